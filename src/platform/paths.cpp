@@ -1,0 +1,100 @@
+#include "platform/paths.h"
+
+#include "platform/system.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace orvex {
+
+EmptySettingError::EmptySettingError(const std::string& name)
+    : std::runtime_error("The setting " + name + " names no folder."), settingName(name)
+{
+}
+
+std::string TrimBlanks(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    const size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+namespace {
+bool EqualNoCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+} // namespace
+
+std::filesystem::path FindExistingCase(const std::filesystem::path& path)
+{
+    std::filesystem::path result = path.root_path();
+    bool stillExisting = true;
+    for (const auto& part : path.relative_path()) {
+        const std::filesystem::path candidate = result / part;
+        std::error_code ec;
+        if (!stillExisting || part == "." || part == ".." || std::filesystem::exists(candidate, ec)) {
+            result = candidate;
+            continue;
+        }
+        bool found = false;
+        const std::filesystem::path folder = result.empty() ? std::filesystem::path(".") : result;
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            if (EqualNoCase(it->path().filename().string(), part.string())) {
+                result /= it->path().filename();
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            result = candidate;
+            stillExisting = false;
+        }
+    }
+    return result;
+}
+
+std::filesystem::path LocalPath(const std::string& windowsPath)
+{
+    std::string text = TrimBlanks(windowsPath);
+    if (text.empty()) return {};
+    std::replace(text.begin(), text.end(), '\\', '/');
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    bool absolute = false;
+    if (text.size() >= 2 && std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':') {
+        text.erase(0, 2);
+        absolute = true;
+    }
+    std::filesystem::path path(text);
+    if (absolute || path.is_absolute())
+        path = std::filesystem::path("/") / path.relative_path();
+    else
+        path = ProgramFolder() / path;
+    return FindExistingCase(path.lexically_normal());
+}
+
+std::filesystem::path FolderSetting(const std::string& setting, const std::string& settingName)
+{
+    if (TrimBlanks(setting).empty()) throw EmptySettingError(settingName);
+    return LocalPath(setting);
+}
+
+std::filesystem::path FileIn(const std::string& folderSetting, const std::string& fileName,
+                             const std::string& settingName)
+{
+    std::string name = fileName;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    while (!name.empty() && name.front() == '/') name.erase(0, 1);
+    return FindExistingCase(FolderSetting(folderSetting, settingName) / name);
+}
+
+std::filesystem::path ProgramFilesFolder(const std::string& programFilesSetting)
+{
+    if (TrimBlanks(programFilesSetting).empty()) return ProgramFolder();
+    return LocalPath(programFilesSetting);
+}
+
+} // namespace orvex

@@ -1,0 +1,131 @@
+#include "platform/qt/qt_platform.h"
+
+#include "platform/encoding.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace orvex {
+
+QString ToQt(const std::string& cp1252) { return QString::fromStdString(Cp1252ToUtf8(cp1252)); }
+std::string FromQt(const QString& text) { return Utf8ToCp1252(text.toStdString()); }
+
+namespace {
+QMessageBox::StandardButton StandardOf(int answer)
+{
+    switch (answer) {
+    case vbOK: return QMessageBox::Ok;
+    case vbCancel: return QMessageBox::Cancel;
+    case vbAbort: return QMessageBox::Abort;
+    case vbRetry: return QMessageBox::Retry;
+    case vbIgnore: return QMessageBox::Ignore;
+    case vbYes: return QMessageBox::Yes;
+    default: return QMessageBox::No;
+    }
+}
+} // namespace
+
+int QtUiBackend::AnswerOf(int standardButton)
+{
+    switch (standardButton) {
+    case QMessageBox::Ok: return vbOK;
+    case QMessageBox::Abort: return vbAbort;
+    case QMessageBox::Retry: return vbRetry;
+    case QMessageBox::Ignore: return vbIgnore;
+    case QMessageBox::Yes: return vbYes;
+    case QMessageBox::No: return vbNo;
+    default: return vbCancel;
+    }
+}
+
+QMessageBox* QtUiBackend::BuildMessageBox(const MsgBoxCall& call, QWidget* parent)
+{
+    auto* box = new QMessageBox(parent ? parent : QApplication::activeWindow());
+    box->setWindowTitle(ToQt(call.title));
+    box->setText(ToQt(call.text));
+    switch (IconOf(call.style)) {
+    case vbCritical: box->setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box->setIcon(QMessageBox::Question); break;
+    case vbExclamation: box->setIcon(QMessageBox::Warning); break;
+    case vbInformation: box->setIcon(QMessageBox::Information); break;
+    default: box->setIcon(QMessageBox::NoIcon); break;
+    }
+    QMessageBox::StandardButtons buttons;
+    for (const int answer : ButtonsOf(call.style)) buttons |= StandardOf(answer);
+    box->setStandardButtons(buttons);
+    box->setDefaultButton(StandardOf(DefaultAnswer(call.style)));
+    // Escape answers Cancel where there is one, as in the forms engine; else the only button.
+    const std::vector<int> answers = ButtonsOf(call.style);
+    if (std::find(answers.begin(), answers.end(), vbCancel) != answers.end())
+        box->setEscapeButton(QMessageBox::Cancel);
+    else if (answers.size() == 1)
+        box->setEscapeButton(StandardOf(answers.front()));
+    return box;
+}
+
+int QtUiBackend::MsgBox(const MsgBoxCall& call)
+{
+    QMessageBox* box = BuildMessageBox(call);
+    box->exec();
+    QAbstractButton* clicked = box->clickedButton();
+    const int answer = clicked ? AnswerOf(box->standardButton(clicked)) : vbCancel;
+    delete box;
+    return answer;
+}
+
+std::string QtUiBackend::InputBox(const InputBoxCall& call)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), ToQt(call.title), ToQt(call.prompt),
+                                               QLineEdit::Normal, ToQt(call.defaultText), &ok);
+    return ok ? FromQt(text) : std::string();
+}
+
+int QtUiBackend::RunModal(const std::string&, const std::function<int()>& show) { return show(); }
+
+// ---- Escape -----------------------------------------------------------------------
+
+QtEscapeKeySource::QtEscapeKeySource() { qApp->installEventFilter(this); }
+
+bool QtEscapeKeySource::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && !key->isAutoRepeat()) {
+            if (event->type() == QEvent::KeyPress) {
+                pressedSinceFlush_ = true;
+                held_ = true;
+            } else {
+                held_ = false;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool QtEscapeKeySource::Poll()
+{
+    QCoreApplication::processEvents();
+    const bool pressed = pressedSinceFlush_ || held_;
+    pressedSinceFlush_ = false;
+    return pressed;
+}
+
+void QtEscapeKeySource::Flush()
+{
+    QCoreApplication::processEvents();
+    pressedSinceFlush_ = false;
+}
+
+void InstallQtPlatform()
+{
+    static QtUiBackend ui;
+    static QtEscapeKeySource* escape = new QtEscapeKeySource();
+    SetUiBackend(&ui);
+    SetEscapeKeySource(escape);
+}
+
+} // namespace orvex

@@ -1,0 +1,48 @@
+// The Qt backends of the platform layer: message and input boxes, and the Escape key.
+#pragma once
+
+#include "platform/system.h"
+#include "platform/ui.h"
+
+#include <QObject>
+#include <QString>
+
+class QMessageBox;
+
+namespace orvex {
+
+QString ToQt(const std::string& cp1252);
+std::string FromQt(const QString& text);
+
+class QtUiBackend : public UiBackend {
+public:
+    int MsgBox(const MsgBoxCall& call) override;
+    std::string InputBox(const InputBoxCall& call) override;
+    int RunModal(const std::string& dialogName, const std::function<int()>& show) override;
+    // The box MsgBox would show, not yet executed (for the offscreen tests).
+    static QMessageBox* BuildMessageBox(const MsgBoxCall& call, QWidget* parent = nullptr);
+    // The forms engine's answer for a QMessageBox standard button.
+    static int AnswerOf(int standardButton);
+};
+
+// Watches key presses of the whole application: Escape pressed since the last poll, or
+// held down now.
+class QtEscapeKeySource : public QObject, public EscapeKeySource {
+    Q_OBJECT
+public:
+    QtEscapeKeySource();
+    bool Poll() override;
+    void Flush() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool pressedSinceFlush_ = false;
+    bool held_ = false;
+};
+
+// Installs the Qt backends; call once after the QApplication exists.
+void InstallQtPlatform();
+
+} // namespace orvex

@@ -1,0 +1,50 @@
+// A database file is never rewritten in place: the new content goes to a temporary file
+// in the same folder, which is flushed and then renamed over the old one. A failure at
+// any step leaves the old file whole.
+#pragma once
+
+#include "store/record_file.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+class AtomicFile {
+public:
+    // Opens the temporary file beside `target`; throws FileOpenError.
+    explicit AtomicFile(const std::filesystem::path& target);
+    // Removes the temporary file unless it was committed.
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    TextFileWriter& Writer() { return *writer_; }
+    const std::filesystem::path& Target() const { return target_; }
+
+    // Flushes and closes the temporary file; throws FileWriteError (the target is untouched).
+    void Finish();
+    // Finish, then rename over the target; throws FileWriteError.
+    void Commit();
+
+private:
+    friend void CommitTogether(const std::vector<AtomicFile*>& files);
+    void Rename();
+    std::filesystem::path target_;
+    std::filesystem::path temp_;
+    std::unique_ptr<TextFileWriter> writer_;
+    bool finished_ = false;
+    bool committed_ = false;
+};
+
+// Several files that must change together: every one is finished first, and renamed
+// only when every one was written. When a rename fails part-way the error says which
+// files were replaced and which were not.
+void CommitTogether(const std::vector<AtomicFile*>& files);
+
+// Writes `content` as the whole new `target` atomically; throws FileWriteError.
+void ReplaceFile(const std::filesystem::path& target, const std::string& content);
+
+} // namespace orvex

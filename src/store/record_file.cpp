@@ -1,0 +1,283 @@
+#include "store/record_file.h"
+
+#include "store/vb_format.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <unistd.h>
+
+namespace orvex {
+
+FileOpenError::FileOpenError(const std::filesystem::path& f, const std::string& why)
+    : std::runtime_error("Cannot open " + f.string() + ": " + why), file(f)
+{
+}
+
+RecordError::RecordError(const std::filesystem::path& f, int l, const std::string& p)
+    : std::runtime_error(f.filename().string() + ", line " + std::to_string(l) + ": " + p), file(f), line(l),
+      problem(p)
+{
+}
+
+FileWriteError::FileWriteError(const std::filesystem::path& f, const std::string& why)
+    : std::runtime_error("Cannot write " + f.string() + ": " + why), file(f)
+{
+}
+
+std::string ReadWholeFile(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) throw FileOpenError(file, "it is a folder");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw FileOpenError(file, std::strerror(errno));
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw FileOpenError(file, "read failed");
+    return data;
+}
+
+std::vector<std::string> ReadAllLines(const std::filesystem::path& file)
+{
+    RecordReader reader(file);
+    std::vector<std::string> lines;
+    while (!reader.AtEndStrict()) lines.push_back(reader.ReadLine());
+    return lines;
+}
+
+// ---- Reader -----------------------------------------------------------------------
+
+RecordReader::RecordReader(const std::filesystem::path& file) : data_(ReadWholeFile(file)), file_(file) {}
+
+RecordReader::RecordReader(std::string content, const std::filesystem::path& name)
+    : data_(std::move(content)), file_(name)
+{
+}
+
+bool RecordReader::AtEnd() const
+{
+    for (size_t i = pos_; i < data_.size(); ++i) {
+        const char c = data_[i];
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\x1a') return false;
+    }
+    return true;
+}
+
+void RecordReader::Fail(int line, const std::string& problem) const { throw RecordError(file_, line, problem); }
+
+void RecordReader::SkipLineBreak()
+{
+    if (pos_ < data_.size() && data_[pos_] == '\r') {
+        ++pos_;
+        if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+        ++line_;
+    } else if (pos_ < data_.size() && data_[pos_] == '\n') {
+        ++pos_;
+        ++line_;
+    }
+}
+
+Field RecordReader::ReadField()
+{
+    while (pos_ < data_.size() && (data_[pos_] == ' ' || data_[pos_] == '\t')) ++pos_;
+    if (pos_ >= data_.size()) Fail(line_, "the file ends where a field was expected");
+    Field field;
+    field.line = line_;
+    if (data_[pos_] == '"') {
+        field.quoted = true;
+        const size_t close = data_.find('"', pos_ + 1);
+        if (close == std::string::npos) Fail(field.line, "a quoted field is not closed before the end of the file");
+        field.text = data_.substr(pos_ + 1, close - pos_ - 1);
+        line_ += static_cast<int>(std::count(field.text.begin(), field.text.end(), '\n'));
+        // A lone CR inside the field counts as a line break too.
+        for (size_t i = 0; i < field.text.size(); ++i)
+            if (field.text[i] == '\r' && (i + 1 >= field.text.size() || field.text[i + 1] != '\n')) ++line_;
+        pos_ = close + 1;
+        // Anything between the closing quote and the delimiter is passed over.
+        while (pos_ < data_.size() && data_[pos_] != ',' && data_[pos_] != '\r' && data_[pos_] != '\n') ++pos_;
+    } else {
+        const size_t start = pos_;
+        while (pos_ < data_.size() && data_[pos_] != ',' && data_[pos_] != '\r' && data_[pos_] != '\n') ++pos_;
+        field.text = data_.substr(start, pos_ - start);
+        const size_t last = field.text.find_last_not_of(" \t");
+        field.text.erase(last == std::string::npos ? 0 : last + 1);
+    }
+    if (pos_ < data_.size()) {
+        if (data_[pos_] == ',')
+            ++pos_;
+        else
+            SkipLineBreak();
+    }
+    return field;
+}
+
+std::vector<Field> RecordReader::ReadRecord(size_t count)
+{
+    std::vector<Field> fields;
+    fields.reserve(count);
+    const int startLine = line_;
+    for (size_t i = 0; i < count; ++i) {
+        if (AtEndStrict() && i > 0)
+            Fail(startLine, "the file ends inside a record (" + std::to_string(i) + " of " + std::to_string(count) +
+                                " fields read)");
+        fields.push_back(ReadField());
+    }
+    return fields;
+}
+
+std::string RecordReader::ReadLine()
+{
+    if (pos_ >= data_.size()) Fail(line_, "the file ends where a line was expected");
+    const size_t start = pos_;
+    while (pos_ < data_.size() && data_[pos_] != '\r' && data_[pos_] != '\n') ++pos_;
+    std::string line = data_.substr(start, pos_ - start);
+    SkipLineBreak();
+    return line;
+}
+
+double RecordReader::NumberOf(const Field& field) const
+{
+    const auto number = StrictNumber(field.text);
+    if (!number) Fail(field.line, "\"" + field.text + "\" is not a number");
+    return *number;
+}
+
+long RecordReader::IntegerOf(const Field& field) const
+{
+    const double rounded = RoundHalfEven(NumberOf(field));
+    if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0))
+        Fail(field.line, "\"" + field.text + "\" is too large a whole number");
+    return static_cast<long>(rounded);
+}
+
+bool RecordReader::TruthOf(const Field& field) const
+{
+    const auto truth = orvex::TruthOf(field.text);
+    if (!truth) Fail(field.line, "\"" + field.text + "\" is neither True nor False");
+    return *truth;
+}
+
+std::string RecordReader::Text() { return ReadField().text; }
+double RecordReader::Number() { return NumberOf(ReadField()); }
+long RecordReader::Integer() { return IntegerOf(ReadField()); }
+double RecordReader::Lenient() { return Val(ReadField().text); }
+bool RecordReader::Truth() { return TruthOf(ReadField()); }
+
+// ---- Record forms -----------------------------------------------------------------
+
+std::string SafeText(const std::string& text)
+{
+    std::string safe = text;
+    std::replace(safe.begin(), safe.end(), '"', '\'');
+    return safe;
+}
+
+std::string StoreRecord(const std::vector<std::string>& fields)
+{
+    std::string out;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i) out += ',';
+        out += '"' + SafeText(fields[i]) + '"';
+    }
+    return out;
+}
+
+WriteField WriteField::Bare(std::string text)
+{
+    WriteField field(std::move(text));
+    field.bare = true;
+    return field;
+}
+
+std::string WriteRecord(const std::vector<WriteField>& fields)
+{
+    std::string out;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i) out += ',';
+        if (const double* number = std::get_if<double>(&fields[i].value))
+            out += ShortestText(*number);
+        else if (fields[i].bare)
+            out += std::get<std::string>(fields[i].value);
+        else
+            out += '"' + SafeText(std::get<std::string>(fields[i].value)) + '"';
+    }
+    return out;
+}
+
+// ---- Writers and the registry of open files ------------------------------------------
+
+namespace {
+std::set<TextFileWriter*>& OpenWriters()
+{
+    static std::set<TextFileWriter*> writers;
+    return writers;
+}
+std::function<bool(const std::filesystem::path&)>& WriteFault()
+{
+    static std::function<bool(const std::filesystem::path&)> fault;
+    return fault;
+}
+} // namespace
+
+void SetWriteFault(std::function<bool(const std::filesystem::path&)> fails) { WriteFault() = std::move(fails); }
+
+bool WriteFaultFor(const std::filesystem::path& file)
+{
+    return WriteFault() && WriteFault()(file);
+}
+
+TextFileWriter::TextFileWriter(const std::filesystem::path& file, Mode mode) : path_(file)
+{
+    file_ = std::fopen(file.c_str(), mode == Append ? "ab" : "wb");
+    if (!file_) throw FileOpenError(file, std::strerror(errno));
+    OpenWriters().insert(this);
+}
+
+TextFileWriter::~TextFileWriter() { CloseQuietly(); }
+
+void TextFileWriter::Write(const std::string& text)
+{
+    if (!file_) throw FileWriteError(path_, "the file is not open");
+    if (WriteFaultFor(path_)) throw FileWriteError(path_, "no space left on the device");
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size())
+        throw FileWriteError(path_, std::strerror(errno));
+}
+
+void TextFileWriter::WriteLine(const std::string& line) { Write(line + "\r\n"); }
+
+void TextFileWriter::Flush(bool toDisk)
+{
+    if (!file_) throw FileWriteError(path_, "the file is not open");
+    if (std::fflush(file_) != 0) throw FileWriteError(path_, std::strerror(errno));
+    if (toDisk && fsync(fileno(file_)) != 0) throw FileWriteError(path_, std::strerror(errno));
+}
+
+void TextFileWriter::Close()
+{
+    if (!file_) return;
+    std::FILE* f = file_;
+    file_ = nullptr;
+    OpenWriters().erase(this);
+    if (std::fclose(f) != 0) throw FileWriteError(path_, std::strerror(errno));
+}
+
+void TextFileWriter::CloseQuietly()
+{
+    if (!file_) return;
+    std::fclose(file_);
+    file_ = nullptr;
+    OpenWriters().erase(this);
+}
+
+void CloseAllOpenFiles()
+{
+    const std::set<TextFileWriter*> writers = OpenWriters();
+    for (TextFileWriter* writer : writers) writer->CloseQuietly();
+}
+
+size_t OpenFileCount() { return OpenWriters().size(); }
+
+} // namespace orvex

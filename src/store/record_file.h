@@ -1,0 +1,161 @@
+// The program's text files: reading records field by field (list input) or line by
+// line, and writing lines and records (store form and write form), CR LF after each.
+//
+// Record encoding: fields are separated by commas; a quoted field runs to its closing
+// double quote and may hold line breaks but never a double quote; a bare field runs to
+// the next comma or line end; a line break separates fields like a comma. Readers read
+// a fixed number of fields per record, so the files carry no record boundaries of their own.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace orvex {
+
+// A file that cannot be opened (missing, a folder, no access).
+class FileOpenError : public std::runtime_error {
+public:
+    FileOpenError(const std::filesystem::path& file, const std::string& why);
+    std::filesystem::path file;
+};
+
+// A record that cannot be read: the file ends inside it, or a field is not what the
+// reader needs. Names the file and the line.
+class RecordError : public std::runtime_error {
+public:
+    RecordError(const std::filesystem::path& file, int line, const std::string& problem);
+    std::filesystem::path file;
+    int line;
+    std::string problem;
+};
+
+// A write, flush, close or rename that failed.
+class FileWriteError : public std::runtime_error {
+public:
+    FileWriteError(const std::filesystem::path& file, const std::string& why);
+    std::filesystem::path file;
+};
+
+struct Field {
+    std::string text;
+    bool quoted = false;
+    int line = 0; // where the field starts, from 1
+};
+
+// Reads a whole file at once (nothing stays open) and hands out fields and lines.
+class RecordReader {
+public:
+    // Throws FileOpenError when the file cannot be read.
+    explicit RecordReader(const std::filesystem::path& file);
+    // A reader over text already in memory (`name` appears in errors).
+    RecordReader(std::string content, const std::filesystem::path& name);
+
+    // Nothing but blank space and line breaks is left.
+    bool AtEnd() const;
+    // Not one byte is left.
+    bool AtEndStrict() const { return pos_ >= data_.size(); }
+
+    // List input: the next field. Throws RecordError at the end of the file or inside
+    // an unterminated quoted field.
+    Field ReadField();
+    // `count` fields; the file ending before the last one is a RecordError.
+    std::vector<Field> ReadRecord(size_t count);
+    // Line input: the rest of the current line without its line break (CR, LF or CR LF).
+    // Throws RecordError at the end of the file.
+    std::string ReadLine();
+
+    // The next field, converted; failures are RecordErrors naming the line.
+    std::string Text();
+    double Number();      // strict: the whole field must be a number, empty fails
+    long Integer();       // strict number rounded to a whole number, halves to even
+    double Lenient();     // the field's leading number, 0 when none
+    bool Truth();         // "True"/"False" in any case, or a number
+
+    // The same conversions of a field already read.
+    double NumberOf(const Field& field) const;
+    long IntegerOf(const Field& field) const;
+    bool TruthOf(const Field& field) const;
+
+    int Line() const { return line_; }
+    const std::filesystem::path& File() const { return file_; }
+    [[noreturn]] void Fail(int line, const std::string& problem) const;
+
+private:
+    void SkipLineBreak();
+    std::string data_;
+    std::filesystem::path file_;
+    size_t pos_ = 0;
+    int line_ = 1;
+};
+
+// Reads a whole file as bytes; throws FileOpenError.
+std::string ReadWholeFile(const std::filesystem::path& file);
+// The lines of a file without their line breaks (CR, LF or CR LF); throws FileOpenError.
+std::vector<std::string> ReadAllLines(const std::filesystem::path& file);
+
+// A text written into a field: a double quote would end the field early for every
+// later reader, so it becomes a single quote. Line breaks stay.
+std::string SafeText(const std::string& text);
+
+// Store form: every field in double quotes, numbers included: "a","1.5","True"
+std::string StoreRecord(const std::vector<std::string>& fields);
+
+// Write form: texts in double quotes, numbers bare in their shortest general form.
+struct WriteField {
+    WriteField(const char* text) : value(std::string(text)) {}
+    WriteField(std::string text) : value(std::move(text)) {}
+    WriteField(double number) : value(number) {}
+    WriteField(int number) : value(static_cast<double>(number)) {}
+    WriteField(long number) : value(static_cast<double>(number)) {}
+    // A number already turned into text by the caller's own format, written bare.
+    static WriteField Bare(std::string text);
+    std::variant<std::string, double> value;
+    bool bare = false;
+};
+std::string WriteRecord(const std::vector<WriteField>& fields);
+
+// A text file open for writing. Registered as open until closed, so CloseAllOpenFiles
+// can close it; closed by its destructor otherwise. Lines end with CR LF.
+class TextFileWriter {
+public:
+    enum Mode { Create, Append };
+    // Throws FileOpenError.
+    TextFileWriter(const std::filesystem::path& file, Mode mode = Create);
+    ~TextFileWriter();
+    TextFileWriter(const TextFileWriter&) = delete;
+    TextFileWriter& operator=(const TextFileWriter&) = delete;
+
+    void Write(const std::string& text);      // as it stands; throws FileWriteError
+    void WriteLine(const std::string& line);  // line + CR LF
+    void WriteStore(const std::vector<std::string>& fields) { WriteLine(StoreRecord(fields)); }
+    void WriteRecordLine(const std::vector<WriteField>& fields) { WriteLine(WriteRecord(fields)); }
+    // Flushes to the disk; throws FileWriteError.
+    void Flush(bool toDisk = false);
+    // Flushes and closes; throws FileWriteError. Closing twice is harmless.
+    void Close();
+    bool IsOpen() const { return file_ != nullptr; }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    friend void CloseAllOpenFiles();
+    void CloseQuietly();
+    std::filesystem::path path_;
+    std::FILE* file_ = nullptr;
+};
+
+// Closes every file the program holds open for writing (the analysis log included), as
+// the database error box does before it speaks.
+void CloseAllOpenFiles();
+// How many files are open for writing now.
+size_t OpenFileCount();
+
+// Test hook: when set and it answers true for a file, writing to that file fails as a
+// full disk would. Also consulted before each rename of a replacement.
+void SetWriteFault(std::function<bool(const std::filesystem::path&)> fails);
+
+} // namespace orvex

@@ -1,0 +1,281 @@
+#include "store/vb_format.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace orvex {
+
+namespace {
+
+// The value's decimal digits at 15 significant digits: sign, digit string without
+// trailing zeros (at least "0"), and the decimal exponent of the first digit.
+struct Decimal {
+    bool negative = false;
+    std::string digits; // "0" for zero
+    int exponent = 0;   // value = 0.d1d2d3... x 10^(exponent+1)
+};
+
+Decimal ToDecimal(double value)
+{
+    Decimal d;
+    d.negative = std::signbit(value) && value != 0.0;
+    if (value == 0.0 || !std::isfinite(value)) {
+        d.digits = "0";
+        return d;
+    }
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value)); // d.dddddddddddddde±XX
+    const std::string text(buffer);
+    const size_t e = text.find('e');
+    d.digits = text.substr(0, 1) + text.substr(2, e - 2);
+    d.exponent = std::atoi(text.c_str() + e + 1);
+    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+    return d;
+}
+
+// Digits and exponent to plain positional text (no sign), with or without the zero
+// before the point of a value below 1.
+std::string Positional(const Decimal& d, bool leadingZero)
+{
+    if (d.digits == "0") return "0";
+    std::string out;
+    if (d.exponent < 0) {
+        out = leadingZero ? "0." : ".";
+        out.append(static_cast<size_t>(-d.exponent - 1), '0');
+        out += d.digits;
+        return out;
+    }
+    const size_t intDigits = static_cast<size_t>(d.exponent) + 1;
+    if (d.digits.size() <= intDigits) {
+        out = d.digits;
+        out.append(intDigits - d.digits.size(), '0');
+    } else {
+        out = d.digits.substr(0, intDigits) + "." + d.digits.substr(intDigits);
+    }
+    return out;
+}
+
+std::string Scientific(const Decimal& d)
+{
+    std::string out = d.digits.substr(0, 1);
+    if (d.digits.size() > 1) out += "." + d.digits.substr(1);
+    char exp[16];
+    std::snprintf(exp, sizeof exp, "E%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
+    return out + exp;
+}
+
+std::string GeneralUnsigned(const Decimal& d, bool leadingZero)
+{
+    if (d.digits != "0" && (d.exponent < -4 || d.exponent >= 15)) return Scientific(d);
+    return Positional(d, leadingZero);
+}
+
+} // namespace
+
+std::string ShortestText(double value)
+{
+    const Decimal d = ToDecimal(value);
+    return (d.negative ? "-" : "") + GeneralUnsigned(d, true);
+}
+
+std::string StrText(double value)
+{
+    const Decimal d = ToDecimal(value);
+    return (d.negative ? "-" : " ") + GeneralUnsigned(d, false);
+}
+
+std::string FormatFixed(double value, int decimals)
+{
+    if (decimals < 0) decimals = 0;
+    Decimal d = ToDecimal(value);
+    const bool negative = d.negative;
+    // Digits of the decimal value, positioned: integer part and fraction as strings.
+    std::string intPart, fracPart;
+    if (d.digits == "0") {
+        intPart = "0";
+    } else if (d.exponent < 0) {
+        intPart = "0";
+        fracPart = std::string(static_cast<size_t>(-d.exponent - 1), '0') + d.digits;
+    } else {
+        const size_t intDigits = static_cast<size_t>(d.exponent) + 1;
+        if (d.digits.size() <= intDigits) {
+            intPart = d.digits + std::string(intDigits - d.digits.size(), '0');
+        } else {
+            intPart = d.digits.substr(0, intDigits);
+            fracPart = d.digits.substr(intDigits);
+        }
+    }
+    const size_t keep = static_cast<size_t>(decimals);
+    bool roundUp = fracPart.size() > keep && fracPart[keep] >= '5';
+    if (fracPart.size() < keep) fracPart.append(keep - fracPart.size(), '0');
+    fracPart.resize(keep);
+    std::string all = intPart + fracPart;
+    if (roundUp) {
+        int i = static_cast<int>(all.size()) - 1;
+        while (i >= 0) {
+            if (all[static_cast<size_t>(i)] == '9') {
+                all[static_cast<size_t>(i)] = '0';
+                --i;
+            } else {
+                ++all[static_cast<size_t>(i)];
+                break;
+            }
+        }
+        if (i < 0) all.insert(all.begin(), '1');
+    }
+    std::string whole = all.substr(0, all.size() - keep);
+    const std::string frac = all.substr(all.size() - keep);
+    size_t nonZero = whole.find_first_not_of('0');
+    whole = nonZero == std::string::npos ? "0" : whole.substr(nonZero);
+    std::string out = negative ? "-" : "";
+    out += whole;
+    if (keep > 0) out += "." + frac;
+    return out;
+}
+
+std::string Format(double value, const std::string& pattern)
+{
+    const size_t start = pattern.find('0');
+    if (start == std::string::npos) return pattern;
+    const std::string prefix = pattern.substr(0, start);
+    const size_t point = pattern.find('.', start);
+    int decimals = 0;
+    if (point != std::string::npos) {
+        size_t k = point + 1;
+        while (k < pattern.size() && pattern[k] == '0') ++k;
+        decimals = static_cast<int>(k - point - 1);
+    }
+    return prefix + FormatFixed(value, decimals);
+}
+
+double Val(const std::string& text)
+{
+    std::string s;
+    for (const char c : text)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') s += c;
+    size_t i = 0;
+    if (s.size() >= 2 && s[0] == '&') {
+        const char base = static_cast<char>(std::toupper(static_cast<unsigned char>(s[1])));
+        const int radix = base == 'H' ? 16 : base == 'O' ? 8 : 0;
+        if (radix != 0) {
+            long long v = 0;
+            for (i = 2; i < s.size(); ++i) {
+                const int c = std::toupper(static_cast<unsigned char>(s[i]));
+                int digit = std::isdigit(c) ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : 99;
+                if (digit >= radix) break;
+                v = v * radix + digit;
+            }
+            return static_cast<double>(v);
+        }
+    }
+    std::string number;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) number += s[i++];
+    bool digits = false;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+        number += s[i++];
+        digits = true;
+    }
+    if (i < s.size() && s[i] == '.') {
+        number += s[i++];
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+            number += s[i++];
+            digits = true;
+        }
+    }
+    if (!digits) return 0.0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
+        size_t j = i + 1;
+        std::string exp = "e";
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) exp += s[j++];
+        bool expDigits = false;
+        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) {
+            exp += s[j++];
+            expDigits = true;
+        }
+        if (expDigits) number += exp;
+    }
+    return std::strtod(number.c_str(), nullptr);
+}
+
+std::optional<double> StrictNumber(const std::string& text)
+{
+    size_t i = text.find_first_not_of(" \t");
+    if (i == std::string::npos) return std::nullopt;
+    const size_t end = text.find_last_not_of(" \t") + 1;
+    std::string number;
+    if (text[i] == '+' || text[i] == '-') number += text[i++];
+    bool digits = false;
+    while (i < end && std::isdigit(static_cast<unsigned char>(text[i]))) {
+        number += text[i++];
+        digits = true;
+    }
+    if (i < end && text[i] == '.') {
+        number += text[i++];
+        while (i < end && std::isdigit(static_cast<unsigned char>(text[i]))) {
+            number += text[i++];
+            digits = true;
+        }
+    }
+    if (!digits) return std::nullopt;
+    if (i < end && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+        number += 'e';
+        ++i;
+        if (i < end && (text[i] == '+' || text[i] == '-')) number += text[i++];
+        bool expDigits = false;
+        while (i < end && std::isdigit(static_cast<unsigned char>(text[i]))) {
+            number += text[i++];
+            expDigits = true;
+        }
+        if (!expDigits) return std::nullopt;
+    }
+    if (i != end) return std::nullopt;
+    return std::strtod(number.c_str(), nullptr);
+}
+
+double RoundHalfEven(double value)
+{
+    const double lower = std::floor(value);
+    const double diff = value - lower;
+    if (diff < 0.5) return lower;
+    if (diff > 0.5) return lower + 1.0;
+    return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
+}
+
+double RoundHalfAway(double value, int decimals)
+{
+    return std::strtod(FormatFixed(value, decimals).c_str(), nullptr);
+}
+
+int16_t CInt(double value)
+{
+    const double r = RoundHalfEven(value);
+    if (!(r >= -32768.0 && r <= 32767.0)) throw std::overflow_error("Overflow");
+    return static_cast<int16_t>(r);
+}
+
+int32_t CLng(double value)
+{
+    const double r = RoundHalfEven(value);
+    if (!(r >= -2147483648.0 && r <= 2147483647.0)) throw std::overflow_error("Overflow");
+    return static_cast<int32_t>(r);
+}
+
+double Int(double value) { return std::floor(value); }
+double Fix(double value) { return std::trunc(value); }
+
+std::optional<bool> TruthOf(const std::string& text)
+{
+    size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::nullopt;
+    std::string t = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (t == "TRUE" || t == "#TRUE#") return true;
+    if (t == "FALSE" || t == "#FALSE#") return false;
+    if (const auto number = StrictNumber(t)) return *number != 0.0;
+    return std::nullopt;
+}
+
+} // namespace orvex

@@ -1,0 +1,59 @@
+// Numbers to text and text to numbers, as the forms engine the program was designed
+// against did them. Reports and files depend on these digits, so every writer uses
+// this one module, and each caller picks the conversion its format names: there is no
+// blanket rule.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace orvex {
+
+// Shortest general form (CStr, and a number joined to text): up to 15 significant
+// digits, no trailing zeros, "0" before the point of a value below 1, no blank:
+// 0.9, 12.5, -4.5, 140; exponent form beyond (1E+15, 1E-05).
+std::string ShortestText(double value);
+
+// The Str form: ShortestText with a blank for the sign of a non-negative number and no
+// zero before the point: " .5", "-.5", " 4.5", " 0". Also the general conversion that
+// joins numbers to log notes and messages with a blank before a non-negative number.
+std::string StrText(double value);
+inline std::string GeneralText(double value) { return StrText(value); }
+
+// The plain conversion: the shortest general form with no blank.
+inline std::string PlainText(double value) { return ShortestText(value); }
+
+// A fixed pattern of the forms engine's Format: "0", "0.0", "0.00", "0.000" (and any
+// number of zeros after the point). Halves are rounded away from zero on the decimal
+// value (87.55 -> "87.6", -2.25 -> "-2.3"); at least one digit before the point, no
+// thousands separator; a negative value that rounds to zero keeps its sign ("-0.0").
+std::string FormatFixed(double value, int decimals);
+// Format(value, pattern) for the patterns above and a literal text before them ("-0.0").
+std::string Format(double value, const std::string& pattern);
+
+// Val: the leading number of a text, blanks anywhere skipped; 0 when there is none.
+double Val(const std::string& text);
+
+// A text that is a number as a whole (blanks around it allowed, nothing else): the
+// number; otherwise nothing. An empty text is no number.
+std::optional<double> StrictNumber(const std::string& text);
+
+// Rounding to a whole number, halves to the even number (CInt, CLng): 12.5 -> 12, 13.5 -> 14.
+double RoundHalfEven(double value);
+// Rounding halves away from zero to `decimals` places on the decimal value.
+double RoundHalfAway(double value, int decimals = 0);
+// CInt: 16-bit, halves to even; throws std::overflow_error outside -32768..32767.
+int16_t CInt(double value);
+// CLng: 32-bit, halves to even; throws std::overflow_error outside the range.
+int32_t CLng(double value);
+// Int: the largest whole number not above the value. Fix: the whole part, towards zero.
+double Int(double value);
+double Fix(double value);
+
+// Truth of a text as the forms engine reads it: "True"/"False" in any letter case
+// (also "#TRUE#"/"#FALSE#"), or a number (non-zero is True); nothing otherwise.
+std::optional<bool> TruthOf(const std::string& text);
+inline const char* BoolText(bool value) { return value ? "True" : "False"; }
+
+} // namespace orvex

@@ -1,0 +1,65 @@
+#include "platform/qt/qt_platform.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace orvex {
+namespace {
+
+TEST(QtUi, MessageBoxCarriesTheFormsEngineButtonsIconAndDefault)
+{
+    MsgBoxCall call{"Save application before quitting?", vbYesNoCancel + vbQuestion + vbDefaultButton2, "ORVEX"};
+    std::unique_ptr<QMessageBox> box(QtUiBackend::BuildMessageBox(call));
+    EXPECT_EQ(box->windowTitle(), "ORVEX");
+    EXPECT_EQ(box->text(), "Save application before quitting?");
+    EXPECT_EQ(box->icon(), QMessageBox::Question);
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+}
+
+TEST(QtUi, MsgBoxReturnsTheButtonClicked)
+{
+    QtUiBackend backend;
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) box->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(backend.MsgBox({"Continue?", vbYesNo + vbExclamation, "T"}), vbYes);
+}
+
+TEST(QtUi, EscapePressedSinceTheLastPollIsSeenOnce)
+{
+    QtEscapeKeySource escape;
+    QWidget target;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&target, &press);
+    QApplication::sendEvent(&target, &release);
+    EXPECT_TRUE(escape.Poll());
+    EXPECT_FALSE(escape.Poll());
+    QApplication::sendEvent(&target, &press);
+    QApplication::sendEvent(&target, &release);
+    escape.Flush(); // presses before a run do not stop it
+    EXPECT_FALSE(escape.Poll());
+    QApplication::sendEvent(&target, &press); // held down at the poll
+    escape.Flush();
+    EXPECT_TRUE(escape.Poll());
+    EXPECT_TRUE(escape.Poll());
+    QApplication::sendEvent(&target, &release);
+    EXPECT_FALSE(escape.Poll());
+}
+
+TEST(QtUi, TextCrossesAsWindows1252)
+{
+    EXPECT_EQ(ToQt("Caf\xE9"), QString::fromUtf8("Caf\xC3\xA9"));
+    EXPECT_EQ(FromQt(QString::fromUtf8("\xE2\x82\xAC")), "\x80");
+}
+
+} // namespace
+} // namespace orvex

@@ -1,0 +1,138 @@
+#include "platform/encoding.h"
+#include "platform/paths.h"
+#include "platform/scripted_ui.h"
+#include "platform/system.h"
+#include "support/temp_install.h"
+
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace orvex {
+namespace {
+
+TEST(Paths, WindowsSettingsBecomePathsOfThisMachine)
+{
+    test::TempInstall install;
+    EXPECT_EQ(LocalPath("..\\Database"), install.database);
+    EXPECT_EQ(LocalPath("TempFiles\\"), install.program / "TempFiles");
+    EXPECT_EQ(LocalPath("C:\\ORVEX4\\TempFiles"), std::filesystem::path("/ORVEX4/TempFiles"));
+    EXPECT_EQ(LocalPath(install.temp.string()), install.temp);
+    EXPECT_EQ(LocalPath(""), std::filesystem::path());
+    EXPECT_THROW(FolderSetting("  ", "TempDir"), EmptySettingError);
+    EXPECT_THROW(FileIn("", "Log.dat", "TempDir"), EmptySettingError);
+    EXPECT_EQ(ProgramFilesFolder(""), install.program);
+    EXPECT_EQ(ProgramFilesFolder(" "), install.program);
+}
+
+TEST(Paths, ExistingFilesAreFoundWhateverTheirLetterCase)
+{
+    test::TempInstall install;
+    test::TempInstall::Write(install.database / "Application" / "KVV2.txt", "x");
+    test::TempInstall::Write(install.temp / "log.dat", "x");
+    EXPECT_EQ(FileIn(install.database.string(), "application\\kvv2.txt"),
+              install.database / "Application" / "KVV2.txt");
+    EXPECT_EQ(FileIn(install.temp.string(), "Log.dat"), install.temp / "log.dat");
+    // A file that does not exist keeps the spelling asked for.
+    EXPECT_EQ(FileIn(install.temp.string(), "ZELKOR.OUT"), install.temp / "ZELKOR.OUT");
+    EXPECT_EQ(FileIn(install.database.string(), "APPLICATION\\new.txt"), install.database / "Application" / "new.txt");
+}
+
+TEST(Encoding, Windows1252RoundTrip)
+{
+    const std::string bytes = "Caf\xE9 \x80 \x96 \x93q\x94";
+    const std::string utf8 = Cp1252ToUtf8(bytes);
+    EXPECT_EQ(utf8, "Caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x93 \xE2\x80\x9Cq\xE2\x80\x9D");
+    EXPECT_EQ(Utf8ToCp1252(utf8), bytes);
+    EXPECT_EQ(Utf8ToCp1252("\xE4\xB8\xAD"), "?");
+}
+
+TEST(ScriptedUi, AnswersInOrderAndRecordsEveryBox)
+{
+    ScriptedUi ui;
+    ui.Answer(vbNo).Type("KV12").Dialog("frmRestriction", [] { return 3; });
+    EXPECT_EQ(MsgBox("Save application before quitting?", vbYesNo + vbQuestion), vbNo);
+    EXPECT_EQ(InputBox("KV number?", "Find"), "KV12");
+    EXPECT_EQ(ShowModal("frmRestriction", [] { return -1; }), 3);
+    ASSERT_EQ(ui.Shown().size(), 3u);
+    EXPECT_EQ(ui.Shown()[0].title, "ORVEX"); // a box without a title shows the program's
+    EXPECT_EQ(ui.Shown()[0].style, vbYesNo + vbQuestion);
+    EXPECT_EQ(ui.Shown()[1].title, "Find");
+    EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"Save application before quitting?"});
+    EXPECT_EQ(ui.Pending(), 0u);
+}
+
+TEST(ScriptedUiDeathTest, AnUnscriptedBoxFailsLoudly)
+{
+    EXPECT_DEATH(
+        {
+            ScriptedUi ui;
+            MsgBox("WARNING! Unexpected");
+        },
+        "Unscripted message box: \"WARNING! Unexpected\"");
+}
+
+TEST(MsgBoxStyles, ButtonsAndDefaults)
+{
+    EXPECT_EQ(ButtonsOf(vbYesNoCancel), (std::vector<int>{vbYes, vbNo, vbCancel}));
+    EXPECT_EQ(DefaultAnswer(vbYesNo + vbDefaultButton2), vbNo);
+    EXPECT_EQ(DefaultAnswer(vbOKCancel + vbExclamation), vbOK);
+    EXPECT_EQ(IconOf(vbOKCancel + vbExclamation + vbDefaultButton2), vbExclamation);
+    ConsoleUiBackend console;
+    SetUiBackend(&console);
+    EXPECT_EQ(MsgBox("quiet", vbYesNoCancel + vbDefaultButton3), vbCancel);
+    SetUiBackend(nullptr);
+}
+
+TEST(Launch, ProgramSettingsAreSplitAndTheFileStaysOneArgument)
+{
+    RecordingLauncher recorder;
+    EXPECT_TRUE(LaunchProgram("firefox --new-window", "/tmp/My Reports/Route.html"));
+    EXPECT_TRUE(LaunchProgram("\"/opt/my editor/ed\" -x", "/tmp/a b.txt; rm -rf /"));
+    EXPECT_TRUE(LaunchProgram("", "/tmp/Log.dat"));
+    recorder.succeed = false;
+    EXPECT_FALSE(LaunchProgram("  ", "/tmp/x.html"));
+    ASSERT_EQ(recorder.launches.size(), 4u);
+    EXPECT_EQ(recorder.launches[0],
+              (std::vector<std::string>{"firefox", "--new-window", "/tmp/My Reports/Route.html"}));
+    EXPECT_EQ(recorder.launches[1], (std::vector<std::string>{"/opt/my editor/ed", "-x", "/tmp/a b.txt; rm -rf /"}));
+    EXPECT_EQ(recorder.launches[2], (std::vector<std::string>{"xdg-open", "/tmp/Log.dat"}));
+}
+
+TEST(Launch, RealStartReportsFailure)
+{
+    SetProgramLauncher(nullptr);
+    EXPECT_TRUE(LaunchProgram("true", "ignored"));
+    EXPECT_FALSE(LaunchProgram("/nonexistent/orvex-no-such-program", "x"));
+}
+
+TEST(System, UserNameIsTheAccountNotTheEnvironment)
+{
+    setenv("USER", "somebody-else", 1);
+    setenv("USERNAME", "somebody-else", 1);
+    EXPECT_EQ(GetWindowsUserName(), getpwuid(geteuid())->pw_name);
+}
+
+TEST(System, EscapeSourceAndVersion)
+{
+    EXPECT_FALSE(EscapePressed()); // nothing installed
+    struct Scripted : EscapeKeySource {
+        bool pressed = false;
+        int flushes = 0;
+        bool Poll() override { return std::exchange(pressed, false); }
+        void Flush() override { ++flushes, pressed = false; }
+    } source;
+    SetEscapeKeySource(&source);
+    source.pressed = true;
+    FlushEscapeKey();
+    EXPECT_FALSE(EscapePressed());
+    source.pressed = true;
+    EXPECT_TRUE(EscapePressed());
+    EXPECT_FALSE(EscapePressed());
+    SetEscapeKeySource(nullptr);
+    EXPECT_GE(Version().major, 1);
+}
+
+} // namespace
+} // namespace orvex

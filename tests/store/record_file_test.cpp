@@ -1,0 +1,206 @@
+#include "store/atomic_file.h"
+#include "store/record_file.h"
+#include "support/temp_install.h"
+
+#include <gtest/gtest.h>
+
+namespace orvex {
+namespace {
+
+std::vector<std::string> Texts(const std::vector<Field>& fields)
+{
+    std::vector<std::string> texts;
+    for (const Field& f : fields) texts.push_back(f.text);
+    return texts;
+}
+
+TEST(RecordReader, ReadsQuotedAndBareFieldsAcrossLines)
+{
+    struct Case {
+        const char* content;
+        size_t count;
+        std::vector<std::string> fields;
+    };
+    const Case cases[] = {
+        {"\"a\",\"b c\",\"1.5\"\r\n", 3, {"a", "b c", "1.5"}},
+        {"12, -3.5 ,abc\r\n", 3, {"12", "-3.5", "abc"}},
+        {"\"line one\r\nline two\",\"x\"\r\n", 2, {"line one\r\nline two", "x"}},
+        {"\"a\"\r\n\"b\"\n\"c\"\r\n", 3, {"a", "b", "c"}},           // a record spread over lines
+        {"\"a, with comma\",b\n", 2, {"a, with comma", "b"}},
+        {"\"\",,\"z\"\r\n", 3, {"", "", "z"}},
+        {"   \"lead\"  ,  bare  \r\n", 2, {"lead", "bare"}},
+        {"\"x\"junk,\"y\"\r\n", 2, {"x", "y"}},                       // text after a closing quote is passed over
+        {"\"no line end\"", 1, {"no line end"}},
+    };
+    for (const Case& c : cases) {
+        RecordReader reader(c.content, "case.txt");
+        EXPECT_EQ(Texts(reader.ReadRecord(c.count)), c.fields) << c.content;
+        EXPECT_TRUE(reader.AtEnd()) << c.content;
+    }
+}
+
+TEST(RecordReader, ShortRecordShiftsTheNextAndAFileEndingInsideARecordFails)
+{
+    RecordReader reader("\"1\",\"a\"\r\n\"2\",\"b\",\"extra\"\r\n\"3\",\"c\"\r\n", "short.txt");
+    EXPECT_EQ(Texts(reader.ReadRecord(3)), (std::vector<std::string>{"1", "a", "2"}));
+    EXPECT_EQ(Texts(reader.ReadRecord(3)), (std::vector<std::string>{"b", "extra", "3"}));
+    try {
+        reader.ReadRecord(3);
+        FAIL() << "a record cut off by the end of the file was read";
+    } catch (const RecordError& e) {
+        EXPECT_EQ(e.file, "short.txt");
+        EXPECT_EQ(e.line, 3);
+    }
+}
+
+TEST(RecordReader, UnclosedQuoteAndReadingPastTheEndFail)
+{
+    RecordReader open("\"never closed\r\nmore", "open.txt");
+    EXPECT_THROW(open.ReadField(), RecordError);
+    RecordReader empty("", "empty.txt");
+    EXPECT_TRUE(empty.AtEnd());
+    EXPECT_THROW(empty.ReadField(), RecordError);
+    EXPECT_THROW(empty.ReadLine(), RecordError);
+}
+
+TEST(RecordReader, ConversionsNameTheLine)
+{
+    RecordReader reader("\"1.5\",\"12.5\",\"13.5\",\"7m\",\"TRUE\",\"x\"\r\n\"\",\"abc\"\r\n", "conv.txt");
+    EXPECT_EQ(reader.Number(), 1.5);
+    EXPECT_EQ(reader.Integer(), 12);
+    EXPECT_EQ(reader.Integer(), 14);
+    EXPECT_EQ(reader.Lenient(), 7.0);
+    EXPECT_TRUE(reader.Truth());
+    EXPECT_THROW(reader.Truth(), RecordError);
+    try {
+        reader.Number();
+        FAIL() << "an empty field was read as a number";
+    } catch (const RecordError& e) {
+        EXPECT_EQ(e.line, 2);
+        EXPECT_NE(std::string(e.what()).find("conv.txt"), std::string::npos);
+    }
+    EXPECT_EQ(reader.Lenient(), 0.0);
+}
+
+TEST(RecordReader, LinesAndFieldsMix)
+{
+    RecordReader reader("HEADER LINE\r\n\"a\",2\r\n\nlast", "mix.txt");
+    EXPECT_EQ(reader.ReadLine(), "HEADER LINE");
+    EXPECT_EQ(reader.Text(), "a");
+    EXPECT_EQ(reader.Number(), 2.0);
+    EXPECT_EQ(reader.ReadLine(), "");
+    EXPECT_EQ(reader.Line(), 4);
+    EXPECT_EQ(reader.ReadLine(), "last");
+    EXPECT_TRUE(reader.AtEndStrict());
+}
+
+TEST(RecordWriter, StoreAndWriteFormsRoundTrip)
+{
+    EXPECT_EQ(StoreRecord({"a", "1.5", "True"}), "\"a\",\"1.5\",\"True\"");
+    EXPECT_EQ(WriteRecord({"PN12", 812.4, -35.17, 0.12, 3}), "\"PN12\",812.4,-35.17,0.12,3");
+    EXPECT_EQ(WriteRecord({WriteField::Bare(" .5"), "t"}), " .5,\"t\"");
+
+    // A double quote inside a text would end the field early: it is written as a single quote.
+    const std::vector<std::string> fields = {"12\" pipe", "two\r\nlines", "", "x,y"};
+    RecordReader reader(StoreRecord(fields) + "\r\n" + WriteRecord({"say \"hi\"", 4.5}) + "\r\n", "rt.txt");
+    EXPECT_EQ(Texts(reader.ReadRecord(4)), (std::vector<std::string>{"12' pipe", "two\r\nlines", "", "x,y"}));
+    EXPECT_EQ(reader.Text(), "say 'hi'");
+    EXPECT_EQ(reader.Number(), 4.5);
+    EXPECT_TRUE(reader.AtEnd());
+}
+
+TEST(TextFileWriter, WritesCrLfAndIsClosedByCloseAll)
+{
+    test::TempInstall install;
+    const auto file = install.temp / "Log.dat";
+    {
+        TextFileWriter writer(file);
+        writer.WriteLine("LOG FILE ");
+        writer.WriteRecordLine({"NEXT PLAN", 1});
+        EXPECT_EQ(OpenFileCount(), 1u);
+        CloseAllOpenFiles();
+        EXPECT_EQ(OpenFileCount(), 0u);
+        EXPECT_FALSE(writer.IsOpen());
+        EXPECT_THROW(writer.WriteLine("after close"), FileWriteError);
+    }
+    EXPECT_EQ(test::TempInstall::Read(file), "LOG FILE \r\n\"NEXT PLAN\",1\r\n");
+    TextFileWriter append(file, TextFileWriter::Append);
+    append.WriteLine("more");
+    append.Close();
+    EXPECT_EQ(ReadAllLines(file), (std::vector<std::string>{"LOG FILE ", "\"NEXT PLAN\",1", "more"}));
+    EXPECT_THROW(RecordReader(install.temp / "missing.txt"), FileOpenError);
+}
+
+class AtomicReplace : public ::testing::Test {
+protected:
+    void TearDown() override { SetWriteFault(nullptr); }
+    test::TempInstall install;
+};
+
+TEST_F(AtomicReplace, ReplacesWholeAndLeavesNoTemporaryFile)
+{
+    const auto file = install.database / "KVL1.txt";
+    test::TempInstall::Write(file, "old\r\n");
+    ReplaceFile(file, "new\r\n");
+    EXPECT_EQ(test::TempInstall::Read(file), "new\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(install.database), {}), 2); // + Application
+}
+
+TEST_F(AtomicReplace, AFailedWriteLeavesTheOldFileWhole)
+{
+    const auto file = install.database / "KVL1.txt";
+    test::TempInstall::Write(file, "\"old\"\r\n");
+    int writes = 0;
+    SetWriteFault([&](const std::filesystem::path& p) { return p.filename() != "KVL1.txt" && ++writes > 1; });
+    {
+        AtomicFile replacement(file);
+        replacement.Writer().WriteLine("\"first\"");
+        EXPECT_THROW(replacement.Writer().WriteLine("\"second\""), FileWriteError);
+    }
+    EXPECT_EQ(test::TempInstall::Read(file), "\"old\"\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(install.database), {}), 2);
+}
+
+TEST_F(AtomicReplace, FilesCommittedTogetherChangeTogetherOrNotAtAll)
+{
+    const auto a = install.database / "KVL1.txt";
+    const auto b = install.database / "KVL2.txt";
+    test::TempInstall::Write(a, "a-old");
+    test::TempInstall::Write(b, "b-old");
+    {
+        AtomicFile newA(a), newB(b);
+        newA.Writer().Write("a-new");
+        newB.Writer().Write("b-new");
+        SetWriteFault([&](const std::filesystem::path& p) { return p == a; }); // the first rename fails
+        EXPECT_THROW(CommitTogether({&newA, &newB}), FileWriteError);
+    }
+    EXPECT_EQ(test::TempInstall::Read(a), "a-old");
+    EXPECT_EQ(test::TempInstall::Read(b), "b-old");
+
+    SetWriteFault([&](const std::filesystem::path& p) { return p == b; }); // the second rename fails
+    {
+        AtomicFile newA(a), newB(b);
+        newA.Writer().Write("a-new");
+        newB.Writer().Write("b-new");
+        try {
+            CommitTogether({&newA, &newB});
+            FAIL() << "a failed rename was not reported";
+        } catch (const FileWriteError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("Replaced: KVL1.txt"), std::string::npos) << what;
+            EXPECT_NE(what.find("Not replaced: KVL2.txt"), std::string::npos) << what;
+        }
+    }
+    SetWriteFault(nullptr);
+    {
+        AtomicFile newA(a), newB(b);
+        newA.Writer().Write("a-new");
+        newB.Writer().Write("b-new");
+        CommitTogether({&newA, &newB});
+    }
+    EXPECT_EQ(test::TempInstall::Read(a), "a-new");
+    EXPECT_EQ(test::TempInstall::Read(b), "b-new");
+}
+
+} // namespace
+} // namespace orvex

@@ -1,0 +1,139 @@
+#include "store/vb_format.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace orvex {
+namespace {
+
+TEST(VbFormat, ShortestAndStrForms)
+{
+    struct Case {
+        double value;
+        const char* shortest;
+        const char* str;
+    };
+    const Case cases[] = {
+        {0.0, "0", " 0"},
+        {4.5, "4.5", " 4.5"},
+        {-4.5, "-4.5", "-4.5"},
+        {0.5, "0.5", " .5"},
+        {-0.5, "-0.5", "-.5"},
+        {0.9, "0.9", " .9"},
+        {140.0, "140", " 140"},
+        {0.05, "0.05", " .05"},
+        {1.0 / 3.0, "0.333333333333333", " .333333333333333"},
+        {2.0 / 3.0, "0.666666666666667", " .666666666666667"},
+        {0.1 + 0.2, "0.3", " .3"},
+        {123456789012345.0, "123456789012345", " 123456789012345"},
+        {1e15, "1E+15", " 1E+15"},
+        {1.5e20, "1.5E+20", " 1.5E+20"},
+        {0.0001, "0.0001", " .0001"},
+        {0.00001, "1E-05", " 1E-05"},
+        {0.000001, "1E-06", " 1E-06"},
+        {-2.5e-7, "-2.5E-07", "-2.5E-07"},
+        {1234567.891, "1234567.891", " 1234567.891"},
+        {9.8 * 12.5, "122.5", " 122.5"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShortestText(c.value), c.shortest) << c.value;
+        EXPECT_EQ(StrText(c.value), c.str) << c.value;
+        EXPECT_EQ(GeneralText(c.value), c.str) << c.value;
+        EXPECT_EQ(PlainText(c.value), c.shortest) << c.value;
+    }
+}
+
+TEST(VbFormat, FixedPatternsRoundHalvesAwayFromZeroOnTheDecimalValue)
+{
+    struct Case {
+        double value;
+        const char* pattern;
+        const char* text;
+    };
+    const Case cases[] = {
+        {87.55, "0.0", "87.6"},   // 87.549999... in binary, a half in decimal
+        {-2.25, "0.0", "-2.3"},
+        {2.5, "0", "3"},
+        {-2.5, "0", "-3"},
+        {0.125, "0.00", "0.13"},
+        {1.005, "0.00", "1.01"},
+        {0.0, "0.00", "0.00"},
+        {0.4, "0", "0"},
+        {-0.4, "0", "-0"},
+        {-0.001, "0.00", "-0.00"},
+        {9.995, "0.00", "10.00"},
+        {99.96, "0.0", "100.0"},
+        {1234567.891, "0.0", "1234567.9"},
+        {0.0005, "0.000", "0.001"},
+        {12.5, "0.00", "12.50"},
+        {7.996, "0", "8"},
+        {1e20, "0", "100000000000000000000"},
+        {1234.56, "-0.0", "-1234.6"},
+        {0.049999, "0.0", "0.0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Format(c.value, c.pattern), c.text) << c.value << " " << c.pattern;
+    EXPECT_EQ(FormatFixed(3.14159, 3), "3.142");
+}
+
+TEST(VbFormat, Rounding)
+{
+    EXPECT_EQ(RoundHalfEven(12.5), 12.0);
+    EXPECT_EQ(RoundHalfEven(13.5), 14.0);
+    EXPECT_EQ(RoundHalfEven(-12.5), -12.0);
+    EXPECT_EQ(RoundHalfEven(-13.5), -14.0);
+    EXPECT_EQ(RoundHalfEven(2.4999), 2.0);
+    EXPECT_EQ(RoundHalfEven(0.5), 0.0);
+    EXPECT_EQ(RoundHalfEven(1.5), 2.0);
+    EXPECT_EQ(CInt(12.5), 12);
+    EXPECT_EQ(CInt(-0.5), 0);
+    EXPECT_EQ(CInt(32767.4), 32767);
+    EXPECT_THROW(CInt(32767.5), std::overflow_error);
+    EXPECT_THROW(CInt(-32769), std::overflow_error);
+    EXPECT_EQ(CLng(2147483646.5), 2147483646);
+    EXPECT_THROW(CLng(3e9), std::overflow_error);
+    EXPECT_DOUBLE_EQ(RoundHalfAway(2.5), 3.0);
+    EXPECT_DOUBLE_EQ(RoundHalfAway(-2.5), -3.0);
+    EXPECT_DOUBLE_EQ(RoundHalfAway(87.55, 1), 87.6);
+    EXPECT_EQ(Int(-2.5), -3.0);
+    EXPECT_EQ(Int(2.5), 2.0);
+    EXPECT_EQ(Fix(-2.5), -2.0);
+    EXPECT_EQ(Fix(2.9), 2.0);
+}
+
+TEST(VbFormat, ValTakesTheLeadingNumber)
+{
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {
+        {"", 0},        {"abc", 0},      {"12abc", 12},     {" 1 2 3", 123},   {"-4.5m", -4.5},
+        {".5", 0.5},    {"1.5E2", 150},  {"1e", 1},         {"&H1F", 31},      {"&O17", 15},
+        {"KV105", 0},   {"  -0.25 ", -0.25}, {"3.2.1", 3.2}, {"+7", 7},        {"1d3", 1000},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text;
+}
+
+TEST(VbFormat, StrictNumbersAndTruth)
+{
+    EXPECT_EQ(StrictNumber(" 12.5 "), 12.5);
+    EXPECT_EQ(StrictNumber("-3"), -3.0);
+    EXPECT_EQ(StrictNumber("1.5E-3"), 0.0015);
+    EXPECT_FALSE(StrictNumber(""));
+    EXPECT_FALSE(StrictNumber("  "));
+    EXPECT_FALSE(StrictNumber("12a"));
+    EXPECT_FALSE(StrictNumber("1e"));
+    EXPECT_FALSE(StrictNumber("."));
+    EXPECT_EQ(TruthOf("True"), true);
+    EXPECT_EQ(TruthOf("fAlSe"), false);
+    EXPECT_EQ(TruthOf("#TRUE#"), true);
+    EXPECT_EQ(TruthOf("-1"), true);
+    EXPECT_EQ(TruthOf("0"), false);
+    EXPECT_FALSE(TruthOf("yes"));
+    EXPECT_FALSE(TruthOf(""));
+}
+
+} // namespace
+} // namespace orvex
