@@ -1,0 +1,100 @@
+// What the core asks of forms it cannot include: the main window's menus and window
+// state, the job entry form, the file-message window and a few prompts and lists. Each
+// is a small interface whose methods do nothing by default; a form implements the ones
+// it has and registers itself when it loads (and unregisters with nullptr when it goes).
+// Until then the core talks to the do-nothing default, so it runs without any form.
+//
+// Controls are named as the forms name them (menu "mnuEditRoute", button
+// "cmdAppendLink"), so a form can find the widget by its object name.
+#pragma once
+
+#include <string>
+
+namespace orvex {
+
+// ---- Main window ------------------------------------------------------------------
+enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
+
+class MainWindowHooks {
+public:
+    virtual ~MainWindowHooks() = default;
+    // Enables or disables one menu command by its name.
+    virtual void SetMenuEnabled(const std::string& /*menuName*/, bool /*enabled*/) {}
+    virtual void SetWindowState(WindowState /*state*/) {}
+};
+
+// ---- Job entry form ---------------------------------------------------------------
+class JobEntryHooks {
+public:
+    virtual ~JobEntryHooks() = default;
+    // Whether the form is shown.
+    virtual bool Visible() { return false; }
+    // Copies the four tabs into the job records (and writes the job's working copy).
+    virtual void ReadFromDisplay() {}
+    // Fills the four tabs from the job records.
+    virtual void UpdateDisplay() {}
+    // Rebuilds the route grid from gRouteLinks, shows the route name and number,
+    // recounts gRouteHeader.NumSections and redraws the route diagram.
+    virtual void LoadRouteData() {}
+    // Shows tab 0 to 3 of the form's tab control (SSTabMain.Tab).
+    virtual void SetTab(int /*tab*/) {}
+    // Runs the form's tab-change handling for the tab shown.
+    virtual void SSTabMain_DblClick() {}
+    // The route-name box txtKVRouteName.
+    virtual void SetRouteNameText(const std::string& /*text*/) {}
+    // The hidden extra-structures box txtExtraStructures.
+    virtual void SetExtraStructuresText(const std::string& /*text*/) {}
+    // Enabled and visible states of the route buttons, by name.
+    virtual void SetButtonEnabled(const std::string& /*buttonName*/, bool /*enabled*/) {}
+    virtual void SetButtonVisible(const std::string& /*buttonName*/, bool /*visible*/) {}
+};
+
+// ---- File-message window (frmMsg) ---------------------------------------------------
+// A small modeless window with a label and a progress bar, shown while the stores load
+// or delete.
+class FileMessageHooks {
+public:
+    virtual ~FileMessageHooks() = default;
+    virtual void Show() {} // without waiting
+    virtual void Hide() {}
+    virtual void SetLabel(const std::string& /*text*/) {} // lblMsg
+    virtual void SetBarRange(int /*minimum*/, int /*maximum*/) {} // pbMsg
+    virtual void SetBarValue(int /*value*/) {}
+    virtual void Refresh() {}
+};
+
+// ---- The prompt "Application already exists in Database" (frmKVAExists) -------------
+class KVAExistsHooks {
+public:
+    virtual ~KVAExistsHooks() = default;
+    // Shows the prompt without waiting, for the KV number in gJobID.
+    virtual void Show() {}
+    // True only while the prompt's Continue runs the save again.
+    bool OverwriteKVapp = false;
+};
+
+// ---- Lists shown by the stores (frmSelectKVAppn, frmSelectKVVeh) ---------------------
+class ListFormHooks {
+public:
+    virtual ~ListFormHooks() = default;
+    virtual bool Visible() { return false; }
+    virtual void Show() {} // without waiting
+};
+
+// The registered form, or the do-nothing default.
+MainWindowHooks& MainWindow();
+JobEntryHooks& JobEntryForm();
+FileMessageHooks& FileMessageWindow();
+KVAExistsHooks& KVAExistsPrompt();
+ListFormHooks& SavedApplicationList(); // frmSelectKVAppn
+ListFormHooks& VehicleLibraryList();   // frmSelectKVVeh
+
+// Registration (not owned); nullptr goes back to the default.
+void RegisterMainWindow(MainWindowHooks* form);
+void RegisterJobEntryForm(JobEntryHooks* form);
+void RegisterFileMessageWindow(FileMessageHooks* form);
+void RegisterKVAExistsPrompt(KVAExistsHooks* form);
+void RegisterSavedApplicationList(ListFormHooks* form);
+void RegisterVehicleLibraryList(ListFormHooks* form);
+
+} // namespace orvex

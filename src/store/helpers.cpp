@@ -1,0 +1,174 @@
+#include "store/helpers.h"
+
+#include "platform/paths.h"
+#include "platform/system.h"
+#include "platform/ui.h"
+#include "store/form_hooks.h"
+#include "store/settings.h"
+#include "store/structure.h"
+#include "store/vb_format.h"
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+
+namespace orvex {
+
+// ---- Letter case ------------------------------------------------------------------
+
+namespace {
+// Windows-1252 small letters and their capitals outside plain ASCII.
+unsigned char UpperByte(unsigned char c)
+{
+    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
+    switch (c) {
+    case 0x9A: return 0x8A; // s caron
+    case 0x9C: return 0x8C; // oe
+    case 0x9E: return 0x8E; // z caron
+    case 0xFF: return 0x9F; // y diaeresis
+    default: return c;
+    }
+}
+unsigned char LowerByte(unsigned char c)
+{
+    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
+    switch (c) {
+    case 0x8A: return 0x9A;
+    case 0x8C: return 0x9C;
+    case 0x8E: return 0x9E;
+    case 0x9F: return 0xFF;
+    default: return c;
+    }
+}
+} // namespace
+
+std::string UCase(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out) c = static_cast<char>(UpperByte(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string LCase(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out) c = static_cast<char>(LowerByte(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b) { return UCase(a) == UCase(b); }
+
+// ---- Files ------------------------------------------------------------------------
+
+void CheckFileExists(const std::filesystem::path& path, int& missing, int warn)
+{
+    std::error_code ec;
+    bool readable = !path.empty() && !std::filesystem::is_directory(path, ec);
+    if (readable) {
+        std::ifstream probe(path, std::ios::binary);
+        readable = probe.is_open();
+    }
+    missing = readable ? 0 : 1;
+    if (!readable && warn > 0) MsgBox("WARNING! File " + path.string() + " does not exist.", vbOKOnly);
+}
+
+void ShowDatabaseError(const std::string& message, int mode)
+{
+    CloseAllOpenFiles();
+    if (mode == 1) {
+        if (gShowLoadProgress) {
+            FileMessageWindow().SetBarValue(4);
+            FileMessageWindow().Hide();
+        }
+        gPlanDataOK = false;
+    }
+    MsgBox(message, vbOKOnly);
+}
+
+// ---- Dates and numbers --------------------------------------------------------------
+
+bool DateToNumber(const std::string& dateText, int32_t& number)
+{
+    number = 0;
+    const std::string text = TrimBlanks(dateText);
+    const size_t first = text.find('/');
+    if (first == std::string::npos) return false;
+    const size_t second = text.find('/', first + 1);
+    if (second == std::string::npos) return false;
+
+    std::string day = text.substr(0, first);
+    if (day.size() == 1) day = "0" + day;
+    std::string month = text.substr(first + 1, second - first - 1);
+    if (month.size() == 1) month = "0" + month;
+    std::string year = text.substr(second + 1);
+    if (year.size() == 2) year = "20" + year;
+    try {
+        number = CLng(Val(year + month + day));
+    } catch (const std::overflow_error&) {
+        number = 0;
+        return false;
+    }
+    return true;
+}
+
+void GetNumberFormat(int count, const std::vector<double>& values, std::string& format)
+{
+    int decimals = 0;
+    const int last = std::min(count, static_cast<int>(values.size()) - 1);
+    for (int i = 1; i <= last; ++i) {
+        const double fraction = values[static_cast<size_t>(i)] - Int(values[static_cast<size_t>(i)]);
+        // The fraction to two decimals, as whole hundredths (0 to 100).
+        const long hundredths = static_cast<long>(RoundHalfEven(fraction * 100.0));
+        const int needed = hundredths % 100 == 0 ? 0 : hundredths % 10 == 0 ? 1 : 2;
+        decimals = std::max(decimals, needed);
+    }
+    format = decimals == 0 ? "0" : decimals == 1 ? "0.0" : "0.00";
+}
+
+void StripNumberPadding(std::string& text)
+{
+    for (size_t zeros = 6; zeros >= 1; --zeros) {
+        if (text.starts_with(std::string(zeros, '0'))) {
+            text.erase(0, zeros);
+            return;
+        }
+    }
+}
+
+// ---- Help and HTML ----------------------------------------------------------------
+
+void ShowHelpFile(const std::string& fileName)
+{
+    static const char* const kFailure = "Browser may not have been properly specified or a Help file is missing!";
+    std::filesystem::path page;
+    try {
+        page = FileIn(gDefaults.HelpFiles, fileName, "HelpFiles");
+    } catch (const EmptySettingError&) {
+        MsgBox(kFailure, vbOKOnly);
+        return;
+    }
+    int missing = 0;
+    CheckFileExists(page, missing, 0);
+    if (missing != 0 || !LaunchProgram(gDefaults.Browser, page.string())) MsgBox(kFailure, vbOKOnly);
+}
+
+void WriteHtmlHeader(const std::string& title, TextFileWriter& file)
+{
+    const ProgramVersion version = Version();
+    file.WriteLine("<html>");
+    file.WriteLine("<head>");
+    file.WriteLine("<title>ORVEX" + std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
+                   std::to_string(version.revision) + ":  " + title + "</title>");
+    file.WriteLine("</head>");
+    file.WriteLine("<body bgcolor=\"white\">");
+}
+
+void WriteHtmlFooter(TextFileWriter& file)
+{
+    file.WriteLine("</body>");
+    file.WriteLine("</html>");
+}
+
+} // namespace orvex

@@ -1,0 +1,51 @@
+// Small helpers every subsystem shares: the file-exists check, the error box of the
+// database readers, date and number texts, the help-page launcher, the page frame of
+// every HTML report, and letter-case helpers for the program's Windows-1252 texts.
+#pragma once
+
+#include "store/record_file.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+inline constexpr const char* vbCrLf = "\r\n";
+
+// Capitals and small letters of a Windows-1252 text (accented letters included).
+std::string UCase(const std::string& text);
+std::string LCase(const std::string& text);
+bool EqualNoCase(const std::string& a, const std::string& b);
+
+// `missing` becomes 0 when the file can be opened for reading, else 1 (no such file, a
+// folder, no access); with `warn` above 0 a missing file is also reported in a box
+// ("WARNING! File <path> does not exist."). Never fails itself.
+void CheckFileExists(const std::filesystem::path& path, int& missing, int warn);
+
+// The database readers' error box: closes every open file; in mode 1 also hides the
+// load progress (when shown) and marks the structure data invalid; then shows `message`.
+void ShowDatabaseError(const std::string& message, int mode);
+
+// A day/month/year text as the whole number yyyymmdd, so that dates compare in order
+// (5/3/07 and 05/03/07 both give 20070305). False, with `number` 0, for a text with
+// fewer than two "/" or one whose number does not fit.
+bool DateToNumber(const std::string& dateText, int32_t& number);
+
+// The display format that shows values 1 to `count` (element 0 unused) to the decimals
+// they need: "0", "0.0" or "0.00".
+void GetNumberFormat(int count, const std::vector<double>& values, std::string& format);
+
+// Removes the leading zeros of a padded number, at most six: "0001234" -> "1234".
+void StripNumberPadding(std::string& text);
+
+// Opens a page of the help folder in the browser; a browser that cannot be started or
+// a page that is not there is reported in a box.
+void ShowHelpFile(const std::string& fileName);
+
+// The head and tail of every HTML report; write errors pass on to the report writer.
+void WriteHtmlHeader(const std::string& title, TextFileWriter& file);
+void WriteHtmlFooter(TextFileWriter& file);
+
+} // namespace orvex

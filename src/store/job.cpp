@@ -1,0 +1,30 @@
+#include "store/job.h"
+
+namespace orvex {
+
+namespace {
+BoundedArray<std::string, 2> EmptyLinkPlans()
+{
+    BoundedArray<std::string, 2> plans;
+    plans.ReDim({{0, 0}, {0, 0}});
+    return plans;
+}
+} // namespace
+
+JobIdentification gJobID;
+KVVehicle gCurrentKVV;
+KVVehicle gPreviewKVV;
+RouteHeader gRouteHeader;
+std::vector<RouteLink> gRouteLinks(1);
+BoundedArray<std::string, 2> gLinkPlans = EmptyLinkPlans();
+JobOptions gJobOptions;
+
+bool gApplicationSaved = false;
+bool gNewApplicationPending = false;
+bool gBlankMinute = false;
+bool gShowPlanNumbers = false;
+std::string gMapRouteList;
+std::string gLastApplicationNumber;
+std::string gNextApplicationNumber;
+
+} // namespace orvex

@@ -1,0 +1,119 @@
+// The current job: one permit application for one Kavari vehicle over one route. These
+// records live for the whole run of the program; every subsystem reads and writes them
+// directly, and the stores map them to their files.
+//
+// Types follow the program's own: "integer" fields are 16-bit, Booleans are bool, reals
+// are double. Arrays indexed from 1 keep an unused element 0.
+#pragma once
+
+#include "store/bounded_array.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+// Who applies and for what (the job entry form's Job ID tab).
+struct JobIdentification {
+    std::string CompanyName;
+    std::string RouteDescription;
+    std::string KVVDescription;   // the vehicle's name; emptied with the vehicle
+    std::string KVNumber;         // key of every saved-application record
+    // The job date. Cleared jobs get today's date and the job form puts in the text of
+    // its date box; the stores write and read it as text, so it is kept as its text.
+    std::string JobIDDate;
+    std::string ApplicationNumber;
+    std::string ProcessedBy;
+    std::string JobIDComments;
+
+    bool operator==(const JobIdentification&) const = default;
+};
+
+// A Kavari vehicle and its axle train. Axle i (from 1, the front axle) sits at index i
+// of each axle array; element 0 is never filled by the stores. A vehicle without axles
+// holds element 0 alone.
+struct KVVehicle {
+    std::string Name;
+    std::string Number;           // key in the Kavari vehicle library
+    double OverallWidth = 0;      // m
+    double OverallHeight = 0;     // m
+    int16_t NumberOfAxles = 0;    // 0: the job has no vehicle
+    double GrossMass = 0;         // t, the sum of the axle loads
+    double GrossWeight = 0;       // kN, gross mass x 9.8
+    double OverallLength = 0;     // m, the sum of the axle spacings
+    std::vector<double> AxleLoad = std::vector<double>(1);     // t
+    std::vector<double> AxleSpacing = std::vector<double>(1);  // m, from the axle before
+    std::vector<double> AxleWidth = std::vector<double>(1);    // m
+    std::vector<double> ModifiedLoad = std::vector<double>(1); // t, width-modified load
+
+    bool operator==(const KVVehicle&) const = default;
+};
+
+// The job route as a whole.
+struct RouteHeader {
+    int16_t NumSections = 0;      // rows of the job form's route grid
+    int16_t NumLinks = 0;         // entries of gRouteLinks; 0: the job has no route
+    std::string RouteNumber;      // standard route number, "NA", or a network list name
+    std::string RouteName;
+    std::string ExtraRoadStart;   // roads before the analysed route (not analysed)
+    std::string ExtraRoadEnd;     // roads after it (not analysed)
+
+    bool operator==(const RouteHeader&) const = default;
+};
+
+// One link of the job route, in travel order.
+struct RouteLink {
+    std::string LinkNumber;       // start node (3 characters) + end node (3 characters)
+    std::string FullName;
+    std::string AbbrevName;
+    int16_t NumStructures = 0;    // the structure numbers are in gLinkPlans
+    std::string SectionRouteNumber; // standard route number, "L" + link number, or "N/A"
+    std::string SectionRouteName;
+    int16_t SectionNumber = 0;    // route section, counted from 1 in travel order
+    bool Included = false;        // between its section's chosen nodes and found in the link file
+
+    bool operator==(const RouteLink&) const = default;
+};
+
+// The analysis options of the job (the job entry form's Analysis Options tab).
+struct JobOptions {
+    std::string ExtraStructures;  // the ad-hoc structures added by hand, as the form shows them
+    bool SpareFlag = false;       // reserved: only written and read back
+    bool ApplyVehFactor = false;  // apply VehReductionFactor
+    bool ForwardPass = false;     // the vehicle travels the route forwards
+    int16_t SpareCode = 0;        // reserved: 1 for a new application, otherwise only stored
+    bool StopAtRestricted = false;
+    double DFAxleWidth = 0;       // m; chooses a row of a structure's distribution factors
+    int16_t MaxTyres = 0;         // tyres per axle; chooses a row likewise
+    int16_t TravelDirection = 0;  // 0 forward, 1 reverse, 2 both
+    bool DefaultDFsOnly = false;
+    bool UseReducedLoads = false; // analyse with ModifiedLoad instead of AxleLoad
+    double ULF = 0;               // ultimate load factor
+    double VehReductionFactor = 0;
+    double WSF = 0;               // working stress factor, percent
+
+    bool operator==(const JobOptions&) const = default;
+};
+
+extern JobIdentification gJobID;
+extern KVVehicle gCurrentKVV;  // the job's vehicle
+extern KVVehicle gPreviewKVV;  // a vehicle only being looked at
+extern RouteHeader gRouteHeader;
+// Indexed 0 to gRouteHeader.NumLinks; element 0 exists and stays empty.
+extern std::vector<RouteLink> gRouteLinks;
+// Structure numbers by route link (0 to NumLinks) and position on the link (0 to the
+// largest NumStructures); link 0, position 0 and positions beyond a link's count stay empty.
+extern BoundedArray<std::string, 2> gLinkPlans;
+extern JobOptions gJobOptions;
+
+// Job state.
+extern bool gApplicationSaved;      // saved since last changed
+extern bool gNewApplicationPending; // start-up or a new application is in progress
+extern bool gBlankMinute;           // a blank minute is being written
+extern bool gShowPlanNumbers;       // the route diagram shows structure numbers
+extern std::string gMapRouteList;   // the route as picked on the maps, a line per section
+extern std::string gLastApplicationNumber; // as "lastapplication.dat" last held it
+extern std::string gNextApplicationNumber; // the KV number that follows it
+
+} // namespace orvex

@@ -1,0 +1,373 @@
+#include "store/settings.h"
+
+#include "platform/paths.h"
+#include "platform/system.h"
+#include "platform/ui.h"
+#include "store/atomic_file.h"
+#include "store/helpers.h"
+#include "store/job.h"
+#include "store/record_file.h"
+#include "store/saved_applications.h"
+#include "store/vb_format.h"
+
+#include <map>
+#include <stdexcept>
+
+namespace orvex {
+
+ProgramDefaults gSavedDefaults;
+ProgramDefaults gDefaults;
+int16_t gMapResolution = 0;
+bool gMapResolutionSet = false;
+
+SettingsReadError::SettingsReadError(int n, const std::string& d)
+    : std::runtime_error(std::to_string(n) + "  " + d), number(n), description(d)
+{
+}
+
+std::filesystem::path DefaultsFilePath() { return FindExistingCase(ProgramFolder() / "Defaults.txt"); }
+
+// ---- Reading ----------------------------------------------------------------------
+
+namespace {
+
+enum class KeyKind { Text, DesignText, Flag, Truth, Number, WholeNumber };
+
+struct KeyRule {
+    KeyKind kind;
+    std::string ProgramDefaults::* text = nullptr;
+    bool ProgramDefaults::* flag = nullptr;
+    double ProgramDefaults::* number = nullptr;
+};
+
+KeyRule TextKey(std::string ProgramDefaults::* field) { return {KeyKind::Text, field, nullptr, nullptr}; }
+KeyRule FlagKey(bool ProgramDefaults::* field) { return {KeyKind::Flag, nullptr, field, nullptr}; }
+KeyRule NumberKey(double ProgramDefaults::* field) { return {KeyKind::Number, nullptr, nullptr, field}; }
+
+// Keys are compared exactly, letter case included.
+const std::map<std::string, KeyRule>& KeyTable()
+{
+    using P = ProgramDefaults;
+    static const std::map<std::string, KeyRule> table = {
+        {"DataDirectory", TextKey(&P::DataDirectory)},
+        {"ReportEditor", TextKey(&P::ReportEditor)},
+        {"TempDir", TextKey(&P::TempDir)},
+        {"Browser", TextKey(&P::Browser)},
+        {"HelpFiles", TextKey(&P::HelpFiles)},
+        {"ProgramFiles", TextKey(&P::ProgramFiles)},
+        {"M1Label", TextKey(&P::M1Label)},
+        {"M2Label", TextKey(&P::M2Label)},
+        {"M3Label", TextKey(&P::M3Label)},
+        {"WkOverStressLabel", TextKey(&P::WkOverStressLabel)},
+        {"OpenAccessName", TextKey(&P::OpenAccessName)},
+        {"DesignStandard", {KeyKind::DesignText, &P::DesignStandard, nullptr, nullptr}},
+        {"Mandatory", FlagKey(&P::Mandatory)},
+        {"Stop", FlagKey(&P::Stop)},
+        {"UseReducedAxleLoads", FlagKey(&P::UseReducedAxleLoads)},
+        {"UseDefaultDFs", FlagKey(&P::UseDefaultDFs)},
+        {"ShowTotalPlanNumber", {KeyKind::Truth, nullptr, &P::ShowTotalPlanNumber, nullptr}},
+        {"Maxheight", NumberKey(&P::Maxheight)},
+        {"Maxwidth", NumberKey(&P::Maxwidth)},
+        {"Standardlanewidth", NumberKey(&P::Standardlanewidth)},
+        {"UltimateLimitState", NumberKey(&P::UltimateLimitState)},
+        {"UltLoadFactor", NumberKey(&P::UltLoadFactor)},
+        {"VehicleReductionFactor", NumberKey(&P::VehicleReductionFactor)},
+        {"workingoverstress", NumberKey(&P::workingoverstress)},
+        {"DLA10", NumberKey(&P::DLA10)},
+        {"DLA5", NumberKey(&P::DLA5)},
+        {"DLA0", NumberKey(&P::DLA0)},
+        {"GF1", NumberKey(&P::GF1)},
+        {"GF2", NumberKey(&P::GF2)},
+        {"GF3", NumberKey(&P::GF3)},
+        {"Df1", NumberKey(&P::Df1)},
+        {"Df2", NumberKey(&P::Df2)},
+        {"C1", NumberKey(&P::C1)},
+        {"C2", NumberKey(&P::C2)},
+        {"W1", NumberKey(&P::W1)},
+        {"NumVehMovementIncs", {KeyKind::WholeNumber, nullptr, nullptr, nullptr}},
+    };
+    return table;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+bool Blank(const std::string& text) { return TrimBlanks(text).empty(); }
+
+} // namespace
+
+void ApplyDefaultsKey(const std::string& key, const std::string& value)
+{
+    const auto found = KeyTable().find(key);
+    if (found == KeyTable().end()) return;
+    const KeyRule& rule = found->second;
+    ProgramDefaults& d = gSavedDefaults;
+    switch (rule.kind) {
+    case KeyKind::Text: d.*rule.text = value; break;
+    case KeyKind::DesignText: d.*rule.text = Replaced(value, "|", "\r"); break;
+    case KeyKind::Flag:
+        d.*rule.flag = value == "True";
+        if (key == "UseDefaultDFs") gJobOptions.DefaultDFsOnly = d.UseDefaultDFs;
+        break;
+    case KeyKind::Truth: {
+        const auto truth = TruthOf(value);
+        if (!truth)
+            throw SettingsReadError(13, "Type mismatch: the value of " + key + " (\"" + value +
+                                            "\") is neither True, False nor a number");
+        d.*rule.flag = *truth;
+        break;
+    }
+    case KeyKind::Number: d.*rule.number = Val(value); break;
+    case KeyKind::WholeNumber:
+        try {
+            d.NumVehMovementIncs = CLng(Val(value));
+        } catch (const std::overflow_error&) {
+            throw SettingsReadError(6, "Overflow: the value of " + key + " (\"" + value + "\") is too large");
+        }
+        break;
+    }
+}
+
+namespace {
+
+// Every key line of the settings file in turn.
+void ReadSettingsLines(const std::filesystem::path& file)
+{
+    std::string content;
+    try {
+        content = ReadWholeFile(file);
+    } catch (const FileOpenError& e) {
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) throw SettingsReadError(53, "File not found: " + file.string());
+        throw SettingsReadError(75, "Path/File access error: " + std::string(e.what()));
+    }
+    RecordReader reader(std::move(content), file);
+    while (!reader.AtEndStrict()) {
+        const int lineNumber = reader.Line();
+        const std::string line = TrimBlanks(reader.ReadLine());
+        if (line.empty() || line[0] == '#') continue;
+        const std::string where = " (line " + std::to_string(lineNumber) + " of " + file.string() + ")";
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos)
+            throw SettingsReadError(5, "Invalid procedure call or argument: the line \"" + line +
+                                           "\" is not of the form Variable = Value" + where);
+        try {
+            ApplyDefaultsKey(TrimBlanks(line.substr(0, equals)), TrimBlanks(line.substr(equals + 1)));
+        } catch (const SettingsReadError& e) {
+            throw SettingsReadError(e.number, e.description + where);
+        }
+    }
+}
+
+} // namespace
+
+void ReadDefaultsFile()
+{
+    ProgramDefaults& s = gSavedDefaults;
+    try {
+        ReadSettingsLines(DefaultsFilePath());
+    } catch (const SettingsReadError& e) {
+        MsgBox(e.what(), vbOKOnly);
+        return;
+    }
+
+    s.VehListFile = "KVV1";
+    s.VehDataFile = "KVV2";
+    s.VehAxleFile = "KVV3";
+    s.RouteListFile = "KVR1";
+    s.RouteLinkFile = "KVR2";
+    s.LinkListFile = "KVL1";
+    s.LinkPlanFile = "KVL2";
+
+    // The next KV number comes from the database folder just read.
+    gDefaults.DataDirectory = s.DataDirectory;
+    if (gNewApplicationPending) {
+        try {
+            GetNextApplicationNumber(gLastApplicationNumber, gNextApplicationNumber);
+            gJobID.KVNumber = gNextApplicationNumber;
+        } catch (const LastApplicationNumberError& e) {
+            gJobID.KVNumber.clear();
+            MsgBox(std::string(e.what()) + vbCrLf + "The KV number of the new application has been left blank.",
+                   vbExclamation + vbOKOnly);
+        }
+    }
+
+    if (Blank(s.M1Label)) s.M1Label = "Unrestricted speed";
+    if (Blank(s.M2Label)) s.M2Label = "10 kph left lane";
+    if (Blank(s.M3Label)) s.M3Label = "5 kph down centre";
+
+    if (s.GF1 == 0) s.GF1 = s.Df2;
+    if (s.GF2 == 0) s.GF2 = s.Df2;
+    if (s.GF3 == 0) s.GF3 = s.Df1;
+
+    if (s.C1 == 0) s.C1 = 1.0;
+    if (s.C2 == 0) s.C2 = 3.0;
+    if (s.W1 == 0) s.W1 = 3.0;
+    if (s.NumVehMovementIncs == 0) s.NumVehMovementIncs = 50;
+    if (s.VehicleReductionFactor == 0) s.VehicleReductionFactor = 0.9;
+    if (Blank(s.WkOverStressLabel)) s.WkOverStressLabel = "140% O/L";
+
+    gDefaults = s;
+
+    gJobOptions.ForwardPass = true;
+    gJobOptions.StopAtRestricted = s.Stop;
+    gJobOptions.DefaultDFsOnly = s.UseDefaultDFs;
+    gJobOptions.UseReducedLoads = s.UseReducedAxleLoads;
+    gJobOptions.VehReductionFactor = s.VehicleReductionFactor;
+    gJobOptions.ULF = s.UltimateLimitState;
+    gJobOptions.WSF = s.workingoverstress;
+}
+
+// ---- Writing ----------------------------------------------------------------------
+
+namespace {
+
+std::string Number(double value) { return ShortestText(value); }
+// A blank before a value that is not negative, as "UltimateLimitState= 1.5".
+std::string SignedNumber(double value) { return value < 0 ? ShortestText(value) : " " + ShortestText(value); }
+std::string Flag(bool value) { return BoolText(value); }
+
+// The settings file keeps each line break of the free text as "|".
+std::string OneLine(const std::string& text)
+{
+    return Replaced(Replaced(Replaced(text, "\r\n", "|"), "\r", "|"), "\n", "|");
+}
+
+std::string DefaultsFileText(const ProgramDefaults& d)
+{
+    std::string out;
+    auto line = [&out](const std::string& text) { out += text + "\r\n"; };
+    // A key line followed by the "# " line that separates the entries.
+    auto entry = [&line](const std::string& text) {
+        line(text);
+        line("# ");
+    };
+    line("#     ORVEX4 - Defaults File");
+    line("# ");
+    line("# The structure or content of this file was last changed on 8/8/2001");
+    line("# ");
+    line("# INSTRUCTIONS FOR CHANGING DEFAULT VALUES");
+    line("# ");
+    line("# Each comment line must start with the hash (#) symbol");
+    line("# Default values are declared using the convention: Variable = Value");
+    line("# Do NOT change variable names or their spelling");
+    line("# ");
+    line("# DIRECTORY STRUCTURE");
+    line("# ");
+    line("# Directory for program files");
+    entry("ProgramFiles=" + d.ProgramFiles);
+    line("# Directory for database files");
+    entry("DataDirectory =" + d.DataDirectory);
+    line("# Directory for help files");
+    entry("HelpFiles=" + d.HelpFiles);
+    line("# Directory for temporary files");
+    entry("TempDir =" + d.TempDir);
+    line("# Directory for the Editor for editing & printing reports");
+    entry("ReportEditor =" + d.ReportEditor);
+    line("# Directory for the Browser for displaying HTML help files");
+    entry("Browser=" + d.Browser);
+    line("# DEFAULT PARAMETERS");
+    line("# ");
+    entry("DesignStandard=" + OneLine(d.DesignStandard));
+    entry("Maxheight=" + Number(d.Maxheight));
+    entry("Maxwidth=" + Number(d.Maxwidth));
+    entry("M1Label=" + d.M1Label);
+    entry("M2Label=" + d.M2Label);
+    entry("M3Label=" + d.M3Label);
+    entry("ShowTotalPlanNumber=" + Flag(d.ShowTotalPlanNumber));
+    entry("Standardlanewidth=" + Number(d.Standardlanewidth));
+    entry("Stop=" + Flag(d.Stop));
+    entry("UltimateLimitState=" + SignedNumber(d.UltimateLimitState));
+    entry("UltLoadFactor=" + Number(d.UltLoadFactor));
+    entry("UseDefaultDFs=" + Flag(d.UseDefaultDFs));
+    entry("UseReducedAxleLoads=" + Flag(d.UseReducedAxleLoads));
+    entry("VehicleReductionFactor=" + Number(d.VehicleReductionFactor));
+    entry("WkOverStressLabel=" + d.WkOverStressLabel);
+    entry("workingoverstress=" + SignedNumber(d.workingoverstress));
+    line("# Flag to switch on mandated (essential) fields for Dunmar data");
+    entry("Mandatory=" + Flag(d.Mandatory));
+    line("# DLA Factors");
+    line("DLA10=" + Number(d.DLA10));
+    line("DLA5=" + Number(d.DLA5));
+    entry("DLA0=" + Number(d.DLA0));
+    line("# Girder Factors");
+    line("GF1=" + Number(d.GF1));
+    line("GF2=" + Number(d.GF2));
+    entry("GF3=" + Number(d.GF3));
+    line("# Distribution Factors");
+    line("Df1=" + Number(d.Df1));
+    entry("Df2=" + Number(d.Df2));
+    line("# Number of vehicle movement increments per span");
+    entry("NumVehMovementIncs=" + std::to_string(d.NumVehMovementIncs));
+    line("# Width Modified Factors");
+    line("C1=" + Number(d.C1));
+    line("C2=" + Number(d.C2));
+    entry("W1=" + Number(d.W1));
+    line("OpenAccessName=" + d.OpenAccessName);
+    return out;
+}
+
+} // namespace
+
+bool WriteDefaultsFile()
+{
+    const std::filesystem::path file = DefaultsFilePath();
+    try {
+        ReplaceFile(file, DefaultsFileText(gSavedDefaults));
+    } catch (const std::runtime_error& e) {
+        MsgBox("ERROR! The settings could not be saved to the file " + file.string() + vbCrLf + e.what() + vbCrLf +
+                   "The file has been left as it was.",
+               vbCritical + vbOKOnly);
+        return false;
+    }
+    return true;
+}
+
+// ---- The user-defaults file ---------------------------------------------------------
+
+void ReadUserDefaultsFile()
+{
+    if (Blank(gSavedDefaults.TempDir)) return;
+    const std::filesystem::path file = FileIn(gSavedDefaults.TempDir, "UserDefaults.txt", "TempDir");
+    int missing = 0;
+    CheckFileExists(file, missing, 0);
+    if (missing != 0) return;
+    try {
+        RecordReader reader(file);
+        do {
+            reader.ReadLine();
+            reader.ReadLine();
+            gMapResolution = CInt(reader.Integer());
+        } while (!reader.AtEnd());
+        gMapResolutionSet = true;
+    } catch (const std::exception&) {
+        // A damaged file only means the resolution is not known.
+    }
+}
+
+bool WriteUserDefaultsFile()
+{
+    std::filesystem::path file = "UserDefaults.txt";
+    try {
+        file = FileIn(gSavedDefaults.TempDir, "UserDefaults.txt", "TempDir");
+        ReplaceFile(file, std::string(" ORVEX4 - User Default Values\r\n") +
+                              " Screen Resolution (1=800x600  2=1024x768  3=1280x960  4=1280x1024)\r\n" +
+                              StrText(gMapResolution) + "\r\n");
+    } catch (const EmptySettingError&) {
+        MsgBox("ERROR! The screen resolution could not be saved: no temporary-files folder (TempDir) is set in "
+               "Defaults.txt.",
+               vbCritical + vbOKOnly);
+        return false;
+    } catch (const std::runtime_error& e) {
+        MsgBox("ERROR! The screen resolution could not be saved to the file " + file.string() + vbCrLf + e.what(),
+               vbCritical + vbOKOnly);
+        return false;
+    }
+    return true;
+}
+
+} // namespace orvex

@@ -1,0 +1,106 @@
+// The program-wide settings: folders, the browser and report editor, result labels,
+// vehicle limits, the defaults of the job's analysis options, dynamic load allowances,
+// girder and width factors. "Defaults.txt" in the program folder holds them as
+// "Variable = Value" lines with "#" comments; "UserDefaults.txt" in the temporary-files
+// folder remembers the screen resolution chosen for the scanned maps.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace orvex {
+
+// Each field that has a key in the settings file bears the key's name.
+struct ProgramDefaults {
+    // Base names of the database files (always the built-in names).
+    std::string VehListFile;
+    std::string VehDataFile;
+    std::string VehAxleFile;
+    std::string RouteListFile;
+    std::string RouteLinkFile;
+    std::string LinkListFile;
+    std::string LinkPlanFile;
+    std::string Browser;          // starts the web browser (help pages, HTML reports)
+    double C1 = 0;                // width factor for axles not wider than W1
+    double C2 = 0;                // width factor for axles wider than W1 (x load / width)
+    std::string DataDirectory;    // database folder
+    std::string DesignStandard;   // free text; line breaks are carriage returns
+    std::string HelpFiles;        // folder of the help pages
+    bool ShowTotalPlanNumber = false;
+    bool Mandatory = false;       // essential job and structure data are required
+    double Maxheight = 0;         // m
+    double Maxwidth = 0;          // m
+    int32_t NumVehMovementIncs = 0; // vehicle increments per span for the beam solver
+    std::string M1Label;          // unrestricted load level
+    std::string M2Label;          // 10 kph edge load level
+    std::string M3Label;          // 5 kph centre load level
+    std::string ProgramFiles;     // program-files folder; blank: the program folder
+    std::string ReportEditor;     // starts the report editor (logs, the minute, exports)
+    std::string TempDir;          // temporary-files folder
+    double Standardlanewidth = 0; // m
+    bool Stop = false;            // default of the job option StopAtRestricted
+    double UltLoadFactor = 0;     // kept in the file and written back only
+    double UltimateLimitState = 0; // default of the job's ULF
+    bool UseDefaultDFs = false;   // default of the job option DefaultDFsOnly
+    bool UseReducedAxleLoads = false; // default of the job option UseReducedLoads
+    double VehicleReductionFactor = 0;
+    double workingoverstress = 0; // percent; default of the job's WSF
+    std::string WkOverStressLabel;
+    double W1 = 0;                // m, transition axle width between C1 and C2
+    double DLA10 = 0;             // 10 kph along the edge
+    double DLA5 = 0;              // 5 kph down the centre
+    double DLA0 = 0;              // unrestricted speed; above 0 it overrides the structure's
+    double Df1 = 0;               // fallback of GF3
+    double Df2 = 0;               // fallback of GF1 and GF2
+    double GF1 = 0;
+    double GF2 = 0;
+    double GF3 = 0;
+    std::string OpenAccessName;   // administrator name that opens the program to all; blank: none
+
+    bool operator==(const ProgramDefaults&) const = default;
+};
+
+extern ProgramDefaults gSavedDefaults; // as the settings file holds it
+extern ProgramDefaults gDefaults;      // the live copy the whole program reads
+
+// Map screen resolution: 1 800x600, 2 1024x768, 3 1280x960, 4 1280x1024.
+extern int16_t gMapResolution;
+extern bool gMapResolutionSet; // a resolution is known
+
+// A failure while reading the settings, with the run-time error number and description
+// that the reader's error box shows ("13  Type mismatch: ...").
+class SettingsReadError : public std::runtime_error {
+public:
+    SettingsReadError(int number, const std::string& description);
+    int number;
+    std::string description;
+};
+
+// "Defaults.txt" in the program folder (in whatever letter case it exists).
+std::filesystem::path DefaultsFilePath();
+
+// Reads "Defaults.txt" into gSavedDefaults, fills in the base names and built-in values,
+// gives a pending new application the next KV number, copies the record into gDefaults
+// and sets the job's option defaults. A failure shows its error box and skips the steps
+// after it; an unreadable "lastapplication.dat" only leaves the KV number blank.
+void ReadDefaultsFile();
+
+// Stores one key and value in gSavedDefaults; unknown keys are ignored. Throws
+// SettingsReadError for a ShowTotalPlanNumber that is no Boolean or a
+// NumVehMovementIncs too large for its field.
+void ApplyDefaultsKey(const std::string& key, const std::string& value);
+
+// Replaces "Defaults.txt" with gSavedDefaults. A failure leaves the old file whole,
+// shows a box naming the file and returns false.
+bool WriteDefaultsFile();
+
+// Reads the map screen resolution from "UserDefaults.txt" (temporary-files folder of
+// gSavedDefaults); any failure leaves gMapResolutionSet false, silently.
+void ReadUserDefaultsFile();
+// Replaces "UserDefaults.txt" with gMapResolution. A failure shows a box naming the
+// file and returns false.
+bool WriteUserDefaultsFile();
+
+} // namespace orvex

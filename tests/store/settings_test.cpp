@@ -1,0 +1,541 @@
+#include "platform/scripted_ui.h"
+#include "store/job.h"
+#include "store/record_file.h"
+#include "store/saved_applications.h"
+#include "store/settings.h"
+#include "store/store_globals.h"
+#include "support/temp_install.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace orvex {
+namespace {
+
+std::string CrLf(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+class Settings : public ::testing::Test {
+protected:
+    void SetUp() override { test::ResetStoreGlobals(); }
+    void TearDown() override
+    {
+        SetWriteFault(nullptr);
+        test::ResetStoreGlobals();
+    }
+    void WriteDefaults(const std::string& content) { test::TempInstall::Write(install.program / "Defaults.txt", content); }
+    test::TempInstall install;
+};
+
+TEST_F(Settings, KeyLinesAreTakenByTheirRules)
+{
+    struct Case {
+        const char* lines;
+        std::function<void()> check;
+    };
+    const ProgramDefaults& s = gSavedDefaults;
+    const Case cases[] = {
+        {"DataDirectory = D:\\db", [&] { EXPECT_EQ(s.DataDirectory, "D:\\db"); }},
+        {"DataDirectory=D:\\db", [&] { EXPECT_EQ(s.DataDirectory, "D:\\db"); }},
+        {"datadirectory=D:\\db", [&] { EXPECT_EQ(s.DataDirectory, ""); }}, // keys are case-exact
+        {"   Browser  =  firefox --new-window   ", [&] { EXPECT_EQ(s.Browser, "firefox --new-window"); }},
+        {"M1Label=Speed = any", [&] { EXPECT_EQ(s.M1Label, "Speed = any"); }},
+        {"NoSuchKey=5\nTempDir=C:\\tmp", [&] { EXPECT_EQ(s.TempDir, "C:\\tmp"); }},
+        {"TempDir=first\nTempDir=second", [&] { EXPECT_EQ(s.TempDir, "second"); }},
+        {"# TempDir=commented\n\n   \n   # indented comment\nTempDir=x", [&] { EXPECT_EQ(s.TempDir, "x"); }},
+        {"OpenAccessName=Merka", [&] { EXPECT_EQ(s.OpenAccessName, "Merka"); }},
+        {"DesignStandard=AS 5100|Permit rules", [&] { EXPECT_EQ(s.DesignStandard, "AS 5100\rPermit rules"); }},
+        // The four flags are true only for exactly "True".
+        {"Stop=True\nMandatory=True\nUseReducedAxleLoads=True\nUseDefaultDFs=True",
+         [&] {
+             EXPECT_TRUE(s.Stop);
+             EXPECT_TRUE(s.Mandatory);
+             EXPECT_TRUE(s.UseReducedAxleLoads);
+             EXPECT_TRUE(s.UseDefaultDFs);
+         }},
+        {"Stop=true\nMandatory=TRUE\nUseReducedAxleLoads=1\nUseDefaultDFs=yes",
+         [&] {
+             EXPECT_FALSE(s.Stop);
+             EXPECT_FALSE(s.Mandatory);
+             EXPECT_FALSE(s.UseReducedAxleLoads);
+             EXPECT_FALSE(s.UseDefaultDFs);
+         }},
+        // ShowTotalPlanNumber is a Boolean conversion.
+        {"ShowTotalPlanNumber=true", [&] { EXPECT_TRUE(s.ShowTotalPlanNumber); }},
+        {"ShowTotalPlanNumber=FALSE", [&] { EXPECT_FALSE(s.ShowTotalPlanNumber); }},
+        {"ShowTotalPlanNumber=-1", [&] { EXPECT_TRUE(s.ShowTotalPlanNumber); }},
+        {"ShowTotalPlanNumber=0", [&] { EXPECT_FALSE(s.ShowTotalPlanNumber); }},
+        // Numbers: the leading number, blanks inside ignored, 0 without one.
+        {"Maxheight=4.6 m\nMaxwidth=1 234.5\nDLA10=abc\nDLA5=.25\nworkingoverstress= 140",
+         [&] {
+             EXPECT_EQ(s.Maxheight, 4.6);
+             EXPECT_EQ(s.Maxwidth, 1234.5);
+             EXPECT_EQ(s.DLA10, 0.0);
+             EXPECT_EQ(s.DLA5, 0.25);
+             EXPECT_EQ(s.workingoverstress, 140.0);
+         }},
+        {"NumVehMovementIncs=12.5", [&] { EXPECT_EQ(s.NumVehMovementIncs, 12); }},
+        {"NumVehMovementIncs=13.5", [&] { EXPECT_EQ(s.NumVehMovementIncs, 14); }},
+        {"NumVehMovementIncs=0", [&] { EXPECT_EQ(s.NumVehMovementIncs, 50); }},
+        {"NumVehMovementIncs=none", [&] { EXPECT_EQ(s.NumVehMovementIncs, 50); }},
+    };
+    for (const Case& c : cases) {
+        test::ResetStoreGlobals();
+        WriteDefaults(CrLf(std::string("# settings\n") + c.lines + "\n"));
+        ReadDefaultsFile();
+        SCOPED_TRACE(c.lines);
+        c.check();
+    }
+}
+
+TEST_F(Settings, LfOnlyAndLoneCrLinesAreLinesToo)
+{
+    WriteDefaults("TempDir=a\nHelpFiles=b\rBrowser=c");
+    ReadDefaultsFile();
+    EXPECT_EQ(gDefaults.TempDir, "a");
+    EXPECT_EQ(gDefaults.HelpFiles, "b");
+    EXPECT_EQ(gDefaults.Browser, "c");
+}
+
+TEST_F(Settings, BuiltInValuesBaseNamesAndJobOptions)
+{
+    WriteDefaults(CrLf("# only comments\n\n#\n"));
+    gJobOptions.ApplyVehFactor = true; // not the reader's to change
+    ReadDefaultsFile();
+
+    const ProgramDefaults& s = gSavedDefaults;
+    EXPECT_EQ(s.VehListFile, "KVV1");
+    EXPECT_EQ(s.VehDataFile, "KVV2");
+    EXPECT_EQ(s.VehAxleFile, "KVV3");
+    EXPECT_EQ(s.RouteListFile, "KVR1");
+    EXPECT_EQ(s.RouteLinkFile, "KVR2");
+    EXPECT_EQ(s.LinkListFile, "KVL1");
+    EXPECT_EQ(s.LinkPlanFile, "KVL2");
+    EXPECT_EQ(s.M1Label, "Unrestricted speed");
+    EXPECT_EQ(s.M2Label, "10 kph left lane");
+    EXPECT_EQ(s.M3Label, "5 kph down centre");
+    EXPECT_EQ(s.WkOverStressLabel, "140% O/L");
+    EXPECT_EQ(s.C1, 1.0);
+    EXPECT_EQ(s.C2, 3.0);
+    EXPECT_EQ(s.W1, 3.0);
+    EXPECT_EQ(s.NumVehMovementIncs, 50);
+    EXPECT_EQ(s.VehicleReductionFactor, 0.9);
+    for (const std::string* folder : {&s.DataDirectory, &s.TempDir, &s.HelpFiles, &s.ProgramFiles})
+        EXPECT_EQ(*folder, "");
+    EXPECT_EQ(s.OpenAccessName, "");
+    EXPECT_EQ(gDefaults, gSavedDefaults);
+
+    EXPECT_TRUE(gJobOptions.ForwardPass);
+    EXPECT_TRUE(gJobOptions.ApplyVehFactor);
+    EXPECT_EQ(gJobOptions.VehReductionFactor, 0.9);
+    EXPECT_EQ(gJobOptions.ULF, 0.0);
+}
+
+TEST_F(Settings, GirderFactorsFallBackToDistributionFactors)
+{
+    WriteDefaults(CrLf("GF1=0\nGF2=0.8\nDf1=2.1\nDf2=1.7\nStop=True\nUseDefaultDFs=True\nUseReducedAxleLoads=True\n"
+                       "VehicleReductionFactor=0.85\nUltimateLimitState= 1.5\nworkingoverstress= 140\n"));
+    ReadDefaultsFile();
+    EXPECT_EQ(gDefaults.GF1, 1.7);
+    EXPECT_EQ(gDefaults.GF2, 0.8);
+    EXPECT_EQ(gDefaults.GF3, 2.1);
+    EXPECT_TRUE(gJobOptions.StopAtRestricted);
+    EXPECT_TRUE(gJobOptions.DefaultDFsOnly);
+    EXPECT_TRUE(gJobOptions.UseReducedLoads);
+    EXPECT_EQ(gJobOptions.VehReductionFactor, 0.85);
+    EXPECT_EQ(gJobOptions.ULF, 1.5);
+    EXPECT_EQ(gJobOptions.WSF, 140.0);
+}
+
+TEST_F(Settings, KeysTheFileLacksKeepTheirValuesAndUnsavedEditsAreReplaced)
+{
+    WriteDefaults(CrLf("Maxwidth=5.5\n"));
+    gSavedDefaults.Browser = "kept";
+    gDefaults.Maxwidth = 9.9; // changed in the options form, never saved
+    ReadDefaultsFile();
+    EXPECT_EQ(gDefaults.Browser, "kept");
+    EXPECT_EQ(gDefaults.Maxwidth, 5.5);
+}
+
+TEST_F(Settings, AFailureStopsTheReadingWhereItHappens)
+{
+    struct Case {
+        const char* content;
+        const char* boxStart;
+    };
+    const Case cases[] = {
+        {"DataDirectory=D:\\db\nTempDir=T\nUseDefaultDFs=True\nthis line has no equals sign\nBrowser=b\n", "5  "},
+        {"DataDirectory=D:\\db\nTempDir=T\nUseDefaultDFs=True\nShowTotalPlanNumber=\nBrowser=b\n", "13  "},
+        {"DataDirectory=D:\\db\nTempDir=T\nUseDefaultDFs=True\nShowTotalPlanNumber=maybe\nBrowser=b\n", "13  "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        test::ResetStoreGlobals();
+        gDefaults.Browser = "previous";
+        gJobOptions.WSF = 77;
+        WriteDefaults(CrLf(c.content));
+        ScriptedUi ui;
+        ui.Answer(vbOK);
+        ReadDefaultsFile();
+        ASSERT_EQ(ui.MessageTexts().size(), 1u);
+        EXPECT_EQ(ui.MessageTexts()[0].rfind(c.boxStart, 0), 0u) << ui.MessageTexts()[0];
+        EXPECT_EQ(ui.Shown()[0].title, "ORVEX");
+        EXPECT_EQ(ui.Shown()[0].style, vbOKOnly);
+        // What came before the bad line is stored; nothing after it happened.
+        EXPECT_EQ(gSavedDefaults.DataDirectory, "D:\\db");
+        EXPECT_EQ(gSavedDefaults.TempDir, "T");
+        EXPECT_TRUE(gJobOptions.DefaultDFsOnly); // taken at once
+        EXPECT_EQ(gSavedDefaults.Browser, "");
+        EXPECT_EQ(gSavedDefaults.VehListFile, "");
+        EXPECT_EQ(gSavedDefaults.M1Label, "");
+        EXPECT_EQ(gSavedDefaults.C1, 0.0);
+        EXPECT_EQ(gDefaults.Browser, "previous");
+        EXPECT_EQ(gDefaults.DataDirectory, "");
+        EXPECT_EQ(gJobOptions.WSF, 77.0);
+        EXPECT_FALSE(gJobOptions.ForwardPass);
+    }
+}
+
+TEST_F(Settings, AMissingSettingsFileIsReportedAndChangesNothing)
+{
+    ScriptedUi ui;
+    ui.Answer(vbOK);
+    ReadDefaultsFile();
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_EQ(ui.MessageTexts()[0].rfind("53  ", 0), 0u) << ui.MessageTexts()[0];
+    EXPECT_NE(ui.MessageTexts()[0].find("Defaults.txt"), std::string::npos);
+    EXPECT_EQ(gSavedDefaults, ProgramDefaults{});
+    EXPECT_EQ(gDefaults, ProgramDefaults{});
+}
+
+// Every field set, so that every line of the file shows its value.
+ProgramDefaults FullRecord()
+{
+    ProgramDefaults d;
+    test::SetBaseNames(d);
+    d.ProgramFiles = "";
+    d.DataDirectory = "D:\\ORVEX\\Database";
+    d.HelpFiles = "Help";
+    d.TempDir = "C:\\Temp\\ORVEX";
+    d.ReportEditor = "kate";
+    d.Browser = "firefox --new-window";
+    d.DesignStandard = "AS 5100\r\nPermit rules\nthird\rfourth";
+    d.Maxheight = 4.6;
+    d.Maxwidth = 5.5;
+    d.M1Label = "Unrestricted speed";
+    d.M2Label = "10 kph left lane";
+    d.M3Label = "5 kph down centre";
+    d.ShowTotalPlanNumber = true;
+    d.Standardlanewidth = 3.5;
+    d.Stop = false;
+    d.UltimateLimitState = 1.5;
+    d.UltLoadFactor = 2;
+    d.UseDefaultDFs = true;
+    d.UseReducedAxleLoads = false;
+    d.VehicleReductionFactor = 0.9;
+    d.WkOverStressLabel = "140% O/L";
+    d.workingoverstress = 140;
+    d.Mandatory = true;
+    d.DLA10 = 0.1;
+    d.DLA5 = 0.05;
+    d.DLA0 = 0;
+    d.GF1 = 1.7;
+    d.GF2 = 1.25;
+    d.GF3 = 2.1;
+    d.Df1 = 2.1;
+    d.Df2 = 1.7;
+    d.NumVehMovementIncs = 60;
+    d.C1 = 1;
+    d.C2 = 3;
+    d.W1 = 3.2;
+    d.OpenAccessName = "MERKA";
+    return d;
+}
+
+const char* const kFullRecordFile = R"(#     ORVEX4 - Defaults File
+# 
+# The structure or content of this file was last changed on 8/8/2001
+# 
+# INSTRUCTIONS FOR CHANGING DEFAULT VALUES
+# 
+# Each comment line must start with the hash (#) symbol
+# Default values are declared using the convention: Variable = Value
+# Do NOT change variable names or their spelling
+# 
+# DIRECTORY STRUCTURE
+# 
+# Directory for program files
+ProgramFiles=
+# 
+# Directory for database files
+DataDirectory =D:\ORVEX\Database
+# 
+# Directory for help files
+HelpFiles=Help
+# 
+# Directory for temporary files
+TempDir =C:\Temp\ORVEX
+# 
+# Directory for the Editor for editing & printing reports
+ReportEditor =kate
+# 
+# Directory for the Browser for displaying HTML help files
+Browser=firefox --new-window
+# 
+# DEFAULT PARAMETERS
+# 
+DesignStandard=AS 5100|Permit rules|third|fourth
+# 
+Maxheight=4.6
+# 
+Maxwidth=5.5
+# 
+M1Label=Unrestricted speed
+# 
+M2Label=10 kph left lane
+# 
+M3Label=5 kph down centre
+# 
+ShowTotalPlanNumber=True
+# 
+Standardlanewidth=3.5
+# 
+Stop=False
+# 
+UltimateLimitState= 1.5
+# 
+UltLoadFactor=2
+# 
+UseDefaultDFs=True
+# 
+UseReducedAxleLoads=False
+# 
+VehicleReductionFactor=0.9
+# 
+WkOverStressLabel=140% O/L
+# 
+workingoverstress= 140
+# 
+# Flag to switch on mandated (essential) fields for Dunmar data
+Mandatory=True
+# 
+# DLA Factors
+DLA10=0.1
+DLA5=0.05
+DLA0=0
+# 
+# Girder Factors
+GF1=1.7
+GF2=1.25
+GF3=2.1
+# 
+# Distribution Factors
+Df1=2.1
+Df2=1.7
+# 
+# Number of vehicle movement increments per span
+NumVehMovementIncs=60
+# 
+# Width Modified Factors
+C1=1
+C2=3
+W1=3.2
+# 
+OpenAccessName=MERKA
+)";
+
+TEST_F(Settings, WrittenFileHasEveryLineInItsPlaceAndReadsBackTheSame)
+{
+    gSavedDefaults = FullRecord();
+    ASSERT_TRUE(WriteDefaultsFile());
+    const std::string written = test::TempInstall::Read(install.program / "Defaults.txt");
+    EXPECT_EQ(written, CrLf(kFullRecordFile));
+
+    test::ResetStoreGlobals();
+    ReadDefaultsFile();
+    ProgramDefaults expected = FullRecord();
+    expected.DesignStandard = "AS 5100\rPermit rules\rthird\rfourth"; // each line break a carriage return
+    EXPECT_EQ(gSavedDefaults, expected);
+    EXPECT_EQ(gDefaults, expected);
+
+    ASSERT_TRUE(WriteDefaultsFile());
+    EXPECT_EQ(test::TempInstall::Read(install.program / "Defaults.txt"), written);
+}
+
+TEST_F(Settings, SignBlankFieldsAndNegativeValues)
+{
+    gSavedDefaults = FullRecord();
+    gSavedDefaults.UltimateLimitState = -1.25;
+    gSavedDefaults.workingoverstress = 0;
+    gSavedDefaults.Maxheight = -0.5;
+    ASSERT_TRUE(WriteDefaultsFile());
+    const std::vector<std::string> lines = ReadAllLines(install.program / "Defaults.txt");
+    auto has = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    EXPECT_TRUE(has("UltimateLimitState=-1.25"));
+    EXPECT_TRUE(has("workingoverstress= 0"));
+    EXPECT_TRUE(has("Maxheight=-0.5"));
+    ReadDefaultsFile();
+    EXPECT_EQ(gDefaults.UltimateLimitState, -1.25);
+}
+
+TEST_F(Settings, AFailedWriteLeavesTheOldFileAndSaysSo)
+{
+    WriteDefaults("TempDir=old\r\n");
+    gSavedDefaults = FullRecord();
+    SetWriteFault([](const std::filesystem::path& file) { return file.filename().string().find("Defaults") != std::string::npos; });
+    ScriptedUi ui;
+    ui.Answer(vbOK);
+    EXPECT_FALSE(WriteDefaultsFile());
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_NE(ui.MessageTexts()[0].find((install.program / "Defaults.txt").string()), std::string::npos);
+    EXPECT_EQ(test::TempInstall::Read(install.program / "Defaults.txt"), "TempDir=old\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(install.program), {}), 1); // no leftovers
+}
+
+// ---- The next KV number ---------------------------------------------------------------
+
+TEST_F(Settings, NextApplicationNumberFollowsTheLastOne)
+{
+    struct Case {
+        const char* content;
+        const char* last;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"KV0099\r\n", "KV0099", "KV100"},
+        {"KV105\r\n", "KV105", "KV106"},
+        {"105\r\n", "105", "106"},
+        {"kv200\r\n", "kv200", "1"}, // only a capital "KV" is a prefix
+        {"\"KV7\"", "KV7", "KV8"},
+        {"KV41,extra\r\nKV99\r\n", "KV41", "KV42"},
+    };
+    gDefaults.DataDirectory = install.database.string();
+    for (const Case& c : cases) {
+        test::TempInstall::Write(install.database / "lastapplication.dat", c.content);
+        std::string last, next;
+        GetNextApplicationNumber(last, next);
+        EXPECT_EQ(last, c.last) << c.content;
+        EXPECT_EQ(next, c.next) << c.content;
+    }
+}
+
+TEST_F(Settings, ANewApplicationTakesTheNextNumberFromTheFolderJustRead)
+{
+    WriteDefaults(CrLf("DataDirectory=" + install.database.string() + "\n"));
+    test::TempInstall::Write(install.database / "LastApplication.dat", "KV1041\r\n");
+    gNewApplicationPending = true;
+    ReadDefaultsFile();
+    EXPECT_EQ(gLastApplicationNumber, "KV1041");
+    EXPECT_EQ(gNextApplicationNumber, "KV1042");
+    EXPECT_EQ(gJobID.KVNumber, "KV1042");
+
+    // Without a pending new application the number is not touched.
+    gNewApplicationPending = false;
+    gJobID.KVNumber = "KV5";
+    ReadDefaultsFile();
+    EXPECT_EQ(gJobID.KVNumber, "KV5");
+}
+
+TEST_F(Settings, AnUnreadableLastApplicationFileLeavesTheNumberBlankAndTheRestRuns)
+{
+    const char* const contents[] = {nullptr, ""}; // missing, empty
+    for (const char* content : contents) {
+        test::ResetStoreGlobals();
+        std::filesystem::remove(install.database / "lastapplication.dat");
+        if (content) test::TempInstall::Write(install.database / "lastapplication.dat", content);
+        WriteDefaults(CrLf("DataDirectory=" + install.database.string() + "\nStop=True\n"));
+        gNewApplicationPending = true;
+        gJobID.KVNumber = "KV9";
+        ScriptedUi ui;
+        ui.Answer(vbOK);
+        ReadDefaultsFile();
+        ASSERT_EQ(ui.MessageTexts().size(), 1u);
+        EXPECT_NE(ui.MessageTexts()[0].find((install.database / "lastapplication.dat").string()), std::string::npos)
+            << ui.MessageTexts()[0];
+        EXPECT_EQ(gJobID.KVNumber, "");
+        EXPECT_EQ(gDefaults.NumVehMovementIncs, 50);
+        EXPECT_TRUE(gJobOptions.StopAtRestricted);
+    }
+
+    // A blank database folder is named as such; no path is made from it.
+    test::ResetStoreGlobals();
+    WriteDefaults("Stop=True\r\n");
+    gNewApplicationPending = true;
+    ScriptedUi ui;
+    ui.Answer(vbOK);
+    ReadDefaultsFile();
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_NE(ui.MessageTexts()[0].find("DataDirectory"), std::string::npos);
+    EXPECT_TRUE(gDefaults.Stop);
+}
+
+// ---- The user-defaults file -----------------------------------------------------------
+
+TEST_F(Settings, UserDefaultsRoundTrip)
+{
+    gSavedDefaults.TempDir = install.temp.string();
+    gMapResolution = 3;
+    ASSERT_TRUE(WriteUserDefaultsFile());
+    EXPECT_EQ(test::TempInstall::Read(install.temp / "UserDefaults.txt"),
+              " ORVEX4 - User Default Values\r\n"
+              " Screen Resolution (1=800x600  2=1024x768  3=1280x960  4=1280x1024)\r\n"
+              " 3\r\n");
+    gMapResolution = 0;
+    ReadUserDefaultsFile();
+    EXPECT_TRUE(gMapResolutionSet);
+    EXPECT_EQ(gMapResolution, 3);
+}
+
+TEST_F(Settings, UserDefaultsReaderIsQuietAboutEveryFault)
+{
+    struct Case {
+        const char* content; // nullptr: no file
+        bool set;
+        int resolution;
+    };
+    const Case cases[] = {
+        {nullptr, false, 0},
+        {"a\r\nb\r\n", false, 0},            // no third line
+        {"a\r\nb\r\nlarge\r\n", false, 0},   // not a number
+        {"a\r\nb\r\n 7\r\n", true, 7},       // outside 1 to 4, kept as read
+        {"a\r\nb\r\n 2\r\nc\r\nd\r\n 4\r\n\r\n", true, 4}, // groups repeat to the end
+    };
+    gSavedDefaults.TempDir = install.temp.string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content ? c.content : "(missing)");
+        std::filesystem::remove(install.temp / "UserDefaults.txt");
+        if (c.content) test::TempInstall::Write(install.temp / "UserDefaults.txt", c.content);
+        gMapResolution = 0;
+        gMapResolutionSet = false;
+        ReadUserDefaultsFile();
+        EXPECT_EQ(gMapResolutionSet, c.set);
+        if (c.set) {
+            EXPECT_EQ(gMapResolution, c.resolution);
+        }
+    }
+    gSavedDefaults.TempDir = "";
+    gMapResolutionSet = false;
+    ReadUserDefaultsFile();
+    EXPECT_FALSE(gMapResolutionSet);
+}
+
+TEST_F(Settings, UserDefaultsWithoutATemporaryFolderAreNotWrittenAnywhere)
+{
+    ScriptedUi ui;
+    ui.Answer(vbOK);
+    EXPECT_FALSE(WriteUserDefaultsFile());
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_NE(ui.MessageTexts()[0].find("TempDir"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(install.program / "UserDefaults.txt"));
+}
+
+} // namespace
+} // namespace orvex

@@ -1,0 +1,53 @@
+// Puts the program-wide records back to their start-up values, so that tests run in
+// one process do not see each other's settings, rights or job.
+#pragma once
+
+#include "store/job.h"
+#include "store/security.h"
+#include "store/settings.h"
+#include "store/structure.h"
+
+namespace orvex::test {
+
+inline void ResetStoreGlobals()
+{
+    gSavedDefaults = {};
+    gDefaults = {};
+    gMapResolution = 0;
+    gMapResolutionSet = false;
+    gJobID = {};
+    gCurrentKVV = {};
+    gPreviewKVV = {};
+    gRouteHeader = {};
+    gRouteLinks.assign(1, RouteLink{});
+    gLinkPlans.ReDim({{0, 0}, {0, 0}});
+    gJobOptions = {};
+    gApplicationSaved = false;
+    gNewApplicationPending = false;
+    gBlankMinute = false;
+    gShowPlanNumbers = false;
+    gMapRouteList.clear();
+    gLastApplicationNumber.clear();
+    gNextApplicationNumber.clear();
+    gAdminUserName.clear();
+    gIsAdministrator = false;
+    gEditPrivilege = false;
+    gPlan = {};
+    gLoadError = false;
+    gPlanDataOK = false;
+    gShowLoadProgress = false;
+}
+
+// The seven database base names that the settings reader always puts in.
+inline void SetBaseNames(ProgramDefaults& d)
+{
+    d.VehListFile = "KVV1";
+    d.VehDataFile = "KVV2";
+    d.VehAxleFile = "KVV3";
+    d.RouteListFile = "KVR1";
+    d.RouteLinkFile = "KVR2";
+    d.LinkListFile = "KVL1";
+    d.LinkPlanFile = "KVL2";
+}
+
+} // namespace orvex::test
