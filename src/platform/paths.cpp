@@ -31,6 +31,8 @@ bool EqualNoCase(const std::string& a, const std::string& b)
 
 std::filesystem::path FindExistingCase(const std::filesystem::path& path)
 {
+    std::error_code exists;
+    if (std::filesystem::exists(path, exists)) return path; // the common case: one look
     std::filesystem::path result = path.root_path();
     bool stillExisting = true;
     for (const auto& part : path.relative_path()) {

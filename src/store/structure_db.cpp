@@ -1,0 +1,470 @@
+#include "store/structure_db.h"
+
+#include "platform/paths.h"
+#include "platform/ui.h"
+#include "store/atomic_file.h"
+#include "store/form_hooks.h"
+#include "store/helpers.h"
+#include "store/settings.h"
+#include "store/structure.h"
+#include "store/table_cache.h"
+#include "store/vb_format.h"
+
+#include <memory>
+#include <optional>
+
+namespace orvex {
+
+TableCache& StructureTables()
+{
+    static TableCache cache;
+    return cache;
+}
+
+namespace {
+
+struct StructureFile {
+    const char* name;
+    const char* openMessage;
+    const char* readMessage;
+    size_t fields;
+    bool skipFirstLine;
+};
+
+const char* const kOpenReason = "The file may not exist or it is being edited.";
+const char* const kReadReason = "The file may be corrupted.";
+
+const StructureFile kVaz1{"VAZ1.txt", "Error in trying to open database file VAZ1.txt (General structure data)",
+                          "Error in reading database file VAZ1.txt (General structure data)", 27, false};
+const StructureFile kVaz2{"VAZ2.txt", "Error in trying to open database file VAZ2.txt (Span details data)",
+                          "Error in reading database file VAZ2.txt (Span details data)", 9, false};
+const StructureFile kVaz3{"VAZ3.txt", "Error in trying to open database file VAZ3.txt (Simply supported capacities)",
+                          "Error in reading database file VAZ3.txt (Simply supported capacities)", 6, false};
+const StructureFile kVaz4{"VAZ4.txt", "Error in trying to open database file VAZ4.txt (Continuous span capacities)",
+                          "Error in reading database file VAZ4.txt (Continuous span capacities)", 11, false};
+const StructureFile kVaz5{"VAZ5.txt", "Error in trying to open database file VAZ5.txt (Cont. span symmetry details)",
+                          "Error in reading database file VAZ5.txt (Cont span symmetry details)", 7, false};
+const StructureFile kVaz6{"VAZ6-DF.txt", "Error in trying to open database file VAZ6-DF.txt (Distribution Factors).",
+                          "Error in reading database file VAZ6-DF.txt (Distribution Factors)", 6, true};
+const StructureFile kVaz7{"VAZ7.txt", "Error in trying to open database file VAZ7.txt (GPS Coords).",
+                          "Error in reading database file VAZ7.txt (GPS Coords).", 3, true};
+
+// The load stops with the message of the step in hand.
+struct LoadFailure {
+    std::string message;
+};
+
+std::filesystem::path DatabaseFile(const StructureFile& file)
+{
+    return FileIn(gDefaults.DataDirectory, file.name, "DataDirectory");
+}
+
+// The records of one structure file as a read from its top meets them: every record
+// from a literal read when the file holds something the parser cannot read, otherwise
+// only the structure's own records from the parsed copy.
+class RecordScan {
+public:
+    RecordScan(const StructureFile& file, const std::string& key) : file_(file), key_(key)
+    {
+        try {
+            path_ = DatabaseFile(file);
+            table_ = StructureTables().Get(path_, file.fields, file.skipFirstLine);
+            if (table_) {
+                const auto it = table_->byKey.find(key);
+                if (it != table_->byKey.end()) matches_ = &it->second;
+            } else {
+                reader_.emplace(path_);
+                if (file.skipFirstLine && !reader_->AtEndStrict()) reader_->ReadLine();
+            }
+        } catch (const std::exception&) {
+            throw LoadFailure{std::string(file.openMessage) + vbCrLf + kOpenReason};
+        }
+    }
+
+    // The position in the file of the record Next would give (end: no more records).
+    bool HasNext() const
+    {
+        if (table_) return matches_ && next_ < matches_->size();
+        return !reader_->AtEnd();
+    }
+    size_t NextIndex() const { return table_ ? (*matches_)[next_] : read_; }
+
+    // The next record and whether it belongs to the structure.
+    const std::vector<Field>& Next(bool& belongs)
+    {
+        if (table_) {
+            belongs = true;
+            return table_->records[(*matches_)[next_++]];
+        }
+        current_ = reader_->ReadRecord(file_.fields);
+        ++read_;
+        belongs = StructureKey(current_.front().text) == key_;
+        return current_;
+    }
+
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    const StructureFile& file_;
+    std::string key_;
+    std::filesystem::path path_;
+    std::shared_ptr<const ParsedTable> table_;
+    const std::vector<size_t>* matches_ = nullptr;
+    size_t next_ = 0;
+    std::optional<RecordReader> reader_;
+    std::vector<Field> current_;
+    size_t read_ = 0;
+};
+
+// Field conversions of the structure files; a failure is the file's reading message.
+class Convert {
+public:
+    explicit Convert(const StructureFile& file) : file_(file) {}
+    [[noreturn]] void Fail() const { throw LoadFailure{std::string(file_.readMessage) + vbCrLf + kReadReason}; }
+    double Number(const Field& f) const
+    {
+        const auto value = StrictNumber(f.text);
+        if (!value) Fail();
+        return *value;
+    }
+    int16_t Integer(const Field& f) const { return ToInt16(Number(f)); }
+    double Lenient(const Field& f) const { return Val(f.text); }
+    int16_t LenientInteger(const Field& f) const { return ToInt16(Lenient(f)); }
+    bool Truth(const Field& f) const
+    {
+        const auto value = TruthOf(f.text);
+        if (!value) Fail();
+        return *value;
+    }
+    int16_t ToInt16(double value) const
+    {
+        try {
+            return CInt(value);
+        } catch (const std::overflow_error&) {
+            Fail();
+        }
+    }
+
+private:
+    const StructureFile& file_;
+};
+
+void SetProgress(int value)
+{
+    if (gShowLoadProgress) {
+        FileMessageWindow().SetBarValue(value);
+        FileMessageWindow().Refresh();
+    }
+}
+
+// Column 23: the legal-vehicle marker and the exclude-vehicle-factor marker come out.
+void TakeComment2Markers(std::string text, const Convert& convert)
+{
+    static const std::string kLegal = "[LEGAL VEHICLE =";
+    static const std::string kExclude = "*ExcludeVehFactor";
+    gPlan.LegalVehicle.clear();
+    if (const size_t at = text.find(kLegal); at != std::string::npos) {
+        const std::string after = text.substr(at + kLegal.size());
+        const size_t close = after.find(']');
+        if (close == std::string::npos) convert.Fail();
+        gPlan.LegalVehicle = TrimBlanks(after.substr(0, close));
+        text = text.substr(0, at) + TrimBlanks(after.substr(close + 1));
+    }
+    gPlan.ExcludeVehFactor = false;
+    if (const size_t at = text.find(kExclude); at != std::string::npos) {
+        gPlan.ExcludeVehFactor = true;
+        text.erase(at);
+    }
+    gPlan.Comments2 = text;
+}
+
+void ReadGeneralRecord(const std::vector<Field>& r, const Convert& c)
+{
+    gPlan.PlanNo = r[0].text;
+    gPlan.StructureName = r[1].text;
+    gPlan.Location = r[2].text;
+    gPlan.RoadNo = r[3].text;
+    gPlan.RoadName = r[4].text;
+    gPlan.DesignVehicle = r[5].text;
+    gPlan.DesignYear = r[6].text;
+    gPlan.NumSpans = c.Integer(r[7]);
+    gPlan.NumGroups = c.Integer(r[8]);
+    gPlan.Span1Node = r[9].text;
+    gPlan.TypeCW = c.Integer(r[10]);
+    gPlan.TypeGirder = c.Integer(r[11]);
+    gPlan.TypeMaterial = c.Integer(r[12]);
+    gPlan.TypeStructure = c.Integer(r[13]);
+    gPlan.TypeSupport = c.Integer(r[14]);
+    gPlan.KFactorFlag = c.Integer(r[15]);
+    gPlan.TypeRestriction = c.Integer(r[16]);
+    gPlan.VertClearance = c.Number(r[17]);
+    gPlan.BarrierWidth = c.Number(r[18]);
+    gPlan.Skew = c.Number(r[19]);
+    gPlan.KerbWidth = c.Number(r[20]);
+    gPlan.Comments = r[21].text;
+    TakeComment2Markers(r[22].text, c);
+    gPlan.OneCapacitySet = c.Truth(r[23]);
+    gPlan.SecondSetPurpose = c.Truth(r[24]);
+    gPlan.DesignVehFactor = c.Number(r[25]);
+    gPlan.CheckWorkingStress = c.Truth(r[26]);
+}
+
+// Reads every record of a file that the scan gives, handing those of the structure to
+// `take`; a record that cannot be read is the file's reading message.
+template <class Take>
+void ReadAll(RecordScan& scan, const Convert& convert, Take take)
+{
+    try {
+        while (scan.HasNext()) {
+            bool belongs = false;
+            const std::vector<Field>& record = scan.Next(belongs);
+            if (belongs) take(record);
+        }
+    } catch (const RecordError&) {
+        convert.Fail();
+    } catch (const SubscriptError&) {
+        convert.Fail();
+    }
+}
+
+int LoadSteps(const std::string& number)
+{
+    const std::string key = StructureKey(number);
+    int rows = 0;
+
+    {   // General data: up to the structure's record.
+        RecordScan scan(kVaz1, key);
+        const Convert convert(kVaz1);
+        try {
+            while (scan.HasNext()) {
+                bool belongs = false;
+                const std::vector<Field>& record = scan.Next(belongs);
+                if (!belongs) continue;
+                ReadGeneralRecord(record, convert);
+                ++rows;
+                break;
+            }
+        } catch (const RecordError&) {
+            convert.Fail();
+        }
+        if (gPlan.NumGroups < 0) convert.Fail();
+        SetProgress(1);
+    }
+    const int groups = gPlan.NumGroups;
+
+    {   // Span groups: until as many groups as the structure has are found.
+        gSpanGroups.assign(static_cast<size_t>(groups) + 1, SpanGroup{});
+        RecordScan scan(kVaz2, key);
+        const Convert c(kVaz2);
+        int found = 0;
+        try {
+            while (scan.HasNext()) {
+                // The read stops after any record once the groups found equal the count.
+                if (scan.NextIndex() > 0 && found == groups) break;
+                bool belongs = false;
+                const std::vector<Field>& r = scan.Next(belongs);
+                if (!belongs) continue;
+                const double group = RoundHalfEven(c.Lenient(r[1]));
+                if (group < 0 || group > groups) c.Fail();
+                SpanGroup& g = gSpanGroups[static_cast<size_t>(group)];
+                g.NumSpans = c.LenientInteger(r[2]);
+                g.SpanLength = c.Number(r[3]);
+                g.GirderSpacing1 = c.Number(r[4]);
+                g.GirderSpacing2 = c.Number(r[5]);
+                g.KFactor = c.Number(r[6]);
+                g.Notes = r[7].text;
+                const double dla = c.Number(r[8]);
+                g.DLA = dla > 1 ? dla - 1 : dla;
+                ++rows;
+                ++found;
+            }
+        } catch (const RecordError&) {
+            c.Fail();
+        }
+        SetProgress(2);
+    }
+
+    if (gPlan.TypeSupport == 1) {
+        gSSCapacities.ReDim({{0, groups}, {1, 2}});
+        RecordScan scan(kVaz3, key);
+        const Convert c(kVaz3);
+        ReadAll(scan, c, [&](const std::vector<Field>& r) {
+            const int group = c.LenientInteger(r[1]);
+            const int set = c.LenientInteger(r[2]);
+            if (group > groups) return;
+            SSCapacity& cap = gSSCapacities(group, set);
+            cap.Overload = c.Number(r[3]);
+            cap.Ultimate = c.Number(r[4]);
+            cap.WorkingStress = c.Number(r[5]);
+            ++rows;
+        });
+        SetProgress(3);
+    } else {
+        gContCapacities.ReDim({{0, groups}, {1, 11}, {1, 2}});
+        {
+            RecordScan scan(kVaz4, key);
+            const Convert c(kVaz4);
+            ReadAll(scan, c, [&](const std::vector<Field>& r) {
+                const int group = c.LenientInteger(r[1]);
+                const int set = c.LenientInteger(r[2]);
+                const int section = c.LenientInteger(r[3]);
+                if (group > groups) return;
+                ContCapacity& cap = gContCapacities(group, section, set);
+                cap.Ix = c.Number(r[4]);
+                cap.MwkMax = c.Number(r[5]);
+                cap.MwkMin = c.Number(r[6]);
+                cap.MuMax = c.Number(r[7]);
+                cap.MuMin = c.Number(r[8]);
+                cap.M140Max = c.Number(r[9]);
+                cap.M140Min = c.Number(r[10]);
+                ++rows;
+            });
+        }
+        for (int set = 1; set <= 2; ++set)
+            for (int section = 1; section <= 11; ++section)
+                for (int group = 1; group <= groups; ++group)
+                    if (gContCapacities(group, section, set).Ix == 0) gContCapacities(group, section, set).Ix = 1000000;
+        SetProgress(3);
+        gSpanNotes.ReDim({{0, groups}, {1, 2}});
+        RecordScan scan(kVaz5, key);
+        const Convert c(kVaz5);
+        ReadAll(scan, c, [&](const std::vector<Field>& r) {
+            SpanNote& note = gSpanNotes(c.LenientInteger(r[1]), c.LenientInteger(r[2]));
+            note.Text = r[3].text;
+            note.Comment = r[4].text;
+            note.SymmetricTo = c.Integer(r[5]);
+            note.SymmetryOrder = c.Integer(r[6]);
+        });
+    }
+
+    int missing = 1;
+    CheckFileExists(FileIn(gDefaults.DataDirectory, kVaz6.name, "DataDirectory"), missing, 0);
+    if (missing == 0) {
+        RecordScan scan(kVaz6, key);
+        const Convert c(kVaz6);
+        ReadAll(scan, c, [&](const std::vector<Field>& r) {
+            DistFactor df;
+            df.AxleWidth = c.Lenient(r[1]);
+            df.NumTyres = c.LenientInteger(r[2]);
+            df.DF1 = c.Lenient(r[3]);
+            df.DF2 = c.Lenient(r[4]);
+            df.DF3 = c.Lenient(r[5]);
+            gPlanDFs.push_back(df);
+        });
+    }
+
+    if (gPlan.Location.find("[GPS COORDS:") == std::string::npos) {
+        CheckFileExists(FileIn(gDefaults.DataDirectory, kVaz7.name, "DataDirectory"), missing, 0);
+        if (missing == 0) {
+            RecordScan scan(kVaz7, key);
+            const Convert c(kVaz7);
+            try {
+                while (scan.HasNext()) {
+                    bool belongs = false;
+                    const std::vector<Field>& r = scan.Next(belongs);
+                    if (!belongs) continue;
+                    gPlan.Location += "  [GPS COORDS:  " + TrimBlanks(r[1].text) + ", " + TrimBlanks(r[2].text) + "]";
+                    break;
+                }
+            } catch (const RecordError&) {
+                c.Fail();
+            }
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+void LoadPlanFromDatabase(const std::string& planNumber)
+{
+    if (gShowLoadProgress) {
+        FileMessageHooks& window = FileMessageWindow();
+        window.Show();
+        window.SetLabel("Loading structure number " + planNumber);
+        window.SetBarRange(0, 4);
+        window.SetBarValue(0);
+        window.Refresh();
+    }
+    ResetPlanRecord();
+    try {
+        const int rows = LoadSteps(TrimBlanks(planNumber));
+        if (gShowLoadProgress) {
+            FileMessageWindow().SetBarValue(4);
+            FileMessageWindow().Hide();
+        }
+        gLoadError = false;
+        gPlanDataOK = rows >= gPlan.NumGroups + 1;
+    } catch (const LoadFailure& failure) {
+        ShowDatabaseError(failure.message, 1);
+        gLoadError = true;
+    }
+}
+
+void LoadStructureData(int /*unused*/)
+{
+    gLeftCWPlans.assign(1, std::string());
+    gRightCWPlans.assign(1, std::string());
+    const std::string message = std::string("Error in reading database file VAZ1.txt (General structure data)!") +
+                                vbCrLf + "[The problem was detected in SUB LoadStructureData]" + vbCrLf + vbCrLf +
+                                "You may not be able to perform an analysis or use other DB features." + vbCrLf +
+                                vbCrLf + "The database table may be corrupted due to:" + vbCrLf +
+                                "Missing data, too many commas, too few commas or illegal symbols";
+    try {
+        RecordReader reader(DatabaseFile(kVaz1));
+        reader.ReadRecord(kVaz1.fields);
+        while (!reader.AtEnd()) {
+            const std::vector<Field> record = reader.ReadRecord(kVaz1.fields);
+            const double type = RoundHalfEven(Val(record[10].text));
+            if (type == 2) gLeftCWPlans.push_back(TrimBlanks(record[0].text));
+            if (type == 3) gRightCWPlans.push_back(TrimBlanks(record[0].text));
+        }
+    } catch (const std::exception&) {
+        ShowDatabaseError(message, 1);
+    }
+}
+
+bool DeleteStructureRecords(const std::string& planNumber)
+{
+    const std::string key = StructureKey(planNumber);
+    CloseAllOpenFiles();
+    std::vector<std::unique_ptr<AtomicFile>> replacements;
+    std::string fileInHand;
+    try {
+        for (const StructureFile* file : {&kVaz1, &kVaz2, &kVaz3, &kVaz4, &kVaz5, &kVaz6}) {
+            fileInHand = file->name;
+            const std::filesystem::path path = DatabaseFile(*file);
+            if (file == &kVaz6) {
+                int missing = 1;
+                CheckFileExists(path, missing, 0);
+                if (missing) break;
+            }
+            RecordReader reader(path);
+            auto replacement = std::make_unique<AtomicFile>(path);
+            if (file->skipFirstLine && !reader.AtEndStrict()) replacement->Writer().WriteLine(reader.ReadLine());
+            while (!reader.AtEnd()) {
+                const std::vector<Field> record = reader.ReadRecord(file->fields);
+                if (StructureKey(record.front().text) == key) continue;
+                std::vector<std::string> texts;
+                texts.reserve(record.size());
+                for (const Field& f : record) texts.push_back(f.text);
+                replacement->Writer().WriteStore(texts);
+            }
+            replacement->Finish();
+            replacements.push_back(std::move(replacement));
+        }
+        fileInHand.clear();
+        std::vector<AtomicFile*> all;
+        for (const auto& r : replacements) all.push_back(r.get());
+        CommitTogether(all);
+        return true;
+    } catch (const std::exception& e) {
+        const std::string what = fileInHand.empty() ? std::string() : "database file " + fileInHand + ": ";
+        MsgBox("ERROR! Structure " + TrimBlanks(planNumber) + " could not be deleted." + vbCrLf + what + e.what() +
+                   vbCrLf + "No structure file has been changed.",
+               vbOKOnly + vbExclamation);
+        return false;
+    }
+}
+
+} // namespace orvex

@@ -1,0 +1,30 @@
+// The structure database: seven text files in the database folder, keyed by structure
+// number. LoadPlanFromDatabase reads one structure into the current-structure records;
+// LoadStructureData lists the one-carriageway structures; DeleteStructureRecords removes
+// a structure from the structure files.
+#pragma once
+
+#include <string>
+
+namespace orvex {
+
+class TableCache;
+
+// Loads one structure into gPlan, gSpanGroups, gSSCapacities or gContCapacities and
+// gSpanNotes, and gPlanDFs. Results: gLoadError (the load failed; its box was shown),
+// gPlan.PlanNo (empty: not in the database) and gPlanDataOK.
+void LoadPlanFromDatabase(const std::string& planNumber);
+
+// Fills gLeftCWPlans and gRightCWPlans from the general structure file. The argument
+// is not used.
+void LoadStructureData(int unused);
+
+// Removes every record of the structure from the five structure files and the
+// distribution-factor file. Every new file is written before any is replaced; a failure
+// changes nothing and is reported naming the file. Returns whether the files changed.
+bool DeleteStructureRecords(const std::string& planNumber);
+
+// The parsed copies of the structure files that loads share while the files are unchanged.
+TableCache& StructureTables();
+
+} // namespace orvex

@@ -1,0 +1,50 @@
+// Parsed copies of the structure files, kept while a file is unchanged, so that an
+// analysis that loads hundreds of structures reads each file about once.
+#pragma once
+
+#include "store/record_file.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace orvex {
+
+// The records of one file, read with a fixed number of fields per record.
+struct ParsedTable {
+    std::vector<std::vector<Field>> records;
+    // Record indices by key (the first field, trimmed and upper-cased), in file order.
+    std::unordered_map<std::string, std::vector<size_t>> byKey;
+    bool complete = false; // every record parsed; false: the file holds one the parser cannot read
+};
+
+std::string StructureKey(const std::string& number);
+
+class TableCache {
+public:
+    // The parsed table of `file`, read afresh when its size, modification time, change
+    // time or inode changed since the last call. nullptr when the file does not parse
+    // whole (the caller then reads it the literal way). Throws FileOpenError.
+    std::shared_ptr<const ParsedTable> Get(const std::filesystem::path& file, size_t fieldCount, bool skipFirstLine);
+    void Clear() { entries_.clear(); }
+
+private:
+    struct Stamp {
+        uintmax_t size = 0;
+        long long mtimeSec = 0, mtimeNsec = 0, ctimeSec = 0, ctimeNsec = 0;
+        unsigned long long inode = 0, device = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    struct Entry {
+        Stamp stamp;
+        size_t fieldCount;
+        bool skipFirstLine;
+        std::shared_ptr<const ParsedTable> table;
+    };
+    std::map<std::string, Entry> entries_;
+};
+
+} // namespace orvex

@@ -1,0 +1,381 @@
+#include "platform/scripted_ui.h"
+#include "store/atomic_file.h"
+#include "store/settings.h"
+#include "store/structure.h"
+#include "store/structure_db.h"
+#include "store/table_cache.h"
+#include "support/temp_install.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace orvex {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+std::string Quoted(const Rows& rows)
+{
+    std::string text;
+    for (const auto& row : rows) text += StoreRecord(row) + "\r\n";
+    return text;
+}
+
+std::vector<std::string> Header(size_t fields)
+{
+    std::vector<std::string> h;
+    for (size_t i = 1; i <= fields; ++i) h.push_back("Column " + std::to_string(i));
+    return h;
+}
+
+// A general record with the fields that matter here; the rest plausible.
+std::vector<std::string> General(const std::string& no, int groups, int support, const std::string& comments2 = "",
+                                 const std::string& typeCW = "0")
+{
+    return {no,   "Name of " + no, "Somewhere", "A14", "Kerrin Hwy", "T44", "1976", std::to_string(groups),
+            std::to_string(groups), "101", typeCW, "1", "2", "1", std::to_string(support), "0", "0",
+            "5.2", "9.5", "15", "8.6", "first comment", comments2, "True", "False", "1", "True"};
+}
+
+class StructureDb : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gDefaults.DataDirectory = install.database.string();
+        gDefaults.TempDir = install.temp.string();
+        gShowLoadProgress = false;
+        StructureTables().Clear();
+        // Two structures: a simply supported one of two groups and a continuous one of one group.
+        files["VAZ1.txt"] = {Header(27), General("1234", 2, 1, "Narrow [LEGAL VEHICLE = T44] deck *ExcludeVehFactor gone"),
+                             General("0456C", 1, 0)};
+        files["VAZ2.txt"] = {Header(9), {"1234", "1", "2", "20", "2.1", "0", "0", "[B]", "1.25"},
+                             {"0456C", "1", "2", "24", "2.4", "0", "0", "*V=900", "0.3"},
+                             {"1234", "2", "1", "12.5", "1.8", "1.2", "1.1", "", "1"}};
+        files["VAZ3.txt"] = {Header(6), {"1234", "1", "1", "3000", "2500", "2000"}, {"1234", "2", "1", "900", "800", "700"},
+                             {"1234", "5", "1", "1", "1", "1"}, {"1234", "2", "2", "600", "500", "400"}};
+        Rows vaz4 = {Header(11)};
+        for (int section = 1; section <= 11; ++section)
+            vaz4.push_back({"0456C", "1", "1", std::to_string(section), section == 6 ? "0" : "45000", "1500",
+                            "-2100", "2500", "-3000", "2100", "-2900"});
+        vaz4.push_back({"0456C", "4", "1", "1", "1", "1", "1", "1", "1", "1", "1"}); // a group beyond the structure's
+        files["VAZ4.txt"] = vaz4;
+        files["VAZ5.txt"] = {Header(7), {"0456C", "1", "2", "Set two", "*R=450", "0", "1"}};
+        files["VAZ6-DF.txt"] = {{"Plan No, Axle width, Tyres, DF1, DF2, DF3"}, {"1234", "2.4", "8.5", "1.7", "1.5", "x"},
+                                {"0456C", "3.0", "8", "1.9", "1.8", "1.6"}, {"1234", "3.6", "16", "2.1", "1.9", "1.8"}};
+        files["VAZ7.txt"] = {{"Plan No, Lat, Long"}, {"1234", " -33.1 ", " 151.2 "}, {"1234", "0", "0"}};
+        WriteAll();
+    }
+    void WriteAll()
+    {
+        for (const auto& [name, rows] : files) {
+            if (name == "VAZ6-DF.txt" || name == "VAZ7.txt") {
+                std::string text = rows.front().front() + "\r\n";
+                text += Quoted(Rows(rows.begin() + 1, rows.end()));
+                test::TempInstall::Write(install.database / name, text);
+            } else {
+                test::TempInstall::Write(install.database / name, Quoted(rows));
+            }
+        }
+    }
+    std::string File(const std::string& name) { return test::TempInstall::Read(install.database / name); }
+
+    test::TempInstall install;
+    std::map<std::string, Rows> files;
+    ScriptedUi ui;
+};
+
+TEST_F(StructureDb, LoadsASimplySupportedStructure)
+{
+    LoadPlanFromDatabase("  1234 ");
+    ASSERT_FALSE(gLoadError);
+    EXPECT_TRUE(gPlanDataOK);
+    EXPECT_EQ(gPlan.PlanNo, "1234");
+    EXPECT_EQ(gPlan.NumGroups, 2);
+    EXPECT_EQ(gPlan.KerbWidth, 8.6);
+    EXPECT_EQ(gPlan.Skew, 15.0);
+    EXPECT_EQ(gPlan.LegalVehicle, "T44");
+    EXPECT_TRUE(gPlan.ExcludeVehFactor);
+    EXPECT_EQ(gPlan.Comments2, "Narrow deck ");
+    EXPECT_EQ(gPlan.Location, "Somewhere  [GPS COORDS:  -33.1, 151.2]"); // the first GPS row only
+    ASSERT_EQ(gSpanGroups.size(), 3u);
+    EXPECT_EQ(gSpanGroups[1].SpanLength, 20.0);
+    EXPECT_DOUBLE_EQ(gSpanGroups[1].DLA, 0.25); // stored less 1
+    EXPECT_EQ(gSpanGroups[2].DLA, 1.0);          // exactly 1 stays
+    EXPECT_EQ(gSpanGroups[2].KFactor, 1.1);
+    // Overload, ultimate, working stress in the file; a group beyond the structure's passed over.
+    EXPECT_EQ(gSSCapacities(1, 1).Overload, 3000.0);
+    EXPECT_EQ(gSSCapacities(1, 1).Ultimate, 2500.0);
+    EXPECT_EQ(gSSCapacities(1, 1).WorkingStress, 2000.0);
+    EXPECT_EQ(gSSCapacities(2, 2).WorkingStress, 400.0);
+    // Distribution factors: lenient fields, tyres rounded half to even.
+    ASSERT_EQ(gPlanDFs.size(), 3u);
+    EXPECT_EQ(gPlanDFs[1].NumTyres, 8);
+    EXPECT_EQ(gPlanDFs[1].DF3, 0.0);
+    EXPECT_EQ(gPlanDFs[2].AxleWidth, 3.6);
+    EXPECT_TRUE(ui.Shown().empty());
+}
+
+TEST_F(StructureDb, LoadsAContinuousStructure)
+{
+    LoadPlanFromDatabase("0456c");
+    ASSERT_FALSE(gLoadError);
+    EXPECT_EQ(gPlan.PlanNo, "0456C");
+    EXPECT_TRUE(gPlanDataOK); // 1 + 1 + 11 rows
+    EXPECT_EQ(gContCapacities(1, 1, 1).Ix, 45000.0);
+    EXPECT_EQ(gContCapacities(1, 6, 1).Ix, 1000000.0); // a zero inertia is replaced
+    EXPECT_EQ(gContCapacities(1, 3, 2).Ix, 1000000.0); // set 2 had no rows at all
+    EXPECT_EQ(gContCapacities(0, 3, 1).Ix, 0.0);       // group 0 is never filled
+    EXPECT_EQ(gContCapacities(1, 11, 1).MuMin, -3000.0);
+    EXPECT_EQ(gSpanNotes(1, 2).Comment, "*R=450");
+    EXPECT_EQ(gSpanNotes(1, 2).SymmetryOrder, 1);
+    EXPECT_EQ(gPlan.LegalVehicle, "");
+    EXPECT_FALSE(gPlan.ExcludeVehFactor);
+    EXPECT_EQ(gPlan.Location, "Somewhere"); // no GPS row
+    // The simply supported table keeps the size the reset gave it.
+    EXPECT_THROW(gSSCapacities(1, 1), SubscriptError);
+}
+
+TEST_F(StructureDb, MarkersOfTheSecondComment)
+{
+    struct Case {
+        std::string text, comments2, legal;
+        bool exclude;
+    };
+    const Case cases[] = {
+        {"*ExcludeVehFactor", "", "", true},
+        {"Plain text", "Plain text", "", false},
+        {"[LEGAL VEHICLE =B-DOUBLE]", "", "B-DOUBLE", false},
+        {"a [LEGAL VEHICLE =  T44  ]  b", "a b", "T44", false},
+    };
+    for (const Case& c : cases) {
+        files["VAZ1.txt"][1][22] = c.text;
+        WriteAll();
+        LoadPlanFromDatabase("1234");
+        ASSERT_FALSE(gLoadError) << c.text;
+        EXPECT_EQ(gPlan.Comments2, c.comments2) << c.text;
+        EXPECT_EQ(gPlan.LegalVehicle, c.legal) << c.text;
+        EXPECT_EQ(gPlan.ExcludeVehFactor, c.exclude) << c.text;
+    }
+}
+
+TEST_F(StructureDb, FailedLoadsShowTheFilesMessage)
+{
+    const std::string vaz1Read = "Error in reading database file VAZ1.txt (General structure data)\r\nThe file may be corrupted.";
+    struct Case {
+        std::string file;
+        size_t row, column;
+        std::string value;
+        std::string plan;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"VAZ1.txt", 1, 17, "", "1234", vaz1Read},           // number: empty fails
+        {"VAZ1.txt", 1, 7, "two", "1234", vaz1Read},         // integer
+        {"VAZ1.txt", 1, 23, "Yes", "1234", vaz1Read},        // truth
+        {"VAZ1.txt", 1, 22, "[LEGAL VEHICLE = T44", "1234", vaz1Read},
+        {"VAZ2.txt", 1, 1, "5", "1234",
+         "Error in reading database file VAZ2.txt (Span details data)\r\nThe file may be corrupted."},
+        {"VAZ3.txt", 2, 5, "n/a", "1234",
+         "Error in reading database file VAZ3.txt (Simply supported capacities)\r\nThe file may be corrupted."},
+        {"VAZ3.txt", 1, 2, "3", "1234",
+         "Error in reading database file VAZ3.txt (Simply supported capacities)\r\nThe file may be corrupted."},
+        {"VAZ4.txt", 3, 3, "12", "0456C",
+         "Error in reading database file VAZ4.txt (Continuous span capacities)\r\nThe file may be corrupted."},
+        {"VAZ5.txt", 1, 1, "5", "0456C",
+         "Error in reading database file VAZ5.txt (Cont span symmetry details)\r\nThe file may be corrupted."},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        files[c.file][c.row][c.column] = c.value;
+        WriteAll();
+        ui.Clear();
+        ui.Answer(vbOK);
+        LoadPlanFromDatabase(c.plan);
+        EXPECT_TRUE(gLoadError) << c.file << " " << c.value;
+        EXPECT_FALSE(gPlanDataOK);
+        EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{c.message}) << c.file << " " << c.value;
+    }
+    // A lenient field holding text reads as 0 and fails nothing.
+    SetUp();
+    files["VAZ6-DF.txt"][1][1] = "wide";
+    WriteAll();
+    LoadPlanFromDatabase("1234");
+    EXPECT_FALSE(gLoadError);
+    EXPECT_EQ(gPlanDFs[1].AxleWidth, 0.0);
+}
+
+TEST_F(StructureDb, MissingFilesAndMissingStructures)
+{
+    std::filesystem::remove(install.database / "VAZ6-DF.txt");
+    std::filesystem::remove(install.database / "VAZ7.txt");
+    LoadPlanFromDatabase("1234");
+    EXPECT_FALSE(gLoadError);
+    EXPECT_EQ(gPlanDFs.size(), 1u);
+
+    LoadPlanFromDatabase("9999");
+    EXPECT_FALSE(gLoadError);
+    EXPECT_EQ(gPlan.PlanNo, "");
+    EXPECT_EQ(gPlan.NumGroups, 0);
+    EXPECT_EQ(gPlan.TypeSupport, 1);
+    EXPECT_FALSE(gPlanDataOK);
+    EXPECT_TRUE(ui.Shown().empty());
+
+    std::filesystem::remove(install.database / "VAZ4.txt");
+    ui.Answer(vbOK);
+    LoadPlanFromDatabase("0456C");
+    EXPECT_TRUE(gLoadError);
+    EXPECT_EQ(ui.MessageTexts().back(),
+              "Error in trying to open database file VAZ4.txt (Continuous span capacities)\r\nThe file may not exist or it is being edited.");
+
+    gDefaults.DataDirectory = "";
+    ui.Answer(vbOK);
+    LoadPlanFromDatabase("1234");
+    EXPECT_TRUE(gLoadError);
+    EXPECT_EQ(ui.MessageTexts().back(),
+              "Error in trying to open database file VAZ1.txt (General structure data)\r\nThe file may not exist or it is being edited.");
+}
+
+TEST_F(StructureDb, ReadingStopsWhereAReadFromTheTopWould)
+{
+    // A record cut off after the structure's record in "VAZ1.txt" is never reached ...
+    test::TempInstall::Write(install.database / "VAZ1.txt", File("VAZ1.txt") + "\"9999\",\"cut off");
+    LoadPlanFromDatabase("1234");
+    EXPECT_FALSE(gLoadError);
+    EXPECT_EQ(gPlan.PlanNo, "1234");
+    // ... and "VAZ2.txt" is read only until the structure's groups are found.
+    test::TempInstall::Write(install.database / "VAZ2.txt", File("VAZ2.txt") + "\"1234\",\"3\"");
+    LoadPlanFromDatabase("1234");
+    EXPECT_FALSE(gLoadError);
+    // "VAZ3.txt" is read to its end, so a record cut off there fails the load.
+    test::TempInstall::Write(install.database / "VAZ3.txt", File("VAZ3.txt") + "\"7777\",\"1\",\"1\"");
+    ui.Answer(vbOK);
+    LoadPlanFromDatabase("1234");
+    EXPECT_TRUE(gLoadError);
+    EXPECT_EQ(ui.MessageTexts().back(),
+              "Error in reading database file VAZ3.txt (Simply supported capacities)\r\nThe file may be corrupted.");
+    // A structure that is not there reads "VAZ1.txt" to its end and meets the cut record.
+    ui.Answer(vbOK);
+    LoadPlanFromDatabase("4321");
+    EXPECT_TRUE(gLoadError);
+}
+
+TEST_F(StructureDb, RowCountDecidesWhetherTheDataAreComplete)
+{
+    // Two groups, one span-group row, one capacity row per set: 1 + 1 + 2 = 4 rows, enough.
+    files["VAZ2.txt"].pop_back();
+    files["VAZ3.txt"] = {Header(6), {"1234", "1", "1", "3", "2", "1"}, {"1234", "1", "2", "3", "2", "1"}};
+    WriteAll();
+    LoadPlanFromDatabase("1234");
+    EXPECT_TRUE(gPlanDataOK);
+    files["VAZ3.txt"].pop_back();
+    WriteAll();
+    LoadPlanFromDatabase("1234");
+    EXPECT_TRUE(gPlanDataOK); // 3 rows for 2 groups: still not below 3
+    files["VAZ3.txt"].pop_back();
+    WriteAll();
+    LoadPlanFromDatabase("1234");
+    EXPECT_FALSE(gPlanDataOK);
+}
+
+TEST_F(StructureDb, AFileChangedBetweenLoadsIsReadAfresh)
+{
+    LoadPlanFromDatabase("1234");
+    EXPECT_EQ(gSSCapacities(1, 1).Ultimate, 2500.0);
+    const std::string before = File("VAZ3.txt");
+    std::string after = before;
+    after.replace(after.find("2500"), 4, "2600"); // same size
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    test::TempInstall::Write(install.database / "VAZ3.txt", after);
+    LoadPlanFromDatabase("1234");
+    EXPECT_EQ(gSSCapacities(1, 1).Ultimate, 2600.0);
+}
+
+TEST_F(StructureDb, CarriagewayLists)
+{
+    files["VAZ1.txt"].push_back(General("  77L ", 1, 1, "", "2"));
+    files["VAZ1.txt"].push_back(General("78R", 1, 1, "", "3"));
+    files["VAZ1.txt"].push_back(General("79", 1, 1, "", "two"));
+    files["VAZ1.txt"].push_back(General("80L", 1, 1, "", "2.4"));
+    WriteAll();
+    LoadStructureData(1);
+    EXPECT_EQ(gLeftCWPlans, (std::vector<std::string>{"", "77L", "80L"}));
+    EXPECT_EQ(gRightCWPlans, (std::vector<std::string>{"", "78R"}));
+
+    test::TempInstall::Write(install.database / "VAZ1.txt", File("VAZ1.txt") + "\"81L\",\"x\"");
+    ui.Answer(vbOK);
+    LoadStructureData(1);
+    EXPECT_EQ(gLeftCWPlans, (std::vector<std::string>{"", "77L", "80L"})); // what was found before the failure
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_EQ(ui.MessageTexts()[0].rfind("Error in reading database file VAZ1.txt (General structure data)!\r\n"
+                                         "[The problem was detected in SUB LoadStructureData]\r\n\r\n", 0),
+              0u);
+}
+
+TEST_F(StructureDb, DeleteRemovesTheStructureFromEveryTableButTheCoordinates)
+{
+    // One record stored with bare fields comes back quoted.
+    test::TempInstall::Write(install.database / "VAZ5.txt", Quoted(files["VAZ5.txt"]) + "x9,1,1,t,c,0,0\r\n");
+    const std::string vaz7 = File("VAZ7.txt");
+    EXPECT_TRUE(DeleteStructureRecords(" 1234 "));
+    EXPECT_EQ(File("VAZ1.txt"), Quoted({Header(27), General("0456C", 1, 0)}));
+    EXPECT_EQ(File("VAZ2.txt"), Quoted({Header(9), files["VAZ2.txt"][2]}));
+    EXPECT_EQ(File("VAZ3.txt"), Quoted({Header(6)}));
+    EXPECT_EQ(File("VAZ5.txt"), Quoted({Header(7), files["VAZ5.txt"][1], {"x9", "1", "1", "t", "c", "0", "0"}}));
+    EXPECT_EQ(File("VAZ6-DF.txt"), "Plan No, Axle width, Tyres, DF1, DF2, DF3\r\n" + Quoted({files["VAZ6-DF.txt"][2]}));
+    EXPECT_EQ(File("VAZ7.txt"), vaz7);
+    EXPECT_TRUE(ui.Shown().empty());
+
+    std::filesystem::remove(install.database / "VAZ6-DF.txt");
+    EXPECT_TRUE(DeleteStructureRecords("0456c"));
+    EXPECT_EQ(File("VAZ1.txt"), Quoted({Header(27)}));
+    EXPECT_FALSE(std::filesystem::exists(install.database / "VAZ6-DF.txt"));
+}
+
+TEST_F(StructureDb, ADeleteThatFailsPartWayChangesNoFile)
+{
+    std::map<std::string, std::string> before;
+    for (const char* name : {"VAZ1.txt", "VAZ2.txt", "VAZ3.txt", "VAZ4.txt", "VAZ5.txt", "VAZ6-DF.txt"})
+        before[name] = File(name);
+    // The replacement of "VAZ4.txt" cannot be written.
+    SetWriteFault([](const std::filesystem::path& p) { return p.filename().string().find("VAZ4.txt.new") != std::string::npos; });
+    ui.Answer(vbOK);
+    EXPECT_FALSE(DeleteStructureRecords("1234"));
+    SetWriteFault(nullptr);
+    for (const auto& [name, content] : before) EXPECT_EQ(File(name), content) << name;
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_NE(ui.MessageTexts()[0].find("VAZ4.txt"), std::string::npos) << ui.MessageTexts()[0];
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(install.database), {}), 8); // no temporary left
+
+    // A table that cannot be read stops the delete before anything changes.
+    test::TempInstall::Write(install.database / "VAZ5.txt", before["VAZ5.txt"] + "\"cut");
+    ui.Answer(vbOK);
+    EXPECT_FALSE(DeleteStructureRecords("1234"));
+    EXPECT_EQ(File("VAZ1.txt"), before["VAZ1.txt"]);
+    EXPECT_NE(ui.MessageTexts().back().find("VAZ5.txt"), std::string::npos);
+}
+
+TEST(DemoDatabase, EveryStructureLoads)
+{
+    test::TempInstall install;
+    gDefaults.DataDirectory = std::string(ORVEX_DATA) + "/Database";
+    gShowLoadProgress = false;
+    ScriptedUi ui;
+    RecordReader vaz1(std::filesystem::path(gDefaults.DataDirectory) / "VAZ1.txt");
+    vaz1.ReadRecord(27);
+    int count = 0;
+    while (!vaz1.AtEnd()) {
+        const std::string number = vaz1.ReadRecord(27).front().text;
+        LoadPlanFromDatabase(number);
+        EXPECT_FALSE(gLoadError) << number;
+        EXPECT_TRUE(gPlanDataOK) << number;
+        EXPECT_EQ(gPlan.PlanNo, number);
+        ++count;
+    }
+    EXPECT_GE(count, 40);
+    EXPECT_TRUE(ui.Shown().empty());
+}
+
+} // namespace
+} // namespace orvex
