@@ -26,5 +26,8 @@ bool gShowPlanNumbers = false;
 std::string gMapRouteList;
 std::string gLastApplicationNumber;
 std::string gNextApplicationNumber;
+bool gIncludeJobComments = false;
+bool gIncludeTotalNumPlans = false;
+int16_t gTotalPlansAssessed = 0;
 
 } // namespace orvex

@@ -116,4 +116,9 @@ extern std::string gMapRouteList;   // the route as picked on the maps, a line p
 extern std::string gLastApplicationNumber; // as "lastapplication.dat" last held it
 extern std::string gNextApplicationNumber; // the KV number that follows it
 
+// Report switches and the run's count of structures (the results reports read them).
+extern bool gIncludeJobComments;    // the job's comments go into the minute and the all-bridges report
+extern bool gIncludeTotalNumPlans;  // the minute ends with the number of structures assessed
+extern int16_t gTotalPlansAssessed; // structures assessed in the last run; counted by the analysis run
+
 } // namespace orvex

@@ -29,10 +29,15 @@ inline void ResetStoreGlobals()
     gMapRouteList.clear();
     gLastApplicationNumber.clear();
     gNextApplicationNumber.clear();
+    gIncludeJobComments = false;
+    gIncludeTotalNumPlans = false;
+    gTotalPlansAssessed = 0;
     gAdminUserName.clear();
     gIsAdministrator = false;
     gEditPrivilege = false;
     gPlan = {};
+    gLeftCWPlans.assign(1, std::string());
+    gRightCWPlans.assign(1, std::string());
     gLoadError = false;
     gPlanDataOK = false;
     gShowLoadProgress = false;

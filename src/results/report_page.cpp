@@ -1,0 +1,40 @@
+#include "results/report_page.h"
+
+#include "platform/paths.h"
+#include "platform/system.h"
+#include "platform/ui.h"
+#include "store/atomic_file.h"
+#include "store/helpers.h"
+#include "store/settings.h"
+
+#include <filesystem>
+
+namespace orvex {
+
+bool WriteReportPage(const std::string& fileName, const std::string& title,
+                     const std::function<void(TextFileWriter&)>& writeBody)
+{
+    std::filesystem::path page = fileName;
+    try {
+        page = FileIn(gDefaults.TempDir, fileName, "TempDir");
+        AtomicFile file(page);
+        WriteHtmlHeader(title, file.Writer());
+        writeBody(file.Writer());
+        WriteHtmlFooter(file.Writer());
+        file.Commit();
+    } catch (const EmptySettingError&) {
+        MsgBox("ERROR! The report " + fileName +
+                   " could not be written: no temporary-files folder (TempDir) is set in Defaults.txt.",
+               vbCritical + vbOKOnly);
+        return false;
+    } catch (const std::runtime_error& e) {
+        MsgBox("ERROR! The report could not be written to the file " + page.string() + vbCrLf + e.what(),
+               vbCritical + vbOKOnly);
+        return false;
+    }
+    // Whether the browser starts is not reported: the page stays in the folder.
+    LaunchProgram(gDefaults.Browser, page.string());
+    return true;
+}
+
+} // namespace orvex

@@ -1,0 +1,20 @@
+// Writing one HTML report page into the temporary-files folder and opening it in the
+// browser: the page frame, the atomic replacement of an older page, and the launch.
+#pragma once
+
+#include "store/record_file.h"
+
+#include <functional>
+#include <string>
+
+namespace orvex {
+
+// Writes `fileName` in the temporary-files folder: the page head with `title`, what
+// `writeBody` writes, and the page tail. The new page replaces an older one only once
+// it is whole. Then the browser is started on the page (a browser that does not start
+// is ignored). A page that cannot be written is reported in a box, an older page is
+// left as it was, and nothing is started. Returns whether the page was written.
+bool WriteReportPage(const std::string& fileName, const std::string& title,
+                     const std::function<void(TextFileWriter&)>& writeBody);
+
+} // namespace orvex

@@ -1,0 +1,309 @@
+#include "results/section_results.h"
+
+#include "platform/paths.h"
+#include "store/helpers.h"
+#include "store/job.h"
+#include "store/record_file.h"
+#include "store/settings.h"
+#include "store/vb_format.h"
+
+#include <filesystem>
+#include <limits>
+
+namespace orvex {
+
+namespace {
+
+constexpr const char* kLogFileName = "Log.dat";
+
+// List input of one field into a 16-bit whole number: an empty field is 0; a field that
+// is no number, or too large, ends the read (the error names the line).
+int16_t ReadInteger16(RecordReader& reader)
+{
+    const Field field = reader.ReadField();
+    if (TrimBlanks(field.text).empty()) return 0;
+    const double rounded = RoundHalfEven(reader.NumberOf(field));
+    if (!(rounded >= -32768.0 && rounded <= 32767.0))
+        reader.Fail(field.line, "\"" + field.text + "\" is too large for its field");
+    return static_cast<int16_t>(rounded);
+}
+
+// List input of one field into a real number: an empty field is 0. Numbers may come
+// quoted (the continuous checks write their values as formatted texts).
+double ReadReal(RecordReader& reader)
+{
+    const Field field = reader.ReadField();
+    if (TrimBlanks(field.text).empty()) return 0;
+    return reader.NumberOf(field);
+}
+
+std::string ReadText(RecordReader& reader) { return reader.ReadField().text; }
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The note a continuous structure's span codes call for; empty when there is none.
+std::string StructureNoteFor(const std::string& spanNotes)
+{
+    if (Contains(spanNotes, "[DI]")) return "NOTE: This structure has a DROP-IN span";
+    if (Contains(spanNotes, "[CR]") || Contains(spanNotes, "[CL]"))
+        return "NOTE: This structure has one or more CANTILEVER spans";
+    if (Contains(spanNotes, "[HR]") || Contains(spanNotes, "[HL]"))
+        return "NOTE: This structure has a HINGE in one of its spans";
+    return {};
+}
+
+} // namespace
+
+SectionResults::SectionResults()
+    : mRestrictedResults(1), mOKResults(1), mM1Label(gDefaults.M1Label), mM2Label(gDefaults.M2Label),
+      mM3Label(gDefaults.M3Label)
+{
+}
+
+void SectionResults::LoadLogFile()
+{
+    CloseAllOpenFiles();
+    mRestrictedCount = 0;
+    mPlanVisitCount = 0;
+    // A row met before any structure block must not depend on an earlier read.
+    mHasMomentCapacities = false;
+    mRestrictedResults.assign(1, ResultRecord{});
+    mOKResults.assign(1, ResultRecord{});
+    mLogState = LogReadState::Unreadable;
+    mLogPath = kLogFileName;
+    mLogStopLine = 0;
+    mLogProblem.clear();
+
+    std::filesystem::path path;
+    try {
+        path = FileIn(gDefaults.TempDir, kLogFileName, "TempDir");
+    } catch (const EmptySettingError&) {
+        mLogProblem = "no temporary-files folder (TempDir) is set in Defaults.txt";
+        return;
+    }
+    mLogPath = path.string();
+    std::string content;
+    try {
+        content = ReadWholeFile(path);
+    } catch (const FileOpenError&) {
+        mLogProblem = "the file does not exist or cannot be opened";
+        return;
+    }
+    if (content.empty()) {
+        mLogProblem = "the file is empty";
+        return;
+    }
+    RecordReader reader(std::move(content), path);
+    // Every run writes this line first; a file without it is no analysis log.
+    std::string firstLine = reader.ReadLine();
+    firstLine.erase(firstLine.find_last_not_of(" \t") + 1);
+    if (firstLine != "LOG FILE") {
+        mLogProblem = "its first line is not \"LOG FILE \", so it is not an analysis log";
+        return;
+    }
+
+    try {
+        ReadLog(reader);
+        mLogState = LogReadState::Complete;
+    } catch (const RecordError& e) {
+        // Keep what was read before the fault, and say where the read stopped.
+        mLogState = LogReadState::Partial;
+        mLogStopLine = e.line;
+        mLogProblem = e.problem;
+    }
+
+    // The closing steps also run over what a partial read kept, so that the window
+    // never shows the empty record at position 0 and the kept visits share their notes.
+    if (mRestrictedCount > 0) mCurrentIndex = 1;
+    ShareStructureNotes();
+}
+
+void SectionResults::ReadLog(RecordReader& reader)
+{
+    PlanHeader work; // the structure of the latest NEXT PLAN block
+    bool noteGiven = false;
+
+    // Appends `record` as the latest restricted result, then moves it to the passed list
+    // when it passed.
+    const auto keep = [&](ResultRecord record, bool passed, int line) {
+        if (mRestrictedCount == std::numeric_limits<int16_t>::max())
+            reader.Fail(line, "the log holds more restricted results than the list can take");
+        mRestrictedResults.push_back(std::move(record));
+        ++mRestrictedCount;
+        if (passed) {
+            AddToUnrestrictedList();
+            mRestrictedResults.pop_back();
+            --mRestrictedCount;
+        }
+    };
+
+    while (!reader.AtEndStrict()) {
+        const int markerLine = reader.Line();
+        const std::string line = reader.ReadLine();
+
+        if (line == "NEXT PLAN") {
+            work.PlanNo = UCase(TrimBlanks(ReadText(reader)));
+            work.StructureName = ReadText(reader);
+            work.Location = ReadText(reader);
+            work.RoadNo = ReadText(reader);
+            work.RoadName = ReadText(reader);
+            work.DesignVehicle = ReadText(reader);
+            work.DesignYear = ReadText(reader);
+            work.NumSpans = ReadInteger16(reader);
+            work.NumGroups = ReadInteger16(reader);
+            work.TypeGirder = ReadInteger16(reader);
+            work.TypeMaterial = ReadInteger16(reader);
+            work.TypeStructure = ReadInteger16(reader);
+            work.TypeSupport = ReadInteger16(reader);
+            work.TypeRestriction = ReadInteger16(reader);
+            work.VertClearance = ReadReal(reader);
+            work.BarrierWidth = ReadReal(reader);
+            work.Skew = ReadReal(reader);
+            work.KerbWidth = ReadReal(reader);
+            work.Comments = ReadText(reader);
+            work.Comments2 = ReadText(reader);
+            work.TwoCapSets = Contains(work.Comments2, "(2 Capacity sets defined)");
+            mHasMomentCapacities =
+                !(Contains(work.Comments2, "Structure has no moment capacities") && work.TypeSupport == 0);
+            noteGiven = false;
+            if (mPlanVisitCount == std::numeric_limits<int16_t>::max())
+                reader.Fail(markerLine, "the log holds more structure visits than can be counted");
+            ++mPlanVisitCount;
+
+        } else if (line == "SPAN GROUP") {
+            ResultRecord r;
+            r.SpanNo = ReadInteger16(reader);
+            r.PlanIndex = mPlanVisitCount;
+            r.CheckKind = ReadInteger16(reader);
+            r.Span.SpanLength = ReadReal(reader);
+            r.Span.GirderSpacing1 = ReadReal(reader);
+            r.Span.Notes = ReadText(reader);
+
+            if (!noteGiven) {
+                const std::string note = StructureNoteFor(r.Span.Notes);
+                if (!note.empty()) {
+                    work.Comments += vbCrLf + note;
+                    noteGiven = true;
+                }
+            }
+
+            const int rowLine = reader.Line();
+            r.ResultCode = ReadInteger16(reader);
+            r.SectionNo = ReadInteger16(reader);
+            double v[6] = {};
+            for (int k = 1; k <= 5; ++k) v[k] = ReadReal(reader);
+            r.WSF = ReadReal(reader);
+            r.Restriction = ReadText(reader);
+            r.CapacitySet = ReadInteger16(reader);
+            r.Plan = work;
+            r.ULF = gJobOptions.ULF;
+            r.PlanNo = TrimBlanks(r.Plan.PlanNo);
+
+            const bool simple = work.TypeSupport == 1;
+            if (simple && r.CheckKind == 1) {
+                // Ratio row: allowed ratio, three ratios, the vehicle's unfactored moment.
+                r.WorkingCapacity = r.UltimateCapacity = v[5];
+                r.Capacity = v[1];
+                r.M1 = v[2];
+                r.M2 = v[3];
+                r.M3 = v[4];
+            } else if (simple && r.ResultCode >= 50) {
+                // Shear or reaction row of a simple span: capacity, three factored
+                // effects, then the vehicle's unfactored end shear. That last value is no
+                // capacity: the check judged all three levels against the one capacity.
+                r.WorkingCapacity = r.UltimateCapacity = r.Capacity = v[1];
+                r.Capacity5kph = v[1];
+                r.M1 = v[2];
+                r.M2 = v[3];
+                r.M3 = v[4];
+            } else if (!simple && r.ResultCode >= 50) {
+                // Continuous shear or reaction row: capacity, three effects, 5 kph capacity.
+                r.WorkingCapacity = r.UltimateCapacity = r.Capacity = v[1];
+                r.Capacity5kph = v[5];
+                r.M1 = v[2];
+                r.M2 = v[3];
+                r.M3 = v[4];
+            } else if (simple || mHasMomentCapacities) {
+                // Moment row: capacity, 5 kph capacity, three factored moments.
+                r.WorkingCapacity = r.UltimateCapacity = r.Capacity = v[1];
+                r.Capacity5kph = v[2];
+                r.M1 = v[3];
+                r.M2 = v[4];
+                r.M3 = v[5];
+            } else {
+                // Continuous structure without moment capacities, judged by ratios:
+                // allowed ratio, three ratios, then the ratio over 100.
+                r.WorkingCapacity = r.UltimateCapacity = v[5];
+                r.Capacity = v[1];
+                r.M1 = v[2];
+                r.M2 = v[3];
+                r.M3 = v[4];
+                r.Span.Notes = TrimBlanks(r.Span.Notes).empty() ? "[*NMC]" : r.Span.Notes + " [*NMC]";
+            }
+
+            const bool passed = r.Restriction == "OK" || r.ResultCode == 1 ||
+                                (r.SectionNo == 0 && (r.ResultCode < 50 || r.ResultCode > 70));
+            keep(std::move(r), passed, rowLine);
+
+        } else if (line == "RESTRICTION" || line == "LINK ERROR" || line == "PLAN ERROR") {
+            ResultRecord r;
+            r.Restriction = ReadText(reader);
+            r.ResultCode = ReadInteger16(reader);
+            r.Plan = work;
+            r.PlanNo = TrimBlanks(r.Plan.PlanNo);
+            if (line != "LINK ERROR") r.PlanIndex = mPlanVisitCount;
+            const bool passed = r.Restriction == "OK" || r.ResultCode == 1;
+            keep(std::move(r), passed, markerLine);
+        }
+    }
+}
+
+void SectionResults::AddToUnrestrictedList()
+{
+    const ResultRecord& record = mRestrictedResults[static_cast<size_t>(mRestrictedCount)];
+    const std::string planNo = UCase(record.PlanNo);
+    for (size_t i = 1; i < mOKResults.size(); ++i)
+        if (UCase(mOKResults[i].PlanNo) == planNo && mOKResults[i].PlanIndex == record.PlanIndex) return;
+    mOKResults.push_back(record);
+}
+
+void SectionResults::ShareStructureNotes()
+{
+    // Runs of neighbouring records of one structure number: the longest comments of a
+    // run (the first of equally long ones) reach every record of it, so a note found on
+    // a later span also shows with the records read before it.
+    const size_t count = static_cast<size_t>(mRestrictedCount);
+    size_t first = 1;
+    while (first <= count) {
+        size_t last = first;
+        while (last + 1 <= count && mRestrictedResults[last + 1].PlanNo == mRestrictedResults[first].PlanNo) ++last;
+        if (last > first) {
+            size_t longest = first;
+            for (size_t i = first + 1; i <= last; ++i)
+                if (mRestrictedResults[i].Plan.Comments.size() > mRestrictedResults[longest].Plan.Comments.size())
+                    longest = i;
+            const std::string comments = mRestrictedResults[longest].Plan.Comments;
+            for (size_t i = first; i <= last; ++i) mRestrictedResults[i].Plan.Comments = comments;
+        }
+        first = last + 1;
+    }
+}
+
+std::string SectionResults::LogReadWarning() const
+{
+    switch (mLogState) {
+    case LogReadState::Unreadable:
+        return "WARNING! The analysis log " + mLogPath + " could not be read: " + mLogProblem + "." + vbCrLf +
+               "No results are shown. This does not mean that the route has no restrictions.";
+    case LogReadState::Partial:
+        return "WARNING! The analysis log " + mLogPath + " could only be read up to line " +
+               std::to_string(mLogStopLine) + ": " + mLogProblem + "." + vbCrLf +
+               "The results after that line are missing.";
+    case LogReadState::NotRead:
+    case LogReadState::Complete:
+        break;
+    }
+    return {};
+}
+
+} // namespace orvex

@@ -1,0 +1,99 @@
+// The results of the last analysis run, read back from the analysis log "Log.dat" in the
+// temporary-files folder: every check result becomes a ResultRecord; results that did not
+// pass are kept in order for review, and one passed result per structure visit is kept
+// for the report of unrestricted structures.
+//
+// SectionResults is the state the results window owns: the two lists, their counters and
+// the window's other working variables, with the log reader that fills them.
+#pragma once
+
+#include "store/structure.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+class RecordReader;
+
+// One check result as the log gives it.
+struct ResultRecord {
+    std::string PlanNo;           // trimmed, in capitals; "^" after it on the return pass of a two-way run
+    PlanHeader Plan;              // the structure's data from its NEXT PLAN block
+    SpanGroup Span;               // SpanLength, GirderSpacing1 and Notes of the row's span group
+    int16_t SpanNo = 0;           // span (group) number
+    int16_t SectionNo = 0;        // tenth-point section 1 to 11, the span of a simple span, 0: none
+    int16_t CheckKind = 0;        // 0 working stress, 1 ratio, 2 ultimate
+    double Capacity = 0;          // the capacity compared with (kN.m, kN, or an allowed ratio)
+    double Capacity5kph = 0;      // the capacity of the 5 kph check
+    int16_t CapacitySet = 0;      // 1 or 2
+    double M3 = 0;                // load effect at the 5 kph down-the-centre level
+    double M2 = 0;                // load effect at the 10 kph along-the-edge level
+    double M1 = 0;                // load effect at unrestricted speed
+    std::string Restriction;      // "OK", "10 kph Edge", "5 kph Centre", "Overloaded" or a message
+    std::string ChangedRestriction; // the user's override; empty after a read
+    int32_t PlanIndex = 0;        // structure visit: NEXT PLAN blocks read up to this record
+    int16_t ResultCode = 0;
+    double WorkingCapacity = 0;
+    double UltimateCapacity = 0;
+    double ULF = 0;               // the job's ultimate load factor at the time of the read
+    double WSF = 0;               // working-stress factor of the row, percent
+
+    bool operator==(const ResultRecord&) const = default;
+};
+
+// How the last read of the log went. Whoever shows the results must not present an
+// unreadable or partly read log as a run without restrictions.
+enum class LogReadState {
+    NotRead,    // no read yet
+    Complete,   // read to its end
+    Unreadable, // missing, not readable, empty, or not an analysis log: nothing was read
+    Partial,    // the read stopped early; the results before the fault were kept
+};
+
+class SectionResults {
+public:
+    // Takes the names of the three load levels from gDefaults.
+    SectionResults();
+
+    // Empties both lists and fills them from "Log.dat" in the temporary-files folder.
+    // Never shows a message: the outcome is in mLogState, mLogStopLine and mLogProblem.
+    void LoadLogFile();
+
+    // Empty when the last read was complete (or none was made); otherwise a warning
+    // that names the log and why its results are missing or incomplete.
+    std::string LogReadWarning() const;
+
+    // ---- The window's state ----------------------------------------------------------
+    // Position 0 of each list holds an empty record and is never filled.
+    std::vector<ResultRecord> mRestrictedResults; // 1 to mRestrictedCount, in log order
+    int16_t mRestrictedCount = 0;
+    std::vector<ResultRecord> mOKResults;         // 1 to its upper bound: one per visit that passed
+    int16_t mCurrentIndex = 0;    // the restricted result on show
+    int16_t mPlanVisitCount = 0;  // NEXT PLAN blocks read so far in the current read
+    bool mHasMomentCapacities = false; // the structure of the current NEXT PLAN block has them
+    std::string mM1Label;
+    std::string mM2Label;
+    std::string mM3Label;
+    std::string mFilePath;        // scratch: the file an operation is about to open
+    int16_t mLinkFrom = 0;        // loop bounds over the route's links and a link's structures
+    int16_t mLinkTo = 0;
+    int16_t mLinkStep = 0;
+    int16_t mPlanFrom = 0;
+    int16_t mPlanTo = 0;
+    int16_t mPlanStep = 0;
+
+    // ---- Outcome of the last read ------------------------------------------------------
+    LogReadState mLogState = LogReadState::NotRead;
+    std::string mLogPath;         // the log that was read
+    int mLogStopLine = 0;         // Partial: the line of the log where the read stopped
+    std::string mLogProblem;      // Unreadable or Partial: what was wrong
+
+private:
+    void ReadLog(RecordReader& reader);
+    void AddToUnrestrictedList();
+    void ShareStructureNotes();
+};
+
+} // namespace orvex

@@ -1,0 +1,64 @@
+// What the report tests share: a temporary installation with a recorded browser and
+// scripted boxes, and pages written by hand with LF line ends turned into the CR LF
+// lines the reports write.
+#pragma once
+
+#include "platform/scripted_ui.h"
+#include "platform/system.h"
+#include "store/record_file.h"
+#include "store/settings.h"
+#include "store/store_globals.h"
+#include "support/temp_install.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace orvex::test {
+
+class ReportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetStoreGlobals();
+        gDefaults.TempDir = install.temp.string();
+        gDefaults.Browser = "firefox --new-window";
+    }
+    void TearDown() override
+    {
+        SetWriteFault(nullptr);
+        ResetStoreGlobals();
+    }
+
+    std::filesystem::path Page(const std::string& name) const { return install.temp / name; }
+    std::string ReadPage(const std::string& name) const { return TempInstall::Read(Page(name)); }
+
+    // The browser was started once, on the page as one argument of its own.
+    void ExpectOpened(const std::string& name) const
+    {
+        ASSERT_EQ(browser.launches.size(), 1u);
+        EXPECT_EQ(browser.launches[0],
+                  (std::vector<std::string>{"firefox", "--new-window", Page(name).string()}));
+    }
+
+    TempInstall install;
+    ScriptedUi ui;
+    RecordingLauncher browser;
+};
+
+// A page written by hand: its lines (LF) with CR LF, between the head with `title` and the tail.
+inline std::string HandPage(const std::string& title, const std::string& body)
+{
+    const ProgramVersion v = Version();
+    std::string page = "<html>\n<head>\n<title>ORVEX" + std::to_string(v.major) + "." + std::to_string(v.minor) + "." +
+                       std::to_string(v.revision) + ":  " + title + "</title>\n</head>\n<body bgcolor=\"white\">\n" +
+                       body + "</body>\n</html>\n";
+    std::string crlf;
+    for (char c : page) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    return crlf;
+}
+
+} // namespace orvex::test
