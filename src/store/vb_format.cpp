@@ -265,6 +265,7 @@ int32_t CLng(double value)
 
 double Int(double value) { return std::floor(value); }
 double Fix(double value) { return std::trunc(value); }
+double IntTolerant(double value) { return std::floor(value + 1e-9); }
 
 std::optional<bool> TruthOf(const std::string& text)
 {

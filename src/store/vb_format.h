@@ -50,6 +50,12 @@ int32_t CLng(double value);
 // Int: the largest whole number not above the value. Fix: the whole part, towards zero.
 double Int(double value);
 double Fix(double value);
+// Int of a computed value that is meant to come out whole in decimal arithmetic:
+// floor(value + 1e-9). ((120 - 100) x (1.3 - 1) / 40 + 1) x 100 is 114.99999999999999
+// in binary and would lose a whole percent to plain Int; here it gives 115. Every
+// truncation of the analysis (scaled working stress factors, allowances cut to three
+// decimals) goes through this one function.
+double IntTolerant(double value);
 
 // Truth of a text as the forms engine reads it: "True"/"False" in any letter case
 // (also "#TRUE#"/"#FALSE#"), or a number (non-zero is True); nothing otherwise.

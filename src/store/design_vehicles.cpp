@@ -1,0 +1,168 @@
+#include "store/design_vehicles.h"
+
+#include "platform/paths.h"
+#include "store/helpers.h"
+#include "store/record_file.h"
+#include "store/settings.h"
+#include "store/vb_format.h"
+
+namespace orvex {
+
+namespace {
+
+struct Library {
+    const char* listFile;
+    const char* detailsFile;
+    int headerLines;  // lines skipped whole at the head of both files
+    size_t listFields;
+};
+
+constexpr Library kDesignLibrary{kDesignVehiclesFile, kDesignVehicleDetailsFile, 0, 4};
+constexpr Library kLegalLibrary{kLegalVehiclesFile, kLegalVehicleDetailsFile, 2, 3};
+
+std::string Quoted(const char* name) { return std::string("\"") + name + "\""; }
+
+bool SameName(const std::string& stored, const std::string& wanted) { return UCase(TrimBlanks(stored)) == wanted; }
+
+VehicleLookup Failure(VehicleLookup::Status status, const std::string& problem)
+{
+    VehicleLookup lookup;
+    lookup.status = status;
+    lookup.problem = problem;
+    return lookup;
+}
+
+void SkipHeader(RecordReader& reader, int lines)
+{
+    for (int i = 0; i < lines && !reader.AtEndStrict(); ++i) reader.ReadLine();
+}
+
+struct AxleRecord {
+    long number;
+    double load;
+    double distance;
+    int line;
+};
+
+VehicleLookup LookUp(const std::filesystem::path& folder, const Library& library, const std::string& wanted)
+{
+    const std::filesystem::path listPath = FindExistingCase(folder / library.listFile);
+    const std::filesystem::path detailsPath = FindExistingCase(folder / library.detailsFile);
+    LibraryVehicle vehicle;
+    bool listed = false;
+    try {
+        RecordReader list(listPath);
+        SkipHeader(list, library.headerLines);
+        while (!list.AtEnd()) {
+            const std::vector<Field> record = list.ReadRecord(library.listFields);
+            if (!SameName(record[0].text, wanted)) continue;
+            vehicle.Name = record[0].text;
+            vehicle.Description = record[1].text;
+            const double axles = RoundHalfEven(Val(record[2].text));
+            vehicle.NumAxles = axles < 1 ? 0 : axles > 1e6 ? 1000000 : static_cast<int>(axles);
+            if (library.listFields > 3) vehicle.UDL = Val(record[3].text);
+            listed = true;
+            break;
+        }
+    } catch (const FileOpenError& e) {
+        return Failure(VehicleLookup::FileMissing, Quoted(library.listFile) + " cannot be opened: " + e.what());
+    } catch (const RecordError& e) {
+        return Failure(VehicleLookup::Inconsistent, Quoted(library.listFile) + ", line " + std::to_string(e.line) +
+                                                         ": " + e.problem);
+    }
+    if (!listed || vehicle.NumAxles < 1) return Failure(VehicleLookup::NotListed, "");
+
+    std::vector<AxleRecord> axles;
+    try {
+        RecordReader details(detailsPath);
+        SkipHeader(details, library.headerLines);
+        while (!details.AtEnd()) {
+            const std::vector<Field> record = details.ReadRecord(4);
+            if (!SameName(record[0].text, wanted)) continue;
+            const double number = RoundHalfEven(Val(record[1].text));
+            axles.push_back({number < -1e9 || number > 1e9 ? -1 : static_cast<long>(number), Val(record[2].text),
+                             Val(record[3].text), record[0].line});
+        }
+    } catch (const FileOpenError& e) {
+        return Failure(VehicleLookup::FileMissing, Quoted(library.detailsFile) + " cannot be opened: " + e.what());
+    } catch (const RecordError& e) {
+        return Failure(VehicleLookup::Inconsistent, Quoted(library.detailsFile) + ", line " +
+                                                         std::to_string(e.line) + ": " + e.problem);
+    }
+
+    // Every axle 1 to n exactly once: an axle left out would stand at 0 with no load, and
+    // one beyond n has no place in the train.
+    const int n = vehicle.NumAxles;
+    const std::string whose = " of " + TrimBlanks(vehicle.Name) + " (" + std::to_string(n) + " axles)";
+    const auto inconsistent = [&](const std::string& problem) {
+        return Failure(VehicleLookup::Inconsistent, Quoted(library.detailsFile) + problem);
+    };
+    vehicle.AxleLoad.assign(static_cast<size_t>(n) + 1, 0.0);
+    vehicle.AxleDistance.assign(static_cast<size_t>(n) + 1, 0.0);
+    std::vector<bool> placed(static_cast<size_t>(n) + 1, false);
+    for (const AxleRecord& axle : axles) {
+        const std::string where = ", line " + std::to_string(axle.line) + ": axle " + std::to_string(axle.number) + whose;
+        if (axle.number < 1 || axle.number > n) return inconsistent(where + " is outside 1 to " + std::to_string(n));
+        if (placed[axle.number]) return inconsistent(where + " is given twice");
+        placed[axle.number] = true;
+        vehicle.AxleLoad[axle.number] = axle.load;
+        vehicle.AxleDistance[axle.number] = axle.distance;
+    }
+    for (int k = 1; k <= n; ++k)
+        if (!placed[k]) return inconsistent(" holds no record of axle " + std::to_string(k) + whose);
+    VehicleLookup lookup;
+    lookup.status = VehicleLookup::Found;
+    lookup.vehicle = std::move(vehicle);
+    return lookup;
+}
+
+VehicleLookup InDatabaseFolder(const Library& library, const std::string& wanted)
+{
+    std::filesystem::path folder;
+    try {
+        folder = FolderSetting(gDefaults.DataDirectory, "DataDirectory");
+    } catch (const EmptySettingError&) {
+        return Failure(VehicleLookup::FileMissing,
+                       Quoted(library.listFile) + " cannot be opened: the database folder is not set");
+    }
+    return LookUp(folder, library, wanted);
+}
+
+} // namespace
+
+std::string DesignVehicleLookupName(const std::string& code)
+{
+    const std::string name = UCase(TrimBlanks(code));
+    if (name == "TS-14") return "TS14";
+    if (name == "D&RKM") return "DRKM";
+    return name;
+}
+
+VehicleLookup FindDesignVehicle(const std::filesystem::path& databaseFolder, const std::string& code)
+{
+    return LookUp(databaseFolder, kDesignLibrary, DesignVehicleLookupName(code));
+}
+
+VehicleLookup FindDesignVehicle(const std::string& code)
+{
+    return InDatabaseFolder(kDesignLibrary, DesignVehicleLookupName(code));
+}
+
+VehicleLookup FindLegalVehicle(const std::filesystem::path& databaseFolder, const std::string& name)
+{
+    return LookUp(databaseFolder, kLegalLibrary, UCase(TrimBlanks(name)));
+}
+
+VehicleLookup FindLegalVehicle(const std::string& name) { return InDatabaseFolder(kLegalLibrary, UCase(TrimBlanks(name))); }
+
+std::string DLATypeOf(const std::string& description)
+{
+    const size_t marker = description.find("[DLA Type =");
+    if (marker == std::string::npos) return "";
+    const std::string rest = description.substr(marker);
+    for (const char* type : {"NAASRA", "AUSTROADS", "AS5100"})
+        if (rest.find(type) != std::string::npos) return type;
+    return "";
+}
+
+} // namespace orvex

@@ -1,0 +1,251 @@
+#include "store/factor_tables.h"
+
+#include "platform/paths.h"
+#include "platform/system.h"
+#include "platform/ui.h"
+#include "store/helpers.h"
+#include "store/record_file.h"
+#include "store/vb_format.h"
+
+#include <functional>
+
+namespace orvex {
+
+FactorTableError::FactorTableError(const std::filesystem::path& f, const std::string& what)
+    : std::runtime_error(what), file(f)
+{
+}
+
+std::filesystem::path FactorTablePath(const std::string& fileName)
+{
+    return FindExistingCase(ProgramFolder() / fileName);
+}
+
+namespace {
+
+std::string Quoted(const std::filesystem::path& file) { return "\"" + file.filename().string() + "\""; }
+
+[[noreturn]] void Fail(const std::filesystem::path& file, const std::string& problem)
+{
+    throw FactorTableError(file, "The factor table " + Quoted(file) + " " + problem);
+}
+
+// Opens a table for reading; a missing or unreadable file is a FactorTableError.
+RecordReader OpenTable(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+        Fail(file, "is missing from the program folder " + file.parent_path().string() + ".");
+    try {
+        return RecordReader(file);
+    } catch (const FileOpenError& e) {
+        Fail(file, "cannot be read (" + std::string(e.what()) + ").");
+    }
+}
+
+// Runs `read` over an open table; a record it cannot read becomes a FactorTableError
+// naming the line.
+template <class Read>
+void ReadTable(const std::filesystem::path& file, Read read)
+{
+    RecordReader reader = OpenTable(file);
+    try {
+        read(reader);
+    } catch (const RecordError& e) {
+        Fail(file, "cannot be read: line " + std::to_string(e.line) + ": " + e.problem + ".");
+    }
+}
+
+// A title line and then a record of a label and a count: the head of every table.
+long ReadCount(RecordReader& reader)
+{
+    reader.ReadField();
+    return reader.Integer();
+}
+
+// The points of the DLA and NT tables: a title, the label and count, a heading, then
+// `count` pairs of numbers. Returns the points and, for each, the line it stands on.
+std::vector<CurvePoint> ReadCurve(const std::filesystem::path& file, std::vector<int>& lines)
+{
+    std::vector<CurvePoint> points;
+    ReadTable(file, [&](RecordReader& reader) {
+        reader.ReadLine();
+        const long count = ReadCount(reader);
+        reader.ReadLine();
+        for (long i = 0; i < count; ++i) {
+            CurvePoint point;
+            lines.push_back(reader.Line());
+            point.x = reader.Number();
+            point.value = reader.Number();
+            points.push_back(point);
+        }
+    });
+    return points;
+}
+
+// Reads the phi table block by block and hands each vehicle line to `visit`, which
+// returns true to stop. Record errors pass on to the caller.
+void WalkPhiTable(RecordReader& reader,
+                  const std::function<bool(long type, const std::string& typeName, const std::string& vehicle,
+                                           double phi)>& visit,
+                  long* types = nullptr, long* vehicles = nullptr)
+{
+    reader.ReadLine();
+    const long typeCount = ReadCount(reader);
+    const long vehicleCount = ReadCount(reader);
+    if (types) *types = typeCount;
+    if (vehicles) *vehicles = vehicleCount;
+    for (long t = 1; t <= typeCount; ++t) {
+        const long type = reader.Integer();
+        const std::string typeName = reader.Text();
+        for (long v = 1; v <= vehicleCount; ++v) {
+            const std::string vehicle = reader.Text();
+            const double phi = reader.Number();
+            if (visit(type, typeName, vehicle, phi)) return;
+        }
+    }
+}
+
+} // namespace
+
+// ---- Dynamic load allowance ----------------------------------------------------------
+
+double CurveLookUp(const std::vector<CurvePoint>& p, double x)
+{
+    const size_t n = p.size();
+    if (n == 0) throw std::invalid_argument("a curve without points");
+    if (x <= p[0].x) return p[0].value;
+    if (x >= p[n - 1].x) return p[n - 1].value;
+    size_t i = 1;
+    while (i < n - 1 && !(x <= p[i].x)) ++i;
+    if (x == p[i].x) return p[i].value;
+    if (p[i - 1].value == p[i].value) return p[i].value;
+    return p[i - 1].value + (p[i].value - p[i - 1].value) * (x - p[i - 1].x) / (p[i].x - p[i - 1].x);
+}
+
+double GetDefaultDLA(double frequency)
+{
+    static const std::vector<CurvePoint> curve = {{1.0, 0.2}, {2.5, 0.4}, {4.5, 0.4}, {6.0, 0.2}};
+    return CurveLookUp(curve, frequency);
+}
+
+std::vector<CurvePoint> ReadDLATable(const std::filesystem::path& file)
+{
+    std::vector<int> lines;
+    const std::vector<CurvePoint> points = ReadCurve(file, lines);
+    if (points.empty()) Fail(file, "holds no points.");
+    for (size_t i = 1; i < points.size(); ++i)
+        if (points[i].x < points[i - 1].x)
+            Fail(file, "is not in ascending order of frequency (line " + std::to_string(lines[i]) + ").");
+    return points;
+}
+
+double GetDLAFromFrequency(double frequency) { return CurveLookUp(ReadDLATable(FactorTablePath(kDLATableFile)), frequency); }
+
+// ---- Phi factors ---------------------------------------------------------------------
+
+std::vector<PhiTableType> ReadPhiTable(const std::filesystem::path& file)
+{
+    std::vector<PhiTableType> table;
+    long types = 0, vehicles = 0;
+    ReadTable(file, [&](RecordReader& reader) {
+        WalkPhiTable(
+            reader,
+            [&](long type, const std::string& typeName, const std::string& vehicle, double phi) {
+                if (table.empty() || table.back().factors.size() == static_cast<size_t>(vehicles))
+                    table.push_back(PhiTableType{static_cast<int>(type), typeName, {}});
+                table.back().factors.emplace_back(vehicle, phi);
+                return false;
+            },
+            &types, &vehicles);
+    });
+    if (types < 1) Fail(file, "holds no structure type.");
+    if (vehicles < 1) Fail(file, "holds no design vehicle.");
+    return table;
+}
+
+double GetPhiFactor(const std::string& vehicleName, int structureType)
+{
+    double factor = 10000;
+    const std::string wanted =
+        (vehicleName == "MS18" || vehicleName == "AASHO") ? std::string("HS20") : UCase(TrimBlanks(vehicleName));
+    try {
+        RecordReader reader(FactorTablePath(kPhiTableFile));
+        WalkPhiTable(reader, [&](long type, const std::string&, const std::string& vehicle, double phi) {
+            if (type != structureType || UCase(TrimBlanks(vehicle)) != wanted) return false;
+            factor = phi;
+            return true;
+        });
+    } catch (const std::exception&) {
+        // A table that cannot be read up to the vehicle lists no factor for it.
+    }
+    return factor;
+}
+
+// ---- NT moment reduction factors -----------------------------------------------------
+
+std::vector<CurvePoint> ReadNTTable(const std::filesystem::path& file)
+{
+    std::vector<int> lines;
+    const std::vector<CurvePoint> points = ReadCurve(file, lines);
+    if (points.size() < 2) Fail(file, "holds fewer than two points; it needs two to give a factor.");
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (!(points[i].value > 0))
+            Fail(file, "holds a factor that is not above 0 (line " + std::to_string(lines[i]) + ").");
+        if (i > 0 && !(points[i].x > points[i - 1].x))
+            Fail(file, "is not in ascending order of axle width (line " + std::to_string(lines[i]) + ").");
+    }
+    return points;
+}
+
+double NTFactor(const std::vector<CurvePoint>& table, double width)
+{
+    const std::filesystem::path file = kNTTableFile;
+    if (table.size() < 2) Fail(file, "holds fewer than two points; it needs two to give a factor.");
+    double w0 = table[0].x, f0 = table[0].value;
+    double w1 = w0, f1 = f0;
+    for (size_t i = 1; i < table.size(); ++i) {
+        w1 = table[i].x;
+        f1 = table[i].value;
+        if (width <= w1) break;
+        w0 = w1;
+        f0 = f1;
+    }
+    const double factor = width >= w1 ? f1 : f0 + (f1 - f0) * (width - w0) / (w1 - w0);
+    if (!(factor > 0))
+        Fail(file, "gives the factor " + ShortestText(factor) + " for the widest axle of " + ShortestText(width) +
+                       " m; a factor must be above 0.");
+    return factor;
+}
+
+double GetNTFactor(double width) { return NTFactor(ReadNTTable(FactorTablePath(kNTTableFile)), width); }
+
+// ---- The check before a run ----------------------------------------------------------
+
+std::optional<FactorTableFault> CheckFactorTables()
+{
+    const std::function<void()> checks[] = {
+        [] { ReadDLATable(FactorTablePath(kDLATableFile)); },
+        [] { ReadPhiTable(FactorTablePath(kPhiTableFile)); },
+        [] { ReadNTTable(FactorTablePath(kNTTableFile)); },
+    };
+    for (const auto& check : checks) {
+        try {
+            check();
+        } catch (const FactorTableError& e) {
+            return FactorTableFault{e.file, "ERROR!  " + std::string(e.what()) + vbCrLf + vbCrLf +
+                                                "The analysis cannot be run until the table is mended."};
+        }
+    }
+    return std::nullopt;
+}
+
+bool FactorTablesReady()
+{
+    const auto fault = CheckFactorTables();
+    if (!fault) return true;
+    MsgBox(fault->message, vbCritical, "ORVEX: Factor Table Error");
+    return false;
+}
+
+} // namespace orvex

@@ -1,0 +1,115 @@
+// The factor tables of the program folder and the look-ups in them: the dynamic load
+// allowance (DLA) of a span for its first flexural frequency ("DLA-FREQ.DAT", or the
+// built-in curve), the phi factor of a design vehicle for a girder type
+// ("PHI-FACT.DAT"), and the moment reduction factor of NT timber bridges for the
+// vehicle's widest axle ("NT-FACT.DAT").
+//
+// Each look-up that uses a file reads it anew, so a table saved from the options form
+// takes effect at the next look-up. The analysis checks the three tables once before a
+// run (CheckFactorTables) and refuses to start with a box naming a table it cannot use.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orvex {
+
+inline constexpr const char* kDLATableFile = "DLA-FREQ.DAT";
+inline constexpr const char* kPhiTableFile = "PHI-FACT.DAT";
+inline constexpr const char* kNTTableFile = "NT-FACT.DAT";
+
+// A factor table that is missing or cannot be used. `what` is a sentence for the user
+// that names the file.
+class FactorTableError : public std::runtime_error {
+public:
+    FactorTableError(const std::filesystem::path& file, const std::string& what);
+    std::filesystem::path file;
+};
+
+// One point of a piecewise-linear curve: x (frequency in Hz, or axle width in m) and
+// the value there (DLA as a fraction, or the moment reduction factor).
+struct CurvePoint {
+    double x = 0;
+    double value = 0;
+    bool operator==(const CurvePoint&) const = default;
+};
+
+// A table file of the program folder, found whatever its letter case.
+std::filesystem::path FactorTablePath(const std::string& fileName);
+
+// ---- Dynamic load allowance ----------------------------------------------------------
+
+// The piecewise-linear look-up both DLA functions share, over points in ascending order
+// of x: the first value at or below the first x, the last at or above the last x, a
+// point's own value at its x, a straight line between neighbours otherwise. At least one
+// point.
+double CurveLookUp(const std::vector<CurvePoint>& points, double x);
+
+// The DLA of the built-in curve (1.0 Hz 0.2, 2.5 Hz 0.4, 4.5 Hz 0.4, 6.0 Hz 0.2).
+double GetDefaultDLA(double frequency);
+
+// The points of a DLA table file. Throws FactorTableError when the file is missing or
+// cannot be read, holds no points, or its frequencies descend.
+std::vector<CurvePoint> ReadDLATable(const std::filesystem::path& file);
+
+// The DLA of "DLA-FREQ.DAT" for a frequency in Hz, read anew at every call; a frequency
+// outside the table takes the DLA of its nearer end. Throws FactorTableError as
+// ReadDLATable does.
+double GetDLAFromFrequency(double frequency);
+
+// ---- Phi factors ---------------------------------------------------------------------
+
+struct PhiTableType {
+    int number = 0;       // the type's position, 1 to T: the girder type code
+    std::string name;
+    std::vector<std::pair<std::string, double>> factors; // vehicle name as written, phi
+};
+
+// The whole of a phi table file. Throws FactorTableError when the file is missing,
+// shorter than its counts promise, holds a value that is not a number, or has no
+// structure type or no design vehicle.
+std::vector<PhiTableType> ReadPhiTable(const std::filesystem::path& file);
+
+// The phi factor listed for the vehicle in the block of `structureType` in
+// "PHI-FACT.DAT"; 10000 when none is listed or the file cannot be read up to it.
+// Exactly "MS18" and "AASHO" are looked for as "HS20"; other names trimmed, in capitals.
+double GetPhiFactor(const std::string& vehicleName, int structureType);
+
+// ---- NT moment reduction factors -----------------------------------------------------
+
+// The points of an NT table file. Throws FactorTableError when the file is missing or
+// cannot be read, holds fewer than two points, a factor that is not above 0, or widths
+// that do not ascend.
+std::vector<CurvePoint> ReadNTTable(const std::filesystem::path& file);
+
+// The moment reduction factor for the widest axle `width` (m): a straight line between
+// the two points that enclose it, the last point's factor at or beyond the last width,
+// and the first interval extended below the first width. Throws FactorTableError for a
+// table of fewer than two points, and when the factor found is not above 0 (a width far
+// below the table can extend the first interval to 0 or less, and the factor divides the
+// axle loads).
+double NTFactor(const std::vector<CurvePoint>& table, double width);
+
+// NTFactor of "NT-FACT.DAT", read anew.
+double GetNTFactor(double width);
+
+// ---- The check before a run ----------------------------------------------------------
+
+struct FactorTableFault {
+    std::filesystem::path file;
+    std::string message; // the box text, naming the file
+};
+
+// Whether the three tables can be used: each must be present and readable, the DLA
+// table must hold a point, the phi table a type and a vehicle, the NT table two points.
+// The first fault found (in the order DLA, phi, NT), or nothing.
+std::optional<FactorTableFault> CheckFactorTables();
+
+// CheckFactorTables, showing the fault in a box; true when the tables can be used.
+bool FactorTablesReady();
+
+} // namespace orvex

@@ -1,0 +1,169 @@
+// Finding design and legal vehicles in their libraries, and refusing libraries whose
+// axle records do not make a train.
+#include "store/design_vehicles.h"
+#include "store/settings.h"
+#include "store/store_globals.h"
+#include "support/temp_install.h"
+
+#include <gtest/gtest.h>
+
+namespace orvex {
+namespace {
+
+const char* const kList = "\"Vehicle Name\",\"Description\",\"Number of Axles\",\"UDL (kN/m)\"\r\n"
+                          "\"T44\",\"T44 truck  [DLA Type = NAASRA]*\",\"3\",\"0\"\r\n"
+                          "\"ts14\",\"old truck\",\"2\",\"0\"\r\n"
+                          "\"DRKM\",\"D and R\",\"1\",\".5\"\r\n"
+                          "\"A160\",\"single axle\",\"1\",\"0\"\r\n"
+                          "\"NOAXLES\",\"none\",\"0\",\"0\"\r\n"
+                          "\"TOOMANY\",\"axle 4 of 3\",\"3\",\"0\"\r\n"
+                          "\"GAP\",\"no axle 2\",\"3\",\"0\"\r\n"
+                          "\"TWICE\",\"axle 1 twice\",\"2\",\"0\"\r\n"
+                          "\"T44\",\"a later T44 is never read\",\"7\",\"0\"\r\n";
+
+// T44 rows out of order, as a hand-edited file may hold them; the loads and distances
+// are the library's example (50, 100, 100 kN at 0, 3.6, 4.8 m).
+const char* const kDetails = "\"T44\",\"2\",\"100\",\"3.6\"\r\n"
+                             "\"TS14\",\"1\",\"30\",\"0\"\r\n"
+                             "\" t44 \",\"1\",\"50\",\"0\"\r\n"
+                             "\"T44\",\"3\",\"100\",\"4.8\"\r\n"
+                             "\"TS14\",\"2\",\"120\",\"4.27\"\r\n"
+                             "\"DRKM\",\"1\",\"200\",\"0\"\r\n"
+                             "\"A160\",\"1\",\"160\",\"0\"\r\n"
+                             "\"TOOMANY\",\"1\",\"10\",\"0\"\r\n"
+                             "\"TOOMANY\",\"2\",\"10\",\"1\"\r\n"
+                             "\"TOOMANY\",\"4\",\"10\",\"2\"\r\n"
+                             "\"GAP\",\"1\",\"10\",\"0\"\r\n"
+                             "\"GAP\",\"3\",\"10\",\"2\"\r\n"
+                             "\"TWICE\",\"1\",\"10\",\"0\"\r\n"
+                             "\"TWICE\",\"1\",\"10\",\"1\"\r\n";
+
+class VehicleLibraries : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::ResetStoreGlobals();
+        Put(kDesignVehiclesFile, kList);
+        Put(kDesignVehicleDetailsFile, kDetails);
+    }
+    void TearDown() override { test::ResetStoreGlobals(); }
+    void Put(const char* name, const std::string& content) { test::TempInstall::Write(install.database / name, content); }
+    test::TempInstall install;
+};
+
+TEST_F(VehicleLibraries, DesignVehiclePlacesItsAxlesByNumber)
+{
+    const VehicleLookup t44 = FindDesignVehicle(install.database, "T44");
+    ASSERT_EQ(t44.status, VehicleLookup::Found) << t44.problem;
+    EXPECT_EQ(t44.vehicle.Name, "T44");
+    EXPECT_EQ(t44.vehicle.NumAxles, 3); // the first record of the name counts
+    EXPECT_EQ(t44.vehicle.Description, "T44 truck  [DLA Type = NAASRA]*");
+    EXPECT_EQ(t44.vehicle.AxleLoad, (std::vector<double>{0, 50, 100, 100}));
+    EXPECT_EQ(t44.vehicle.AxleDistance, (std::vector<double>{0, 0, 3.6, 4.8}));
+
+    const VehicleLookup drkm = FindDesignVehicle(install.database, "D&RKM");
+    ASSERT_TRUE(drkm.found()) << drkm.problem;
+    EXPECT_EQ(drkm.vehicle.UDL, 0.5);
+    EXPECT_EQ(drkm.vehicle.AxleLoad, (std::vector<double>{0, 200}));
+}
+
+TEST_F(VehicleLibraries, DesignVehicleCodesAreTrimmedCapitalsWithTwoRenamings)
+{
+    const std::pair<const char*, const char*> names[] = {
+        {" t44 ", "T44"}, {"ts-14", "TS14"}, {"TS-14", "TS14"}, {"d&rkm", "DRKM"}, {"TS14", "TS14"}, {"TS - 14", "TS - 14"},
+    };
+    for (const auto& [code, name] : names) EXPECT_EQ(DesignVehicleLookupName(code), name) << code;
+
+    const VehicleLookup ts14 = FindDesignVehicle(install.database, "ts-14");
+    ASSERT_TRUE(ts14.found()) << ts14.problem;
+    EXPECT_EQ(ts14.vehicle.Name, "ts14");
+    EXPECT_EQ(ts14.vehicle.AxleLoad, (std::vector<double>{0, 30, 120}));
+    EXPECT_EQ(ts14.vehicle.AxleDistance, (std::vector<double>{0, 0, 4.27}));
+}
+
+TEST_F(VehicleLibraries, MissingAndInconsistentDesignVehicles)
+{
+    struct Case {
+        const char* code;
+        VehicleLookup::Status status;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"UNKNOWN", VehicleLookup::NotListed, ""},
+        {"", VehicleLookup::NotListed, ""},
+        {"NOAXLES", VehicleLookup::NotListed, ""},
+        {"TOOMANY", VehicleLookup::Inconsistent,
+         "\"Design Vehicles Details.txt\", line 10: axle 4 of TOOMANY (3 axles) is outside 1 to 3"},
+        {"GAP", VehicleLookup::Inconsistent, "\"Design Vehicles Details.txt\" holds no record of axle 2 of GAP (3 axles)"},
+        {"TWICE", VehicleLookup::Inconsistent,
+         "\"Design Vehicles Details.txt\", line 14: axle 1 of TWICE (2 axles) is given twice"},
+    };
+    for (const Case& c : cases) {
+        const VehicleLookup lookup = FindDesignVehicle(install.database, c.code);
+        EXPECT_EQ(lookup.status, c.status) << c.code;
+        EXPECT_EQ(lookup.problem, c.problem) << c.code;
+        EXPECT_FALSE(lookup.found());
+    }
+}
+
+TEST_F(VehicleLibraries, UnreadableOrMissingFiles)
+{
+    Put(kDesignVehicleDetailsFile, std::string(kDetails) + "\"A160\",\"2\",\"16");
+    VehicleLookup lookup = FindDesignVehicle(install.database, "A160");
+    EXPECT_EQ(lookup.status, VehicleLookup::Inconsistent);
+    EXPECT_EQ(lookup.problem.rfind("\"Design Vehicles Details.txt\", line 15: ", 0), 0u) << lookup.problem;
+
+    std::filesystem::remove(install.database / kDesignVehicleDetailsFile);
+    lookup = FindDesignVehicle(install.database, "A160");
+    EXPECT_EQ(lookup.status, VehicleLookup::FileMissing);
+    EXPECT_EQ(lookup.problem.rfind("\"Design Vehicles Details.txt\" cannot be opened", 0), 0u) << lookup.problem;
+    // A vehicle the list does not hold needs no details file.
+    EXPECT_EQ(FindDesignVehicle(install.database, "SM1600").status, VehicleLookup::NotListed);
+
+    std::filesystem::remove(install.database / kDesignVehiclesFile);
+    lookup = FindDesignVehicle(install.database, "A160");
+    EXPECT_EQ(lookup.status, VehicleLookup::FileMissing);
+    EXPECT_EQ(lookup.problem.rfind("\"Design Vehicles.txt\" cannot be opened", 0), 0u) << lookup.problem;
+}
+
+TEST_F(VehicleLibraries, LibraryOfTheSettingsDatabaseFolder)
+{
+    EXPECT_EQ(FindDesignVehicle("T44").status, VehicleLookup::FileMissing); // no folder set
+    gDefaults.DataDirectory = install.database.string();
+    EXPECT_EQ(FindDesignVehicle("T44").vehicle.NumAxles, 3);
+}
+
+TEST_F(VehicleLibraries, LegalVehiclesSkipTwoHeaderLines)
+{
+    // Header lines that read as records of a vehicle's name are skipped all the same.
+    Put(kLegalVehiclesFile, "\"SEMI\",\"heading\",\"9\"\r\nName,Description,Axles\r\n"
+                            "\"semi\",\"Semi-trailer\",\"2\"\r\n");
+    Put(kLegalVehicleDetailsFile, "\"SEMI\",\"1\",\"99\",\"0\"\r\nName,Axle,Load,Distance\r\n"
+                                  "\"SEMI\",\"1\",\"58.8\",\"0\"\r\n\"SEMI\",\"2\",\"161.7\",\"3.7\"\r\n");
+    gDefaults.DataDirectory = install.database.string();
+    const VehicleLookup semi = FindLegalVehicle(" Semi ");
+    ASSERT_TRUE(semi.found()) << semi.problem;
+    EXPECT_EQ(semi.vehicle.Description, "Semi-trailer");
+    EXPECT_EQ(semi.vehicle.AxleLoad, (std::vector<double>{0, 58.8, 161.7}));
+    EXPECT_EQ(semi.vehicle.AxleDistance, (std::vector<double>{0, 0, 3.7}));
+    EXPECT_EQ(FindLegalVehicle("B-DOUBLE").status, VehicleLookup::NotListed);
+}
+
+TEST(DLAType, FromTheMarkerOfTheDescription)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"T44 truck  [DLA Type = NAASRA]*", "NAASRA"},
+        {"x  [DLA Type = AUSTROADS]", "AUSTROADS"},
+        {"x  [DLA Type = AS5100]", "AS5100"},
+        {"x  [DLA Type = None]", ""},
+        {"x  [DLA Type = ]", ""},
+        {"NAASRA loading, no marker", ""},
+        {"NAASRA before  [DLA Type = AS5100]", "AS5100"}, // only the text from the marker counts
+        {"x  [dla type = NAASRA]", ""},                   // the marker is case-sensitive
+        {"x  [DLA Type = naasra]", ""},
+    };
+    for (const auto& [description, type] : cases) EXPECT_EQ(DLATypeOf(description), type) << description;
+}
+
+} // namespace
+} // namespace orvex
