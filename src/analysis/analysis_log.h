@@ -1,0 +1,43 @@
+// The analysis log "Log.dat": one open file for the length of a run, written as plain
+// lines and as data records (texts in double quotes, numbers bare), CR LF after each.
+// The engine writes its own records through Result::WriteToLogFile; the checks append
+// their result rows to the same open log through Record.
+#pragma once
+
+#include "store/record_file.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+class AnalysisLog {
+public:
+    // Opens the log afresh (emptied). Throws FileOpenError.
+    void Open(const std::filesystem::path& file);
+    bool IsOpen() const { return file_ && file_->IsOpen(); }
+    const std::filesystem::path& Path() const { return path_; }
+
+    // A plain line. Throws FileWriteError, also when the log is not open (a stop has
+    // closed every file), so nothing is ever lost without a word.
+    void Line(const std::string& text);
+    // A data record.
+    void Record(const std::vector<WriteField>& fields);
+    // Flushes and closes; throws FileWriteError. Closing a closed log is harmless.
+    void Close();
+
+private:
+    std::filesystem::path path_;
+    std::unique_ptr<TextFileWriter> file_;
+};
+
+// The heading line of a restriction or error record, by its code.
+const char* LogHeading(int code);
+
+// A moment rounded for a check row or message: one decimal below 1000 in magnitude,
+// otherwise a whole number; halves go to the even neighbour.
+double RationalizedMoment(double moment);
+
+} // namespace orvex

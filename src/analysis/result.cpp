@@ -1,0 +1,462 @@
+#include "analysis/result.h"
+
+#include "analysis/analysis_hooks.h"
+#include "analysis/run_helpers.h"
+#include "platform/paths.h"
+#include "platform/system.h"
+#include "platform/ui.h"
+#include "store/form_hooks.h"
+#include "store/helpers.h"
+#include "store/job.h"
+#include "store/settings.h"
+#include "store/structure.h"
+#include "store/vb_format.h"
+
+#include <algorithm>
+#include <unistd.h>
+
+namespace orvex {
+
+int gTotalPlansAssessed = 0;
+
+Result& AnalysisEngine()
+{
+    static Result engine;
+    return engine;
+}
+
+using analysis_detail::RouteLinkAt;
+
+namespace {
+
+const char* const kLogFile = "Log.dat";
+const char* const kExtraPlanLog = "Log-of-extra-plan-data.txt";
+
+// The structure number at a position of a route link, without carriage returns and line
+// feeds; a position the table does not hold is an empty number.
+std::string LinkPlanAt(int link, int position)
+{
+    std::string number;
+    if (link >= gLinkPlans.Lower(0) && link <= gLinkPlans.Upper(0) && position >= gLinkPlans.Lower(1) &&
+        position <= gLinkPlans.Upper(1))
+        number = gLinkPlans(link, position);
+    number.erase(std::remove_if(number.begin(), number.end(), [](char c) { return c == '\r' || c == '\n'; }),
+                 number.end());
+    return number;
+}
+
+bool HasExtension(const std::filesystem::path& file, const char* extension)
+{
+    return EqualNoCase(file.extension().string(), extension);
+}
+
+} // namespace
+
+// ---- Set-up, hand-over ---------------------------------------------------------------
+
+void Result::SolveProblem()
+{
+    StopAnalysis = false;
+    // Presses made before the run do not stop it; a key still held down does.
+    FlushEscapeKey();
+    if (!TempFolderUsable() || !VehicleUsable()) {
+        StopAnalysis = true;
+        return;
+    }
+    InitialiseAnalysisRun();
+    bool logOpen = true;
+    try {
+        WriteToLogFile("START LOG", 0, 0);
+    } catch (const std::exception&) {
+        ReportLogFailure(FileIn(gDefaults.TempDir, kLogFile, "TempDir").string());
+        logOpen = false;
+    }
+    if (logOpen) {
+        if (gRouteHeader.NumLinks <= 0) MainMenu();
+        BeginMainAnalysis();
+    } else {
+        StopAnalysis = true;
+    }
+    ProgressView().Hide();
+
+    if (!StopAnalysis) {
+        // Every record must be on the disk before the results window reads the log.
+        try {
+            log_.Close();
+        } catch (const FileWriteError& e) {
+            ReportLogFailure(e.file.string());
+            StopAnalysis = true;
+        }
+    }
+    if (StopAnalysis) {
+        ResultsWindow().Hide();
+        CloseAllOpenFiles();
+        return;
+    }
+    CloseAllOpenFiles();
+    ResultsWindowHooks& results = ResultsWindow();
+    results.LoadLogFile();
+    results.SetTab(0);
+    results.Show();
+    results.DisplayResults();
+    results.ZOrder();
+    results.Refresh();
+    results.DisplayResults();
+}
+
+bool Result::TempFolderUsable()
+{
+    if (TrimBlanks(gDefaults.TempDir).empty()) {
+        MsgBox(std::string("ERROR!  No temporary-files folder (TempDir) is set in the settings.") + vbCrLf +
+                   "The analysis cannot be run until one is set.",
+               vbOKOnly | vbExclamation);
+        return false;
+    }
+    const std::filesystem::path folder = LocalPath(gDefaults.TempDir);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec) || access(folder.c_str(), W_OK | X_OK) != 0) {
+        MsgBox("ERROR!  The temporary-files folder " + folder.string() +
+                   " does not exist or cannot be written to." + vbCrLf + "The analysis cannot be run.",
+               vbOKOnly | vbExclamation);
+        return false;
+    }
+    return true;
+}
+
+bool Result::VehicleUsable()
+{
+    // Every axle the vehicle counts must have its load, spacing and width (and its
+    // width-modified load when the job analyses with it): an axle read as 0 would
+    // understate the vehicle's effects.
+    const KVVehicle& v = gCurrentKVV;
+    const size_t axles = static_cast<size_t>(std::max<int>(v.NumberOfAxles, 0));
+    if (v.AxleLoad.size() > axles && v.AxleSpacing.size() > axles && v.AxleWidth.size() > axles &&
+        (!gJobOptions.UseReducedLoads || v.ModifiedLoad.size() > axles))
+        return true;
+    MsgBox("ERROR!  The vehicle " + v.Name + " has " + PlainText(static_cast<double>(axles)) +
+               " axles, but its axle data are incomplete." + vbCrLf + "The analysis cannot be run.",
+           vbOKOnly | vbExclamation);
+    return false;
+}
+
+void Result::ReportLogFailure(const std::string& file)
+{
+    CloseAllOpenFiles();
+    MsgBox("ERROR!  The analysis log " + file + " could not be written." + vbCrLf +
+               "The analysis has been stopped.",
+           vbOKOnly | vbExclamation);
+}
+
+void Result::Form_Load()
+{
+    ProgressView().CentreForm();
+    ProgressView().ZOrder();
+}
+
+void Result::InitialiseAnalysisRun()
+{
+    WSF = gJobOptions.WSF;
+    ULF = gJobOptions.ULF;
+    UseReducedLoads = gJobOptions.UseReducedLoads;
+    StopAtRestricted = gJobOptions.StopAtRestricted ? 1 : 0;
+    CompanyName = gJobID.CompanyName;
+    RouteNumber = gRouteHeader.RouteNumber;
+    NumLinks = gRouteHeader.NumLinks;
+    VehicleName = gCurrentKVV.Name;
+    OverallWidth = gCurrentKVV.OverallWidth;
+    OverallHeight = gCurrentKVV.OverallHeight;
+    NumAxles = std::max<int>(gCurrentKVV.NumberOfAxles, 0);
+    const auto copyAxles = [this](std::vector<double>& table, const std::vector<double>& from) {
+        table.assign(static_cast<size_t>(NumAxles) + 1, 0.0);
+        for (size_t i = 1; i < table.size() && i < from.size(); ++i) table[i] = from[i];
+    };
+    copyAxles(AxleLoad, gCurrentKVV.AxleLoad);
+    copyAxles(AxleSpacing, gCurrentKVV.AxleSpacing);
+    copyAxles(AxleWidth, gCurrentKVV.AxleWidth);
+    copyAxles(ModifiedAxleLoad, gCurrentKVV.ModifiedLoad);
+
+    Form_Load();
+    ProgressViewHooks& view = ProgressView();
+    view.SetLabel("frameResults", "KV " + gJobID.KVNumber);
+    view.SetLabel("lblVehicleName", VehicleName);
+    view.SetLabel("lblKVVwidth", "Overall width = " + PlainText(OverallWidth) + " m");
+    view.SetLabel("lblKVVheight", "Overall height = " + PlainText(OverallHeight) + " m");
+    view.SetLabel("lblAllBridges", "All bridges on route");
+    view.SetLabel("lblDirection", gJobOptions.ForwardPass ? "Forward direction" : "Reverse direction");
+    view.SetLabel("lblStopRestrictions", StopAtRestricted ? "Stop at Restrictions" : "Continue at Restrictions");
+    view.SetLabel("lblULF", "Ultimate Load Factor = " + PlainText(ULF));
+    view.SetLabel("lblWOS", "Working Overstress = " + PlainText(WSF) + "%");
+    view.Refresh();
+}
+
+void Result::UpdateDisplay()
+{
+    ProgressViewHooks& view = ProgressView();
+    view.SetLabel("lblAllBridges", "All structures on route");
+    view.SetLabel("lblULF", "Ultimate Load Factor = " + PlainText(ULF));
+    view.SetLabel("lblWOS", "Working Overstress = " + PlainText(WSF) + " %");
+    view.SetLabel("lblLinkName", RouteLinkAt(LinkIndex).FullName);
+    view.SetLabel("lblNumPlans", "Number of structures in link: " + PlainText(NumPlansInLink));
+    if (NumPlansInLink == 0) {
+        view.SetLabel("lblPlanDetail", "");
+        view.SetLabel("lblPlanName", "");
+        view.SetLabel("lblStructType", "");
+    } else {
+        view.SetLabel("lblPlanDetail", "Structure No: " + gPlan.PlanNo);
+        view.SetLabel("lblPlanName", gPlan.StructureName);
+        view.SetLabel("lblStructType", gPlan.TypeSupport != 1 ? "Continuous" : "Simply Supported");
+    }
+    view.Refresh();
+    view.Show();
+    view.ZOrder();
+    view.Refresh();
+}
+
+void Result::MainMenu() { CloseAllOpenFiles(); }
+
+void Result::ClearPlanData()
+{
+    GirderSpacing = 0;
+    CheckWorkingStress = false;
+}
+
+void Result::GetPlanData()
+{
+    ReadPlanData();
+    PlanStatus = (PlanReady || (gPlanDataOK && gPlan.NumGroups > 0)) ? 0 : 99;
+}
+
+bool Result::ShowRestrictionPrompt(const std::string& text)
+{
+    if (!gJobOptions.StopAtRestricted) return false;
+    RestrictionPromptHooks& prompt = RestrictionPrompt();
+    prompt.Load();
+    prompt.SetText(text);
+    ShowModal("frmRestriction", [&prompt] { return prompt.ShowModal(); });
+    const bool quit = prompt.Result;
+    if (quit) StopAnalysis = true;
+    prompt.Unload();
+    return quit;
+}
+
+// ---- The loops -------------------------------------------------------------------------
+
+void Result::DeleteOldOutputFiles()
+{
+    // Only the temporary-files folder itself, never a folder built from a blank setting.
+    std::error_code ec;
+    const std::filesystem::path folder = FolderSetting(gDefaults.TempDir, "TempDir");
+    std::vector<std::filesystem::path> old;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::path& file = it->path();
+        if (!it->is_regular_file(ec)) continue;
+        if (HasExtension(file, ".ENV") || HasExtension(file, ".OUT") || HasExtension(file, ".HTML"))
+            old.push_back(file);
+    }
+    for (const auto& file : old) std::filesystem::remove(file, ec);
+    const std::filesystem::path extra = FileIn(gDefaults.TempDir, kExtraPlanLog, "TempDir");
+    int missing = 1;
+    CheckFileExists(extra, missing, 0);
+    if (missing == 0) std::filesystem::remove(extra, ec);
+}
+
+void Result::BeginMainAnalysis()
+{
+    gTotalPlansAssessed = 0;
+    gLoadError = false;
+    const bool hidePlanNumbers = !gShowPlanNumbers;
+    gShowPlanNumbers = true;
+    const bool selectedStructures = gRouteHeader.RouteName == kSelectedStructuresRoute;
+
+    ProgressViewHooks& view = ProgressView();
+    view.SetMousePointer(MousePointer::Hourglass);
+    MainWindow().SetWindowState(WindowState::Minimized);
+    view.Show();
+    view.Refresh();
+    view.ZOrder();
+
+    try {
+        DeleteOldOutputFiles();
+    } catch (const std::exception&) {
+        // Old output files that cannot be removed are left; the run overwrites what it writes.
+    }
+
+    StopAnalysis = false;
+    try {
+        const bool bothWays = gJobOptions.TravelDirection == 2;
+        for (int pass = 1;; ++pass) {
+            CheckLinkIndex = 1;
+            NumSections = 11;
+            DiagramItem = 0;
+            // A pass ended by a check does not end the next one before it has begun.
+            PlanStatus = 0;
+            bool lastPass = !bothWays;
+            if (bothWays) {
+                gJobOptions.ForwardPass = pass == 1;
+                if (pass == 2) {
+                    lastPass = true;
+                    // A run without links has closed its log after the start line.
+                    if (gRouteHeader.NumLinks > 0) WriteToLogFile("REVERSE DIRECTION", 0, 0);
+                }
+            }
+            int first = 1, last = gRouteHeader.NumLinks;
+            if (gJobOptions.ForwardPass) {
+                LinkStep = 1;
+            } else {
+                LinkStep = -1;
+                std::swap(first, last);
+                for (int i = 1; i <= gRouteHeader.NumLinks; ++i)
+                    if (RouteLinkAt(i).Included) DiagramItem += RouteLinkAt(i).NumStructures + 1;
+            }
+            if (gRouteHeader.NumLinks > 0) {
+                for (LinkIndex = first;; LinkIndex += LinkStep) {
+                    if (RouteLinkAt(LinkIndex).Included) {
+                        view.DrawRoute(DiagramItem);
+                        LinkAbbrevName = RouteLinkAt(LinkIndex).AbbrevName;
+                        CheckPlanPosition = 1;
+                        ReadLinkData();
+                        UpdateDisplay();
+                        ClearPlanData();
+                        WriteToLogFile("NEXT LINK", 0, 0);
+                        if (LinkAbbrevName != "DUMMY LINK") {
+                            TakeLinkStructures(selectedStructures);
+                            DiagramItem += LinkStep;
+                        }
+                        if (PlanStatus == 27) break;
+                        if (StopAnalysis) {
+                            CloseAllOpenFiles();
+                            break;
+                        }
+                    }
+                    if (LinkIndex == last) break;
+                }
+            }
+            if (lastPass || StopAnalysis) break;
+        }
+    } catch (const FileWriteError& e) {
+        ReportLogFailure(e.file.string());
+        StopAnalysis = true;
+    } catch (const std::exception& e) {
+        // Whatever went wrong, the run ends as a stop does and the program is handed back.
+        CloseAllOpenFiles();
+        MsgBox("ERROR!  The analysis stopped at structure " + gPlan.PlanNo + ":" + vbCrLf + e.what(),
+               vbOKOnly | vbExclamation);
+        StopAnalysis = true;
+    }
+
+    if (hidePlanNumbers) gShowPlanNumbers = false;
+    if (gJobOptions.TravelDirection == 2) gJobOptions.ForwardPass = true;
+    view.Unload();
+    MainWindow().SetWindowState(WindowState::Maximized);
+    view.SetMousePointer(MousePointer::Default);
+}
+
+void Result::TakeLinkStructures(bool selectedStructures)
+{
+    ProgressViewHooks& view = ProgressView();
+    const int count = RouteLinkAt(LinkIndex).NumStructures;
+    if (count <= 0) return;
+    const int first = LinkStep > 0 ? 1 : count;
+    for (PlanPosition = first; PlanPosition >= 1 && PlanPosition <= count; PlanPosition += LinkStep) {
+        DiagramItem += LinkStep;
+        view.DrawRoute(DiagramItem);
+        PlanStatus = 0;
+        gPlan.PlanNo = LinkPlanAt(LinkIndex, PlanPosition);
+        ClearPlanData();
+
+        if (EscapePressed()) {
+            StopAnalysis = true;
+            CloseAllOpenFiles();
+            return;
+        }
+        gShowLoadProgress = false;
+        GetPlanData();
+        if (gLoadError) {
+            StopAnalysis = true;
+            CloseAllOpenFiles();
+            return;
+        }
+        gShowLoadProgress = true;
+        UpdateDisplay();
+
+        if ((gPlanDataOK && PlanStatus == 0) || PlanReady) {
+            ValidatePlanData();
+            if ((PlanStatus == 77 || PlanStatus == 88) && selectedStructures)
+                PlanStatus = 0;
+            else if (gPlan.TypeRestriction == 3)
+                PlanStatus = 79;
+            else if (PlanStatus == 77)
+                PlanStatus = 0;
+        } else if (PlanStatus == 99) {
+            WriteToLogFile("NEXT PLAN", 0, 0);
+            WriteToLogFile("Invalid structure", 0, 21);
+        }
+        if (StopAnalysis) return;
+
+        if (gPlanDataOK && PlanStatus < 27) {
+            if (gPlan.TypeSupport == 1 || KFactorMode == 1) {
+                SimpleAnalysis(PlanStatus);
+                std::fill(SSUltimateCap.begin(), SSUltimateCap.end(), 0.0);
+            } else {
+                CheckLinkIndex = LinkIndex;
+                CheckPlanPosition = PlanPosition;
+                ContBeamAnalysis(ReverseSpans, 0, 0, " ", LinkFullName, LinkNumber, NumPlansInLink, NumSections,
+                                 CheckLinkIndex, CheckPlanPosition, PlanStatus);
+                view.Refresh();
+            }
+            ++gTotalPlansAssessed;
+        }
+        if (PlanStatus == 27 || StopAnalysis) return;
+    }
+}
+
+// ---- The analysis log ------------------------------------------------------------------
+
+void Result::WriteToLogFile(const std::string& message, int span, int code)
+{
+    if (LinkAbbrevName == "DUMMY LINK") LinkFullName = "DUMMY LINK";
+
+    if (message == "START LOG") {
+        log_.Open(FileIn(gDefaults.TempDir, kLogFile, "TempDir"));
+        log_.Line("LOG FILE ");
+    } else if (message == "NEXT LINK") {
+        log_.Line("NEXT LINK");
+        log_.Record({LinkAbbrevName, LinkFullName, FromNode, ToNode});
+    } else if (message == "NEXT PLAN") {
+        const bool returnTrip = gJobOptions.TravelDirection == 2 && !gJobOptions.ForwardPass;
+        log_.Line("NEXT PLAN");
+        log_.Record({gPlan.PlanNo + (returnTrip ? "^" : "")});
+        log_.Record({gPlan.StructureName});
+        log_.Record({gPlan.Location});
+        log_.Record({gPlan.RoadNo, gPlan.RoadName});
+        log_.Record({gPlan.DesignVehicle, gPlan.DesignYear, int{gPlan.NumSpans}, int{gPlan.NumGroups}});
+        log_.Record({TypeGirder, TypeMaterial, TypeStructure, int{gPlan.TypeSupport}, TypeRestriction});
+        log_.Record({gPlan.VertClearance, gPlan.BarrierWidth, gPlan.Skew, gPlan.KerbWidth});
+        log_.Record({PlanComments, PlanComments2 + (gPlan.OneCapacitySet ? "" : "  (2 Capacity sets defined)")});
+    } else if (message == "SPAN GROUP") {
+        log_.Line("SPAN GROUP");
+        log_.Record({span, CheckKind, SpanLength, GirderSpacing, SpanNoteText});
+    } else if (message.compare(0, 8, "ULTIMATE") == 0 || message.compare(0, 7, "SERVICE") == 0) {
+        log_.Line(message);
+    } else if (message.compare(0, 7, "REVERSE") == 0) {
+        const std::string dashes(63, '-');
+        log_.Line(dashes);
+        log_.Line(message);
+        log_.Line(dashes);
+    } else {
+        log_.Line(LogHeading(code));
+        log_.Record({message, code});
+    }
+}
+
+void Result::WriteMessageToLogFile(const std::string& message)
+{
+    const std::filesystem::path file = FileIn(gDefaults.TempDir, kExtraPlanLog, "TempDir");
+    int missing = 1;
+    CheckFileExists(file, missing, 0);
+    TextFileWriter writer(file, missing ? TextFileWriter::Create : TextFileWriter::Append);
+    writer.WriteRecordLine({gPlan.PlanNo, message});
+    writer.Close();
+}
+
+} // namespace orvex

@@ -1,0 +1,191 @@
+// The analysis engine: one run of the job's Kavari vehicle over every structure of the
+// job route, in one direction or both, with the analysis log it writes. The class keeps
+// the run state for as long as the program runs; a run sets what it uses before it uses
+// it. Its progress window, the restriction prompt and the results window are reached
+// through analysis/analysis_hooks.h.
+//
+// Types follow the program's own: "integer" items are int, Booleans bool, reals double.
+// Tables indexed from 1 keep an unused element 0.
+#pragma once
+
+#include "analysis/analysis_log.h"
+#include "store/bounded_array.h"
+
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+// The number of structures assessed in the last run: set to 0 when a run begins and
+// counted up as the run restricts or checks structures.
+extern int gTotalPlansAssessed;
+
+// The route name of a job made of selected structures.
+inline constexpr const char* kSelectedStructuresRoute = "Analysis of selected structures only";
+
+class Result {
+public:
+    Result() = default;
+    virtual ~Result() = default;
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+
+    // ---- The run driver ------------------------------------------------------------
+    // Runs one whole analysis of the current job and hands the log to the results window.
+    void SolveProblem();
+    // The pass, link and structure loops with their set-up and tear-down.
+    void BeginMainAnalysis();
+    // Copies job, vehicle, options and route into the run state and fills the option labels.
+    void InitialiseAnalysisRun();
+    // Writes the link and structure labels and repaints the progress window.
+    void UpdateDisplay();
+    // Closes every open file.
+    void MainMenu();
+    // Before each link and structure: GirderSpacing 0, CheckWorkingStress False.
+    void ClearPlanData();
+    // Reads the structure gPlan.PlanNo and sets PlanStatus to 0 (usable) or 99.
+    void GetPlanData();
+    // The restriction prompt, when the job asks to stop at restrictions. True: the user
+    // chose "Quit Analysis" (StopAnalysis is then set).
+    bool ShowRestrictionPrompt(const std::string& text);
+    // The progress window's load: centred and brought to the front.
+    void Form_Load();
+
+    // ---- Link and structure data ----------------------------------------------------
+    void ReadLinkData();
+    void ReadPlanData();
+    void GetDistributionFactors();
+    // The equivalent girder spacing that a note gives for a capacity set ("*E5=" for
+    // set 1, "*E5S2=" for set 2); 0 when none.
+    static double GetEqvGirdSpacing(int capacitySet, const std::string& note);
+
+    // ---- Validation ------------------------------------------------------------------
+    void ValidatePlanData();
+
+    // ---- The checks ------------------------------------------------------------------
+    // A simply supported or K-factor structure. May set PlanStatus to 27 (end of pass).
+    virtual void SimpleAnalysis(int& PlanStatus);
+    // A continuous structure. Escflag is the structure's PlanStatus.
+    virtual void ContBeamAnalysis(int Dflag, double Glen, double Gspac, const std::string& Gcomnt,
+                                  const std::string& LName, const std::string& LNumb, int NPlans, int NSectns,
+                                  int SLink, int SPlan, int& Escflag);
+
+    // ---- The analysis log ------------------------------------------------------------
+    // One log record; its kind follows from the message ("START LOG" opens the log).
+    void WriteToLogFile(const std::string& message, int span, int code);
+    // Appends (structure number, message) to "Log-of-extra-plan-data.txt".
+    void WriteMessageToLogFile(const std::string& message);
+    static void RationalizeMoment(double moment, double& rounded) { rounded = RationalizedMoment(moment); }
+    // The open log, for the checks' result rows.
+    AnalysisLog& Log() { return log_; }
+
+    // ==== Run state =====================================================================
+    // Run copies, set once per run by InitialiseAnalysisRun.
+    double WSF = 0;               // working stress factor, percent
+    double ULF = 0;               // ultimate load factor
+    bool UseReducedLoads = false; // the width-modified axle loads are used
+    int StopAtRestricted = 0;     // 1: stop at restricted structures
+    std::string CompanyName;
+    std::string RouteNumber;      // "NA": not a standard route
+    int NumLinks = 0;
+    std::string VehicleName;
+    double OverallWidth = 0;
+    double OverallHeight = 0;
+    int NumAxles = 0;
+    // Axles 1 to NumAxles: load (t), spacing from the axle before (m), width (m),
+    // width-modified load (t).
+    std::vector<double> AxleLoad, AxleSpacing, AxleWidth, ModifiedAxleLoad;
+
+    // Run control.
+    bool StopAnalysis = false;
+    int PlanStatus = 0;
+    int LinkStep = 1;
+    int LinkIndex = 0;
+    int PlanPosition = 0;
+    int CheckLinkIndex = 0, CheckPlanPosition = 0;
+    int DiagramItem = 0;
+    int NumSections = 11;
+
+    // Current link, set by ReadLinkData.
+    std::string LinkNumber;
+    std::string LinkFullName;
+    std::string LinkAbbrevName;
+    int NumPlansInLink = 0;
+    std::string FromNode, ToNode; // where the vehicle enters and leaves the link
+
+    // Current structure, set by ReadPlanData, GetDistributionFactors and ValidatePlanData.
+    int TypeGirder = 0, TypeMaterial = 0, TypeStructure = 0, TypeCW = 0, TypeRestriction = 0;
+    int KFactorMode = 0;          // 1: K-factor analysis
+    int NumCapSets = 1;
+    int SecondSetMirror = 0;
+    std::string Span1Node;
+    std::string DesignVehicle, DesignYear;
+    int NumSpans = 0;
+    double BarrierWidth = 0, KerbWidth = 0;
+    std::string PlanComments, PlanComments2;
+    bool CheckWorkingStress = false;
+    bool PlanReady = false;
+    int HasUltimateCapacity = 0;
+    bool HasContCapacities = false;
+    int ReverseSpans = 0;         // 1: crossed from the last span towards span 1
+    double DF1 = 0, DF2 = 0, DF3 = 0;
+    bool OwnDFs = false;
+
+    // Per span group 1 to gPlan.NumGroups, re-dimensioned for every structure.
+    std::vector<double> SpanDLA;  // 0 to the larger of NumSpans and the group count
+    std::vector<std::string> GroupNotes;
+    std::vector<double> GirderSpacing1, GirderSpacing2;
+    std::vector<double> GroupKFactor;
+    std::vector<std::string> GroupComments;
+    std::vector<std::string> GroupComments2; // by group, or by span when spans outnumber groups
+    std::vector<double> SSUltimateCap, SSUltimateCap2;
+    BoundedArray<double, 2> ContIx;                // (section 1..11, group)
+    BoundedArray<double, 3> ContWorkingCap, ContUltimateCap, ContOverloadCap;    // (sign 1..2, section, group)
+    BoundedArray<double, 3> ContWorkingCap2, ContUltimateCap2, ContOverloadCap2;
+
+    // Span group under check.
+    int GroupNo = 0;
+    double SpanLength = 0;
+    double GirderSpacing = 0;
+    std::string SpanNoteText;
+    int CheckKind = 0;            // 0 working stress, 1 ratio, 2 ultimate
+    double VRF = 1;
+    std::string VRFNote;
+    double WorkingCapacity = 0;
+    bool TotalReactionCheck = false;
+    std::string LogMessage;
+    std::string OutputTitle;
+
+    // Per span of a continuous structure (1 to NumSpans).
+    std::vector<double> SpanLengthBySpan, GirderSpacing1BySpan, GirderSpacing2BySpan;
+    std::vector<std::string> SpanNotesBySpan, SpanCommentsBySpan, SpanCommentsBySpan2;
+    BoundedArray<double, 3> UltCapBySpan, OverloadCapBySpan, WorkingCapBySpan;    // (side 1..2, section, span)
+    BoundedArray<double, 3> UltCapBySpan2, OverloadCapBySpan2, WorkingCapBySpan2;
+    BoundedArray<double, 2> MomentMax, MomentMin; // (section 1..NumSections, span)
+    BoundedArray<double, 2> ShearMax, ShearMin;
+    std::vector<double> Reaction; // support i at index i, 0 to NumSpans + 1
+    BoundedArray<double, 3> LegalEnvelope; // (side, section, span)
+    bool GirderBridge = false;
+    bool HasLegalEnvelope = false;
+    bool DesignEnvelopeFailed = false, LegalEnvelopeFailed = false;
+
+private:
+    // Whether the temporary-files folder can take the run's files; says why not.
+    bool TempFolderUsable();
+    // Whether the vehicle record holds every axle it counts; says why not.
+    bool VehicleUsable();
+    void DeleteOldOutputFiles();
+    // The structures of link LinkIndex, in the direction of the pass.
+    void TakeLinkStructures(bool selectedStructures);
+    // The structure items of the run state, emptied for a structure the database lacks.
+    void ClearStructureItems();
+    void CopyStructureItems();
+    void ReportLogFailure(const std::string& file);
+
+    AnalysisLog log_;
+};
+
+// The engine of the program (the form Result), alive for the whole run of the program.
+Result& AnalysisEngine();
+
+} // namespace orvex

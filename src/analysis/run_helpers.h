@@ -1,0 +1,26 @@
+// Small helpers the engine's routines share.
+#pragma once
+
+#include "store/job.h"
+
+#include <string>
+
+namespace orvex::analysis_detail {
+
+// The route link at an index; an index beyond the list is a link that is not included.
+inline const RouteLink& RouteLinkAt(int index)
+{
+    static const RouteLink kMissing;
+    if (index < 0 || static_cast<size_t>(index) >= gRouteLinks.size()) return kMissing;
+    return gRouteLinks[static_cast<size_t>(index)];
+}
+
+// Spaces removed at both ends (the forms engine's Trim).
+inline std::string TrimSpaces(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+} // namespace orvex::analysis_detail
