@@ -17,7 +17,6 @@
 
 namespace orvex {
 
-int gTotalPlansAssessed = 0;
 
 Result& AnalysisEngine()
 {

@@ -10,15 +10,12 @@
 
 #include "analysis/analysis_log.h"
 #include "store/bounded_array.h"
+#include "store/job.h" // gTotalPlansAssessed, set to 0 when a run begins and counted up as it goes
 
 #include <string>
 #include <vector>
 
 namespace orvex {
-
-// The number of structures assessed in the last run: set to 0 when a run begins and
-// counted up as the run restricts or checks structures.
-extern int gTotalPlansAssessed;
 
 // The route name of a job made of selected structures.
 inline constexpr const char* kSelectedStructuresRoute = "Analysis of selected structures only";
