@@ -1,0 +1,120 @@
+// A test database of its own for the store tests: settings pointing at a temporary
+// installation, scripted boxes, recorded calls of the job entry form and the lists,
+// and small helpers to write and read the files line by line.
+#pragma once
+
+#include "platform/scripted_ui.h"
+#include "store/form_hooks.h"
+#include "store/job.h"
+#include "store/record_file.h"
+#include "store/settings.h"
+#include "store/store_globals.h"
+#include "support/temp_install.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orvex::test {
+
+// What the core asked of the job entry form.
+class RecordingJobForm : public JobEntryHooks {
+public:
+    bool visible = false;
+    std::vector<std::string> calls;
+    std::vector<std::pair<std::string, bool>> buttons;
+    std::string extraStructures;
+    bool Visible() override { return visible; }
+    void ReadFromDisplay() override { calls.push_back("ReadFromDisplay"); }
+    void UpdateDisplay() override { calls.push_back("UpdateDisplay"); }
+    void LoadRouteData() override { calls.push_back("LoadRouteData"); }
+    void SetTab(int tab) override { calls.push_back("SetTab " + std::to_string(tab)); }
+    void SSTabMain_DblClick() override { calls.push_back("SSTabMain_DblClick"); }
+    void SetExtraStructuresText(const std::string& text) override { extraStructures = text; }
+    void SetButtonEnabled(const std::string& name, bool enabled) override { buttons.emplace_back(name, enabled); }
+};
+
+class RecordingList : public ListFormHooks {
+public:
+    bool visible = false;
+    int shown = 0;
+    bool Visible() override { return visible; }
+    void Show() override { ++shown; }
+};
+
+class RecordingMessageWindow : public FileMessageHooks {
+public:
+    std::vector<std::string> calls;
+    void Show() override { calls.push_back("Show"); }
+    void Hide() override { calls.push_back("Hide"); }
+};
+
+class RecordingKVAExists : public KVAExistsHooks {
+public:
+    int shown = 0;
+    void Show() override { ++shown; }
+};
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetStoreGlobals();
+        SetBaseNames(gDefaults);
+        gDefaults.DataDirectory = install.database.string();
+        gDefaults.TempDir = install.temp.string();
+        gSavedDefaults = gDefaults;
+        RegisterJobEntryForm(&jobForm);
+        RegisterSavedApplicationList(&applicationList);
+        RegisterVehicleLibraryList(&vehicleList);
+        RegisterFileMessageWindow(&messageWindow);
+        RegisterKVAExistsPrompt(&kvaExists);
+    }
+    void TearDown() override
+    {
+        SetWriteFault(nullptr);
+        RegisterJobEntryForm(nullptr);
+        RegisterSavedApplicationList(nullptr);
+        RegisterVehicleLibraryList(nullptr);
+        RegisterFileMessageWindow(nullptr);
+        RegisterKVAExistsPrompt(nullptr);
+        ResetStoreGlobals();
+        EXPECT_EQ(ui.Pending(), 0u) << "scripted boxes were not shown";
+    }
+
+    std::filesystem::path Db(const std::string& name) const { return install.database / name; }
+    std::filesystem::path App(const std::string& name) const { return install.database / "Application" / name; }
+    std::filesystem::path Temp(const std::string& name) const { return install.temp / name; }
+
+    // Writes the lines, each ended by CR LF.
+    static void WriteLines(const std::filesystem::path& file, const std::vector<std::string>& lines)
+    {
+        std::string text;
+        for (const std::string& line : lines) text += line + "\r\n";
+        TempInstall::Write(file, text);
+    }
+    static std::vector<std::string> Lines(const std::filesystem::path& file) { return ReadAllLines(file); }
+    static std::string Bytes(const std::filesystem::path& file) { return TempInstall::Read(file); }
+
+    // Every file of the database and temporary folders, byte for byte.
+    std::vector<std::pair<std::string, std::string>> Snapshot() const
+    {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(install.root))
+            if (entry.is_regular_file())
+                files.emplace_back(entry.path().lexically_relative(install.root).string(), Bytes(entry.path()));
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    TempInstall install;
+    ScriptedUi ui;
+    RecordingJobForm jobForm;
+    RecordingList applicationList, vehicleList;
+    RecordingMessageWindow messageWindow;
+    RecordingKVAExists kvaExists;
+};
+
+} // namespace orvex::test
