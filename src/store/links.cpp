@@ -81,18 +81,24 @@ std::set<std::string> LinkKeys(const std::string& linkNumber, int passes)
     return keys;
 }
 
+// Removes the records of `keys` from a list file and its detail file together; every
+// record kept is written again with each field quoted.
+void RemoveKeys(const StoreFile& list, size_t listFields, const StoreFile& details, size_t detailFields,
+                const std::set<std::string>& keys, bool trim)
+{
+    const Records listRecords = ReadStoreRecords(list, listFields);
+    const Records detailRecords = ReadStoreRecords(details, detailFields);
+    ReplaceTogether({{list, StoreText(Without(listRecords, keys, trim))},
+                     {details, StoreText(Without(detailRecords, keys, trim))}});
+}
+
 } // namespace
 
 bool DeleteLinkRecords(const std::string& linkNumber, int passes)
 {
     try {
-        const StoreFile listFile = LinkListFile();
-        const StoreFile planFile = LinkPlanFile();
-        const Records list = ReadStoreRecords(listFile, kLinkListFields);
-        const Records plans = ReadStoreRecords(planFile, kLinkPlanFields);
-        const std::set<std::string> keys = LinkKeys(linkNumber, passes);
-        ReplaceTogether({{listFile, StoreText(Without(list, keys, false))},
-                         {planFile, StoreText(Without(plans, keys, false))}});
+        RemoveKeys(LinkListFile(), kLinkListFields, LinkPlanFile(), kLinkPlanFields, LinkKeys(linkNumber, passes),
+                   false);
     } catch (const DatabaseFileError& e) {
         ReportStoreError(e.what());
         return false;
@@ -142,13 +148,7 @@ bool DeleteRouteRecords(std::string& routeNumber)
 {
     routeNumber = TrimBlanks(routeNumber);
     try {
-        const StoreFile listFile = RouteListFile();
-        const StoreFile linkFile = RouteLinkFile();
-        const Records list = ReadStoreRecords(listFile, kRouteListFields);
-        const Records links = ReadStoreRecords(linkFile, kRouteLinkFields);
-        const std::set<std::string> keys{UCase(routeNumber)};
-        ReplaceTogether({{listFile, StoreText(Without(list, keys, true))},
-                         {linkFile, StoreText(Without(links, keys, true))}});
+        RemoveKeys(RouteListFile(), kRouteListFields, RouteLinkFile(), kRouteLinkFields, {UCase(routeNumber)}, true);
     } catch (const DatabaseFileError& e) {
         ReportStoreError(e.what());
         return false;

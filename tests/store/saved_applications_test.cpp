@@ -227,6 +227,14 @@ TEST_F(SavedApplications, TheLastApplicationNumberRisesOnlyWithTheNumericPart)
 
 TEST_F(SavedApplications, AFailedSaveWritesNothingAndSaysWhichFile)
 {
+    // The first save creates the files: a failure must not leave some of them behind.
+    const auto empty = Snapshot();
+    SetWriteFault([](const std::filesystem::path& p) { return p.filename() == "kvoa.txt"; });
+    ui.Answer(vbOK);
+    EXPECT_FALSE(SaveApplication());
+    EXPECT_EQ(Snapshot(), empty);
+    SetWriteFault(nullptr);
+
     ui.Answer(vbOK);
     gJobID.KVNumber = "KV106";
     ASSERT_TRUE(SaveApplication());
