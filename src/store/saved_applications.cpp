@@ -1,10 +1,21 @@
 #include "store/saved_applications.h"
 
 #include "platform/paths.h"
+#include "platform/ui.h"
+#include "store/application_files.h"
+#include "store/atomic_file.h"
+#include "store/form_hooks.h"
 #include "store/helpers.h"
+#include "store/job.h"
+#include "store/links.h"
 #include "store/record_file.h"
+#include "store/routes.h"
 #include "store/settings.h"
 #include "store/vb_format.h"
+#include "store/working_copy.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace orvex {
 
@@ -13,19 +24,25 @@ LastApplicationNumberError::LastApplicationNumberError(const std::filesystem::pa
 {
 }
 
+namespace {
+constexpr const char* kLastApplicationFile = "lastapplication.dat";
+constexpr const char* kFactorMarker = "*VehReductnFactor=";
+constexpr const char* kExtraMarker = "[EXTRA STRUCTURES";
+} // namespace
+
 void GetNextApplicationNumber(std::string& lastNumber, std::string& nextNumber)
 {
-    static const char* const kFileName = "lastapplication.dat";
     lastNumber.clear();
     nextNumber.clear();
     std::filesystem::path file;
     try {
-        file = FileIn(gDefaults.DataDirectory, kFileName, "DataDirectory");
+        file = FileIn(gDefaults.DataDirectory, kLastApplicationFile, "DataDirectory");
     } catch (const EmptySettingError&) {
-        throw LastApplicationNumberError(kFileName, std::string("WARNING! The last application number cannot be read "
-                                                                "from the file ") +
-                                                        kFileName + ":" + vbCrLf +
-                                                        "no database folder (DataDirectory) is set in Defaults.txt.");
+        throw LastApplicationNumberError(kLastApplicationFile,
+                                         std::string("WARNING! The last application number cannot be read "
+                                                     "from the file ") +
+                                             kLastApplicationFile + ":" + vbCrLf +
+                                             "no database folder (DataDirectory) is set in Defaults.txt.");
     }
     const std::string intro = "WARNING! The last application number cannot be read from the file " + file.string();
     std::string last;
@@ -42,6 +59,430 @@ void GetNextApplicationNumber(std::string& lastNumber, std::string& nextNumber)
         nextNumber = "KV" + ShortestText(Val(last.substr(2)) + 1);
     else
         nextNumber = ShortestText(Val(last) + 1);
+}
+
+// ---- Texts shared with the working copy ------------------------------------------------
+
+double KVNumericValue(const std::string& kvNumber)
+{
+    return Val(kvNumber.starts_with("KV") ? kvNumber.substr(2) : kvNumber);
+}
+
+std::string CommentsWithFactorMarker(const std::string& comments, bool applyFactor, double factor)
+{
+    if (!applyFactor) return comments;
+    const std::string trimmed = TrimBlanks(comments);
+    return trimmed + (trimmed.empty() ? "" : "  ") + kFactorMarker + TrimBlanks(StrText(factor));
+}
+
+bool TakeFactorMarker(std::string& comments, double& factor)
+{
+    const size_t at = comments.find(kFactorMarker);
+    if (at == std::string::npos) return false;
+    factor = Val(comments.substr(at + std::char_traits<char>::length(kFactorMarker)));
+    comments = at == 0 ? std::string() : TrimBlanks(comments.substr(0, at));
+    return true;
+}
+
+std::string CommentsFromStore(const std::string& stored)
+{
+    std::string comments;
+    for (const char c : stored) comments += c == '|' ? std::string("\f\r") : std::string(1, c);
+    return comments;
+}
+
+bool SplitExtraStructures(const std::string& storedName, std::string& name, std::string& list)
+{
+    const size_t at = storedName.find(kExtraMarker);
+    if (at == std::string::npos) return false;
+    // The list follows "[EXTRA STRUCTURES = " and ends before "]".
+    const size_t from = at + 20;
+    std::string rest = TrimBlanks(from < storedName.size() ? storedName.substr(from) : std::string());
+    rest = rest.substr(0, rest.find(']'));
+    list = TrimBlanks(rest);
+    name = TrimBlanks(storedName.substr(0, at));
+    return true;
+}
+
+bool IsSelectedStructuresRoute()
+{
+    return gRouteHeader.NumLinks == 1 && JobRouteLink(1).LinkNumber == kSelectedStructuresLink;
+}
+
+// ---- Save -----------------------------------------------------------------------------
+
+namespace {
+
+// The job date as the saved applications keep it, ten characters dd/mm/yyyy where the
+// typed text allows: 1/2/12 -> 01/02/2012, 12/1/2026 -> 12/01/2026, 12/11/26 -> 12/11/2026.
+std::string SavedDateText(const std::string& date)
+{
+    std::string text = TrimBlanks(date);
+    if (text.size() >= 10) return text;
+    const size_t slash = text.find('/');
+    if (slash == std::string::npos || slash <= 1) text = "0" + text;
+    if (text.size() < 6 || text[5] != '/') text = text.substr(0, 3) + "0" + (text.size() > 3 ? text.substr(3) : "");
+    if (text.size() < 10) text = text.substr(0, 6) + "20" + (text.size() > 2 ? text.substr(text.size() - 2) : text);
+    return text;
+}
+
+// The record set of the current job, file by file.
+std::array<std::string, kApplicationFileCount> RecordSet()
+{
+    const std::string& kv = gJobID.KVNumber;
+    const JobOptions& o = gJobOptions;
+    std::array<std::string, kApplicationFileCount> set;
+
+    set[kKva1] = StoreLine(IdentityFields(CommentsWithFactorMarker(gJobID.JobIDComments, o.ApplyVehFactor,
+                                                                   o.VehReductionFactor),
+                                          SavedDateText(gJobID.JobIDDate)));
+    std::string routeName = gRouteHeader.RouteName;
+    if (!TrimBlanks(o.ExtraStructures).empty())
+        routeName += " [EXTRA STRUCTURES = " + TrimBlanks(o.ExtraStructures) + "]";
+    set[kKvr1] = StoreLine(WithKVNumber(kv, RouteHeaderFields(routeName)));
+    for (int i = 1; i <= gRouteHeader.NumLinks; ++i) {
+        const RouteLink& link = JobRouteLink(i);
+        set[kKvr2] += StoreLine({kv, gRouteHeader.RouteNumber, WholeText(i), link.LinkNumber, link.SectionRouteNumber,
+                                 BoolText(link.Included)});
+    }
+    set[kKvv2] = StoreLine(WithKVNumber(kv, VehicleFields(gCurrentKVV)));
+    for (int i = 1; i <= gCurrentKVV.NumberOfAxles; ++i)
+        set[kKvv3] += StoreLine(WithKVNumber(kv, AxleFields(gCurrentKVV, i)));
+    set[kKvoa] = StoreLine(WithKVNumber(kv, OptionFields(o)));
+    if (IsSelectedStructuresRoute())
+        for (int k = 1; k <= JobRouteLink(1).NumStructures; ++k) set[kVaz] += StoreLine({kv, LinkPlanNumber(1, k)});
+    return set;
+}
+
+Records WithoutApplication(const Records& records, const std::string& kvNumber)
+{
+    Records kept;
+    for (const Record& record : records)
+        if (!EqualNoCase(FieldText(record, 1), kvNumber)) kept.push_back(record);
+    return kept;
+}
+
+// Whether "kva1.txt" holds the KV number, read record by record as far as it can be read.
+bool ApplicationSaved(const StoreFile& identities, const std::string& kvNumber)
+{
+    try {
+        RecordReader reader(identities.path);
+        while (!reader.AtEnd())
+            if (EqualNoCase(FieldText(reader.ReadRecord(kApplicationFiles[kKva1].savedFields), 1), kvNumber))
+                return true;
+    } catch (const std::runtime_error&) {
+        // An identity file that cannot be read holds no application to protect.
+    }
+    return false;
+}
+
+// Rewrites "lastapplication.dat" when the saved KV number is above the last one. The
+// application stays saved whatever happens here; a failure is only reported.
+void UpdateLastApplicationNumber(const std::string& kvNumber)
+{
+    try {
+        GetNextApplicationNumber(gLastApplicationNumber, gNextApplicationNumber);
+    } catch (const LastApplicationNumberError& e) {
+        MsgBox(std::string(e.what()) + vbCrLf + "The application has been saved, but the last application number " +
+                   "has not been brought up to date.",
+               vbExclamation + vbOKOnly);
+        return;
+    }
+    if (KVNumericValue(kvNumber) <= KVNumericValue(gLastApplicationNumber)) return;
+    const std::filesystem::path file = FileIn(gDefaults.DataDirectory, kLastApplicationFile, "DataDirectory");
+    try {
+        ReplaceFile(file, kvNumber + "\r\n");
+    } catch (const std::runtime_error& e) {
+        MsgBox("WARNING! The last application number could not be written to the file " + file.string() + vbCrLf +
+                   e.what() + vbCrLf + "The application has been saved.",
+               vbExclamation + vbOKOnly);
+    }
+}
+
+} // namespace
+
+bool SaveApplication()
+{
+    if (JobEntryForm().Visible()) JobEntryForm().ReadFromDisplay();
+    const bool overwrite = KVAExistsPrompt().OverwriteKVapp;
+    const std::string kv = gJobID.KVNumber;
+
+    std::array<StoreFile, kApplicationFileCount> files;
+    try {
+        files = SavedApplicationFiles();
+    } catch (const DatabaseFileError& e) {
+        ReportStoreError(std::string(e.what()) + vbCrLf + "The application has not been saved.");
+        return false;
+    }
+    if (!overwrite && ApplicationSaved(files[kKva1], kv)) {
+        KVAExistsPrompt().Show();
+        return false;
+    }
+
+    // Replacing an application removes every record of its number, as its delete would.
+    const bool listVisible = overwrite && SavedApplicationList().Visible();
+    if (overwrite) FileMessageWindow().Show();
+    std::string failure;
+    try {
+        const std::array<std::string, kApplicationFileCount> set = RecordSet();
+        std::vector<FileChange> changes;
+        for (size_t i = 0; i < kApplicationFileCount; ++i) {
+            const bool appended = i != kVaz || IsSelectedStructuresRoute();
+            const bool exists = StoreFileExists(files[i]);
+            if (!appended && !(overwrite && exists)) continue;
+            std::string text = exists ? ReadStoreBytes(files[i]) : std::string();
+            if (overwrite && exists)
+                text = StoreText(
+                    WithoutApplication(ParseStoreRecords(files[i], text, kApplicationFiles[i].savedFields), kv));
+            if (appended) text = AppendedText(text, set[i]);
+            changes.push_back({files[i], text});
+        }
+        ReplaceTogether(changes);
+    } catch (const DatabaseFileError& e) {
+        failure = e.what();
+    }
+    if (overwrite) {
+        FileMessageWindow().Hide();
+        if (listVisible) SavedApplicationList().Show();
+    }
+    if (!failure.empty()) {
+        ReportStoreError(failure + vbCrLf + "The application has not been saved.");
+        return false;
+    }
+
+    UpdateLastApplicationNumber(kv);
+    MsgBox("Application has been saved", vbOKOnly);
+    gApplicationSaved = true;
+    return true;
+}
+
+// ---- Load -----------------------------------------------------------------------------
+
+namespace {
+
+const Record* FirstOf(const Records& records, const std::string& kvNumber)
+{
+    for (const Record& record : records)
+        if (EqualNoCase(FieldText(record, 1), kvNumber)) return &record;
+    return nullptr;
+}
+
+// Everything a load reads, read before anything of the job changes.
+struct SavedApplication {
+    std::array<Records, kApplicationFileCount> records;
+    Records linkList, linkPlans, routeList;
+    StoreFile linkListFile, linkPlanFile;
+};
+
+SavedApplication ReadSavedApplication(const std::string& kv)
+{
+    SavedApplication saved;
+    const auto files = SavedApplicationFiles();
+    for (size_t i = 0; i < kVaz; ++i)
+        saved.records[i] = ReadStoreRecords(files[i], kApplicationFiles[i].savedFields);
+
+    const Record* route = FirstOf(saved.records[kKvr1], kv);
+    const int links = std::max<int>(0, route ? ShortOf(FieldText(*route, 4)) : gRouteHeader.NumLinks);
+    std::vector<std::string> linkNumbers;
+    for (const Record& record : saved.records[kKvr2])
+        if (static_cast<int>(linkNumbers.size()) < links && EqualNoCase(FieldText(record, 1), kv))
+            linkNumbers.push_back(FieldText(record, 4));
+    const bool selected = links == 1 && !linkNumbers.empty() && linkNumbers[0] == kSelectedStructuresLink;
+
+    if (!linkNumbers.empty() && !selected) {
+        saved.linkListFile = LinkListFile();
+        saved.linkPlanFile = LinkPlanFile();
+        saved.linkList = ReadStoreRecords(saved.linkListFile, kLinkListFields);
+        saved.linkPlans = ReadStoreRecords(saved.linkPlanFile, kLinkPlanFields);
+    }
+    if (links > 0 && !selected) saved.routeList = ReadStoreRecords(RouteListFile(), kRouteListFields);
+    if (selected) saved.records[kVaz] = ReadStoreRecords(files[kVaz], kApplicationFiles[kVaz].savedFields);
+    return saved;
+}
+
+} // namespace
+
+bool LoadApplication()
+{
+    const std::string kv = gJobID.KVNumber;
+    SavedApplication saved;
+    try {
+        saved = ReadSavedApplication(kv);
+    } catch (const DatabaseFileError& e) {
+        ReportStoreError(std::string(e.what()) + vbCrLf + "The application has not been loaded.");
+        return false;
+    }
+
+    // The job is built aside and replaces the current one only when all of it stands.
+    JobIdentification id = gJobID;
+    RouteHeader header = gRouteHeader;
+    KVVehicle vehicle = gCurrentKVV;
+    JobOptions options = gJobOptions;
+    bool extraStructures = false;
+
+    if (const Record* r = FirstOf(saved.records[kKva1], kv)) {
+        std::string comments = ReadIdentity(*r, id);
+        options.ApplyVehFactor = TakeFactorMarker(comments, options.VehReductionFactor);
+        if (!options.ApplyVehFactor) options.VehReductionFactor = 0.9;
+        id.JobIDComments = CommentsFromStore(comments);
+    }
+    if (const Record* r = FirstOf(saved.records[kKvr1], kv)) extraStructures = ReadRouteHeader(*r, 1, header, options);
+
+    // The route links, with their details from the link files; section numbers count
+    // the changes of the section's route number.
+    std::vector<RouteLink> links(static_cast<size_t>(header.NumLinks) + 1);
+    int filled = 0;
+    try {
+        std::string previousSection;
+        for (const Record& record : saved.records[kKvr2]) {
+            if (filled >= header.NumLinks) break;
+            if (!EqualNoCase(FieldText(record, 1), kv)) continue;
+            RouteLink& link = links[++filled];
+            link.LinkNumber = FieldText(record, 4);
+            FillLinkDetails(link, saved.linkList, saved.linkListFile);
+            link.SectionRouteNumber = FieldText(record, 5);
+            link.Included = TruthOf(FieldText(record, 6)).value_or(false);
+            link.SectionNumber = filled == 1 ? 1
+                                             : static_cast<int16_t>(links[filled - 1].SectionNumber +
+                                                                    (EqualNoCase(link.SectionRouteNumber, previousSection)
+                                                                         ? 0
+                                                                         : 1));
+            previousSection = link.SectionRouteNumber;
+        }
+    } catch (const DatabaseFileError& e) {
+        ReportStoreError(std::string(e.what()) + vbCrLf + "The application has not been loaded.");
+        return false;
+    }
+
+    if (const Record* r = FirstOf(saved.records[kKvv2], kv)) ReadVehicle(*r, 1, vehicle);
+    SizeAxles(vehicle);
+    std::vector<std::string> skippedAxles;
+    for (const Record& record : saved.records[kKvv3]) {
+        if (!EqualNoCase(FieldText(record, 1), kv)) continue;
+        const double axle = RoundHalfEven(Val(FieldText(record, 3)));
+        if (axle >= 1 && axle <= vehicle.NumberOfAxles)
+            ReadAxle(record, 1, vehicle, static_cast<size_t>(axle));
+        else
+            skippedAxles.push_back("axle " + FieldText(record, 3) + " (line " + std::to_string(record[0].line) + ")");
+    }
+    if (const Record* r = FirstOf(saved.records[kKvoa], kv)) ReadOptions(*r, 1, options);
+
+    BoundedArray<std::string, 2> plans = gLinkPlans;
+    std::vector<std::string> skippedPlans;
+    try {
+        if (filled > 0) skippedPlans = FillLinkPlans(links, plans, saved.linkPlans, saved.linkPlanFile);
+    } catch (const DatabaseFileError& e) {
+        ReportStoreError(std::string(e.what()) + vbCrLf + "The application has not been loaded.");
+        return false;
+    }
+
+    gJobID = id;
+    gRouteHeader = header;
+    gCurrentKVV = vehicle;
+    gJobOptions = options;
+    gRouteLinks = std::move(links);
+    gLinkPlans = std::move(plans);
+    if (extraStructures) JobEntryForm().SetExtraStructuresText(options.ExtraStructures);
+
+    if (gRouteHeader.NumLinks > 0 && !IsSelectedStructuresRoute()) {
+        // Section names come back from the standard-route list (the last route of a number).
+        for (int i = 1; i <= gRouteHeader.NumLinks; ++i) {
+            RouteLink& link = gRouteLinks[i];
+            if (link.SectionRouteNumber == gRouteLinks[i - 1].SectionRouteNumber) {
+                link.SectionRouteName = gRouteLinks[i - 1].SectionRouteName;
+                continue;
+            }
+            link.SectionRouteName.clear();
+            for (const Record& route : saved.routeList)
+                if (EqualNoCase(TrimBlanks(FieldText(route, 1)), link.SectionRouteNumber))
+                    link.SectionRouteName = TrimBlanks(FieldText(route, 2));
+        }
+    }
+
+    if (IsSelectedStructuresRoute()) {
+        StartSelectedStructures();
+        for (const Record& record : saved.records[kVaz])
+            if (EqualNoCase(FieldText(record, 1), kv)) AddSelectedStructure(FieldText(record, 2));
+        gRouteLinks[1].SectionRouteName = "Analysis of selected structures";
+        MakeSelectedStructuresRoute();
+    }
+
+    ReportSkippedLinkPlans(saved.linkPlanFile, skippedPlans);
+    ReportSkippedRecords("WARNING! These axles of the application's vehicle in kvv3.txt lie outside 1 to its "
+                         "number of axles, and have been passed over:",
+                         skippedAxles);
+    JobEntryForm().UpdateDisplay();
+    SaveJobToTempFiles();
+    return true;
+}
+
+// ---- Delete -----------------------------------------------------------------------------
+
+bool DeleteApplicationRecords(const std::string& kvNumber)
+{
+    const bool listVisible = SavedApplicationList().Visible();
+    const size_t tilde = kvNumber.find('~');
+    const bool inLoop = tilde != std::string::npos;
+    const std::string kv = inLoop ? kvNumber.substr(0, tilde) : kvNumber;
+    if (!inLoop) FileMessageWindow().Show();
+
+    std::string failure;
+    try {
+        const auto files = SavedApplicationFiles();
+        std::vector<FileChange> changes;
+        for (size_t i = 0; i < kApplicationFileCount; ++i) {
+            // "vaz.txt" exists only once a selected-structures application was saved.
+            std::optional<Records> records;
+            if (i == kVaz)
+                records = ReadStoreRecordsIfAny(files[i], kApplicationFiles[i].savedFields);
+            else
+                records = ReadStoreRecords(files[i], kApplicationFiles[i].savedFields);
+            if (records) changes.push_back({files[i], StoreText(WithoutApplication(*records, kv))});
+        }
+        ReplaceTogether(changes);
+    } catch (const DatabaseFileError& e) {
+        failure = e.what();
+    }
+
+    if (!inLoop) FileMessageWindow().Hide();
+    if (!failure.empty()) ReportStoreError(failure + vbCrLf + "The application " + kv + " has not been deleted.");
+    if (listVisible) SavedApplicationList().Show();
+    return failure.empty();
+}
+
+// ---- Backup and restore ------------------------------------------------------------------
+
+bool BackupApplicationFiles(int mode)
+{
+    try {
+        const auto saved = SavedApplicationFiles();
+        std::array<StoreFile, kApplicationFileCount> backups;
+        for (size_t i = 0; i < kApplicationFileCount; ++i)
+            backups[i] = TempFile(kApplicationFiles[i].backup, std::string("Backup of ") + kApplicationFiles[i].name);
+        const auto& from = mode == 1 ? saved : backups;
+        const auto& to = mode == 1 ? backups : saved;
+
+        // The backups stand for one moment of the seven files: a "vaz.txt" that does not
+        // exist has no backup, and a restore without one leaves no "vaz.txt" behind.
+        std::vector<FileChange> changes;
+        bool vazMissing = false;
+        for (size_t i = 0; i < kApplicationFileCount; ++i) {
+            if (i == kVaz && !StoreFileExists(from[i])) {
+                vazMissing = true;
+                continue;
+            }
+            std::string copy;
+            for (const std::string& line : ReadAllLines(from[i].path)) copy += line + "\r\n";
+            changes.push_back({to[i], copy});
+        }
+        ReplaceTogether(changes);
+        std::error_code ec;
+        if (vazMissing) std::filesystem::remove(to[kVaz].path, ec);
+    } catch (const std::exception&) {
+        CloseAllOpenFiles();
+        return false;
+    }
+    return true;
 }
 
 } // namespace orvex

@@ -1,9 +1,30 @@
-// The saved applications of the database folder and the last KV number saved.
+// The saved applications (jobs): seven files in the "Application" subfolder of the
+// database folder, one kind of record each, every record beginning with the KV number
+// of its application:
+//   "kva1.txt"  identity: KV number, application number, route description, vehicle
+//               description, comments (with the vehicle-factor marker), date, company,
+//               processed by
+//   "kvr1.txt"  route header: KV number, route number, route name (with the extra-
+//               structures marker), number of links, extra roads at the start and the end
+//   "kvr2.txt"  per route link: KV number, route number, position, link number, the
+//               section's route number, included
+//   "kvv2.txt"  the vehicle: KV number, vehicle number, name, axles, gross mass, gross
+//               weight, overall length, height and width
+//   "kvv3.txt"  per axle: KV number, vehicle number, axle, load, spacing, width, modified load
+//   "kvoa.txt"  the analysis options
+//   "vaz.txt"   per structure of a selected-structures job: KV number, structure number
+// and "lastapplication.dat" in the database folder, the highest KV number saved.
+//
+// A save or delete changes the seven files together: a failure is reported in a box
+// naming the file and leaves every file as it was.
 #pragma once
+
+#include "store/database_files.h"
 
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace orvex {
 
@@ -19,5 +40,49 @@ public:
 // "105" -> "106"). When the file cannot be read (a blank database setting, a missing or
 // empty file) both become empty and LastApplicationNumberError is thrown.
 void GetNextApplicationNumber(std::string& lastNumber, std::string& nextNumber);
+
+// Saves the current job as a new record set. When its KV number is saved already the
+// prompt "Application already exists in Database" takes over and nothing is written;
+// its Continue sets OverwriteKVapp and saves again, replacing every record of the number.
+// Says "Application has been saved" and sets gApplicationSaved only when every file
+// was written.
+bool SaveApplication();
+
+// Replaces the current job by the saved application whose KV number is in
+// gJobID.KVNumber, then refreshes the job form and writes the working copy. A file that
+// cannot be read is reported and the job is left as it was.
+bool LoadApplication();
+
+// Removes every record of one KV number from the seven files. A "~" in the argument
+// marks a call from a loop of deletes: the KV number is the text before it and the
+// file-message window is left alone.
+bool DeleteApplicationRecords(const std::string& kvNumber);
+
+// Mode 1 copies the seven files to their backups in the temporary-files folder
+// ("KVA1-Backup.txt" ... "VAZ-Backup.txt"); any other mode copies the backups back.
+// All the files are copied together or none is; nothing is reported.
+bool BackupApplicationFiles(int mode);
+
+// ---- Shared with the job's working copy ------------------------------------------------
+
+// The numeric value of a KV number: of the text after "KV" when it begins so (capitals
+// only), else of the whole text.
+double KVNumericValue(const std::string& kvNumber);
+
+// The comments as stored: with the vehicle-factor marker when the factor is applied
+// ("Wide load  *VehReductnFactor=.9").
+std::string CommentsWithFactorMarker(const std::string& comments, bool applyFactor, double factor);
+// Takes the marker off stored comments: true, with the factor, when it was there; the
+// comments become the text before it, trimmed.
+bool TakeFactorMarker(std::string& comments, double& factor);
+// Each "|" of stored comments becomes a form feed and a carriage return.
+std::string CommentsFromStore(const std::string& stored);
+
+// Splits a stored route name "Name [EXTRA STRUCTURES = 1021, 8201]" into the name and
+// the list; false when it carries no list.
+bool SplitExtraStructures(const std::string& storedName, std::string& name, std::string& list);
+
+// The job route is a list of selected structures: one link, "999999".
+bool IsSelectedStructuresRoute();
 
 } // namespace orvex

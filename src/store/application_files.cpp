@@ -1,0 +1,212 @@
+#include "store/application_files.h"
+
+#include "platform/paths.h"
+#include "store/form_hooks.h"
+#include "store/helpers.h"
+#include "store/routes.h"
+#include "store/saved_applications.h"
+#include "store/settings.h"
+#include "store/vb_format.h"
+#include "store/vehicles_library.h"
+
+#include <algorithm>
+
+namespace orvex {
+
+std::array<StoreFile, kApplicationFileCount> SavedApplicationFiles()
+{
+    std::filesystem::path folder;
+    try {
+        folder = FileIn(gDefaults.DataDirectory, "Application", "DataDirectory");
+    } catch (const EmptySettingError&) {
+        throw DatabaseFileError(std::string("Error in trying to open the folder of the saved applications") +
+                                vbCrLf + "No folder is set for DataDirectory in Defaults.txt.");
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+        throw DatabaseFileError("Error in trying to open the folder of the saved applications " + folder.string() +
+                                vbCrLf + "The folder does not exist.");
+    std::array<StoreFile, kApplicationFileCount> files;
+    for (size_t i = 0; i < kApplicationFileCount; ++i)
+        files[i] = StoreFile{FindExistingCase(folder / kApplicationFiles[i].name), kApplicationFiles[i].name,
+                             std::string("Saved applications: ") + kApplicationFiles[i].role};
+    return files;
+}
+
+std::array<StoreFile, kApplicationFileCount> WorkingCopyFiles()
+{
+    std::array<StoreFile, kApplicationFileCount> files;
+    for (size_t i = 0; i < kApplicationFileCount; ++i)
+        files[i] =
+            TempFile(kApplicationFiles[i].name, std::string("Working copy of the job: ") + kApplicationFiles[i].role);
+    return files;
+}
+
+// ---- Writing --------------------------------------------------------------------------------
+
+std::string RealText(double value) { return ShortestText(value); }
+
+std::vector<std::string> WithKVNumber(const std::string& kvNumber, std::vector<std::string> fields)
+{
+    fields.insert(fields.begin(), kvNumber);
+    return fields;
+}
+
+std::vector<std::string> IdentityFields(const std::string& comments, const std::string& date)
+{
+    const JobIdentification& id = gJobID;
+    return {id.KVNumber, id.ApplicationNumber, id.RouteDescription, id.KVVDescription,
+            comments,    date,                 id.CompanyName,      id.ProcessedBy};
+}
+
+std::vector<std::string> RouteHeaderFields(const std::string& routeName)
+{
+    const RouteHeader& h = gRouteHeader;
+    return {h.RouteNumber, routeName, WholeText(h.NumLinks), h.ExtraRoadStart, h.ExtraRoadEnd};
+}
+
+std::vector<std::string> VehicleFields(const KVVehicle& v)
+{
+    return {v.Number,
+            v.Name,
+            WholeText(v.NumberOfAxles),
+            RealText(v.GrossMass),
+            RealText(v.GrossWeight),
+            RealText(v.OverallLength),
+            RealText(v.OverallHeight),
+            RealText(v.OverallWidth)};
+}
+
+std::vector<std::string> AxleFields(const KVVehicle& v, int axle)
+{
+    return {v.Number,
+            WholeText(axle),
+            RealText(AxleAt(v.AxleLoad, axle)),
+            RealText(AxleAt(v.AxleSpacing, axle)),
+            RealText(AxleAt(v.AxleWidth, axle)),
+            RealText(AxleAt(v.ModifiedLoad, axle))};
+}
+
+std::vector<std::string> OptionFields(const JobOptions& o)
+{
+    return {BoolText(o.SpareFlag),  BoolText(o.DefaultDFsOnly),   WholeText(o.TravelDirection),
+            BoolText(o.ForwardPass), WholeText(o.SpareCode),       BoolText(o.UseReducedLoads),
+            RealText(o.DFAxleWidth), WholeText(o.MaxTyres),        BoolText(o.StopAtRestricted),
+            RealText(o.ULF),         RealText(o.WSF)};
+}
+
+// ---- Reading ---------------------------------------------------------------------------------
+
+int16_t ShortOf(const std::string& text)
+{
+    const double value = RoundHalfEven(Val(text));
+    return static_cast<int16_t>(std::clamp(value, -32768.0, 32767.0));
+}
+
+std::string ReadIdentity(const Record& r, JobIdentification& id)
+{
+    id.KVNumber = FieldText(r, 1);
+    id.ApplicationNumber = FieldText(r, 2);
+    id.RouteDescription = FieldText(r, 3);
+    id.KVVDescription = FieldText(r, 4);
+    id.JobIDDate = FieldText(r, 6);
+    id.CompanyName = FieldText(r, 7);
+    id.ProcessedBy = FieldText(r, 8);
+    return FieldText(r, 5);
+}
+
+bool ReadRouteHeader(const Record& r, size_t offset, RouteHeader& header, JobOptions& options)
+{
+    header.RouteNumber = FieldText(r, offset + 1);
+    header.RouteName = FieldText(r, offset + 2);
+    header.NumLinks = std::max<int16_t>(0, ShortOf(FieldText(r, offset + 3)));
+    header.ExtraRoadStart = FieldText(r, offset + 4);
+    header.ExtraRoadEnd = FieldText(r, offset + 5);
+    std::string name, list;
+    if (!SplitExtraStructures(header.RouteName, name, list)) return false;
+    header.RouteName = name;
+    options.ExtraStructures = list;
+    return true;
+}
+
+void ReadVehicle(const Record& r, size_t offset, KVVehicle& v)
+{
+    v.Number = FieldText(r, offset + 1);
+    v.Name = FieldText(r, offset + 2);
+    v.NumberOfAxles = std::max<int16_t>(0, ShortOf(FieldText(r, offset + 3)));
+    v.GrossMass = Val(FieldText(r, offset + 4));
+    v.GrossWeight = Val(FieldText(r, offset + 5));
+    v.OverallLength = Val(FieldText(r, offset + 6));
+    v.OverallHeight = Val(FieldText(r, offset + 7));
+    v.OverallWidth = Val(FieldText(r, offset + 8));
+}
+
+void SizeAxles(KVVehicle& v)
+{
+    const size_t axles = static_cast<size_t>(std::max<int16_t>(0, v.NumberOfAxles)) + 1;
+    v.AxleLoad.assign(axles, 0.0);
+    v.AxleSpacing.assign(axles, 0.0);
+    v.AxleWidth.assign(axles, 0.0);
+    v.ModifiedLoad.assign(axles, 0.0);
+}
+
+void ReadAxle(const Record& r, size_t offset, KVVehicle& v, size_t axle)
+{
+    v.AxleLoad.at(axle) = Val(FieldText(r, offset + 3));
+    v.AxleSpacing.at(axle) = Val(FieldText(r, offset + 4));
+    v.AxleWidth.at(axle) = Val(FieldText(r, offset + 5));
+    v.ModifiedLoad.at(axle) = Val(FieldText(r, offset + 6));
+}
+
+void ReadOptions(const Record& r, size_t offset, JobOptions& o)
+{
+    // Texts trimmed and compared exactly: anything but "True" is False, anything but
+    // "False" keeps the forward pass.
+    auto is = [&](size_t field, const char* text) { return TrimBlanks(FieldText(r, offset + field)) == text; };
+    auto number = [&](size_t field) { return TrimBlanks(FieldText(r, offset + field)); };
+    o.SpareFlag = is(1, "True");
+    o.DefaultDFsOnly = is(2, "True");
+    o.TravelDirection = ShortOf(number(3));
+    o.ForwardPass = !is(4, "False");
+    o.SpareCode = ShortOf(number(5));
+    o.UseReducedLoads = is(6, "True");
+    o.DFAxleWidth = Val(number(7));
+    o.MaxTyres = ShortOf(number(8));
+    o.StopAtRestricted = is(9, "True");
+    o.ULF = Val(number(10));
+    o.WSF = Val(number(11));
+    if (o.TravelDirection != 2) o.TravelDirection = o.ForwardPass ? 0 : 1;
+}
+
+// ---- A list of selected structures ------------------------------------------------------------
+
+void StartSelectedStructures()
+{
+    gLinkPlans.ReDim({{0, 1}, {0, 1}});
+    gRouteLinks.at(1).NumStructures = 0;
+}
+
+void AddSelectedStructure(const std::string& structureNumber)
+{
+    RouteLink& link = gRouteLinks.at(1);
+    ++link.NumStructures;
+    if (link.NumStructures > gLinkPlans.Upper(1)) gLinkPlans.ReDimPreserveLast(link.NumStructures);
+    gLinkPlans(1, link.NumStructures) = structureNumber;
+}
+
+void MakeSelectedStructuresRoute()
+{
+    RouteLink& link = gRouteLinks.at(1);
+    link.LinkNumber = kSelectedStructuresLink;
+    link.FullName = link.AbbrevName = "Dummy Link";
+    link.Included = true;
+    link.SectionRouteNumber = "N/A";
+    link.SectionNumber = 1;
+    gRouteHeader.NumSections = 1;
+    gRouteHeader.RouteName = "Analysis of selected structures only";
+    gRouteHeader.RouteNumber = "NA";
+    for (const char* button : {"cmdAppendLink", "cmdInsAfter", "cmdRouteDelete", "cmdSaveToDatabase"})
+        JobEntryForm().SetButtonEnabled(button, false);
+}
+
+} // namespace orvex

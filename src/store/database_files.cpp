@@ -1,0 +1,239 @@
+#include "store/database_files.h"
+
+#include "platform/paths.h"
+#include "store/atomic_file.h"
+#include "store/helpers.h"
+#include "store/settings.h"
+#include "store/vb_format.h"
+#include "platform/ui.h"
+
+#include <atomic>
+#include <memory>
+#include <unistd.h>
+
+namespace orvex {
+
+namespace {
+
+StoreFile FileInFolder(const std::string& folderSetting, const std::string& settingName,
+                       const std::string& folderText, const std::string& fileName, const std::string& role)
+{
+    StoreFile file{{}, fileName, role, folderText + " file"};
+    try {
+        file.path = FileIn(folderSetting, fileName, settingName);
+    } catch (const EmptySettingError&) {
+        throw DatabaseFileError("Error in trying to open " + folderText + " file " + fileName + " (" + role + ")" +
+                                vbCrLf + "No folder is set for " + settingName + " in Defaults.txt.");
+    }
+    return file;
+}
+
+std::string Title(const StoreFile& file) { return file.kind + " " + file.name + " (" + file.role + ")"; }
+
+} // namespace
+
+StoreFile DatabaseFile(const std::string& fileName, const std::string& role)
+{
+    return FileInFolder(gDefaults.DataDirectory, "DataDirectory", "database", fileName, role);
+}
+
+StoreFile DatabaseFile(const std::string& baseName, const std::string& fixedBase, const std::string& role)
+{
+    const std::string base = TrimBlanks(baseName).empty() ? fixedBase : baseName;
+    return DatabaseFile(base + ".txt", role);
+}
+
+StoreFile TempFile(const std::string& fileName, const std::string& role)
+{
+    return FileInFolder(gDefaults.TempDir, "TempDir", "temporary", fileName, role);
+}
+
+std::string OpenFailedMessage(const StoreFile& file)
+{
+    return "Error in trying to open " + Title(file) + vbCrLf +
+           "The file may not exist or it is being edited.";
+}
+
+std::string ReadFailedMessage(const StoreFile& file, const std::string& detail)
+{
+    return "Error in reading " + Title(file) + vbCrLf + "The file may be corrupted." + vbCrLf + detail;
+}
+
+std::string WriteFailedMessage(const StoreFile& file, const std::string& detail)
+{
+    return "Error in writing " + Title(file) + vbCrLf + detail + vbCrLf +
+           "Nothing has been changed.";
+}
+
+bool StoreFileExists(const StoreFile& file)
+{
+    std::error_code ec;
+    return std::filesystem::exists(file.path, ec);
+}
+
+std::string ReadStoreBytes(const StoreFile& file)
+{
+    try {
+        return ReadWholeFile(file.path);
+    } catch (const FileOpenError&) {
+        throw DatabaseFileError(OpenFailedMessage(file));
+    }
+}
+
+Records ReadStoreRecords(const StoreFile& file, size_t fieldCount)
+{
+    return ParseStoreRecords(file, ReadStoreBytes(file), fieldCount);
+}
+
+Records ParseStoreRecords(const StoreFile& file, const std::string& bytes, size_t fieldCount)
+{
+    RecordReader reader(bytes, file.path);
+    Records records;
+    try {
+        while (!reader.AtEnd()) records.push_back(reader.ReadRecord(fieldCount));
+    } catch (const RecordError& e) {
+        throw DatabaseFileError(ReadFailedMessage(file, "Line " + std::to_string(e.line) + ": " + e.problem + "."));
+    }
+    return records;
+}
+
+std::optional<Records> ReadStoreRecordsIfAny(const StoreFile& file, size_t fieldCount)
+{
+    if (!StoreFileExists(file)) return std::nullopt;
+    return ReadStoreRecords(file, fieldCount);
+}
+
+std::string StoreLine(const std::vector<std::string>& fields) { return StoreRecord(fields) + "\r\n"; }
+
+std::string StoreText(const Records& records)
+{
+    std::string text;
+    for (const Record& record : records) {
+        std::vector<std::string> fields;
+        fields.reserve(record.size());
+        for (const Field& field : record) fields.push_back(field.text);
+        text += StoreLine(fields);
+    }
+    return text;
+}
+
+std::string AppendedText(const std::string& existing, const std::string& lines)
+{
+    if (existing.empty() || existing.back() == '\n' || existing.back() == '\r') return existing + lines;
+    return existing + "\r\n" + lines;
+}
+
+std::string FieldText(const Record& record, size_t number)
+{
+    return number >= 1 && number <= record.size() ? record[number - 1].text : std::string();
+}
+
+long WholeNumberOf(const StoreFile& file, const Field& field)
+{
+    const std::optional<double> number = StrictNumber(field.text);
+    if (!number || !(*number > -2147483648.5 && *number < 2147483647.5))
+        throw DatabaseFileError(ReadFailedMessage(
+            file, "Line " + std::to_string(field.line) + ": \"" + field.text + "\" is not a whole number."));
+    return static_cast<long>(RoundHalfEven(*number));
+}
+
+void ReportSkippedRecords(const std::string& heading, const std::vector<std::string>& records)
+{
+    if (records.empty()) return;
+    std::string text = heading;
+    for (const std::string& record : records) text += vbCrLf + ("    " + record);
+    MsgBox(text, vbExclamation + vbOKOnly);
+}
+
+// ---- Changing several files together ---------------------------------------------------
+
+namespace {
+
+std::filesystem::path KeepName(const std::filesystem::path& target)
+{
+    static std::atomic<unsigned> counter{0};
+    return target.parent_path() /
+           ("." + target.filename().string() + ".old-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+}
+
+// A second name for the old file, so it can be put back after the new one replaced it.
+bool KeepOldFile(const std::filesystem::path& target, const std::filesystem::path& keep)
+{
+    std::error_code ec;
+    std::filesystem::create_hard_link(target, keep, ec);
+    if (!ec) return true;
+    ec.clear();
+    return std::filesystem::copy_file(target, keep, ec) && !ec;
+}
+
+void RemoveQuietly(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+}
+
+} // namespace
+
+void ReplaceTogether(const std::vector<FileChange>& changes)
+{
+    // Every new content first, each in a finished file beside its target.
+    std::vector<std::unique_ptr<AtomicFile>> files;
+    for (const FileChange& change : changes) {
+        try {
+            files.push_back(std::make_unique<AtomicFile>(change.file.path));
+            files.back()->Writer().Write(change.content);
+            files.back()->Finish();
+        } catch (const std::runtime_error& e) {
+            throw DatabaseFileError(WriteFailedMessage(change.file, e.what()));
+        }
+    }
+
+    // The old files keep a second name until every new one is in place.
+    std::vector<std::filesystem::path> kept(changes.size());
+    std::vector<bool> existed(changes.size(), false);
+    for (size_t i = 0; i < changes.size(); ++i) {
+        std::error_code ec;
+        existed[i] = std::filesystem::exists(changes[i].file.path, ec);
+        if (!existed[i]) continue;
+        kept[i] = KeepName(changes[i].file.path);
+        if (!KeepOldFile(changes[i].file.path, kept[i])) {
+            for (size_t k = 0; k <= i; ++k)
+                if (!kept[k].empty()) RemoveQuietly(kept[k]);
+            throw DatabaseFileError(
+                WriteFailedMessage(changes[i].file, "A safety copy of the old file could not be made."));
+        }
+    }
+
+    std::vector<AtomicFile*> pointers;
+    for (auto& file : files) pointers.push_back(file.get());
+    try {
+        CommitTogether(pointers);
+    } catch (const FileWriteError& e) {
+        std::string notRestored;
+        for (size_t i = 0; i < changes.size(); ++i) {
+            std::error_code ec;
+            if (existed[i])
+                std::filesystem::rename(kept[i], changes[i].file.path, ec);
+            else
+                std::filesystem::remove(changes[i].file.path, ec);
+            if (ec) notRestored += (notRestored.empty() ? "" : ", ") + changes[i].file.name;
+            if (!kept[i].empty()) RemoveQuietly(kept[i]);
+        }
+        const FileChange* failed = &changes.front();
+        for (const FileChange& change : changes)
+            if (change.file.path == e.file) failed = &change;
+        // What was replaced before the failure has been put back: only the cause counts.
+        std::string detail = e.what();
+        detail = detail.substr(0, detail.find(". Replaced: "));
+        if (!notRestored.empty())
+            throw DatabaseFileError("Error in writing " + Title(failed->file) + vbCrLf + detail +
+                                    vbCrLf + "These files could not be put back as they were: " + notRestored + ".");
+        throw DatabaseFileError(WriteFailedMessage(failed->file, detail));
+    }
+    for (const auto& keep : kept)
+        if (!keep.empty()) RemoveQuietly(keep);
+}
+
+void ReportStoreError(const std::string& message) { ShowDatabaseError(message, 0); }
+
+} // namespace orvex

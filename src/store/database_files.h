@@ -1,0 +1,96 @@
+// The stores' text files: where they lie, reading them as whole records, and changing
+// one or several of them so that a failure leaves every file as it was.
+//
+// A store reads the files it needs before it changes anything; a file that cannot be
+// read fails the operation with a message that names the file and its role, in the
+// manner of the structure readers' error box. Deleting records never goes through a
+// shared work file: the new content of each file is written beside it and renamed over
+// it, and when several files change, every new file is written first and all are
+// renamed together (the old ones put back should a rename fail).
+#pragma once
+
+#include "store/record_file.h"
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+// A store file that cannot be found, read or written. what() is the text of the box.
+class DatabaseFileError : public std::runtime_error {
+public:
+    explicit DatabaseFileError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// A store file: where it lies, and its name and role as the messages give them
+// ("KVL1.txt (Link list)").
+struct StoreFile {
+    std::filesystem::path path;
+    std::string name;
+    std::string role;
+    std::string kind = "database file"; // how the messages call it
+};
+
+// `fileName` in the database folder; a blank DataDirectory setting throws.
+StoreFile DatabaseFile(const std::string& fileName, const std::string& role);
+// A database file whose base name comes from the settings (KVL1, KVV2, ...); a blank
+// base name falls back to `fixedBase`.
+StoreFile DatabaseFile(const std::string& baseName, const std::string& fixedBase, const std::string& role);
+// `fileName` in the temporary-files folder; a blank TempDir setting throws.
+StoreFile TempFile(const std::string& fileName, const std::string& role);
+
+using Record = std::vector<Field>;
+using Records = std::vector<Record>;
+
+// Every record of `fieldCount` fields, a header record included. A missing file, or one
+// that ends inside a record, throws DatabaseFileError.
+Records ReadStoreRecords(const StoreFile& file, size_t fieldCount);
+// Records of `fieldCount` fields from the bytes of `file` already read.
+Records ParseStoreRecords(const StoreFile& file, const std::string& bytes, size_t fieldCount);
+// The same, nothing when the file does not exist (a file that exists but cannot be read
+// still throws).
+std::optional<Records> ReadStoreRecordsIfAny(const StoreFile& file, size_t fieldCount);
+// The bytes of a file; throws DatabaseFileError.
+std::string ReadStoreBytes(const StoreFile& file);
+bool StoreFileExists(const StoreFile& file);
+
+// The messages, for failures found by the caller itself.
+std::string OpenFailedMessage(const StoreFile& file);
+std::string ReadFailedMessage(const StoreFile& file, const std::string& detail);
+std::string WriteFailedMessage(const StoreFile& file, const std::string& detail);
+
+// Records back in the store form, every field quoted, CR LF after each.
+std::string StoreText(const Records& records);
+std::string StoreLine(const std::vector<std::string>& fields);
+// `lines` added after `existing` as an append would add them; an existing last line
+// without its line break first gets one, so the new record never runs into it.
+std::string AppendedText(const std::string& existing, const std::string& lines);
+
+// The first field's text of a record, and a field's text by its number from 1 (empty
+// when the record is shorter).
+std::string FieldText(const Record& record, size_t number);
+
+// A field that must hold a number (a count or a position), rounded to a whole number,
+// halves to even; other text throws DatabaseFileError naming the file and the line.
+long WholeNumberOf(const StoreFile& file, const Field& field);
+
+// Reports records that were passed over, one line each under `heading`.
+void ReportSkippedRecords(const std::string& heading, const std::vector<std::string>& records);
+
+// Several files that must change together.
+struct FileChange {
+    StoreFile file;
+    std::string content;
+};
+// Writes every new content beside its file, then renames all of them over their files.
+// Any failure puts every file back as it was and throws DatabaseFileError naming the
+// file that failed.
+void ReplaceTogether(const std::vector<FileChange>& changes);
+
+// Reports a store failure in the database error box (every open file closed first).
+void ReportStoreError(const std::string& message);
+
+} // namespace orvex

@@ -1,0 +1,208 @@
+#include "store/links.h"
+
+#include "platform/paths.h"
+#include "platform/ui.h"
+#include "store/helpers.h"
+#include "store/routes.h"
+#include "store/settings.h"
+
+#include <algorithm>
+#include <set>
+
+namespace orvex {
+
+StoreFile LinkListFile() { return DatabaseFile(gDefaults.LinkListFile, "KVL1", "Link list"); }
+StoreFile LinkPlanFile() { return DatabaseFile(gDefaults.LinkPlanFile, "KVL2", "Structures of the links"); }
+StoreFile RouteListFile() { return DatabaseFile(gDefaults.RouteListFile, "KVR1", "Standard route list"); }
+StoreFile RouteLinkFile() { return DatabaseFile(gDefaults.RouteLinkFile, "KVR2", "Links of the standard routes"); }
+
+// ---- Node numbers -------------------------------------------------------------------
+
+namespace {
+std::string NormalisedNode(const std::string& typed)
+{
+    const std::string code = TrimBlanks(typed);
+    if (code.size() == 1) return "00" + code;
+    if (code.size() == 2) return "0" + code;
+    if (code.size() > 3) return code[0] == '0' ? code.substr(1, 3) : code.substr(0, 3);
+    return code;
+}
+} // namespace
+
+void CheckNodeNumbers(std::string& startNode, std::string& endNode, bool& ok)
+{
+    startNode = NormalisedNode(startNode);
+    endNode = NormalisedNode(endNode);
+    ok = !EqualNoCase(startNode, endNode);
+    if (!ok)
+        MsgBox("ERROR! Start and end nodes are the same.  Correct one or the other.", vbExclamation + vbOKOnly,
+               "ORVEX: Node number error");
+}
+
+std::string ReverseLinkNumber(const std::string& linkNumber)
+{
+    const std::string end = linkNumber.size() > 3 ? linkNumber.substr(3, 3) : std::string();
+    return end + linkNumber.substr(0, std::min<size_t>(3, linkNumber.size()));
+}
+
+// ---- Deleting and writing -----------------------------------------------------------
+
+namespace {
+
+// The records whose first field (trimmed first when `trim` is set), in capitals, is none
+// of `keys`, which are in capitals.
+Records Without(const Records& records, const std::set<std::string>& keys, bool trim)
+{
+    Records kept;
+    for (const Record& record : records) {
+        const std::string first = FieldText(record, 1);
+        if (!keys.contains(UCase(trim ? TrimBlanks(first) : first))) kept.push_back(record);
+    }
+    return kept;
+}
+
+bool HasKey(const Records& records, const std::string& key, bool trim)
+{
+    return std::any_of(records.begin(), records.end(), [&](const Record& record) {
+        const std::string first = FieldText(record, 1);
+        return UCase(trim ? TrimBlanks(first) : first) == key;
+    });
+}
+
+// The link and, pass by pass, its reverse and back, in capitals.
+std::set<std::string> LinkKeys(const std::string& linkNumber, int passes)
+{
+    std::set<std::string> keys{UCase(linkNumber)};
+    std::string key = UCase(linkNumber);
+    for (int done = 1; done < passes; ++done) {
+        key = UCase(ReverseLinkNumber(key));
+        keys.insert(key);
+    }
+    return keys;
+}
+
+// Removes the records of `keys` from a list file and its detail file together; every
+// record kept is written again with each field quoted.
+void RemoveKeys(const StoreFile& list, size_t listFields, const StoreFile& details, size_t detailFields,
+                const std::set<std::string>& keys, bool trim)
+{
+    const Records listRecords = ReadStoreRecords(list, listFields);
+    const Records detailRecords = ReadStoreRecords(details, detailFields);
+    ReplaceTogether({{list, StoreText(Without(listRecords, keys, trim))},
+                     {details, StoreText(Without(detailRecords, keys, trim))}});
+}
+
+} // namespace
+
+bool DeleteLinkRecords(const std::string& linkNumber, int passes)
+{
+    try {
+        RemoveKeys(LinkListFile(), kLinkListFields, LinkPlanFile(), kLinkPlanFields, LinkKeys(linkNumber, passes),
+                   false);
+    } catch (const DatabaseFileError& e) {
+        ReportStoreError(e.what());
+        return false;
+    }
+    return true;
+}
+
+bool SaveLinkData(const RouteLink& link, const std::vector<std::string>& structureNumbers, bool& saved,
+                  int& askOverwrite)
+{
+    try {
+        const StoreFile listFile = LinkListFile();
+        const StoreFile planFile = LinkPlanFile();
+        std::string listText = ReadStoreBytes(listFile);
+        std::string planText = ReadStoreBytes(planFile);
+        const Records list = ParseStoreRecords(listFile, listText, kLinkListFields);
+        const std::string key = UCase(link.LinkNumber);
+        if (HasKey(list, key, false)) {
+            if (askOverwrite == 1 &&
+                MsgBox("This Link already exists.  Do you wish to overwrite it?", vbQuestion + vbYesNo) == vbNo) {
+                askOverwrite = 0;
+                return false;
+            }
+            const Records plans = ParseStoreRecords(planFile, planText, kLinkPlanFields);
+            listText = StoreText(Without(list, {key}, false));
+            planText = StoreText(Without(plans, {key}, false));
+        }
+        listText = AppendedText(listText, StoreLine({link.LinkNumber, link.FullName, link.AbbrevName,
+                                                     std::to_string(link.NumStructures)}));
+        std::string structures;
+        for (int i = 1; i <= link.NumStructures; ++i) {
+            const size_t at = static_cast<size_t>(i);
+            structures += StoreLine(
+                {link.LinkNumber, std::to_string(i), at < structureNumbers.size() ? structureNumbers[at] : ""});
+        }
+        planText = AppendedText(planText, structures);
+        ReplaceTogether({{listFile, listText}, {planFile, planText}});
+    } catch (const DatabaseFileError& e) {
+        ReportStoreError(e.what());
+        return false;
+    }
+    if (askOverwrite == 1) saved = true;
+    return true;
+}
+
+bool DeleteRouteRecords(std::string& routeNumber)
+{
+    routeNumber = TrimBlanks(routeNumber);
+    try {
+        RemoveKeys(RouteListFile(), kRouteListFields, RouteLinkFile(), kRouteLinkFields, {UCase(routeNumber)}, true);
+    } catch (const DatabaseFileError& e) {
+        ReportStoreError(e.what());
+        return false;
+    }
+    return true;
+}
+
+bool DeleteRouteRecords(const std::string& routeNumber)
+{
+    std::string number = routeNumber;
+    return DeleteRouteRecords(number);
+}
+
+bool SaveRouteData()
+{
+    // A blank number would be saved as a route that nobody can name again.
+    if (TrimBlanks(gRouteHeader.RouteNumber).empty()) {
+        MsgBox("A route number has not yet been entered.", vbOKOnly);
+        return false;
+    }
+    const std::string number = TrimBlanks(gRouteHeader.RouteNumber);
+    try {
+        const StoreFile listFile = RouteListFile();
+        const StoreFile linkFile = RouteLinkFile();
+        std::string listText = ReadStoreBytes(listFile);
+        std::string linkText = ReadStoreBytes(linkFile);
+        const Records list = ParseStoreRecords(listFile, listText, kRouteListFields);
+        const std::string key = UCase(number);
+        if (HasKey(list, key, true)) {
+            if (MsgBox("This route number already exists. Do you wish to overwrite it?", vbYesNo) == vbNo)
+                return false;
+            const Records links = ParseStoreRecords(linkFile, linkText, kRouteLinkFields);
+            listText = StoreText(Without(list, {key}, true));
+            linkText = StoreText(Without(links, {key}, true));
+        }
+        std::string routeLinks;
+        int included = 0;
+        for (int i = 1; i <= gRouteHeader.NumLinks; ++i) {
+            const RouteLink& link = JobRouteLink(i);
+            if (link.Included) routeLinks += StoreLine({number, std::to_string(++included), link.LinkNumber});
+        }
+        listText = AppendedText(listText,
+                                StoreLine({number, TrimBlanks(gRouteHeader.RouteName), std::to_string(included)}));
+        linkText = AppendedText(linkText, routeLinks);
+        ReplaceTogether({{listFile, listText}, {linkFile, linkText}});
+    } catch (const DatabaseFileError& e) {
+        ReportStoreError(e.what());
+        return false;
+    }
+    MsgBox(std::string("Route data has been saved!") + vbCrLf + vbCrLf +
+               "NOTE: You must first click  <Begin a New Application>" + vbCrLf +
+               "on the Job ID tab if you wish to process a KV job now.",
+           vbOKOnly);
+    return true;
+}
+
+} // namespace orvex

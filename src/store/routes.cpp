@@ -1,0 +1,446 @@
+#include "store/routes.h"
+
+#include "platform/paths.h"
+#include "platform/ui.h"
+#include "store/form_hooks.h"
+#include "store/helpers.h"
+#include "store/links.h"
+
+#include <algorithm>
+
+namespace orvex {
+
+namespace {
+
+std::string StartNode(const RouteLink& link) { return UCase(link.LinkNumber.substr(0, 3)); }
+std::string EndNode(const RouteLink& link)
+{
+    return link.LinkNumber.size() > 3 ? UCase(link.LinkNumber.substr(3, 3)) : std::string();
+}
+
+int NumLinks() { return std::max<int>(0, gRouteHeader.NumLinks); }
+
+// gRouteLinks holds every link the header counts.
+void FitRouteLinks()
+{
+    if (gRouteLinks.size() < static_cast<size_t>(NumLinks()) + 1) gRouteLinks.resize(NumLinks() + 1);
+}
+
+int16_t CountOf(const StoreFile& file, const Field& field)
+{
+    const long count = WholeNumberOf(file, field);
+    if (count < 0 || count > 32767)
+        throw DatabaseFileError(ReadFailedMessage(
+            file, "Line " + std::to_string(field.line) + ": \"" + field.text + "\" is not a count of structures."));
+    return static_cast<int16_t>(count);
+}
+
+} // namespace
+
+const RouteLink& JobRouteLink(int index)
+{
+    static const RouteLink empty;
+    if (index < 0 || static_cast<size_t>(index) >= gRouteLinks.size()) return empty;
+    return gRouteLinks[static_cast<size_t>(index)];
+}
+
+std::string LinkPlanNumber(int link, int position)
+{
+    try {
+        return gLinkPlans(link, position);
+    } catch (const SubscriptError&) {
+        return {};
+    }
+}
+
+void ClearRouteData()
+{
+    gRouteHeader.RouteName.clear();
+    gRouteHeader.RouteNumber.clear();
+    gRouteHeader.ExtraRoadStart.clear();
+    gRouteHeader.ExtraRoadEnd.clear();
+    gRouteHeader.NumLinks = 0;
+    gRouteHeader.NumSections = 0;
+    gRouteLinks.assign(1, RouteLink{});
+    gLinkPlans.ReDim({{0, 0}, {0, 0}});
+}
+
+// ---- Link details and structure numbers ---------------------------------------------
+
+bool FillLinkDetails(RouteLink& link, const Records& linkList, const StoreFile& linkListFile)
+{
+    bool found = false;
+    const std::string key = UCase(link.LinkNumber);
+    for (const Record& record : linkList) {
+        if (UCase(FieldText(record, 1)) != key) continue;
+        const int16_t count = CountOf(linkListFile, record.at(3));
+        link.FullName = FieldText(record, 2);
+        link.AbbrevName = FieldText(record, 3);
+        link.NumStructures = count;
+        link.Included = true;
+        found = true;
+    }
+    return found;
+}
+
+std::vector<std::string> FillLinkPlans(const std::vector<RouteLink>& links, BoundedArray<std::string, 2>& plans,
+                                       const Records& linkPlans, const StoreFile& linkPlanFile)
+{
+    const int last = static_cast<int>(links.size()) - 1;
+    int largest = 0;
+    for (int i = 1; i <= last; ++i) largest = std::max<int>(largest, links[i].NumStructures);
+    if (largest <= 0) return {};
+    BoundedArray<std::string, 2> table;
+    table.ReDim({{0, last}, {0, largest}});
+
+    std::vector<std::string> skipped;
+    for (const Record& record : linkPlans) {
+        const std::string key = UCase(TrimBlanks(FieldText(record, 1)));
+        bool outside = false;
+        for (int i = 1; i <= last; ++i) {
+            const RouteLink& link = links[i];
+            if (UCase(link.LinkNumber) != key) continue;
+            const long position = WholeNumberOf(linkPlanFile, record.at(1));
+            if (position < 1 || position > link.NumStructures)
+                outside = true;
+            else
+                table(i, position) = TrimBlanks(FieldText(record, 3));
+        }
+        if (outside)
+            skipped.push_back("link " + TrimBlanks(FieldText(record, 1)) + ", position " + record.at(1).text +
+                              " (line " + std::to_string(record.at(0).line) + ")");
+    }
+    plans = std::move(table);
+    return skipped;
+}
+
+void ReportSkippedLinkPlans(const StoreFile& linkPlanFile, const std::vector<std::string>& skipped)
+{
+    ReportSkippedRecords("WARNING! These records of " + linkPlanFile.name + " (" + linkPlanFile.role +
+                             ") give a position outside 1 to the structure count of their link in the link "
+                             "list, and have been passed over:",
+                         skipped);
+}
+
+bool LoadLinkPlanNumbers()
+{
+    FitRouteLinks();
+    const std::vector<RouteLink> links(gRouteLinks.begin(), gRouteLinks.begin() + NumLinks() + 1);
+    int largest = 0;
+    for (const RouteLink& link : links) largest = std::max<int>(largest, link.NumStructures);
+    if (largest <= 0) return true;
+    try {
+        const StoreFile file = LinkPlanFile();
+        ReportSkippedLinkPlans(file, FillLinkPlans(links, gLinkPlans, ReadStoreRecords(file, kLinkPlanFields), file));
+    } catch (const DatabaseFileError& e) {
+        // Emptied rather than left as it was, so these links never show another route's structures.
+        gLinkPlans.ReDim({{0, NumLinks()}, {0, largest}});
+        ReportStoreError(e.what());
+        return false;
+    }
+    return true;
+}
+
+bool LoadLinkDetails(int linkIndex)
+{
+    if (linkIndex < 1 || linkIndex > NumLinks()) return false;
+    FitRouteLinks();
+    try {
+        const StoreFile file = LinkListFile();
+        RouteLink link = gRouteLinks[linkIndex];
+        FillLinkDetails(link, ReadStoreRecords(file, kLinkListFields), file);
+        gRouteLinks[linkIndex] = link;
+    } catch (const DatabaseFileError& e) {
+        ReportStoreError(e.what());
+        return false;
+    }
+    return LoadLinkPlanNumbers();
+}
+
+// ---- Standard routes ----------------------------------------------------------------
+
+namespace {
+
+// The link numbers of standard route `route` from "KVR2.txt" into elements first + p
+// (p its position, 1 to `count`) of `links`, taking at most `count` records of the
+// route in file order. Tells the user when the route's records do not fill it.
+void PlaceRouteLinks(const Records& routeLinks, const StoreFile& file, const std::string& route, int count,
+                     std::vector<RouteLink>& links, int first)
+{
+    std::vector<std::string> skipped;
+    int taken = 0;
+    for (const Record& record : routeLinks) {
+        if (taken == count) break;
+        if (UCase(FieldText(record, 1)) != UCase(route)) continue;
+        ++taken;
+        const long position = WholeNumberOf(file, record.at(1));
+        if (position < 1 || position > count) {
+            skipped.push_back("position " + record.at(1).text + " (line " + std::to_string(record.at(0).line) + ")");
+            continue;
+        }
+        links[first + position].LinkNumber = FieldText(record, 3);
+    }
+    int missing = 0;
+    for (int p = 1; p <= count; ++p)
+        if (links[first + p].LinkNumber.empty()) ++missing;
+    if (missing == 0 && skipped.empty()) return;
+    std::string text = "WARNING! The standard route " + route + " is inconsistent: " + file.name + " (" + file.role +
+                       ") does not hold each of its " + std::to_string(count) + " links once.";
+    if (missing > 0)
+        text += std::string(vbCrLf) + std::to_string(missing) + " of its links are missing and have been left out of "
+                "the route.";
+    if (!skipped.empty()) {
+        text += std::string(vbCrLf) + "Records with a position outside 1 to " + std::to_string(count) +
+                " have been passed over:";
+        for (const std::string& record : skipped) text += vbCrLf + ("    " + record);
+    }
+    MsgBox(text, vbExclamation + vbOKOnly);
+}
+
+// Names, count and Included flag of links first + 1 to first + count from the link list.
+void FillRouteLinkDetails(const Records& linkList, const StoreFile& file, std::vector<RouteLink>& links, int first,
+                          int count, const std::string& route, const std::string* routeName)
+{
+    for (const Record& record : linkList) {
+        const std::string key = UCase(FieldText(record, 1));
+        for (int i = first + 1; i <= first + count; ++i) {
+            RouteLink& link = links[i];
+            if (link.LinkNumber.empty() || UCase(link.LinkNumber) != key) continue;
+            link.NumStructures = CountOf(file, record.at(3));
+            link.FullName = FieldText(record, 2);
+            link.AbbrevName = FieldText(record, 3);
+            link.SectionRouteNumber = route;
+            if (routeName) {
+                link.SectionNumber = 0;
+                link.SectionRouteName = *routeName;
+            } else {
+                link.SectionNumber = 1;
+            }
+            link.Included = true;
+        }
+    }
+}
+
+} // namespace
+
+bool AppendStandardRoute(int linkCount)
+{
+    const int before = NumLinks();
+    const int count = std::max(0, linkCount);
+    const RouteLink caller = JobRouteLink(before + 1);
+    const std::string route = caller.SectionRouteNumber;
+    const std::string name = caller.SectionRouteName;
+    std::vector<RouteLink> links = gRouteLinks;
+    links.resize(before + 1);
+    links.push_back(caller);
+    links.resize(before + count + 1);
+    try {
+        const StoreFile routeFile = RouteLinkFile();
+        const StoreFile listFile = LinkListFile();
+        const Records routeLinks = ReadStoreRecords(routeFile, kRouteLinkFields);
+        const Records linkList = ReadStoreRecords(listFile, kLinkListFields);
+        std::vector<RouteLink> placed = links;
+        PlaceRouteLinks(routeLinks, routeFile, route, count, placed, before);
+        FillRouteLinkDetails(linkList, listFile, placed, before, count, route, &name);
+        links = std::move(placed);
+    } catch (const DatabaseFileError& e) {
+        // The element the caller added for the route goes again: the route is as it was.
+        gRouteLinks.resize(before + 1);
+        ReportStoreError(e.what());
+        return false;
+    }
+
+    int lastSection = 0;
+    for (int i = 1; i <= before + count; ++i) {
+        if (links[i].SectionNumber != 0)
+            lastSection = links[i].SectionNumber;
+        else
+            links[i].SectionNumber = static_cast<int16_t>(lastSection + 1);
+    }
+    gRouteLinks = std::move(links);
+    gRouteHeader.NumLinks = static_cast<int16_t>(before + count);
+    LoadLinkPlanNumbers();
+    JobEntryForm().LoadRouteData();
+    return true;
+}
+
+bool LoadStandardRoute()
+{
+    const std::string route = gRouteHeader.RouteNumber;
+    const int count = NumLinks();
+    std::vector<RouteLink> links(count + 1);
+    try {
+        const StoreFile routeFile = RouteLinkFile();
+        const StoreFile listFile = LinkListFile();
+        const Records routeLinks = ReadStoreRecords(routeFile, kRouteLinkFields);
+        const Records linkList = ReadStoreRecords(listFile, kLinkListFields);
+        PlaceRouteLinks(routeLinks, routeFile, route, count, links, 0);
+        FillRouteLinkDetails(linkList, listFile, links, 0, count, route, nullptr);
+    } catch (const DatabaseFileError& e) {
+        ReportStoreError(e.what());
+        return false;
+    }
+    gRouteLinks = std::move(links);
+    LoadLinkPlanNumbers();
+    JobEntryForm().LoadRouteData();
+    return true;
+}
+
+// ---- Portions of a standard route ------------------------------------------------------
+
+bool RouteHasNodes(const std::string& routeNumber, const std::string& nodeA, const std::string& nodeB)
+{
+    const std::string route = UCase(routeNumber), a = UCase(nodeA), b = UCase(nodeB);
+    bool touchesA = false, touchesB = false;
+    for (int i = 1; i <= NumLinks(); ++i) {
+        const RouteLink& link = JobRouteLink(i);
+        if (UCase(link.SectionRouteNumber) != route) continue;
+        const std::string start = StartNode(link), end = EndNode(link);
+        if (start == a || end == a) touchesA = true;
+        if (start == b || end == b) touchesB = true;
+    }
+    return touchesA && touchesB;
+}
+
+bool SelectRoutePortion(const std::string& routeNumber, const std::string& nodeA, const std::string& nodeB)
+{
+    if (!RouteHasNodes(routeNumber, nodeA, nodeB)) return false;
+    FitRouteLinks();
+    const int links = NumLinks();
+    const int section = gRouteLinks[links].SectionNumber;
+    const std::string route = UCase(routeNumber), a = UCase(nodeA), b = UCase(nodeB);
+    auto takesPart = [&](const RouteLink& link) {
+        return link.SectionNumber == section && UCase(link.SectionRouteNumber) == route;
+    };
+
+    bool started = false, ended = false, reversed = false;
+    for (int i = 1; i <= links; ++i) {
+        RouteLink& link = gRouteLinks[i];
+        if (!takesPart(link)) {
+            if (started || ended) break;
+            continue;
+        }
+        const std::string start = StartNode(link), end = EndNode(link);
+        if (ended) {
+            link.Included = false;
+        } else if (started) {
+            link.Included = true;
+            if (end == a || end == b) ended = true;
+        } else if (start == a) {
+            started = link.Included = true;
+            if (end == b) ended = true;
+        } else if (start == b) {
+            started = link.Included = reversed = true;
+            if (end == a) ended = true;
+        } else {
+            link.Included = false;
+        }
+    }
+
+    if (reversed) {
+        ReverseRouteSegment(routeNumber, section, nodeA, nodeB);
+        started = false;
+        for (int i = 1; i <= links; ++i) {
+            RouteLink& link = gRouteLinks[i];
+            if (!takesPart(link)) continue;
+            if (started) {
+                link.Included = true;
+                if (EndNode(link) == b) break;
+            } else if (StartNode(link) == a) {
+                started = link.Included = true;
+                if (EndNode(link) == b) break;
+            } else {
+                link.Included = false;
+            }
+        }
+    }
+    return true;
+}
+
+void ReverseRouteSegment(const std::string& routeNumber, int sectionNumber, const std::string& nodeA,
+                         const std::string& nodeB)
+{
+    FitRouteLinks();
+    int first = 0, last = 0;
+    bool startAtA = false, alreadyAToB = false;
+    for (int i = 1; i <= NumLinks(); ++i) {
+        const RouteLink& link = gRouteLinks[i];
+        if (link.SectionNumber != sectionNumber || UCase(link.SectionRouteNumber) != UCase(routeNumber)) continue;
+        if (first == 0) first = i;
+        last = i;
+        if (StartNode(link) == nodeA) startAtA = true;
+        if (EndNode(link) == nodeB && startAtA) alreadyAToB = true;
+    }
+    if (alreadyAToB || first == 0) return;
+
+    std::vector<RouteLink> turned(gRouteLinks.begin() + first, gRouteLinks.begin() + last + 1);
+    for (RouteLink& link : turned) link.LinkNumber = ReverseLinkNumber(link.LinkNumber);
+    std::reverse(turned.begin(), turned.end());
+    std::copy(turned.begin(), turned.end(), gRouteLinks.begin() + first);
+    for (int i = first; i <= last; ++i) {
+        ReverseLinkDescriptions(i);
+        ReverseRouteNameText(i);
+    }
+    LoadLinkPlanNumbers();
+}
+
+// ---- Reversed names ---------------------------------------------------------------------
+
+void ReverseLinkDescriptions(int linkIndex)
+{
+    if (linkIndex < 0 || static_cast<size_t>(linkIndex) >= gRouteLinks.size()) return;
+    ReverseDescriptionText(gRouteLinks[linkIndex].AbbrevName);
+    ReverseDescriptionText(gRouteLinks[linkIndex].FullName);
+}
+
+void ReverseDescriptionText(std::string& text)
+{
+    const std::string trimmed = TrimBlanks(text);
+    const std::string upper = UCase(trimmed);
+    std::string separator, joiner;
+    if (trimmed.find(',') != std::string::npos) {
+        separator = ",";
+        joiner = ", ";
+    } else if (trimmed.find('-') != std::string::npos) {
+        separator = "-";
+        joiner = " - ";
+    } else if (upper.find(" TO ") != std::string::npos) {
+        separator = " TO ";
+        joiner = " TO ";
+    } else {
+        return;
+    }
+    std::vector<std::string> parts;
+    size_t from = 0;
+    for (size_t at = upper.find(separator); at != std::string::npos; at = upper.find(separator, from)) {
+        parts.push_back(TrimBlanks(trimmed.substr(from, at - from)));
+        from = at + separator.size();
+    }
+    parts.push_back(TrimBlanks(trimmed.substr(from)));
+    std::string reversed;
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part)
+        reversed += (part == parts.rbegin() ? "" : joiner) + *part;
+    text = reversed;
+}
+
+void ReverseRouteNameText(int linkIndex)
+{
+    if (linkIndex < 0 || static_cast<size_t>(linkIndex) >= gRouteLinks.size()) return;
+    std::string& name = gRouteLinks[linkIndex].SectionRouteName;
+    size_t at = name.find(',');
+    size_t width = 1;
+    std::string joiner = " , ";
+    if (at == std::string::npos) {
+        at = name.find('-');
+        joiner = " - ";
+    }
+    if (at == std::string::npos) {
+        at = UCase(name).find(" TO ");
+        width = 4;
+        joiner = " to ";
+    }
+    if (at == std::string::npos) return;
+    name = TrimBlanks(name.substr(at + width) + joiner + name.substr(0, at));
+}
+
+} // namespace orvex

@@ -1,0 +1,81 @@
+// Building the job route (gRouteHeader, gRouteLinks, gLinkPlans) from the link and
+// standard-route files: whole standard routes, appended routes cut to the portion
+// between two nodes and turned round when travelled against their stored order, single
+// links, and the saved jobs' links. The files are read from the top on every call.
+//
+// A file that cannot be read is reported in a box naming it and the route is left as
+// it was. Records of a standard route or of a link's structures that do not fit (a
+// position outside 1 to the count, fewer links than the route's count) are reported and
+// passed over: the missing links stay empty and are not included.
+#pragma once
+
+#include "store/database_files.h"
+#include "store/job.h"
+
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+// Route link `index` of the job route, or an empty link when the route has none there.
+const RouteLink& JobRouteLink(int index);
+
+// The structure number at `position` of route link `link` in gLinkPlans, or an empty
+// text outside the table.
+std::string LinkPlanNumber(int link, int position);
+
+// Empties the route: header, links and structure table.
+void ClearRouteData();
+
+// Reloads gLinkPlans from "KVL2.txt" for every route link (sized afresh to the largest
+// structure count; left alone when every count is 0).
+bool LoadLinkPlanNumbers();
+
+// Copies the names and structure count of route link `linkIndex` from "KVL1.txt" and
+// marks it included (a link not found keeps its fields), then reloads gLinkPlans.
+bool LoadLinkDetails(int linkIndex);
+
+// Appends the standard route whose number and name the caller put into the
+// SectionRouteNumber and SectionRouteName of element NumLinks + 1 of gRouteLinks, as a
+// new section of `linkCount` links; then the job form rebuilds its route grid.
+bool AppendStandardRoute(int linkCount);
+
+// Replaces the route by the standard route gRouteHeader.RouteNumber of
+// gRouteHeader.NumLinks links; then the job form rebuilds its route grid.
+bool LoadStandardRoute();
+
+// Within the last section, which came from standard route `routeNumber`, keeps only
+// the links from node A to node B included, turning the section round when B comes
+// before A. False, changing nothing, when the route's links do not touch both nodes.
+bool SelectRoutePortion(const std::string& routeNumber, const std::string& nodeA, const std::string& nodeB);
+bool RouteHasNodes(const std::string& routeNumber, const std::string& nodeA, const std::string& nodeB);
+// Turns section `sectionNumber` of route `routeNumber` round (reverse link numbers,
+// opposite order, reversed names), unless it already runs from A to B.
+void ReverseRouteSegment(const std::string& routeNumber, int sectionNumber, const std::string& nodeA,
+                         const std::string& nodeB);
+
+// Reverses the abbreviated and the full name of route link `linkIndex`.
+void ReverseLinkDescriptions(int linkIndex);
+// "North Rd - Main St" -> "Main St - North Rd"; "A, B, C" -> "C, B, A";
+// "Port to Hill to Bay" -> "Bay TO Hill TO Port"; a text without separators is left alone.
+void ReverseDescriptionText(std::string& text);
+// Swaps the two parts of route link `linkIndex`'s SectionRouteName:
+// "North Rd, South Rd" -> "South Rd , North Rd"; "City to Port" -> "Port to City".
+void ReverseRouteNameText(int linkIndex);
+
+// ---- For the loaders of saved jobs, which read the link files once ------------------
+
+// The names, count and Included flag of `link` from the records of "KVL1.txt"; false
+// when the link is not there (its fields are then left alone). A count that is not a
+// number throws DatabaseFileError.
+bool FillLinkDetails(RouteLink& link, const Records& linkList, const StoreFile& linkListFile);
+// The structure table of `links` (route links 1 to the last) from the records of
+// "KVL2.txt", sized afresh; left alone when every count is 0. Returns the records passed
+// over for a position outside the link's count; a position that is not a number throws
+// DatabaseFileError.
+std::vector<std::string> FillLinkPlans(const std::vector<RouteLink>& links, BoundedArray<std::string, 2>& plans,
+                                       const Records& linkPlans, const StoreFile& linkPlanFile);
+// Reports what FillLinkPlans passed over.
+void ReportSkippedLinkPlans(const StoreFile& linkPlanFile, const std::vector<std::string>& skipped);
+
+} // namespace orvex

@@ -1,0 +1,99 @@
+#include "store/vehicles_library.h"
+
+#include "store/form_hooks.h"
+#include "store/helpers.h"
+#include "store/job.h"
+#include "store/settings.h"
+#include "store/vb_format.h"
+
+namespace orvex {
+
+namespace {
+constexpr size_t kVehicleListFields = 4;
+constexpr size_t kVehicleDataFields = 8;
+constexpr size_t kVehicleAxleFields = 6;
+
+Records WithoutVehicle(const Records& records, const std::string& vehicleNumber)
+{
+    Records kept;
+    for (const Record& record : records)
+        if (!EqualNoCase(FieldText(record, 1), vehicleNumber)) kept.push_back(record);
+    return kept;
+}
+} // namespace
+
+double AxleAt(const std::vector<double>& values, int axle)
+{
+    return axle >= 0 && static_cast<size_t>(axle) < values.size() ? values[static_cast<size_t>(axle)] : 0.0;
+}
+
+StoreFile VehicleListFile() { return DatabaseFile(gDefaults.VehListFile, "KVV1", "Kavari vehicle list"); }
+StoreFile VehicleDataFile() { return DatabaseFile(gDefaults.VehDataFile, "KVV2", "Kavari vehicle data"); }
+StoreFile VehicleAxleFile() { return DatabaseFile(gDefaults.VehAxleFile, "KVV3", "Kavari vehicle axles"); }
+
+bool SaveVehicleData()
+{
+    const KVVehicle& v = gCurrentKVV;
+    try {
+        const StoreFile list = VehicleListFile(), data = VehicleDataFile(), axles = VehicleAxleFile();
+        const std::string listText = ReadStoreBytes(list);
+        const std::string dataText = ReadStoreBytes(data);
+        const std::string axleText = ReadStoreBytes(axles);
+        const std::string axleCount = std::to_string(v.NumberOfAxles);
+        std::string axleLines;
+        for (int i = 1; i <= v.NumberOfAxles; ++i)
+            axleLines += StoreLine({v.Number, std::to_string(i), ShortestText(AxleAt(v.AxleLoad, i)),
+                                    ShortestText(AxleAt(v.AxleSpacing, i)), ShortestText(AxleAt(v.AxleWidth, i)),
+                                    ShortestText(AxleAt(v.ModifiedLoad, i))});
+        ReplaceTogether(
+            {{list, AppendedText(listText, StoreLine({v.Number, axleCount, ShortestText(v.GrossMass), v.Name}))},
+             {data, AppendedText(dataText,
+                                 StoreLine({v.Number, v.Name, axleCount, ShortestText(v.GrossMass),
+                                            ShortestText(v.GrossWeight), ShortestText(v.OverallLength),
+                                            ShortestText(v.OverallHeight), ShortestText(v.OverallWidth)}))},
+             {axles, AppendedText(axleText, axleLines)}});
+    } catch (const DatabaseFileError& e) {
+        ReportStoreError(e.what());
+        return false;
+    }
+    return true;
+}
+
+bool DeleteVehicleRecords(const std::string& vehicleNumber)
+{
+    bool deleted = true;
+    try {
+        const StoreFile list = VehicleListFile(), data = VehicleDataFile(), axles = VehicleAxleFile();
+        const Records listRecords = ReadStoreRecords(list, kVehicleListFields);
+        const Records dataRecords = ReadStoreRecords(data, kVehicleDataFields);
+        const Records axleRecords = ReadStoreRecords(axles, kVehicleAxleFields);
+        ReplaceTogether({{list, StoreText(WithoutVehicle(listRecords, vehicleNumber))},
+                         {data, StoreText(WithoutVehicle(dataRecords, vehicleNumber))},
+                         {axles, StoreText(WithoutVehicle(axleRecords, vehicleNumber))}});
+    } catch (const DatabaseFileError& e) {
+        ReportStoreError(e.what());
+        deleted = false;
+    }
+    VehicleLibraryList().Show();
+    return deleted;
+}
+
+void ClearVehicleData()
+{
+    gJobID.KVVDescription.clear();
+    KVVehicle& v = gCurrentKVV;
+    v.Name.clear();
+    v.Number.clear();
+    v.OverallWidth = 0;
+    v.OverallHeight = 0;
+    v.NumberOfAxles = 0;
+    v.GrossMass = 0;
+    v.GrossWeight = 0;
+    v.OverallLength = 0;
+    v.AxleLoad.assign(1, 0.0);
+    v.AxleSpacing.assign(1, 0.0);
+    v.AxleWidth.assign(1, 0.0);
+    v.ModifiedLoad.assign(1, 0.0);
+}
+
+} // namespace orvex

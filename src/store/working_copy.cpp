@@ -1,0 +1,281 @@
+#include "store/working_copy.h"
+
+#include "platform/paths.h"
+#include "platform/ui.h"
+#include "store/application_files.h"
+#include "store/form_hooks.h"
+#include "store/helpers.h"
+#include "store/job.h"
+#include "store/links.h"
+#include "store/routes.h"
+#include "store/saved_applications.h"
+#include "store/settings.h"
+#include "store/structure.h"
+#include "store/vb_format.h"
+#include "store/vehicles_library.h"
+
+#include <algorithm>
+#include <ctime>
+#include <optional>
+
+namespace orvex {
+
+namespace {
+constexpr const char* kMapsNote = "{Note: The route was generated from maps}";
+} // namespace
+
+std::string TodayDateText()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%d/%m/%Y", &local);
+    return text;
+}
+
+// ---- Writing ----------------------------------------------------------------------------
+
+namespace {
+
+std::string WorkingComments()
+{
+    std::string comments = CommentsWithFactorMarker(gJobID.JobIDComments, gJobOptions.ApplyVehFactor,
+                                                    gJobOptions.VehReductionFactor);
+    if (!gMapRouteList.empty() && UCase(comments).find("ROUTE WAS GENERATED") == std::string::npos)
+        comments = TrimBlanks(comments).empty() ? std::string(kMapsNote) : comments + vbCrLf + kMapsNote;
+    return comments;
+}
+
+} // namespace
+
+bool SaveJobToTempFiles()
+{
+    try {
+        const auto files = WorkingCopyFiles();
+        std::array<std::string, kApplicationFileCount> text;
+        text[kKva1] = StoreLine(IdentityFields(WorkingComments(), gJobID.JobIDDate));
+        text[kKvr1] = StoreLine(RouteHeaderFields(gRouteHeader.RouteName));
+        for (int i = 1; i <= gRouteHeader.NumLinks; ++i) {
+            const RouteLink& link = JobRouteLink(i);
+            text[kKvr2] += StoreLine({gRouteHeader.RouteNumber, WholeText(i), link.LinkNumber, link.SectionRouteNumber,
+                                      link.SectionRouteName, WholeText(link.SectionNumber), BoolText(link.Included)});
+        }
+        text[kKvv2] = StoreLine(VehicleFields(gCurrentKVV));
+        for (int i = 1; i <= gCurrentKVV.NumberOfAxles; ++i) text[kKvv3] += StoreLine(AxleFields(gCurrentKVV, i));
+        text[kKvoa] = StoreLine(OptionFields(gJobOptions));
+        std::vector<FileChange> changes;
+        for (size_t i = 0; i < kVaz; ++i) changes.push_back({files[i], text[i]});
+        // Only a selected-structures job rewrites its list; another job leaves it alone.
+        if (IsSelectedStructuresRoute()) {
+            for (int k = 1; k <= JobRouteLink(1).NumStructures; ++k) text[kVaz] += StoreLine({LinkPlanNumber(1, k)});
+            changes.push_back({files[kVaz], text[kVaz]});
+        }
+        ReplaceTogether(changes);
+    } catch (const DatabaseFileError& e) {
+        ReportStoreError(std::string(e.what()) + vbCrLf + "The working copy of the job has not been written.");
+        return false;
+    }
+    return true;
+}
+
+// ---- Reading ----------------------------------------------------------------------------
+
+namespace {
+
+// The end of the working copy's read: a file that cannot be opened or read.
+struct WorkingCopyEnds {};
+
+Record FirstRecord(const StoreFile& file, size_t fields)
+{
+    try {
+        RecordReader reader(file.path);
+        return reader.ReadRecord(fields);
+    } catch (const std::runtime_error&) {
+        throw WorkingCopyEnds{};
+    }
+}
+
+// `count` records of a file in turn; the file ending before them ends the read.
+template <class Use>
+void EachRecord(const StoreFile& file, size_t fields, int count, Use use)
+{
+    try {
+        RecordReader reader(file.path);
+        for (int i = 1; i <= count; ++i) use(i, reader.ReadRecord(fields));
+    } catch (const std::runtime_error&) {
+        throw WorkingCopyEnds{};
+    }
+}
+
+// The link files, read once when a link first needs them; a failure is reported once.
+class LinkFiles {
+public:
+    bool Available()
+    {
+        if (tried_) return available_;
+        tried_ = true;
+        try {
+            listFile_ = LinkListFile();
+            planFile_ = LinkPlanFile();
+            list_ = ReadStoreRecords(listFile_, kLinkListFields);
+            plans_ = ReadStoreRecords(planFile_, kLinkPlanFields);
+            available_ = true;
+        } catch (const DatabaseFileError& e) {
+            Fail(e.what());
+        }
+        return available_;
+    }
+    void Details(RouteLink& link)
+    {
+        if (!Available()) return;
+        try {
+            RouteLink filled = link;
+            FillLinkDetails(filled, list_, listFile_);
+            link = filled;
+        } catch (const DatabaseFileError& e) {
+            Fail(e.what());
+        }
+    }
+    // The structure table of the route's links as they stand.
+    void Plans()
+    {
+        const std::vector<RouteLink> links(gRouteLinks.begin(), gRouteLinks.begin() + gRouteHeader.NumLinks + 1);
+        const bool any = std::any_of(links.begin(), links.end(), [](const RouteLink& l) { return l.NumStructures > 0; });
+        if (!any || !Available()) return;
+        try {
+            skipped_ = FillLinkPlans(links, gLinkPlans, plans_, planFile_);
+        } catch (const DatabaseFileError& e) {
+            Fail(e.what());
+        }
+    }
+    void ReportSkipped() const
+    {
+        if (available_) ReportSkippedLinkPlans(planFile_, skipped_);
+    }
+
+private:
+    void Fail(const std::string& message)
+    {
+        available_ = false;
+        ReportStoreError(message);
+    }
+    bool tried_ = false, available_ = false;
+    StoreFile listFile_, planFile_;
+    Records list_, plans_;
+    std::vector<std::string> skipped_;
+};
+
+void ReadWorkingCopy(const std::array<StoreFile, kApplicationFileCount>& files, LinkFiles& linkFiles)
+{
+    std::string comments = ReadIdentity(FirstRecord(files[kKva1], kApplicationFiles[kKva1].copyFields), gJobID);
+    if (TakeFactorMarker(comments, gJobOptions.VehReductionFactor)) gJobOptions.ApplyVehFactor = true;
+    gJobID.JobIDComments = CommentsFromStore(comments);
+
+    if (ReadRouteHeader(FirstRecord(files[kKvr1], kApplicationFiles[kKvr1].copyFields), 0, gRouteHeader,
+                        gJobOptions))
+        JobEntryForm().SetExtraStructuresText(gJobOptions.ExtraStructures);
+
+    gRouteLinks.assign(static_cast<size_t>(gRouteHeader.NumLinks) + 1, RouteLink{});
+    EachRecord(files[kKvr2], kApplicationFiles[kKvr2].copyFields, gRouteHeader.NumLinks,
+               [&](int i, const Record& record) {
+                   RouteLink& link = gRouteLinks[i];
+                   link.LinkNumber = FieldText(record, 3);
+                   if (link.LinkNumber != kSelectedStructuresLink) {
+                       linkFiles.Details(link);
+                       linkFiles.Plans();
+                   }
+                   link.SectionRouteNumber = FieldText(record, 4);
+                   link.SectionRouteName = FieldText(record, 5);
+                   link.SectionNumber = ShortOf(FieldText(record, 6));
+                   link.Included = TruthOf(FieldText(record, 7)).value_or(false);
+               });
+
+    ReadVehicle(FirstRecord(files[kKvv2], kApplicationFiles[kKvv2].copyFields), 0, gCurrentKVV);
+    SizeAxles(gCurrentKVV);
+    EachRecord(files[kKvv3], kApplicationFiles[kKvv3].copyFields, gCurrentKVV.NumberOfAxles,
+               [&](int i, const Record& record) { ReadAxle(record, 0, gCurrentKVV, static_cast<size_t>(i)); });
+
+    ReadOptions(FirstRecord(files[kKvoa], kApplicationFiles[kKvoa].copyFields), 0, gJobOptions);
+    // The reserved flag always comes back set from the working copy.
+    gJobOptions.SpareFlag = true;
+
+    linkFiles.Plans();
+    if (!IsSelectedStructuresRoute()) return;
+    StartSelectedStructures();
+    try {
+        RecordReader reader(files[kVaz].path);
+        while (!reader.AtEnd()) {
+            const std::string number = reader.ReadField().text;
+            if (!number.empty()) AddSelectedStructure(number);
+        }
+    } catch (const std::runtime_error&) {
+        throw WorkingCopyEnds{};
+    }
+    MakeSelectedStructuresRoute();
+    gRouteHeader.ExtraRoadStart.clear();
+    gRouteHeader.ExtraRoadEnd.clear();
+}
+
+} // namespace
+
+bool LoadJobFromTempFiles()
+{
+    bool complete = true;
+    LinkFiles linkFiles;
+    try {
+        ReadWorkingCopy(WorkingCopyFiles(), linkFiles);
+    } catch (const WorkingCopyEnds&) {
+        complete = false;
+    } catch (const DatabaseFileError&) {
+        complete = false; // no temporary-files folder: there is no working copy to read
+    }
+    linkFiles.ReportSkipped();
+    CloseAllOpenFiles();
+    return complete;
+}
+
+// ---- A new application --------------------------------------------------------------------
+
+void ClearApplicationData()
+{
+    gJobID.CompanyName.clear();
+    gJobID.RouteDescription.clear();
+    gJobID.KVNumber.clear();
+    gJobID.ApplicationNumber.clear();
+    gJobID.ProcessedBy.clear();
+    gJobID.JobIDComments.clear();
+    gJobID.JobIDDate.clear();
+
+    gRouteHeader.NumLinks = 0;
+    gRouteHeader.RouteNumber.clear();
+    gRouteHeader.RouteName.clear();
+    gRouteHeader.ExtraRoadStart.clear();
+    gRouteHeader.ExtraRoadEnd.clear();
+
+    gPlan.TwoCapSets = false;
+    gShowPlanNumbers = false;
+    ResetPlanRecord();
+    ClearRouteData();
+    ClearVehicleData();
+    CloseAllOpenFiles();
+
+    try {
+        GetNextApplicationNumber(gLastApplicationNumber, gNextApplicationNumber);
+        gJobID.KVNumber = gNextApplicationNumber;
+    } catch (const LastApplicationNumberError& e) {
+        MsgBox(std::string(e.what()) + vbCrLf + "The KV number of the new application has been left blank.",
+               vbExclamation + vbOKOnly);
+    }
+    gJobID.JobIDDate = TodayDateText();
+}
+
+void BeginNewApplication()
+{
+    ClearApplicationData();
+    JobEntryForm().UpdateDisplay();
+    JobEntryForm().SetTab(0);
+    JobEntryForm().SSTabMain_DblClick();
+}
+
+} // namespace orvex

@@ -1,0 +1,31 @@
+// The job's working copy: seven one-record files in the temporary-files folder, named
+// like the saved applications' but laid out on their own (only "kva1.txt" carries the
+// KV number, and "kvr2.txt" keeps the section names and numbers), rewritten whenever
+// the engineer confirms a change so that the last job outlives the program. Also
+// clearing the job and beginning a new application.
+#pragma once
+
+#include <string>
+
+namespace orvex {
+
+// Rewrites the working copy from the job records; the six files (and "vaz.txt" for a
+// selected-structures job) change together. A failure is reported in a box naming the
+// file and leaves the old copy whole.
+bool SaveJobToTempFiles();
+
+// Replaces the job records by the working copy. Stops quietly at the first file that
+// cannot be read, keeping what was loaded so far. The caller refreshes the job form.
+bool LoadJobFromTempFiles();
+
+// Empties the job (identity, route, vehicle, current structure; the options stay) and
+// gives it the next KV number and today's date.
+void ClearApplicationData();
+
+// Clears the job and brings the job entry form back to its first tab.
+void BeginNewApplication();
+
+// Today's date as the job form shows it: dd/mm/yyyy.
+std::string TodayDateText();
+
+} // namespace orvex

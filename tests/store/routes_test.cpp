@@ -1,0 +1,282 @@
+#include "store/database_fixture.h"
+#include "store/routes.h"
+
+#include <gtest/gtest.h>
+
+namespace orvex {
+namespace {
+
+using test::DatabaseTest;
+
+TEST(ReverseDescriptionText, ReversesThePartsAtTheFirstSeparatorKind)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"North Rd - Main St", "Main St - North Rd"},
+        {"A, B, C", "C, B, A"},
+        {"Port to Hill to Bay", "Bay TO Hill TO Port"},
+        {"  Arlen West-Hollow Gully  ", "Hollow Gully - Arlen West"},
+        {"Ring Rd, Arlen - Corrin", "Arlen - Corrin, Ring Rd"}, // commas only
+        {"  No separators here  ", "  No separators here  "},
+        {"Toorak Tower", "Toorak Tower"},
+    };
+    for (const auto& [given, expected] : cases) {
+        std::string text = given;
+        ReverseDescriptionText(text);
+        EXPECT_EQ(text, expected) << given;
+    }
+}
+
+TEST(ReverseRouteNameText, SwapsTheTwoPartsOfTheSectionName)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"North Rd, South Rd", "South Rd , North Rd"},
+        {"City to Port", "Port to City"},
+        {"Kerrin Hwy: Arlen - Blackwood", "Blackwood - Kerrin Hwy: Arlen"},
+        {"A - B - C", "B - C - A"}, // only the first dash
+        {"Loop road", "Loop road"},
+    };
+    for (const auto& [given, expected] : cases) {
+        test::ResetStoreGlobals();
+        gRouteLinks.assign(2, RouteLink{});
+        gRouteLinks[1].SectionRouteName = given;
+        ReverseRouteNameText(1);
+        EXPECT_EQ(gRouteLinks[1].SectionRouteName, expected) << given;
+    }
+    test::ResetStoreGlobals();
+}
+
+// The route 100-200-300-400-500 as standard route "R5", every link with its reverse.
+class RouteAssembly : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        WriteLines(Db("KVL1.txt"), {
+                                       "\"Link No\",\"Link Name\",\"Abbreviated Name\",\"No of Structures\"",
+                                       "\"100200\",\"Ann - Bea\",\"A - B\",\"2\"",
+                                       "\"200100\",\"Bea - Ann\",\"B - A\",\"2\"",
+                                       "\"200300\",\"Bea - Cal\",\"B - C\",\"1\"",
+                                       "\"300200\",\"Cal - Bea\",\"C - B\",\"1\"",
+                                       "\"300400\",\"Cal - Dee\",\"C - D\",\"0\"",
+                                       "\"400300\",\"Dee - Cal\",\"D - C\",\"0\"",
+                                       "\"400500\",\"Dee - Eve\",\"D - E\",\"3\"",
+                                       "\"500400\",\"Eve - Dee\",\"E - D\",\"3\"",
+                                       "\"600700\",\"Fay - Gus\",\"F - G\",\"1\"",
+                                   });
+        WriteLines(Db("KVL2.txt"), {
+                                       "\"Link No\",\"Position\",\"Structure No\"",
+                                       "\"100200\",\"1\",\"S1\"",
+                                       "\"100200\",\"2\",\"S2\"",
+                                       "\"200100\",\"1\",\"S2\"",
+                                       "\"200100\",\"2\",\"S1\"",
+                                       "\"200300\",\"1\",\"S3\"",
+                                       "\"300200\",\"1\",\"S3r\"",
+                                       "\"400500\",\"1\",\"S4\"",
+                                       "\"400500\",\"2\",\"S5\"",
+                                       "\"400500\",\"3\",\"S6\"",
+                                       "\"500400\",\"1\",\"S6\"",
+                                       "\"500400\",\"2\",\"S5\"",
+                                       "\"500400\",\"3\",\"S4\"",
+                                       "\"600700\",\"1\",\"S7\"",
+                                   });
+        WriteLines(Db("KVR1.txt"), {"\"Route No\",\"Route Name\",\"No of Links\"", "\"R5\",\"Ann - Eve\",\"4\"",
+                                    "\"R2\",\"Fay - Gus\",\"2\""});
+        // Route R5 stored out of order, to show the positions place the links.
+        WriteLines(Db("KVR2.txt"), {"\"Route No\",\"Position\",\"Link No\"", "\"R5\",\"2\",\"200300\"",
+                                    "\"R5\",\"1\",\"100200\"", "\"R5\",\"3\",\"300400\"", "\"R5\",\"4\",\"400500\"",
+                                    "\"R2\",\"1\",\"600700\"", "\"R2\",\"2\",\"700800\""});
+    }
+
+    // What the route list does before it appends a standard route.
+    void Append(const std::string& number, const std::string& name, int count)
+    {
+        gRouteLinks.resize(gRouteHeader.NumLinks + 2);
+        gRouteLinks[gRouteHeader.NumLinks + 1].SectionRouteNumber = number;
+        gRouteLinks[gRouteHeader.NumLinks + 1].SectionRouteName = name;
+        ASSERT_TRUE(AppendStandardRoute(count));
+    }
+
+    std::vector<std::string> Column(const std::function<std::string(const RouteLink&)>& field) const
+    {
+        std::vector<std::string> values;
+        for (int i = 1; i <= gRouteHeader.NumLinks; ++i) values.push_back(field(gRouteLinks[i]));
+        return values;
+    }
+    std::vector<std::string> LinkNumbers() const { return Column([](const RouteLink& l) { return l.LinkNumber; }); }
+    std::vector<std::string> IncludedFlags() const
+    {
+        return Column([](const RouteLink& l) { return std::string(l.Included ? "in" : "out"); });
+    }
+};
+
+using Text = std::vector<std::string>;
+
+TEST_F(RouteAssembly, AppendedRoutesBecomeNumberedSections)
+{
+    Append("R5", "Ann - Eve", 4);
+    Append("R2", "Fay - Gus", 2);
+    EXPECT_EQ(gRouteHeader.NumLinks, 6);
+    EXPECT_EQ(LinkNumbers(), (Text{"100200", "200300", "300400", "400500", "600700", "700800"}));
+    EXPECT_EQ(Column([](const RouteLink& l) { return std::to_string(l.SectionNumber); }),
+              (Text{"1", "1", "1", "1", "2", "2"}));
+    EXPECT_EQ(Column([](const RouteLink& l) { return l.SectionRouteNumber + "/" + l.SectionRouteName; }),
+              (Text{"R5/Ann - Eve", "R5/Ann - Eve", "R5/Ann - Eve", "R5/Ann - Eve", "R2/Fay - Gus", "/"}));
+    // The link missing from the link list is neither named nor included.
+    EXPECT_EQ(IncludedFlags(), (Text{"in", "in", "in", "in", "in", "out"}));
+    EXPECT_EQ(gRouteLinks[1].FullName, "Ann - Bea");
+    EXPECT_EQ(gRouteLinks[4].AbbrevName, "D - E");
+    EXPECT_EQ(gRouteLinks[4].NumStructures, 3);
+    EXPECT_EQ(gLinkPlans.Upper(0), 6);
+    EXPECT_EQ(gLinkPlans.Upper(1), 3);
+    EXPECT_EQ(gLinkPlans(1, 2), "S2");
+    EXPECT_EQ(gLinkPlans(4, 3), "S6");
+    EXPECT_EQ(gLinkPlans(5, 1), "S7");
+    EXPECT_EQ(jobForm.calls, (Text{"LoadRouteData", "LoadRouteData"}));
+}
+
+TEST_F(RouteAssembly, APortionAgainstTheStoredOrderIsTurnedRound)
+{
+    Append("R5", "Ann - Eve", 4);
+    ASSERT_TRUE(SelectRoutePortion("R5", "400", "200"));
+    EXPECT_EQ(LinkNumbers(), (Text{"500400", "400300", "300200", "200100"}));
+    EXPECT_EQ(IncludedFlags(), (Text{"out", "in", "in", "out"}));
+    EXPECT_EQ(Column([](const RouteLink& l) { return l.FullName + "|" + l.AbbrevName + "|" + l.SectionRouteName; }),
+              (Text{"Eve - Dee|E - D|Eve - Ann", "Dee - Cal|D - C|Eve - Ann", "Cal - Bea|C - B|Eve - Ann",
+                    "Bea - Ann|B - A|Eve - Ann"}));
+    // The reverse links' structures, under the forward links' counts.
+    EXPECT_EQ(gRouteLinks[1].NumStructures, 3);
+    EXPECT_EQ(gLinkPlans(1, 1), "S6");
+    EXPECT_EQ(gLinkPlans(3, 1), "S3r");
+    EXPECT_EQ(gLinkPlans(4, 1), "S2");
+}
+
+TEST_F(RouteAssembly, APortionInTheStoredOrderKeepsItsOrder)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        Text included;
+    };
+    const Case cases[] = {
+        {"200", "300", {"out", "in", "out", "out"}},
+        {"100", "500", {"in", "in", "in", "in"}},
+        {"300", "300", {"out", "out", "in", "in"}}, // A = B: from the first link at A to the end
+    };
+    for (const Case& c : cases) {
+        ClearRouteData();
+        Append("R5", "Ann - Eve", 4);
+        ASSERT_TRUE(SelectRoutePortion("R5", c.a, c.b));
+        EXPECT_EQ(LinkNumbers(), (Text{"100200", "200300", "300400", "400500"})) << c.a << c.b;
+        EXPECT_EQ(IncludedFlags(), c.included) << c.a << " " << c.b;
+    }
+}
+
+TEST_F(RouteAssembly, APortionOnlyOfTheLastSectionAndOnlyBetweenItsNodes)
+{
+    Append("R2", "Fay - Gus", 2);
+    Append("R5", "Ann - Eve", 4);
+    const std::vector<RouteLink> before = gRouteLinks;
+    EXPECT_FALSE(SelectRoutePortion("R5", "400", "900"));
+    EXPECT_EQ(gRouteLinks, before);
+    ASSERT_TRUE(SelectRoutePortion("R5", "400", "200"));
+    EXPECT_EQ(LinkNumbers(), (Text{"600700", "700800", "500400", "400300", "300200", "200100"}));
+    EXPECT_EQ(gLinkPlans(1, 1), "S7"); // the first section is untouched
+}
+
+TEST_F(RouteAssembly, LoadingAStandardRouteReplacesTheRoute)
+{
+    Append("R2", "Fay - Gus", 2);
+    gRouteHeader.RouteNumber = "r5";
+    gRouteHeader.NumLinks = 4;
+    ASSERT_TRUE(LoadStandardRoute());
+    EXPECT_EQ(LinkNumbers(), (Text{"100200", "200300", "300400", "400500"}));
+    EXPECT_EQ(Column([](const RouteLink& l) { return l.SectionRouteNumber + std::to_string(l.SectionNumber); }),
+              (Text{"r51", "r51", "r51", "r51"}));
+    EXPECT_EQ(gRouteLinks[1].SectionRouteName, "");
+    EXPECT_EQ(gLinkPlans(2, 1), "S3");
+}
+
+TEST_F(RouteAssembly, AStandardRouteWithMissingRecordsIsReportedAndLeftShort)
+{
+    // R5 claims six links but KVR2 holds four of them; a fifth record has no place.
+    WriteLines(Db("KVR2.txt"), {"\"Route No\",\"Position\",\"Link No\"", "\"R5\",\"1\",\"100200\"",
+                                "\"R5\",\"2\",\"200300\"", "\"R5\",\"9\",\"300400\"", "\"R5\",\"4\",\"400500\""});
+    gRouteHeader.RouteNumber = "R5";
+    gRouteHeader.NumLinks = 6;
+    ui.Answer(vbOK);
+    ASSERT_TRUE(LoadStandardRoute());
+    EXPECT_EQ(LinkNumbers(), (Text{"100200", "200300", "", "400500", "", ""}));
+    EXPECT_EQ(IncludedFlags(), (Text{"in", "in", "out", "in", "out", "out"}));
+    const std::string& text = ui.Shown().at(0).text;
+    EXPECT_NE(text.find("The standard route R5 is inconsistent"), std::string::npos) << text;
+    EXPECT_NE(text.find("3 of its links are missing"), std::string::npos) << text;
+    EXPECT_NE(text.find("position 9 (line 4)"), std::string::npos) << text;
+
+    // Appended, the same route stops at the end of the file as well.
+    ClearRouteData();
+    ui.Answer(vbOK);
+    Append("R5", "Ann - Eve", 6);
+    EXPECT_EQ(gRouteHeader.NumLinks, 6);
+    EXPECT_EQ(IncludedFlags(), (Text{"in", "in", "out", "in", "out", "out"}));
+}
+
+TEST_F(RouteAssembly, StructurePositionsOutsideTheCountAreSkipped)
+{
+    WriteLines(Db("KVL2.txt"), {"\"Link No\",\"Position\",\"Structure No\"", "\"100200\",\"1\",\"S1\"",
+                                "\"100200\",\"3\",\"S9\"", "\"100200\",\"0\",\"S0\"", "\"100200\",\"2\",\"S2\""});
+    gRouteHeader.NumLinks = 2;
+    gRouteLinks.assign(3, RouteLink{});
+    gRouteLinks[1].LinkNumber = gRouteLinks[2].LinkNumber = "100200"; // twice on the route
+    gRouteLinks[1].NumStructures = gRouteLinks[2].NumStructures = 2;
+    ui.Answer(vbOK);
+    ASSERT_TRUE(LoadLinkPlanNumbers());
+    EXPECT_EQ(gLinkPlans.Upper(1), 2);
+    for (int link : {1, 2}) {
+        EXPECT_EQ(gLinkPlans(link, 1), "S1");
+        EXPECT_EQ(gLinkPlans(link, 2), "S2");
+    }
+    const std::string& text = ui.Shown().at(0).text;
+    EXPECT_NE(text.find("link 100200, position 3 (line 3)"), std::string::npos) << text;
+    EXPECT_NE(text.find("link 100200, position 0 (line 4)"), std::string::npos) << text;
+}
+
+TEST_F(RouteAssembly, LinksWithoutStructuresLeaveTheTableAlone)
+{
+    gLinkPlans.ReDim({{0, 1}, {0, 1}});
+    gLinkPlans(1, 1) = "kept";
+    gRouteHeader.NumLinks = 1;
+    gRouteLinks.assign(2, RouteLink{});
+    gRouteLinks[1].LinkNumber = "300400";
+    ASSERT_TRUE(LoadLinkDetails(1));
+    EXPECT_TRUE(gRouteLinks[1].Included);
+    EXPECT_EQ(gRouteLinks[1].FullName, "Cal - Dee");
+    EXPECT_EQ(gLinkPlans(1, 1), "kept");
+}
+
+TEST_F(RouteAssembly, AMissingFileLeavesTheRouteAsItWas)
+{
+    Append("R5", "Ann - Eve", 4);
+    const std::vector<RouteLink> before = gRouteLinks;
+    std::filesystem::remove(Db("KVR2.txt"));
+    gRouteLinks.resize(6);
+    gRouteLinks[5].SectionRouteNumber = "R2";
+    ui.Answer(vbOK);
+    EXPECT_FALSE(AppendStandardRoute(2));
+    EXPECT_NE(ui.Shown()[0].text.find("KVR2.txt (Links of the standard routes)"), std::string::npos);
+    EXPECT_EQ(gRouteLinks, before);
+    EXPECT_EQ(gRouteHeader.NumLinks, 4);
+}
+
+TEST_F(RouteAssembly, ClearingEmptiesTheRoute)
+{
+    Append("R5", "Ann - Eve", 4);
+    gRouteHeader.RouteName = "x";
+    gRouteHeader.ExtraRoadEnd = "y";
+    ClearRouteData();
+    EXPECT_EQ(gRouteHeader, RouteHeader{});
+    EXPECT_EQ(gRouteLinks.size(), 1u);
+    EXPECT_EQ(gLinkPlans.Size(), 1u);
+}
+
+} // namespace
+} // namespace orvex

@@ -1,0 +1,368 @@
+#include "store/database_fixture.h"
+#include "store/saved_applications.h"
+#include "store/working_copy.h"
+
+#include <gtest/gtest.h>
+
+namespace orvex {
+namespace {
+
+using Text = std::vector<std::string>;
+const char* const kSevenFiles[] = {"kva1.txt", "kvr1.txt", "kvr2.txt", "kvv2.txt", "kvv3.txt", "kvoa.txt", "vaz.txt"};
+
+class SavedApplications : public test::DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        WriteSampleNetwork();
+        WriteLines(Db("lastapplication.dat"), {"KV105"});
+        SetSampleJob("KV106");
+    }
+    static void SetJob(const std::string& kv) { SetSampleJob(kv); }
+
+    static void ForgetJob()
+    {
+        const std::string kv = gJobID.KVNumber;
+        test::ResetStoreGlobals();
+        test::SetBaseNames(gDefaults);
+        gJobID.KVNumber = kv;
+    }
+    void Reconfigure()
+    {
+        gDefaults.DataDirectory = install.database.string();
+        gDefaults.TempDir = install.temp.string();
+    }
+};
+
+TEST_F(SavedApplications, ASaveWritesOneRecordSetAndALoadBringsEveryFieldBack)
+{
+    jobForm.visible = true;
+    ui.Answer(vbOK);
+    ASSERT_TRUE(SaveApplication());
+    EXPECT_EQ(ui.MessageTexts(), (Text{"Application has been saved"}));
+    EXPECT_TRUE(gApplicationSaved);
+    EXPECT_EQ(jobForm.calls, (Text{"ReadFromDisplay"}));
+
+    EXPECT_EQ(Bytes(App("kva1.txt")), "\"KV106\",\"P-1\",\"Arlen to Corrin\",\"Crane\",\"First line\r\nSecond line  "
+                                      "*VehReductnFactor=.9\",\"01/02/2012\",\"Corrin Heavy Haulage\",\"R. Tanner\"\r\n");
+    EXPECT_EQ(Lines(App("kvr1.txt")),
+              (Text{"\"KV106\",\"NA\",\"Ann - Gus [EXTRA STRUCTURES = S8, S9]\",\"3\",\"Corrin depot\",\"Site track\""}));
+    EXPECT_EQ(Lines(App("kvr2.txt")), (Text{"\"KV106\",\"NA\",\"1\",\"100200\",\"R5\",\"True\"",
+                                            "\"KV106\",\"NA\",\"2\",\"200300\",\"R5\",\"False\"",
+                                            "\"KV106\",\"NA\",\"3\",\"600700\",\"L600700\",\"True\""}));
+    EXPECT_EQ(Lines(App("kvv2.txt")), (Text{"\"KV106\",\"MC2\",\"Crane\",\"2\",\"24\",\"235.2\",\"1.65\",\"4\",\"2.75\""}));
+    EXPECT_EQ(Lines(App("kvv3.txt")), (Text{"\"KV106\",\"MC2\",\"1\",\"12\",\"0\",\"2.75\",\"12\"",
+                                            "\"KV106\",\"MC2\",\"2\",\"12\",\"1.65\",\"3.5\",\"10.2857142857143\""}));
+    EXPECT_EQ(Lines(App("kvoa.txt")), (Text{"\"KV106\",\"False\",\"True\",\"2\",\"True\",\"1\",\"False\",\"3.5\",\"4\","
+                                            "\"True\",\"1.5\",\"140\""}));
+    EXPECT_FALSE(std::filesystem::exists(App("vaz.txt")));
+    EXPECT_EQ(Lines(Db("lastapplication.dat")), (Text{"KV106"}));
+
+    const Job saved = CurrentJob();
+    ForgetJob();
+    Reconfigure();
+    gJobID.KVNumber = "kv106";
+    jobForm.calls.clear();
+    ASSERT_TRUE(LoadApplication());
+    Job loaded = CurrentJob();
+    loaded.route.NumSections = saved.route.NumSections; // the job form counts the sections
+    EXPECT_EQ(loaded.id, saved.id);
+    EXPECT_EQ(loaded.vehicle, saved.vehicle);
+    EXPECT_EQ(loaded.route, saved.route);
+    EXPECT_EQ(loaded.links, saved.links);
+    EXPECT_EQ(loaded.plans, saved.plans);
+    EXPECT_EQ(loaded.options, saved.options);
+    EXPECT_EQ(jobForm.extraStructures, "S8, S9");
+    EXPECT_EQ(jobForm.calls, (Text{"UpdateDisplay"}));
+    // The load writes the working copy.
+    EXPECT_EQ(Lines(Temp("kvr1.txt")), (Text{"\"NA\",\"Ann - Gus\",\"3\",\"Corrin depot\",\"Site track\""}));
+}
+
+TEST_F(SavedApplications, CommentsWithLineBreaksAndQuotesComeBackTheSameAfterTheFirstRound)
+{
+    gJobOptions.ApplyVehFactor = false;
+    gJobID.JobIDComments = "  Escort \"A\" required.\r\n\r\nTravel 9 pm - 5 am.\r\n  ";
+    std::vector<std::string> rounds;
+    for (const char* kv : {"KV200", "KV201", "KV202"}) {
+        gJobID.KVNumber = kv;
+        ui.Answer(vbOK);
+        ASSERT_TRUE(SaveApplication());
+        ForgetJob();
+        Reconfigure();
+        ASSERT_TRUE(LoadApplication());
+        rounds.push_back(gJobID.JobIDComments);
+    }
+    EXPECT_EQ(rounds[0], "  Escort 'A' required.\r\n\r\nTravel 9 pm - 5 am.\r\n  ");
+    EXPECT_EQ(rounds[1], rounds[0]);
+    EXPECT_EQ(rounds[2], rounds[0]);
+    EXPECT_FALSE(gJobOptions.ApplyVehFactor);
+    EXPECT_EQ(gJobOptions.VehReductionFactor, 0.9);
+}
+
+TEST_F(SavedApplications, TheVehicleFactorMarkerAndTheStoredBar)
+{
+    struct Case {
+        const char* comments;
+        bool apply;
+        double factor;
+        const char* stored;
+        const char* loaded;
+    };
+    const Case cases[] = {
+        {"  Wide load  ", true, 0.9, "Wide load  *VehReductnFactor=.9", "Wide load"},
+        {"", true, 0.9, "*VehReductnFactor=.9", ""},
+        {"x", true, 1, "x  *VehReductnFactor=1", "x"},
+        {"a|b", false, 0.75, "a|b", "a\f\rb"},
+    };
+    int n = 300;
+    for (const Case& c : cases) {
+        gJobID.KVNumber = "KV" + std::to_string(++n);
+        gJobID.JobIDComments = c.comments;
+        gJobOptions.ApplyVehFactor = c.apply;
+        gJobOptions.VehReductionFactor = c.factor;
+        ui.Answer(vbOK);
+        ASSERT_TRUE(SaveApplication());
+        ForgetJob();
+        Reconfigure();
+        gJobOptions.VehReductionFactor = 0.5;
+        ASSERT_TRUE(LoadApplication());
+        EXPECT_EQ(gJobID.JobIDComments, c.loaded) << c.comments;
+        EXPECT_EQ(gJobOptions.ApplyVehFactor, c.apply);
+        EXPECT_EQ(gJobOptions.VehReductionFactor, c.apply ? c.factor : 0.9);
+    }
+    const Text stored = Lines(App("kva1.txt"));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_NE(stored[i].find(std::string("\"") + cases[i].stored + "\""), std::string::npos) << stored[i];
+}
+
+TEST_F(SavedApplications, TheDateIsStoredAsTenCharacters)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"1/2/12", "01/02/2012"}, {"12/1/2026", "12/01/2026"}, {"12/11/26", "12/11/2026"}, {" 05/03/2007 ", "05/03/2007"},
+    };
+    int n = 400;
+    for (const auto& [typed, stored] : cases) {
+        gJobID.KVNumber = "KV" + std::to_string(++n);
+        gJobID.JobIDDate = typed;
+        ui.Answer(vbOK);
+        ASSERT_TRUE(SaveApplication());
+        EXPECT_NE(Lines(App("kva1.txt")).back().find(std::string(",\"") + stored + "\","), std::string::npos) << typed;
+    }
+}
+
+TEST_F(SavedApplications, AnExistingNumberInAnyCaseGoesToThePromptAndWritesNothing)
+{
+    ui.Answer(vbOK);
+    ASSERT_TRUE(SaveApplication());
+    gApplicationSaved = false;
+    const auto before = Snapshot();
+    gJobID.KVNumber = "kv106";
+    EXPECT_FALSE(SaveApplication());
+    EXPECT_EQ(kvaExists.shown, 1);
+    EXPECT_FALSE(gApplicationSaved);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(SavedApplications, OverwritingRemovesEveryRecordSetOfTheNumberAndAppendsOne)
+{
+    gJobOptions.ApplyVehFactor = false;
+    ui.Answer(vbOK).Answer(vbOK).Answer(vbOK);
+    gJobID.KVNumber = "KV106";
+    ASSERT_TRUE(SaveApplication());
+    gJobID.KVNumber = "KV107";
+    ASSERT_TRUE(SaveApplication());
+    // A second record set of KV106, as two users saving the same number leave it.
+    for (const char* name : {"kva1.txt", "kvr1.txt", "kvr2.txt", "kvv2.txt", "kvv3.txt", "kvoa.txt"}) {
+        Text lines = Lines(App(name));
+        Text copy;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].rfind("\"KV106\"", 0) != 0) continue;
+            copy.push_back(lines[i]);
+            if (std::string(name) == "kva1.txt") copy.push_back(lines[i + 1]); // the comments' second line
+        }
+        lines.insert(lines.end(), copy.begin(), copy.end());
+        WriteLines(App(name), lines);
+    }
+    gJobID.KVNumber = "Kv106";
+    gJobID.CompanyName = "New company";
+    kvaExists.OverwriteKVapp = true;
+    applicationList.visible = true;
+    ASSERT_TRUE(SaveApplication());
+    EXPECT_EQ(messageWindow.calls, (Text{"Show", "Hide"}));
+    EXPECT_EQ(applicationList.shown, 1);
+    const Text identities = Lines(App("kva1.txt"));
+    ASSERT_EQ(identities.size(), 4u); // KV107 over two lines, then Kv106 over two lines
+    EXPECT_EQ(identities[0].rfind("\"KV107\"", 0), 0u);
+    EXPECT_EQ(identities[2].rfind("\"Kv106\"", 0), 0u);
+    EXPECT_NE(identities[3].find("New company"), std::string::npos);
+    EXPECT_EQ(Lines(App("kvr2.txt")).size(), 6u);
+    EXPECT_EQ(Lines(App("kvv3.txt")).size(), 4u);
+    EXPECT_EQ(Lines(App("kvoa.txt")).back().rfind("\"Kv106\"", 0), 0u);
+}
+
+TEST_F(SavedApplications, TheLastApplicationNumberRisesOnlyWithTheNumericPart)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"KV110", "KV110"}, {"KV100", "KV110"}, {"kv200", "KV110"}, {"KV0111", "KV0111"}, {"112", "112"},
+    };
+    for (const auto& [saved, last] : cases) {
+        gJobID.KVNumber = saved;
+        ui.Answer(vbOK);
+        ASSERT_TRUE(SaveApplication());
+        EXPECT_EQ(Lines(Db("lastapplication.dat")), (Text{last})) << saved;
+    }
+
+    // Unreadable after the appends: the application stays saved and a box names the file.
+    std::filesystem::remove(Db("lastapplication.dat"));
+    gJobID.KVNumber = "KV500";
+    ui.Answer(vbOK).Answer(vbOK);
+    ASSERT_TRUE(SaveApplication());
+    ASSERT_EQ(ui.MessageTexts().size(), std::size(cases) + 2);
+    EXPECT_NE(ui.MessageTexts()[std::size(cases)].find("lastapplication.dat"), std::string::npos);
+    EXPECT_EQ(ui.MessageTexts().back(), "Application has been saved");
+    EXPECT_TRUE(gApplicationSaved);
+    EXPECT_FALSE(std::filesystem::exists(Db("lastapplication.dat")));
+}
+
+TEST_F(SavedApplications, AFailedSaveWritesNothingAndSaysWhichFile)
+{
+    // The first save creates the files: a failure must not leave some of them behind.
+    const auto empty = Snapshot();
+    SetWriteFault([](const std::filesystem::path& p) { return p.filename() == "kvoa.txt"; });
+    ui.Answer(vbOK);
+    EXPECT_FALSE(SaveApplication());
+    EXPECT_EQ(Snapshot(), empty);
+    SetWriteFault(nullptr);
+
+    ui.Answer(vbOK);
+    gJobID.KVNumber = "KV106";
+    ASSERT_TRUE(SaveApplication());
+    gApplicationSaved = false;
+    const auto before = Snapshot();
+
+    // The identities are replaced before the axles fail: they must come back.
+    SetWriteFault([](const std::filesystem::path& p) { return p.filename() == "kvv3.txt"; });
+    gJobID.KVNumber = "KV107";
+    ui.Answer(vbOK);
+    EXPECT_FALSE(SaveApplication());
+    EXPECT_EQ(ui.MessageTexts().back().rfind("Error in writing database file kvv3.txt (Saved applications: vehicle "
+                                             "axles)",
+                                             0),
+              0u)
+        << ui.MessageTexts().back();
+    EXPECT_FALSE(gApplicationSaved);
+    EXPECT_EQ(Snapshot(), before);
+
+    // The same through the overwrite path, and for a delete.
+    gJobID.KVNumber = "KV106";
+    kvaExists.OverwriteKVapp = true;
+    ui.Answer(vbOK).Answer(vbOK);
+    EXPECT_FALSE(SaveApplication());
+    EXPECT_FALSE(DeleteApplicationRecords("KV106"));
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(SavedApplications, WithoutTheApplicationFolderNothingIsWritten)
+{
+    std::filesystem::remove_all(install.database / "Application");
+    const auto before = Snapshot();
+    ui.Answer(vbOK);
+    EXPECT_FALSE(SaveApplication());
+    const std::string text = ui.MessageTexts().at(0);
+    EXPECT_NE(text.find((install.database / "Application").string()), std::string::npos) << text;
+    EXPECT_NE(text.find("The application has not been saved."), std::string::npos) << text;
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_FALSE(gApplicationSaved);
+}
+
+TEST_F(SavedApplications, DeletingRemovesTheNumberFromEveryFile)
+{
+    SetSelectedStructures();
+    ui.Answer(vbOK).Answer(vbOK);
+    ASSERT_TRUE(SaveApplication());
+    EXPECT_EQ(Lines(App("vaz.txt")), (Text{"\"KV106\",\"1021\"", "\"KV106\",\"0456\"", "\"KV106\",\"7002\""}));
+    SetJob("KV107");
+    ASSERT_TRUE(SaveApplication());
+
+    applicationList.visible = true;
+    ASSERT_TRUE(DeleteApplicationRecords("kv106"));
+    EXPECT_EQ(messageWindow.calls, (Text{"Show", "Hide"}));
+    EXPECT_EQ(applicationList.shown, 1);
+    for (const char* name : kSevenFiles)
+        for (const std::string& line : Lines(App(name))) EXPECT_EQ(line.find("KV106"), std::string::npos) << name;
+    EXPECT_EQ(Lines(App("vaz.txt")), Text{});
+    EXPECT_EQ(Lines(App("kvr2.txt")).size(), 3u);
+
+    // From a loop of deletes, and without a "vaz.txt": no window, no failure.
+    std::filesystem::remove(App("vaz.txt"));
+    ASSERT_TRUE(DeleteApplicationRecords("KV107~3"));
+    EXPECT_EQ(messageWindow.calls.size(), 2u);
+    EXPECT_EQ(Bytes(App("kva1.txt")), "");
+    EXPECT_FALSE(std::filesystem::exists(App("vaz.txt")));
+}
+
+TEST_F(SavedApplications, ASelectedStructuresApplicationLoadsAsTheDummyLink)
+{
+    SetSelectedStructures();
+    ui.Answer(vbOK);
+    ASSERT_TRUE(SaveApplication());
+    std::filesystem::remove(Db("KVL1.txt")); // not needed for a list of structures
+    ForgetJob();
+    Reconfigure();
+    ASSERT_TRUE(LoadApplication());
+    EXPECT_EQ(gRouteLinks.size(), 2u);
+    EXPECT_EQ(gRouteLinks[1],
+              (RouteLink{"999999", "Dummy Link", "Dummy Link", 3, "N/A", "Analysis of selected structures", 1, true}));
+    EXPECT_EQ(gLinkPlans(1, 3), "7002");
+    EXPECT_EQ(gRouteHeader.RouteName, "Analysis of selected structures only");
+    EXPECT_EQ(gRouteHeader.RouteNumber, "NA");
+    EXPECT_EQ(gRouteHeader.NumSections, 1);
+    EXPECT_EQ(jobForm.buttons, (std::vector<std::pair<std::string, bool>>{
+                                   {"cmdAppendLink", false}, {"cmdInsAfter", false}, {"cmdRouteDelete", false},
+                                   {"cmdSaveToDatabase", false}}));
+}
+
+TEST_F(SavedApplications, ALoadThatCannotReadAFileLeavesTheJob)
+{
+    ui.Answer(vbOK);
+    ASSERT_TRUE(SaveApplication());
+    SetJob("KV106");
+    gJobID.CompanyName = "Unchanged";
+    const Job before = CurrentJob();
+    std::filesystem::remove(App("kvoa.txt"));
+    ui.Answer(vbOK);
+    EXPECT_FALSE(LoadApplication());
+    EXPECT_NE(ui.MessageTexts().back().find("kvoa.txt"), std::string::npos);
+    EXPECT_EQ(CurrentJob(), before);
+}
+
+TEST_F(SavedApplications, BackupAndRestoreCopyTheSevenFilesTogether)
+{
+    ui.Answer(vbOK);
+    ASSERT_TRUE(SaveApplication());
+    const auto saved = Snapshot();
+    ASSERT_TRUE(BackupApplicationFiles(1));
+    EXPECT_EQ(Bytes(Temp("KVA1-Backup.txt")), Bytes(App("kva1.txt")));
+    EXPECT_EQ(Bytes(Temp("KVOA-Backup.txt")), Bytes(App("kvoa.txt")));
+    EXPECT_FALSE(std::filesystem::exists(Temp("VAZ-Backup.txt")));
+
+    ASSERT_TRUE(DeleteApplicationRecords("KV106"));
+    // A "vaz.txt" made after the backup goes with the restore.
+    WriteLines(App("vaz.txt"), {"\"KV999\",\"1021\""});
+    ASSERT_TRUE(BackupApplicationFiles(0));
+    EXPECT_FALSE(std::filesystem::exists(App("vaz.txt")));
+    auto restored = Snapshot();
+    std::erase_if(restored, [](const auto& f) { return f.first.find("Backup") != std::string::npos; });
+    EXPECT_EQ(restored, saved);
+
+    // A backup that is missing a file restores nothing.
+    std::filesystem::remove(Temp("KVR2-Backup.txt"));
+    ASSERT_TRUE(DeleteApplicationRecords("KV106"));
+    const auto deleted = Snapshot();
+    EXPECT_FALSE(BackupApplicationFiles(0));
+    EXPECT_EQ(Snapshot(), deleted);
+}
+
+} // namespace
+} // namespace orvex
