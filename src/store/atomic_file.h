@@ -40,9 +40,11 @@ private:
 };
 
 // Several files that must change together: every one is finished first, and renamed
-// only when every one was written. When a rename fails part-way the error says which
-// files were replaced and which were not.
+// only when every one was written. The old files keep a second name meanwhile, so when
+// a rename fails part-way the files already replaced are put back; the error then names
+// any that could not be (after kCouldNotBePutBack).
 void CommitTogether(const std::vector<AtomicFile*>& files);
+inline constexpr const char* kCouldNotBePutBack = "These files could not be put back as they were: ";
 
 // Writes `content` as the whole new `target` atomically; throws FileWriteError.
 void ReplaceFile(const std::filesystem::path& target, const std::string& content);

@@ -147,33 +147,6 @@ void ReportSkippedRecords(const std::string& heading, const std::vector<std::str
 
 // ---- Changing several files together ---------------------------------------------------
 
-namespace {
-
-std::filesystem::path KeepName(const std::filesystem::path& target)
-{
-    static std::atomic<unsigned> counter{0};
-    return target.parent_path() /
-           ("." + target.filename().string() + ".old-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-}
-
-// A second name for the old file, so it can be put back after the new one replaced it.
-bool KeepOldFile(const std::filesystem::path& target, const std::filesystem::path& keep)
-{
-    std::error_code ec;
-    std::filesystem::create_hard_link(target, keep, ec);
-    if (!ec) return true;
-    ec.clear();
-    return std::filesystem::copy_file(target, keep, ec) && !ec;
-}
-
-void RemoveQuietly(const std::filesystem::path& path)
-{
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-}
-
-} // namespace
-
 void ReplaceTogether(const std::vector<FileChange>& changes)
 {
     // Every new content first, each in a finished file beside its target.
@@ -188,50 +161,21 @@ void ReplaceTogether(const std::vector<FileChange>& changes)
         }
     }
 
-    // The old files keep a second name until every new one is in place.
-    std::vector<std::filesystem::path> kept(changes.size());
-    std::vector<bool> existed(changes.size(), false);
-    for (size_t i = 0; i < changes.size(); ++i) {
-        std::error_code ec;
-        existed[i] = std::filesystem::exists(changes[i].file.path, ec);
-        if (!existed[i]) continue;
-        kept[i] = KeepName(changes[i].file.path);
-        if (!KeepOldFile(changes[i].file.path, kept[i])) {
-            for (size_t k = 0; k <= i; ++k)
-                if (!kept[k].empty()) RemoveQuietly(kept[k]);
-            throw DatabaseFileError(
-                WriteFailedMessage(changes[i].file, "A safety copy of the old file could not be made."));
-        }
-    }
-
     std::vector<AtomicFile*> pointers;
     for (auto& file : files) pointers.push_back(file.get());
     try {
         CommitTogether(pointers);
     } catch (const FileWriteError& e) {
-        std::string notRestored;
-        for (size_t i = 0; i < changes.size(); ++i) {
-            std::error_code ec;
-            if (existed[i])
-                std::filesystem::rename(kept[i], changes[i].file.path, ec);
-            else
-                std::filesystem::remove(changes[i].file.path, ec);
-            if (ec) notRestored += (notRestored.empty() ? "" : ", ") + changes[i].file.name;
-            if (!kept[i].empty()) RemoveQuietly(kept[i]);
-        }
         const FileChange* failed = &changes.front();
         for (const FileChange& change : changes)
             if (change.file.path == e.file) failed = &change;
-        // What was replaced before the failure has been put back: only the cause counts.
-        std::string detail = e.what();
-        detail = detail.substr(0, detail.find(". Replaced: "));
-        if (!notRestored.empty())
-            throw DatabaseFileError("Error in writing " + Title(failed->file) + vbCrLf + detail +
-                                    vbCrLf + "These files could not be put back as they were: " + notRestored + ".");
+        const std::string detail = e.what();
+        const size_t notBack = detail.find(kCouldNotBePutBack);
+        if (notBack != std::string::npos)
+            throw DatabaseFileError("Error in writing " + Title(failed->file) + vbCrLf + detail.substr(0, notBack) +
+                                    vbCrLf + detail.substr(notBack));
         throw DatabaseFileError(WriteFailedMessage(failed->file, detail));
     }
-    for (const auto& keep : kept)
-        if (!keep.empty()) RemoveQuietly(keep);
 }
 
 void ReportStoreError(const std::string& message) { ShowDatabaseError(message, 0); }

@@ -186,11 +186,13 @@ TEST_F(AtomicReplace, FilesCommittedTogetherChangeTogetherOrNotAtAll)
             CommitTogether({&newA, &newB});
             FAIL() << "a failed rename was not reported";
         } catch (const FileWriteError& e) {
-            const std::string what = e.what();
-            EXPECT_NE(what.find("Replaced: KVL1.txt"), std::string::npos) << what;
-            EXPECT_NE(what.find("Not replaced: KVL2.txt"), std::string::npos) << what;
+            EXPECT_EQ(e.file, b);
         }
     }
+    // The file replaced before the failure has been put back, and no second name is left.
+    EXPECT_EQ(test::TempInstall::Read(a), "a-old");
+    EXPECT_EQ(test::TempInstall::Read(b), "b-old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(install.database), {}), 3);
     SetWriteFault(nullptr);
     {
         AtomicFile newA(a), newB(b);
