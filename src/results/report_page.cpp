@@ -11,17 +11,23 @@
 
 namespace orvex {
 
+void WritePageFile(const std::filesystem::path& page, const std::string& title,
+                   const std::function<void(TextFileWriter&)>& writeBody)
+{
+    AtomicFile file(page);
+    WriteHtmlHeader(title, file.Writer());
+    writeBody(file.Writer());
+    WriteHtmlFooter(file.Writer());
+    file.Commit();
+}
+
 bool WriteReportPage(const std::string& fileName, const std::string& title,
                      const std::function<void(TextFileWriter&)>& writeBody)
 {
     std::filesystem::path page = fileName;
     try {
         page = FileIn(gDefaults.TempDir, fileName, "TempDir");
-        AtomicFile file(page);
-        WriteHtmlHeader(title, file.Writer());
-        writeBody(file.Writer());
-        WriteHtmlFooter(file.Writer());
-        file.Commit();
+        WritePageFile(page, title, writeBody);
     } catch (const EmptySettingError&) {
         MsgBox("ERROR! The report " + fileName +
                    " could not be written: no temporary-files folder (TempDir) is set in Defaults.txt.",

@@ -4,10 +4,17 @@
 
 #include "store/record_file.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
 namespace orvex {
+
+// Writes the page `page` whole: the head with `title`, what `writeBody` writes, and the
+// tail. An older page is replaced only once the new one is whole; any failure (what
+// the writer or `writeBody` throws) leaves it as it was and passes on to the caller.
+void WritePageFile(const std::filesystem::path& page, const std::string& title,
+                   const std::function<void(TextFileWriter&)>& writeBody);
 
 // Writes `fileName` in the temporary-files folder: the page head with `title`, what
 // `writeBody` writes, and the page tail. The new page replaces an older one only once

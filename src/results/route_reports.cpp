@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 #include "platform/ui.h"
+#include "results/job_route.h"
 #include "results/report_page.h"
 #include "store/helpers.h"
 #include "store/job.h"
@@ -14,24 +15,6 @@ namespace orvex {
 
 namespace {
 
-// The route's links that exist: 1 to NumLinks, never beyond the table.
-int LinkCount()
-{
-    const int held = static_cast<int>(gRouteLinks.size()) - 1;
-    return std::clamp(static_cast<int>(gRouteHeader.NumLinks), 0, std::max(held, 0));
-}
-
-const RouteLink& Link(int i) { return gRouteLinks[static_cast<size_t>(i)]; }
-
-// The structure number at `position` of route link `link`; empty where none is held.
-std::string LinkPlan(int link, int position)
-{
-    if (gLinkPlans.Empty() || link < gLinkPlans.Lower(0) || link > gLinkPlans.Upper(0) ||
-        position < gLinkPlans.Lower(1) || position > gLinkPlans.Upper(1))
-        return {};
-    return gLinkPlans(link, position);
-}
-
 std::string StartNode(const RouteLink& link) { return link.LinkNumber.substr(0, 3); }
 std::string EndNode(const RouteLink& link)
 {
@@ -43,7 +26,7 @@ std::string LinkLabel(const RouteLink& link) { return StartNode(link) + " - " + 
 // A list of selected structures stands where the route's links would.
 bool SelectedStructuresRoute()
 {
-    return gRouteHeader.RouteNumber == "NA" || (LinkCount() >= 1 && Link(1).LinkNumber == "999999");
+    return gRouteHeader.RouteNumber == "NA" || (RouteLinkCount() >= 1 && RouteLinkAt(1).LinkNumber == "999999");
 }
 
 void RuleRow(TextFileWriter& page, int columns)
@@ -82,8 +65,8 @@ void WriteStructureList(TextFileWriter& page)
     page.WriteLine("</tr>");
     page.WriteLine("<tr>");
     page.WriteLine("    <td align=\"center\"><br>");
-    if (LinkCount() >= 1)
-        for (int k = 1; k <= Link(1).NumStructures; ++k) page.WriteLine(" " + LinkPlan(1, k) + "<br>");
+    if (RouteLinkCount() >= 1)
+        for (int k = 1; k <= RouteLinkAt(1).NumStructures; ++k) page.WriteLine(" " + RouteLinkPlan(1, k) + "<br>");
     page.WriteLine("<br>");
     page.WriteLine("</td></tr>");
     page.WriteLine("</center>");
@@ -101,33 +84,33 @@ void WriteRouteSummary(TextFileWriter& page)
     page.WriteLine("</tr>");
     RuleRow(page, 4);
 
-    const int links = LinkCount();
+    const int links = RouteLinkCount();
     int first = 1;
     while (first <= links) {
         // The run: neighbouring links of one route section.
         int last = first;
-        while (last < links && Link(last + 1).SectionRouteNumber == Link(first).SectionRouteNumber &&
-               Link(last + 1).SectionNumber == Link(first).SectionNumber)
+        while (last < links && RouteLinkAt(last + 1).SectionRouteNumber == RouteLinkAt(first).SectionRouteNumber &&
+               RouteLinkAt(last + 1).SectionNumber == RouteLinkAt(first).SectionNumber)
             ++last;
         int firstIncluded = 0;
         int lastIncluded = 0;
         for (int i = first; i <= last; ++i) {
-            if (!Link(i).Included) continue;
+            if (!RouteLinkAt(i).Included) continue;
             if (firstIncluded == 0) firstIncluded = i;
             lastIncluded = i;
         }
         if (firstIncluded != 0) {
-            const RouteLink& section = Link(firstIncluded);
-            const std::string startNode = StartNode(Link(firstIncluded));
-            const std::string endNode = EndNode(Link(lastIncluded));
+            const RouteLink& section = RouteLinkAt(firstIncluded);
+            const std::string startNode = StartNode(RouteLinkAt(firstIncluded));
+            const std::string endNode = EndNode(RouteLinkAt(lastIncluded));
             const bool dummyLink =
                 last == links && (section.SectionRouteNumber == "LXXXYYY" || section.SectionRouteNumber == "LYYYXXX");
             page.WriteLine("<tr>");
             if (dummyLink) {
                 std::string plans;
-                for (int k = 1; k <= Link(links).NumStructures; ++k) {
+                for (int k = 1; k <= RouteLinkAt(links).NumStructures; ++k) {
                     if (k > 1) plans += ", ";
-                    plans += LinkPlan(links, k);
+                    plans += RouteLinkPlan(links, k);
                 }
                 page.WriteLine("    <td align=\"center\"><h5>LXXXYYY</h5></td>");
                 page.WriteLine("    <td align=\"left\"><h5>Dummy link to analyse: " + plans + "</h5></td>");
@@ -163,8 +146,8 @@ void WriteLinkTable(TextFileWriter& page)
 
     std::string lastEnd; // end node of the latest included link
     bool anyIncluded = false;
-    for (int i = 1; i <= LinkCount(); ++i) {
-        const RouteLink& link = Link(i);
+    for (int i = 1; i <= RouteLinkCount(); ++i) {
+        const RouteLink& link = RouteLinkAt(i);
         if (!link.Included) continue;
         if (anyIncluded && lastEnd != StartNode(link)) {
             page.WriteLine("<tr>");
@@ -202,8 +185,8 @@ void WriteBridgeNumbers(TextFileWriter& page)
     bool marked = false;
     std::string lastEnd;
     bool anyIncluded = false;
-    for (int i = 1; i <= LinkCount(); ++i) {
-        const RouteLink& link = Link(i);
+    for (int i = 1; i <= RouteLinkCount(); ++i) {
+        const RouteLink& link = RouteLinkAt(i);
         if (!link.Included) continue;
         if (anyIncluded && lastEnd != StartNode(link)) {
             page.WriteLine("<tr>");
@@ -218,7 +201,7 @@ void WriteBridgeNumbers(TextFileWriter& page)
         page.WriteLine("    <td align=\"left\">" + link.FullName + "<br>");
         if (link.NumStructures <= 0) page.WriteLine("</td>");
         for (int j = 1; j <= link.NumStructures; ++j) {
-            std::string planNumber = LinkPlan(i, j);
+            std::string planNumber = RouteLinkPlan(i, j);
             CheckCarriageway(planNumber, marked);
             page.WriteLine(planNumber + (j < link.NumStructures ? ", " : "</td>"));
         }

@@ -5,6 +5,7 @@
 
 #include "platform/scripted_ui.h"
 #include "platform/system.h"
+#include "store/job.h"
 #include "store/record_file.h"
 #include "store/settings.h"
 #include "store/store_globals.h"
@@ -12,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace orvex::test {
 
@@ -45,6 +48,43 @@ protected:
     ScriptedUi ui;
     RecordingLauncher browser;
 };
+
+// One route link of a test job: link number, full and abbreviated names, its section's
+// route number and name, section number, whether it is included, its structures.
+struct LinkRow {
+    const char* number;
+    const char* fullName;
+    const char* abbrevName;
+    const char* sectionRoute;
+    const char* sectionName;
+    int16_t section;
+    bool included;
+    std::vector<std::string> plans;
+};
+
+inline void SetRoute(const std::string& routeNumber, const std::vector<LinkRow>& rows)
+{
+    gRouteHeader.RouteNumber = routeNumber;
+    gRouteHeader.NumLinks = static_cast<int16_t>(rows.size());
+    gRouteLinks.assign(1, RouteLink{});
+    size_t most = 0;
+    for (const LinkRow& row : rows) most = std::max(most, row.plans.size());
+    gLinkPlans.ReDim({{0, static_cast<int>(rows.size())}, {0, static_cast<int>(most)}});
+    for (size_t i = 0; i < rows.size(); ++i) {
+        RouteLink link;
+        link.LinkNumber = rows[i].number;
+        link.FullName = rows[i].fullName;
+        link.AbbrevName = rows[i].abbrevName;
+        link.NumStructures = static_cast<int16_t>(rows[i].plans.size());
+        link.SectionRouteNumber = rows[i].sectionRoute;
+        link.SectionRouteName = rows[i].sectionName;
+        link.SectionNumber = rows[i].section;
+        link.Included = rows[i].included;
+        gRouteLinks.push_back(link);
+        for (size_t j = 0; j < rows[i].plans.size(); ++j)
+            gLinkPlans(static_cast<int>(i + 1), static_cast<int>(j + 1)) = rows[i].plans[j];
+    }
+}
 
 // A page written by hand: its lines (LF) with CR LF, between the head with `title` and the tail.
 inline std::string HandPage(const std::string& title, const std::string& body)

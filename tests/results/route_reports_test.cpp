@@ -11,40 +11,8 @@
 namespace orvex {
 namespace {
 
-struct LinkRow {
-    const char* number;
-    const char* fullName;
-    const char* abbrevName;
-    const char* sectionRoute;
-    const char* sectionName;
-    int16_t section;
-    bool included;
-    std::vector<std::string> plans;
-};
-
-void SetRoute(const std::string& routeNumber, const std::vector<LinkRow>& rows)
-{
-    gRouteHeader.RouteNumber = routeNumber;
-    gRouteHeader.NumLinks = static_cast<int16_t>(rows.size());
-    gRouteLinks.assign(1, RouteLink{});
-    size_t most = 0;
-    for (const LinkRow& row : rows) most = std::max(most, row.plans.size());
-    gLinkPlans.ReDim({{0, static_cast<int>(rows.size())}, {0, static_cast<int>(most)}});
-    for (size_t i = 0; i < rows.size(); ++i) {
-        RouteLink link;
-        link.LinkNumber = rows[i].number;
-        link.FullName = rows[i].fullName;
-        link.AbbrevName = rows[i].abbrevName;
-        link.NumStructures = static_cast<int16_t>(rows[i].plans.size());
-        link.SectionRouteNumber = rows[i].sectionRoute;
-        link.SectionRouteName = rows[i].sectionName;
-        link.SectionNumber = rows[i].section;
-        link.Included = rows[i].included;
-        gRouteLinks.push_back(link);
-        for (size_t j = 0; j < rows[i].plans.size(); ++j)
-            gLinkPlans(static_cast<int>(i + 1), static_cast<int>(j + 1)) = rows[i].plans[j];
-    }
-}
+using test::LinkRow;
+using test::SetRoute;
 
 void SetJob()
 {

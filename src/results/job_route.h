@@ -1,0 +1,24 @@
+// Safe reading of the job route for the reports: the links that exist, the structure
+// numbers held on them, and the number of structures the route carries. A count in the
+// route header that runs beyond the tables never reads beside them.
+#pragma once
+
+#include "store/job.h"
+
+#include <string>
+
+namespace orvex {
+
+// The route's links that exist: 1 to gRouteHeader.NumLinks, never beyond gRouteLinks.
+int RouteLinkCount();
+
+// Route link `i`, from 1 to RouteLinkCount().
+const RouteLink& RouteLinkAt(int i);
+
+// The structure number at `position` of route link `link`; empty where none is held.
+std::string RouteLinkPlan(int link, int position);
+
+// The structures of the route: the sum of NumStructures over the included links.
+int RouteStructureCount();
+
+} // namespace orvex

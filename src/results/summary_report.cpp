@@ -1,0 +1,437 @@
+#include "results/summary_report.h"
+
+#include "platform/paths.h"
+#include "platform/system.h"
+#include "platform/ui.h"
+#include "results/job_route.h"
+#include "results/report_headings.h"
+#include "results/report_page.h"
+#include "results/section_results.h"
+#include "results/travel_conditions.h"
+#include "store/atomic_file.h"
+#include "store/form_hooks.h"
+#include "store/helpers.h"
+#include "store/job.h"
+#include "store/record_file.h"
+#include "store/settings.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+namespace orvex {
+
+namespace {
+
+constexpr const char* kPageName = "Restrictions.html";
+constexpr const char* kPageTitle = "Kavari Analysis Report";
+constexpr const char* kRouteListName = "KVR1.txt";
+
+constexpr const char* kCouncilNote =
+    "NOTE: Roads marked (C) are council responsibility.  This permit does not give permission to travel over "
+    "structures on these roads.";
+// Stands where the permission and closing sentences would: a minute made from a log that
+// was not read whole must not read as a permit.
+constexpr const char* kLogWarning =
+    "<dd><b>WARNING!  The analysis log could not be read completely.  This summary is not valid.</b></dd>";
+
+// Why the minute cannot be written; the text follows "WARNING! " in the failure box.
+class MinuteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+bool SelectedStructures() { return gRouteHeader.RouteNumber == "NA"; }
+
+// The text cut at every occurrence of `separator` (found in any letter case).
+std::vector<std::string> SplitNoCase(const std::string& text, const std::string& separator)
+{
+    const std::string upper = UCase(text);
+    std::vector<std::string> parts;
+    size_t from = 0;
+    for (size_t at = upper.find(separator); at != std::string::npos; at = upper.find(separator, from)) {
+        parts.push_back(text.substr(from, at - from));
+        from = at + separator.size();
+    }
+    parts.push_back(text.substr(from));
+    return parts;
+}
+
+// The separator of a place description: "," before "-" before " TO ", whichever the
+// text holds first in that order (any letter case); empty when it holds none.
+std::string DescriptionSeparator(const std::string& text)
+{
+    const std::string upper = UCase(text);
+    for (const char* separator : {",", "-", " TO "})
+        if (Contains(upper, separator)) return separator;
+    return {};
+}
+
+// A place description in the reverse order: "A, B, C" -> "C, B, A", "A - B" -> "B - A".
+// A text without a separator stays as it is.
+std::string ReversedDescription(const std::string& text)
+{
+    const std::string trimmed = TrimBlanks(text);
+    const std::string separator = DescriptionSeparator(trimmed);
+    if (separator.empty()) return text;
+    const std::string joiner = separator == "," ? ", " : separator == "-" ? " - " : " TO ";
+    const std::vector<std::string> parts = SplitNoCase(trimmed, separator);
+    std::string reversed;
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part)
+        reversed += (part == parts.rbegin() ? "" : joiner) + TrimBlanks(*part);
+    return reversed;
+}
+
+// The route line of a standard route of several links: each included link's full name,
+// shortened to what is new when it starts where the previous one ended.
+std::string LinkedRouteLine()
+{
+    std::string line;
+    std::string previousEnd; // empty before the first included link
+    for (int i = 1; i <= RouteLinkCount(); ++i) {
+        const RouteLink& link = RouteLinkAt(i);
+        if (!link.Included) continue;
+        const std::string& name = link.FullName;
+        std::string start = name;
+        std::string end = name;
+        std::string remainder;
+        const std::string separator = DescriptionSeparator(name);
+        if (!separator.empty()) {
+            const std::vector<std::string> parts = SplitNoCase(name, separator);
+            start = TrimBlanks(parts.front());
+            end = TrimBlanks(parts.back());
+            remainder = TrimBlanks(name.substr(parts.front().size() + separator.size()));
+        }
+        if (i == 1)
+            line = name;
+        else if (UCase(start) != UCase(previousEnd))
+            line += ", " + name;
+        else if (!remainder.empty())
+            line += ", " + remainder;
+        previousEnd = end;
+    }
+    if (!gJobOptions.ForwardPass) {
+        const std::vector<std::string> items = SplitNoCase(line, ",");
+        std::string reversed;
+        for (auto item = items.rbegin(); item != items.rend(); ++item)
+            reversed += (item == items.rbegin() ? "" : ", ") + TrimBlanks(*item);
+        line = reversed;
+    }
+    return line;
+}
+
+// A structure's record whose result keeps the vehicle from simply travelling the route.
+bool RestrictiveResultExists(const SectionResults& results)
+{
+    const int count = std::min<int>(results.mRestrictedCount, static_cast<int>(results.mRestrictedResults.size()) - 1);
+    for (int k = 1; k <= count; ++k) {
+        switch (results.mRestrictedResults[static_cast<size_t>(k)].ResultCode) {
+        case 4: case 10: case 11: case 12: case 19: case 54: case 64:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+std::string PermissionSentence(bool restrictive)
+{
+    if (restrictive) return "<dt>&nbsp;<br>The conditions given below may restrict or prohibit travel along this route:</dt>";
+    if (!SelectedStructures())
+        return "<dt>&nbsp;<br>The above vehicle and load is permitted to travel over bridge structures on the following "
+               "route:</dt>";
+    return "<dt>&nbsp;<br>The above vehicle and load is permitted to travel over the following bridge structures:</dt>";
+}
+
+bool CouncilNoteApplies()
+{
+    return !SelectedStructures() &&
+           (Contains(UCase(gRouteHeader.ExtraRoadStart), "(C)") || Contains(UCase(gRouteHeader.ExtraRoadEnd), "(C)"));
+}
+
+// Gives every route link the name of its standard route as the standard-route list
+// holds it now.
+void RefreshSectionRouteNames()
+{
+    std::filesystem::path path = kRouteListName;
+    try {
+        path = FileIn(gDefaults.DataDirectory, kRouteListName, "DataDirectory");
+        RecordReader reader(path);
+        while (!reader.AtEnd()) {
+            const std::string number = reader.Text();
+            const std::string name = reader.Text();
+            reader.ReadField(); // number of links
+            for (int i = 1; i <= RouteLinkCount(); ++i)
+                if (gRouteLinks[static_cast<size_t>(i)].SectionRouteNumber == number)
+                    gRouteLinks[static_cast<size_t>(i)].SectionRouteName = name;
+        }
+    } catch (const EmptySettingError&) {
+        throw MinuteError("The standard route list " + std::string(kRouteListName) +
+                          " cannot be read: no database folder (DataDirectory) is set in Defaults.txt.");
+    } catch (const FileOpenError&) {
+        throw MinuteError("The standard route list " + path.string() + " does not exist or cannot be read.");
+    } catch (const RecordError& e) {
+        throw MinuteError("The standard route list " + path.string() + " cannot be read: line " +
+                          std::to_string(e.line) + ": " + e.problem + ".");
+    }
+}
+
+void WriteSignatureBlock(TextFileWriter& page)
+{
+    page.WriteLine(R"(<table width="100%" border="0" cellspacing="20">)");
+    page.WriteLine("<tr>");
+    for (const char* who : {"Assessed:", "Checked:"}) {
+        page.WriteLine(R"(    <td align="left" width="50%"><table border="2" width="100%"><tr>)");
+        page.WriteLine(std::string("        <td><strong>&nbsp;") + who +
+                       R"(</strong><br><br><br><p align="right">....../......./......&nbsp;&nbsp;&nbsp;</p></td></tr></table>)");
+        page.WriteLine("    </td>");
+    }
+    page.WriteLine("</tr>");
+    page.WriteLine("</table>");
+}
+
+// Everything between the page head and its tail.
+void WriteMinute(TextFileWriter& page, const std::array<std::string, 9>& heading, SectionResults& results)
+{
+    page.WriteLine("<h3><center>");
+    page.WriteLine(heading[1] + "<br>" + heading[2] + "<br>" + heading[3] + "<br>" + heading[4]);
+    page.WriteLine("</center></h3>");
+    if (!heading[5].empty()) page.WriteLine("<h3><center>" + heading[5] + "</center></h3>");
+    page.WriteLine(R"(<br><table width="100%" border="0">)");
+    page.WriteLine("<tr>");
+    const size_t mark = heading[6].find("</>");
+    page.WriteLine(R"(    <td align="left"><strong>)" + heading[6].substr(0, mark) + "</strong> " + gJobID.KVNumber +
+                   "</td>");
+    page.WriteLine(R"(    <td align="right"><strong>)" + heading[6].substr(mark + 3) + "</strong> " +
+                   gJobID.ApplicationNumber + "</td>");
+    page.WriteLine("</tr>");
+    page.WriteLine("</table><br>");
+    page.WriteLine("<dl>");
+    if (!heading[7].empty()) page.WriteLine("    <dt><strong><h3>" + heading[7] + "</h3></strong></dt>");
+    page.WriteLine("    <dt><strong>" + heading[8] + "</strong></dt>");
+    page.WriteLine("    <dd><br>");
+    page.WriteLine("    " + gJobID.CompanyName + "<br>");
+    page.WriteLine("    " + gJobID.KVVDescription + "<br>");
+    page.WriteLine("    " + gJobID.RouteDescription + "<br>");
+    if (gIncludeJobComments && !TrimBlanks(gJobID.JobIDComments).empty())
+        page.WriteLine("    <strong><em>" + gJobID.JobIDComments + "</em></strong><br>");
+
+    const bool logIncomplete = !gBlankMinute && (results.mLogState == LogReadState::Unreadable ||
+                                                 results.mLogState == LogReadState::Partial);
+    const int structures = RouteStructureCount();
+    const bool twoWay = gJobOptions.TravelDirection == 2;
+    int16_t visits = 0;
+    bool listed = false;
+    for (int trip = 1; trip <= (twoWay ? 2 : 1); ++trip) {
+        const bool first = trip == 1;
+        if (twoWay) gJobOptions.ForwardPass = first;
+
+        if (first) {
+            const bool restrictive =
+                !gBlankMinute && gRouteHeader.NumLinks > 0 && RestrictiveResultExists(results);
+            page.WriteLine(logIncomplete ? kLogWarning : PermissionSentence(restrictive));
+            page.WriteLine("<br>");
+        }
+        const std::string before = gJobOptions.ForwardPass ? gRouteHeader.ExtraRoadStart : TrimmedEndRoad();
+        const std::string after = gJobOptions.ForwardPass ? TrimmedEndRoad() : gRouteHeader.ExtraRoadStart;
+        const std::string routeLine = SummaryRouteLine();
+        if (first) {
+            if (!before.empty() && !SelectedStructures()) page.WriteLine("<dd>" + before + "</dd>");
+            page.WriteLine("<dd>" + routeLine + "</dd>");
+            if (!after.empty() && !SelectedStructures()) page.WriteLine("<dd>" + after + "</dd>");
+            if (CouncilNoteApplies()) page.WriteLine(std::string("<dt>&nbsp;<br>") + kCouncilNote + "&nbsp;</dt>");
+        }
+        if (!gBlankMinute && gRouteHeader.NumLinks != 0) RefreshSectionRouteNames();
+
+        if (!twoWay)
+            page.WriteLine("<dt>&nbsp;<br><br><strong><u>CONDITIONS of TRAVEL</u></strong><br>&nbsp;</dt>");
+        else if (first)
+            page.WriteLine("<br><h3><strong><u>CONDITIONS of TRAVEL - OUTWARD TRIP</u></strong></h3>");
+        else
+            page.WriteLine("<h3><u>RETURN TRIP</u></h3>");
+        listed = WriteConditionsOfTravel(page, first, results, visits);
+    }
+
+    // Only the last trip decides how the conditions close.
+    if (logIncomplete)
+        page.WriteLine(kLogWarning);
+    else if (gBlankMinute || (!listed && structures > 0))
+        page.WriteLine("<dd>No restrictions apply</dd>");
+    else if (structures == 0)
+        page.WriteLine("<dd>No structures were found on this route</dd>");
+    page.WriteLine("</dl>");
+
+    if (gIncludeTotalNumPlans) {
+        if (gTotalPlansAssessed == 0) {
+            if (structures > std::numeric_limits<int16_t>::max())
+                throw MinuteError("The route has more structures than the total line can count (" +
+                                  std::to_string(std::numeric_limits<int16_t>::max()) + ").");
+            gTotalPlansAssessed = static_cast<int16_t>(structures);
+        }
+        page.WriteLine("<br>");
+        page.WriteLine("<center><strong>Total number of structures assessed = " + std::to_string(gTotalPlansAssessed) +
+                       "</strong></center>");
+    }
+    page.WriteLine("<br><br>");
+    WriteSignatureBlock(page);
+    if (twoWay) gJobOptions.ForwardPass = true;
+}
+
+// A file the system refused to open or replace: on the desktop this is the page held
+// open in the report editor.
+bool AccessRefused(const std::exception& e)
+{
+    const std::string what = e.what();
+    for (int code : {EACCES, EPERM}) {
+        const std::string reason = std::strerror(code);
+        if (what.size() >= reason.size() && what.compare(what.size() - reason.size(), reason.size(), reason) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Copies the fresh page over the minute's copy in the Reports folder of the database
+// (which the report never creates). False, with the reason, when it could not.
+bool ArchiveMinute(const std::filesystem::path& page, std::filesystem::path& copy, std::string& why)
+{
+    const std::string name = MinuteCopyName(gJobID.KVNumber);
+    if (name == "." || name == ".." || Contains(name, std::string(1, '\0'))) {
+        why = "the KV number \"" + gJobID.KVNumber + "\" cannot be used as a file name";
+        return false;
+    }
+    std::filesystem::path reports;
+    try {
+        reports = FileIn(gDefaults.DataDirectory, "Reports", "DataDirectory");
+    } catch (const EmptySettingError&) {
+        why = "no database folder (DataDirectory) is set in Defaults.txt";
+        return false;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(reports, ec)) {
+        why = "the folder " + reports.string() + " does not exist";
+        return false;
+    }
+    copy = FindExistingCase(reports / name);
+    try {
+        ReplaceFile(copy, ReadWholeFile(page));
+    } catch (const std::exception& e) {
+        why = e.what();
+        return false;
+    }
+    return true;
+}
+
+void ReportFailure(const std::string& description) { MsgBox("WARNING! " + description, vbOKOnly); }
+
+} // namespace
+
+std::string MinuteCopyName(const std::string& kvNumber)
+{
+    std::string name = UCase(kvNumber);
+    if (name.substr(0, 2) != "KV") name = "KV" + name;
+    for (char& c : name)
+        if (c == '/' || c == '\\') c = '_';
+    return name + ".html";
+}
+
+std::string TrimmedEndRoad()
+{
+    const std::string& road = gRouteHeader.ExtraRoadEnd;
+    const size_t open = road.find('[');
+    const size_t close = road.find(']');
+    if (open == std::string::npos || close == std::string::npos) return road;
+    if (open == 0 && close == road.size() - 1) return {};
+    if (open == 0) return road.substr(close + 1);
+    return road.substr(0, open) + road.substr(close + 1);
+}
+
+std::string SummaryRouteLine()
+{
+    const int links = RouteLinkCount();
+    std::string line;
+    if (SelectedStructures()) {
+        if (links >= 1) {
+            const int count = RouteLinkAt(1).NumStructures;
+            if (gJobOptions.ForwardPass) {
+                for (int j = 1; j <= count; ++j) line += (j == 1 ? "" : ", ") + RouteLinkPlan(1, j);
+            } else {
+                for (int j = count; j >= 1; --j) line += (j == count ? "" : " , ") + RouteLinkPlan(1, j);
+            }
+        }
+    } else if (links > 1) {
+        line = LinkedRouteLine();
+    } else if (links == 1) {
+        const RouteLink& link = RouteLinkAt(1);
+        line = link.FullName;
+        if (!gJobOptions.ForwardPass)
+            line = DescriptionSeparator(line).empty() ? link.SectionRouteName : ReversedDescription(line);
+    }
+
+    line = TrimBlanks(line);
+    if (!line.empty() && line.front() == ',') line = TrimBlanks(line.substr(1));
+    if (!line.empty() && line.back() == ',') line.pop_back();
+    return line;
+}
+
+void PrintSummaryReport(SectionResults& results)
+{
+    const bool forwardBefore = gJobOptions.ForwardPass;
+    std::filesystem::path page = kPageName;
+    std::string failure;
+    try {
+        const std::array<std::string, 9> heading = ReadSummaryHeadings();
+        page = FileIn(gDefaults.TempDir, kPageName, "TempDir");
+        WritePageFile(page, kPageTitle, [&](TextFileWriter& file) { WriteMinute(file, heading, results); });
+    } catch (const HeadingFileError& e) {
+        failure = e.what();
+    } catch (const MinuteError& e) {
+        failure = e.what();
+    } catch (const TravelConditionsError& e) {
+        failure = e.what();
+    } catch (const EmptySettingError&) {
+        failure = "The summary report cannot be written: no temporary-files folder (TempDir) is set in Defaults.txt.";
+    } catch (const std::exception& e) {
+        if (AccessRefused(e))
+            failure = std::string("The Summary Report is already open.") + vbCrLf +
+                      "You must close it first before performing another run.";
+        else
+            failure = "The summary report " + page.string() + " could not be written." + vbCrLf + e.what();
+    }
+    if (!failure.empty()) {
+        gJobOptions.ForwardPass = forwardBefore;
+        ReportFailure(failure);
+        return;
+    }
+
+    // The page is whole. An engineer must never be shown an older minute as this one:
+    // when the copy fails, the fresh page opens from the temporary-files folder.
+    std::filesystem::path copy;
+    std::string why;
+    std::filesystem::path shown = page;
+    if (ArchiveMinute(page, copy, why))
+        shown = copy;
+    else
+        MsgBox("The summary report could not be kept in the Reports folder as " + MinuteCopyName(gJobID.KVNumber) +
+                   ": " + why + "." + vbCrLf + "The report opens from " + page.string() + " instead.",
+               vbExclamation + vbOKOnly);
+    // Whether the editor starts is not reported: the page stays in its folder.
+    LaunchProgram(gDefaults.ReportEditor, shown.string());
+}
+
+void PrintBlankMinute()
+{
+    JobEntryForm().ReadFromDisplay();
+    SectionResults noResults;
+    gBlankMinute = true;
+    PrintSummaryReport(noResults);
+    gBlankMinute = false;
+}
+
+} // namespace orvex

@@ -1,0 +1,31 @@
+// The conditions of travel: the body of the minute for one trip. Every structure that
+// restricts the vehicle is listed in the order the vehicle meets it, under the road that
+// carries it, with the condition that applies. A structure's condition comes from the
+// result codes of its visit alone (an override in the results window has already
+// replaced them), never from restriction texts.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace orvex {
+
+class SectionResults;
+class TextFileWriter;
+
+// The walk cannot go on (more structure visits than the 16-bit visit count can hold);
+// the report that called it fails with this text.
+class TravelConditionsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Writes the conditions of one trip into the open page. The direction is the one
+// gJobOptions.ForwardPass holds. `visitCounter` counts structure visits as the analysis
+// log does: the first trip starts it at 0, the return trip goes on from there, so the
+// caller keeps it between the two calls. Nothing in the results or the route changes,
+// except the results window's loop bounds. True when a structure was listed.
+bool WriteConditionsOfTravel(TextFileWriter& page, bool firstTrip, SectionResults& results, int16_t& visitCounter);
+
+} // namespace orvex
