@@ -8,6 +8,7 @@
 #include "results/report_page.h"
 #include "results/section_results.h"
 #include "results/travel_conditions.h"
+#include "store/routes.h"
 #include "store/atomic_file.h"
 #include "store/form_hooks.h"
 #include "store/helpers.h"
@@ -74,18 +75,10 @@ std::string DescriptionSeparator(const std::string& text)
 }
 
 // A place description in the reverse order: "A, B, C" -> "C, B, A", "A - B" -> "B - A".
-// A text without a separator stays as it is.
-std::string ReversedDescription(const std::string& text)
+std::string ReversedDescription(std::string text)
 {
-    const std::string trimmed = TrimBlanks(text);
-    const std::string separator = DescriptionSeparator(trimmed);
-    if (separator.empty()) return text;
-    const std::string joiner = separator == "," ? ", " : separator == "-" ? " - " : " TO ";
-    const std::vector<std::string> parts = SplitNoCase(trimmed, separator);
-    std::string reversed;
-    for (auto part = parts.rbegin(); part != parts.rend(); ++part)
-        reversed += (part == parts.rbegin() ? "" : joiner) + TrimBlanks(*part);
-    return reversed;
+    ReverseDescriptionText(text);
+    return text;
 }
 
 // The route line of a standard route of several links: each included link's full name,
