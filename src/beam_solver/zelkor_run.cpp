@@ -4,7 +4,6 @@
 #include "beam_solver/zelkor_state.h"
 
 #include "platform/paths.h"
-#include "store/atomic_file.h"
 #include "store/record_file.h"
 #include "store/vb_format.h"
 
@@ -190,40 +189,60 @@ bool EnvelopeWritable(const SolverState& st)
     return true;
 }
 
-void WritePair(TextFileWriter& out, double high, double low)
+void AppendPair(std::string& text, double high, double low)
 {
-    out.WriteRecordLine({Hundredths(high), Hundredths(low)});
+    text += WriteRecord({Hundredths(high), Hundredths(low)});
+    text += "\r\n";
 }
 
+// The whole output as text, CR LF after every record.
+std::string OutputText(const SolverState& st)
+{
+    std::string text;
+    auto line = [&text](const std::string& record) {
+        text += record;
+        text += "\r\n";
+    };
+    line(WriteRecord({st.titles[1], st.titles[2], st.titles[3], st.titles[4], st.gNumSpans, st.gNumResultPoints}));
+    line(WriteRecord({st.outputFlag, st.gSolverError}));
+    if (st.gSolverError != kDone) return text;
+    line("MOMENTS");
+    for (int s = 1; s <= st.gNumSpans; ++s) {
+        line(WriteRecord({s}));
+        for (int k = st.FirstPoint(s); k <= st.LastPoint(s); ++k)
+            AppendPair(text, st.gEnvelope[k][kMaxMoment], st.gEnvelope[k][kMinMoment]);
+    }
+    if (st.outputFlag != 1) return text;
+    line("SHEARS");
+    for (int s = 1; s <= st.gNumSpans; ++s) {
+        line(WriteRecord({s}));
+        for (int k = st.FirstPoint(s); k <= st.LastPoint(s); ++k)
+            AppendPair(text, st.gEnvelope[k][kMaxShear], st.gEnvelope[k][kMinShear]);
+    }
+    line("REACTIONS");
+    for (int s = 1; s <= st.gNumSpans; ++s) {
+        line(WriteRecord({s}));
+        for (const int k : {st.FirstPoint(s), st.LastPoint(s)})
+            AppendPair(text, st.gEnvelope[k][kMaxReaction], st.gEnvelope[k][kMinReaction]);
+    }
+    return text;
+}
+
+// The output is a working file read back at once by the same process: it is written in
+// one piece, and a write that fails removes what it wrote, so no half-written envelope
+// is ever left to be read.
 void WriteOutput(const SolverState& st, const std::filesystem::path& file)
 {
-    AtomicFile output(file);
-    TextFileWriter& out = output.Writer();
-    out.WriteRecordLine({st.titles[1], st.titles[2], st.titles[3], st.titles[4], st.gNumSpans, st.gNumResultPoints});
-    out.WriteRecordLine({st.outputFlag, st.gSolverError});
-    if (st.gSolverError == kDone) {
-        out.WriteLine("MOMENTS");
-        for (int s = 1; s <= st.gNumSpans; ++s) {
-            out.WriteRecordLine({s});
-            for (int k = st.FirstPoint(s); k <= st.LastPoint(s); ++k)
-                WritePair(out, st.gEnvelope[k][kMaxMoment], st.gEnvelope[k][kMinMoment]);
-        }
-        if (st.outputFlag == 1) {
-            out.WriteLine("SHEARS");
-            for (int s = 1; s <= st.gNumSpans; ++s) {
-                out.WriteRecordLine({s});
-                for (int k = st.FirstPoint(s); k <= st.LastPoint(s); ++k)
-                    WritePair(out, st.gEnvelope[k][kMaxShear], st.gEnvelope[k][kMinShear]);
-            }
-            out.WriteLine("REACTIONS");
-            for (int s = 1; s <= st.gNumSpans; ++s) {
-                out.WriteRecordLine({s});
-                for (const int k : {st.FirstPoint(s), st.LastPoint(s)})
-                    WritePair(out, st.gEnvelope[k][kMaxReaction], st.gEnvelope[k][kMinReaction]);
-            }
-        }
+    const std::string text = OutputText(st);
+    try {
+        TextFileWriter out(file);
+        out.Write(text);
+        out.Close();
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
+        throw;
     }
-    output.Commit();
 }
 
 } // namespace
