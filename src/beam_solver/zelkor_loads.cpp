@@ -9,10 +9,8 @@ namespace orvex::zelkor {
 void ClearPositionResults(SolverState& st)
 {
     for (int k = 1; k <= st.gNumResultPoints; ++k)
-        for (int c = 1; c <= 5; ++c) st.gPointValues[k][c] = 0;
+        for (int c = 1; c <= 4; ++c) st.gPointValues[k][c] = 0;
     for (int s = 1; s <= st.gNumSpans; ++s) {
-        st.gSSRotationL[s] = 0;
-        st.gSSRotationR[s] = 0;
         st.gFixedEndMomentL[s] = 0;
         st.gFixedEndMomentR[s] = 0;
         st.gFixedEndForceL[s] = 0;
@@ -129,24 +127,30 @@ void AddFixedEndActions(SolverState& st, int span, const SpanLoads& r, double th
     const double mL = st.gSpanK1[span] * thetaL + st.gSpanK2[span] * thetaR;
     const double mR = st.gSpanK2[span] * thetaL + st.gSpanK3[span] * thetaR;
     const double delta = (mL + mR) / r.length;
-    st.gSSRotationL[span] += thetaL;
-    st.gSSRotationR[span] += thetaR;
     st.gFixedEndMomentL[span] += mL;
     st.gFixedEndMomentR[span] += mR;
     st.gFixedEndForceL[span] += r.ra + delta;
     st.gFixedEndForceR[span] += r.w - r.ra - delta;
 }
 
-// Moment, shear change and the point loads standing on an interior point.
-void AddPointStatics(SolverState& st, const SpanLoads& r, int row, double x, bool lastPoint, bool firstPoint,
-                     double moment)
+// At every result point of the span: the simply supported moment, the change of shear
+// since the left end and, at an interior point, the point loads standing on it. (The
+// deflection terms and end rotations of the simple span are not formed: no caller reads
+// deflections or rotations at the result points.)
+void AddResultPointStatics(SolverState& st, int span, const SpanLoads& r)
 {
-    auto& values = st.gPointValues[row];
-    values[kMoment] += moment;
-    values[kShear] += ShearChange(st, r, x, lastPoint);
-    if (!firstPoint && !lastPoint)
-        for (int j = 1; j <= r.numLoads; ++j)
-            if (std::fabs(x - st.gSpanAxleX[j]) < 0.001) values[kRotationOrShearRight] += st.gSpanAxleLoad[j];
+    const int first = st.FirstPoint(span);
+    const int last = st.LastPoint(span);
+    for (int row = first; row <= last; ++row) {
+        const double x = r.length * st.gResultPointX[row];
+        const bool lastPoint = row == last;
+        auto& values = st.gPointValues[row];
+        values[kMoment] += SimpleMoment(st, r, x, PassRule::ResultPoint);
+        values[kShear] += ShearChange(st, r, x, lastPoint);
+        if (row != first && !lastPoint)
+            for (int j = 1; j <= r.numLoads; ++j)
+                if (std::fabs(x - st.gSpanAxleX[j]) < 0.001) values[kShearRight] += st.gSpanAxleLoad[j];
+    }
 }
 
 } // namespace
@@ -179,29 +183,7 @@ void CalcFixedEndPrismatic(SolverState& st, int span, double w1, double w2, doub
         thetaR = thetaR + -(p * a * b * (length + a)) / denominator;
     }
     AddFixedEndActions(st, span, r, thetaL, thetaR);
-
-    const int first = st.FirstPoint(span);
-    const int last = st.LastPoint(span);
-    for (int row = first; row <= last; ++row) {
-        const double x = length * st.gResultPointX[row];
-        const bool lastPoint = row == last;
-        AddPointStatics(st, r, row, x, lastPoint, row == first, SimpleMoment(st, r, x, PassRule::ResultPoint));
-        if (lastPoint) st.gPointValues[row][kRotationOrShearRight] += thetaR - thetaL;
-        // Simply supported deflection less thetaL * x, for the point loads.
-        double term = 0;
-        for (int j = 1; j <= numLoads; ++j) {
-            const double p = st.gSpanAxleLoad[j];
-            const double a = st.gSpanAxleX[j];
-            const double b = length - a;
-            const double thetaLP = p * a * b * (length + b) / denominator;
-            if (x - a < 0.001)
-                term = term + (p * b * x * (l2 - b * b - x * x) / denominator - thetaLP * x);
-            else
-                term = term + (p * a * (length - x) * (l2 - a * a - (length - x) * (length - x)) / denominator -
-                               thetaLP * x);
-        }
-        st.gPointValues[row][kDeflection] += term;
-    }
+    AddResultPointStatics(st, span, r);
 }
 
 void CalcFixedEndVarying(SolverState& st, int span, double w1, double w2, double x1, double x2, int numLoads)
@@ -215,68 +197,21 @@ void CalcFixedEndVarying(SolverState& st, int span, double w1, double w2, double
     const double h = st.gIntSegLength;
 
     // Simpson's rule over the 21 stations for the end rotations of the simple span.
-    std::array<double, kStations + 1> stationI{}, f{};
     double sumL = 0, sumR = 0;
     for (int k = 1; k <= kStations; ++k) {
         st.gStationMoment[k] = SimpleMoment(st, r, (k - 1) * h, PassRule::Station);
-        stationI[k] = k == 1 ? seg[1] : k == kStations ? seg[kSegments] : (seg[k - 1] + seg[k]) / 2;
-        f[k] = st.gStationMoment[k] / stationI[k];
+        // An interior station lies on the boundary of two segments: their mean.
+        const double stationI = k == 1 ? seg[1] : k == kStations ? seg[kSegments] : (seg[k - 1] + seg[k]) / 2;
+        const double f = st.gStationMoment[k] / stationI;
         const int weight = (k == 1 || k == kStations) ? 1 : k % 2 == 0 ? 4 : 2;
-        sumL = sumL + weight * f[k] * (kStations - k);
-        sumR = sumR + weight * f[k] * (k - 1);
+        sumL = sumL + weight * f * (kStations - k);
+        sumR = sumR + weight * f * (k - 1);
     }
     const double coefficient = length / (3 * e * (kSegments * kSegments));
     const double thetaL = coefficient * sumL;
     const double thetaR = -coefficient * sumR;
     AddFixedEndActions(st, span, r, thetaL, thetaR);
-
-    const int first = st.FirstPoint(span);
-    const int last = st.LastPoint(span);
-    for (int row = first; row <= last; ++row) {
-        const double fraction = st.gResultPointX[row];
-        const double x = length * fraction;
-        const bool lastPoint = row == last;
-        const double moment = SimpleMoment(st, r, x, PassRule::ResultPoint);
-        AddPointStatics(st, r, row, x, lastPoint, row == first, moment);
-
-        // Deflection term by integration: Simpson from station 1 to the odd station g
-        // nearest the point, a trapezoid from there to the point.
-        const int g = 2 * static_cast<int>(std::floor(fraction * 10 + 0.5)) + 1;
-        st.gIntPoint = g;
-        const double ePiece = x - (g - 1) * h;
-        double pointI, stationGI;
-        if (g == kStations) {
-            pointI = seg[kSegments];
-            stationGI = seg[kSegments];
-        } else {
-            const double q = fraction * 20 + 1;
-            const int s = static_cast<int>(std::floor(q + 0.001));
-            pointI = q - std::floor(q + 0.001) < 0.001 ? (seg[s] + seg[s - 1]) / 2 : seg[s];
-            stationGI = stationI[g];
-        }
-        const double fx = moment / pointI;
-        const double fg = st.gStationMoment[g] / stationGI;
-        double area = 0, areaMoment = 0;
-        if (std::fabs(fx + fg) > 0.001) {
-            area = (fx + fg) * ePiece / 2;
-            const double c = (ePiece / 3) * (fx + 2 * fg) / (fx + fg);
-            areaMoment = area * c;
-        }
-        double simpson = 0, simpsonMoment = 0;
-        if (g >= 2) {
-            double sum = 0, sumMoment = 0;
-            for (int k = 1; k <= g; ++k) {
-                const int weight = (k == 1 || k == g) ? 1 : k % 2 == 0 ? 4 : 2;
-                sum = sum + weight * f[k];
-                sumMoment = sumMoment + weight * f[k] * (x - (k - 1) * h);
-            }
-            simpson = (h / 3) * sum;
-            simpsonMoment = (h / 3) * sumMoment;
-        }
-        const double rotationChange = -(simpson + area) / e;
-        st.gPointValues[row][kDeflection] += -(simpsonMoment + areaMoment) / e;
-        if (lastPoint) st.gPointValues[row][kRotationOrShearRight] += rotationChange;
-    }
+    AddResultPointStatics(st, span, r);
 }
 
 void AssembleJointLoads(SolverState& st)
@@ -312,8 +247,6 @@ void CalcSpanResults(SolverState& st)
     const auto& dsp = st.gJointLoad;
     for (int s = 1; s <= st.gNumSpans; ++s) {
         const double length = st.gSpanLength[s];
-        const double e = st.gSpanE[s];
-        const int n = st.gSpanSegments[s];
         const double k1 = st.gSpanK1[s], k2 = st.gSpanK2[s], k3 = st.gSpanK3[s];
         const double l = (k1 + k2) / length;
         const double u = (k2 + k3) / length;
@@ -323,72 +256,23 @@ void CalcSpanResults(SolverState& st)
         const double momentA = l * dsp[vA] + k1 * dsp[rA] - l * dsp[vB] + k2 * dsp[rB] - st.gFixedEndMomentL[s];
         const double momentB = st.gFixedEndMomentR[s] - (u * dsp[vA] + k2 * dsp[rA] - u * dsp[vB] + k3 * dsp[rB]);
 
-        const double h = length / n;
-        const double dM = (momentB - momentA) / n;
-        const auto& seg = st.gSegmentI[s];
-        auto lineMoment = [&](int j) { return momentA + j * dM; };
-        const double yA = dsp[vA];
-        const double psi = (dsp[vB] - dsp[vA]) / length;
         const int first = st.FirstPoint(s);
         const int last = st.LastPoint(s);
-
-        double thetaA = dsp[rA];
-        const Support left = st.gSupportType[s];
-        if (left == Support::Released || left == Support::Hinge) {
-            thetaA = dsp[rA] + psi + st.gSSRotationL[s];
-            const Support right = st.gSupportType[s + 1];
-            if (right == Support::Pinned || right == Support::Spring || right == Support::Fixed) {
-                // The rotation implied by the right-end rotation and the curvature along the span.
-                double curvature = 0;
-                for (int j = 1; j <= n; ++j)
-                    curvature = curvature + (lineMoment(j - 1) + lineMoment(j)) * h / (2 * e * seg[j]);
-                thetaA = dsp[rB] + curvature - st.gPointValues[last][kRotationOrShearRight];
-            }
-        }
-
         auto& firstValues = st.gPointValues[first];
         firstValues[kMoment] = momentA + firstValues[kMoment];
         firstValues[kShear] = shearA + firstValues[kShear];
         firstValues[kReaction] = 0;
-        firstValues[kRotationOrShearRight] = thetaA;
-        firstValues[kDeflection] = 1000 * yA;
-
         for (int row = first + 1; row <= last; ++row) {
             auto& values = st.gPointValues[row];
-            const double f = st.gResultPointX[row];
-            const double x = f * length;
-            double delta = thetaA * x;
-            double phi = thetaA;
-            int m = static_cast<int>(std::floor(f * n + 0.001));
-            if (m >= n) m = n - 1;
-            const double xs = m * h;
-            const double momentX = momentA + (momentB - momentA) * f;
-            if (std::fabs(momentA) + std::fabs(momentB) >= 0.001) {
-                // Moment-area of the end-moment line from the left end to the point.
-                auto piece = [&](double start, double len, double ms, double mx, double inertia) {
-                    if (std::fabs(ms + mx) >= 0.001) {
-                        const double area = (ms + mx) * len / (2 * e * inertia);
-                        const double cbar = len * (ms + 2 * mx) / (3 * (ms + mx));
-                        delta = delta - area * (x - (start + cbar));
-                        phi = phi - area;
-                    } else {
-                        const double a1 = ms * len / (4 * e * inertia);
-                        delta = delta - (a1 * (x - (start + len / 6)) - a1 * (x - (start + 5 * len / 6)));
-                    }
-                };
-                piece(xs, x - xs, momentA + m * dM, momentX, seg[m + 1]);
-                for (int j = 1; j <= m; ++j) piece((j - 1) * h, h, lineMoment(j - 1), lineMoment(j), seg[j]);
-            }
+            const double momentX = momentA + (momentB - momentA) * st.gResultPointX[row];
             values[kMoment] = momentX + values[kMoment];
             values[kShear] = shearA + values[kShear];
             if (row != last) {
                 values[kReaction] = values[kMoment];
-                values[kRotationOrShearRight] = values[kShear] - values[kRotationOrShearRight];
+                values[kShearRight] = values[kShear] - values[kShearRight];
             } else {
                 values[kReaction] = 0;
-                values[kRotationOrShearRight] = phi + values[kRotationOrShearRight];
             }
-            values[kDeflection] = 1000 * (delta + yA + values[kDeflection]);
         }
     }
 

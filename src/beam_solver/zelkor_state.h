@@ -38,9 +38,10 @@ enum PointValue {
     kMoment = 1,      // bending moment
     kShear = 2,       // span end: shear; interior: shear just left of the point
     kReaction = 3,    // span end: support reaction; interior: moment just right of the point
-    kRotationOrShearRight = 4, // span end: rotation; interior: shear just right of the point
-    kDeflection = 5,
+    kShearRight = 4,  // interior: shear just right of the point (on entry: the point loads on it)
 };
+// (At a span end the fourth value would be the end rotation and a fifth value the
+// deflection; no caller reads either, so neither is formed.)
 
 // Envelope entries of a result point.
 enum EnvelopeValue { kMaxMoment = 1, kMinMoment, kMaxShear, kMinShear, kMaxReaction, kMinReaction };
@@ -94,14 +95,12 @@ struct SolverState {
     double gTrainLength = 0;
 
     // --- One load case ------------------------------------------------------------------
-    std::array<double, kMaxSpans + 1> gSSRotationL{}, gSSRotationR{};
     std::array<double, kMaxSpans + 1> gFixedEndMomentL{}, gFixedEndMomentR{};
     std::array<double, kMaxSpans + 1> gFixedEndForceL{}, gFixedEndForceR{};
-    std::array<std::array<double, 6>, kMaxResultPoints + 1> gPointValues{};
+    std::array<std::array<double, 5>, kMaxResultPoints + 1> gPointValues{};
     std::array<double, kStations + 1> gStationMoment{};
     double gIntSpanLength = 0;
     double gIntSegLength = 0;
-    int gIntPoint = 0;
 
     // --- Envelopes ----------------------------------------------------------------------
     std::array<std::array<double, 7>, kMaxResultPoints + 1> gEnvelope{};

@@ -102,7 +102,7 @@ void UpdateEnvelope(SolverState& st)
                 if (value < env[kMinMoment + 2 * q]) env[kMinMoment + 2 * q] = value;
             }
         } else {
-            const double m1 = v[kMoment], m3 = v[kReaction], s2 = v[kShear], s4 = v[kRotationOrShearRight];
+            const double m1 = v[kMoment], m3 = v[kReaction], s2 = v[kShear], s4 = v[kShearRight];
             if (!std::isfinite(m1) || !std::isfinite(m3) || !std::isfinite(s2) || !std::isfinite(s4))
                 st.nonFiniteResult = true;
             const double highM = m3 > m1 ? m3 : m1, lowM = m3 > m1 ? m1 : m3;
@@ -114,6 +114,37 @@ void UpdateEnvelope(SolverState& st)
         }
     }
 }
+
+namespace {
+// One position of the train: the factored loads of each span's axles, their fixed-end
+// actions, the solution and the envelope update.
+void AnalysePosition(SolverState& st)
+{
+    const int n = st.gNumAxles;
+    ClearPositionResults(st);
+    // The axles that follow one another on one span form that span's load group.
+    for (int i = 1; i <= n;) {
+        const int s = st.gAxleSpan[i];
+        if (s == 0) {
+            ++i;
+            continue;
+        }
+        int m = 0;
+        for (; i <= n && st.gAxleSpan[i] == s; ++i) {
+            ++m;
+            double load = st.gSpanLoadFactor[s] * st.gAxleLoad[i];
+            st.gSpanAxleX[m] = st.gAxleXInSpan[i];
+            if (st.gVaryingDFFlag != 0) load = load * VaryingDistributionFactor(st, s, st.gSpanAxleX[m]);
+            st.gSpanAxleLoad[m] = load;
+        }
+        FixedEndActions(st, s, 0, 0, 0, 0, m);
+    }
+    SolveLoadCase(st);
+    if (st.gSolverError != kDone) return;
+    UpdateEnvelope(st);
+    if (st.nonFiniteResult) SetSolverError(st, 2);
+}
+} // namespace
 
 void MoveAxleTrain(SolverState& st, RecordReader& in)
 {
@@ -157,6 +188,7 @@ void MoveAxleTrain(SolverState& st, RecordReader& in)
             if (reverse && st.gAxleX[1] < start) break;
             for (int i = 2; i <= n; ++i) st.gAxleX[i] = st.gAxleX[i - 1] - st.gAxleSpacing[i - 1];
             // An axle exactly over an interior support belongs to the span on its left.
+            bool loaded = false;
             for (int i = 1; i <= n; ++i) {
                 const double x = st.gAxleX[i];
                 st.gAxleSpan[i] = 0;
@@ -165,32 +197,13 @@ void MoveAxleTrain(SolverState& st, RecordReader& in)
                     while (!(x <= st.gSupportX[s] + st.gSpanLength[s])) ++s;
                     st.gAxleSpan[i] = s;
                     st.gAxleXInSpan[i] = x - st.gSupportX[s];
+                    loaded = true;
                 }
             }
-            ClearPositionResults(st);
-            for (int i = 1; i <= n;) {
-                const int s = st.gAxleSpan[i];
-                if (s == 0) {
-                    ++i;
-                    continue;
-                }
-                int m = 0;
-                for (; i <= n && st.gAxleSpan[i] == s; ++i) {
-                    ++m;
-                    double load = st.gSpanLoadFactor[s] * st.gAxleLoad[i];
-                    st.gSpanAxleX[m] = st.gAxleXInSpan[i];
-                    if (st.gVaryingDFFlag != 0) load = load * VaryingDistributionFactor(st, s, st.gSpanAxleX[m]);
-                    st.gSpanAxleLoad[m] = load;
-                }
-                FixedEndActions(st, s, 0, 0, 0, 0, m);
-            }
-            SolveLoadCase(st);
+            // With no axle on the beam every value is 0, which no envelope entry (a
+            // maximum of at least 0, a minimum of at most 0) takes up: nothing to analyse.
+            if (loaded) AnalysePosition(st);
             if (st.gSolverError != kDone) return;
-            UpdateEnvelope(st);
-            if (st.nonFiniteResult) {
-                SetSolverError(st, 2);
-                return;
-            }
             const double next = reverse ? st.gAxleX[1] - st.gIncrement : st.gAxleX[1] + st.gIncrement;
             if (next == st.gAxleX[1]) {
                 SetSolverError(st, 2); // a step too small to move the train
