@@ -144,6 +144,19 @@ void AnalysePosition(SolverState& st)
     UpdateEnvelope(st);
     if (st.nonFiniteResult) SetSolverError(st, 2);
 }
+
+// The span that carries an axle at x (0 <= x <= the beam's length): the first span whose
+// right end is not before x, so an axle exactly over an interior support belongs to the
+// span on its left. The search starts from `hint` (a neighbouring axle's span, or the
+// first axle's span at the last position) instead of from the first span; the span
+// ends never decrease, so it finds the same span as a scan from span 1.
+int SpanOfAxle(const SolverState& st, double x, int hint)
+{
+    int s = hint;
+    while (s > 1 && x <= st.gSupportX[s - 1] + st.gSpanLength[s - 1]) --s;
+    while (!(x <= st.gSupportX[s] + st.gSpanLength[s])) ++s;
+    return s;
+}
 } // namespace
 
 void MoveAxleTrain(SolverState& st, RecordReader& in)
@@ -172,6 +185,7 @@ void MoveAxleTrain(SolverState& st, RecordReader& in)
         return;
     }
 
+    int firstAxleSpan = 1; // where the search for the first axle's span starts
     for (;;) {
         const bool reverse = st.gTravelDirection == 3;
         if (reverse) {
@@ -187,16 +201,17 @@ void MoveAxleTrain(SolverState& st, RecordReader& in)
             if (!reverse && st.gAxleX[1] > finish) break;
             if (reverse && st.gAxleX[1] < start) break;
             for (int i = 2; i <= n; ++i) st.gAxleX[i] = st.gAxleX[i - 1] - st.gAxleSpacing[i - 1];
-            // An axle exactly over an interior support belongs to the span on its left.
             bool loaded = false;
+            int hint = firstAxleSpan;
             for (int i = 1; i <= n; ++i) {
                 const double x = st.gAxleX[i];
                 st.gAxleSpan[i] = 0;
                 if (x >= 0 && x <= beamLength) {
-                    int s = 1;
-                    while (!(x <= st.gSupportX[s] + st.gSpanLength[s])) ++s;
+                    const int s = SpanOfAxle(st, x, hint);
                     st.gAxleSpan[i] = s;
                     st.gAxleXInSpan[i] = x - st.gSupportX[s];
+                    if (i == 1) firstAxleSpan = s;
+                    hint = s;
                     loaded = true;
                 }
             }
