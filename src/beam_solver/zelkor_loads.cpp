@@ -19,6 +19,27 @@ void ClearPositionResults(SolverState& st)
     for (int d = 1; d <= 2 * st.gNumSupports; ++d) st.gJointLoad[d] = 0;
 }
 
+void PrepareLoadGeometry(SolverState& st)
+{
+    for (int span = 1; span <= st.gNumSpans; ++span) {
+        const double length = st.gSpanLength[span];
+        for (int row = st.FirstPoint(span); row <= st.LastPoint(span); ++row) {
+            // The envelope treats a point at fraction exactly 0 or 1 as a span end.
+            st.pointAtSpanEnd[row] = st.gResultPointX[row] == 0 || st.gResultPointX[row] == 1;
+            st.pointX[row] = length * st.gResultPointX[row];
+            st.pointToRightEnd[row] = length - st.pointX[row];
+        }
+        const double h = length / kSegments;
+        const auto& seg = st.gSegmentI[span];
+        for (int k = 1; k <= kStations; ++k) {
+            st.stationX[span][k] = (k - 1) * h;
+            st.stationToRightEnd[span][k] = length - st.stationX[span][k];
+            // An interior station lies on the boundary of two segments: their mean.
+            st.stationI[span][k] = k == 1 ? seg[1] : k == kStations ? seg[kSegments] : (seg[k - 1] + seg[k]) / 2;
+        }
+    }
+}
+
 namespace {
 
 // The loads on one span: a linearly varying distributed load from x1 (intensity w1) to
@@ -28,9 +49,13 @@ struct SpanLoads {
     int numLoads;
     // Resultants: uniform part, triangular part, left reaction and total of the simple span.
     double d, wu, cu, rau, wt, ct, rat, ra, w;
+    bool uniformPart, triangularPart; // taken into the moments and shears at all
+    bool distributed;                 // either part
 };
 
-SpanLoads Resultants(const SolverState& st, int span, double w1, double w2, double x1, double x2, int numLoads)
+// The resultants, and per point load its products P x b and P x a (b = L - a), the
+// first step of every formula that uses the load.
+SpanLoads Resultants(SolverState& st, int span, double w1, double w2, double x1, double x2, int numLoads)
 {
     SpanLoads r{};
     const double length = st.gSpanLength[span];
@@ -49,26 +74,25 @@ SpanLoads Resultants(const SolverState& st, int span, double w1, double w2, doub
     r.rat = r.wt * (length - r.ct) / length;
     r.ra = r.rau + r.rat;
     r.w = r.wu + r.wt;
+    r.uniformPart = std::fabs(r.wu) >= 0.001;
+    r.triangularPart = std::fabs(r.wt) >= 0.001;
+    r.distributed = r.uniformPart || r.triangularPart;
     for (int j = 1; j <= numLoads; ++j) {
         const double p = st.gSpanAxleLoad[j];
-        const double b = length - st.gSpanAxleX[j];
-        r.ra = r.ra + p * b / length;
+        const double a = st.gSpanAxleX[j];
+        st.loadTimesB[j] = p * (length - a);
+        st.loadTimesA[j] = p * a;
+        r.ra = r.ra + st.loadTimesB[j] / length;
         r.w = r.w + p;
     }
     return r;
 }
 
-// Whether a point load at a counts as not yet passed at x: at the result points a load
-// less than 1 mm before the point still counts as on it; at the integration stations the
-// comparison is exact.
-enum class PassRule { ResultPoint, Station };
-
-// Simply supported moment at x.
-double SimpleMoment(const SolverState& st, const SpanLoads& r, double x, PassRule rule)
+// Simply supported moment of the distributed load at x.
+double DistributedMoment(const SpanLoads& r, double x)
 {
-    const double length = r.length;
     double m = 0;
-    if (std::fabs(r.wu) >= 0.001) {
+    if (r.uniformPart) {
         if (x <= r.x1)
             m = m + r.rau * x;
         else if (x <= r.x2)
@@ -76,7 +100,7 @@ double SimpleMoment(const SolverState& st, const SpanLoads& r, double x, PassRul
         else
             m = m + (r.rau * x - r.wu * (x - r.cu));
     }
-    if (std::fabs(r.wt) >= 0.001) {
+    if (r.triangularPart) {
         if (x <= r.x1) {
             m = m + r.rat * x;
         } else if (x <= r.x2) {
@@ -86,37 +110,25 @@ double SimpleMoment(const SolverState& st, const SpanLoads& r, double x, PassRul
             m = m + (r.rat * x - r.wt * (x - r.ct));
         }
     }
-    for (int j = 1; j <= r.numLoads; ++j) {
-        const double p = st.gSpanAxleLoad[j];
-        const double a = st.gSpanAxleX[j];
-        const bool notPassed = rule == PassRule::Station ? x <= a : x - a < 0.001;
-        if (notPassed)
-            m = m + p * (length - a) * x / length;
-        else
-            m = m + p * a * (length - x) / length;
-    }
     return m;
 }
 
-// Change of shear since the left end at x: minus the loads already passed; at the span's
-// last point every load of the span.
-double ShearChange(const SolverState& st, const SpanLoads& r, double x, bool lastPoint)
+// Change of shear since the left end at x from the distributed load: minus what is passed.
+double DistributedShearChange(const SpanLoads& r, double x)
 {
     double v = 0;
-    if (std::fabs(r.wu) >= 0.001) {
+    if (r.uniformPart) {
         if (x > r.x1 && x <= r.x2)
             v = v - r.w1 * (x - r.x1);
         else if (x > r.x2)
             v = v - r.wu;
     }
-    if (std::fabs(r.wt) >= 0.001) {
+    if (r.triangularPart) {
         if (x > r.x1 && x <= r.x2)
             v = v - r.wt * ((x - r.x1) * (x - r.x1)) / (r.d * r.d);
         else if (x > r.x2)
             v = v - r.wt;
     }
-    for (int j = 1; j <= r.numLoads; ++j)
-        if (x - st.gSpanAxleX[j] >= 0.001 || lastPoint) v = v - st.gSpanAxleLoad[j];
     return v;
 }
 
@@ -133,23 +145,36 @@ void AddFixedEndActions(SolverState& st, int span, const SpanLoads& r, double th
     st.gFixedEndForceR[span] += r.w - r.ra - delta;
 }
 
-// At every result point of the span: the simply supported moment, the change of shear
-// since the left end and, at an interior point, the point loads standing on it. (The
-// deflection terms and end rotations of the simple span are not formed: no caller reads
-// deflections or rotations at the result points.)
+// At every result point of the span: the simply supported moment M0, the change of shear
+// since the left end (minus the loads passed; at the last point every load of the span)
+// and, at an interior point, the point loads standing on it. A point load counts as not
+// yet passed while it lies less than 1 mm before the point. (The deflection terms and
+// end rotations of the simple span are not formed: no caller reads deflections or
+// rotations at the result points.)
 void AddResultPointStatics(SolverState& st, int span, const SpanLoads& r)
 {
+    const double length = r.length;
     const int first = st.FirstPoint(span);
     const int last = st.LastPoint(span);
     for (int row = first; row <= last; ++row) {
-        const double x = r.length * st.gResultPointX[row];
+        const double x = st.pointX[row];
+        const double toRightEnd = st.pointToRightEnd[row];
         const bool lastPoint = row == last;
+        const bool interior = row != first && !lastPoint;
         auto& values = st.gPointValues[row];
-        values[kMoment] += SimpleMoment(st, r, x, PassRule::ResultPoint);
-        values[kShear] += ShearChange(st, r, x, lastPoint);
-        if (row != first && !lastPoint)
-            for (int j = 1; j <= r.numLoads; ++j)
-                if (std::fabs(x - st.gSpanAxleX[j]) < 0.001) values[kShearRight] += st.gSpanAxleLoad[j];
+        double m = r.distributed ? DistributedMoment(r, x) : 0;
+        double v = r.distributed ? DistributedShearChange(r, x) : 0;
+        for (int j = 1; j <= r.numLoads; ++j) {
+            const double past = x - st.gSpanAxleX[j];
+            if (past < 0.001)
+                m = m + st.loadTimesB[j] * x / length;
+            else
+                m = m + st.loadTimesA[j] * toRightEnd / length;
+            if (past >= 0.001 || lastPoint) v = v - st.gSpanAxleLoad[j];
+            if (interior && std::fabs(past) < 0.001) values[kShearRight] += st.gSpanAxleLoad[j];
+        }
+        values[kMoment] += m;
+        values[kShear] += v;
     }
 }
 
@@ -176,11 +201,10 @@ void CalcFixedEndPrismatic(SolverState& st, int span, double w1, double w2, doub
     thetaR = thetaR + -(r.wt * (qt - 3 * (bt * bt)) + 2 * r.rat * l2) / (6 * ei);
     const double denominator = 6 * ei * length;
     for (int j = 1; j <= numLoads; ++j) {
-        const double p = st.gSpanAxleLoad[j];
         const double a = st.gSpanAxleX[j];
         const double b = length - a;
-        thetaL = thetaL + p * a * b * (length + b) / denominator;
-        thetaR = thetaR + -(p * a * b * (length + a)) / denominator;
+        thetaL = thetaL + st.loadTimesA[j] * b * (length + b) / denominator;
+        thetaR = thetaR + -(st.loadTimesA[j] * b * (length + a)) / denominator;
     }
     AddFixedEndActions(st, span, r, thetaL, thetaR);
     AddResultPointStatics(st, span, r);
@@ -191,18 +215,25 @@ void CalcFixedEndVarying(SolverState& st, int span, double w1, double w2, double
     const SpanLoads r = Resultants(st, span, w1, w2, x1, x2, numLoads);
     const double length = r.length;
     const double e = st.gSpanE[span];
-    const auto& seg = st.gSegmentI[span];
     st.gIntSpanLength = length;
     st.gIntSegLength = length / kSegments;
-    const double h = st.gIntSegLength;
 
-    // Simpson's rule over the 21 stations for the end rotations of the simple span.
+    // Simpson's rule over the 21 stations for the end rotations of the simple span; a
+    // point load counts as not yet passed at a station up to and including its own place.
+    const auto& stationX = st.stationX[span];
+    const auto& stationToRightEnd = st.stationToRightEnd[span];
     double sumL = 0, sumR = 0;
     for (int k = 1; k <= kStations; ++k) {
-        st.gStationMoment[k] = SimpleMoment(st, r, (k - 1) * h, PassRule::Station);
-        // An interior station lies on the boundary of two segments: their mean.
-        const double stationI = k == 1 ? seg[1] : k == kStations ? seg[kSegments] : (seg[k - 1] + seg[k]) / 2;
-        const double f = st.gStationMoment[k] / stationI;
+        const double xi = stationX[k];
+        double m = r.distributed ? DistributedMoment(r, xi) : 0;
+        for (int j = 1; j <= numLoads; ++j) {
+            if (xi <= st.gSpanAxleX[j])
+                m = m + st.loadTimesB[j] * xi / length;
+            else
+                m = m + st.loadTimesA[j] * stationToRightEnd[k] / length;
+        }
+        st.gStationMoment[k] = m;
+        const double f = m / st.stationI[span][k];
         const int weight = (k == 1 || k == kStations) ? 1 : k % 2 == 0 ? 4 : 2;
         sumL = sumL + weight * f * (kStations - k);
         sumR = sumR + weight * f * (k - 1);
@@ -246,11 +277,8 @@ void CalcSpanResults(SolverState& st)
 {
     const auto& dsp = st.gJointLoad;
     for (int s = 1; s <= st.gNumSpans; ++s) {
-        const double length = st.gSpanLength[s];
         const double k1 = st.gSpanK1[s], k2 = st.gSpanK2[s], k3 = st.gSpanK3[s];
-        const double l = (k1 + k2) / length;
-        const double u = (k2 + k3) / length;
-        const double t = (l + u) / length;
+        const double l = st.spanShearL[s], u = st.spanShearU[s], t = st.spanShearT[s];
         const int vA = 2 * s - 1, rA = 2 * s, vB = 2 * s + 1, rB = 2 * s + 2;
         const double shearA = st.gFixedEndForceL[s] - (t * dsp[vA] + l * dsp[rA] - t * dsp[vB] + u * dsp[rB]);
         const double momentA = l * dsp[vA] + k1 * dsp[rA] - l * dsp[vB] + k2 * dsp[rB] - st.gFixedEndMomentL[s];
@@ -262,9 +290,10 @@ void CalcSpanResults(SolverState& st)
         firstValues[kMoment] = momentA + firstValues[kMoment];
         firstValues[kShear] = shearA + firstValues[kShear];
         firstValues[kReaction] = 0;
+        const double momentRise = momentB - momentA;
         for (int row = first + 1; row <= last; ++row) {
             auto& values = st.gPointValues[row];
-            const double momentX = momentA + (momentB - momentA) * st.gResultPointX[row];
+            const double momentX = momentA + momentRise * st.gResultPointX[row];
             values[kMoment] = momentX + values[kMoment];
             values[kShear] = shearA + values[kShear];
             if (row != last) {

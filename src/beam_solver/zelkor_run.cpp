@@ -162,7 +162,10 @@ void Analyse(SolverState& st, RecordReader& in)
     st.gIntegrationPoints = kStations;
     if (!ReadBeam(st, in)) return;
     if (st.gSolverError == kDone && !BeamIsAnalysable(st)) Reject(st, kCannotAnalyse);
-    if (st.gSolverError == kDone) CalcSpanStiffness(st);
+    if (st.gSolverError == kDone) {
+        PrepareLoadGeometry(st);
+        CalcSpanStiffness(st);
+    }
     if (st.gSolverError == kDone) {
         AssembleStiffness(st);
         FactoriseStiffness(st, 2 * st.gNumSupports, kBandWidth);
@@ -175,11 +178,31 @@ void Analyse(SolverState& st, RecordReader& in)
 // one, in 64-bit integers, then back to hundredths. A rounded zero is written "0", never "-0".
 bool Roundable(double value) { return std::isfinite(value) && std::fabs(100 * value) < 9.2e18; }
 
-double Hundredths(double value)
+long long Hundredths(double value) { return static_cast<long long>(RoundHalfEven(100 * value)); }
+
+} // namespace
+
+std::string HundredthsText(long long hundredths)
 {
-    const auto whole = static_cast<long long>(RoundHalfEven(100 * value));
-    return static_cast<double>(whole) / 100;
+    // Below 10^15 hundredths the quotient has at most 15 significant digits, which the
+    // shortest general form reproduces exactly: the same text straight from the integer.
+    if (hundredths <= -1000000000000000LL || hundredths >= 1000000000000000LL)
+        return ShortestText(static_cast<double>(hundredths) / 100);
+    const bool negative = hundredths < 0;
+    const unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(hundredths)
+                                                  : static_cast<unsigned long long>(hundredths);
+    std::string text = negative ? "-" : "";
+    text += std::to_string(magnitude / 100);
+    const unsigned cents = static_cast<unsigned>(magnitude % 100);
+    if (cents != 0) {
+        text += '.';
+        text += static_cast<char>('0' + cents / 10);
+        if (cents % 10 != 0) text += static_cast<char>('0' + cents % 10);
+    }
+    return text;
 }
+
+namespace {
 
 bool EnvelopeWritable(const SolverState& st)
 {
@@ -191,7 +214,9 @@ bool EnvelopeWritable(const SolverState& st)
 
 void AppendPair(std::string& text, double high, double low)
 {
-    text += WriteRecord({Hundredths(high), Hundredths(low)});
+    text += HundredthsText(Hundredths(high));
+    text += ',';
+    text += HundredthsText(Hundredths(low));
     text += "\r\n";
 }
 

@@ -84,6 +84,9 @@ struct SolverState {
     std::array<std::array<double, kSegments + 1>, kMaxSpans + 2> gSegmentI{};
     std::array<int, kMaxSpans + 2> gSpanSegments{};
     std::array<double, kMaxSpans + 1> gSpanK1{}, gSpanK2{}, gSpanK3{};
+    // End shear per unit rotation of the left end (l) and of the right end (u), and per
+    // unit relative deflection of the ends (t): (K1 + K2) / L, (K2 + K3) / L, (l + u) / L.
+    std::array<double, kMaxSpans + 1> spanShearL{}, spanShearU{}, spanShearT{};
     std::array<std::array<double, kBandWidth + 1>, kMaxDof + 1> gStiffness{};
     std::array<std::array<double, 7>, kMaxSupports + 1> gReactionRow{};
     std::array<double, kMaxDof + 1> gJointLoad{};
@@ -102,6 +105,14 @@ struct SolverState {
     double gIntSpanLength = 0;
     double gIntSegLength = 0;
 
+    // Worked out once per run for the load cases: each result point's distance from its
+    // span's left and right support, each station's and its inertia; per point load of
+    // the span being loaded, P x b and P x a.
+    std::array<double, kMaxResultPoints + 1> pointX{}, pointToRightEnd{};
+    std::array<bool, kMaxResultPoints + 1> pointAtSpanEnd{};
+    std::array<std::array<double, kStations + 1>, kMaxSpans + 1> stationX{}, stationToRightEnd{}, stationI{};
+    std::vector<double> loadTimesB, loadTimesA;
+
     // --- Envelopes ----------------------------------------------------------------------
     std::array<std::array<double, 7>, kMaxResultPoints + 1> gEnvelope{};
     bool nonFiniteResult = false; // some load case gave a value that is not a finite number
@@ -111,6 +122,10 @@ struct SolverState {
     int FirstPoint(int span) const { return firstPoint[span]; }
     int LastPoint(int span) const { return firstPoint[span] + gSectionsPerSpan[span] + 1; }
 };
+
+// An output value of `hundredths` / 100 in the write form (shortest general form):
+// "812.4", "-0.05", "0", never "-0".
+std::string HundredthsText(long long hundredths);
 
 // Error kinds: 1 an empty system or a pivot that is not positive (99); 2 a zero band
 // width or a singular span (88); 3 a failed equilibrium self-check (88).
@@ -124,6 +139,7 @@ void FactoriseStiffness(SolverState& st, int n, int p);
 void SolveJointDisplacements(SolverState& st, int n, int p);
 
 // One load case.
+void PrepareLoadGeometry(SolverState& st); // once the beam is read and checked
 void ClearPositionResults(SolverState& st);
 void CalcFixedEndPrismatic(SolverState& st, int span, double w1, double w2, double x1, double x2, int numLoads);
 void CalcFixedEndVarying(SolverState& st, int span, double w1, double w2, double x1, double x2, int numLoads);

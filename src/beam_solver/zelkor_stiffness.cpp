@@ -201,6 +201,9 @@ void AssembleStiffness(SolverState& st)
             l = (k1 + k2) / length;
             u = (k2 + k3) / length;
             t = (l + u) / length;
+            st.spanShearL[k] = l;
+            st.spanShearU[k] = u;
+            st.spanShearT[k] = t;
         }
         if (DeflectionFree(st, k)) {
             auto& row = st.gStiffness[r];

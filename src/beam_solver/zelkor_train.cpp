@@ -90,21 +90,24 @@ double VaryingDistributionFactor(const SolverState& st, int span, double x)
 
 void UpdateEnvelope(SolverState& st)
 {
+    // A value that is not a finite number turns `check` into NaN (x - x is 0 for every
+    // finite x), so one test after the loop finds it.
+    double check = 0;
     for (int k = 1; k <= st.gNumResultPoints; ++k) {
         const auto& v = st.gPointValues[k];
         auto& env = st.gEnvelope[k];
-        const double f = st.gResultPointX[k];
-        if (f == 0 || f == 1) {
+        if (st.pointAtSpanEnd[k]) {
+            // Moment, shear and support reaction.
             for (int q = 0; q < 3; ++q) {
                 const double value = v[kMoment + q];
-                if (!std::isfinite(value)) st.nonFiniteResult = true;
+                check = check + (value - value);
                 if (value >= env[kMaxMoment + 2 * q]) env[kMaxMoment + 2 * q] = value;
                 if (value < env[kMinMoment + 2 * q]) env[kMinMoment + 2 * q] = value;
             }
         } else {
+            // The moments and the shears just left and just right of the point.
             const double m1 = v[kMoment], m3 = v[kReaction], s2 = v[kShear], s4 = v[kShearRight];
-            if (!std::isfinite(m1) || !std::isfinite(m3) || !std::isfinite(s2) || !std::isfinite(s4))
-                st.nonFiniteResult = true;
+            check = check + ((m1 - m1) + (m3 - m3) + (s2 - s2) + (s4 - s4));
             const double highM = m3 > m1 ? m3 : m1, lowM = m3 > m1 ? m1 : m3;
             const double highV = s4 > s2 ? s4 : s2, lowV = s4 > s2 ? s2 : s4;
             if (highM >= env[kMaxMoment]) env[kMaxMoment] = highM;
@@ -113,6 +116,7 @@ void UpdateEnvelope(SolverState& st)
             if (lowV < env[kMinShear]) env[kMinShear] = lowV;
         }
     }
+    if (!(check == 0)) st.nonFiniteResult = true;
 }
 
 namespace {
@@ -175,6 +179,8 @@ void MoveAxleTrain(SolverState& st, RecordReader& in)
     st.gAxleSpan.assign(n + 1, 0);
     st.gSpanAxleX.assign(n + 1, 0.0);
     st.gSpanAxleLoad.assign(n + 1, 0.0);
+    st.loadTimesB.assign(n + 1, 0.0);
+    st.loadTimesA.assign(n + 1, 0.0);
     st.gTrainLength = 0;
     for (int i = 1; i <= n - 1; ++i) st.gTrainLength = st.gTrainLength + st.gAxleSpacing[i];
     const double beamLength = st.gSupportX[st.gNumSpans] + st.gSpanLength[st.gNumSpans];
