@@ -191,14 +191,17 @@ void CalcFixedEndPrismatic(SolverState& st, int span, double w1, double w2, doub
     const double l2 = length * length;
 
     double thetaL = 0, thetaR = 0;
-    const double bu = length - r.cu;
-    const double qu = (8 * (bu * bu * bu) - 2 * x2 * d2 + d3) / length;
-    thetaL = thetaL + -(r.wu * (qu + 2 * d2) - 8 * r.rau * l2) / (48 * ei);
-    thetaR = thetaR + -(r.wu * (qu - 24 * (bu * bu)) + 16 * r.rau * l2) / (48 * ei);
-    const double bt = length - r.ct;
-    const double qt = ((bt * bt * bt) - x2 * d2 / 6 + 17 * d3 / 270) / length;
-    thetaL = thetaL + -(r.wt * (qt + d2 / 6) - r.rat * l2) / (6 * ei);
-    thetaR = thetaR + -(r.wt * (qt - 3 * (bt * bt)) + 2 * r.rat * l2) / (6 * ei);
+    // Without a distributed load (every train position) both parts add exactly zero.
+    if (w1 != 0 || w2 != 0 || x1 != 0 || x2 != 0) {
+        const double bu = length - r.cu;
+        const double qu = (8 * (bu * bu * bu) - 2 * x2 * d2 + d3) / length;
+        thetaL = thetaL + -(r.wu * (qu + 2 * d2) - 8 * r.rau * l2) / (48 * ei);
+        thetaR = thetaR + -(r.wu * (qu - 24 * (bu * bu)) + 16 * r.rau * l2) / (48 * ei);
+        const double bt = length - r.ct;
+        const double qt = ((bt * bt * bt) - x2 * d2 / 6 + 17 * d3 / 270) / length;
+        thetaL = thetaL + -(r.wt * (qt + d2 / 6) - r.rat * l2) / (6 * ei);
+        thetaR = thetaR + -(r.wt * (qt - 3 * (bt * bt)) + 2 * r.rat * l2) / (6 * ei);
+    }
     const double denominator = 6 * ei * length;
     for (int j = 1; j <= numLoads; ++j) {
         const double a = st.gSpanAxleX[j];

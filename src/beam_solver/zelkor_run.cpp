@@ -174,13 +174,12 @@ void Analyse(SolverState& st, RecordReader& in)
     if (st.gSolverError == kDone && ReadLoading(st, in)) MoveAxleTrain(st, in);
 }
 
-// Output rounding: 100 times the value to the nearest whole number, halves to the even
-// one, in 64-bit integers, then back to hundredths. A rounded zero is written "0", never "-0".
+// A value whose hundredfold a 64-bit integer holds.
 bool Roundable(double value) { return std::isfinite(value) && std::fabs(100 * value) < 9.2e18; }
 
-long long Hundredths(double value) { return static_cast<long long>(RoundHalfEven(100 * value)); }
-
 } // namespace
+
+long long RoundedHundredths(double value) { return static_cast<long long>(RoundHalfEven(100 * value)); }
 
 std::string HundredthsText(long long hundredths)
 {
@@ -214,9 +213,9 @@ bool EnvelopeWritable(const SolverState& st)
 
 void AppendPair(std::string& text, double high, double low)
 {
-    text += HundredthsText(Hundredths(high));
+    text += HundredthsText(RoundedHundredths(high));
     text += ',';
-    text += HundredthsText(Hundredths(low));
+    text += HundredthsText(RoundedHundredths(low));
     text += "\r\n";
 }
 

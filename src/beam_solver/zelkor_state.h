@@ -123,6 +123,9 @@ struct SolverState {
     int LastPoint(int span) const { return firstPoint[span] + gSectionsPerSpan[span] + 1; }
 };
 
+// Output rounding: 100 times the value to the nearest whole number, a value exactly
+// halfway going to the even one, in 64-bit integers (|100 x value| below 9.2e18).
+long long RoundedHundredths(double value);
 // An output value of `hundredths` / 100 in the write form (shortest general form):
 // "812.4", "-0.05", "0", never "-0".
 std::string HundredthsText(long long hundredths);
