@@ -43,7 +43,8 @@ bool ReadBeam(SolverState& st, RecordReader& in)
     st.gNumSupports = st.gNumSpans + 1;
     if (st.gNumSpans < 1 || st.gNumSpans > kMaxSpans || st.gNumResultPoints < 0 ||
         st.gNumResultPoints > kMaxResultPoints) {
-        // No span at all (or fewer) leaves the stiffness matrix without rows.
+        // A negative count leaves the stiffness matrix without rows (99); no span, or more
+        // spans or result points than the model holds, cannot be analysed (88).
         Reject(st, st.gNumSpans < 0 ? kNotPositiveDefinite : kCannotAnalyse);
         return false;
     }
@@ -86,7 +87,7 @@ bool ReadBeam(SolverState& st, RecordReader& in)
     return true;
 }
 
-// What the original design left to fail at run time (a division by zero, an index
+// What would otherwise fail in the middle of the analysis (a division by zero, an index
 // beyond the model) is refused before the analysis.
 bool BeamIsAnalysable(const SolverState& st)
 {
@@ -114,8 +115,7 @@ bool ReadLoading(SolverState& st, RecordReader& in)
     for (int s = 1; s <= st.gNumSpans; ++s) {
         in.ReadField(); // span number: not used
         st.gImpactPercent[s] = in.Number();
-        const long count = in.Integer();
-        st.gNumVaryingDF[s] = ToInt(count);
+        st.gNumVaryingDF[s] = ToInt(in.Integer());
         if (!std::isfinite(st.gImpactPercent[s])) valid = false;
     }
     in.ReadLine(); // heading

@@ -105,9 +105,9 @@ struct SolverState {
     double gIntSpanLength = 0;
     double gIntSegLength = 0;
 
-    // Worked out once per run for the load cases: each result point's distance from its
-    // span's left and right support, each station's and its inertia; per point load of
-    // the span being loaded, P x b and P x a.
+    // Worked out once per run for the load cases: the distance of each result point and
+    // of each integration station from its span's left and right support, and the
+    // station's inertia; and per point load of the span being loaded, P x b and P x a.
     std::array<double, kMaxResultPoints + 1> pointX{}, pointToRightEnd{};
     std::array<bool, kMaxResultPoints + 1> pointAtSpanEnd{};
     std::array<std::array<double, kStations + 1>, kMaxSpans + 1> stationX{}, stationToRightEnd{}, stationI{};
