@@ -146,6 +146,21 @@ TEST(BeamSolverClosedForm, TwoSpanContinuousBeamUnderOneAxle)
     ExpectPair(out.shears[1][0], firstShear2, "shear at the start of span 2");
 }
 
+TEST(BeamSolverClosedForm, EngineWrittenInputFile)
+{
+    // A file as the analysis engine writes it, by hand: the same two spans and axle.
+    TempInstall install;
+    std::filesystem::copy_file(std::filesystem::path(ORVEX_FIXTURES) / "beam_solver" / "two_spans_one_axle.inp",
+                               install.temp / "ZELKOR.INP");
+    ASSERT_EQ(RunZelkorIn(install.temp), 0);
+    const ZelkorOutput out = ReadZelkorOutput(install.temp / "ZELKOR.OUT", 2, 11);
+    EXPECT_EQ(out.lines[0], "\"1234\",\"Creek Bridge\",\"KV2024/001\",\"Prime mover and float  (No Impact)\",2,22");
+    const TwoEqualSpans beam{10, 100};
+    const Pair support = EnvelopeOver(0, 20, 0.2, [&](double g) { return beam.SupportMoment(g); });
+    ExpectPair(out.moments[0][10], support, "over the middle support");
+    ExpectPair(out.moments[0][4], EnvelopeOver(0, 20, 0.2, [&](double g) { return beam.Moment(4, g); }), "at 4 m");
+}
+
 TEST(BeamSolverClosedForm, ProppedCantileverAndFixedEnds)
 {
     const double l = 10, p = 100, step = l / 50;
