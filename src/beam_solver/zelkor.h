@@ -1,0 +1,44 @@
+// The moving-load beam solver: a continuous beam on up to 21 supports, solved by the
+// stiffness method at every position of an axle train stepped along it, reporting the
+// envelopes of moment, shear and support reaction at the result points.
+//
+// The engine writes "ZELKOR.INP" into the temporary-files folder, calls RunZELKOR and
+// reads "ZELKOR.OUT" back; success or failure travels only as the error code in the
+// output's second record (0 done, 99 a mechanism or a matrix that is not positive
+// definite, 88 a model the solver cannot analyse or a failed equilibrium self-check).
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <utility>
+
+namespace orvex {
+
+// The solver on the files of `folder`: reads "ZELKOR.INP", writes "ZELKOR.OUT" (any
+// letter case of either name is found). Returns the error code written to the output.
+// An input that is missing or holds a record that cannot be read throws (FileOpenError,
+// RecordError) and so does an output that cannot be written (FileOpenError,
+// FileWriteError); then no output file is left in the folder, not even one of an
+// earlier run, so the caller never mistakes an old envelope for this one.
+int RunZelkorIn(const std::filesystem::path& folder);
+
+// The solver on the temporary-files folder of the program's settings. Never throws:
+// when the run fails before its output is complete, no "ZELKOR.OUT" is left behind,
+// which the engine reports as a missing solver output.
+void RunZELKOR();
+
+#if !__has_include("store/settings.h")
+// Until the program-wide settings exist in this build: the folder RunZELKOR works in.
+void SetZelkorFolderSetting(const std::string& tempDir);
+#endif
+
+// Exchanges two values (numbers or texts): afterwards a holds what b held and b what a held.
+template <class T>
+void SwapValues(T& a, T& b)
+{
+    T held = std::move(a);
+    a = std::move(b);
+    b = std::move(held);
+}
+
+} // namespace orvex
