@@ -27,11 +27,6 @@ int RunZelkorIn(const std::filesystem::path& folder);
 // which the engine reports as a missing solver output.
 void RunZELKOR();
 
-#if !__has_include("store/settings.h")
-// Until the program-wide settings exist in this build: the folder RunZELKOR works in.
-void SetZelkorFolderSetting(const std::string& tempDir);
-#endif
-
 // Exchanges two values (numbers or texts): afterwards a holds what b held and b what a held.
 template <class T>
 void SwapValues(T& a, T& b)

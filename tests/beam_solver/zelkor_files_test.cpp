@@ -5,9 +5,7 @@
 #include "beam_solver/zelkor_state.h"
 #include "store/vb_format.h"
 
-#if __has_include("store/settings.h")
 #include "store/settings.h"
-#endif
 
 #include <cmath>
 #include <random>
@@ -233,11 +231,7 @@ TEST(BeamSolverFiles, RunZELKORUsesTheTemporaryFilesSetting)
     TempInstall install;
     // A Windows-style setting relative to the program folder, and a file name in another case.
     const std::string setting = "..\\TempFiles";
-#if __has_include("store/settings.h")
     gDefaults.TempDir = setting;
-#else
-    SetZelkorFolderSetting(setting);
-#endif
     TempInstall::Write(install.temp / "zelkor.inp", SimpleBeam().Text());
     RunZELKOR();
     const auto lines = ReadAllLines(install.temp / "ZELKOR.OUT");
@@ -249,11 +243,7 @@ TEST(BeamSolverFiles, RunZELKORUsesTheTemporaryFilesSetting)
     std::filesystem::remove(install.temp / "zelkor.inp");
     RunZELKOR();
     EXPECT_FALSE(std::filesystem::exists(install.temp / "ZELKOR.OUT"));
-#if __has_include("store/settings.h")
     gDefaults.TempDir.clear();
-#else
-    SetZelkorFolderSetting("");
-#endif
 }
 
 TEST(BeamSolverFiles, SwapValues)
