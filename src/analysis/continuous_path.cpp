@@ -1,14 +1,116 @@
-// The continuous structure path: envelopes, solver input, solver run and check.
+// The continuous structure path: the design- and legal-vehicle envelopes a structure
+// without capacities needs, the solver input, the solver run over the Kavari vehicle,
+// the check, and the solver's working files removed afterwards.
 
+#include "analysis/continuous_files.h"
 #include "analysis/result.h"
+#include "analysis/run_helpers.h"
+#include "beam_solver/zelkor.h"
+#include "platform/ui.h"
+#include "store/helpers.h"
+#include "store/job.h"
+#include "store/structure.h"
 
 namespace orvex {
 
-// Structures that pass validation are logged and not yet checked for moments.
-void Result::ContBeamAnalysis(int /*Dflag*/, double /*Glen*/, double /*Gspac*/, const std::string& /*Gcomnt*/,
-                              const std::string& /*LName*/, const std::string& /*LNumb*/, int /*NPlans*/,
-                              int /*NSectns*/, int /*SLink*/, int /*SPlan*/, int& /*Escflag*/)
+using namespace analysis_detail;
+
+namespace {
+
+// The run stops at a structure whose data cannot be checked; the engineer is told which
+// structure and why, so the data can be mended.
+void ReportRunStopped(const std::string& reason)
 {
+    MsgBox("ERROR!  The analysis has been stopped at structure " + gPlan.PlanNo + ":" + vbCrLf + reason + vbCrLf +
+               "Please correct the structure data and run the analysis again.",
+           vbOKOnly | vbExclamation);
+}
+
+} // namespace
+
+void Result::ContBeamAnalysis(int Dflag, double /*Glen*/, double /*Gspac*/, const std::string& /*Gcomnt*/,
+                              const std::string& LName, const std::string& LNumb, int NPlans, int NSectns, int SLink,
+                              int SPlan, int& Escflag)
+{
+    ReverseSpans = Dflag;
+    LinkFullName = LName;
+    LinkNumber = LNumb;
+    NumPlansInLink = NPlans;
+    NumSections = NSectns;
+    CheckLinkIndex = SLink;
+    CheckPlanPosition = SPlan;
+    // The overload capacities are by group until a design-vehicle envelope replaces them.
+    DesignEnvelopeBySpan = false;
+
+    // Selected structures are crossed from span 1 on the forward pass.
+    if ((LinkNumber == "YYYXXX" || LinkNumber == "XXXYYY") && gJobOptions.ForwardPass) ReverseSpans = 0;
+
+    // Spans that the groups do not account for cannot be told apart.
+    if (!SpanCountsAgree()) {
+        WriteToLogFile("Invalid structure", 0, 21);
+        return;
+    }
+
+    // The first group without a girder spacing that is marked "[B]" makes a box girder
+    // or slab structure.
+    GirderBridge = false;
+    double total = 0;
+    for (int g = 1; g <= gPlan.NumGroups; ++g) {
+        const SpanGroup& group = gSpanGroups.at(static_cast<size_t>(g));
+        total += group.SpanLength;
+        if (group.GirderSpacing1 > 0) {
+            GirderBridge = true;
+        } else if (group.Notes.find("[B]") != std::string::npos) {
+            GirderBridge = false;
+            break;
+        }
+    }
+    if (total == 0) {
+        StopAnalysis = true;
+        ReportRunStopped("the span lengths of its span groups add up to 0.");
+        return;
+    }
+
+    if (!HasContCapacities) {
+        WriteMessageToLogFile(LogMessage = "This is a continuous bridge with no capacity data specified");
+        WriteMessageToLogFile(LogMessage = GirderBridge ? "Girder bridge" : "Box girder/Slab type");
+        if (TrimSpaces(DesignVehicle).empty()) {
+            WriteMessageToLogFile(LogMessage = "A Design Vehicle has not been specified for this structure");
+            StopAnalysis = true;
+            ReportRunStopped("it is a continuous structure without moment capacities, and no design vehicle is "
+                             "specified for it to be compared with.");
+            return;
+        }
+        CalcDesignVehMoments();
+        if (DesignEnvelopeFailed) return;
+        HasLegalEnvelope = false;
+        if (!GirderBridge && !TrimSpaces(gPlan.LegalVehicle).empty()) {
+            CalcLegalVehEnvelope();
+            if (LegalEnvelopeFailed) return;
+            HasLegalEnvelope = true;
+        }
+    }
+
+    CreateZELKORfile();
+    RunZELKOR();
+    int missing = 1;
+    CheckFileExists(TempFile(kSolverOutput), missing, 1);
+    if (missing) {
+        WriteMessageToLogFile(LogMessage = "Problems were encountered in generating the KV Vehicle moment envelope");
+        return;
+    }
+    ContinuousBeamCheck(Escflag);
+    if (StopAnalysis) return;
+
+    RemoveTempFile(kSolverOutput);
+    // Without an output to check, the input stays for a look at what the solver was given.
+    if (Escflag != 53) RemoveTempFile(kSolverInput);
+    LegalEnvelope = {};
+    ContOverloadCap = {};
+    ContUltimateCap = {};
+    ContWorkingCap = {};
+    ContIx = {};
+    DesignEnvelopeBySpan = false;
 }
 
 } // namespace orvex

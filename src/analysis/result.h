@@ -166,7 +166,36 @@ public:
     bool HasLegalEnvelope = false;
     bool DesignEnvelopeFailed = false, LegalEnvelopeFailed = false;
 
+    // ---- The continuous structure path ------------------------------------------------
+    // Writes the beam solver's input "ZELKOR.INP" for the current continuous structure and
+    // the vehicle in the run's axle tables, filling the per-span tables on the way.
+    void CreateZELKORfile();
+    // The design vehicle's moment envelope, with its allowance, into ContOverloadCap (by
+    // span) and "PN<number>dv.OUT"; DesignEnvelopeFailed when none was made.
+    void CalcDesignVehMoments();
+    // The legal vehicle's moment envelope into LegalEnvelope and "PN<number>lv.OUT";
+    // LegalEnvelopeFailed when none was made.
+    void CalcLegalVehEnvelope();
+    // Reads the solver output back and checks the structure's moments, shears and
+    // reactions. PlanStatus becomes 53 when the solver output is missing, 0 after a
+    // completed check.
+    void ContinuousBeamCheck(int& PlanStatus);
+
+    // Filled by CreateZELKORfile, by span 1 to NumSpans.
+    std::vector<std::string> RecordNotesBySpan; // the notes as the structure record holds them
+    std::vector<int> GroupOfSpan;               // the span group a span belongs to
+    std::vector<double> AxleGap;                // axle 0 to NumAxles: distance to the next axle, m
+    std::vector<double> AxleLoadKN;             // by axle: the load handed to the solver, kN
+    double ModulusE = 0;                        // MPa
+    // ContOverloadCap holds the design vehicle's envelope by span (side, section 0 to
+    // NumSections, span 0 to NumSpans) instead of the overload capacities by group.
+    bool DesignEnvelopeBySpan = false;
+
 private:
+    // Whether the span counts of the structure's groups add up to its number of spans (at
+    // least one): only then can its spans be told apart.
+    bool SpanCountsAgree() const;
+
     // Whether the temporary-files folder can take the run's files; says why not.
     bool TempFolderUsable();
     // Whether the vehicle record holds every axle it counts; says why not.

@@ -1,0 +1,76 @@
+// The working data and steps of one continuous check (Result::ContinuousBeamCheck): the
+// solver output read back, the ultimate and serviceability passes over every tenth-point
+// section, the shear and reaction checks of each span, and the envelope files.
+#pragma once
+
+#include "analysis/result.h"
+#include "store/bounded_array.h"
+
+#include <string>
+#include <vector>
+
+namespace orvex::analysis_detail {
+
+class ContinuousCheck {
+public:
+    explicit ContinuousCheck(Result& engine) : r(engine) {}
+    void Run(int& PlanStatus);
+
+private:
+    // ---- Read-back -------------------------------------------------------------------
+    // 0 when the solver output was read, else the error code to log (30 missing, 31 the
+    // solver's calculation failed).
+    int ReadSolverOutput();
+    void ReportSolverFailure(int code, int& PlanStatus);
+
+    // ---- Passes (false: the user chose "Quit Analysis") --------------------------------
+    bool UltimatePass();
+    bool ServiceabilityPass();
+    void GirderSpacingStep(int span);
+    bool CapacityCheck(int span, int section, int side);
+    bool RatioCheck(int span, int section, int side);
+    // Lanes, lane reduction factor and allowed ratio of a structure without capacities.
+    void PrepareRatioCheck();
+    double LaneReductionFactor();
+    // The "SPAN GROUP" record and the prompt of a restricted section; false: quit.
+    bool RestrictedRow(int span, const std::string& restriction);
+    void StoreHead(int span, int section, int side, int code, const std::string& restriction, bool setOneToo);
+    void StoreMoments(int span, int section, int side, double M1, double M2, double M3);
+    void Overloaded(int code, const char* caption);
+
+    // ---- Shears and reactions of a span (false: quit) ---------------------------------
+    bool ShearsAndReactions(int span);
+    bool CheckSpecifications(int span, const std::string& text);
+    bool ShearCheck(int span, const std::string& rest, double loadFactor);
+    bool ReactionCheck(int span, const std::string& rest, double loadFactor);
+    // The capacity the second set's comment of the span gives for the same section or
+    // support; `fallback` when it gives none.
+    double SecondSetCapacity(int span, bool shear, int number, bool ultimate, double fallback) const;
+    bool SpecificationRow(int span, int code, int section, double c, double E1, double E2, double E3, double c5,
+                          const std::string& restriction);
+
+    // ---- Envelope files -------------------------------------------------------------
+    void WriteEnvelope(bool ultimate);
+    void CopySolverOutput();
+
+    Result& r;
+    bool shearsRead = false;
+    int set = 1;                // capacity set in force
+    std::vector<int> spanOrder; // spans in the order the vehicle meets them
+    std::vector<int> sectionOrder;
+    // (span, section, side) envelope stores.
+    BoundedArray<double, 3> storedM1, storedM2, storedM3;
+    BoundedArray<std::string, 3> heads, setOneHeads;
+    bool capacityFound = false;
+    bool serviceStored = false;
+    bool spanHasRow = false;
+    double eqS = 0;  // equivalent girder spacing found last
+    double S = 0;    // girder spacing of the span
+    double DLA1 = 0; // of the span
+    // Structure without capacities.
+    int Ldv = 0;
+    double Lkv = 0, LRFdv = 1, wsfRatio = 0;
+    std::string eqMcap, eqM1, eqM2, eqM3;
+};
+
+} // namespace orvex::analysis_detail

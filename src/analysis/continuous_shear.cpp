@@ -1,0 +1,204 @@
+// The shear and reaction checks of a continuous span: capacities written into the span's
+// notes or comments ("*V..." shears, "*R..." reactions, "U" in the code for the ultimate
+// pass) against the solver's shears and support reactions.
+
+#include "analysis/continuous_check.h"
+#include "analysis/run_helpers.h"
+#include "store/helpers.h"
+#include "store/structure.h"
+#include "store/vb_format.h"
+
+#include <cctype>
+#include <cmath>
+
+namespace orvex::analysis_detail {
+
+namespace {
+
+const char* const kRestriction[] = {"OK", "10 kph Edge", "5 kph Centre", "Overloaded"};
+
+bool Has(const std::string& text, const char* what) { return text.find(what) != std::string::npos; }
+
+// The section of a span that a shear code names: the right end, section 10, the left
+// end, a digit from the code's second character on, or 0 for the span's largest shear.
+int ShearSection(const std::string& code)
+{
+    if (Has(code, "R") || Has(code, "11")) return 11;
+    if (Has(code, "10")) return 10;
+    if (Has(code, "L")) return 1;
+    for (size_t i = 1; i < code.size(); ++i)
+        if (code[i] >= '1' && code[i] <= '9') return code[i] - '0';
+    return 0;
+}
+
+// The support a reaction code names: 1 the left, 11 the right, 0 the larger of the two.
+int ReactionSupport(const std::string& code)
+{
+    if (Has(code, "1") || Has(code, "L")) return 1;
+    if (Has(code, "2") || Has(code, "RR") || Has(code, "RU") || Has(code, "UR")) return 11;
+    return 0;
+}
+
+// The first result code of a check: 51 (reactions) or 61 (shears), then one up per level.
+int Classify(int passes, double c, double c5, double E1, double E2, double E3)
+{
+    if (c > E1) return passes;
+    if (c > E2) return passes + 1;
+    if (c5 > E3) return passes + 2;
+    return passes + 3;
+}
+
+} // namespace
+
+bool ContinuousCheck::ShearsAndReactions(int span)
+{
+    if (set == 1) {
+        if (r.NumCapSets == 1 && Has(r.SpanNoteText, "*") && !CheckSpecifications(span, r.SpanNoteText)) return false;
+        const std::string comment = r.SpanCommentsBySpan[span];
+        if (Has(comment, "*")) {
+            // The span group records of these rows carry the comment.
+            r.SpanNoteText = comment;
+            if (!CheckSpecifications(span, comment)) return false;
+        }
+    } else {
+        const std::string comment = r.SpanCommentsBySpan2[span];
+        if (Has(comment, "*")) {
+            r.SpanNoteText = comment;
+            if (!CheckSpecifications(span, comment)) return false;
+        }
+    }
+    return true;
+}
+
+bool ContinuousCheck::CheckSpecifications(int span, const std::string& text)
+{
+    std::string rest = text;
+    for (;;) {
+        const size_t star = rest.find('*');
+        if (star == std::string::npos || star + 1 >= rest.size()) return true;
+        rest.erase(0, star + 1);
+        const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+        // A "U" among the three characters after the kind letter marks an ultimate capacity.
+        bool ultimate = false;
+        for (size_t i = 1; i <= 3 && i < rest.size(); ++i)
+            if (rest[i] == 'U' || rest[i] == 'u') ultimate = true;
+        if (ultimate ? r.CheckKind == 0 : r.CheckKind == 2) continue;
+        const double loadFactor = ultimate ? r.ULF : 1;
+        if (kind == 'R' && !ReactionCheck(span, rest, loadFactor)) return false;
+        if (kind == 'V' && !ShearCheck(span, rest, loadFactor)) return false;
+    }
+}
+
+bool ContinuousCheck::ShearCheck(int span, const std::string& rest, double loadFactor)
+{
+    // Without shears in the solver output (a specification only in the second set's
+    // comment) there is nothing to check.
+    if (!shearsRead) return true;
+    const size_t equals = rest.find('=');
+    if (equals == std::string::npos) return true;
+    const std::string code = UCase(TrimSpaces(rest.substr(0, equals)));
+    const bool ultimate = Has(code, "U");
+    int section = ShearSection(code);
+    const double c = Val(rest.substr(equals + 1));
+    double c5 = c;
+    if (set == 1 && r.NumCapSets == 2 && gPlan.SecondSetPurpose) c5 = SecondSetCapacity(span, true, section, ultimate, c);
+
+    double E = 0;
+    if (section == 0) {
+        for (int k = 1; k <= r.NumSections; ++k)
+            for (const double value : {std::fabs(r.ShearMax(k, span)), std::fabs(r.ShearMin(k, span))})
+                if (value > E) {
+                    E = value;
+                    section = k;
+                }
+    } else {
+        E = std::max(std::fabs(r.ShearMax(section, span)), std::fabs(r.ShearMin(section, span)));
+    }
+    double E1 = 0, E2 = 0, E3 = 0, K = 1, LF = -loadFactor;
+    r.CalcFactoredVals(E1, E2, E3, E, K, LF, DLA1, S);
+    const int code = Classify(61, std::fabs(c), std::fabs(c5), std::fabs(E1), std::fabs(E2), std::fabs(E3));
+    return SpecificationRow(span, code, section, c, E1, E2, E3, c5,
+                            kRestriction[code - 61] + std::string(ultimate ? " [Vu]" : ""));
+}
+
+bool ContinuousCheck::ReactionCheck(int span, const std::string& rest, double loadFactor)
+{
+    if (!shearsRead) return true;
+    const size_t equals = rest.find('=');
+    if (equals == std::string::npos) return true;
+    const std::string code = UCase(rest.substr(0, equals));
+    const bool ultimate = Has(code, "U");
+    int support = ReactionSupport(code);
+    const double c = Val(rest.substr(equals + 1));
+    double c5 = c;
+    // "*Rt": the total reaction of the structure, without girder distribution.
+    r.TotalReactionCheck = rest.compare(0, 2, "Rt") == 0;
+    if (set == 1 && r.NumCapSets == 2 && gPlan.SecondSetPurpose) c5 = SecondSetCapacity(span, false, support, ultimate, c);
+
+    const double left = r.Reaction.at(span), right = r.Reaction.at(span + 1);
+    double E = 0;
+    if (support == 1) {
+        E = left;
+    } else if (support == 11) {
+        E = right;
+    } else if (left > right) {
+        support = 1;
+        E = left;
+    } else {
+        support = 11;
+        E = right;
+    }
+    double E1 = 0, E2 = 0, E3 = 0, K = 1, LF = -loadFactor;
+    r.CalcFactoredVals(E1, E2, E3, E, K, LF, DLA1, S);
+    r.TotalReactionCheck = false;
+    const int code = Classify(51, c, c5, E1, E2, E3);
+    return SpecificationRow(span, code, support, c, E1, E2, E3, c5,
+                            kRestriction[code - 51] + std::string(ultimate ? " [Ru]" : ""));
+}
+
+double ContinuousCheck::SecondSetCapacity(int span, bool shear, int number, bool ultimate, double fallback) const
+{
+    if (span < 0 || static_cast<size_t>(span) >= r.GroupComments2.size()) return fallback;
+    std::string t = UCase(TrimSpaces(r.GroupComments2[static_cast<size_t>(span)]));
+    const char* tag = shear ? "*V" : "*R";
+    for (;;) {
+        const size_t at = t.find(tag);
+        if (at == std::string::npos) return fallback;
+        t.erase(0, at);
+        const size_t equals = t.find('=');
+        if (equals == std::string::npos) return fallback;
+        const std::string code = TrimSpaces(t.substr(0, equals));
+        int n = 0;
+        if (shear) {
+            if (Has(code, "10"))
+                n = 10;
+            else if (Has(code, "R") || Has(code, "11"))
+                n = 11;
+            else if (Has(code, "L"))
+                n = 1;
+            else if (code.size() > 2 && code[2] >= '1' && code[2] <= '9')
+                n = code[2] - '0';
+            else if (code.size() > 3 && code[3] >= '1' && code[3] <= '9')
+                n = code[3] - '0';
+        } else {
+            n = ReactionSupport(code);
+        }
+        if (Has(code, "U") && !ultimate) n = 0;
+        if (n == number) return Val(t.substr(equals + 1));
+        t.erase(0, 1);
+    }
+}
+
+bool ContinuousCheck::SpecificationRow(int span, int code, int section, double c, double E1, double E2, double E3,
+                                       double c5, const std::string& restriction)
+{
+    r.WriteToLogFile("SPAN GROUP", span, 0);
+    const bool restricted = (code >= 52 && code <= 54) || (code >= 62 && code <= 64);
+    if (restricted && r.ShowRestrictionPrompt(restriction)) return false;
+    r.Log().Record({code, section, Format(c, "0.00"), Format(E1, "0.00"), Format(E2, "0.00"), Format(E3, "0.00"),
+                    Format(c5, "0.00"), r.WSF, restriction, set});
+    spanHasRow = true;
+    return true;
+}
+
+} // namespace orvex::analysis_detail
