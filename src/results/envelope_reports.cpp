@@ -182,7 +182,8 @@ SolverEnvelopes ReadSolverOutput(const fs::path& file)
     if (out.numSpans < 1) reader.Fail(head[4].line, "the structure has no spans");
 
     const std::vector<Field> status = ExpectLine(reader, 2, "the status record");
-    Integer16(reader, status[0]); // shears and reactions wanted: the blocks themselves tell
+    // Shears and reactions follow exactly when the flag is 1.
+    const bool shearsWanted = Integer16(reader, status[0]) == 1;
     const int16_t error = Integer16(reader, status[1]);
     if (error != 0)
         reader.Fail(status[1].line, "The solver could not analyse this structure (error code " +
@@ -232,11 +233,12 @@ SolverEnvelopes ReadSolverOutput(const fs::path& file)
         e.given[static_cast<size_t>(span)] = true;
     }
     // Every span needs its moments; shears and reactions, which the solver writes only
-    // on request, need every span once they are given at all.
+    // on request, need every span once they are asked for or given at all, so that a
+    // file cut short never shows as zero shears.
     for (int b = Moments; b <= Reactions; ++b) {
         const Envelope& e = out.block[b];
         const bool any = std::find(e.given.begin() + 1, e.given.end(), true) != e.given.end();
-        if (b != Moments && !any) continue;
+        if (b != Moments && !any && !shearsWanted) continue;
         for (int span = 1; span <= out.numSpans; ++span)
             if (!e.given[static_cast<size_t>(span)])
                 reader.Fail(reader.Line(), std::string("the ") + kBlockNames[b] + " block of span " +

@@ -14,16 +14,7 @@
 namespace orvex {
 namespace {
 
-// Text written with LF, as the analysis writes it with CR LF.
-std::string Crlf(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
+using test::Crlf;
 
 class EnvelopeReport : public test::ReportTest {
 protected:
@@ -372,6 +363,8 @@ TEST_F(EnvelopeReport, AMalformedSolverOutputIsReportedAndNoPageIsWritten)
         {head + "MOMENTS\n" + span1 + "2\n10,-10\n", "Line 18: the moment block of span 2 ends after 1 of 11 rows"},
         {head + "MOMENTS\n" + span1, "Line 16: the moment block of span 2 is missing"},
         {head + "MOMENTS\n" + span1 + span2 + "SHEARS\n" + span1, "Line 41: the shear block of span 2 is missing"},
+        // The flag asks for shears and reactions: a file that ends after its moments was cut short.
+        {head + "MOMENTS\n" + span1 + span2, "Line 28: the shear block of span 1 is missing"},
         {head + "MOMENTS\n" + span1 + span1, "Line 16: the moment block of span 1 is given twice"},
         {head + "MOMENTS\n" + span1 + span2 + "REACTIONS\n1\n5,-5\n5,-5,5\n",
          "Line 31: a row of the reaction block of span 1 holds 3 items, 2 expected"},
