@@ -15,32 +15,8 @@ namespace {
 
 using test::Crlf;
 
-struct LinkRow {
-    const char* number;
-    const char* fullName;
-    bool included;
-    std::vector<std::string> plans;
-};
-
-void SetRoute(const std::string& routeNumber, const std::vector<LinkRow>& rows)
-{
-    gRouteHeader.RouteNumber = routeNumber;
-    gRouteHeader.NumLinks = static_cast<int16_t>(rows.size());
-    gRouteLinks.assign(1, RouteLink{});
-    size_t most = 0;
-    for (const LinkRow& row : rows) most = std::max(most, row.plans.size());
-    gLinkPlans.ReDim({{0, static_cast<int>(rows.size())}, {0, static_cast<int>(most)}});
-    for (size_t i = 0; i < rows.size(); ++i) {
-        RouteLink link;
-        link.LinkNumber = rows[i].number;
-        link.FullName = rows[i].fullName;
-        link.NumStructures = static_cast<int16_t>(rows[i].plans.size());
-        link.Included = rows[i].included;
-        gRouteLinks.push_back(link);
-        for (size_t j = 0; j < rows[i].plans.size(); ++j)
-            gLinkPlans(static_cast<int>(i + 1), static_cast<int>(j + 1)) = rows[i].plans[j];
-    }
-}
+using test::LinkRow;
+using test::SetRoute;
 
 class AllBridges : public test::ReportTest {
 protected:
@@ -470,8 +446,8 @@ protected:
         gIncludeJobComments = true;
         gJobOptions.TravelDirection = 2;
         gJobOptions.ForwardPass = false; // the report sets it for each pass and leaves it True
-        SetRoute("R12", {{"ABCDEF", "North Rd, Main St", true, {"1001", "2002"}},
-                         {"DEFGHI", "", true, {"3003"}}});
+        SetRoute("R12", {{"ABCDEF", "North Rd, Main St", "", "", "", 0, true, {"1001", "2002"}},
+                         {"DEFGHI", "", "", "", "", 0, true, {"3003"}}});
         test::TempInstall::Write(install.temp / "Log.dat",
                                  test::TempInstall::Read(std::filesystem::path(ORVEX_FIXTURES) / "results" /
                                                          "all_bridges_two_way.dat"));
@@ -585,7 +561,7 @@ protected:
     {
         AllBridges::SetUp();
         gJobOptions.TravelDirection = 0;
-        SetRoute("R12", {{"ABCDEF", "Main Rd", true, {"1001", "1002"}}});
+        SetRoute("R12", {{"ABCDEF", "Main Rd", "", "", "", 0, true, {"1001", "1002"}}});
         results.mM2Label = "window 10 kph";
         results.mM3Label = "window 5 kph";
     }
@@ -1494,11 +1470,11 @@ TEST_F(AllBridges, LinksAndHeadingsOfAReverseOnlyJob)
 {
     gJobOptions.TravelDirection = 1;
     gJobOptions.ForwardPass = false;
-    SetRoute("NA", {{"XXXYYY", "Ad hoc structures", true, {"9001"}},
-                    {"AAABBB", "Skipped Rd", false, {"9002"}},
-                    {"999999", "Dummy Link", true, {"9003"}},
-                    {"CCCDDD", "  ", true, {"9004", "9005"}},
-                    {"DDDEEE", "Port to Hill to Bay", true, {"9006"}}});
+    SetRoute("NA", {{"XXXYYY", "Ad hoc structures", "", "", "", 0, true, {"9001"}},
+                    {"AAABBB", "Skipped Rd", "", "", "", 0, false, {"9002"}},
+                    {"999999", "Dummy Link", "", "", "", 0, true, {"9003"}},
+                    {"CCCDDD", "  ", "", "", "", 0, true, {"9004", "9005"}},
+                    {"DDDEEE", "Port to Hill to Bay", "", "", "", 0, true, {"9006"}}});
     SectionResults results;
     // Visits are counted backwards through the included links: 9006 is 1, 9005 2, 9004 3,
     // 9003 4 and 9001 5 (the excluded link takes no number).
