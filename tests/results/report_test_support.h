@@ -86,19 +86,24 @@ inline void SetRoute(const std::string& routeNumber, const std::vector<LinkRow>&
     }
 }
 
-// A page written by hand: its lines (LF) with CR LF, between the head with `title` and the tail.
-inline std::string HandPage(const std::string& title, const std::string& body)
+// Text written by hand with LF line ends, with the CR LF line ends the program writes.
+inline std::string Crlf(const std::string& text)
 {
-    const ProgramVersion v = Version();
-    std::string page = "<html>\n<head>\n<title>ORVEX" + std::to_string(v.major) + "." + std::to_string(v.minor) + "." +
-                       std::to_string(v.revision) + ":  " + title + "</title>\n</head>\n<body bgcolor=\"white\">\n" +
-                       body + "</body>\n</html>\n";
     std::string crlf;
-    for (char c : page) {
+    for (char c : text) {
         if (c == '\n') crlf += '\r';
         crlf += c;
     }
     return crlf;
+}
+
+// A page written by hand: its lines (LF) with CR LF, between the head with `title` and the tail.
+inline std::string HandPage(const std::string& title, const std::string& body)
+{
+    const ProgramVersion v = Version();
+    return Crlf("<html>\n<head>\n<title>ORVEX" + std::to_string(v.major) + "." + std::to_string(v.minor) + "." +
+                std::to_string(v.revision) + ":  " + title + "</title>\n</head>\n<body bgcolor=\"white\">\n" + body +
+                "</body>\n</html>\n");
 }
 
 } // namespace orvex::test
