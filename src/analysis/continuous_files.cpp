@@ -1,6 +1,7 @@
 #include "analysis/continuous_files.h"
 
 #include "platform/paths.h"
+#include "store/envelope_files.h"
 #include "store/job.h"
 #include "store/settings.h"
 #include "store/vb_format.h"
@@ -15,37 +16,9 @@ namespace orvex::analysis_detail {
 
 std::filesystem::path TempFile(const std::string& name) { return FileIn(gDefaults.TempDir, name, "TempDir"); }
 
-namespace {
-// The structure number as it may stand in a file name: no folder separators, never
-// "." or "..".
-std::string FileNameNumber(const std::string& planNo)
+std::filesystem::path PlanFilePath(const std::string& planNo, EnvelopeKind kind, bool returnTrip)
 {
-    std::string number = TrimBlanks(planNo);
-    for (char& c : number)
-        if (c == '/' || c == '\\' || c == '\0') c = '_';
-    if (number.empty() || number == "." || number == "..")
-        throw std::runtime_error("The structure number \"" + planNo + "\" cannot be used in a file name.");
-    return number;
-}
-} // namespace
-
-std::filesystem::path PlanFilePath(const std::string& planNo, PlanFile kind, bool returnTrip)
-{
-    const std::string name = "PN" + FileNameNumber(planNo);
-    const std::string mark = returnTrip ? "^" : "";
-    switch (kind) {
-    case PlanFile::Working:
-        return TempFile(name + mark + ".ENV");
-    case PlanFile::Ultimate:
-        return TempFile(name + "u" + mark + ".ENV");
-    case PlanFile::SolverOutput:
-        return TempFile(name + mark + ".OUT");
-    case PlanFile::DesignVehicle:
-        return TempFile(name + "dv.OUT");
-    case PlanFile::LegalVehicle:
-        return TempFile(name + "lv.OUT");
-    }
-    return TempFile(name + ".OUT");
+    return TempFile(EnvelopeFileName(planNo, kind, returnTrip));
 }
 
 bool ReturnTrip() { return gJobOptions.TravelDirection == 2 && !gJobOptions.ForwardPass; }

@@ -2,6 +2,7 @@
 // solver's input and output, and the "PN" files kept per structure for the results.
 #pragma once
 
+#include "store/envelope_files.h"
 #include "store/record_file.h"
 
 #include <filesystem>
@@ -16,18 +17,10 @@ inline constexpr const char* kSolverOutput = "ZELKOR.OUT";
 // A file of the temporary-files folder (found whatever its letter case).
 std::filesystem::path TempFile(const std::string& name);
 
-enum class PlanFile {
-    Working,       // "PN" + number + ".ENV"
-    Ultimate,      // "PN" + number + "u.ENV"
-    SolverOutput,  // "PN" + number + ".OUT"
-    DesignVehicle, // "PN" + number + "dv.OUT"
-    LegalVehicle,  // "PN" + number + "lv.OUT"
-};
-
 // The "PN" file of a structure in the temporary-files folder. `returnTrip`: the reverse
 // pass of a run in both directions, which marks the structure's own envelopes with "^"
 // before the extension. A structure number never names a file outside the folder.
-std::filesystem::path PlanFilePath(const std::string& planNo, PlanFile kind, bool returnTrip);
+std::filesystem::path PlanFilePath(const std::string& planNo, EnvelopeKind kind, bool returnTrip);
 
 // Whether the run is on the reverse pass of a run in both directions.
 bool ReturnTrip();

@@ -116,9 +116,9 @@ bool ContinuousCheck::ShearCheck(int span, const std::string& rest, double loadF
     }
     double E1 = 0, E2 = 0, E3 = 0, K = 1, LF = -loadFactor;
     r.CalcFactoredVals(E1, E2, E3, E, K, LF, DLA1, S);
-    const int code = Classify(61, std::fabs(c), std::fabs(c5), std::fabs(E1), std::fabs(E2), std::fabs(E3));
-    return SpecificationRow(span, code, section, c, E1, E2, E3, c5,
-                            kRestriction[code - 61] + std::string(ultimate ? " [Vu]" : ""));
+    const int result = Classify(61, std::fabs(c), std::fabs(c5), std::fabs(E1), std::fabs(E2), std::fabs(E3));
+    return SpecificationRow(span, result, section, c, E1, E2, E3, c5,
+                            kRestriction[result - 61] + std::string(ultimate ? " [Vu]" : ""));
 }
 
 bool ContinuousCheck::ReactionCheck(int span, const std::string& rest, double loadFactor)
@@ -151,9 +151,9 @@ bool ContinuousCheck::ReactionCheck(int span, const std::string& rest, double lo
     double E1 = 0, E2 = 0, E3 = 0, K = 1, LF = -loadFactor;
     r.CalcFactoredVals(E1, E2, E3, E, K, LF, DLA1, S);
     r.TotalReactionCheck = false;
-    const int code = Classify(51, c, c5, E1, E2, E3);
-    return SpecificationRow(span, code, support, c, E1, E2, E3, c5,
-                            kRestriction[code - 51] + std::string(ultimate ? " [Ru]" : ""));
+    const int result = Classify(51, c, c5, E1, E2, E3);
+    return SpecificationRow(span, result, support, c, E1, E2, E3, c5,
+                            kRestriction[result - 51] + std::string(ultimate ? " [Ru]" : ""));
 }
 
 double ContinuousCheck::SecondSetCapacity(int span, bool shear, int number, bool ultimate, double fallback) const

@@ -55,7 +55,7 @@ void ContinuousCheck::WriteEnvelope(bool ultimate)
     };
 
     const std::filesystem::path file =
-        PlanFilePath(gPlan.PlanNo, ultimate ? PlanFile::Ultimate : PlanFile::Working, ReturnTrip());
+        PlanFilePath(gPlan.PlanNo, ultimate ? EnvelopeKind::Ultimate : EnvelopeKind::Working, ReturnTrip());
     WriteWholeFile(file, "moment envelope file", [&](TextFileWriter& f) {
         f.WriteRecordLine({r.CompanyName, r.OutputTitle, r.VehicleName, "", ""});
         f.WriteRecordLine({gPlan.PlanNo, gPlan.StructureName, location, spans, sections});
@@ -82,7 +82,7 @@ void ContinuousCheck::WriteEnvelope(bool ultimate)
 void ContinuousCheck::CopySolverOutput()
 {
     const std::vector<std::string> lines = ReadAllLines(TempFile(kSolverOutput));
-    WriteWholeFile(PlanFilePath(gPlan.PlanNo, PlanFile::SolverOutput, ReturnTrip()), "copy of the solver output",
+    WriteWholeFile(PlanFilePath(gPlan.PlanNo, EnvelopeKind::SolverOutput, ReturnTrip()), "copy of the solver output",
                    [&](TextFileWriter& f) {
                        for (const std::string& line : lines) f.WriteLine(line);
                    });

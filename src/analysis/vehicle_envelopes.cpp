@@ -5,6 +5,7 @@
 #include "analysis/continuous_files.h"
 #include "analysis/result.h"
 #include "beam_solver/zelkor.h"
+#include "platform/paths.h"
 #include "store/design_vehicles.h"
 #include "store/helpers.h"
 #include "store/record_file.h"
@@ -163,7 +164,7 @@ void Result::CalcDesignVehMoments()
 
     MomentEnvelope moments;
     const std::string label = factor != 1 ? PlainText(factor) + "*" + name : name;
-    const SolverRun run = RunEnvelope(*this, PlanFilePath(gPlan.PlanNo, PlanFile::DesignVehicle, false), label,
+    const SolverRun run = RunEnvelope(*this, PlanFilePath(gPlan.PlanNo, EnvelopeKind::DesignVehicle, false), label,
                                       vehicle.Description, moments);
     if (run != SolverRun::Made) {
         WriteToLogFile("ZELKOR problem", 0, run == SolverRun::NoOutput ? 30 : 31);
@@ -217,7 +218,7 @@ void Result::CalcLegalVehEnvelope()
     PutVehicle(*this, lookup.vehicle, 1.0);
 
     MomentEnvelope moments;
-    const SolverRun run = RunEnvelope(*this, PlanFilePath(gPlan.PlanNo, PlanFile::LegalVehicle, false), name,
+    const SolverRun run = RunEnvelope(*this, PlanFilePath(gPlan.PlanNo, EnvelopeKind::LegalVehicle, false), name,
                                       lookup.vehicle.Description, moments);
     if (run != SolverRun::Made) {
         WriteToLogFile("legal veh ZELKOR problem", 0, run == SolverRun::NoOutput ? 30 : 31);
