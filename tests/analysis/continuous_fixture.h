@@ -90,7 +90,7 @@ protected:
 
     // Design vehicles DV1 (one axle of 80 kN, NAASRA), DV2 (one axle of 80 kN, no DLA
     // type), DV5 (one axle of 80 kN, AS5100) and DV3 (axles of 48, 96 and 96 kN at 0, 3.6
-    // and 4.8 m); legal vehicle LV1 (one axle of 50 kN).
+    // and 4.8 m); legal vehicle LV1 (one axle of 40 kN).
     void WriteVehicleLibrary()
     {
         TempInstall::Write(install.database / "Design Vehicles.txt",
@@ -108,7 +108,7 @@ protected:
                            "\"LV1\",\"Legal test axle\",\"1\"\r\n");
         TempInstall::Write(install.database / "Legal Vehicles Details.txt",
                            "LEGAL VEHICLE AXLES\r\n\"Vehicle Name\",\"Axle\",\"Load\",\"Distance\"\r\n"
-                           "\"LV1\",\"1\",\"50\",\"0\"\r\n");
+                           "\"LV1\",\"1\",\"40\",\"0\"\r\n");
     }
 
     static constexpr const char* kLaneFactors =
