@@ -7,6 +7,7 @@
 #include "analysis/result.h"
 #include "platform/scripted_ui.h"
 #include "platform/system.h"
+#include "store/factor_tables.h"
 #include "store/form_hooks.h"
 #include "store/record_file.h"
 #include "store/structure_db.h"
@@ -176,6 +177,10 @@ protected:
         gJobOptions.DFAxleWidth = 2.5;
         gJobOptions.MaxTyres = 8;
         SetVehicle(3.0, 4.2);
+        // The demo installation's factor tables, without which no run starts.
+        for (const char* table : {kDLATableFile, kPhiTableFile, kNTTableFile})
+            std::filesystem::copy_file(std::filesystem::path(ORVEX_DATA) / table, install.program / table,
+                                       std::filesystem::copy_options::overwrite_existing);
         RegisterProgressView(&progress);
         RegisterResultsWindow(&results);
         RegisterMainWindow(&mainWindow);
