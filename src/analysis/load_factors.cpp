@@ -4,6 +4,7 @@
 // reduction factor of a structure.
 
 #include "analysis/result.h"
+#include "analysis/run_helpers.h"
 #include "store/factor_tables.h"
 #include "store/job.h"
 #include "store/settings.h"
@@ -15,15 +16,9 @@
 
 namespace orvex {
 
-namespace {
+using analysis_detail::ReduceSettingsDLAs;
 
-// A DLA entered in the settings as one plus the allowance is taken as the allowance; the
-// settings record keeps the reduced value.
-void ReduceSettingsDLAs()
-{
-    if (gDefaults.DLA5 > 0.999999) gDefaults.DLA5 -= 1;
-    if (gDefaults.DLA10 > 0.999999) gDefaults.DLA10 -= 1;
-}
+namespace {
 
 // The loading codes before 1992 allowed 16 / (L + 40), at most 0.3.
 double NaasraDLA(double L) { return std::min(16 / (L + 40), 0.3); }

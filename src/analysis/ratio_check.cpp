@@ -91,8 +91,7 @@ Flow SimpleSupportedCheck::RatioCheck(int& PlanStatus)
         return NoDesignVehicle(PlanStatus, "The phi factor of design vehicle " + code + " for girder type " +
                                                PlainText(r.TypeGirder) + " is 0 in " + kPhiTableFile + ".");
 
-    if (gDefaults.DLA5 > 0.999999) gDefaults.DLA5 -= 1;
-    if (gDefaults.DLA10 > 0.999999) gDefaults.DLA10 -= 1;
+    ReduceSettingsDLAs();
     const double DLA1 = gDefaults.DLA0 > 0 ? gDefaults.DLA0 : DLAkv;
 
     const double a = L / phi;
