@@ -8,6 +8,7 @@
 
 #include "analysis/analysis_hooks.h"
 #include "analysis/run_helpers.h"
+#include "beam_solver/zelkor.h"
 #include "platform/ui.h"
 #include "store/factor_tables.h"
 #include "store/helpers.h"
@@ -37,10 +38,6 @@ void Result::SimpleAnalysis(int& PlanStatus)
 namespace analysis_detail {
 
 namespace {
-
-// The group order of a structure crossed from its last span turned round. (The beam
-// solver's module offers the same exchange; this stands in for it here.)
-void SwapGroupRange(int& first, int& last) { std::swap(first, last); }
 
 // The simply supported capacities of a group and set; none for a structure that holds
 // no simply supported capacities (a K-factor record of another support type).
@@ -73,7 +70,7 @@ void SimpleSupportedCheck::Run(int& PlanStatus)
 {
     int first = 1, last = gPlan.NumGroups, step = 1;
     if (r.ReverseSpans == 1) {
-        SwapGroupRange(first, last);
+        SwapValues(first, last);
         step = -1;
     }
     eqS = Result::GetEqvGirdSpacing(1, r.PlanComments);
