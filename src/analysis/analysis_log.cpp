@@ -43,4 +43,6 @@ double RationalizedMoment(double moment)
     return RoundHalfEven(moment);
 }
 
+double TwoDecimals(double value) { return RoundHalfEven(value * 100) / 100; }
+
 } // namespace orvex

@@ -40,4 +40,8 @@ const char* LogHeading(int code);
 // otherwise a whole number; halves go to the even neighbour.
 double RationalizedMoment(double moment);
 
+// A value of two decimals in a check row: the number x 100 rounded to a whole number
+// (halves to the even neighbour), divided by 100.
+double TwoDecimals(double value);
+
 } // namespace orvex

@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/system.h"
 #include "platform/ui.h"
+#include "store/factor_tables.h"
 #include "store/form_hooks.h"
 #include "store/helpers.h"
 #include "store/job.h"
@@ -58,10 +59,13 @@ void Result::SolveProblem()
     StopAnalysis = false;
     // Presses made before the run do not stop it; a key still held down does.
     FlushEscapeKey();
-    if (!TempFolderUsable() || !VehicleUsable()) {
+    // A factor table the checks cannot use stops the run before it starts, with a box
+    // naming the table, rather than leaving structures unassessed along the way.
+    if (!TempFolderUsable() || !VehicleUsable() || !FactorTablesReady()) {
         StopAnalysis = true;
         return;
     }
+    runNTTable_.reset();
     InitialiseAnalysisRun();
     bool logOpen = true;
     try {
@@ -136,6 +140,12 @@ bool Result::VehicleUsable()
                " axles, but its axle data are incomplete." + vbCrLf + "The analysis cannot be run.",
            vbOKOnly | vbExclamation);
     return false;
+}
+
+const std::vector<CurvePoint>& Result::RunNTTable()
+{
+    if (!runNTTable_) runNTTable_ = ReadNTTable(FactorTablePath(kNTTableFile));
+    return *runNTTable_;
 }
 
 void Result::ReportLogFailure(const std::string& file)

@@ -10,12 +10,18 @@
 
 #include "analysis/analysis_log.h"
 #include "store/bounded_array.h"
+#include "store/factor_tables.h"
 #include "store/job.h" // gTotalPlansAssessed, set to 0 when a run begins and counted up as it goes
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace orvex {
+
+namespace analysis_detail {
+class SimpleSupportedCheck;
+}
 
 // The route name of a job made of selected structures.
 inline constexpr const char* kSelectedStructuresRoute = "Analysis of selected structures only";
@@ -66,6 +72,23 @@ public:
     virtual void ContBeamAnalysis(int Dflag, double Glen, double Gspac, const std::string& Gcomnt,
                                   const std::string& LName, const std::string& LNumb, int NPlans, int NSectns,
                                   int SLink, int SPlan, int& Escflag);
+
+    // ---- Factored load effects ------------------------------------------------------------
+    // The vehicle's effect M factored for the three check levels (unrestricted, 10 kph
+    // along the edge, 5 kph down the centre). K and LF are the caller's variables: a K
+    // of 0 comes back as 1, a negative LF (which marks a shear or reaction effect) as its
+    // absolute value. E is the equivalent girder spacing of the 5 kph level.
+    void CalcFactoredVals(double& M1, double& M2, double& M3, double M, double& K, double& LF, double DLA, double E);
+    // The dynamic load allowance of a span: the structure's own for index `span` of
+    // SpanDLA, or the frequency curve's. With the ratio check DLA is the design
+    // vehicle's (by the design year) and vehicleDLA the Kavari vehicle's; without it
+    // only DLA is set, to the Kavari vehicle's.
+    void DLAfactor(int span, double L, bool ratioCheck, double& DLA, double& vehicleDLA);
+    // The DLA of the DLA-frequency table for a span of L m: the larger at 108 / L and
+    // 132 / L Hz. Throws FactorTableError when the table cannot be used.
+    double CalcFrequencyDLA(double L);
+    // The vehicle reduction factor of the current structure and its note ("" or "[VRF=1]").
+    void GetVehicleReductionFactor(double& factor, std::string& note);
 
     // ---- The analysis log ------------------------------------------------------------
     // One log record; its kind follows from the message ("START LOG" opens the log).
@@ -207,8 +230,13 @@ private:
     void ClearStructureItems();
     void CopyStructureItems();
     void ReportLogFailure(const std::string& file);
+    // The NT moment reduction table, read at its first use in a run and kept for the run.
+    const std::vector<CurvePoint>& RunNTTable();
 
     AnalysisLog log_;
+    std::optional<std::vector<CurvePoint>> runNTTable_;
+
+    friend class analysis_detail::SimpleSupportedCheck;
 };
 
 // The engine of the program (the form Result), alive for the whole run of the program.

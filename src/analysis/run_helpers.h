@@ -2,6 +2,7 @@
 #pragma once
 
 #include "store/job.h"
+#include "store/settings.h"
 
 #include <string>
 
@@ -21,6 +22,14 @@ inline std::string TrimSpaces(const std::string& text)
     const size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) return "";
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A DLA of the settings entered as one plus the allowance (above 0.999999) is taken as
+// the allowance; the settings record keeps the reduced value for the rest of the program.
+inline void ReduceSettingsDLAs()
+{
+    if (gDefaults.DLA5 > 0.999999) gDefaults.DLA5 -= 1;
+    if (gDefaults.DLA10 > 0.999999) gDefaults.DLA10 -= 1;
 }
 
 } // namespace orvex::analysis_detail

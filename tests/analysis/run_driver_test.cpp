@@ -270,6 +270,31 @@ TEST_F(RunDriver, TheTemporaryFilesFolderMustBeSetAndWritable)
     EXPECT_FALSE(std::filesystem::exists(install.temp / "Log.dat"));
 }
 
+TEST_F(RunDriver, AFactorTableThatCannotBeUsedRefusesTheRun)
+{
+    WriteStructures({{.no = "1001"}});
+    SetRoute("NA", "Some roads", {{"100200", "Road A", "A", {"1001"}}});
+    TempInstall::Write(install.temp / "Log.dat", "the last run's log");
+    // The NT table needs two points.
+    TempInstall::Write(install.program / kNTTableFile, "NT\r\nNumber of points,1\r\nWidth, factor\r\n2.5,1.0\r\n");
+    ui.Answer(vbOK);
+    Result engine;
+    engine.SolveProblem();
+    ASSERT_EQ(ui.Shown().size(), 1u);
+    EXPECT_EQ(ui.Shown()[0].title, "ORVEX: Factor Table Error");
+    EXPECT_NE(ui.Shown()[0].text.find("\"NT-FACT.DAT\""), std::string::npos) << ui.Shown()[0].text;
+    EXPECT_TRUE(engine.StopAnalysis);
+    EXPECT_TRUE(progress.calls.empty());
+    EXPECT_TRUE(results.calls.empty());
+    EXPECT_EQ(TempInstall::Read(install.temp / "Log.dat"), "the last run's log");
+
+    std::filesystem::remove(install.program / kDLATableFile);
+    ui.Answer(vbOK);
+    engine.SolveProblem();
+    ASSERT_EQ(ui.Shown().size(), 2u);
+    EXPECT_NE(ui.Shown()[1].text.find("\"DLA-FREQ.DAT\" is missing"), std::string::npos) << ui.Shown()[1].text;
+}
+
 TEST_F(RunDriver, OldOutputFilesOfTheTemporaryFolderAreDeletedAndNothingElse)
 {
     WriteStructures({{.no = "1001"}});

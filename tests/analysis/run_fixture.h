@@ -7,6 +7,7 @@
 #include "analysis/result.h"
 #include "platform/scripted_ui.h"
 #include "platform/system.h"
+#include "store/factor_tables.h"
 #include "store/form_hooks.h"
 #include "store/record_file.h"
 #include "store/structure_db.h"
@@ -34,6 +35,8 @@ struct TestGroup {
     std::string dla = "0";
     std::string ultimate = "2000";  // set 1
     std::string ultimate2{};        // set 2, when the structure has one
+    std::string overload = "1400", working = "1000";   // set 1
+    std::string overload2 = "900", working2 = "700";   // set 2
     std::string comment1{}, comment2{}; // continuous: the group's comments of sets 1 and 2 ("VAZ5.txt")
 };
 
@@ -50,6 +53,8 @@ struct TestPlan {
     std::string forced = "0";
     std::string clearance = "0", barrier = "0", skew = "0", kerb = "0";
     std::string comments{}, comments2{};
+    std::string designVehicle = "T44", designYear = "1980", designFactor = "1";
+    std::string secondSetPurpose = "False";
     std::string oneSet = "True";
     std::string checkWS = "True";
     std::vector<TestGroup> groups = {TestGroup{}};
@@ -176,6 +181,10 @@ protected:
         gJobOptions.DFAxleWidth = 2.5;
         gJobOptions.MaxTyres = 8;
         SetVehicle(3.0, 4.2);
+        // The demo installation's factor tables, without which no run starts.
+        for (const char* table : {kDLATableFile, kPhiTableFile, kNTTableFile})
+            std::filesystem::copy_file(std::filesystem::path(ORVEX_DATA) / table, install.program / table,
+                                       std::filesystem::copy_options::overwrite_existing);
         RegisterProgressView(&progress);
         RegisterResultsWindow(&results);
         RegisterMainWindow(&mainWindow);
@@ -217,10 +226,10 @@ protected:
             int spans = 0;
             for (const TestGroup& g : p.groups) spans += std::stoi(g.spans);
             vaz1 += StoreRecord({p.no, p.name.empty() ? "Bridge " + p.no : p.name,
-                                 p.location.empty() ? "Loc " + p.no : p.location, "A1", "Main Rd", "T44", "1980",
+                                 p.location.empty() ? "Loc " + p.no : p.location, "A1", "Main Rd", p.designVehicle, p.designYear,
                                  std::to_string(spans), groups, p.span1, p.cw, p.girder, p.material, p.structure,
                                  p.support, p.kFactor, p.forced, p.clearance, p.barrier, p.skew, p.kerb, p.comments,
-                                 p.comments2, p.oneSet, "False", "1", p.checkWS}) +
+                                 p.comments2, p.oneSet, p.secondSetPurpose, p.designFactor, p.checkWS}) +
                     "\r\n";
             for (size_t i = 0; i < p.groups.size(); ++i) {
                 const TestGroup& g = p.groups[i];
@@ -229,8 +238,9 @@ protected:
                 vaz2 += StoreRecord({p.no, n, g.spans, g.length, g.spacing1, g.spacing2, g.kFactor, g.notes, g.dla}) +
                         "\r\n";
                 if (p.support == "1") {
-                    vaz3 += StoreRecord({p.no, n, "1", "1400", g.ultimate, "1000"}) + "\r\n";
-                    if (!g.ultimate2.empty()) vaz3 += StoreRecord({p.no, n, "2", "900", g.ultimate2, "700"}) + "\r\n";
+                    vaz3 += StoreRecord({p.no, n, "1", g.overload, g.ultimate, g.working}) + "\r\n";
+                    if (!g.ultimate2.empty())
+                        vaz3 += StoreRecord({p.no, n, "2", g.overload2, g.ultimate2, g.working2}) + "\r\n";
                 } else {
                     for (int set = 1; set <= (p.oneSet == "True" ? 1 : 2); ++set)
                         for (int s = 1; s <= 11; ++s)

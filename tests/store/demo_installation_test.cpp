@@ -46,11 +46,11 @@ ProgramDefaults DemoSettings()
     d.workingoverstress = 140;
     d.Mandatory = true;
     d.DLA10 = 0.1;
-    d.GF1 = 0.6;
-    d.GF2 = 0.6;
-    d.GF3 = 0.5;
-    d.Df1 = 0.5;
-    d.Df2 = 0.6;
+    d.GF1 = 1.7;
+    d.GF2 = 1.7;
+    d.GF3 = 2.1;
+    d.Df1 = 2.1;
+    d.Df2 = 1.7;
     d.NumVehMovementIncs = 50;
     d.C1 = 1;
     d.C2 = 3;

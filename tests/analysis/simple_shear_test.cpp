@@ -1,0 +1,115 @@
+// Shear and reaction checks of simple spans, against end shears worked out by hand.
+//
+// Axles of 5 t and 10 t, 4 m apart, on 20 m: with the 10 t axle on the support behind
+// the train V1 = 98 + 49 x 16 / 20 = 137.2 kN, with the 5 t axle on the support ahead
+// V2 = 49 + 98 x 16 / 20 = 127.4 kN; Vmax = 137.2. With the span's DLA 0.25, girder
+// spacing 2 m and the default distribution factors a shear V is factored to
+// V / 1.4, 1.1 V / 1.75 and V / 2.1 (x 1.5 for an ultimate shear); a total reaction takes
+// no distribution: 1.25 V, 1.1 V and V.
+
+#include "analysis/simple_check_fixture.h"
+
+namespace orvex::test {
+namespace {
+
+class ShearCheck : public SimpleCheckRun {
+protected:
+    void SetUp() override
+    {
+        SimpleCheckRun::SetUp();
+        Axles({5, 10}, {0, 4});
+        // The moment checks lay out no train: no ultimate capacity, and a serviceability
+        // check with no working stress capacity to scale (WSF 150 over the settings' 140).
+        gJobOptions.WSF = 150;
+    }
+    static TestGroup ShearGroup(const std::string& notes = "")
+    {
+        return Group({.notes = notes, .ultimate = "0", .working = "0"});
+    }
+};
+
+TEST_F(ShearCheck, EachExceededItemGivesARecordAndARow)
+{
+    const std::string notes = "*V=90 *V1=80 *R2=50 *Rt=160 *VU=140 *V=500 *Vu=90 *E5=2 *RT=95 *R=5";
+    const Lines log = Run({{.no = "6001", .groups = {ShearGroup(notes)}}});
+    const std::string shear = "1,0,20,2,\"" + notes + "\"";
+    const std::string ultimate = "1,2,20,2,\"" + notes + "\"";
+    EXPECT_EQ(After(log, "6001"),
+              Lines{"SERVICEABILITY CHECK"} +
+                  // Vmax at the unrestricted level only.
+                  GroupRecord(shear) + Lines{R"(62,0,90,"98.00","86.24","65.33","137.20",150,"10 kph Edge",1)"} +
+                  // V1, up to the 10 kph level.
+                  GroupRecord(shear) + Lines{R"(63,1,80,"98.00","86.24","65.33","137.20",150,"5 kph Centre",1)"} +
+                  // V2, at every level.
+                  GroupRecord(shear) + Lines{R"(54,2,50,"91.00","80.08","60.67","127.40",150,"Overloaded",1)"} +
+                  // The total reaction, without distribution.
+                  GroupRecord(shear) + Lines{R"(52,0,160,"171.50","150.92","137.20","137.20",150,"10 kph Edge",1)"} +
+                  // Ultimate shears: the ultimate load factor, and "[Vu]" unless overloaded.
+                  GroupRecord(ultimate) +
+                  Lines{R"(62,0,140,"147.00","129.36","98.00","137.20",150,"10 kph Edge [Vu]",1)"} +
+                  GroupRecord(ultimate) + Lines{R"(64,0,90,"147.00","129.36","98.00","137.20",150,"Overloaded",1)"} +
+                  // "RT" is a reaction with the end marker T: Vmax, distributed.
+                  GroupRecord(shear) + Lines{R"(52,0,95,"98.00","86.24","65.33","137.20",150,"10 kph Edge",1)"});
+}
+
+TEST_F(ShearCheck, StructureCommentsOutrankTheGroupNotes)
+{
+    // Both groups judge the comments' items; the group's own item is passed over.
+    const TestGroup g = ShearGroup("*V=50");
+    const Lines log = Run({{.no = "6002", .comments = "Half joints *V=90", .comments2 = "*R=abc", .groups = {g, g}}});
+    const Lines items = GroupRecord(R"(1,0,20,2,"*V=50")") +
+                        Lines{R"(62,0,90,"98.00","86.24","65.33","137.20",150,"10 kph Edge",1)"} +
+                        // A capacity that is no number is 0.
+                        GroupRecord(R"(1,0,20,2,"*V=50")") +
+                        Lines{R"(54,0,0,"98.00","86.24","65.33","137.20",150,"Overloaded",1)"};
+    Lines second = items;
+    second[1] = R"(2,0,20,2,"*V=50")";
+    second[4] = R"(2,0,20,2,"*V=50")";
+    EXPECT_EQ(After(log, "6002"), Lines{"SERVICEABILITY CHECK"} + items + Lines{"SERVICEABILITY CHECK"} + second);
+}
+
+TEST_F(ShearCheck, EndShearsFromTheTrainOfTheMomentChecks)
+{
+    // The ultimate check lays the train out for the group and finds its end shears.
+    const Lines log = Run({{.no = "6003", .checkWS = "False", .groups = {Group({.notes = "*V=90"})}}});
+    const Lines found = After(log, "6003");
+    ASSERT_EQ(found.size(), 7u);
+    EXPECT_EQ(found[0], "ULTIMATE CHECK");
+    EXPECT_EQ(Lines(found.begin() + 4, found.end()),
+              GroupRecord(R"(1,0,20,2,"*V=90")") +
+                  Lines{R"(62,0,90,"98.00","86.24","65.33","137.20",150,"10 kph Edge",1)"});
+}
+
+TEST_F(ShearCheck, TotalReactionWithoutCapacityLeavesNoMarkBehind)
+{
+    // "*Rt" with no "=" anywhere after it is no item; the next group's moments are
+    // distributed as ever. The train's largest moment stands at 0.475 L with the 10 t
+    // axle on the section: Mkv = (98 x 9.5 x 10.5 + 49 x 9.5 x 6.5) / 20 = 640.06, so
+    // M1 = 1.5 x 1.25 x Mkv / 1.75 = 685.78 (not 1.5 x 1.25 x Mkv = 1200.12), M2 = 603.49,
+    // M3 = 1.5 x Mkv / 2.1 = 457.19.
+    const TestGroup noted = Group({.notes = "*Rt to be assessed", .ultimate = "5000"});
+    const TestGroup plain = Group({.ultimate = "5000"});
+    const Lines log = Run({{.no = "6004", .checkWS = "False", .groups = {noted, plain}},
+                           {.no = "6005", .checkWS = "False", .groups = {plain}}});
+    EXPECT_EQ(After(log, "6004"),
+              (Lines{"ULTIMATE CHECK"} + GroupRecord(R"(1,2,20,2,"*Rt to be assessed")") +
+                  Lines{R"(1,1,5000,5000,685.78,603.49,457.19,0,"OK",1)", "ULTIMATE CHECK"} +
+                  GroupRecord(R"(2,2,20,2,"")") + Lines{R"(1,2,5000,5000,685.78,603.49,457.19,0,"OK",1)"}));
+    EXPECT_EQ(After(log, "6005").back(), R"(1,1,5000,5000,685.78,603.49,457.19,0,"OK",1)");
+}
+
+TEST_F(ShearCheck, QuitAtTheShearPromptLeavesTheRecordWithoutItsRow)
+{
+    gJobOptions.StopAtRestricted = true;
+    ui.Dialog("frmRestriction", [this] {
+        prompt.Result = true;
+        return 0;
+    });
+    const Lines log = Run({{.no = "6006", .groups = {ShearGroup("*V1=80 *V=90"), ShearGroup("*V=90")}}});
+    EXPECT_EQ(After(log, "6006"), Lines{"SERVICEABILITY CHECK"} + GroupRecord(R"(1,0,20,2,"*V1=80 *V=90")"));
+    EXPECT_EQ(prompt.texts, std::vector<std::string>{"5 kph Centre"});
+    EXPECT_TRUE(engine.StopAnalysis);
+}
+
+} // namespace
+} // namespace orvex::test
