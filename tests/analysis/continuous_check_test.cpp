@@ -179,6 +179,53 @@ TEST_F(ContinuousTest, SecondGirderIsCheckedInAPassOfItsOwn)
     EXPECT_EQ(ultimate[13], R"(20,0,0,0,0,0,"",-424.33,-380.2,-356.44,-400,0,"10 kph")");
 }
 
+TEST_F(ContinuousTest, CantileversDropInSpansAndHingesFollowStatics)
+{
+    const auto plan = [](const std::string& no, const std::vector<std::pair<double, std::string>>& spans) {
+        ContPlan p;
+        p.no = no;
+        for (const auto& [length, notes] : spans) {
+            ContGroup g;
+            g.length = length;
+            g.notes = notes;
+            g.set1[6].oMax = 100000;
+            p.groups.push_back(g);
+        }
+        return p;
+    };
+    // Anchor spans of 10 m, arms of 4 m and a drop-in span of 8 m; axle steps of 0.144 m.
+    const ContPlan dropIn = plan("9101", {{10, "[B]"}, {4, ""}, {8, "[DI]"}, {4, ""}, {10, ""}});
+    // A 10 m span hung from the 5 m arm of the next span at a hinge; steps of 1/6 m.
+    const ContPlan hinged = plan("9102", {{10, "[HR]"}, {5, "[HL]"}, {10, ""}});
+    // A 10 m span with free ends of 4 m; steps of 0.12 m.
+    const ContPlan cantilevers = plan("9103", {{4, "[CL]"}, {10, ""}, {4, "[CR]"}});
+    WritePlans({dropIn, hinged, cantilevers});
+    RunPlans({"9101", "9102", "9103"});
+    ASSERT_FALSE(engine.StopAnalysis);
+
+    // Moments of span s, section k in the copy of the solver output.
+    const auto at = [](const Lines& output, int span, int k) { return output.at(3 + (span - 1) * 12 + k); };
+    const Lines a = TempLines("PN9101.OUT");
+    // Anchor span midspan: 117.6 x 5 x 4.96 / 10 at 5.04 m; the axle at the arm's end (13.968 m)
+    // lifts it by half of 117.6 x 3.968.
+    EXPECT_EQ(at(a, 1, 6), "291.65,-233.32");
+    EXPECT_EQ(at(a, 1, 11), "0,-466.64");
+    // The drop-in span is simply supported on the arms: 117.6 x 8 / 4, no hogging, none at its ends.
+    EXPECT_EQ(at(a, 3, 1), "0,0");
+    EXPECT_EQ(at(a, 3, 6), "235.2,0");
+    EXPECT_EQ(at(a, 3, 11), "0,0");
+
+    const Lines b = TempLines("PN9102.OUT");
+    EXPECT_EQ(at(b, 1, 6), "294,0");  // 117.6 x 10 / 4; nothing beyond the hinge reaches it
+    EXPECT_EQ(at(b, 1, 11), "0,0");   // the hinge
+    EXPECT_EQ(at(b, 2, 11), "0,-588"); // the arm carries the hinge's whole axle: 117.6 x 5
+
+    const Lines c = TempLines("PN9103.OUT");
+    EXPECT_EQ(at(c, 1, 1), "0,0");          // a free end
+    EXPECT_EQ(at(c, 1, 11), "0,-470.4");    // the axle at the free end: 117.6 x 4
+    EXPECT_EQ(at(c, 2, 6), "294,-235.2");   // 117.6 x 10 / 4, and half of the support's -470.4
+}
+
 TEST_F(ContinuousTest, SolverFailureIsLoggedWithoutRows)
 {
     // A drop-in span at the start of the beam leaves both its ends as hinges: a mechanism.

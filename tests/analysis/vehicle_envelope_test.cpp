@@ -267,6 +267,19 @@ TEST_F(EnvelopeTest, MissingVehiclesAndUnusableStructures)
     EXPECT_EQ(Lines(stopped.end() - 3, stopped.end()),
               (Lines{"This is a continuous bridge with no capacity data specified", "Girder bridge",
                      "A Design Vehicle has not been specified for this structure"}));
+
+    // Spans without length stop the run as well.
+    ContPlan noLength = NoCapacities("", 2.0);
+    noLength.groups[0].length = 0;
+    WritePlans({noLength});
+    ui.Clear();
+    ui.Answer(vbOK);
+    RunPlans({"9001"});
+    EXPECT_TRUE(engine.StopAnalysis);
+    ASSERT_EQ(ui.Shown().size(), 1u);
+    EXPECT_EQ(ui.Shown()[0].text, std::string("ERROR!  The analysis has been stopped at structure 9001:\r\nthe span "
+                                              "lengths of its span groups add up to 0.\r\nPlease correct the "
+                                              "structure data and run the analysis again."));
 }
 
 TEST_F(EnvelopeTest, EnvelopeSolverFailureLeavesTheStructureUnchecked)
