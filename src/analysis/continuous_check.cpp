@@ -188,6 +188,18 @@ void ContinuousCheck::GirderSpacingStep(int span)
     if (S == 0) S = r.GirderSpacing;
 }
 
+double ContinuousCheck::SpanDLA(int span)
+{
+    if (spanDLA.empty()) spanDLA.assign(static_cast<size_t>(r.NumSpans) + 1, -1.0);
+    double& dla = spanDLA.at(static_cast<size_t>(span));
+    if (dla < 0) {
+        // The span's own group, where its allowance is kept.
+        double unused = 0;
+        r.DLAfactor(r.GroupOfSpan[span], r.SpanLengthBySpan[span], false, dla, unused);
+    }
+    return dla;
+}
+
 bool ContinuousCheck::RestrictedRow(int span, const std::string& restriction)
 {
     spanHasRow = true;
@@ -220,8 +232,7 @@ bool ContinuousCheck::UltimatePass()
     for (const int span : spanOrder) {
         r.SpanLength = r.SpanLengthBySpan[span];
         r.SpanNoteText = TrimSpaces(r.SpanNotesBySpan[span] + "  " + r.VRFNote);
-        double unused = 0;
-        r.DLAfactor(r.GroupOfSpan[span], r.SpanLength, false, DLA1, unused);
+        DLA1 = SpanDLA(span);
         GirderSpacingStep(span);
         r.CheckKind = 2;
         spanHasRow = false;

@@ -27,6 +27,9 @@ private:
     bool UltimatePass();
     bool ServiceabilityPass();
     void GirderSpacingStep(int span);
+    // The Kavari vehicle's DLA of a span (its group's own, or the frequency curve's),
+    // looked up once per check: every pass and capacity set uses the same.
+    double SpanDLA(int span);
     bool CapacityCheck(int span, int section, int side);
     bool RatioCheck(int span, int section, int side);
     // Lanes, lane reduction factor and allowed ratio of a structure without capacities.
@@ -67,6 +70,7 @@ private:
     double eqS = 0;  // equivalent girder spacing found last
     double S = 0;    // girder spacing of the span
     double DLA1 = 0; // of the span
+    std::vector<double> spanDLA; // by span; negative until looked up
     // Structure without capacities.
     int Ldv = 0;
     double Lkv = 0, LRFdv = 1, wsfRatio = 0;

@@ -16,9 +16,11 @@ namespace orvex::analysis_detail {
 
 std::filesystem::path TempFile(const std::string& name) { return FileIn(gDefaults.TempDir, name, "TempDir"); }
 
+std::filesystem::path NewTempFile(const std::string& name) { return FolderSetting(gDefaults.TempDir, "TempDir") / name; }
+
 std::filesystem::path PlanFilePath(const std::string& planNo, EnvelopeKind kind, bool returnTrip)
 {
-    return TempFile(EnvelopeFileName(planNo, kind, returnTrip));
+    return NewTempFile(EnvelopeFileName(planNo, kind, returnTrip));
 }
 
 bool ReturnTrip() { return gJobOptions.TravelDirection == 2 && !gJobOptions.ForwardPass; }
@@ -34,8 +36,11 @@ void WriteWholeFile(const std::filesystem::path& file, const std::string& what,
 {
     // The working files of one structure need no flush to the disk, only never to be
     // seen half-written: the content goes to a name of its own first.
-    const std::filesystem::path temp =
-        file.parent_path() / ("." + file.filename().string() + ".new-" + std::to_string(getpid()));
+    std::string name = ".";
+    name += file.filename().string();
+    name += ".new-";
+    name += std::to_string(getpid());
+    const std::filesystem::path temp = file.parent_path() / name;
     try {
         {
             TextFileWriter writer(temp, TextFileWriter::Create);
@@ -50,6 +55,11 @@ void WriteWholeFile(const std::filesystem::path& file, const std::string& what,
     }
 }
 
-std::string SignedText(double value) { return value < 0 ? ShortestText(value) : " " + ShortestText(value); }
+std::string SignedText(double value)
+{
+    std::string text = ShortestText(value);
+    if (value >= 0) text.insert(text.begin(), ' ');
+    return text;
+}
 
 } // namespace orvex::analysis_detail

@@ -16,6 +16,10 @@ inline constexpr const char* kSolverOutput = "ZELKOR.OUT";
 
 // A file of the temporary-files folder (found whatever its letter case).
 std::filesystem::path TempFile(const std::string& name);
+// A file the engine writes into the temporary-files folder, named exactly: looking for
+// other spellings of a name that is not there yet would read the whole folder, which
+// fills with the envelope files of the run.
+std::filesystem::path NewTempFile(const std::string& name);
 
 // The "PN" file of a structure in the temporary-files folder. `returnTrip`: the reverse
 // pass of a run in both directions, which marks the structure's own envelopes with "^"

@@ -42,8 +42,7 @@ bool ContinuousCheck::ServiceabilityPass()
     for (const int span : spanOrder) {
         r.SpanLength = r.SpanLengthBySpan[span];
         r.SpanNoteText = TrimSpaces(r.SpanNotesBySpan[span]);
-        double unused = 0;
-        r.DLAfactor(r.GroupOfSpan[span], r.SpanLength, false, DLA1, unused);
+        DLA1 = SpanDLA(span);
         if (!r.HasContCapacities) {
             if (gDefaults.DLA5 > 0.999999) gDefaults.DLA5 -= 1;
             if (gDefaults.DLA10 > 0.999999) gDefaults.DLA10 -= 1;

@@ -170,7 +170,7 @@ void Result::CreateZELKORfile()
         return "N";
     };
 
-    WriteWholeFile(TempFile(kSolverInput), "beam solver input", [&](TextFileWriter& f) {
+    WriteWholeFile(NewTempFile(kSolverInput), "beam solver input", [&](TextFileWriter& f) {
         f.WriteRecordLine({gPlan.PlanNo, gPlan.StructureName, gJobID.KVNumber, gJobID.KVVDescription + "  (No Impact)",
                            gJobID.ProcessedBy, ""});
         f.WriteRecordLine({shearFlag, WriteField::Bare("")});
