@@ -261,6 +261,27 @@ TEST_F(ContinuousTest, QuitAtARestrictionEndsTheRunWithoutFiles)
     EXPECT_FALSE(TempHas("PN9001.OUT"));
 }
 
+TEST_F(ContinuousTest, EnvelopeFileThatCannotBeWrittenStopsTheRunAndLeavesNothingHalfWritten)
+{
+    WritePlans({TwoSpans()});
+    SetWriteFault([](const std::filesystem::path& file) {
+        return file.filename().string().find("PN9001u.ENV") != std::string::npos;
+    });
+    ui.Answer(vbOK);
+    RunPlans({"9001"});
+    SetWriteFault(nullptr);
+
+    EXPECT_TRUE(engine.StopAnalysis);
+    ASSERT_EQ(ui.Shown().size(), 1u);
+    EXPECT_EQ(ui.Shown()[0].text.rfind("ERROR!  The analysis stopped at structure 9001:\r\nThe moment envelope file " +
+                                           (install.temp / "PN9001u.ENV").string() + " could not be written",
+                                       0),
+              0u)
+        << ui.Shown()[0].text;
+    for (const auto& entry : std::filesystem::directory_iterator(install.temp))
+        EXPECT_EQ(entry.path().filename().string().find("PN9001u"), std::string::npos) << entry.path();
+}
+
 TEST_F(ContinuousTest, SpanCountsThatDoNotAddUpAreAnInvalidStructure)
 {
     ContPlan p = TwoSpans();
