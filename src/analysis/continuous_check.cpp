@@ -13,6 +13,7 @@
 #include "store/structure.h"
 #include "store/vb_format.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvex {

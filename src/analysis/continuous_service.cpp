@@ -14,6 +14,7 @@
 #include "store/structure.h"
 #include "store/vb_format.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvex::analysis_detail {

@@ -8,6 +8,7 @@
 #include "store/structure.h"
 #include "store/vb_format.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
