@@ -84,8 +84,8 @@ void Result::DLAfactor(int span, double L, bool ratioCheck, double& DLA, double&
 
 double Result::CalcFrequencyDLA(double L)
 {
-    const double first = GetDLAFromFrequency(108 / L);
-    const double second = GetDLAFromFrequency(132 / L);
+    const double first = CurveLookUp(RunDLATable(), 108 / L);
+    const double second = CurveLookUp(RunDLATable(), 132 / L);
     return first > second ? first : second;
 }
 

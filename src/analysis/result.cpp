@@ -66,6 +66,7 @@ void Result::SolveProblem()
         return;
     }
     runNTTable_.reset();
+    runDLATable_.reset();
     InitialiseAnalysisRun();
     bool logOpen = true;
     try {
@@ -140,6 +141,12 @@ bool Result::VehicleUsable()
                " axles, but its axle data are incomplete." + vbCrLf + "The analysis cannot be run.",
            vbOKOnly | vbExclamation);
     return false;
+}
+
+const std::vector<CurvePoint>& Result::RunDLATable()
+{
+    if (!runDLATable_) runDLATable_ = ReadDLATable(FactorTablePath(kDLATableFile));
+    return *runDLATable_;
 }
 
 const std::vector<CurvePoint>& Result::RunNTTable()

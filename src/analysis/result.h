@@ -232,9 +232,12 @@ private:
     void ReportLogFailure(const std::string& file);
     // The NT moment reduction table, read at its first use in a run and kept for the run.
     const std::vector<CurvePoint>& RunNTTable();
+    // The DLA-frequency curve, read at its first use in a run and kept for the run.
+    const std::vector<CurvePoint>& RunDLATable();
 
     AnalysisLog log_;
     std::optional<std::vector<CurvePoint>> runNTTable_;
+    std::optional<std::vector<CurvePoint>> runDLATable_;
 
     friend class analysis_detail::SimpleSupportedCheck;
 };

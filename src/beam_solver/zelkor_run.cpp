@@ -276,7 +276,9 @@ int RunZelkorIn(const std::filesystem::path& folder)
 {
     using namespace zelkor;
     const std::filesystem::path input = FindExistingCase(folder / "ZELKOR.INP");
-    const std::filesystem::path output = FindExistingCase(folder / "ZELKOR.OUT");
+    // The output is always written under this name, so an old one is found without a
+    // search of the folder (which fills with envelope files during a run).
+    const std::filesystem::path output = folder / "ZELKOR.OUT";
     // The output of an earlier run must never pass for this one's.
     std::error_code ignored;
     std::filesystem::remove(output, ignored);

@@ -59,7 +59,9 @@ std::filesystem::path FindExistingCase(const std::filesystem::path& path)
     return result;
 }
 
-std::filesystem::path LocalPath(const std::string& windowsPath)
+namespace {
+// The path a setting names on this machine, before any letter case is matched.
+std::filesystem::path PathAsWritten(const std::string& windowsPath)
 {
     std::string text = TrimBlanks(windowsPath);
     if (text.empty()) return {};
@@ -75,8 +77,11 @@ std::filesystem::path LocalPath(const std::string& windowsPath)
         path = std::filesystem::path("/") / path.relative_path();
     else
         path = ProgramFolder() / path;
-    return FindExistingCase(path.lexically_normal());
+    return path.lexically_normal();
 }
+} // namespace
+
+std::filesystem::path LocalPath(const std::string& windowsPath) { return FindExistingCase(PathAsWritten(windowsPath)); }
 
 std::filesystem::path FolderSetting(const std::string& setting, const std::string& settingName)
 {
@@ -90,7 +95,10 @@ std::filesystem::path FileIn(const std::string& folderSetting, const std::string
     std::string name = fileName;
     std::replace(name.begin(), name.end(), '\\', '/');
     while (!name.empty() && name.front() == '/') name.erase(0, 1);
-    return FindExistingCase(FolderSetting(folderSetting, settingName) / name);
+    if (TrimBlanks(folderSetting).empty()) throw EmptySettingError(settingName);
+    // One look at the whole path; the letter case of its parts is matched only when it
+    // does not exist as written.
+    return FindExistingCase(PathAsWritten(folderSetting) / name);
 }
 
 std::filesystem::path ProgramFilesFolder(const std::string& programFilesSetting)

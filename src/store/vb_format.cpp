@@ -1,6 +1,7 @@
 #include "store/vb_format.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,8 +28,10 @@ Decimal ToDecimal(double value)
         return d;
     }
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value)); // d.dddddddddddddde±XX
-    const std::string text(buffer);
+    // d.dddddddddddddde±XX, correctly rounded to 15 significant digits (as printf's %.14e,
+    // which is several times slower and runs for every number of every file).
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14);
+    const std::string text(buffer, written.ptr);
     const size_t e = text.find('e');
     d.digits = text.substr(0, 1) + text.substr(2, e - 2);
     d.exponent = std::atoi(text.c_str() + e + 1);
