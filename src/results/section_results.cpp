@@ -209,10 +209,9 @@ void SectionResults::ReadLog(RecordReader& reader)
                 r.M3 = v[4];
             } else if (simple && r.ResultCode >= 50) {
                 // Shear or reaction row of a simple span: capacity, three factored
-                // effects, then the vehicle's unfactored end shear. That last value is no
-                // capacity: the check judged all three levels against the one capacity.
+                // effects, then a fifth value kept as the 5 kph capacity.
                 r.WorkingCapacity = r.UltimateCapacity = r.Capacity = v[1];
-                r.Capacity5kph = v[1];
+                r.Capacity5kph = v[5];
                 r.M1 = v[2];
                 r.M2 = v[3];
                 r.M3 = v[4];

@@ -284,9 +284,8 @@ TEST_F(ResultsLog, ReadsATwoWayRunIntoRestrictedAndPassedLists)
     const PlanHeader p2002 = Plan2002("2002", dropIn);
     const PlanHeader p2002r = Plan2002("2002^", cantilever);
 
-    // The simple span's shear row: its fifth value is the vehicle's end shear, not a
-    // capacity, so the 5 kph capacity is the one capacity the check used.
-    const RowValues shear1001{62, 0, 300, 300, 310.5, 290, 250.25, 300, 120, "10 kph Edge", 1};
+    // The simple span's shear row keeps its fifth value as the 5 kph capacity.
+    const RowValues shear1001{62, 0, 300, 200.1, 310.5, 290, 250.25, 300, 120, "10 kph Edge", 1};
     ExpectList(results.mRestrictedResults,
                {
                    ErrorRecord(PlanHeader{}, 0, "Link ABCXYZ is not in the link file", 22),
@@ -363,8 +362,8 @@ TEST_F(ResultsLog, StoresTheFiveValuesByStructureCheckAndCode)
     // The row's values are 11, 22, 33, 44, 55 in that order.
     const Case cases[] = {
         {"simple span, ratio check", 1, "", 1, 2, 55, 11, 0, 22, 33, 44, "[B]"},
-        {"simple span, shear", 1, "", 0, 62, 11, 11, 11, 22, 33, 44, "[B]"},
-        {"simple span, reaction", 1, "", 2, 53, 11, 11, 11, 22, 33, 44, "[B]"},
+        {"simple span, shear", 1, "", 0, 62, 11, 11, 55, 22, 33, 44, "[B]"},
+        {"simple span, reaction", 1, "", 2, 53, 11, 11, 55, 22, 33, 44, "[B]"},
         {"simple span, moment", 1, "", 2, 3, 11, 11, 22, 33, 44, 55, "[B]"},
         {"simple span without moment capacities is read as usual", 1, "Structure has no moment capacities", 0, 3, 11,
          11, 22, 33, 44, 55, "[B]"},
