@@ -92,7 +92,7 @@ bool ContinuousCheck::CheckSpecifications(int span, const std::string& text)
 
 bool ContinuousCheck::ShearCheck(int span, const std::string& rest, double loadFactor)
 {
-    // Without shears in the solver output (a specification only in the second set's
+    // Without shears in the solver output (capacities given only in the second set's
     // comment) there is nothing to check.
     if (!shearsRead) return true;
     const size_t equals = rest.find('=');

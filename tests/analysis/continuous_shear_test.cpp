@@ -120,7 +120,7 @@ TEST_F(ContinuousShearTest, ShearAndReactionRowsOfBothPasses)
 
 TEST_F(ContinuousShearTest, SpanNotesOfOneCapacitySetAreReadFirst)
 {
-    // One capacity set: the span's notes before its comment; a specification in both
+    // One capacity set: the span's notes before its comment; capacities given in both
     // gives two rows. The reaction at the left support of span 1 is the whole axle.
     ContPlan p;
     ContGroup g1, g2;
