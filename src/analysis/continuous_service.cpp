@@ -220,18 +220,21 @@ double ContinuousCheck::LaneReductionFactor()
     int upper = 0;
     try {
         RecordReader in(file);
+        // List input: an empty field reads as 0 (a default row often leaves its year out).
+        const auto number = [&in](const Field& field) { return TrimBlanks(field.text).empty() ? 0.0 : in.NumberOf(field); };
+        const auto integer = [&in](const Field& field) { return TrimBlanks(field.text).empty() ? 0L : in.IntegerOf(field); };
         for (int line = 1; line <= 3; ++line) in.ReadLine();
         const std::vector<Field> bound = in.ReadRecord(2);
-        upper = static_cast<int>(in.IntegerOf(bound[1]));
+        upper = static_cast<int>(integer(bound[1]));
         for (int line = 5; line <= 7; ++line) in.ReadLine();
         factors.assign(static_cast<size_t>(std::max(upper, 0)) + 1, 0.0);
         const double designYear = Val(gPlan.DesignYear);
         while (!in.AtEnd()) {
             const std::vector<Field> row = in.ReadRecord(9);
-            const long kind = in.IntegerOf(row[0]);
-            const double year = in.NumberOf(row[1]);
+            const long kind = integer(row[0]);
+            const double year = number(row[1]);
             for (int lanes = 1; lanes <= 6; ++lanes)
-                if (lanes <= upper) factors[lanes] = in.NumberOf(row[static_cast<size_t>(lanes) + 2]);
+                if (lanes <= upper) factors[lanes] = number(row[static_cast<size_t>(lanes) + 2]);
             bool applies = false;
             switch (kind) {
             case 1: applies = designYear > 0 && designYear <= year; break;

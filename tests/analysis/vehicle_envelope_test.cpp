@@ -216,6 +216,28 @@ TEST_F(EnvelopeTest, LanesLaneFactorsAndWorkingStressFactor)
     }
 }
 
+TEST_F(EnvelopeTest, EmptyFieldOfTheLaneFactorFileReadsAsZero)
+{
+    // List input reads an empty field as 0: a default row that leaves its year out is
+    // still the default row, and its factor for two lanes is used.
+    ContPlan p = NoCapacities("[B]", 0);
+    p.kerb = 7.4;
+    WritePlans({p});
+    SetAxle(12);
+    gCurrentKVV.OverallWidth = 3.0;
+    TempInstall::Write(install.database / "Design Vehicle Lane Reduction Factors.txt",
+                       "LANE FACTORS\r\nfree text\r\nfree text\r\n\"Upper bound\",6\r\nfree\r\nfree\r\n"
+                       "Kind,Year,Label\r\n"
+                       "1,1990,\"Old\",1,0.5,0.5,0.5,0.5,0.5\r\n"
+                       "4,,\"Default\",1,0.85,0.7,0.6,0.5,\r\n");
+    RunPlans({"9001"});
+
+    const Lines notes = Notes();
+    for (const char* note : {"Default LRFdv value used (no design year specified)",
+                             "Design Vehicle Lane Reduction Factor (LRFdv) =0.85"})
+        EXPECT_NE(std::find(notes.begin(), notes.end(), note), notes.end()) << note;
+}
+
 TEST_F(EnvelopeTest, WorkingStressLimitOfTheStructureIsTheRowsLimit)
 {
     // *WSF=150 with the job's 120: the limit is 1.25, and its rows say 125.
