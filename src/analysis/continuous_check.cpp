@@ -232,7 +232,7 @@ bool ContinuousCheck::UltimatePass()
 {
     for (const int span : spanOrder) {
         r.SpanLength = r.SpanLengthBySpan[span];
-        r.SpanNoteText = TrimSpaces(r.SpanNotesBySpan[span] + "  " + r.VRFNote);
+        r.SpanNoteText = Trim(r.SpanNotesBySpan[span] + "  " + r.VRFNote);
         DLA1 = SpanDLA(span);
         GirderSpacingStep(span);
         r.CheckKind = 2;

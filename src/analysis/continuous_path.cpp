@@ -74,7 +74,7 @@ void Result::ContBeamAnalysis(int Dflag, double /*Glen*/, double /*Gspac*/, cons
     if (!HasContCapacities) {
         WriteMessageToLogFile(LogMessage = "This is a continuous bridge with no capacity data specified");
         WriteMessageToLogFile(LogMessage = GirderBridge ? "Girder bridge" : "Box girder/Slab type");
-        if (TrimSpaces(DesignVehicle).empty()) {
+        if (Trim(DesignVehicle).empty()) {
             WriteMessageToLogFile(LogMessage = "A Design Vehicle has not been specified for this structure");
             StopAnalysis = true;
             ReportRunStopped("it is a continuous structure without moment capacities, and no design vehicle is "
@@ -84,7 +84,7 @@ void Result::ContBeamAnalysis(int Dflag, double /*Glen*/, double /*Gspac*/, cons
         CalcDesignVehMoments();
         if (DesignEnvelopeFailed) return;
         HasLegalEnvelope = false;
-        if (!GirderBridge && !TrimSpaces(gPlan.LegalVehicle).empty()) {
+        if (!GirderBridge && !Trim(gPlan.LegalVehicle).empty()) {
             CalcLegalVehEnvelope();
             if (LegalEnvelopeFailed) return;
             HasLegalEnvelope = true;

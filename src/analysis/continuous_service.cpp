@@ -24,8 +24,9 @@ namespace {
 const char* const kRestriction[] = {"", "OK", "10 kph Edge", "5 kph Centre", "Overloaded"};
 const char* const kLaneFactorFile = "Design Vehicle Lane Reduction Factors.txt";
 
-// A value of a serviceability row: formatted to two decimals and read back.
-double TwoDecimals(double value)
+// A value of a serviceability row: formatted "0.00" and read back (halves away from
+// zero on the decimal value), unlike the half-to-even TwoDecimals of the other rows.
+double TwoDecimalsThroughFormat(double value)
 {
     const double rounded = Val(Format(value, "0.00"));
     return rounded == 0 ? 0.0 : rounded;
@@ -42,7 +43,7 @@ bool ContinuousCheck::ServiceabilityPass()
 
     for (const int span : spanOrder) {
         r.SpanLength = r.SpanLengthBySpan[span];
-        r.SpanNoteText = TrimSpaces(r.SpanNotesBySpan[span]);
+        r.SpanNoteText = Trim(r.SpanNotesBySpan[span]);
         DLA1 = SpanDLA(span);
         if (!r.HasContCapacities) {
             if (gDefaults.DLA5 > 0.999999) gDefaults.DLA5 -= 1;
@@ -99,8 +100,8 @@ bool ContinuousCheck::CapacityCheck(int span, int section, int side)
     const std::string restriction = kRestriction[code];
     if (code >= 2) {
         if (!RestrictedRow(span, restriction)) return false;
-        r.Log().Record({code, section, TwoDecimals(cap), TwoDecimals(cap5), TwoDecimals(M1), TwoDecimals(M2),
-                        TwoDecimals(M3), r.WSF, restriction, set});
+        r.Log().Record({code, section, TwoDecimalsThroughFormat(cap), TwoDecimalsThroughFormat(cap5), TwoDecimalsThroughFormat(M1), TwoDecimalsThroughFormat(M2),
+                        TwoDecimalsThroughFormat(M3), r.WSF, restriction, set});
         StoreHead(span, section, side, code, restriction, set == 1);
     }
     StoreMoments(span, section, side, M1, M2, M3);
@@ -160,8 +161,8 @@ bool ContinuousCheck::RatioCheck(int span, int section, int side)
         // Hogging sections carry the limit and the ratios negative.
         const double sign = side == 1 ? 1 : -1;
         const double lim = sign * w;
-        r.Log().Record({code, section, TwoDecimals(lim), TwoDecimals(sign * R1), TwoDecimals(sign * R2),
-                        TwoDecimals(sign * R3), TwoDecimals(lim / 100), w * 100, restriction, set});
+        r.Log().Record({code, section, TwoDecimalsThroughFormat(lim), TwoDecimalsThroughFormat(sign * R1), TwoDecimalsThroughFormat(sign * R2),
+                        TwoDecimalsThroughFormat(sign * R3), TwoDecimalsThroughFormat(lim / 100), w * 100, restriction, set});
         StoreHead(span, section, side, code, restriction, false);
     }
     if (side == 2) {

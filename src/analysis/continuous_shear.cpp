@@ -97,7 +97,7 @@ bool ContinuousCheck::ShearCheck(int span, const std::string& rest, double loadF
     if (!shearsRead) return true;
     const size_t equals = rest.find('=');
     if (equals == std::string::npos) return true;
-    const std::string code = UCase(TrimSpaces(rest.substr(0, equals)));
+    const std::string code = UCase(Trim(rest.substr(0, equals)));
     const bool ultimate = Has(code, "U");
     int section = ShearSection(code);
     const double c = Val(rest.substr(equals + 1));
@@ -160,7 +160,7 @@ bool ContinuousCheck::ReactionCheck(int span, const std::string& rest, double lo
 double ContinuousCheck::SecondSetCapacity(int span, bool shear, int number, bool ultimate, double fallback) const
 {
     if (span < 0 || static_cast<size_t>(span) >= r.GroupComments2.size()) return fallback;
-    std::string t = UCase(TrimSpaces(r.GroupComments2[static_cast<size_t>(span)]));
+    std::string t = UCase(Trim(r.GroupComments2[static_cast<size_t>(span)]));
     const char* tag = shear ? "*V" : "*R";
     for (;;) {
         const size_t at = t.find(tag);
@@ -168,7 +168,7 @@ double ContinuousCheck::SecondSetCapacity(int span, bool shear, int number, bool
         t.erase(0, at);
         const size_t equals = t.find('=');
         if (equals == std::string::npos) return fallback;
-        const std::string code = TrimSpaces(t.substr(0, equals));
+        const std::string code = Trim(t.substr(0, equals));
         int n = 0;
         if (shear) {
             if (Has(code, "10"))

@@ -24,7 +24,6 @@ std::string StricterHead(const std::string& a, const std::string& b)
     return Val(b) < Val(a) ? b : a;
 }
 
-double Rounded(double moment) { return RoundHalfEven(moment * 100) / 100; }
 
 } // namespace
 
@@ -66,7 +65,7 @@ void ContinuousCheck::WriteEnvelope(bool ultimate)
                 for (int side = 1; side <= 2; ++side) {
                     for (auto* store : {&storedM1, &storedM2, &storedM3}) {
                         double& moment = (*store)(s, n, side);
-                        moment = Rounded(moment);
+                        moment = TwoDecimals(moment);
                         record.emplace_back(moment);
                     }
                     record.emplace_back(capacity(s, n, side));

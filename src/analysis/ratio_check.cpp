@@ -22,12 +22,6 @@ namespace {
 
 const char* const kNoDesignVehicle = "No Design Vehicle Data";
 
-std::string TrimTrailingSpaces(const std::string& text)
-{
-    const size_t last = text.find_last_not_of(' ');
-    return last == std::string::npos ? std::string() : text.substr(0, last + 1);
-}
-
 } // namespace
 
 void SimpleSupportedCheck::FindStructureWSF()
@@ -61,7 +55,7 @@ Flow SimpleSupportedCheck::NoDesignVehicle(int& PlanStatus, const std::string& p
 Flow SimpleSupportedCheck::RatioCheck(int& PlanStatus)
 {
     r.WriteToLogFile("SERVICEABILITY CHECK", 0, 0);
-    std::string code = UCase(TrimSpaces(r.DesignVehicle));
+    std::string code = UCase(Trim(r.DesignVehicle));
     if (code.empty()) {
         r.WriteToLogFile(kNoDesignVehicle, 0, 32);
         return Flow::EndStructure;
@@ -70,7 +64,7 @@ Flow SimpleSupportedCheck::RatioCheck(int& PlanStatus)
     double F = 0;
     if (const size_t bracket = code.find('('); bracket != std::string::npos) {
         F = Val(code.substr(bracket + 1));
-        code = TrimTrailingSpaces(code.substr(0, bracket));
+        code = RTrim(code.substr(0, bracket));
     }
     if (gPlan.DesignVehFactor > 0) F = gPlan.DesignVehFactor;
 

@@ -18,7 +18,6 @@
 namespace orvex {
 
 using analysis_detail::RouteLinkAt;
-using analysis_detail::TrimSpaces;
 
 void Result::ReadLinkData()
 {
@@ -225,13 +224,13 @@ void Result::ReadPlanData()
     }
 
     if (gPlan.TypeSupport == 0 && !HasContCapacities) {
-        if (TrimSpaces(PlanComments2).empty())
+        if (Trim(PlanComments2).empty())
             PlanComments2 = "Structure has no moment capacities";
         else
             PlanComments2 += ".  Structure has no moment capacities";
     }
     if (gJobOptions.ApplyVehFactor && gPlan.ExcludeVehFactor)
-        PlanComments2 = TrimSpaces(PlanComments2 + "   * Vehicle Reduction Factor excluded from analysis");
+        PlanComments2 = Trim(PlanComments2 + "   * Vehicle Reduction Factor excluded from analysis");
 }
 
 void Result::GetDistributionFactors()
@@ -260,7 +259,7 @@ void Result::GetDistributionFactors()
         }
     }
     if (DF1 > 0) {
-        const auto text = [](double value) { return TrimSpaces(GeneralText(value)); };
+        const auto text = [](double value) { return Trim(GeneralText(value)); };
         PlanComments2 += "{DF1=" + text(DF1) + "; DF2=" + text(DF2) + "; DF3=" + text(DF3) + "}";
     }
     if (DF1 != 0) {
@@ -276,7 +275,7 @@ void Result::GetDistributionFactors()
 double Result::GetEqvGirdSpacing(int capacitySet, const std::string& note)
 {
     if (note.empty()) return 0;
-    std::string text = UCase(TrimSpaces(note));
+    std::string text = UCase(Trim(note));
     for (;;) {
         const size_t star = text.find('*');
         // A star within the last four characters cannot carry a tag, "=" and a value.

@@ -3,6 +3,7 @@
 
 #include "store/job.h"
 #include "store/settings.h"
+#include "store/vb_format.h"
 
 #include <string>
 
@@ -14,14 +15,6 @@ inline const RouteLink& RouteLinkAt(int index)
     static const RouteLink kMissing;
     if (index < 0 || static_cast<size_t>(index) >= gRouteLinks.size()) return kMissing;
     return gRouteLinks[static_cast<size_t>(index)];
-}
-
-// Spaces removed at both ends (the forms engine's Trim).
-inline std::string TrimSpaces(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // A DLA of the settings entered as one plus the allowance (above 0.999999) is taken as

@@ -90,7 +90,7 @@ Flow SimpleSupportedCheck::SpanGroup(int group, int& PlanStatus)
     i = group;
     ProgressView().SetLabel("lblSpanGroup", "Span Group " + PlainText(i));
     L = static_cast<size_t>(i) < gSpanGroups.size() ? gSpanGroups[static_cast<size_t>(i)].SpanLength : 0.0;
-    r.SpanNoteText = TrimSpaces(At(r.GroupNotes, i) + "  " + r.VRFNote);
+    r.SpanNoteText = Trim(At(r.GroupNotes, i) + "  " + r.VRFNote);
     r.SpanLength = L;
     set = 1;
     // A group without a length ends the structure: it and the groups after it are not checked.

@@ -16,12 +16,6 @@ namespace orvex::analysis_detail {
 
 namespace {
 
-std::string TrimLeadingSpaces(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first);
-}
-
 char UpperAt(const std::string& text, size_t index)
 {
     return index < text.size() ? static_cast<char>(std::toupper(static_cast<unsigned char>(text[index]))) : '\0';
@@ -50,7 +44,7 @@ Flow SimpleSupportedCheck::ShearAndReactionChecks()
         // cannot hold one, and ends the items.
         const size_t star = t.find('*');
         if (star == std::string::npos || star + 1 + 4 > t.size()) return Flow::Go;
-        t = TrimLeadingSpaces(t.substr(star + 1));
+        t = LTrim(t.substr(star + 1));
 
         ItemKind kind;
         const char first = UpperAt(t, 0);

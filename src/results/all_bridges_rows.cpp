@@ -14,7 +14,6 @@ namespace orvex::all_bridges {
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 bool Continuous(const PlanHeader& plan) { return plan.TypeSupport != 1; }
 

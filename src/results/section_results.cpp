@@ -39,7 +39,6 @@ double ReadReal(RecordReader& reader)
 
 std::string ReadText(RecordReader& reader) { return reader.ReadField().text; }
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // The note a continuous structure's span codes call for; empty when there is none.
 std::string StructureNoteFor(const std::string& spanNotes)

@@ -46,7 +46,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 bool SelectedStructures() { return gRouteHeader.RouteNumber == "NA"; }
 

@@ -18,6 +18,8 @@ inline constexpr const char* vbCrLf = "\r\n";
 std::string UCase(const std::string& text);
 std::string LCase(const std::string& text);
 bool EqualNoCase(const std::string& a, const std::string& b);
+// Whether `text` holds `part` (letter case counts, as the forms engine's InStr).
+inline bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // `missing` becomes 0 when the file can be opened for reading, else 1 (no such file, a
 // folder, no access); with `warn` above 0 a missing file is also reported in a box

@@ -270,6 +270,20 @@ double Int(double value) { return std::floor(value); }
 double Fix(double value) { return std::trunc(value); }
 double IntTolerant(double value) { return std::floor(value + 1e-9); }
 
+std::string LTrim(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+std::string RTrim(const std::string& text)
+{
+    const size_t last = text.find_last_not_of(' ');
+    return last == std::string::npos ? std::string() : text.substr(0, last + 1);
+}
+
+std::string Trim(const std::string& text) { return LTrim(RTrim(text)); }
+
 std::optional<bool> TruthOf(const std::string& text)
 {
     size_t first = text.find_first_not_of(" \t");

@@ -57,6 +57,11 @@ double Fix(double value);
 // decimals) goes through this one function.
 double IntTolerant(double value);
 
+// Trim, LTrim, RTrim: spaces (only spaces) removed at both ends, the start or the end.
+std::string Trim(const std::string& text);
+std::string LTrim(const std::string& text);
+std::string RTrim(const std::string& text);
+
 // Truth of a text as the forms engine reads it: "True"/"False" in any letter case
 // (also "#TRUE#"/"#FALSE#"), or a number (non-zero is True); nothing otherwise.
 std::optional<bool> TruthOf(const std::string& text);

@@ -135,5 +135,13 @@ TEST(VbFormat, StrictNumbersAndTruth)
     EXPECT_FALSE(TruthOf(""));
 }
 
+TEST(VbFormat, TrimTakesOnlySpaces)
+{
+    EXPECT_EQ(Trim("  1234A \t "), "1234A \t");
+    EXPECT_EQ(LTrim("  a b  "), "a b  ");
+    EXPECT_EQ(RTrim("  a b  "), "  a b");
+    EXPECT_EQ(Trim("    "), "");
+}
+
 } // namespace
 } // namespace orvex
