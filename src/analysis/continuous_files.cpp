@@ -1,16 +1,14 @@
 #include "analysis/continuous_files.h"
 
 #include "platform/paths.h"
+#include "store/atomic_file.h"
 #include "store/envelope_files.h"
 #include "store/job.h"
 #include "store/settings.h"
 #include "store/vb_format.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace orvex::analysis_detail {
 
@@ -34,23 +32,13 @@ void RemoveTempFile(const std::string& name)
 void WriteWholeFile(const std::filesystem::path& file, const std::string& what,
                     const std::function<void(TextFileWriter&)>& write)
 {
-    // The working files of one structure need no flush to the disk, only never to be
-    // seen half-written: the content goes to a name of its own first.
-    std::string name = ".";
-    name += file.filename().string();
-    name += ".new-";
-    name += std::to_string(getpid());
-    const std::filesystem::path temp = file.parent_path() / name;
+    // The working files of one structure are read back at once: never seen half-written,
+    // but no flush to the disk.
     try {
-        {
-            TextFileWriter writer(temp, TextFileWriter::Create);
-            write(writer);
-            writer.Close();
-        }
-        if (std::rename(temp.c_str(), file.c_str()) != 0) throw FileWriteError(file, std::strerror(errno));
+        AtomicFile replacement(file, false);
+        write(replacement.Writer());
+        replacement.Commit();
     } catch (const std::exception& e) {
-        std::error_code ec;
-        std::filesystem::remove(temp, ec);
         throw std::runtime_error("The " + what + " " + file.string() + " could not be written (" + e.what() + ").");
     }
 }

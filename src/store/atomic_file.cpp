@@ -20,7 +20,8 @@ std::filesystem::path TempBeside(const std::filesystem::path& target)
 }
 } // namespace
 
-AtomicFile::AtomicFile(const std::filesystem::path& target) : target_(target), temp_(TempBeside(target))
+AtomicFile::AtomicFile(const std::filesystem::path& target, bool syncToDisk)
+    : target_(target), temp_(TempBeside(target)), syncToDisk_(syncToDisk)
 {
     writer_ = std::make_unique<TextFileWriter>(temp_, TextFileWriter::Create);
 }
@@ -37,7 +38,7 @@ AtomicFile::~AtomicFile()
 void AtomicFile::Finish()
 {
     if (finished_) return;
-    writer_->Flush(true);
+    writer_->Flush(syncToDisk_);
     writer_->Close();
     finished_ = true;
 }

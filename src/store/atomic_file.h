@@ -14,8 +14,10 @@ namespace orvex {
 
 class AtomicFile {
 public:
-    // Opens the temporary file beside `target`; throws FileOpenError.
-    explicit AtomicFile(const std::filesystem::path& target);
+    // Opens the temporary file beside `target`; throws FileOpenError. `syncToDisk` false
+    // suits working files the program reads back at once (solver files, envelopes):
+    // still never seen half-written, but not flushed to the disk before the rename.
+    explicit AtomicFile(const std::filesystem::path& target, bool syncToDisk = true);
     // Removes the temporary file unless it was committed.
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
@@ -35,6 +37,7 @@ private:
     std::filesystem::path target_;
     std::filesystem::path temp_;
     std::unique_ptr<TextFileWriter> writer_;
+    bool syncToDisk_ = true;
     bool finished_ = false;
     bool committed_ = false;
 };
