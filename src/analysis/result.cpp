@@ -25,7 +25,6 @@ Result& AnalysisEngine()
     return engine;
 }
 
-using analysis_detail::RouteLinkAt;
 
 namespace {
 

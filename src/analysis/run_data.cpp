@@ -17,7 +17,6 @@
 
 namespace orvex {
 
-using analysis_detail::RouteLinkAt;
 
 void Result::ReadLinkData()
 {

@@ -2,7 +2,7 @@
 
 #include "platform/paths.h"
 #include "platform/ui.h"
-#include "results/job_route.h"
+#include "store/job_route.h"
 #include "results/report_page.h"
 #include "store/helpers.h"
 #include "store/job.h"

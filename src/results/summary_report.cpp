@@ -3,7 +3,7 @@
 #include "platform/paths.h"
 #include "platform/system.h"
 #include "platform/ui.h"
-#include "results/job_route.h"
+#include "store/job_route.h"
 #include "results/report_headings.h"
 #include "results/report_page.h"
 #include "results/section_results.h"

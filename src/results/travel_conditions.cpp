@@ -1,7 +1,7 @@
 #include "results/travel_conditions.h"
 
 #include "platform/paths.h"
-#include "results/job_route.h"
+#include "store/job_route.h"
 #include "results/section_results.h"
 #include "store/helpers.h"
 #include "store/job.h"

@@ -1,6 +1,6 @@
-// Safe reading of the job route for the reports: the links that exist, the structure
-// numbers held on them, and the number of structures the route carries. A count in the
-// route header that runs beyond the tables never reads beside them.
+// Safe reading of the job route: the links that exist, the structure numbers held on
+// them, and the number of structures the route carries. A count in the route header or
+// an index that runs beyond the tables never reads beside them.
 #pragma once
 
 #include "store/job.h"
@@ -12,7 +12,7 @@ namespace orvex {
 // The route's links that exist: 1 to gRouteHeader.NumLinks, never beyond gRouteLinks.
 int RouteLinkCount();
 
-// Route link `i`, from 1 to RouteLinkCount().
+// Route link `i`; an index beyond the list is an empty link that is not included.
 const RouteLink& RouteLinkAt(int i);
 
 // The structure number at `position` of route link `link`; empty where none is held.

@@ -1,4 +1,4 @@
-#include "results/job_route.h"
+#include "store/job_route.h"
 
 #include <algorithm>
 
@@ -10,7 +10,12 @@ int RouteLinkCount()
     return std::clamp(static_cast<int>(gRouteHeader.NumLinks), 0, std::max(held, 0));
 }
 
-const RouteLink& RouteLinkAt(int i) { return gRouteLinks[static_cast<size_t>(i)]; }
+const RouteLink& RouteLinkAt(int i)
+{
+    static const RouteLink kMissing;
+    if (i < 0 || static_cast<size_t>(i) >= gRouteLinks.size()) return kMissing;
+    return gRouteLinks[static_cast<size_t>(i)];
+}
 
 std::string RouteLinkPlan(int link, int position)
 {
