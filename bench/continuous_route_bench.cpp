@@ -5,9 +5,9 @@
 // time for those runs, which the second benchmark measures on the same solver inputs.
 #include "analysis/result.h"
 #include "beam_solver/zelkor.h"
+#include "platform/record_file.h"
 #include "platform/system.h"
 #include "store/job.h"
-#include "store/record_file.h"
 #include "store/settings.h"
 #include "store/structure.h"
 #include "store/structure_db.h"

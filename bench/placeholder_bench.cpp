@@ -1,4 +1,4 @@
-#include "store/vb_format.h"
+#include "platform/vb_format.h"
 
 #include <benchmark/benchmark.h>
 

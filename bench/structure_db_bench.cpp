@@ -1,5 +1,5 @@
+#include "platform/record_file.h"
 #include "platform/scripted_ui.h"
-#include "store/record_file.h"
 #include "store/settings.h"
 #include "store/structure.h"
 #include "store/structure_db.h"

@@ -1,6 +1,6 @@
 #include "analysis/analysis_log.h"
 
-#include "store/vb_format.h"
+#include "platform/vb_format.h"
 
 #include <cmath>
 
@@ -42,7 +42,5 @@ double RationalizedMoment(double moment)
     // integer only limits the range, and a moment beyond 32 bits is kept whole.
     return RoundHalfEven(moment);
 }
-
-double TwoDecimals(double value) { return RoundHalfEven(value * 100) / 100; }
 
 } // namespace orvex

@@ -4,7 +4,7 @@
 // their result rows to the same open log through Record.
 #pragma once
 
-#include "store/record_file.h"
+#include "platform/record_file.h"
 
 #include <filesystem>
 #include <memory>
@@ -39,9 +39,5 @@ const char* LogHeading(int code);
 // A moment rounded for a check row or message: one decimal below 1000 in magnitude,
 // otherwise a whole number; halves go to the even neighbour.
 double RationalizedMoment(double moment);
-
-// A value of two decimals in a check row: the number x 100 rounded to a whole number
-// (halves to the even neighbour), divided by 100.
-double TwoDecimals(double value);
 
 } // namespace orvex

@@ -7,11 +7,11 @@
 #include "analysis/analysis_hooks.h"
 #include "analysis/continuous_files.h"
 #include "analysis/run_helpers.h"
+#include "platform/record_file.h"
 #include "platform/ui.h"
+#include "platform/vb_format.h"
 #include "store/helpers.h"
-#include "store/record_file.h"
 #include "store/structure.h"
-#include "store/vb_format.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "analysis/result.h"
-#include "store/bounded_array.h"
+#include "platform/bounded_array.h"
 
 #include <string>
 #include <vector>

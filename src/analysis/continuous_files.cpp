@@ -1,11 +1,11 @@
 #include "analysis/continuous_files.h"
 
+#include "platform/atomic_file.h"
 #include "platform/paths.h"
-#include "store/atomic_file.h"
+#include "platform/vb_format.h"
 #include "store/envelope_files.h"
 #include "store/job.h"
 #include "store/settings.h"
-#include "store/vb_format.h"
 
 #include <cstdio>
 #include <stdexcept>

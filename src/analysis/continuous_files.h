@@ -2,8 +2,8 @@
 // solver's input and output, and the "PN" files kept per structure for the results.
 #pragma once
 
+#include "platform/record_file.h"
 #include "store/envelope_files.h"
-#include "store/record_file.h"
 
 #include <filesystem>
 #include <functional>

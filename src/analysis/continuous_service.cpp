@@ -7,12 +7,12 @@
 #include "analysis/continuous_files.h"
 #include "analysis/run_helpers.h"
 #include "platform/paths.h"
+#include "platform/record_file.h"
+#include "platform/vb_format.h"
 #include "store/helpers.h"
 #include "store/job.h"
-#include "store/record_file.h"
 #include "store/settings.h"
 #include "store/structure.h"
-#include "store/vb_format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,14 +23,6 @@ namespace {
 
 const char* const kRestriction[] = {"", "OK", "10 kph Edge", "5 kph Centre", "Overloaded"};
 const char* const kLaneFactorFile = "Design Vehicle Lane Reduction Factors.txt";
-
-// A value of a serviceability row: formatted "0.00" and read back (halves away from
-// zero on the decimal value), unlike the half-to-even TwoDecimals of the other rows.
-double TwoDecimalsThroughFormat(double value)
-{
-    const double rounded = Val(Format(value, "0.00"));
-    return rounded == 0 ? 0.0 : rounded;
-}
 
 } // namespace
 

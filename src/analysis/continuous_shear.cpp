@@ -4,9 +4,9 @@
 
 #include "analysis/continuous_check.h"
 #include "analysis/run_helpers.h"
+#include "platform/vb_format.h"
 #include "store/helpers.h"
 #include "store/structure.h"
-#include "store/vb_format.h"
 
 #include <algorithm>
 #include <cctype>

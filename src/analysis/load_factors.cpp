@@ -5,11 +5,11 @@
 
 #include "analysis/result.h"
 #include "analysis/run_helpers.h"
+#include "platform/vb_format.h"
 #include "store/factor_tables.h"
 #include "store/job.h"
 #include "store/settings.h"
 #include "store/structure.h"
-#include "store/vb_format.h"
 
 #include <algorithm>
 #include <cmath>

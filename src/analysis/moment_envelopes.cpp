@@ -4,9 +4,9 @@
 
 #include "analysis/continuous_check.h"
 #include "analysis/continuous_files.h"
+#include "platform/vb_format.h"
 #include "store/helpers.h"
 #include "store/structure.h"
-#include "store/vb_format.h"
 
 namespace orvex::analysis_detail {
 

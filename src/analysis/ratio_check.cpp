@@ -9,12 +9,12 @@
 
 #include "analysis/run_helpers.h"
 #include "platform/ui.h"
+#include "platform/vb_format.h"
 #include "store/design_vehicles.h"
 #include "store/factor_tables.h"
 #include "store/helpers.h"
 #include "store/settings.h"
 #include "store/structure.h"
-#include "store/vb_format.h"
 
 namespace orvex::analysis_detail {
 

@@ -5,13 +5,13 @@
 #include "platform/paths.h"
 #include "platform/system.h"
 #include "platform/ui.h"
+#include "platform/vb_format.h"
 #include "store/factor_tables.h"
 #include "store/form_hooks.h"
 #include "store/helpers.h"
 #include "store/job.h"
 #include "store/settings.h"
 #include "store/structure.h"
-#include "store/vb_format.h"
 
 #include <algorithm>
 #include <unistd.h>
@@ -42,11 +42,6 @@ std::string LinkPlanAt(int link, int position)
     number.erase(std::remove_if(number.begin(), number.end(), [](char c) { return c == '\r' || c == '\n'; }),
                  number.end());
     return number;
-}
-
-bool HasExtension(const std::filesystem::path& file, const char* extension)
-{
-    return EqualNoCase(file.extension().string(), extension);
 }
 
 } // namespace
@@ -258,17 +253,9 @@ bool Result::ShowRestrictionPrompt(const std::string& text)
 
 void Result::DeleteOldOutputFiles()
 {
-    // Only the temporary-files folder itself, never a folder built from a blank setting.
+    DeleteTempFiles({".ENV", ".OUT", ".HTML"});
+    if (TrimBlanks(gDefaults.TempDir).empty()) return;
     std::error_code ec;
-    const std::filesystem::path folder = FolderSetting(gDefaults.TempDir, "TempDir");
-    std::vector<std::filesystem::path> old;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::filesystem::path& file = it->path();
-        if (!it->is_regular_file(ec)) continue;
-        if (HasExtension(file, ".ENV") || HasExtension(file, ".OUT") || HasExtension(file, ".HTML"))
-            old.push_back(file);
-    }
-    for (const auto& file : old) std::filesystem::remove(file, ec);
     const std::filesystem::path extra = FileIn(gDefaults.TempDir, kExtraPlanLog, "TempDir");
     int missing = 1;
     CheckFileExists(extra, missing, 0);

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "analysis/analysis_log.h"
-#include "store/bounded_array.h"
+#include "platform/bounded_array.h"
 #include "store/factor_tables.h"
 #include "store/job.h" // gTotalPlansAssessed, set to 0 when a run begins and counted up as it goes
 
@@ -22,9 +22,6 @@ namespace orvex {
 namespace analysis_detail {
 class SimpleSupportedCheck;
 }
-
-// The route name of a job made of selected structures.
-inline constexpr const char* kSelectedStructuresRoute = "Analysis of selected structures only";
 
 class Result {
 public:

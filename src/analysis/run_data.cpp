@@ -4,13 +4,13 @@
 #include "analysis/result.h"
 #include "analysis/run_helpers.h"
 #include "platform/paths.h"
+#include "platform/record_file.h"
+#include "platform/vb_format.h"
 #include "store/helpers.h"
 #include "store/job.h"
-#include "store/record_file.h"
 #include "store/settings.h"
 #include "store/structure.h"
 #include "store/structure_db.h"
-#include "store/vb_format.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,10 +1,10 @@
 // Small helpers the engine's routines share.
 #pragma once
 
+#include "platform/vb_format.h"
 #include "store/job.h"
 #include "store/job_route.h"
 #include "store/settings.h"
-#include "store/vb_format.h"
 
 #include <string>
 

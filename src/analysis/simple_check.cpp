@@ -10,11 +10,11 @@
 #include "analysis/run_helpers.h"
 #include "beam_solver/zelkor.h"
 #include "platform/ui.h"
+#include "platform/vb_format.h"
 #include "store/factor_tables.h"
 #include "store/helpers.h"
 #include "store/settings.h"
 #include "store/structure.h"
-#include "store/vb_format.h"
 
 #include <cmath>
 #include <utility>

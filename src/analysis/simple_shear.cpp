@@ -7,8 +7,8 @@
 
 #include "analysis/simple_check.h"
 
+#include "platform/vb_format.h"
 #include "store/helpers.h"
-#include "store/vb_format.h"
 
 #include <cctype>
 

@@ -5,11 +5,11 @@
 
 #include "analysis/continuous_files.h"
 #include "analysis/result.h"
+#include "platform/vb_format.h"
 #include "store/helpers.h"
 #include "store/job.h"
 #include "store/settings.h"
 #include "store/structure.h"
-#include "store/vb_format.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,10 +4,10 @@
 
 #include "analysis/result.h"
 #include "platform/ui.h"
+#include "platform/vb_format.h"
 #include "store/helpers.h"
 #include "store/job.h"
 #include "store/structure.h"
-#include "store/vb_format.h"
 
 namespace orvex {
 

@@ -6,11 +6,11 @@
 #include "analysis/result.h"
 #include "beam_solver/zelkor.h"
 #include "platform/paths.h"
+#include "platform/record_file.h"
+#include "platform/vb_format.h"
 #include "store/design_vehicles.h"
 #include "store/helpers.h"
-#include "store/record_file.h"
 #include "store/structure.h"
-#include "store/vb_format.h"
 
 #include <algorithm>
 #include <functional>

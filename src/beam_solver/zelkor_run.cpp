@@ -4,8 +4,8 @@
 #include "beam_solver/zelkor_state.h"
 
 #include "platform/paths.h"
-#include "store/record_file.h"
-#include "store/vb_format.h"
+#include "platform/record_file.h"
+#include "platform/vb_format.h"
 
 #include <cmath>
 #include <memory>

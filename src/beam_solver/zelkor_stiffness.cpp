@@ -2,7 +2,7 @@
 // continuous beam, its factorisation (once per run) and the substitution (once per load case).
 #include "beam_solver/zelkor_state.h"
 
-#include "store/record_file.h"
+#include "platform/record_file.h"
 
 #include <algorithm>
 #include <cmath>

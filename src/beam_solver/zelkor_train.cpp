@@ -3,7 +3,7 @@
 
 #include "beam_solver/zelkor.h"
 
-#include "store/record_file.h"
+#include "platform/record_file.h"
 
 #include <cmath>
 

@@ -1,6 +1,7 @@
 #include "results/all_bridges.h"
 
 #include "platform/paths.h"
+#include "platform/vb_format.h"
 #include "results/all_bridges_rows.h"
 #include "results/report_page.h"
 #include "results/section_results.h"
@@ -8,7 +9,6 @@
 #include "store/job.h"
 #include "store/routes.h"
 #include "store/settings.h"
-#include "store/vb_format.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,11 +1,11 @@
 #include "results/all_bridges_rows.h"
 
 #include "platform/paths.h"
+#include "platform/record_file.h"
+#include "platform/vb_format.h"
 #include "results/section_results.h"
 #include "store/helpers.h"
 #include "store/job.h"
-#include "store/record_file.h"
-#include "store/vb_format.h"
 
 #include <cmath>
 #include <optional>

@@ -1,15 +1,15 @@
 #include "results/envelope_reports.h"
 
 #include "platform/paths.h"
+#include "platform/record_file.h"
 #include "platform/ui.h"
+#include "platform/vb_format.h"
 #include "results/report_page.h"
 #include "results/section_results.h"
 #include "store/helpers.h"
 #include "store/job.h"
-#include "store/record_file.h"
 #include "store/settings.h"
 #include "store/structure.h"
-#include "store/vb_format.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
 #include "results/report_headings.h"
 
+#include "platform/atomic_file.h"
 #include "platform/paths.h"
+#include "platform/record_file.h"
 #include "platform/ui.h"
-#include "store/atomic_file.h"
 #include "store/helpers.h"
-#include "store/record_file.h"
 #include "store/settings.h"
 
 #include <algorithm>

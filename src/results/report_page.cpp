@@ -1,9 +1,9 @@
 #include "results/report_page.h"
 
+#include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/system.h"
 #include "platform/ui.h"
-#include "store/atomic_file.h"
 #include "store/helpers.h"
 #include "store/settings.h"
 

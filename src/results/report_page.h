@@ -2,7 +2,7 @@
 // browser: the page frame, the atomic replacement of an older page, and the launch.
 #pragma once
 
-#include "store/record_file.h"
+#include "platform/record_file.h"
 
 #include <filesystem>
 #include <functional>

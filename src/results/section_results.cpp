@@ -1,11 +1,11 @@
 #include "results/section_results.h"
 
 #include "platform/paths.h"
+#include "platform/record_file.h"
+#include "platform/vb_format.h"
 #include "store/helpers.h"
 #include "store/job.h"
-#include "store/record_file.h"
 #include "store/settings.h"
-#include "store/vb_format.h"
 
 #include <filesystem>
 #include <limits>

@@ -1,19 +1,19 @@
 #include "results/summary_report.h"
 
+#include "platform/atomic_file.h"
 #include "platform/paths.h"
+#include "platform/record_file.h"
 #include "platform/system.h"
 #include "platform/ui.h"
-#include "store/job_route.h"
 #include "results/report_headings.h"
 #include "results/report_page.h"
 #include "results/section_results.h"
 #include "results/travel_conditions.h"
-#include "store/routes.h"
-#include "store/atomic_file.h"
 #include "store/form_hooks.h"
 #include "store/helpers.h"
 #include "store/job.h"
-#include "store/record_file.h"
+#include "store/job_route.h"
+#include "store/routes.h"
 #include "store/settings.h"
 
 #include <array>

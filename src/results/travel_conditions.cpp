@@ -1,13 +1,13 @@
 #include "results/travel_conditions.h"
 
 #include "platform/paths.h"
-#include "store/job_route.h"
+#include "platform/record_file.h"
+#include "platform/vb_format.h"
 #include "results/section_results.h"
 #include "store/helpers.h"
 #include "store/job.h"
-#include "store/record_file.h"
+#include "store/job_route.h"
 #include "store/settings.h"
-#include "store/vb_format.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,10 +1,10 @@
 #include "results/vehicle_report.h"
 
 #include "platform/paths.h"
+#include "platform/vb_format.h"
 #include "results/report_page.h"
 #include "store/helpers.h"
 #include "store/job.h"
-#include "store/vb_format.h"
 
 #include <string>
 #include <vector>

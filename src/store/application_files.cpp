@@ -1,12 +1,12 @@
 #include "store/application_files.h"
 
 #include "platform/paths.h"
+#include "platform/vb_format.h"
 #include "store/form_hooks.h"
 #include "store/helpers.h"
 #include "store/routes.h"
 #include "store/saved_applications.h"
 #include "store/settings.h"
-#include "store/vb_format.h"
 #include "store/vehicles_library.h"
 
 #include <algorithm>
@@ -203,7 +203,7 @@ void MakeSelectedStructuresRoute()
     link.SectionRouteNumber = "N/A";
     link.SectionNumber = 1;
     gRouteHeader.NumSections = 1;
-    gRouteHeader.RouteName = "Analysis of selected structures only";
+    gRouteHeader.RouteName = kSelectedStructuresRoute;
     gRouteHeader.RouteNumber = "NA";
     for (const char* button : {"cmdAppendLink", "cmdInsAfter", "cmdRouteDelete", "cmdSaveToDatabase"})
         JobEntryForm().SetButtonEnabled(button, false);

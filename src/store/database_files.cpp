@@ -1,11 +1,11 @@
 #include "store/database_files.h"
 
+#include "platform/atomic_file.h"
 #include "platform/paths.h"
-#include "store/atomic_file.h"
+#include "platform/ui.h"
+#include "platform/vb_format.h"
 #include "store/helpers.h"
 #include "store/settings.h"
-#include "store/vb_format.h"
-#include "platform/ui.h"
 
 #include <atomic>
 #include <memory>

@@ -9,7 +9,7 @@
 // renamed together (the old ones put back should a rename fail).
 #pragma once
 
-#include "store/record_file.h"
+#include "platform/record_file.h"
 
 #include <filesystem>
 #include <optional>

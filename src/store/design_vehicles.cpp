@@ -1,10 +1,10 @@
 #include "store/design_vehicles.h"
 
 #include "platform/paths.h"
+#include "platform/record_file.h"
+#include "platform/vb_format.h"
 #include "store/helpers.h"
-#include "store/record_file.h"
 #include "store/settings.h"
-#include "store/vb_format.h"
 
 namespace orvex {
 

@@ -1,11 +1,11 @@
 #include "store/factor_tables.h"
 
 #include "platform/paths.h"
+#include "platform/record_file.h"
 #include "platform/system.h"
 #include "platform/ui.h"
+#include "platform/vb_format.h"
 #include "store/helpers.h"
-#include "store/record_file.h"
-#include "store/vb_format.h"
 
 #include <functional>
 

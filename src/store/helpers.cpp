@@ -3,10 +3,10 @@
 #include "platform/paths.h"
 #include "platform/system.h"
 #include "platform/ui.h"
+#include "platform/vb_format.h"
 #include "store/form_hooks.h"
 #include "store/settings.h"
 #include "store/structure.h"
-#include "store/vb_format.h"
 
 #include <algorithm>
 #include <fstream>
@@ -61,6 +61,22 @@ std::string LCase(const std::string& text)
 bool EqualNoCase(const std::string& a, const std::string& b) { return UCase(a) == UCase(b); }
 
 // ---- Files ------------------------------------------------------------------------
+
+void DeleteTempFiles(const std::vector<std::string>& extensions)
+{
+    if (TrimBlanks(gDefaults.TempDir).empty()) return;
+    std::error_code ec;
+    const std::filesystem::path folder = LocalPath(gDefaults.TempDir);
+    std::vector<std::filesystem::path> old;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const std::string extension = it->path().extension().string();
+        if (std::any_of(extensions.begin(), extensions.end(),
+                        [&](const std::string& wanted) { return EqualNoCase(extension, wanted); }))
+            old.push_back(it->path());
+    }
+    for (const auto& file : old) std::filesystem::remove(file, ec);
+}
 
 void CheckFileExists(const std::filesystem::path& path, int& missing, int warn)
 {

@@ -3,7 +3,7 @@
 // every HTML report, and letter-case helpers for the program's Windows-1252 texts.
 #pragma once
 
-#include "store/record_file.h"
+#include "platform/record_file.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -34,6 +34,11 @@ void ShowDatabaseError(const std::string& message, int mode);
 // (5/3/07 and 05/03/07 both give 20070305). False, with `number` 0, for a text with
 // fewer than two "/" or one whose number does not fit.
 bool DateToNumber(const std::string& dateText, int32_t& number);
+
+// Deletes the regular files directly in the temporary-files folder whose extension is one
+// of `extensions` (".ENV", in any letter case). A blank setting deletes nothing; a file
+// that cannot be removed is left. Never fails itself.
+void DeleteTempFiles(const std::vector<std::string>& extensions);
 
 // The display format that shows values 1 to `count` (element 0 unused) to the decimals
 // they need: "0", "0.0" or "0.00".

@@ -6,13 +6,16 @@
 // are double. Arrays indexed from 1 keep an unused element 0.
 #pragma once
 
-#include "store/bounded_array.h"
+#include "platform/bounded_array.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace orvex {
+
+// The route name of a job made of selected structures.
+inline constexpr const char* kSelectedStructuresRoute = "Analysis of selected structures only";
 
 // Who applies and for what (the job entry form's Job ID tab).
 struct JobIdentification {

@@ -1,7 +1,7 @@
 #include "store/link_route_list.h"
 
+#include "platform/atomic_file.h"
 #include "platform/system.h"
-#include "store/atomic_file.h"
 #include "store/database_files.h"
 #include "store/helpers.h"
 #include "store/links.h"

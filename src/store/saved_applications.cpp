@@ -1,17 +1,17 @@
 #include "store/saved_applications.h"
 
+#include "platform/atomic_file.h"
 #include "platform/paths.h"
+#include "platform/record_file.h"
 #include "platform/ui.h"
+#include "platform/vb_format.h"
 #include "store/application_files.h"
-#include "store/atomic_file.h"
 #include "store/form_hooks.h"
 #include "store/helpers.h"
 #include "store/job.h"
 #include "store/links.h"
-#include "store/record_file.h"
 #include "store/routes.h"
 #include "store/settings.h"
-#include "store/vb_format.h"
 #include "store/working_copy.h"
 
 #include <algorithm>

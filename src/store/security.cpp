@@ -2,10 +2,10 @@
 
 #include "platform/encoding.h"
 #include "platform/paths.h"
+#include "platform/record_file.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "store/helpers.h"
-#include "store/record_file.h"
 #include "store/settings.h"
 
 #include <vector>

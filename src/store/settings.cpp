@@ -1,14 +1,14 @@
 #include "store/settings.h"
 
+#include "platform/atomic_file.h"
 #include "platform/paths.h"
+#include "platform/record_file.h"
 #include "platform/system.h"
 #include "platform/ui.h"
-#include "store/atomic_file.h"
+#include "platform/vb_format.h"
 #include "store/helpers.h"
 #include "store/job.h"
-#include "store/record_file.h"
 #include "store/saved_applications.h"
-#include "store/vb_format.h"
 
 #include <map>
 #include <stdexcept>

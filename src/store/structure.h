@@ -4,7 +4,7 @@
 // area in units of 10^6 mm4.
 #pragma once
 
-#include "store/bounded_array.h"
+#include "platform/bounded_array.h"
 
 #include <cstdint>
 #include <string>

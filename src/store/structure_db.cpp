@@ -1,14 +1,14 @@
 #include "store/structure_db.h"
 
+#include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
-#include "store/atomic_file.h"
+#include "platform/vb_format.h"
 #include "store/form_hooks.h"
 #include "store/helpers.h"
 #include "store/settings.h"
 #include "store/structure.h"
 #include "store/table_cache.h"
-#include "store/vb_format.h"
 
 #include <memory>
 #include <optional>

@@ -2,7 +2,7 @@
 // analysis that loads hundreds of structures reads each file about once.
 #pragma once
 
-#include "store/record_file.h"
+#include "platform/record_file.h"
 
 #include <filesystem>
 #include <map>

@@ -1,10 +1,10 @@
 #include "store/vehicles_library.h"
 
+#include "platform/vb_format.h"
 #include "store/form_hooks.h"
 #include "store/helpers.h"
 #include "store/job.h"
 #include "store/settings.h"
-#include "store/vb_format.h"
 
 namespace orvex {
 

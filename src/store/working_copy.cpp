@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 #include "platform/ui.h"
+#include "platform/vb_format.h"
 #include "store/application_files.h"
 #include "store/form_hooks.h"
 #include "store/helpers.h"
@@ -11,7 +12,6 @@
 #include "store/saved_applications.h"
 #include "store/settings.h"
 #include "store/structure.h"
-#include "store/vb_format.h"
 #include "store/vehicles_library.h"
 
 #include <algorithm>

@@ -10,8 +10,8 @@
 #pragma once
 
 #include "analysis/run_fixture.h"
+#include "platform/vb_format.h"
 #include "store/factor_tables.h"
-#include "store/vb_format.h"
 
 #include <array>
 #include <cmath>

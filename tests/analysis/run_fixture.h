@@ -5,14 +5,14 @@
 
 #include "analysis/analysis_hooks.h"
 #include "analysis/result.h"
+#include "platform/record_file.h"
 #include "platform/scripted_ui.h"
 #include "platform/system.h"
 #include "store/factor_tables.h"
 #include "store/form_hooks.h"
-#include "store/record_file.h"
+#include "store/store_globals.h"
 #include "store/structure_db.h"
 #include "store/table_cache.h"
-#include "store/store_globals.h"
 #include "support/temp_install.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "zelkor_test_support.h"
 
 #include "beam_solver/zelkor_state.h"
-#include "store/vb_format.h"
+#include "platform/vb_format.h"
 
 #include "store/settings.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "beam_solver/zelkor.h"
-#include "store/record_file.h"
+#include "platform/record_file.h"
 #include "support/temp_install.h"
 #include "support/zelkor_input.h"
 

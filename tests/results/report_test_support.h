@@ -3,10 +3,10 @@
 // lines the reports write.
 #pragma once
 
+#include "platform/record_file.h"
 #include "platform/scripted_ui.h"
 #include "platform/system.h"
 #include "store/job.h"
-#include "store/record_file.h"
 #include "store/settings.h"
 #include "store/store_globals.h"
 #include "support/temp_install.h"

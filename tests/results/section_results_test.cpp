@@ -1,7 +1,7 @@
+#include "platform/record_file.h"
 #include "results/section_results.h"
 #include "store/helpers.h"
 #include "store/job.h"
-#include "store/record_file.h"
 #include "store/settings.h"
 #include "store/store_globals.h"
 #include "support/temp_install.h"

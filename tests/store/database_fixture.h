@@ -3,10 +3,10 @@
 // and small helpers to write and read the files line by line.
 #pragma once
 
+#include "platform/record_file.h"
 #include "platform/scripted_ui.h"
 #include "store/form_hooks.h"
 #include "store/job.h"
-#include "store/record_file.h"
 #include "store/settings.h"
 #include "store/store_globals.h"
 #include "support/temp_install.h"

@@ -1,5 +1,6 @@
 // The demo installation in data/ must stand as the program will find it.
 #include "platform/paths.h"
+#include "platform/record_file.h"
 #include "platform/scripted_ui.h"
 #include "platform/system.h"
 #include "store/helpers.h"
@@ -7,7 +8,6 @@
 #include "store/links.h"
 #include "store/routes.h"
 #include "store/saved_applications.h"
-#include "store/record_file.h"
 #include "store/security.h"
 #include "store/settings.h"
 #include "store/store_globals.h"

@@ -1,9 +1,9 @@
 // The demo installation's factor tables and vehicle libraries serve every demo structure.
 #include "platform/paths.h"
+#include "platform/record_file.h"
 #include "store/design_vehicles.h"
 #include "store/factor_tables.h"
 #include "store/helpers.h"
-#include "store/record_file.h"
 #include "store/settings.h"
 #include "store/store_globals.h"
 #include "store/structure.h"

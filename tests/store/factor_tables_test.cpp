@@ -1,8 +1,8 @@
 // The DLA, phi and NT look-ups against hand-read tables, and the check of the three
 // table files that the analysis makes before a run.
 #include "platform/scripted_ui.h"
+#include "platform/vb_format.h"
 #include "store/factor_tables.h"
-#include "store/vb_format.h"
 #include "support/temp_install.h"
 
 #include <gtest/gtest.h>

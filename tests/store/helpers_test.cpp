@@ -117,6 +117,25 @@ struct RecordingMessageWindow : FileMessageHooks {
     std::vector<std::string> calls;
 };
 
+TEST_F(Helpers, DeleteTempFilesTakesOnlyTheNamedKindsDirectlyInTheFolder)
+{
+    namespace fs = std::filesystem;
+    for (const char* name : {"a.ENV", "b.out", "c.Html", "d.txt", "e.env.bak", "sub/f.ENV"})
+        test::TempInstall::Write(install.temp / name, "x");
+    fs::create_directories(install.temp / "g.ENV");
+
+    gDefaults.TempDir = "   ";
+    DeleteTempFiles({".ENV", ".OUT", ".HTML"});
+    EXPECT_TRUE(fs::exists(install.temp / "a.ENV"));
+
+    gDefaults.TempDir = install.temp.string();
+    DeleteTempFiles({".ENV", ".OUT"});
+    EXPECT_FALSE(fs::exists(install.temp / "a.ENV"));
+    EXPECT_FALSE(fs::exists(install.temp / "b.out"));
+    for (const char* kept : {"c.Html", "d.txt", "e.env.bak", "sub/f.ENV", "g.ENV"})
+        EXPECT_TRUE(fs::exists(install.temp / kept)) << kept;
+}
+
 TEST_F(Helpers, DatabaseErrorClosesEveryFileHidesTheProgressAndSpeaks)
 {
     TextFileWriter open(install.temp / "Log.dat");

@@ -1,6 +1,6 @@
+#include "platform/record_file.h"
 #include "platform/scripted_ui.h"
 #include "store/job.h"
-#include "store/record_file.h"
 #include "store/saved_applications.h"
 #include "store/settings.h"
 #include "store/store_globals.h"

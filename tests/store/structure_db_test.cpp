@@ -1,5 +1,5 @@
+#include "platform/atomic_file.h"
 #include "platform/scripted_ui.h"
-#include "store/atomic_file.h"
 #include "store/settings.h"
 #include "store/structure.h"
 #include "store/structure_db.h"

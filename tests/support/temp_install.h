@@ -3,8 +3,8 @@
 // is removed afterwards. The program folder is pointed at it while the object lives.
 #pragma once
 
+#include "platform/record_file.h"
 #include "platform/system.h"
-#include "store/record_file.h"
 
 #include <filesystem>
 #include <fstream>

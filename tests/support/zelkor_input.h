@@ -2,7 +2,7 @@
 // every number in the write form, result points in the print form (" .1 ,").
 #pragma once
 
-#include "store/vb_format.h"
+#include "platform/vb_format.h"
 
 #include <string>
 #include <tuple>

@@ -3,7 +3,7 @@
 // any step leaves the old file whole.
 #pragma once
 
-#include "store/record_file.h"
+#include "platform/record_file.h"
 
 #include <filesystem>
 #include <memory>

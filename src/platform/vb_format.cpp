@@ -1,4 +1,4 @@
-#include "store/vb_format.h"
+#include "platform/vb_format.h"
 
 #include <cctype>
 #include <charconv>
@@ -245,6 +245,14 @@ double RoundHalfEven(double value)
     if (diff < 0.5) return lower;
     if (diff > 0.5) return lower + 1.0;
     return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
+}
+
+double TwoDecimals(double value) { return RoundHalfEven(value * 100) / 100; }
+
+double TwoDecimalsThroughFormat(double value)
+{
+    const double rounded = Val(Format(value, "0.00"));
+    return rounded == 0 ? 0.0 : rounded;
 }
 
 double RoundHalfAway(double value, int decimals)

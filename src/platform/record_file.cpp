@@ -1,6 +1,6 @@
-#include "store/record_file.h"
+#include "platform/record_file.h"
 
-#include "store/vb_format.h"
+#include "platform/vb_format.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -43,6 +43,12 @@ std::optional<double> StrictNumber(const std::string& text);
 double RoundHalfEven(double value);
 // Rounding halves away from zero to `decimals` places on the decimal value.
 double RoundHalfAway(double value, int decimals = 0);
+// Two decimals as the analysis rounds a check row: the number x 100 rounded to a whole
+// number (halves to the even neighbour), divided by 100.
+double TwoDecimals(double value);
+// Two decimals formatted "0.00" and read back (halves away from zero on the decimal
+// value), as the continuous serviceability rows round; never a negative zero.
+double TwoDecimalsThroughFormat(double value);
 // CInt: 16-bit, halves to even; throws std::overflow_error outside -32768..32767.
 int16_t CInt(double value);
 // CLng: 32-bit, halves to even; throws std::overflow_error outside the range.
