@@ -16,6 +16,11 @@ bool gLoadError = false;
 bool gPlanDataOK = false;
 bool gShowLoadProgress = false;
 
+bool gNewDesignVehicle = false;
+bool gNewLegalVehicle = false;
+std::string gDesignVehName;
+std::string gVehicleDBType;
+
 void ResetPlanRecord()
 {
     PlanHeader reset;

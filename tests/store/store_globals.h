@@ -41,6 +41,10 @@ inline void ResetStoreGlobals()
     gLoadError = false;
     gPlanDataOK = false;
     gShowLoadProgress = false;
+    gNewDesignVehicle = false;
+    gNewLegalVehicle = false;
+    gDesignVehName.clear();
+    gVehicleDBType.clear();
 }
 
 // The seven database base names that the settings reader always puts in.
