@@ -15,7 +15,6 @@ std::vector<std::string> gRightCWPlans(1);
 bool gLoadError = false;
 bool gPlanDataOK = false;
 bool gShowLoadProgress = false;
-
 bool gNewDesignVehicle = false;
 bool gNewLegalVehicle = false;
 std::string gDesignVehName;
