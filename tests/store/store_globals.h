@@ -32,6 +32,12 @@ inline void ResetStoreGlobals()
     gIncludeJobComments = false;
     gIncludeTotalNumPlans = false;
     gTotalPlansAssessed = 0;
+    gShowSelectedSection = false;
+    gSelectedSection = 0;
+    gSelectedSectionRoute.clear();
+    gPlanFromRoute = false;
+    gLetters = "abcdefghijklmnopqrstuvwxyz";
+    gDigits = "1234567890";
     gAdminUserName.clear();
     gIsAdministrator = false;
     gEditPrivilege = false;
