@@ -47,6 +47,8 @@ inline void ResetStoreGlobals()
     gLoadError = false;
     gPlanDataOK = false;
     gShowLoadProgress = false;
+    gNewDesignVehicle = false;
+    gNewLegalVehicle = false;
 }
 
 // The seven database base names that the settings reader always puts in.
