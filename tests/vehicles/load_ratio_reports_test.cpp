@@ -112,7 +112,7 @@ TEST_F(LoadRatioReports, FiveColumnsMakeTwoPagesAndEmptyCellsWhereNoRatio)
     ASSERT_TRUE(r.completed);
     ASSERT_EQ(ui.Shown().size(), 1u);
     EXPECT_EQ(ui.Shown()[0].text, "NOTE! Two separate reports will be created.");
-    EXPECT_EQ(ui.Shown()[0].title, "ORVEX");
+    EXPECT_EQ(ui.Shown()[0].title, kProgramTitle);
 
     const std::vector<std::string> page2 = ReadAllLines(Temp("EnvelopeRatios.html"));
     const std::vector<std::string> expectedHead = {"<html>", "<head>", "<title>ORVEX4.0.0:  Load Ratio Module</title>",
