@@ -29,5 +29,11 @@ std::string gNextApplicationNumber;
 bool gIncludeJobComments = false;
 bool gIncludeTotalNumPlans = false;
 int16_t gTotalPlansAssessed = 0;
+bool gShowSelectedSection = false;
+int16_t gSelectedSection = 0;
+std::string gSelectedSectionRoute;
+bool gPlanFromRoute = false;
+std::string gLetters = "abcdefghijklmnopqrstuvwxyz";
+std::string gDigits = "1234567890";
 
 } // namespace orvex

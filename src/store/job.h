@@ -124,4 +124,15 @@ extern bool gIncludeJobComments;    // the job's comments go into the minute and
 extern bool gIncludeTotalNumPlans;  // the minute ends with the number of structures assessed
 extern int16_t gTotalPlansAssessed; // structures assessed in the last run; counted by the analysis run
 
+// The route diagram's one-section view: only the links of section gSelectedSection of the
+// route numbered gSelectedSectionRoute are drawn.
+extern bool gShowSelectedSection;
+extern int16_t gSelectedSection;
+extern std::string gSelectedSectionRoute;
+// The structure form was opened from a route picture (its closing shows those forms again).
+extern bool gPlanFromRoute;
+// The key filters' standard sets, "abcdefghijklmnopqrstuvwxyz" and "1234567890".
+extern std::string gLetters;
+extern std::string gDigits;
+
 } // namespace orvex

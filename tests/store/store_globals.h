@@ -32,6 +32,12 @@ inline void ResetStoreGlobals()
     gIncludeJobComments = false;
     gIncludeTotalNumPlans = false;
     gTotalPlansAssessed = 0;
+    gShowSelectedSection = false;
+    gSelectedSection = 0;
+    gSelectedSectionRoute.clear();
+    gPlanFromRoute = false;
+    gLetters = "abcdefghijklmnopqrstuvwxyz";
+    gDigits = "1234567890";
     gAdminUserName.clear();
     gIsAdministrator = false;
     gEditPrivilege = false;
@@ -41,6 +47,8 @@ inline void ResetStoreGlobals()
     gLoadError = false;
     gPlanDataOK = false;
     gShowLoadProgress = false;
+    gNewDesignVehicle = false;
+    gNewLegalVehicle = false;
 }
 
 // The seven database base names that the settings reader always puts in.
