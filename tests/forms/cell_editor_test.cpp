@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -258,6 +259,42 @@ TEST(KeyPressAdapter, HandlersSeeTypedKeysEnterAndBackspaceAndMayChangeThem)
     TypeText(&box, QString::fromUtf8("\xC3\xA9\xE2\x82\xAC\xE2\x98\xBA")); // e-acute, euro, a smiley
     EXPECT_EQ(seen, (std::vector<int>{'a', 'x', 'b', 8, 13, 0xE9, 0x80, 0x263A}));
     EXPECT_EQ(box.text(), QString::fromUtf8("A\xC3\xA9\xE2\x82\xAC\xE2\x98\xBA"));
+}
+
+TEST(FormUtils, SelectActiveTextSelectsOnlyAFocusedTextBoxWithText)
+{
+    QWidget form;
+    auto* full = new QLineEdit("KV 1234", &form);
+    auto* empty = new QLineEdit(&form);
+    auto* grid = new FlexGrid(&form);
+    form.show();
+    form.activateWindow();
+    QApplication::processEvents();
+    full->setFocus();
+    full->setCursorPosition(2);
+    SelectActiveText();
+    EXPECT_EQ(full->selectedText(), "KV 1234");
+    grid->setFocus();
+    full->setSelection(1, 2);
+    SelectActiveText();
+    EXPECT_EQ(full->selectedText(), "V "); // the grid has the focus: nothing changes
+    empty->setFocus();
+    SelectActiveText();
+    EXPECT_FALSE(empty->hasSelectedText());
+}
+
+TEST(FormUtils, CentreFormCentresAWindowOnItsScreenAndAChildInItsParent)
+{
+    QWidget window;
+    window.resize(300, 200);
+    CentreForm(&window);
+    const QRect screen = window.screen()->availableGeometry();
+    EXPECT_LE(std::abs(window.frameGeometry().center().x() - screen.center().x()), 1);
+    EXPECT_LE(std::abs(window.frameGeometry().center().y() - screen.center().y()), 1);
+    QWidget child(&window);
+    child.resize(100, 50);
+    CentreForm(&child);
+    EXPECT_EQ(child.pos(), QPoint(100, 75));
 }
 
 TEST(Captions, DoubleAmpersandsShowOneAmpersandEverywhere)

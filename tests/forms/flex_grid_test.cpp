@@ -1,4 +1,5 @@
 #include "platform/qt/flex_grid.h"
+#include "platform/qt/render_png.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -155,6 +156,11 @@ TEST_F(Grid, ScrollingKeepsTheFixedRowAndColumnInView)
     EXPECT_LE(bottom.bottom(), grid.viewport()->height());
     EXPECT_GT(bottom.bottom() + 20, grid.viewport()->height());
 
+    grid.SetTopRow(20);
+    grid.SetRow(22);
+    grid.SetCol(7);
+    RenderToPng(&grid, "grid-scrolled");
+
     // The wheel scrolls rows; the fixed row stays.
     grid.SetTopRow(1);
     QWheelEvent wheel(QPointF(50, 50), grid.mapToGlobal(QPoint(50, 50)), QPoint(), QPoint(0, -120), Qt::NoButton,
@@ -162,6 +168,28 @@ TEST_F(Grid, ScrollingKeepsTheFixedRowAndColumnInView)
     QApplication::sendEvent(grid.viewport(), &wheel);
     EXPECT_EQ(grid.TopRow(), 4);
     EXPECT_EQ(grid.visualRect(grid.model()->index(0, 0)).topLeft(), QPoint(0, 0));
+}
+
+TEST_F(Grid, WithoutFixedRowsOrColumnsEveryCellScrolls)
+{
+    grid.SetTopRow(10);
+    grid.SetFixedRows(0);
+    grid.SetFixedCols(0);
+    EXPECT_EQ(grid.TopRow(), 0);
+    EXPECT_EQ(grid.LeftCol(), 0);
+    EXPECT_FALSE(grid.isRowHidden(0));
+    EXPECT_EQ(grid.RowScrollBar()->minimum(), 0);
+    EXPECT_TRUE(grid.item(0, 0)->flags() & Qt::ItemIsSelectable);
+    grid.SetTopRow(5);
+    EXPECT_TRUE(grid.isRowHidden(0));
+    EXPECT_EQ(grid.visualRect(grid.model()->index(5, 0)).topLeft(), QPoint(0, 0));
+    // Enough room for every row: nothing is scrolled away.
+    grid.SetRows(3);
+    grid.resize(900, 300);
+    QApplication::processEvents();
+    EXPECT_FALSE(grid.RowScrollBar()->isVisible());
+    EXPECT_FALSE(grid.isRowHidden(0));
+    EXPECT_EQ(grid.TopRow(), 0);
 }
 
 TEST_F(Grid, KeysMoveOverTheScrolledCellsOnly)

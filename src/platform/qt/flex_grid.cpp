@@ -78,23 +78,21 @@ void FlexGrid::SetCols(int cols)
 
 void FlexGrid::SetFixedRows(int rows)
 {
-    const int old = fixedRows_;
     fixedRows_ = std::clamp(rows, 0, rowCount());
-    // Fixed rows are never scrolled away.
-    for (int r = 0; r < std::max(old, fixedRows_); ++r) setRowHidden(r, r >= fixedRows_ && r < topRow_);
+    // A new heading starts the grid scrolled to its top.
+    for (int r = 0; r < rowCount(); ++r) setRowHidden(r, false);
+    topRow_ = fixedRows_;
     StyleCells();
-    if (topRow_ < fixedRows_) ApplyTopRow(fixedRows_);
     if (row_ < fixedRows_ && fixedRows_ < rowCount()) SetCurrent(fixedRows_, col_);
     UpdateScrollBars();
 }
 
 void FlexGrid::SetFixedCols(int cols)
 {
-    const int old = fixedCols_;
     fixedCols_ = std::clamp(cols, 0, columnCount());
-    for (int c = 0; c < std::max(old, fixedCols_); ++c) setColumnHidden(c, c >= fixedCols_ && c < leftCol_);
+    for (int c = 0; c < columnCount(); ++c) setColumnHidden(c, false);
+    leftCol_ = fixedCols_;
     StyleCells();
-    if (leftCol_ < fixedCols_) ApplyLeftCol(fixedCols_);
     if (col_ < fixedCols_ && fixedCols_ < columnCount()) SetCurrent(row_, fixedCols_);
     UpdateScrollBars();
 }
