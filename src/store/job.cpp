@@ -30,4 +30,18 @@ bool gIncludeJobComments = false;
 bool gIncludeTotalNumPlans = false;
 int16_t gTotalPlansAssessed = 0;
 
+bool gStdRouteMode = false;
+bool gEditStdRouteMode = false;
+int16_t gRouteCreationChoice = 0;
+int16_t gInsertChoice = 0;
+bool gLinkEditorMode = false;
+bool gNewDesignVehicle = false;
+bool gNewLegalVehicle = false;
+std::string gVehicleDBType;
+int16_t gDbTableNo = 0;
+int16_t gRouteGridRow = 0;
+int16_t gRouteGridCol = 0;
+std::string gNewUserName;
+bool gShowSelectedSection = false;
+
 } // namespace orvex
