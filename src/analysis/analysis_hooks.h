@@ -8,11 +8,11 @@
 // can find the widget by its object name.
 #pragma once
 
+#include "platform/ui.h" // MousePointer
+
 #include <string>
 
 namespace orvex {
-
-enum class MousePointer { Default, Hourglass };
 
 // ---- The progress window of a run (the form Result) ------------------------------------
 class ProgressViewHooks {

@@ -6,6 +6,7 @@
 #include "platform/record_file.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
+#include "store/form_helpers.h"
 #include "store/helpers.h"
 #include "store/job.h"
 #include "store/saved_applications.h"
@@ -62,55 +63,24 @@ JobEntryControls JobEntryControls::Design()
     return c;
 }
 
-// ---- Switches of the main window's items and the route buttons ------------------------------
-
 namespace {
 
-// The items that need a current or analysed job.
-constexpr const char* kResultMenus[] = {
-    "mnuSaveCurrentKVApplication", "mnuMinute", "mnuRestrictions", "mnuEditLogFile", "mnuEditVehicleData",
-    "mnuPrintKVVData", "mnuEditRoute", "mnuPrintCurrentRoute", "mnuPrintBridgesOnRoute",
-    "mnuViewRouteBridgeDetails", "mnuReviewRestrictions", "mnuViewEditPrintMinute", "mnuRestrictedBridgeList",
-    "mnuAllBridgesOnRoute", "mnuFactoredMomentEnvelopes", "mnuUnfactoredMomentEnvelopes", "mnuPrintMinute",
-    "mnuPrintRouteData", "mnuPrintVehicleData", "mnuPrintRestrictedBridgeList", "mnuPrintAllBridges",
-    "mnuPrintFactoredMomentEnvelopes", "mnuPrintUnfactoredMVEnvelopes", "mnuPrintLogFile"};
-
-void SwitchResultMenus(bool on)
-{
-    for (const char* name : kResultMenus) MainWindow().SetMenuEnabled(name, on);
-}
-
-constexpr const char* kRouteEntryButtons[] = {"cmdAppendLink",     "cmdDispFullRoute", "cmdInsertSection",
-                                              "cmdInsAfter",       "cmdManually",      "cmdRouteDelete",
-                                              "cmdSelectFromMaps", "cmdStandardRoute", "cmdTogglePlanNumbers"};
-
+// A list of structures, or a route without a number.
 bool IsStructureListRoute(const std::string& routeNumber)
 {
     return Contains(routeNumber, "PBS-") || routeNumber == "NA";
 }
 
+// The route buttons after a command that leaves standard-route building.
+void RouteButtonsAfterCommand()
+{
+    if (gRouteCreationChoice == 1)
+        EnableRouteEntryButtons();
+    else
+        EnableRouteEditButtons();
+}
+
 } // namespace
-
-void JobEntryModel::RouteButtonsForRouteNumber()
-{
-    const bool on = !IsStructureListRoute(gRouteHeader.RouteNumber);
-    for (const char* name : kRouteEntryButtons) SetButtonEnabled(name, on);
-}
-
-void JobEntryModel::RouteButtonsAfterCommand()
-{
-    if (gRouteCreationChoice == 1) {
-        for (const char* name : kRouteEntryButtons) SetButtonEnabled(name, true);
-        return;
-    }
-    for (const char* name :
-         {"cmdAppendLink", "cmdInsAfter", "cmdInsertSection", "cmdNewRoute", "cmdRouteDelete", "cmdStandardRoute"})
-        SetButtonEnabled(name, true);
-    SetButtonVisible("cmdSelectedStructures", true);
-    SetButtonEnabled("cmdSelectedStructures", true);
-    SetButtonVisible("cmdEditAnotherRoute", false);
-    SetButtonEnabled("cmdEditAnotherRoute", false);
-}
 
 // ---- Plumbing --------------------------------------------------------------------------------
 
@@ -333,7 +303,10 @@ void JobEntryModel::UpdateDisplay()
         SetText("txtVehicleFactor", ShortestText(gJobOptions.VehReductionFactor));
 
         if (c_.Text("txtKVRouteName").empty()) SetText("txtKVRouteName", gRouteHeader.RouteName);
-        RouteButtonsForRouteNumber();
+        if (IsStructureListRoute(gRouteHeader.RouteNumber))
+            DisableRouteEntryButtons();
+        else
+            EnableRouteEntryButtons();
         if (c_.Text("txtTodayDate").empty()) SetText("txtTodayDate", TodayDateText());
         if (Trim(c_.Text("txtExtraStructures")).empty())
             SetText("txtExtraStructures", ExtraStructuresOfRoute(gRouteHeader, gRouteLinks));
@@ -527,7 +500,7 @@ void JobEntryModel::cmdAnalysePrintSolve_Click()
             MsgBox("WARNING! Essential route or vehicle data is either missing or incorrect.", vbOKOnly);
             return;
         }
-        SwitchResultMenus(true);
+        EnableResultMenus();
         if (view_) view_->ControlsChanged();
         AnalysisEngine().SolveProblem();
     });
@@ -545,7 +518,7 @@ void JobEntryModel::cmdBeginNewAppn_Click()
             ResetOptionsForNewApplication(gJobOptions);
             ReadDefaultsFile();
             BeginNewApplication();
-            SwitchResultMenus(false);
+            DisableResultMenus();
         } else {
             gNewApplicationPending = false;
         }
@@ -607,7 +580,7 @@ void JobEntryModel::cmdLoadLastAppn_Click()
         ResultsWindow().LoadLogFile();
         mFullRouteName = gRouteHeader.RouteName;
         mFullRouteNumber = gRouteHeader.RouteNumber;
-        SwitchResultMenus(true);
+        EnableResultMenus();
         ProgressView().SetMousePointer(MousePointer::Default);
 
         if (IsStructureListRoute(gRouteHeader.RouteNumber)) {

@@ -133,8 +133,6 @@ private:
     void TabChangeRefresh();
     void ClearApplicationFields();
     void LoadVehicleData();
-    void RouteButtonsForRouteNumber();
-    void RouteButtonsAfterCommand();
     void SetTextQuiet(const std::string& name, const std::string& text);
 
     JobEntryControls c_;

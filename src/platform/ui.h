@@ -38,7 +38,11 @@ enum MsgBoxResult : int {
     vbNo = 7,
 };
 
-inline constexpr const char* kProgramTitle = "ORVEX";
+inline constexpr const char* kProgramTitle = "Orvex";
+
+// The program's mouse pointer (the screen's MousePointer): the normal arrow or the
+// hourglass of a long handler.
+enum class MousePointer { Default, Hourglass };
 
 int ButtonSet(int style);   // style & 7
 int IconOf(int style);      // style & 0x70

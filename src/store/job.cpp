@@ -29,19 +29,22 @@ std::string gNextApplicationNumber;
 bool gIncludeJobComments = false;
 bool gIncludeTotalNumPlans = false;
 int16_t gTotalPlansAssessed = 0;
+bool gShowSelectedSection = false;
+int16_t gSelectedSection = 0;
+std::string gSelectedSectionRoute;
+bool gPlanFromRoute = false;
+std::string gLetters = "abcdefghijklmnopqrstuvwxyz";
+std::string gDigits = "1234567890";
 
 bool gStdRouteMode = false;
 bool gEditStdRouteMode = false;
 int16_t gRouteCreationChoice = 0;
 int16_t gInsertChoice = 0;
 bool gLinkEditorMode = false;
-bool gNewDesignVehicle = false;
-bool gNewLegalVehicle = false;
 std::string gVehicleDBType;
 int16_t gDbTableNo = 0;
 int16_t gRouteGridRow = 0;
 int16_t gRouteGridCol = 0;
 std::string gNewUserName;
-bool gShowSelectedSection = false;
 
 } // namespace orvex

@@ -131,13 +131,21 @@ extern bool gEditStdRouteMode;      // a stored standard route is being edited
 extern int16_t gRouteCreationChoice; // route creation chooser: 1 from links, 2 from maps, 0 cancelled
 extern int16_t gInsertChoice;       // the insert chooser's answer
 extern bool gLinkEditorMode;        // the link builder is open; the link list hands it its pick
-extern bool gNewDesignVehicle;      // the design-vehicle editor opens on a new vehicle
-extern bool gNewLegalVehicle;       // the legal-vehicle editor opens on a new vehicle
 extern std::string gVehicleDBType;  // "DESIGN" or "LEGAL": the library the delete dialog lists
 extern int16_t gDbTableNo;          // structure table view: 1 general, 2 spans, 3 and 4 capacities
 extern int16_t gRouteGridRow;       // the route grid's remembered current cell
 extern int16_t gRouteGridCol;
 extern std::string gNewUserName;    // the user name the add-user dialog gives back
-extern bool gShowSelectedSection;   // the route diagram shows only the selected section
+
+// The route diagram's one-section view: only the links of section gSelectedSection of the
+// route numbered gSelectedSectionRoute are drawn.
+extern bool gShowSelectedSection;
+extern int16_t gSelectedSection;
+extern std::string gSelectedSectionRoute;
+// The structure form was opened from a route picture (its closing shows those forms again).
+extern bool gPlanFromRoute;
+// The key filters' standard sets, "abcdefghijklmnopqrstuvwxyz" and "1234567890".
+extern std::string gLetters;
+extern std::string gDigits;
 
 } // namespace orvex

@@ -15,6 +15,8 @@ std::vector<std::string> gRightCWPlans(1);
 bool gLoadError = false;
 bool gPlanDataOK = false;
 bool gShowLoadProgress = false;
+bool gNewDesignVehicle = false;
+bool gNewLegalVehicle = false;
 
 void ResetPlanRecord()
 {

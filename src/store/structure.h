@@ -126,6 +126,11 @@ extern bool gLoadError;        // the last load failed and its error box was sho
 extern bool gPlanDataOK;       // the last load found the rows the structure needs
 extern bool gShowLoadProgress; // loads show their progress in the file-message window
 
+// Whether the design or the legal vehicle editor opens for a new vehicle (True) or for
+// one already in its library (False); set by whoever opens the editor.
+extern bool gNewDesignVehicle;
+extern bool gNewLegalVehicle;
+
 // Puts the general data back to an empty structure (texts empty, DesignVehFactor 1.0,
 // the four type codes 1, one capacity set, other numbers 0, other flags False) and
 // empties the tables to group 0 alone. ExcludeVehFactor, LegalVehicle and TwoCapSets

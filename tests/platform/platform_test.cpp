@@ -56,7 +56,7 @@ TEST(ScriptedUi, AnswersInOrderAndRecordsEveryBox)
     EXPECT_EQ(InputBox("KV number?", "Find"), "KV12");
     EXPECT_EQ(ShowModal("frmRestriction", [] { return -1; }), 3);
     ASSERT_EQ(ui.Shown().size(), 3u);
-    EXPECT_EQ(ui.Shown()[0].title, "ORVEX"); // a box without a title shows the program's
+    EXPECT_EQ(ui.Shown()[0].title, "Orvex"); // a box without a title shows the program's
     EXPECT_EQ(ui.Shown()[0].style, vbYesNo + vbQuestion);
     EXPECT_EQ(ui.Shown()[1].title, "Find");
     EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"Save application before quitting?"});

@@ -106,7 +106,7 @@ TEST_F(Helpers, CheckFileExistsWithAndWithoutItsWarning)
     ASSERT_EQ(ui.Shown().size(), 1u);
     EXPECT_EQ(ui.Shown()[0].text, "WARNING! File " + (install.temp / "nothing.txt").string() + " does not exist.");
     EXPECT_EQ(ui.Shown()[0].style, vbOKOnly);
-    EXPECT_EQ(ui.Shown()[0].title, "ORVEX");
+    EXPECT_EQ(ui.Shown()[0].title, "Orvex");
 }
 
 struct RecordingMessageWindow : FileMessageHooks {

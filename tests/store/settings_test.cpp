@@ -187,7 +187,7 @@ TEST_F(Settings, AFailureStopsTheReadingWhereItHappens)
         ReadDefaultsFile();
         ASSERT_EQ(ui.MessageTexts().size(), 1u);
         EXPECT_EQ(ui.MessageTexts()[0].rfind(c.boxStart, 0), 0u) << ui.MessageTexts()[0];
-        EXPECT_EQ(ui.Shown()[0].title, "ORVEX");
+        EXPECT_EQ(ui.Shown()[0].title, "Orvex");
         EXPECT_EQ(ui.Shown()[0].style, vbOKOnly);
         // What came before the bad line is stored; nothing after it happened.
         EXPECT_EQ(gSavedDefaults.DataDirectory, "D:\\db");

@@ -37,14 +37,17 @@ inline void ResetStoreGlobals()
     gRouteCreationChoice = 0;
     gInsertChoice = 0;
     gLinkEditorMode = false;
-    gNewDesignVehicle = false;
-    gNewLegalVehicle = false;
     gVehicleDBType.clear();
     gDbTableNo = 0;
     gRouteGridRow = 0;
     gRouteGridCol = 0;
     gNewUserName.clear();
     gShowSelectedSection = false;
+    gSelectedSection = 0;
+    gSelectedSectionRoute.clear();
+    gPlanFromRoute = false;
+    gLetters = "abcdefghijklmnopqrstuvwxyz";
+    gDigits = "1234567890";
     gAdminUserName.clear();
     gIsAdministrator = false;
     gEditPrivilege = false;
@@ -54,6 +57,8 @@ inline void ResetStoreGlobals()
     gLoadError = false;
     gPlanDataOK = false;
     gShowLoadProgress = false;
+    gNewDesignVehicle = false;
+    gNewLegalVehicle = false;
 }
 
 // The seven database base names that the settings reader always puts in.

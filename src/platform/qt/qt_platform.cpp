@@ -1,6 +1,7 @@
 #include "platform/qt/qt_platform.h"
 
 #include "platform/encoding.h"
+#include "platform/qt/mouse_pointer.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -68,6 +69,7 @@ QMessageBox* QtUiBackend::BuildMessageBox(const MsgBoxCall& call, QWidget* paren
 
 int QtUiBackend::MsgBox(const MsgBoxCall& call)
 {
+    ArrowWhileAsking arrow;
     QMessageBox* box = BuildMessageBox(call);
     box->exec();
     QAbstractButton* clicked = box->clickedButton();
@@ -78,13 +80,18 @@ int QtUiBackend::MsgBox(const MsgBoxCall& call)
 
 std::string QtUiBackend::InputBox(const InputBoxCall& call)
 {
+    ArrowWhileAsking arrow;
     bool ok = false;
     const QString text = QInputDialog::getText(QApplication::activeWindow(), ToQt(call.title), ToQt(call.prompt),
                                                QLineEdit::Normal, ToQt(call.defaultText), &ok);
     return ok ? FromQt(text) : std::string();
 }
 
-int QtUiBackend::RunModal(const std::string&, const std::function<int()>& show) { return show(); }
+int QtUiBackend::RunModal(const std::string&, const std::function<int()>& show)
+{
+    ArrowWhileAsking arrow;
+    return show();
+}
 
 // ---- Escape -----------------------------------------------------------------------
 
