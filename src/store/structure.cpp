@@ -17,6 +17,8 @@ bool gPlanDataOK = false;
 bool gShowLoadProgress = false;
 bool gNewDesignVehicle = false;
 bool gNewLegalVehicle = false;
+std::string gDesignVehName;
+std::string gVehicleDBType;
 
 void ResetPlanRecord()
 {

@@ -126,10 +126,12 @@ extern bool gLoadError;        // the last load failed and its error box was sho
 extern bool gPlanDataOK;       // the last load found the rows the structure needs
 extern bool gShowLoadProgress; // loads show their progress in the file-message window
 
-// Whether the design or the legal vehicle editor opens for a new vehicle (True) or for
-// one already in its library (False); set by whoever opens the editor.
-extern bool gNewDesignVehicle;
-extern bool gNewLegalVehicle;
+// What the vehicle library forms open on, set by whoever opens them.
+extern bool gNewDesignVehicle;      // the design vehicle editor opens for a new vehicle
+extern bool gNewLegalVehicle;       // the legal vehicle editor opens for a new vehicle
+extern std::string gDesignVehName;  // the vehicle the load-ratio picker hands to the design
+                                    // editor ("ADD VEHICLE" for a new one); empty otherwise
+extern std::string gVehicleDBType;  // "DESIGN" or "LEGAL": the library the delete dialog works on
 
 // Puts the general data back to an empty structure (texts empty, DesignVehFactor 1.0,
 // the four type codes 1, one capacity set, other numbers 0, other flags False) and

@@ -59,6 +59,8 @@ inline void ResetStoreGlobals()
     gShowLoadProgress = false;
     gNewDesignVehicle = false;
     gNewLegalVehicle = false;
+    gDesignVehName.clear();
+    gVehicleDBType.clear();
 }
 
 // The seven database base names that the settings reader always puts in.

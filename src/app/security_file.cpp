@@ -1,0 +1,47 @@
+#include "app/security_file.h"
+
+#include "platform/atomic_file.h"
+#include "platform/record_file.h"
+#include "platform/vb_format.h"
+#include "store/security.h"
+
+namespace orvex {
+
+namespace {
+std::filesystem::path OrDefault(const std::filesystem::path& file) { return file.empty() ? SecurityFilePath() : file; }
+} // namespace
+
+SecurityFileEditors ReadEditorNames(const std::filesystem::path& given)
+{
+    const std::filesystem::path file = OrDefault(given);
+    std::error_code ec;
+    if (std::filesystem::status(file, ec).type() == std::filesystem::file_type::not_found)
+        return {SecurityFileState::Missing, {}};
+    std::vector<std::string> lines;
+    try {
+        lines = ReadAllLines(file);
+    } catch (const FileOpenError&) {
+        return {SecurityFileState::Unreadable, {}};
+    }
+    SecurityFileEditors result{SecurityFileState::Read, {}};
+    for (size_t i = 3; i < lines.size(); ++i) {
+        std::string name = LTrim(lines[i]);
+        if (!name.empty()) result.names.push_back(std::move(name));
+    }
+    return result;
+}
+
+std::string SecurityFileText(const std::string& adminName, const std::vector<std::string>& editors)
+{
+    std::string text = "ADMINISTRATOR\r\n" + Trim(adminName) + "\r\nEDIT PRIVILEGES\r\n";
+    for (const std::string& name : editors) text += Trim(name) + "\r\n";
+    return text;
+}
+
+void WriteSecurityFile(const std::string& adminName, const std::vector<std::string>& editors,
+                       const std::filesystem::path& file)
+{
+    ReplaceFile(OrDefault(file), SecurityFileText(adminName, editors));
+}
+
+} // namespace orvex

@@ -1,0 +1,236 @@
+#include "vehicles/vehicle_library.h"
+
+#include "platform/paths.h"
+#include "platform/vb_format.h"
+#include "store/design_vehicles.h"
+#include "store/helpers.h"
+
+namespace orvex {
+
+namespace {
+
+constexpr size_t kAxleFields = 4;
+
+size_t ListFields(VehicleLibrary library) { return library == VehicleLibrary::Design ? 4 : 3; }
+
+StoreFile LibraryFile(const std::string& name, const std::string& role, const std::filesystem::path& folder)
+{
+    if (folder.empty()) return DatabaseFile(name, role);
+    return StoreFile{FindExistingCase(folder / name), name, role};
+}
+
+// A library file as header lines (copied as they stand) and records.
+struct ParsedFile {
+    std::vector<std::string> header;
+    Records records;
+};
+
+ParsedFile Parse(const StoreFile& file, const std::string& bytes, int headerLines, size_t fields)
+{
+    ParsedFile parsed;
+    RecordReader reader(bytes, file.path);
+    try {
+        for (int i = 0; i < headerLines && !reader.AtEndStrict(); ++i) parsed.header.push_back(reader.ReadLine());
+        while (!reader.AtEnd()) parsed.records.push_back(reader.ReadRecord(fields));
+    } catch (const RecordError& e) {
+        throw DatabaseFileError(ReadFailedMessage(file, "Line " + std::to_string(e.line) + ": " + e.problem + "."));
+    }
+    return parsed;
+}
+
+int HeaderLines(VehicleLibrary library) { return library == VehicleLibrary::Legal ? kLegalHeaderLines : 0; }
+
+// The file as the removal writes it: header lines copied, kept records quoted.
+std::string Rewritten(const ParsedFile& file, const Records& kept)
+{
+    std::string text;
+    for (const std::string& line : file.header) text += line + vbCrLf;
+    return text + StoreText(kept);
+}
+
+// The records a removal keeps. The design list's header record stays first whatever the
+// name removed, so the readers that skip line 1 never lose a vehicle in its place.
+template <typename Removed>
+Records Kept(const Records& records, bool keepHeaderRecord, Removed removed)
+{
+    Records kept;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const bool header = keepHeaderRecord && i == 0 && IsHeaderName(FieldText(records[i], 1));
+        if (header || !removed(FieldText(records[i], 1))) kept.push_back(records[i]);
+    }
+    return kept;
+}
+
+template <typename Removed>
+bool AnyRemoved(const Records& records, bool keepHeaderRecord, Removed removed)
+{
+    return Kept(records, keepHeaderRecord, removed).size() != records.size();
+}
+
+} // namespace
+
+StoreFile LibraryListFile(VehicleLibrary library, const std::filesystem::path& databaseFolder)
+{
+    return library == VehicleLibrary::Design
+               ? LibraryFile(kDesignVehiclesFile, "Design vehicle list", databaseFolder)
+               : LibraryFile(kLegalVehiclesFile, "Legal vehicle list", databaseFolder);
+}
+
+StoreFile LibraryAxleFile(VehicleLibrary library, const std::filesystem::path& databaseFolder)
+{
+    return library == VehicleLibrary::Design
+               ? LibraryFile(kDesignVehicleDetailsFile, "Design vehicle axles", databaseFolder)
+               : LibraryFile(kLegalVehicleDetailsFile, "Legal vehicle axles", databaseFolder);
+}
+
+std::string LibraryHeader(VehicleLibrary library, bool axleFile)
+{
+    if (library == VehicleLibrary::Design)
+        return axleFile ? std::string() : StoreLine({"Vehicle Name", "Description", "Number of Axles", "UDL (kN/m)"});
+    if (axleFile)
+        return std::string("LEGAL VEHICLE AXLES") + vbCrLf +
+               StoreLine({"Vehicle Name", "Axle Number", "Axle Load (kN)", "Distance from Axle 1 (m)"});
+    return std::string("LEGAL VEHICLES") + vbCrLf + StoreLine({"Vehicle Name", "Description", "Number of Axles"});
+}
+
+std::vector<VehicleListEntry> ReadVehicleList(VehicleLibrary library, ListStart start,
+                                              const std::filesystem::path& databaseFolder)
+{
+    const StoreFile file = LibraryListFile(library, databaseFolder);
+    const int skip = library == VehicleLibrary::Legal ? kLegalHeaderLines : start == ListStart::AfterHeader ? 1 : 0;
+    const ParsedFile parsed = Parse(file, ReadStoreBytes(file), skip, ListFields(library));
+    std::vector<VehicleListEntry> entries;
+    for (const Record& r : parsed.records)
+        entries.push_back({r[0].text, r[1].text, r[2].text, r.size() > 3 ? r[3].text : std::string(), r[0].line});
+    return entries;
+}
+
+long VehicleAxleRow::Axle() const
+{
+    const double number = RoundHalfEven(Val(AxleNumber));
+    return number < -1e9 || number > 1e9 ? -1 : static_cast<long>(number);
+}
+
+double VehicleAxleRow::LoadValue() const { return Val(Load); }
+double VehicleAxleRow::DistanceValue() const { return Val(Distance); }
+
+std::vector<VehicleAxleRow> ReadAxleRows(VehicleLibrary library, const std::string& name,
+                                         const std::filesystem::path& databaseFolder)
+{
+    const StoreFile file = LibraryAxleFile(library, databaseFolder);
+    const ParsedFile parsed = Parse(file, ReadStoreBytes(file), HeaderLines(library), kAxleFields);
+    std::vector<VehicleAxleRow> rows;
+    for (const Record& r : parsed.records)
+        if (SameVehicleName(r[0].text, name)) rows.push_back({r[0].text, r[1].text, r[2].text, r[3].text, r[0].line});
+    return rows;
+}
+
+bool SameVehicleName(const std::string& stored, const std::string& wanted)
+{
+    return EqualNoCase(TrimBlanks(stored), TrimBlanks(wanted));
+}
+
+bool IsHeaderName(const std::string& name) { return name.rfind("Vehicle", 0) == 0; }
+
+std::string LibraryNumberText(double value) { return LTrim(StrText(value)); }
+
+std::vector<double> SpacingsFromDistances(const std::vector<double>& distances)
+{
+    std::vector<double> spacings(distances.size(), 0.0);
+    for (size_t i = 1; i < distances.size(); ++i) spacings[i] = distances[i] - (i > 1 ? distances[i - 1] : 0.0);
+    return spacings;
+}
+
+std::vector<double> DistancesFromSpacings(const std::vector<double>& spacings)
+{
+    std::vector<double> distances(spacings.size(), 0.0);
+    double sum = 0;
+    for (size_t i = 1; i < spacings.size(); ++i) distances[i] = sum += spacings[i];
+    return distances;
+}
+
+DesignDescription SplitDesignDescription(const std::string& stored)
+{
+    const size_t marker = stored.find("[DLA Type =");
+    if (marker == std::string::npos) return {stored, "None", false};
+    DesignDescription parts;
+    const std::string trimmed = TrimBlanks(stored);
+    parts.DefaultMark = !trimmed.empty() && trimmed.back() == '*';
+    parts.Text = TrimBlanks(stored.substr(0, marker)) + (parts.DefaultMark ? "*" : "");
+    const std::string type = DLATypeOf(stored);
+    parts.DLAType = type.empty() ? "None" : type;
+    return parts;
+}
+
+std::string BuildDesignDescription(const std::string& text, const std::string& dlaType)
+{
+    std::string description = TrimBlanks(text);
+    const bool defaultMark = !description.empty() && description.back() == '*';
+    if (defaultMark) description.pop_back();
+    const size_t marker = description.find("[DLA Type =");
+    if (marker != std::string::npos) description.erase(marker);
+    return description + "  [DLA Type = " + dlaType + "]" + (defaultMark ? "*" : "");
+}
+
+bool HasDefaultMark(const std::string& description) { return Contains(description, "*"); }
+
+std::string DescriptionWithoutMarks(const std::string& description)
+{
+    std::string text;
+    for (char c : description)
+        if (c != '*') text += c;
+    return TrimBlanks(text);
+}
+
+bool VehicleExists(VehicleLibrary library, const std::string& name, const std::filesystem::path& databaseFolder)
+{
+    for (const VehicleListEntry& entry : ReadVehicleList(library, ListStart::FirstLine, databaseFolder))
+        if (SameVehicleName(entry.Name, name)) return true;
+    return false;
+}
+
+void SaveVehicle(VehicleLibrary library, const SavedVehicle& vehicle, const std::filesystem::path& databaseFolder)
+{
+    const StoreFile list = LibraryListFile(library, databaseFolder);
+    const StoreFile axles = LibraryAxleFile(library, databaseFolder);
+    const std::string listBytes = StoreFileExists(list) ? ReadStoreBytes(list) : LibraryHeader(library, false);
+    const std::string axleBytes = StoreFileExists(axles) ? ReadStoreBytes(axles) : LibraryHeader(library, true);
+    const ParsedFile listFile = Parse(list, listBytes, HeaderLines(library), ListFields(library));
+    const ParsedFile axleFile = Parse(axles, axleBytes, HeaderLines(library), kAxleFields);
+
+    const bool design = library == VehicleLibrary::Design;
+    const auto matches = [&](const std::string& stored) { return SameVehicleName(stored, vehicle.Name); };
+    // An overwrite removes the vehicle from both files; axle rows left behind without
+    // their list record go too, or the new rows would give some axles twice.
+    const bool overwrite = AnyRemoved(listFile.records, design, matches);
+    const bool strayRows = AnyRemoved(axleFile.records, false, matches);
+    const std::string listText =
+        overwrite ? Rewritten(listFile, Kept(listFile.records, design, matches)) : listBytes;
+    const std::string axleText =
+        overwrite || strayRows ? Rewritten(axleFile, Kept(axleFile.records, false, matches)) : axleBytes;
+
+    std::vector<std::string> record = {vehicle.Name, vehicle.Description, vehicle.NumAxles};
+    if (design) record.push_back(LibraryNumberText(vehicle.UDL));
+    std::string rows;
+    for (size_t i = 1; i < vehicle.AxleLoads.size(); ++i)
+        rows += StoreLine({vehicle.Name, std::to_string(i), vehicle.AxleLoads[i],
+                           LibraryNumberText(i < vehicle.AxleDistances.size() ? vehicle.AxleDistances[i] : 0.0)});
+    ReplaceTogether({{list, AppendedText(listText, StoreLine(record))}, {axles, AppendedText(axleText, rows)}});
+}
+
+void DeleteVehicle(VehicleLibrary library, const std::string& name, const std::filesystem::path& databaseFolder)
+{
+    const StoreFile list = LibraryListFile(library, databaseFolder);
+    const StoreFile axles = LibraryAxleFile(library, databaseFolder);
+    const ParsedFile listFile = Parse(list, ReadStoreBytes(list), HeaderLines(library), ListFields(library));
+    const auto exact = [&](const std::string& stored) { return stored == name; };
+    std::vector<FileChange> changes = {
+        {list, Rewritten(listFile, Kept(listFile.records, library == VehicleLibrary::Design, exact))}};
+    if (StoreFileExists(axles)) {
+        const ParsedFile axleFile = Parse(axles, ReadStoreBytes(axles), HeaderLines(library), kAxleFields);
+        changes.push_back({axles, Rewritten(axleFile, Kept(axleFile.records, false, exact))});
+    }
+    ReplaceTogether(changes);
+}
+
+} // namespace orvex
