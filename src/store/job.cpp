@@ -41,7 +41,6 @@ bool gEditStdRouteMode = false;
 int16_t gRouteCreationChoice = 0;
 int16_t gInsertChoice = 0;
 bool gLinkEditorMode = false;
-std::string gVehicleDBType;
 int16_t gDbTableNo = 0;
 int16_t gRouteGridRow = 0;
 int16_t gRouteGridCol = 0;

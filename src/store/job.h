@@ -131,7 +131,6 @@ extern bool gEditStdRouteMode;      // a stored standard route is being edited
 extern int16_t gRouteCreationChoice; // route creation chooser: 1 from links, 2 from maps, 0 cancelled
 extern int16_t gInsertChoice;       // the insert chooser's answer
 extern bool gLinkEditorMode;        // the link builder is open; the link list hands it its pick
-extern std::string gVehicleDBType;  // "DESIGN" or "LEGAL": the library the delete dialog lists
 extern int16_t gDbTableNo;          // structure table view: 1 general, 2 spans, 3 and 4 capacities
 extern int16_t gRouteGridRow;       // the route grid's remembered current cell
 extern int16_t gRouteGridCol;

@@ -37,7 +37,6 @@ inline void ResetStoreGlobals()
     gRouteCreationChoice = 0;
     gInsertChoice = 0;
     gLinkEditorMode = false;
-    gVehicleDBType.clear();
     gDbTableNo = 0;
     gRouteGridRow = 0;
     gRouteGridCol = 0;
