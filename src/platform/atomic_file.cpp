@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <unistd.h>
 
 namespace orvex {
@@ -11,6 +12,13 @@ namespace orvex {
 bool WriteFaultFor(const std::filesystem::path& file); // record_file.cpp
 
 namespace {
+std::function<bool(FileStep, const std::filesystem::path&)>& StepFault()
+{
+    static std::function<bool(FileStep, const std::filesystem::path&)> fault;
+    return fault;
+}
+bool FileStepFails(FileStep step, const std::filesystem::path& file) { return StepFault() && StepFault()(step, file); }
+
 std::filesystem::path TempBeside(const std::filesystem::path& target)
 {
     static std::atomic<unsigned> counter{0};
@@ -19,6 +27,21 @@ std::filesystem::path TempBeside(const std::filesystem::path& target)
     return target.parent_path() / name;
 }
 } // namespace
+
+std::optional<bool> ExistenceOf(const std::filesystem::path& path)
+{
+    if (FileStepFails(FileStep::Check, path)) return std::nullopt;
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return false;
+    if (ec || status.type() == std::filesystem::file_type::none) return std::nullopt;
+    return true;
+}
+
+void SetFileStepFault(std::function<bool(FileStep, const std::filesystem::path&)> fails)
+{
+    StepFault() = std::move(fails);
+}
 
 AtomicFile::AtomicFile(const std::filesystem::path& target, bool syncToDisk)
     : target_(target), temp_(TempBeside(target)), syncToDisk_(syncToDisk)
@@ -67,11 +90,32 @@ std::filesystem::path KeepName(const std::filesystem::path& target)
 // A second name for the old file, so it can be put back if a later rename fails.
 bool KeepOldFile(const std::filesystem::path& target, const std::filesystem::path& keep)
 {
+    if (FileStepFails(FileStep::Keep, target)) return false;
     std::error_code ec;
     std::filesystem::create_hard_link(target, keep, ec);
     if (!ec) return true;
     ec.clear();
-    return std::filesystem::copy_file(target, keep, ec) && !ec;
+    if (std::filesystem::copy_file(target, keep, ec) && !ec) return true;
+    std::filesystem::remove(keep, ec); // a partial copy
+    return false;
+}
+
+// A kept old version goes back under its own name over the new one.
+bool PutBack(const std::filesystem::path& keep, const std::filesystem::path& target)
+{
+    if (FileStepFails(FileStep::PutBack, target)) return false;
+    std::error_code ec;
+    std::filesystem::rename(keep, target, ec);
+    return !ec;
+}
+
+// A new file whose target had no old version is taken away again.
+bool TakeAway(const std::filesystem::path& target)
+{
+    if (FileStepFails(FileStep::Remove, target)) return false;
+    std::error_code ec;
+    std::filesystem::remove(target, ec);
+    return !ec;
 }
 
 void RemoveQuietly(const std::filesystem::path& path)
@@ -85,15 +129,24 @@ void CommitTogether(const std::vector<AtomicFile*>& files)
 {
     for (AtomicFile* file : files) file->Finish();
 
-    // The old files keep a second name until every new one is in place.
+    // The old files keep a second name until every new one is in place. Any doubt about
+    // a target stops the commit here, before anything was renamed.
     std::vector<std::filesystem::path> kept(files.size());
+    const auto dropKept = [&] {
+        for (const auto& keep : kept)
+            if (!keep.empty()) RemoveQuietly(keep); // the old file still stands under its own name
+    };
     for (size_t i = 0; i < files.size(); ++i) {
-        std::error_code ec;
-        if (!std::filesystem::exists(files[i]->Target(), ec)) continue;
+        const auto exists = ExistenceOf(files[i]->Target());
+        if (!exists) {
+            dropKept();
+            throw FileWriteError(files[i]->Target(), "whether the old file exists could not be checked");
+        }
+        if (!*exists) continue;
         kept[i] = KeepName(files[i]->Target());
         if (!KeepOldFile(files[i]->Target(), kept[i])) {
-            for (size_t k = 0; k <= i; ++k)
-                if (!kept[k].empty()) RemoveQuietly(kept[k]);
+            kept[i].clear();
+            dropKept();
             throw FileWriteError(files[i]->Target(), "a safety copy of the old file could not be made");
         }
     }
@@ -102,18 +155,22 @@ void CommitTogether(const std::vector<AtomicFile*>& files)
         try {
             files[i]->Rename();
         } catch (const FileWriteError& e) {
-            // Put back what was replaced before the failure.
+            // Put back what was replaced before the failure. An old version that cannot
+            // be put back stays under its hidden name, and the message names it.
             std::string notRestored;
+            const auto note = [&](const std::string& text) { notRestored += (notRestored.empty() ? "" : "; ") + text; };
             for (size_t k = 0; k < i; ++k) {
-                std::error_code ec;
-                if (!kept[k].empty())
-                    std::filesystem::rename(kept[k], files[k]->Target(), ec);
-                else
-                    std::filesystem::remove(files[k]->Target(), ec);
-                if (ec) notRestored += (notRestored.empty() ? "" : ", ") + files[k]->Target().filename().string();
+                const auto& target = files[k]->Target();
+                if (!kept[k].empty()) {
+                    if (!PutBack(kept[k], target))
+                        note(target.string() + " (its old version is kept as " + kept[k].string() + ")");
+                } else if (!TakeAway(target)) {
+                    note(target.string() + " (it had no old version and the new one could not be removed)");
+                }
             }
-            for (const auto& keep : kept)
-                if (!keep.empty()) RemoveQuietly(keep);
+            // The targets from the failed one on were never replaced: their second names go.
+            for (size_t k = i; k < files.size(); ++k)
+                if (!kept[k].empty()) RemoveQuietly(kept[k]);
             if (notRestored.empty()) throw;
             throw FileWriteError(e.file, std::string(e.what()) + ". " + kCouldNotBePutBack + notRestored + ".");
         }

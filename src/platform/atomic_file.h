@@ -6,7 +6,9 @@
 #include "platform/record_file.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,9 +47,22 @@ private:
 // Several files that must change together: every one is finished first, and renamed
 // only when every one was written. The old files keep a second name meanwhile, so when
 // a rename fails part-way the files already replaced are put back; the error then names
-// any that could not be (after kCouldNotBePutBack).
+// any that could not be (after kCouldNotBePutBack), each with the hidden name its old
+// version is kept under. A target whose state cannot be told (neither there nor
+// missing) stops the commit before anything is renamed.
 void CommitTogether(const std::vector<AtomicFile*>& files);
 inline constexpr const char* kCouldNotBePutBack = "These files could not be put back as they were: ";
+
+// Whether a file stands at `path`: true or false when that is certain, nothing when its
+// state cannot be told (a share that answers with an error, a folder that cannot be
+// searched). A writer never takes a doubt for "no such file".
+std::optional<bool> ExistenceOf(const std::filesystem::path& path);
+
+// Test hook for the steps of CommitTogether beside the writes and renames that
+// SetWriteFault reaches: when set and it answers true, the step fails as a shared
+// folder can make it fail.
+enum class FileStep { Check, Keep, PutBack, Remove };
+void SetFileStepFault(std::function<bool(FileStep, const std::filesystem::path&)> fails);
 
 // Writes `content` as the whole new `target` atomically; throws FileWriteError.
 void ReplaceFile(const std::filesystem::path& target, const std::string& content);

@@ -67,8 +67,11 @@ std::string WriteFailedMessage(const StoreFile& file, const std::string& detail)
 
 bool StoreFileExists(const StoreFile& file)
 {
-    std::error_code ec;
-    return std::filesystem::exists(file.path, ec);
+    const std::optional<bool> exists = ExistenceOf(file.path);
+    if (!exists)
+        throw DatabaseFileError("Error in trying to open " + Title(file) + vbCrLf +
+                                "Whether the file exists could not be checked: " + file.path.string());
+    return *exists;
 }
 
 std::string ReadStoreBytes(const StoreFile& file)

@@ -55,6 +55,7 @@ Records ParseStoreRecords(const StoreFile& file, const std::string& bytes, size_
 std::optional<Records> ReadStoreRecordsIfAny(const StoreFile& file, size_t fieldCount);
 // The bytes of a file; throws DatabaseFileError.
 std::string ReadStoreBytes(const StoreFile& file);
+// Throws DatabaseFileError when whether it exists cannot be told.
 bool StoreFileExists(const StoreFile& file);
 
 // The messages, for failures found by the caller itself.

@@ -460,8 +460,11 @@ bool DeleteStructureRecords(const std::string& planNumber)
         return true;
     } catch (const std::exception& e) {
         const std::string what = fileInHand.empty() ? std::string() : "database file " + fileInHand + ": ";
+        // Only a set that was put back whole is unchanged; otherwise the error names the
+        // files and where their old versions are kept.
+        const bool unchanged = std::string(e.what()).find(kCouldNotBePutBack) == std::string::npos;
         MsgBox("ERROR! Structure " + TrimBlanks(planNumber) + " could not be deleted." + vbCrLf + what + e.what() +
-                   vbCrLf + "No structure file has been changed.",
+                   (unchanged ? vbCrLf + std::string("No structure file has been changed.") : std::string()),
                vbOKOnly + vbExclamation);
         return false;
     }

@@ -3,12 +3,46 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
+#include <utility>
+
 namespace orvex {
 namespace {
 
 class AtomicReplace : public ::testing::Test {
 protected:
-    void TearDown() override { SetWriteFault(nullptr); }
+    void TearDown() override
+    {
+        SetWriteFault(nullptr);
+        SetFileStepFault(nullptr);
+    }
+    // Commits new contents together and returns the error, which must come.
+    static FileWriteError FailedCommit(const std::vector<std::pair<std::filesystem::path, std::string>>& contents)
+    {
+        std::vector<std::unique_ptr<AtomicFile>> files;
+        std::vector<AtomicFile*> pointers;
+        for (const auto& [path, text] : contents) {
+            files.push_back(std::make_unique<AtomicFile>(path));
+            files.back()->Writer().Write(text);
+            pointers.push_back(files.back().get());
+        }
+        try {
+            CommitTogether(pointers);
+        } catch (const FileWriteError& e) {
+            return e;
+        }
+        ADD_FAILURE() << "the commit did not fail";
+        return FileWriteError({}, "");
+    }
+    // The names in the folder, hidden ones included.
+    std::set<std::string> Names() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(install.database))
+            if (entry.path().filename() != "Application") names.insert(entry.path().filename().string());
+        return names;
+    }
     test::TempInstall install;
 };
 
@@ -77,6 +111,68 @@ TEST_F(AtomicReplace, FilesCommittedTogetherChangeTogetherOrNotAtAll)
     }
     EXPECT_EQ(test::TempInstall::Read(a), "a-new");
     EXPECT_EQ(test::TempInstall::Read(b), "b-new");
+}
+
+// A target whose state cannot be told (a share answering with an error) is not taken
+// for a missing file: nothing is renamed, the old files stay, and no hidden name is left.
+TEST_F(AtomicReplace, ADoubtfulTargetStopsTheCommitBeforeAnyRename)
+{
+    const auto a = install.database / "KVL1.txt";
+    const auto b = install.database / "KVL2.txt";
+    test::TempInstall::Write(a, "a-old");
+    test::TempInstall::Write(b, "b-old");
+    SetFileStepFault([&](FileStep step, const std::filesystem::path& p) { return step == FileStep::Check && p == b; });
+    SetWriteFault([&](const std::filesystem::path& p) { return p == b; }); // would fail the second rename too
+    const FileWriteError e = FailedCommit({{a, "a-new"}, {b, "b-new"}});
+    EXPECT_EQ(e.file, b);
+    EXPECT_NE(std::string(e.what()).find("could not be checked"), std::string::npos) << e.what();
+    EXPECT_EQ(test::TempInstall::Read(a), "a-old");
+    EXPECT_EQ(test::TempInstall::Read(b), "b-old");
+    EXPECT_EQ(Names(), (std::set<std::string>{"KVL1.txt", "KVL2.txt"}));
+}
+
+// Renames that keep failing while deletes work: the old version that cannot be put
+// back stays under its hidden name, and the error names both paths.
+TEST_F(AtomicReplace, AnOldVersionThatCannotBePutBackIsKeptAndNamed)
+{
+    const auto a = install.database / "KVL1.txt";
+    const auto b = install.database / "KVL2.txt";
+    const auto c = install.database / "KVR1.txt"; // no old version
+    test::TempInstall::Write(a, "a-old");
+    test::TempInstall::Write(b, "b-old");
+    SetWriteFault([&](const std::filesystem::path& p) { return p == b; });
+    SetFileStepFault([](FileStep step, const std::filesystem::path&) { return step == FileStep::PutBack; });
+    const FileWriteError e = FailedCommit({{c, "c-new"}, {a, "a-new"}, {b, "b-new"}});
+    EXPECT_EQ(e.file, b);
+    const std::string message = e.what();
+    // The new file without an old version was taken away; b was never replaced.
+    EXPECT_FALSE(std::filesystem::exists(c));
+    EXPECT_EQ(test::TempInstall::Read(b), "b-old");
+    EXPECT_EQ(test::TempInstall::Read(a), "a-new");
+    std::filesystem::path hidden;
+    for (const auto& name : Names())
+        if (name.starts_with(".KVL1.txt.old-")) hidden = install.database / name;
+    ASSERT_FALSE(hidden.empty()) << "the old version of KVL1.txt was deleted";
+    EXPECT_EQ(test::TempInstall::Read(hidden), "a-old");
+    EXPECT_EQ(Names().size(), 3u); // KVL1.txt, KVL2.txt and the kept old KVL1.txt
+    EXPECT_NE(message.find(kCouldNotBePutBack), std::string::npos) << message;
+    EXPECT_NE(message.find(a.string()), std::string::npos) << message;
+    EXPECT_NE(message.find(hidden.string()), std::string::npos) << message;
+}
+
+// The removal of a new file that had no old version fails:
+// it is named, and the file that was never replaced keeps its old content.
+TEST_F(AtomicReplace, AFailedRemovalOfANewFileIsNamedToo)
+{
+    const auto a = install.database / "KVL1.txt";
+    const auto b = install.database / "KVL2.txt";
+    test::TempInstall::Write(b, "b-old");
+    SetWriteFault([&](const std::filesystem::path& p) { return p == b; });
+    SetFileStepFault([](FileStep step, const std::filesystem::path&) { return step == FileStep::Remove; });
+    const FileWriteError e = FailedCommit({{a, "a-new"}, {b, "b-new"}});
+    EXPECT_NE(std::string(e.what()).find(a.string() + " (it had no old version"), std::string::npos) << e.what();
+    EXPECT_EQ(test::TempInstall::Read(b), "b-old");
+    EXPECT_EQ(Names(), (std::set<std::string>{"KVL1.txt", "KVL2.txt"}));
 }
 
 } // namespace

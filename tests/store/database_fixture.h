@@ -3,6 +3,7 @@
 // and small helpers to write and read the files line by line.
 #pragma once
 
+#include "platform/atomic_file.h"
 #include "platform/record_file.h"
 #include "platform/scripted_ui.h"
 #include "store/form_hooks.h"
@@ -75,6 +76,7 @@ protected:
     void TearDown() override
     {
         SetWriteFault(nullptr);
+        SetFileStepFault(nullptr);
         RegisterJobEntryForm(nullptr);
         RegisterSavedApplicationList(nullptr);
         RegisterVehicleLibraryList(nullptr);

@@ -263,6 +263,25 @@ TEST_F(SavedApplications, AFailedSaveWritesNothingAndSaysWhichFile)
     EXPECT_EQ(Snapshot(), before);
 }
 
+// A saved-applications file whose existence cannot be told is not taken for a missing
+// one (which the save would have rewritten with the new application alone).
+TEST_F(SavedApplications, AFileWhoseStateCannotBeToldStopsTheSave)
+{
+    ui.Answer(vbOK);
+    ASSERT_TRUE(SaveApplication());
+    const auto before = Snapshot();
+    SetFileStepFault([](FileStep step, const std::filesystem::path& p) {
+        return step == FileStep::Check && p.filename() == "kvv2.txt";
+    });
+    gJobID.KVNumber = "KV107";
+    ui.Answer(vbOK);
+    EXPECT_FALSE(SaveApplication());
+    const std::string text = ui.MessageTexts().back();
+    EXPECT_NE(text.find("kvv2.txt"), std::string::npos) << text;
+    EXPECT_NE(text.find("The application has not been saved."), std::string::npos) << text;
+    EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_F(SavedApplications, WithoutTheApplicationFolderNothingIsWritten)
 {
     std::filesystem::remove_all(install.database / "Application");
