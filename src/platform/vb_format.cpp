@@ -84,6 +84,19 @@ std::string ShortestText(double value)
     return (d.negative ? "-" : "") + GeneralUnsigned(d, true);
 }
 
+std::string PrintZones(const std::vector<std::string>& items)
+{
+    constexpr size_t kZoneWidth = 14;
+    std::string line;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) line.append((kZoneWidth - line.size() % kZoneWidth) % kZoneWidth, ' ');
+        line += items[i];
+    }
+    return line;
+}
+
+std::string PrintNumber(double value) { return StrText(value) + " "; }
+
 std::string StrText(double value)
 {
     const Decimal d = ToDecimal(value);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orvex {
 
@@ -62,6 +63,14 @@ double Fix(double value);
 // truncation of the analysis (scaled working stress factors, allowances cut to three
 // decimals) goes through this one function.
 double IntTolerant(double value);
+
+// Items printed to a file separated by commas (Print #n, a, b, c): the first in column
+// 1, each next one at the first 14-column print zone start (column 15, 29, ...) at or
+// after the end of the one before it, the gap filled with blanks.
+std::string PrintZones(const std::vector<std::string>& items);
+// A number as Print # writes it: a blank for the sign (a minus otherwise), the Str
+// digits and a blank after: " 5 ", " .5 ", "-2.5 ".
+std::string PrintNumber(double value);
 
 // Trim, LTrim, RTrim: spaces (only spaces) removed at both ends, the start or the end.
 std::string Trim(const std::string& text);
