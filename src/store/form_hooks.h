@@ -69,6 +69,9 @@ public:
     virtual ~KVAExistsHooks() = default;
     // Shows the prompt without waiting, for the KV number in gJobID.
     virtual void Show() {}
+    // Returns once the prompt shown is answered (Continue or Cancel); at once when it is
+    // not shown. A save that must be done before the program goes on waits here.
+    virtual void WaitUntilAnswered() {}
     // True only while the prompt's Continue runs the save again.
     bool OverwriteKVapp = false;
 };
