@@ -213,6 +213,12 @@ public:
     void itGridSpanDetails_AfterEdit(int row);
     void UpdateSpanDetails();
 
+    // ---- Checks before a save ----------------------------------------------------------
+    // The checks a save of the structure would run first (no command runs a save):
+    // sets mPlanNodeValid and mPlanDataValid, gPlan.Span1Node and, with two capacity
+    // sets, gPlan.KFactorFlag (2, or -2 when the second set holds data).
+    void CheckPlanBeforeSave();
+
     // ---- Add-vehicle buttons ------------------------------------------------------------
     // Sets the new-vehicle switch, reads the form, runs the editor (`showEditor`, which
     // returns when it closes), reads the list again and shows the record.

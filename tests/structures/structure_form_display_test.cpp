@@ -84,7 +84,7 @@ TEST_F(StructureFormTest, SimplySupportedStructureFillsEveryControl)
 
     ASSERT_EQ(form.itGridSpanDetails.Rows(), 3);
     const std::vector<std::vector<std::string>> rows = {{"1", "2", "12.5", "0.25", "1.2", "1.4", "[B]"},
-                                                        {"2", "1", "20.1", "0.3", "1.5", "0", "[HL]*E5=2"}};
+                                                        {"2", "1", "20.1", "0.3", "1.5", "0", "[C]*E5=2"}};
     for (int r = 1; r <= 2; ++r)
         for (int c = 0; c < 7; ++c)
             EXPECT_EQ(form.itGridSpanDetails.TextMatrix(r, c), rows[static_cast<size_t>(r - 1)][static_cast<size_t>(c)])

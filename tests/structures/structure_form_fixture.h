@@ -98,7 +98,7 @@ protected:
         gPlan.ExcludeVehFactor = true;
         RecreateSpanArrays(2);
         gSpanGroups[1] = {2, 12.5, 1.2, 1.4, 0.02, "[B]", 0.25};
-        gSpanGroups[2] = {1, 20.1, 1.5, 0, 0, "[HL]*E5=2", 0.3};
+        gSpanGroups[2] = {1, 20.1, 1.5, 0, 0, "[C]*E5=2", 0.3};
         gSSCapacities(1, 1) = {800, 1500, 1100.5};
         gSSCapacities(2, 1) = {1200, 2300, 1650};
         gPlanDFs.assign(3, DistFactor{});

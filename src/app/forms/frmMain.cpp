@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStyle>
 #include <QToolBar>
 
@@ -294,6 +295,13 @@ void frmMain::BuildToolbar()
 void frmMain::Show()
 {
     if (!loaded_) MDIForm_Load();
+    ShowMaximised();
+}
+
+void frmMain::ShowMaximised()
+{
+    // Without a window manager nothing maximises a window: it is given the screen itself.
+    if (const QScreen* screen = this->screen()) setGeometry(screen->availableGeometry());
     showMaximized();
 }
 
@@ -412,7 +420,7 @@ void frmMain::SetWindowState(WindowState state)
 {
     switch (state) {
     case WindowState::Minimized: showMinimized(); break;
-    case WindowState::Maximized: showMaximized(); break;
+    case WindowState::Maximized: ShowMaximised(); break;
     case WindowState::Normal: showNormal(); break;
     }
 }

@@ -161,6 +161,7 @@ protected:
 private:
     void BuildMenus();
     void BuildToolbar();
+    void ShowMaximised();
     // The named forms, without the main window itself.
     void UnloadOtherForms();
     static void EndProgram();
