@@ -240,6 +240,33 @@ TEST(CellEditorInADialog, EnterWhileEditingDoesNotCloseTheDialog)
     EXPECT_EQ(accepted, 1);
 }
 
+TEST(CellEditorInADialog, EnterOnAGridThatOpensNoEditorPressesTheDefaultButton)
+{
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* form = new EditorForm("grdRoute", "txtgrdSections", &dialog);
+    form->setMinimumSize(420, 260);
+    auto* ok = new QPushButton("OK", &dialog);
+    ok->setDefault(true);
+    layout->addWidget(form);
+    layout->addWidget(ok);
+    int accepted = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++accepted; });
+    dialog.show();
+    dialog.activateWindow();
+    QApplication::processEvents();
+    form->grid->setFocus();
+    form->grid->SetRow(1);
+    form->grid->SetCol(1); // not a node column: the grid's handler leaves the key alone
+    Enter(form->grid);
+    EXPECT_FALSE(form->box->isVisible());
+    EXPECT_EQ(accepted, 1);
+    form->grid->SetCol(2);
+    Enter(form->grid);
+    EXPECT_TRUE(form->box->isVisible());
+    EXPECT_EQ(accepted, 1);
+}
+
 TEST(KeyPressAdapter, HandlersSeeTypedKeysEnterAndBackspaceAndMayChangeThem)
 {
     QLineEdit box;

@@ -55,10 +55,11 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
 void FlexGrid::SetRows(int rows)
 {
     rows = std::max(rows, 0);
+    const int old = rowCount();
     setRowCount(rows);
     rowHeight_.resize(static_cast<size_t>(rows), -1);
     fixedRows_ = std::min(fixedRows_, rows);
-    StyleCells();
+    StyleCells(old, columnCount()); // the new rows only
     if (row_ >= rows) SetCurrent(std::max(rows - 1, 0), col_);
     if (topRow_ >= rows) ApplyTopRow(fixedRows_);
     UpdateScrollBars();
@@ -67,10 +68,11 @@ void FlexGrid::SetRows(int rows)
 void FlexGrid::SetCols(int cols)
 {
     cols = std::max(cols, 0);
+    const int old = columnCount();
     setColumnCount(cols);
     colWidth_.resize(static_cast<size_t>(cols), -1);
     fixedCols_ = std::min(fixedCols_, cols);
-    StyleCells();
+    StyleCells(rowCount(), old); // the new columns only
     if (col_ >= cols) SetCurrent(row_, std::max(cols - 1, 0));
     if (leftCol_ >= cols) ApplyLeftCol(fixedCols_);
     UpdateScrollBars();
@@ -82,7 +84,7 @@ void FlexGrid::SetFixedRows(int rows)
     // A new heading starts the grid scrolled to its top.
     for (int r = 0; r < rowCount(); ++r) setRowHidden(r, false);
     topRow_ = fixedRows_;
-    StyleCells();
+    StyleCells(0, 0);
     if (row_ < fixedRows_ && fixedRows_ < rowCount()) SetCurrent(fixedRows_, col_);
     UpdateScrollBars();
 }
@@ -92,18 +94,19 @@ void FlexGrid::SetFixedCols(int cols)
     fixedCols_ = std::clamp(cols, 0, columnCount());
     for (int c = 0; c < columnCount(); ++c) setColumnHidden(c, false);
     leftCol_ = fixedCols_;
-    StyleCells();
+    StyleCells(0, 0);
     if (col_ < fixedCols_ && fixedCols_ < columnCount()) SetCurrent(row_, fixedCols_);
     UpdateScrollBars();
 }
 
-// Fixed cells are shaded and can be neither selected nor made current by the user.
-void FlexGrid::StyleCells()
+// Fixed cells are shaded and can be neither selected nor made current by the user. Rows
+// from `fromRow` and columns from `fromCol` are styled afresh.
+void FlexGrid::StyleCells(int fromRow, int fromCol)
 {
     const QBrush fixed = palette().button();
     for (int r = 0; r < rowCount(); ++r) {
         const bool fixedRow = r < fixedRows_;
-        for (int c = 0; c < columnCount(); ++c) {
+        for (int c = r >= fromRow ? 0 : fromCol; c < columnCount(); ++c) {
             const bool isFixed = fixedRow || c < fixedCols_;
             QTableWidgetItem* it = item(r, c);
             if (!isFixed && !it) continue;

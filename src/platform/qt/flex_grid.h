@@ -98,7 +98,7 @@ protected:
 
 private:
     QTableWidgetItem* CellItem(int row, int col) const;
-    void StyleCells();
+    void StyleCells(int fromRow, int fromCol);
     void SetCurrent(int row, int col);
     void UpdateScrollBars();
     int LastTopRow() const;

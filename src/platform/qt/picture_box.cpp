@@ -131,7 +131,10 @@ void PictureBox::resizeEvent(QResizeEvent*)
     image_ = grown;
 }
 
-void DiagramScrollBarOf::SetMax(int maximum) { bar_->setMaximum(maximum); }
+void DiagramScrollBarOf::SetMax(int maximum)
+{
+    if (bar_) bar_->setMaximum(maximum);
+}
 
 void DrawRoute(int firstItem, PictureBox* picture, QScrollBar* scrollBar)
 {

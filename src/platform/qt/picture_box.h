@@ -63,7 +63,7 @@ private:
     double currentY_ = 0;
 };
 
-// A QScrollBar as the diagram's scroll bar.
+// A QScrollBar as the diagram's scroll bar (none: the count goes nowhere).
 class DiagramScrollBarOf : public DiagramScrollBar {
 public:
     explicit DiagramScrollBarOf(QScrollBar* bar) : bar_(bar) {}
@@ -73,7 +73,8 @@ private:
     QScrollBar* bar_;
 };
 
-// Draws the job route into a picture box with its scroll bar (store/route_diagram.h).
+// Draws the job route into a picture box with its scroll bar, which may be null
+// (store/route_diagram.h).
 void DrawRoute(int firstItem, PictureBox* picture, QScrollBar* scrollBar);
 
 } // namespace orvex
