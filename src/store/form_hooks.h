@@ -44,6 +44,8 @@ public:
     virtual void SetRouteNameText(const std::string& /*text*/) {}
     // The hidden extra-structures box txtExtraStructures.
     virtual void SetExtraStructuresText(const std::string& /*text*/) {}
+    // The working-stress factor box txtWSF (the options form writes the settings' factor).
+    virtual void SetWSFText(const std::string& /*text*/) {}
     // Enabled and visible states of the route buttons, by name.
     virtual void SetButtonEnabled(const std::string& /*buttonName*/, bool /*enabled*/) {}
     virtual void SetButtonVisible(const std::string& /*buttonName*/, bool /*visible*/) {}

@@ -83,16 +83,25 @@ bool SaveJobToTempFiles()
 
 namespace {
 
-// The end of the working copy's read: a file that cannot be opened or read.
-struct WorkingCopyEnds {};
+// The end of the working copy's read: a file that cannot be opened or read, and why.
+struct WorkingCopyEnds {
+    std::filesystem::path file;
+    std::string what;
+    bool missing = false; // the file is not there at all
+};
+
+[[noreturn]] void EndRead(const StoreFile& file, const std::runtime_error& e)
+{
+    throw WorkingCopyEnds{file.path, e.what(), dynamic_cast<const FileOpenError*>(&e) != nullptr};
+}
 
 Record FirstRecord(const StoreFile& file, size_t fields)
 {
     try {
         RecordReader reader(file.path);
         return reader.ReadRecord(fields);
-    } catch (const std::runtime_error&) {
-        throw WorkingCopyEnds{};
+    } catch (const std::runtime_error& e) {
+        EndRead(file, e);
     }
 }
 
@@ -103,8 +112,8 @@ void EachRecord(const StoreFile& file, size_t fields, int count, Use use)
     try {
         RecordReader reader(file.path);
         for (int i = 1; i <= count; ++i) use(i, reader.ReadRecord(fields));
-    } catch (const std::runtime_error&) {
-        throw WorkingCopyEnds{};
+    } catch (const std::runtime_error& e) {
+        EndRead(file, e);
     }
 }
 
@@ -209,8 +218,8 @@ void ReadWorkingCopy(const std::array<StoreFile, kApplicationFileCount>& files, 
             const std::string number = reader.ReadField().text;
             if (!number.empty()) AddSelectedStructure(number);
         }
-    } catch (const std::runtime_error&) {
-        throw WorkingCopyEnds{};
+    } catch (const std::runtime_error& e) {
+        EndRead(files[kVaz], e);
     }
     MakeSelectedStructuresRoute();
     gRouteHeader.ExtraRoadStart.clear();
@@ -219,14 +228,17 @@ void ReadWorkingCopy(const std::array<StoreFile, kApplicationFileCount>& files, 
 
 } // namespace
 
-bool LoadJobFromTempFiles()
+bool LoadJobFromTempFiles(WorkingCopyProblem* problem)
 {
     bool complete = true;
     LinkFiles linkFiles;
     try {
         ReadWorkingCopy(WorkingCopyFiles(), linkFiles);
-    } catch (const WorkingCopyEnds&) {
+    } catch (const WorkingCopyEnds& end) {
         complete = false;
+        // No identity file at all is no working copy: a fresh installation.
+        const bool nothingThere = end.missing && end.file.filename() == kApplicationFiles[kKva1].name;
+        if (problem && !nothingThere) *problem = {end.file.string(), end.what};
     } catch (const DatabaseFileError&) {
         complete = false; // no temporary-files folder: there is no working copy to read
     }

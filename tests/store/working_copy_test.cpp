@@ -123,7 +123,10 @@ TEST_F(WorkingCopy, AShortRouteFileEndsTheReadQuietly)
     SetSampleJob("KV999");
     gCurrentKVV.Name = "Earlier vehicle";
     gJobOptions.WSF = 125;
-    EXPECT_FALSE(LoadJobFromTempFiles());
+    WorkingCopyProblem problem;
+    EXPECT_FALSE(LoadJobFromTempFiles(&problem));
+    EXPECT_EQ(problem.file, Temp("kvr2.txt").string());
+    EXPECT_FALSE(problem.what.empty());
     EXPECT_EQ(gJobID.KVNumber, "KV106");
     EXPECT_EQ(gRouteLinks.size(), 4u);
     EXPECT_EQ(gRouteLinks[2].LinkNumber, "200300");
@@ -132,9 +135,17 @@ TEST_F(WorkingCopy, AShortRouteFileEndsTheReadQuietly)
     EXPECT_EQ(gJobOptions.WSF, 125);
     EXPECT_EQ(OpenFileCount(), 0u);
 
-    // No working copy at all: nothing is said.
+    // A later file missing is a copy not read whole; no working copy at all is nothing to report.
+    std::filesystem::remove(Temp("kvv3.txt"));
+    ASSERT_TRUE(SaveJobToTempFiles());
+    std::filesystem::remove(Temp("kvv3.txt"));
+    problem = {};
+    EXPECT_FALSE(LoadJobFromTempFiles(&problem));
+    EXPECT_EQ(problem.file, Temp("kvv3.txt").string());
     std::filesystem::remove(Temp("kva1.txt"));
-    EXPECT_FALSE(LoadJobFromTempFiles());
+    problem = {};
+    EXPECT_FALSE(LoadJobFromTempFiles(&problem));
+    EXPECT_EQ(problem.file, "");
 }
 
 TEST_F(WorkingCopy, AFailedWriteKeepsTheOldCopy)
