@@ -84,23 +84,21 @@ std::string ShortestText(double value)
     return (d.negative ? "-" : "") + GeneralUnsigned(d, true);
 }
 
-std::string PrintZones(const std::vector<std::string>& items)
-{
-    constexpr size_t kZoneWidth = 14;
-    std::string line;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) line.append((kZoneWidth - line.size() % kZoneWidth) % kZoneWidth, ' ');
-        line += items[i];
-    }
-    return line;
-}
-
-std::string PrintNumber(double value) { return StrText(value) + " "; }
-
 std::string StrText(double value)
 {
     const Decimal d = ToDecimal(value);
     return (d.negative ? "-" : " ") + GeneralUnsigned(d, false);
+}
+
+std::string PrintZoneLine(const std::vector<PrintItem>& items)
+{
+    constexpr size_t kZone = 14;
+    std::string line;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) line.resize((line.size() / kZone + 1) * kZone, ' ');
+        line += items[i].text;
+    }
+    return line;
 }
 
 std::string FormatFixed(double value, int decimals)

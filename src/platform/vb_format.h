@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvex {
@@ -30,6 +31,19 @@ inline std::string PlainText(double value) { return ShortestText(value); }
 // value (87.55 -> "87.6", -2.25 -> "-2.3"); at least one digit before the point, no
 // thousands separator; a negative value that rounds to zero keeps its sign ("-0.0").
 std::string FormatFixed(double value, int decimals);
+// One item of a line printed in print zones: a text as it stands, or a number as its
+// Str form followed by one blank (" 4 ", "-.5 ").
+struct PrintItem {
+    PrintItem(const char* text) : text(text) {}
+    PrintItem(std::string text) : text(std::move(text)) {}
+    PrintItem(double number) : text(StrText(number) + " ") {}
+    std::string text;
+};
+// Items as a print statement separates them by commas: the first at column 1, each later
+// one at the start of the next 14-column print zone (columns 1, 15, 29, ...) after the
+// text before it. {"Number of points on curve, ", 4.0} gives "Number of points on curve,   4 ".
+std::string PrintZoneLine(const std::vector<PrintItem>& items);
+
 // Format(value, pattern) for the patterns above and a literal text before them ("-0.0").
 std::string Format(double value, const std::string& pattern);
 
@@ -63,14 +77,6 @@ double Fix(double value);
 // truncation of the analysis (scaled working stress factors, allowances cut to three
 // decimals) goes through this one function.
 double IntTolerant(double value);
-
-// Items printed to a file separated by commas (Print #n, a, b, c): the first in column
-// 1, each next one at the first 14-column print zone start (column 15, 29, ...) at or
-// after the end of the one before it, the gap filled with blanks.
-std::string PrintZones(const std::vector<std::string>& items);
-// A number as Print # writes it: a blank for the sign (a minus otherwise), the Str
-// digits and a blank after: " 5 ", " .5 ", "-2.5 ".
-std::string PrintNumber(double value);
 
 // Trim, LTrim, RTrim: spaces (only spaces) removed at both ends, the start or the end.
 std::string Trim(const std::string& text);

@@ -52,16 +52,16 @@ std::vector<std::string> LoadRatioSettingsLines(const LoadRatioPanelSettings& s)
     lines.push_back(Quoted("Use Reduced Axle Width Option (=1)"));
     lines.push_back(Quoted(s.useReducedLoads ? "1" : "2"));
     lines.push_back(Quoted("Span Range (1=Standard  2=Range  3=Single)"));
-    lines.push_back(PrintNumber(s.spanMode));
+    lines.push_back(PrintItem(s.spanMode).text);
     if (s.spanMode == 1) {
         lines.push_back(Quoted("Standard Span Lengths (m)"));
         lines.push_back(Quoted(Trim(s.standardSpanText)));
     } else if (s.spanMode == 2) {
         lines.push_back(Quoted("Range Lengths (Start, End, Increment - m)"));
-        lines.push_back(PrintZones({PrintNumber(s.firstSpan), PrintNumber(s.lastSpan), PrintNumber(s.spanIncrement)}));
+        lines.push_back(PrintZoneLine({s.firstSpan, s.lastSpan, s.spanIncrement}));
     } else {
         lines.push_back(Quoted("Single Span Length Only (m)"));
-        lines.push_back(PrintNumber(s.firstSpan));
+        lines.push_back(PrintItem(s.firstSpan).text);
     }
     return lines;
 }

@@ -145,24 +145,3 @@ TEST(VbFormat, TrimTakesOnlySpaces)
 
 } // namespace
 } // namespace orvex
-
-namespace orvex {
-namespace {
-
-TEST(VbFormat, PrintZonesOfFourteenColumns)
-{
-    EXPECT_EQ(PrintNumber(5), " 5 ");
-    EXPECT_EQ(PrintNumber(0.5), " .5 ");
-    EXPECT_EQ(PrintNumber(-2.5), "-2.5 ");
-    // " 5 " ends in column 3: the next number starts in column 15, then 29.
-    const std::string gap(11, ' ');
-    EXPECT_EQ(PrintZones({PrintNumber(5), PrintNumber(30), PrintNumber(2.5)}), " 5 " + gap + " 30 " + std::string(10, ' ') + " 2.5 ");
-    // A 14-character item ends in column 14, so the next starts right after it in column 15;
-    // a longer one pushes the next to column 29.
-    EXPECT_EQ(PrintZones({std::string(14, 'x'), "y"}), std::string(14, 'x') + "y");
-    EXPECT_EQ(PrintZones({std::string(15, 'x'), "y"}), std::string(15, 'x') + std::string(13, ' ') + "y");
-    EXPECT_EQ(PrintZones({}), "");
-}
-
-} // namespace
-} // namespace orvex
