@@ -120,6 +120,7 @@ public:
             planFile_ = LinkPlanFile();
             list_ = ReadStoreRecords(listFile_, kLinkListFields);
             plans_ = ReadStoreRecords(planFile_, kLinkPlanFields);
+            index_.emplace(list_);
             available_ = true;
         } catch (const DatabaseFileError& e) {
             Fail(e.what());
@@ -131,7 +132,7 @@ public:
         if (!Available()) return;
         try {
             RouteLink filled = link;
-            FillLinkDetails(filled, list_, listFile_);
+            FillLinkDetails(filled, list_, listFile_, &*index_);
             link = filled;
         } catch (const DatabaseFileError& e) {
             Fail(e.what());
@@ -163,6 +164,7 @@ private:
     bool tried_ = false, available_ = false;
     StoreFile listFile_, planFile_;
     Records list_, plans_;
+    std::optional<LinkListIndex> index_;
     std::vector<std::string> skipped_;
 };
 
@@ -177,29 +179,32 @@ void ReadWorkingCopy(const std::array<StoreFile, kApplicationFileCount>& files, 
         JobEntryForm().SetExtraStructuresText(gJobOptions.ExtraStructures);
 
     gRouteLinks.assign(static_cast<size_t>(gRouteHeader.NumLinks) + 1, RouteLink{});
-    EachRecord(files[kKvr2], kApplicationFiles[kKvr2].copyFields, gRouteHeader.NumLinks,
-               [&](int i, const Record& record) {
-                   RouteLink& link = gRouteLinks[i];
-                   link.LinkNumber = FieldText(record, 3);
-                   if (link.LinkNumber != kSelectedStructuresLink) {
-                       linkFiles.Details(link);
-                       linkFiles.Plans();
-                   }
-                   link.SectionRouteNumber = FieldText(record, 4);
-                   link.SectionRouteName = FieldText(record, 5);
-                   link.SectionNumber = ShortOf(FieldText(record, 6));
-                   link.Included = TruthOf(FieldText(record, 7)).value_or(false);
-               });
+    // The structure table is filled once, after the links; a read that stops after them
+    // still fills it for the links it read.
+    try {
+        EachRecord(files[kKvr2], kApplicationFiles[kKvr2].copyFields, gRouteHeader.NumLinks,
+                   [&](int i, const Record& record) {
+                       RouteLink& link = gRouteLinks[i];
+                       link.LinkNumber = FieldText(record, 3);
+                       if (link.LinkNumber != kSelectedStructuresLink) linkFiles.Details(link);
+                       link.SectionRouteNumber = FieldText(record, 4);
+                       link.SectionRouteName = FieldText(record, 5);
+                       link.SectionNumber = ShortOf(FieldText(record, 6));
+                       link.Included = TruthOf(FieldText(record, 7)).value_or(false);
+                   });
 
-    ReadVehicle(FirstRecord(files[kKvv2], kApplicationFiles[kKvv2].copyFields), 0, gCurrentKVV);
-    SizeAxles(gCurrentKVV);
-    EachRecord(files[kKvv3], kApplicationFiles[kKvv3].copyFields, gCurrentKVV.NumberOfAxles,
-               [&](int i, const Record& record) { ReadAxle(record, 0, gCurrentKVV, static_cast<size_t>(i)); });
+        ReadVehicle(FirstRecord(files[kKvv2], kApplicationFiles[kKvv2].copyFields), 0, gCurrentKVV);
+        SizeAxles(gCurrentKVV);
+        EachRecord(files[kKvv3], kApplicationFiles[kKvv3].copyFields, gCurrentKVV.NumberOfAxles,
+                   [&](int i, const Record& record) { ReadAxle(record, 0, gCurrentKVV, static_cast<size_t>(i)); });
 
-    ReadOptions(FirstRecord(files[kKvoa], kApplicationFiles[kKvoa].copyFields), 0, gJobOptions);
-    // The reserved flag always comes back set from the working copy.
-    gJobOptions.SpareFlag = true;
-
+        ReadOptions(FirstRecord(files[kKvoa], kApplicationFiles[kKvoa].copyFields), 0, gJobOptions);
+        // The reserved flag always comes back set from the working copy.
+        gJobOptions.SpareFlag = true;
+    } catch (...) {
+        linkFiles.Plans();
+        throw;
+    }
     linkFiles.Plans();
     if (!IsSelectedStructuresRoute()) return;
     StartSelectedStructures();
@@ -227,6 +232,8 @@ bool LoadJobFromTempFiles()
         ReadWorkingCopy(WorkingCopyFiles(), linkFiles);
     } catch (const WorkingCopyEnds&) {
         complete = false;
+    } catch (const NumberOverflow&) {
+        complete = false; // a number too large to read ends the read as a damaged record does
     } catch (const DatabaseFileError&) {
         complete = false; // no temporary-files folder: there is no working copy to read
     }
