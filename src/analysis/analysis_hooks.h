@@ -57,6 +57,8 @@ public:
 class ResultsWindowHooks {
 public:
     virtual ~ResultsWindowHooks() = default;
+    // Whether the window is shown: an analysis has been shown in this run.
+    virtual bool Visible() { return false; }
     virtual void Hide() {}
     // Reads "Log.dat" of the temporary-files folder into the window's result lists.
     virtual void LoadLogFile() {}

@@ -58,12 +58,22 @@ AxleTrain LayOutKavariTrain(const KavariAxles& vehicle, bool useReducedLoads, co
 
 double LargestMoment(const AxleTrain& train, double L)
 {
+    static const std::vector<double> sections = [] {
+        std::vector<double> fractions;
+        for (int k = 1; k <= 17; ++k) fractions.push_back(0.275 + 0.025 * k);
+        return fractions;
+    }();
+    return LargestMoment(train, L, sections);
+}
+
+double LargestMoment(const AxleTrain& train, double L, std::span<const double> sectionFractions)
+{
     const int n = train.NumAxles();
     const std::vector<double>& pos = train.AxlePosition;
     const std::vector<double>& force = train.AxleForce;
     double maxMoment = 0;
-    for (int k = 1; k <= 17; ++k) {
-        const double x = L * (0.275 + 0.025 * k);
+    for (const double fraction : sectionFractions) {
+        const double x = L * fraction;
         for (int j = 1; j <= n; ++j) {
             double M = 0;
             for (int m = j; m <= n; ++m) {

@@ -59,9 +59,14 @@ double WidestAxle(const KavariAxles& vehicle);
 AxleTrain LayOutKavariTrain(const KavariAxles& vehicle, bool useReducedLoads, const std::string& spanCode,
                             double girderSpacing, int typeGirder, const std::vector<CurvePoint>& ntTable);
 
-// MaxMoment: the largest moment (kN.m) of the train on a span of L m, over the 17
-// sections 0.3 L to 0.7 L in steps of 0.025 L with each axle in turn on the section
-// (the axles numbered after it towards the support at 0).
+// The largest moment (kN.m) of the train on a span of L m over the sections
+// fraction x L, with each axle in turn on a section (the axles numbered after it towards
+// the support at 0). Placed symmetrically about midspan, the sections cover the reversed
+// train as well.
+double LargestMoment(const AxleTrain& train, double L, std::span<const double> sectionFractions);
+
+// MaxMoment of the analysis: LargestMoment over the 17 sections 0.3 L to 0.7 L in steps
+// of 0.025 L.
 double LargestMoment(const AxleTrain& train, double L);
 
 // The largest reaction at each support of a span of L m as the train crosses it.

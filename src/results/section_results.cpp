@@ -287,6 +287,67 @@ void SectionResults::ShareStructureNotes()
     }
 }
 
+void SectionResults::ChangeRestriction(int16_t code)
+{
+    if (mCurrentIndex < 1 || mCurrentIndex > mRestrictedCount) return;
+    const ResultRecord& shown = mRestrictedResults[static_cast<size_t>(mCurrentIndex)];
+    if (shown.ResultCode >= 6 && shown.ResultCode <= 49) return;
+    const std::string planNo = UCase(shown.PlanNo);
+    const int32_t visit = shown.PlanIndex;
+
+    std::string text;
+    switch (code) {
+    case 1: text = "OK"; break;
+    case 2: text = mM2Label; break;
+    case 3: text = mM3Label; break;
+    case 4: text = "Overloaded"; break;
+    default: break;
+    }
+    for (size_t k = 1; k <= static_cast<size_t>(mRestrictedCount); ++k) {
+        ResultRecord& r = mRestrictedResults[k];
+        if (UCase(r.PlanNo) != planNo || r.PlanIndex != visit) continue;
+        if (r.ResultCode == code) {
+            r.ChangedRestriction.clear();
+        } else {
+            r.ChangedRestriction = text;
+            r.ResultCode = code;
+        }
+    }
+}
+
+void SectionResults::Navigate(Step step)
+{
+    if (mCurrentIndex < 1 || mCurrentIndex > mRestrictedCount) return;
+    const auto planNo = [this](int16_t k) -> const std::string& {
+        return mRestrictedResults[static_cast<size_t>(k)].PlanNo;
+    };
+    const std::string shown = planNo(mCurrentIndex);
+    int16_t& i = mCurrentIndex;
+    switch (step) {
+    case Step::First: i = 1; break;
+    case Step::Last: i = mRestrictedCount; break;
+    case Step::Next:
+        while (i < mRestrictedCount && planNo(i) == shown) ++i;
+        break;
+    case Step::Previous:
+        while (i > 1 && planNo(i) == shown) --i;
+        break;
+    case Step::BackSection:
+        if (i > 1 && planNo(static_cast<int16_t>(i - 1)) == shown) --i;
+        break;
+    case Step::ForwardSection:
+        if (i < mRestrictedCount && planNo(static_cast<int16_t>(i + 1)) == shown) ++i;
+        break;
+    }
+}
+
+SectionResults::NavigationButtons SectionResults::UpdateNavigationButtons() const
+{
+    if (mCurrentIndex == 1) return {false, false, true, true};
+    if (mCurrentIndex == mRestrictedCount) return {true, true, false, false};
+    return {true, true, true, true};
+}
+
 std::string SectionResults::LogReadWarning() const
 {
     switch (mLogState) {

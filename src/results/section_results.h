@@ -65,6 +65,33 @@ public:
     // that names the log and why its results are missing or incomplete.
     std::string LogReadWarning() const;
 
+    // Overrides the restriction of the structure visit on show (every restricted
+    // result with its PlanNo, in capitals, and PlanIndex) with `code`: 1 unrestricted,
+    // 2 10 kph, 3 5 kph, 4 overloaded. A result that already has the code loses its
+    // override text; every other one takes the code and the code's text. Nothing
+    // happens when no result is on show, or when the one on show has no values (codes
+    // 6 to 49: an unassessed structure must not become "OK").
+    void ChangeRestriction(int16_t code);
+
+    // Moves mCurrentIndex through the restricted results; nothing happens while the
+    // index lies outside 1 to mRestrictedCount.
+    enum class Step {
+        First,
+        Previous,       // to the last result of the structure before
+        Next,           // to the first result of the structure after
+        Last,
+        BackSection,    // the result before, when it is of the same structure
+        ForwardSection, // the result after, when it is of the same structure
+    };
+    void Navigate(Step step);
+
+    // Which of the first, previous, next and last buttons can be used at mCurrentIndex.
+    struct NavigationButtons {
+        bool first = false, previous = false, next = false, last = false;
+        bool operator==(const NavigationButtons&) const = default;
+    };
+    NavigationButtons UpdateNavigationButtons() const;
+
     // ---- The window's state ----------------------------------------------------------
     // Position 0 of each list holds an empty record and is never filled.
     std::vector<ResultRecord> mRestrictedResults; // 1 to mRestrictedCount, in log order

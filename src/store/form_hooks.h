@@ -44,6 +44,8 @@ public:
     virtual void SetRouteNameText(const std::string& /*text*/) {}
     // The hidden extra-structures box txtExtraStructures.
     virtual void SetExtraStructuresText(const std::string& /*text*/) {}
+    // The working-stress factor box txtWSF (the options form writes the settings' factor).
+    virtual void SetWSFText(const std::string& /*text*/) {}
     // Enabled and visible states of the route buttons, by name.
     virtual void SetButtonEnabled(const std::string& /*buttonName*/, bool /*enabled*/) {}
     virtual void SetButtonVisible(const std::string& /*buttonName*/, bool /*visible*/) {}
@@ -69,6 +71,9 @@ public:
     virtual ~KVAExistsHooks() = default;
     // Shows the prompt without waiting, for the KV number in gJobID.
     virtual void Show() {}
+    // Returns once the prompt shown is answered (Continue or Cancel); at once when it is
+    // not shown. A save that must be done before the program goes on waits here.
+    virtual void WaitUntilAnswered() {}
     // True only while the prompt's Continue runs the save again.
     bool OverwriteKVapp = false;
 };

@@ -36,4 +36,14 @@ bool gPlanFromRoute = false;
 std::string gLetters = "abcdefghijklmnopqrstuvwxyz";
 std::string gDigits = "1234567890";
 
+bool gStdRouteMode = false;
+bool gEditStdRouteMode = false;
+int16_t gRouteCreationChoice = 0;
+int16_t gInsertChoice = 0;
+bool gLinkEditorMode = false;
+int16_t gDbTableNo = 0;
+int16_t gRouteGridRow = 0;
+int16_t gRouteGridCol = 0;
+std::string gNewUserName;
+
 } // namespace orvex

@@ -124,6 +124,18 @@ extern bool gIncludeJobComments;    // the job's comments go into the minute and
 extern bool gIncludeTotalNumPlans;  // the minute ends with the number of structures assessed
 extern int16_t gTotalPlansAssessed; // structures assessed in the last run; counted by the analysis run
 
+// Modes and hand-over variables of the windows that build routes and edit the libraries.
+// Each is set by one command and read by the windows that follow it.
+extern bool gStdRouteMode;          // the job form's Route tab builds a route for the route database
+extern bool gEditStdRouteMode;      // a stored standard route is being edited
+extern int16_t gRouteCreationChoice; // route creation chooser: 1 from links, 2 from maps, 0 cancelled
+extern int16_t gInsertChoice;       // the insert chooser's answer
+extern bool gLinkEditorMode;        // the link builder is open; the link list hands it its pick
+extern int16_t gDbTableNo;          // structure table view: 1 general, 2 spans, 3 and 4 capacities
+extern int16_t gRouteGridRow;       // the route grid's remembered current cell
+extern int16_t gRouteGridCol;
+extern std::string gNewUserName;    // the user name the add-user dialog gives back
+
 // The route diagram's one-section view: only the links of section gSelectedSection of the
 // route numbered gSelectedSectionRoute are drawn.
 extern bool gShowSelectedSection;

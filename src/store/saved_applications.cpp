@@ -214,6 +214,11 @@ bool SaveApplication()
     if (JobEntryForm().Visible()) JobEntryForm().ReadFromDisplay();
     const bool overwrite = KVAExistsPrompt().OverwriteKVapp;
     const std::string kv = gJobID.KVNumber;
+    // Every record is keyed by the KV number: a record set without one could never be found again.
+    if (Trim(kv).empty()) {
+        MsgBox(kNoKVNumberMessage, vbOKOnly);
+        return false;
+    }
 
     std::array<StoreFile, kApplicationFileCount> files;
     try {

@@ -41,7 +41,10 @@ public:
 // empty file) both become empty and LastApplicationNumberError is thrown.
 void GetNextApplicationNumber(std::string& lastNumber, std::string& nextNumber);
 
-// Saves the current job as a new record set. When its KV number is saved already the
+inline constexpr const char* kNoKVNumberMessage = "Cannot save this application - there is no KV Number!";
+
+// Saves the current job as a new record set. A job without a KV number (blanks only) is
+// refused with kNoKVNumberMessage and nothing is written. When its KV number is saved already the
 // prompt "Application already exists in Database" takes over and nothing is written;
 // its Continue sets OverwriteKVapp and saves again, replacing every record of the number.
 // Says "Application has been saved" and sets gApplicationSaved only when every file

@@ -83,17 +83,16 @@ bool SaveJobToTempFiles()
 
 namespace {
 
-// The end of the working copy's read: a file that cannot be opened or read.
-struct WorkingCopyEnds {};
+// The end of the working copy's read: a file that cannot be opened or read, and why.
+struct WorkingCopyEnds {
+    std::filesystem::path file;
+    std::string what;
+    bool missing = false; // the file is not there at all
+};
 
-Record FirstRecord(const StoreFile& file, size_t fields)
+[[noreturn]] void EndRead(const StoreFile& file, const std::runtime_error& e)
 {
-    try {
-        RecordReader reader(file.path);
-        return reader.ReadRecord(fields);
-    } catch (const std::runtime_error&) {
-        throw WorkingCopyEnds{};
-    }
+    throw WorkingCopyEnds{file.path, e.what(), dynamic_cast<const FileOpenError*>(&e) != nullptr};
 }
 
 // `count` records of a file in turn; the file ending before them ends the read.
@@ -103,9 +102,16 @@ void EachRecord(const StoreFile& file, size_t fields, int count, Use use)
     try {
         RecordReader reader(file.path);
         for (int i = 1; i <= count; ++i) use(i, reader.ReadRecord(fields));
-    } catch (const std::runtime_error&) {
-        throw WorkingCopyEnds{};
+    } catch (const std::runtime_error& e) {
+        EndRead(file, e);
     }
+}
+
+// The first record of a file, used inside the file's reading.
+template <class Use>
+void FirstRecord(const StoreFile& file, size_t fields, Use use)
+{
+    EachRecord(file, fields, 1, [&](int, const Record& record) { use(record); });
 }
 
 // The link files, read once when a link first needs them; a failure is reported once.
@@ -170,13 +176,18 @@ private:
 
 void ReadWorkingCopy(const std::array<StoreFile, kApplicationFileCount>& files, LinkFiles& linkFiles)
 {
-    std::string comments = ReadIdentity(FirstRecord(files[kKva1], kApplicationFiles[kKva1].copyFields), gJobID);
-    if (TakeFactorMarker(comments, gJobOptions.VehReductionFactor)) gJobOptions.ApplyVehFactor = true;
-    gJobID.JobIDComments = CommentsFromStore(comments);
+    // Each record is read and converted inside its file's reading, so a number too large
+    // to read ends the read there and names the file.
+    FirstRecord(files[kKva1], kApplicationFiles[kKva1].copyFields, [](const Record& record) {
+        std::string comments = ReadIdentity(record, gJobID);
+        if (TakeFactorMarker(comments, gJobOptions.VehReductionFactor)) gJobOptions.ApplyVehFactor = true;
+        gJobID.JobIDComments = CommentsFromStore(comments);
+    });
 
-    if (ReadRouteHeader(FirstRecord(files[kKvr1], kApplicationFiles[kKvr1].copyFields), 0, gRouteHeader,
-                        gJobOptions))
-        JobEntryForm().SetExtraStructuresText(gJobOptions.ExtraStructures);
+    FirstRecord(files[kKvr1], kApplicationFiles[kKvr1].copyFields, [](const Record& record) {
+        if (ReadRouteHeader(record, 0, gRouteHeader, gJobOptions))
+            JobEntryForm().SetExtraStructuresText(gJobOptions.ExtraStructures);
+    });
 
     gRouteLinks.assign(static_cast<size_t>(gRouteHeader.NumLinks) + 1, RouteLink{});
     // The structure table is filled once, after the links; a read that stops after them
@@ -193,12 +204,14 @@ void ReadWorkingCopy(const std::array<StoreFile, kApplicationFileCount>& files, 
                        link.Included = TruthOf(FieldText(record, 7)).value_or(false);
                    });
 
-        ReadVehicle(FirstRecord(files[kKvv2], kApplicationFiles[kKvv2].copyFields), 0, gCurrentKVV);
+        FirstRecord(files[kKvv2], kApplicationFiles[kKvv2].copyFields,
+                    [](const Record& record) { ReadVehicle(record, 0, gCurrentKVV); });
         SizeAxles(gCurrentKVV);
         EachRecord(files[kKvv3], kApplicationFiles[kKvv3].copyFields, gCurrentKVV.NumberOfAxles,
                    [&](int i, const Record& record) { ReadAxle(record, 0, gCurrentKVV, static_cast<size_t>(i)); });
 
-        ReadOptions(FirstRecord(files[kKvoa], kApplicationFiles[kKvoa].copyFields), 0, gJobOptions);
+        FirstRecord(files[kKvoa], kApplicationFiles[kKvoa].copyFields,
+                    [](const Record& record) { ReadOptions(record, 0, gJobOptions); });
         // The reserved flag always comes back set from the working copy.
         gJobOptions.SpareFlag = true;
     } catch (...) {
@@ -214,8 +227,8 @@ void ReadWorkingCopy(const std::array<StoreFile, kApplicationFileCount>& files, 
             const std::string number = reader.ReadField().text;
             if (!number.empty()) AddSelectedStructure(number);
         }
-    } catch (const std::runtime_error&) {
-        throw WorkingCopyEnds{};
+    } catch (const std::runtime_error& e) {
+        EndRead(files[kVaz], e);
     }
     MakeSelectedStructuresRoute();
     gRouteHeader.ExtraRoadStart.clear();
@@ -224,16 +237,17 @@ void ReadWorkingCopy(const std::array<StoreFile, kApplicationFileCount>& files, 
 
 } // namespace
 
-bool LoadJobFromTempFiles()
+bool LoadJobFromTempFiles(WorkingCopyProblem* problem)
 {
     bool complete = true;
     LinkFiles linkFiles;
     try {
         ReadWorkingCopy(WorkingCopyFiles(), linkFiles);
-    } catch (const WorkingCopyEnds&) {
+    } catch (const WorkingCopyEnds& end) {
         complete = false;
-    } catch (const NumberOverflow&) {
-        complete = false; // a number too large to read ends the read as a damaged record does
+        // No identity file at all is no working copy: a fresh installation.
+        const bool nothingThere = end.missing && end.file.filename() == kApplicationFiles[kKva1].name;
+        if (problem && !nothingThere) *problem = {end.file.string(), end.what};
     } catch (const DatabaseFileError&) {
         complete = false; // no temporary-files folder: there is no working copy to read
     }

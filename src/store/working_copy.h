@@ -14,9 +14,17 @@ namespace orvex {
 // file and leaves the old copy whole.
 bool SaveJobToTempFiles();
 
+// A working copy that is there but could not be read whole: the file and what was wrong.
+struct WorkingCopyProblem {
+    std::string file; // empty: nothing to report
+    std::string what;
+};
+
 // Replaces the job records by the working copy. Stops quietly at the first file that
-// cannot be read, keeping what was loaded so far. The caller refreshes the job form.
-bool LoadJobFromTempFiles();
+// cannot be read, keeping what was loaded so far, and returns false. When `problem` is
+// given it names the file and the fault, unless there was no working copy at all (no
+// identity file). The caller refreshes the job form.
+bool LoadJobFromTempFiles(WorkingCopyProblem* problem = nullptr);
 
 // Empties the job (identity, route, vehicle, current structure; the options stay) and
 // gives it the next KV number and today's date.

@@ -2,6 +2,7 @@
 // (statics of the train standing with an axle on the governing section).
 #include "analysis/simple_span.h"
 #include "store/job.h"
+#include "support/axle_trains.h"
 
 #include <gtest/gtest.h>
 
@@ -10,28 +11,8 @@
 namespace orvex {
 namespace {
 
-AxleTrain Train(std::vector<double> forces, std::vector<double> positions)
-{
-    AxleTrain train;
-    train.AxleForce.insert(train.AxleForce.end(), forces.begin(), forces.end());
-    train.AxlePosition.insert(train.AxlePosition.end(), positions.begin(), positions.end());
-    return train;
-}
-
-// A Kavari vehicle of the job records: loads in tonnes, spacings from the axle before.
-KVVehicle Vehicle(std::vector<double> loads, std::vector<double> spacings, std::vector<double> widths = {},
-                  std::vector<double> modified = {})
-{
-    KVVehicle v;
-    v.NumberOfAxles = static_cast<int16_t>(loads.size());
-    if (widths.empty()) widths.assign(loads.size(), 2.5);
-    if (modified.empty()) modified.assign(loads.size(), 0.0);
-    v.AxleLoad.insert(v.AxleLoad.end(), loads.begin(), loads.end());
-    v.AxleSpacing.insert(v.AxleSpacing.end(), spacings.begin(), spacings.end());
-    v.AxleWidth.insert(v.AxleWidth.end(), widths.begin(), widths.end());
-    v.ModifiedLoad.insert(v.ModifiedLoad.end(), modified.begin(), modified.end());
-    return v;
-}
+using test::Train;
+using test::Vehicle;
 
 KavariAxles Axles(const KVVehicle& v) { return {v.NumberOfAxles, v.AxleLoad, v.AxleSpacing, v.AxleWidth, v.ModifiedLoad}; }
 

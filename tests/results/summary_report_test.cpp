@@ -602,3 +602,34 @@ TEST_F(SummaryReport, EndRoadLosesItsFirstBracketedPart)
 
 } // namespace
 } // namespace orvex
+
+namespace orvex {
+namespace {
+
+TEST_F(SummaryReport, MinuteFollowsTheOverrides)
+{
+    SetCoastRoute();
+    UseLog("minute_one_way.dat");
+    // 1001 (10 kph, then 5 kph) overridden to 10 kph, then to OK.
+    ASSERT_EQ(results.mRestrictedResults[1].PlanNo, "1001");
+    results.ChangeRestriction(2);
+    PrintSummaryReport(results);
+    const std::string route = "<dd>Town - Creek, Port</dd>\n";
+    const std::string all = kOneWayConditions;
+    const std::string coastHwy = all.substr(all.find("<dt><strong> Coast Hwy"));
+    EXPECT_EQ(Page(), Minute(std::string(kMayRestrict) + route + kOneWayHeading + kCreekBridgeAt10 + coastHwy + "</dl>\n"));
+
+    results.ChangeRestriction(1);
+    browser.launches.clear();
+    PrintSummaryReport(results);
+    EXPECT_EQ(Page(), Minute(std::string(kMayRestrict) + route + kOneWayHeading + coastHwy + "</dl>\n"));
+
+    // Read again, the log's own results come back.
+    results.LoadLogFile();
+    browser.launches.clear();
+    PrintSummaryReport(results);
+    EXPECT_EQ(Page(), Minute(std::string(kMayRestrict) + route + kOneWayHeading + kOneWayConditions + "</dl>\n"));
+}
+
+} // namespace
+} // namespace orvex

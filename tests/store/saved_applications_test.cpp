@@ -164,6 +164,25 @@ TEST_F(SavedApplications, AnExistingNumberInAnyCaseGoesToThePromptAndWritesNothi
     EXPECT_EQ(Snapshot(), before);
 }
 
+TEST_F(SavedApplications, AJobWithoutAKVNumberIsRefusedAfterTheFormIsRead)
+{
+    // The form is read first: a KV box emptied since the last read empties the record.
+    class EmptyingForm : public test::RecordingJobForm {
+    public:
+        void ReadFromDisplay() override { gJobID.KVNumber = "   "; }
+    } form;
+    form.visible = true;
+    RegisterJobEntryForm(&form);
+    const auto before = Snapshot();
+    ui.Answer(vbOK);
+    EXPECT_FALSE(SaveApplication());
+    EXPECT_EQ(ui.MessageTexts(), (Text{"Cannot save this application - there is no KV Number!"}));
+    EXPECT_FALSE(gApplicationSaved);
+    EXPECT_EQ(kvaExists.shown, 0);
+    EXPECT_EQ(Snapshot(), before);
+    RegisterJobEntryForm(&jobForm);
+}
+
 TEST_F(SavedApplications, OverwritingRemovesEveryRecordSetOfTheNumberAndAppendsOne)
 {
     gJobOptions.ApplyVehFactor = false;

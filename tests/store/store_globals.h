@@ -32,6 +32,15 @@ inline void ResetStoreGlobals()
     gIncludeJobComments = false;
     gIncludeTotalNumPlans = false;
     gTotalPlansAssessed = 0;
+    gStdRouteMode = false;
+    gEditStdRouteMode = false;
+    gRouteCreationChoice = 0;
+    gInsertChoice = 0;
+    gLinkEditorMode = false;
+    gDbTableNo = 0;
+    gRouteGridRow = 0;
+    gRouteGridCol = 0;
+    gNewUserName.clear();
     gShowSelectedSection = false;
     gSelectedSection = 0;
     gSelectedSectionRoute.clear();

@@ -124,7 +124,10 @@ TEST_F(WorkingCopy, AShortRouteFileEndsTheReadQuietly)
     SetSampleJob("KV999");
     gCurrentKVV.Name = "Earlier vehicle";
     gJobOptions.WSF = 125;
-    EXPECT_FALSE(LoadJobFromTempFiles());
+    WorkingCopyProblem problem;
+    EXPECT_FALSE(LoadJobFromTempFiles(&problem));
+    EXPECT_EQ(problem.file, Temp("kvr2.txt").string());
+    EXPECT_FALSE(problem.what.empty());
     EXPECT_EQ(gJobID.KVNumber, "KV106");
     EXPECT_EQ(gRouteLinks.size(), 4u);
     EXPECT_EQ(gRouteLinks[2].LinkNumber, "200300");
@@ -134,9 +137,17 @@ TEST_F(WorkingCopy, AShortRouteFileEndsTheReadQuietly)
     EXPECT_EQ(gJobOptions.WSF, 125);
     EXPECT_EQ(OpenFileCount(), 0u);
 
-    // No working copy at all: nothing is said.
+    // A later file missing is a copy not read whole; no working copy at all is nothing to report.
+    std::filesystem::remove(Temp("kvv3.txt"));
+    ASSERT_TRUE(SaveJobToTempFiles());
+    std::filesystem::remove(Temp("kvv3.txt"));
+    problem = {};
+    EXPECT_FALSE(LoadJobFromTempFiles(&problem));
+    EXPECT_EQ(problem.file, Temp("kvv3.txt").string());
     std::filesystem::remove(Temp("kva1.txt"));
-    EXPECT_FALSE(LoadJobFromTempFiles());
+    problem = {};
+    EXPECT_FALSE(LoadJobFromTempFiles(&problem));
+    EXPECT_EQ(problem.file, "");
 }
 
 // The longest route a working copy holds, over a link that claims 30,000 structures:
@@ -164,7 +175,10 @@ TEST_F(WorkingCopy, ANumberTooLargeToReadEndsTheRead)
 {
     ASSERT_TRUE(SaveJobToTempFiles());
     WriteLines(Temp("kvv2.txt"), {"\"MC2\",\"Crane\",\"2\",\"&HFFFFFFFFFFFFFFFFF\",\"235.2\",\"1.65\",\"4\",\"2.75\""});
-    EXPECT_FALSE(LoadJobFromTempFiles());
+    WorkingCopyProblem problem;
+    EXPECT_FALSE(LoadJobFromTempFiles(&problem));
+    EXPECT_EQ(std::filesystem::path(problem.file).filename(), "kvv2.txt");
+    EXPECT_NE(problem.what.find("too large"), std::string::npos) << problem.what;
     EXPECT_EQ(gRouteLinks[1].LinkNumber, "100200");
     EXPECT_EQ(LinkPlanNumber(1, 1), "S1");
     EXPECT_EQ(OpenFileCount(), 0u);

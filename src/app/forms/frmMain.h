@@ -1,0 +1,185 @@
+// The main window: a multiple-document parent with eleven menus and a toolbar, inside
+// which the job entry form and the other child forms live. Its load prepares a new
+// application; closing it closes its children, unloads the remaining forms and ends
+// the program.
+#pragma once
+
+#include "store/form_hooks.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <map>
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QToolBar;
+
+namespace orvex {
+
+class frmSectionEntry;
+
+class frmMain : public QMainWindow, public MainWindowHooks {
+    Q_OBJECT
+public:
+    frmMain();
+    ~frmMain() override;
+
+    // Shows the window maximised; the first time, its load runs before.
+    void Show();
+    void MDIForm_Load();
+    // Unloads the standard-route list, the Kavari vehicle list, the vehicle preview and
+    // then the main window itself (which ends the program).
+    void UnloadAllForms();
+
+    // ---- The forms it holds, by name -----------------------------------------------
+    // How a form is made; a child form lives in the document area, any other form is a
+    // top-level window owned by the main window.
+    using FormFactory = std::function<QWidget*()>;
+    void RegisterForm(const QString& name, FormFactory make, bool mdiChild);
+    // The form, loaded hidden on its first reference (nullptr for a name not registered).
+    QWidget* Form(const QString& name);
+    bool IsLoaded(const QString& name) const;
+    void ShowForm(const QString& name);  // modeless
+    void FrontForm(const QString& name); // in front of the other windows
+    void HideForm(const QString& name);
+    // Shown: false for a form not loaded (it is not loaded by asking).
+    bool FormVisible(const QString& name) const;
+    // Closes the form (its closing question may appear) and removes it; nothing when not loaded.
+    void UnloadForm(const QString& name);
+
+    frmSectionEntry* JobForm(); // frmSectionEntry
+
+    // MainWindowHooks
+    void SetMenuEnabled(const std::string& menuName, bool enabled) override;
+    void SetWindowState(WindowState state) override;
+
+    // What ends the program (tests record it instead).
+    static void SetProgramEnd(std::function<void()> end);
+
+    QMdiArea* mdiArea = nullptr;
+    QToolBar* Toolbar1 = nullptr;
+
+public slots:
+    // File
+    void mnuNewJob_Click();
+    void mnuLoadPreviousJob_Click();
+    void mnuSaveCurrentKVApplication_Click();
+    void mnuBackupData_Click();
+    void mnuRecoverData_Click();
+    void mnuExit_Click();
+    // Edit
+    void mnuMinute_Click();
+    void mnuRestrictions_Click();
+    void mnudefaultdistributionfactors_Click();
+    void mnuDLA_Click();
+    void mnuPhi_Click();
+    void mnuEditNTMomentRestrictionFactors_Click();
+    void mnuKVApplicationsData_Click();
+    void mnuEditLogFile_Click();
+    // Vehicle
+    void mnuInputNewVehicle_Click();
+    void mnuSelectVehicleFromDB_Click();
+    void mnuEditVehicleData_Click();
+    void mnuPrintKVVData_Click();
+    void mnuDeleteVehicleFromDB_Click();
+    void mnuCreateNewDesignVehicle_Click();
+    void mnuEditExistingDesignVehicle_Click();
+    void mnuDeleteExistingDesignVehicle_Click();
+    void mnuCreateNewLegalVehicle_Click();
+    void mnuEditExistingLegalVehicle_Click();
+    void mnuDeleteExistingLegalVehicle_Click();
+    // Route
+    void mnuCreateNonStdRoute_Click();
+    void mnuEditStdRouteFromDB_Click();
+    void mnuDeleteKVR_Click();
+    void mnuEditRoute_Click();
+    void mnuPrintCurrentRoute_Click();
+    void mnuPrintBridgesOnRoute_Click();
+    void mnuViewRouteBridgeDetails_Click();
+    void mnuListRoutesInDBbyNumber_Click();
+    void mnuListRoutesInDatabse_Click();
+    // Link
+    void mnuCreateNewLink_Click();
+    void mnuDivideExistingLink_Click();
+    void mnuCreateEditLinkData_Click();
+    void mnuDeleteLink_Click();
+    void mnuListAllLinks_Click();
+    // Analysis
+    void mnuAnalysisPrintingOptions_Click();
+    void mnuAddRoad_Click();
+    void mnuBeginAnalysis_Click();
+    // Reports
+    void mnuReviewRestrictions_Click();
+    void mnuViewEditPrintMinute_Click();
+    void mnuCreateBlankMinute_Click();
+    void mnuRestrictedBridgeList_Click();
+    void mnuAllBridgesOnRoute_Click();
+    void mnuFactoredMomentEnvelopes_Click();
+    void mnuUnfactoredMomentEnvelopes_Click();
+    // Print
+    void mnuPrintMinute_Click();
+    void mnuPrintRouteData_Click();
+    void mnuPrintVehicleData_Click();
+    void mnuPrintRestrictedBridgeList_Click();
+    void mnuPrintAllBridges_Click();
+    void mnuPrintFactoredMomentEnvelopes_Click();
+    void mnuPrintUnfactoredMVEnvelopes_Click();
+    void mnuPrintLogFile_Click();
+    void mnuPrintStructureData_Click();
+    // Structure
+    void mnuUpdatePlanUpdateBridgeStructureData_Click();
+    void mnuSearchDatabse_Click();
+    void mnuEditStrucDBdataTable_Click();
+    void mnuEditStrucSpanDetailsTable_Click();
+    void mnuEditSScapacitiesTable_Click();
+    void mnuEditContCapacitiesTable_Click();
+    // Options
+    void mnuDefaultSettings_Click();
+    void mnuDirectoryPaths_Click();
+    void mnuLoadEffectFactors_Click();
+    void mnuFrequencyCurve_Click();
+    void mnuPhiFactors_Click();
+    void mnuNTFactors_Click();
+    void mnuSetScreenResolution_Click();
+    void mnuSecuritySettings_Click();
+    void mnuSummaryReportHeadings_Click();
+    // Help
+    void mnuUserGuide_Click();
+    void mnuHowTo_Click();
+    void mnuKeywordSearch_Click();
+    void mnuAbout_Click();
+    // Button index 1 to 20 (separators included in the count).
+    void Toolbar1_ButtonClick(int index);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolbar();
+    void ShowMaximised();
+    // The named forms, without the main window itself.
+    void UnloadOtherForms();
+    static void EndProgram();
+    QWidget* Frame(const QString& name) const; // the form's window (its subwindow for a child)
+
+    struct FormEntry {
+        FormFactory make;
+        bool mdiChild = false;
+        QPointer<QWidget> form;
+        QPointer<QMdiSubWindow> frame;
+    };
+    std::map<QString, FormEntry> forms_;
+    bool loaded_ = false;
+    bool closing_ = false;
+    bool mOpenOnJobIDTab = false;
+};
+
+// The program's main window, made on its first reference.
+frmMain* MainForm();
+
+} // namespace orvex

@@ -1,0 +1,638 @@
+#include "app/job_entry_model.h"
+
+#include "analysis/analysis_hooks.h"
+#include "analysis/result.h"
+#include "app/job_entry.h"
+#include "platform/record_file.h"
+#include "platform/ui.h"
+#include "platform/vb_format.h"
+#include "store/form_helpers.h"
+#include "store/helpers.h"
+#include "store/job.h"
+#include "store/saved_applications.h"
+#include "store/settings.h"
+#include "store/structure_db.h"
+#include "store/working_copy.h"
+
+namespace orvex {
+
+// ---- Controls ------------------------------------------------------------------------------
+
+const std::string& JobEntryControls::Text(const std::string& name) const
+{
+    static const std::string empty;
+    const auto it = text.find(name);
+    return it == text.end() ? empty : it->second;
+}
+
+bool JobEntryControls::Checked(const std::string& name) const
+{
+    const auto it = checked.find(name);
+    return it != checked.end() && it->second;
+}
+
+bool JobEntryControls::Enabled(const std::string& name) const
+{
+    const auto it = enabled.find(name);
+    return it == enabled.end() || it->second;
+}
+
+bool JobEntryControls::Visible(const std::string& name) const
+{
+    const auto it = visible.find(name);
+    return it == visible.end() || it->second;
+}
+
+JobEntryControls JobEntryControls::Design()
+{
+    JobEntryControls c;
+    c.text = {{"lblJobIDDate", "Today's Date:"},
+              {"txtKVVNumberOfAxles", "2"},
+              {"lblGrossMassTxt", "0"},
+              {"lblGrossWeightTxt", "0"},
+              {"lblOverallLengthTxt", "0"},
+              {"lblWMFsmallerThanW1", "WMF = C1 if axle width <= W1"},
+              {"lblWMFexceedsW1", "WMF = C2/Wa  if axle width > W1"},
+              {"txtDFNumbTyres", "4"},
+              {"txtULF", "1.5"},
+              {"txtWSF", "140"},
+              {"txtVehicleFactor", "0.9"}};
+    for (const char* name : {"txtTodayDate", "txtWSF", "txtVehicleFactor", "txtExtraStructures", "txtExtraRoads",
+                             "cmdKVVDataSaveToDB"})
+        c.enabled[name] = false;
+    return c;
+}
+
+namespace {
+
+// A list of structures, or a route without a number.
+bool IsStructureListRoute(const std::string& routeNumber)
+{
+    return Contains(routeNumber, "PBS-") || routeNumber == "NA";
+}
+
+// The route buttons after a command that leaves standard-route building.
+void RouteButtonsAfterCommand()
+{
+    if (gRouteCreationChoice == 1)
+        EnableRouteEntryButtons();
+    else
+        EnableRouteEditButtons();
+}
+
+} // namespace
+
+// ---- Plumbing --------------------------------------------------------------------------------
+
+template <class Body>
+void JobEntryModel::Changing(Body body)
+{
+    struct Depth {
+        JobEntryModel& m;
+        explicit Depth(JobEntryModel& model) : m(model) { ++m.depth_; }
+        ~Depth()
+        {
+            if (--m.depth_ == 0 && m.view_) m.view_->ControlsChanged();
+        }
+    } depth(*this);
+    body();
+}
+
+JobEntryModel& JobEntry()
+{
+    static JobEntryModel model;
+    return model;
+}
+
+bool JobEntryModel::Visible() { return view_ && view_->Visible(); }
+
+void JobEntryModel::SetTextQuiet(const std::string& name, const std::string& text) { c_.text[name] = text; }
+
+void JobEntryModel::SetText(const std::string& name, const std::string& text)
+{
+    Changing([&] {
+        if (c_.Text(name) == text && c_.text.count(name)) return;
+        c_.text[name] = text;
+        if (name == "txtKVNumber") {
+            SetText("txtKVVNumber", LTrim(text));
+        } else if (name == "txtVehicleFactor") {
+            const std::string warning = VehicleFactorWarning(text);
+            if (!warning.empty()) MsgBox(warning, vbOKOnly);
+        } else if (name == "txtDFNumbTyres") {
+            const std::string warning = TyreCountWarning(text);
+            if (!warning.empty()) MsgBox(warning, vbOKOnly);
+        }
+    });
+}
+
+void JobEntryModel::SetChecked(const std::string& name, bool checked)
+{
+    Changing([&] {
+        if (c_.Checked(name) == checked) return;
+        c_.checked[name] = checked;
+        if (name == "chkApplyVehFactor") {
+            gJobOptions.ApplyVehFactor = checked;
+            c_.enabled["txtVehicleFactor"] = checked;
+        } else if (name == "chkUseDefaultDFs") {
+            for (const char* control : {"txtDFAxleWidth", "txtDFNumbTyres", "lblDFaxleWidth", "lblDFnumbTyres"})
+                c_.enabled[control] = !checked;
+        }
+    });
+}
+
+void JobEntryModel::DirectionClicked(int option)
+{
+    Changing([&] {
+        c_.direction = option;
+        ReadFromDisplay();
+        UpdateDisplay();
+    });
+}
+
+void JobEntryModel::SetAxleGrid(const AxleGrid& grid)
+{
+    c_.axleGrid = grid;
+}
+
+void JobEntryModel::SetRouteNameText(const std::string& text)
+{
+    Changing([&] { SetText("txtKVRouteName", text); });
+}
+
+void JobEntryModel::SetExtraStructuresText(const std::string& text)
+{
+    Changing([&] { SetText("txtExtraStructures", text); });
+}
+
+void JobEntryModel::SetWSFText(const std::string& text)
+{
+    Changing([&] { SetText("txtWSF", text); });
+}
+
+void JobEntryModel::SetButtonEnabled(const std::string& buttonName, bool enabled)
+{
+    Changing([&] { c_.enabled[buttonName] = enabled; });
+}
+
+void JobEntryModel::SetButtonVisible(const std::string& buttonName, bool visible)
+{
+    Changing([&] { c_.visible[buttonName] = visible; });
+}
+
+// ---- Load and closing --------------------------------------------------------------------------
+
+void JobEntryModel::Load(JobEntryView* view)
+{
+    view_ = view;
+    c_ = JobEntryControls::Design();
+    RegisterJobEntryForm(this);
+    Changing([&] {
+        if (view_) view_->SetRouteGridHeadings();
+        ReadDefaultsFile();
+        ReadUserDefaultsFile();
+        LoadStructureData(0);
+
+        SetChecked("chkApplyVehFactor", gJobOptions.ApplyVehFactor);
+        c_.enabled["txtVehicleFactor"] = gJobOptions.ApplyVehFactor;
+        SetChecked("chkStopRestricted", gJobOptions.StopAtRestricted);
+        SetChecked("chkUseDefaultDFs", gJobOptions.DefaultDFsOnly);
+        SetChecked("chkUseReducedLoads", gJobOptions.UseReducedLoads);
+
+        gIncludeTotalNumPlans = gSavedDefaults.ShowTotalPlanNumber;
+        if (gSavedDefaults.C1 == 0) gSavedDefaults.C1 = 1.0;
+        if (gSavedDefaults.C2 == 0) gSavedDefaults.C2 = 3.0;
+        if (gSavedDefaults.W1 == 0) gSavedDefaults.W1 = 3.0;
+
+        SetText("txtULF", ShortestText(gJobOptions.ULF));
+        SetText("txtWSF", ShortestText(gJobOptions.WSF));
+
+        if (!gNewApplicationPending) UpdateDisplay();
+        SetTab(kJobIdTab);
+        gShowPlanNumbers = true;
+    });
+}
+
+void JobEntryModel::QueryUnload()
+{
+    Changing([&] {
+        if (Trim(gJobID.CompanyName).empty() || gApplicationSaved) return;
+        if (MsgBox("Do you wish to first save the KV Application data?", vbYesNo) != vbYes) return;
+        ReadFromDisplay();
+        CloseAllOpenFiles();
+        SaveApplication();
+    });
+}
+
+void JobEntryModel::Unload()
+{
+    mAxleGridRow = 0;
+    mAxleGridCol = 0;
+    view_ = nullptr;
+    RegisterJobEntryForm(nullptr);
+}
+
+// ---- The two copies ------------------------------------------------------------------------------
+
+void JobEntryModel::LoadVehicleData()
+{
+    VehicleBoxes boxes;
+    const bool dfWidthWasZero = gJobOptions.DFAxleWidth == 0;
+    LoadVehicleBoxes(gCurrentKVV, gJobOptions, gDefaults.C1, gDefaults.C2, gDefaults.W1, boxes);
+    SetText("txtKVVName", boxes.txtKVVName);
+    SetText("txtKVVNumber", boxes.txtKVVNumber);
+    SetText("txtKVVNumberOfAxles", boxes.txtKVVNumberOfAxles);
+    SetText("txtKVVOverallWidth", boxes.txtKVVOverallWidth);
+    SetText("txtKVVOverallHeight", boxes.txtKVVOverallHeight);
+    c_.axleGrid = boxes.grid;
+    c_.enabled["cmdKVVDataSaveToDB"] = boxes.cmdKVVDataSaveToDBEnabled;
+    if (dfWidthWasZero) SetText("txtDFAxleWidth", ShortestText(gJobOptions.DFAxleWidth));
+    SetText("lblGrossMassTxt", boxes.lblGrossMassTxt);
+    SetText("lblGrossWeightTxt", boxes.lblGrossWeightTxt);
+    SetText("lblOverallLengthTxt", boxes.lblOverallLengthTxt);
+}
+
+void JobEntryModel::LoadRouteData()
+{
+    Changing([&] {
+        SetText("txtKVRouteName", gRouteHeader.RouteName);
+        SetText("txtRouteNumber", gRouteHeader.RouteNumber);
+        if (view_) view_->LoadRouteData();
+    });
+}
+
+void JobEntryModel::UpdateDisplay()
+{
+    Changing([&] {
+        SetText("txtCompanyName", gJobID.CompanyName);
+        SetText("txtKVVDescription", gJobID.KVVDescription);
+        SetText("txtRouteDescription", gJobID.RouteDescription);
+        SetText("txtKVNumber", gJobID.KVNumber);
+        SetText("txtApplicationNumber", gJobID.ApplicationNumber);
+        SetText("txtJobIDDate", gJobID.JobIDDate);
+        SetText("txtProcessedBy", gJobID.ProcessedBy);
+        SetText("txtJobIDComments", CommentsForDisplay(gJobID.JobIDComments));
+
+        c_.caption = EntryFormCaption(gJobID.KVNumber);
+
+        c_.axleGrid = DesignAxleGrid();
+        LoadVehicleData();
+        LoadRouteData();
+
+        if (c_.Text("txtKVVNumber").empty() && gDefaults.Mandatory) SetText("txtKVVNumber", c_.Text("txtKVNumber"));
+
+        if (c_.tab == kRouteTab && view_) view_->RefreshRouteGridSelection();
+
+        SetChecked("chkApplyVehFactor", gJobOptions.ApplyVehFactor);
+        SetChecked("chkStopRestricted", gJobOptions.StopAtRestricted);
+        SetChecked("chkUseDefaultDFs", gJobOptions.DefaultDFsOnly);
+        SetChecked("chkUseReducedLoads", gJobOptions.UseReducedLoads);
+        c_.enabled["txtVehicleFactor"] = c_.Checked("chkApplyVehFactor");
+        for (const char* control : {"txtDFAxleWidth", "txtDFNumbTyres", "lblDFaxleWidth", "lblDFnumbTyres"})
+            c_.enabled[control] = !c_.Checked("chkUseDefaultDFs");
+
+        // Selected quietly: the buttons' own clicks read the form back.
+        c_.direction = DirectionOption(gJobOptions);
+        SetText("lblDirection", DirectionLabel(gJobOptions, gRouteLinks, gRouteHeader.NumLinks));
+
+        c_.visible["cmdChangeFactor"] = gSavedDefaults.workingoverstress == 140;
+
+        SetText("txtULF", ShortestText(gJobOptions.ULF));
+        SetText("txtWSF", ShortestText(gJobOptions.WSF));
+        SetText("txtDFAxleWidth", ShortestText(gJobOptions.DFAxleWidth));
+        SetText("txtDFNumbTyres", ShortestText(gJobOptions.MaxTyres));
+        SetText("txtVehicleFactor", ShortestText(gJobOptions.VehReductionFactor));
+
+        if (c_.Text("txtKVRouteName").empty()) SetText("txtKVRouteName", gRouteHeader.RouteName);
+        if (IsStructureListRoute(gRouteHeader.RouteNumber))
+            DisableRouteEntryButtons();
+        else
+            EnableRouteEntryButtons();
+        if (c_.Text("txtTodayDate").empty()) SetText("txtTodayDate", TodayDateText());
+        if (Trim(c_.Text("txtExtraStructures")).empty())
+            SetText("txtExtraStructures", ExtraStructuresOfRoute(gRouteHeader, gRouteLinks));
+        SetText("txtExtraRoads", ExtraRoadsText(gRouteHeader));
+        SetText("lblWMFsmallerThanW1", WMFSmallerLabel(gDefaults.C1, gDefaults.W1));
+        SetText("lblWMFexceedsW1", WMFExceedsLabel(gDefaults.C2, gDefaults.W1));
+    });
+}
+
+void JobEntryModel::ReadFromDisplay()
+{
+    Changing([&] {
+        gJobID.CompanyName = c_.Text("txtCompanyName");
+
+        std::string name = c_.Text("txtKVVName"), description = c_.Text("txtKVVDescription");
+        ApplyVehicleRule(name, description, gCurrentKVV, gJobID);
+        SetText("txtKVVName", name);
+        SetText("txtKVVDescription", description);
+
+        std::string routeName = c_.Text("txtKVRouteName"), routeDescription = c_.Text("txtRouteDescription");
+        ApplyRouteRule(routeName, routeDescription, gRouteHeader, gJobID);
+        SetText("txtKVRouteName", routeName);
+        SetText("txtRouteDescription", routeDescription);
+
+        gJobID.KVNumber = Trim(c_.Text("txtKVNumber"));
+        gJobID.JobIDDate = c_.Text("txtJobIDDate");
+        gJobID.ProcessedBy = c_.Text("txtProcessedBy");
+        gJobID.ApplicationNumber = c_.Text("txtApplicationNumber");
+        gJobID.JobIDComments = CommentsFromDisplay(c_.Text("txtJobIDComments"));
+
+        std::string vehicleNumber = c_.Text("txtKVVNumber");
+        ApplyVehicleNumberRule(vehicleNumber, gCurrentKVV, gJobID.KVNumber);
+        SetText("txtKVVNumber", vehicleNumber);
+
+        VehicleBoxes boxes;
+        boxes.txtKVVOverallWidth = c_.Text("txtKVVOverallWidth");
+        boxes.txtKVVOverallHeight = c_.Text("txtKVVOverallHeight");
+        boxes.lblGrossMassTxt = c_.Text("lblGrossMassTxt");
+        boxes.lblGrossWeightTxt = c_.Text("lblGrossWeightTxt");
+        boxes.lblOverallLengthTxt = c_.Text("lblOverallLengthTxt");
+        boxes.grid = c_.axleGrid;
+        ReadVehicleBoxes(boxes, gCurrentKVV);
+
+        gRouteHeader.RouteNumber = c_.Text("txtRouteNumber");
+        SetDirection(c_.direction, gJobOptions);
+
+        gJobOptions.ApplyVehFactor = c_.Checked("chkApplyVehFactor");
+        gJobOptions.StopAtRestricted = gDefaults.Stop = c_.Checked("chkStopRestricted");
+        gJobOptions.DefaultDFsOnly = gDefaults.UseDefaultDFs = c_.Checked("chkUseDefaultDFs");
+        gJobOptions.UseReducedLoads = gDefaults.UseReducedAxleLoads = c_.Checked("chkUseReducedLoads");
+
+        gJobOptions.ULF = FactorFromBox(c_.Text("txtULF"), gSavedDefaults.UltimateLimitState);
+        gJobOptions.VehReductionFactor = Val(c_.Text("txtVehicleFactor"));
+        gJobOptions.WSF = FactorFromBox(c_.Text("txtWSF"), gSavedDefaults.workingoverstress);
+        gJobOptions.DFAxleWidth = Val(c_.Text("txtDFAxleWidth"));
+        gJobOptions.MaxTyres = TyreCountFromBox(c_.Text("txtDFNumbTyres"));
+
+        if ((!gJobID.KVVDescription.empty() || !gJobID.RouteDescription.empty()) && !gStdRouteMode)
+            SaveJobToTempFiles();
+    });
+}
+
+// ---- Tab changes and the mandatory data ---------------------------------------------------------
+
+void JobEntryModel::SetTab(int tab)
+{
+    Changing([&] {
+        if (tab == c_.tab) return;
+        c_.tab = tab;
+        TabChangeRefresh();
+    });
+}
+
+void JobEntryModel::SSTabMain_DblClick()
+{
+    Changing([&] { TabChangeRefresh(); });
+}
+
+void JobEntryModel::TabChangeRefresh()
+{
+    if (!c_.Text("txtKVRouteName").empty() && mFullRouteShown) {
+        mFullRouteName = c_.Text("txtKVRouteName");
+        mFullRouteNumber = c_.Text("txtRouteNumber");
+    } else if (!mFullRouteName.empty() && !mFullRouteShown) {
+        SetText("txtKVRouteName", mFullRouteName);
+        SetText("txtRouteNumber", mFullRouteNumber);
+    }
+    gApplicationSaved = false;
+    if (gStdRouteMode) {
+        SetButtonEnabled("cmdSelectedStructures", false);
+        SetButtonEnabled("cmdSaveToDatabase", true);
+        ClearApplicationData();
+        ClearApplicationFields();
+    } else {
+        SetButtonEnabled("cmdSelectedStructures", true);
+        SetButtonEnabled("cmdSaveToDatabase", false);
+    }
+    for (const char* name : {"cmdAppendLink", "cmdInsAfter", "cmdRouteDelete"}) SetButtonEnabled(name, true);
+    ReadFromDisplay();
+    UpdateDisplay();
+    if (c_.tab == kRouteTab && view_) view_->DispFullRoute();
+    if (!mMandatoryWarned && !gNewApplicationPending) CheckForMandatedData();
+}
+
+void JobEntryModel::ClearApplicationFields()
+{
+    for (const char* name : {"txtApplicationNumber", "txtCompanyName", "txtKVNumber", "txtJobIDDate",
+                             "txtJobIDComments", "txtProcessedBy", "txtKVVName", "txtKVVNumber", "txtKVVDescription",
+                             "txtKVVNumberOfAxles", "txtKVVOverallHeight", "txtKVVOverallWidth", "lblGrossMassTxt",
+                             "lblGrossWeightTxt", "lblOverallLengthTxt", "txtKVRouteName", "txtRouteNumber",
+                             "txtRouteDescription", "txtULF", "txtWSF"})
+        SetText(name, "");
+    mFullRouteName.clear();
+    mFullRouteNumber.clear();
+    mFullRouteShown = true;
+    c_.axleGrid = {AxleGridHeadings()};
+    c_.direction = 0;
+    SetChecked("chkUseDefaultDFs", false);
+    SetChecked("chkStopRestricted", false);
+}
+
+void JobEntryModel::CheckForMandatedData()
+{
+    Changing([&] {
+        mMandatoryDataOK = true;
+        if (MandatoryDataPresent(gDefaults.Mandatory, c_.Text("txtKVNumber"), c_.Text("txtCompanyName"))) return;
+        MsgBox(kMandatoryDataMessage, vbOKOnly);
+        mMandatoryDataOK = false;
+        mMandatoryWarned = true;
+        SetTab(kJobIdTab);
+    });
+}
+
+// ---- Job ID tab ---------------------------------------------------------------------------------
+
+void JobEntryModel::cmdJobIDOk_Click()
+{
+    Changing([&] {
+        CheckForMandatedData();
+        if (!mMandatoryDataOK) return;
+        gJobID.CompanyName = c_.Text("txtCompanyName");
+        gJobID.KVVDescription = c_.Text("txtKVVDescription");
+        gJobID.RouteDescription = c_.Text("txtRouteDescription");
+        gJobID.KVNumber = Trim(c_.Text("txtKVNumber"));
+        gJobID.JobIDDate = c_.Text("txtJobIDDate");
+        gJobID.ProcessedBy = c_.Text("txtProcessedBy");
+        gJobID.ApplicationNumber = c_.Text("txtApplicationNumber");
+        gJobID.JobIDComments = CommentsFromDisplay(c_.Text("txtJobIDComments"));
+        SetTab(kVehicleTab);
+        SaveJobToTempFiles();
+    });
+}
+
+void JobEntryModel::HelpClicked(const std::string& buttonName)
+{
+    static const std::map<std::string, std::string> pages = {{"cmdJobIDHelp", "Jobdata-Identification.htm"},
+                                                             {"cmdKVVDataHelp", "Jobdata-Vehicle.htm"},
+                                                             {"cmdNonStdRHelp", "Jobdata-Route.htm"},
+                                                             {"cmdAnalysisHelp", "Jobdata-Analysis-Optns.htm"},
+                                                             {"cmdHelp", "Jobdata-Analysis-Optns.htm"}};
+    const auto it = pages.find(buttonName);
+    if (it != pages.end()) ShowHelpFile(it->second);
+}
+
+// ---- Beginning the analysis -----------------------------------------------------------------------
+
+void JobEntryModel::cmdAnalysePrintSolve_Click()
+{
+    Changing([&] {
+        ReadFromDisplay();
+        gShowSelectedSection = false;
+        gJobID.JobIDDate = TodayDateText();
+        SetDirection(c_.direction, gJobOptions);
+
+        if (RouteDescriptionsDiffer(gJobID.RouteDescription, gRouteHeader.RouteName)) {
+            const int answer = MsgBox(RouteDescriptionQuestion(gJobID.RouteDescription, gRouteHeader.RouteName),
+                                      vbYesNoCancel | vbExclamation, kRouteDescriptionTitle);
+            if (answer == vbYes)
+                gRouteHeader.RouteName = gJobID.RouteDescription;
+            else if (answer == vbNo)
+                gJobID.RouteDescription = gRouteHeader.RouteName;
+            else
+                return;
+            mFullRouteName = gRouteHeader.RouteName;
+            SetText("txtKVRouteName", gRouteHeader.RouteName);
+            SetText("txtRouteDescription", gRouteHeader.RouteName);
+        }
+
+        SaveJobToTempFiles();
+        if (gRouteHeader.NumLinks <= 0 || gCurrentKVV.NumberOfAxles <= 0) {
+            MsgBox("WARNING! Essential route or vehicle data is either missing or incorrect.", vbOKOnly);
+            return;
+        }
+        EnableResultMenus();
+        if (view_) view_->ControlsChanged();
+        AnalysisEngine().SolveProblem();
+    });
+}
+
+// ---- Application commands -----------------------------------------------------------------------------
+
+void JobEntryModel::cmdBeginNewAppn_Click()
+{
+    Changing([&] {
+        gNewApplicationPending = true;
+        const int answer =
+            ShowModal("frmMsgYesNo", [this] { return view_ ? view_->AskNewApplication() : int(vbCancel); });
+        if (answer == vbYes) {
+            ResetOptionsForNewApplication(gJobOptions);
+            ReadDefaultsFile();
+            BeginNewApplication();
+            DisableResultMenus();
+        } else {
+            gNewApplicationPending = false;
+        }
+        if (gNewApplicationPending) {
+            mFullRouteName.clear();
+            mFullRouteNumber.clear();
+            gMapRouteList.clear();
+            SetChecked("chkApplyVehFactor", false);
+            SetText("txtDFAxleWidth", "0");
+            SetText("txtVehicleFactor", "0.9");
+            SetText("txtExtraStructures", "");
+            SetText("txtRouteDescription", "");
+            c_.buttonCaption["cmdTogglePlanNumbers"] = "Show Plan Numbers";
+            gEditStdRouteMode = false;
+            mFullRouteShown = true;
+            gApplicationSaved = false;
+            gStdRouteMode = false;
+            c_.enabled["txtRouteNumber"] = true;
+            c_.enabled["txtVehicleFactor"] = false;
+            RouteButtonsAfterCommand();
+            DeleteTempFiles({".ENV", ".OUT", ".HTML"});
+        }
+        gNewApplicationPending = false;
+    });
+}
+
+void JobEntryModel::cmdSaveApp_Click()
+{
+    Changing([&] {
+        // The record as last read: a KV number typed since is not yet in it.
+        if (Trim(gJobID.KVNumber).empty()) {
+            MsgBox(kNoKVNumberMessage, vbOKOnly);
+            return;
+        }
+        SaveApplication();
+    });
+}
+
+void JobEntryModel::cmdRetrieveAppn_Click()
+{
+    Changing([&] {
+        gApplicationSaved = false;
+        gStdRouteMode = false;
+        gEditStdRouteMode = false;
+        SavedApplicationList().Show();
+        RouteButtonsAfterCommand();
+    });
+}
+
+void JobEntryModel::cmdLoadLastAppn_Click()
+{
+    Changing([&] {
+        gStdRouteMode = false;
+        gEditStdRouteMode = false;
+        ProgressView().SetMousePointer(MousePointer::Hourglass);
+        WorkingCopyProblem problem;
+        LoadJobFromTempFiles(&problem);
+        UpdateDisplay();
+        ResultsWindow().LoadLogFile();
+        mFullRouteName = gRouteHeader.RouteName;
+        mFullRouteNumber = gRouteHeader.RouteNumber;
+        EnableResultMenus();
+        ProgressView().SetMousePointer(MousePointer::Default);
+
+        if (IsStructureListRoute(gRouteHeader.RouteNumber)) {
+            gShowPlanNumbers = true;
+            c_.enabled["txtRouteNumber"] = false;
+        } else {
+            gShowPlanNumbers = false;
+            c_.enabled["txtRouteNumber"] = true;
+        }
+
+        // A copy that is there but cut short would be analysed with what is missing as 0.
+        if (!problem.file.empty()) {
+            if (view_) view_->ControlsChanged();
+            MsgBox("WARNING! The last application could not be read whole from its working copy." + std::string(vbCrLf) +
+                       problem.file + vbCrLf + problem.what + vbCrLf + vbCrLf +
+                       "Check the job on every tab before you analyse it.",
+                   vbExclamation | vbOKOnly);
+        }
+    });
+}
+
+// ---- Analysis options --------------------------------------------------------------------------------
+
+void JobEntryModel::cmdChangeFactor_Click()
+{
+    if (view_) view_->ShowChangeFactor();
+}
+
+std::string JobEntryModel::ChangeFactorText() const { return ShortestText(gJobOptions.WSF); }
+
+bool JobEntryModel::ChangeFactorOk(const std::string& factorText)
+{
+    bool accepted = false;
+    Changing([&] {
+        const std::string refusal = ChangeFactorRefusal(factorText);
+        if (!refusal.empty()) {
+            MsgBox(refusal, vbOKOnly);
+            return;
+        }
+        gJobOptions.WSF = Val(factorText);
+        UpdateDisplay();
+        accepted = true;
+    });
+    return accepted;
+}
+
+void JobEntryModel::cmdCalcLoadRatios_Click()
+{
+    Changing([&] {
+        ReadFromDisplay();
+        if (view_) view_->ShowLoadRatioPanel();
+    });
+}
+
+} // namespace orvex

@@ -1,0 +1,17 @@
+// The program starts on its splash window; it takes no command-line arguments.
+#include "app/forms/frmSplash.h"
+#include "platform/qt/qt_platform.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    // A box shown while no window is visible (the start-up's) must not end the program:
+    // it ends through the main window alone.
+    QApplication::setQuitOnLastWindowClosed(false);
+    orvex::InstallQtPlatform();
+    orvex::frmSplash splash;
+    splash.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,45 @@
+#include "app/startup.h"
+
+#include "platform/system.h"
+#include "store/form_helpers.h"
+#include "store/form_hooks.h"
+#include "store/job.h"
+#include "store/security.h"
+#include "store/settings.h"
+#include "store/structure.h"
+#include "store/working_copy.h"
+
+namespace orvex {
+
+std::string VersionText()
+{
+    const ProgramVersion v = Version();
+    return "Version " + std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.revision);
+}
+
+void MainWindowLoadRecords()
+{
+    gBlankMinute = false;
+    gApplicationSaved = false;
+    gMapResolutionSet = false;
+    gPlanFromRoute = false;
+    gNewApplicationPending = true;
+    gShowLoadProgress = true;
+
+    gLetters = "abcdefghijklmnopqrstuvwxyz";
+    gDigits = "1234567890";
+
+    CheckUserAuthorisation();
+    if (!gIsAdministrator) MainWindow().SetMenuEnabled("mnuSecuritySettings", false);
+
+    gJobOptions.WSF = gDefaults.workingoverstress;
+    gJobOptions.ForwardPass = true;
+    gJobOptions.ApplyVehFactor = false;
+    gJobOptions.ULF = gDefaults.UltimateLimitState;
+
+    gJobID.JobIDDate = TodayDateText();
+
+    DisableResultMenus();
+}
+
+} // namespace orvex

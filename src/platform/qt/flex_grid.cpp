@@ -1,0 +1,449 @@
+#include "platform/qt/flex_grid.h"
+
+#include "platform/qt/qt_platform.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace orvex {
+
+FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
+{
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+        header->setSectionResizeMode(QHeaderView::Fixed);
+        header->setMinimumSectionSize(0);
+    }
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setDefaultSectionSize(64);
+    setEditTriggers(NoEditTriggers);
+    setSelectionMode(SingleSelection);
+    setSelectionBehavior(SelectItems);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    // The grid's own scroll bars hide rows and columns instead of moving the contents,
+    // so that the fixed ones stay in view.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    vbar_ = new QScrollBar(Qt::Vertical, this);
+    hbar_ = new QScrollBar(Qt::Horizontal, this);
+    vbar_->setObjectName("FlexGridRows");
+    hbar_->setObjectName("FlexGridCols");
+    vbar_->hide();
+    hbar_->hide();
+    connect(vbar_, &QScrollBar::valueChanged, this, &FlexGrid::ApplyTopRow);
+    connect(hbar_, &QScrollBar::valueChanged, this, &FlexGrid::ApplyLeftCol);
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
+        if (settingCurrent_ || row < 0 || col < 0) return;
+        if (row == row_ && col == col_) return;
+        row_ = row;
+        col_ = col;
+        emit RowColChange();
+    });
+    SetRows(2);
+    SetCols(2);
+    SetCurrent(1, 1);
+}
+
+// ---- Shape -------------------------------------------------------------------------------
+
+void FlexGrid::SetRows(int rows)
+{
+    rows = std::max(rows, 0);
+    const int old = rowCount();
+    setRowCount(rows);
+    rowHeight_.resize(static_cast<size_t>(rows), -1);
+    fixedRows_ = std::min(fixedRows_, rows);
+    StyleCells(old, columnCount()); // the new rows only
+    if (row_ >= rows) SetCurrent(std::max(rows - 1, 0), col_);
+    if (topRow_ >= rows) ApplyTopRow(fixedRows_);
+    UpdateScrollBars();
+}
+
+void FlexGrid::SetCols(int cols)
+{
+    cols = std::max(cols, 0);
+    const int old = columnCount();
+    setColumnCount(cols);
+    colWidth_.resize(static_cast<size_t>(cols), -1);
+    fixedCols_ = std::min(fixedCols_, cols);
+    StyleCells(rowCount(), old); // the new columns only
+    if (col_ >= cols) SetCurrent(row_, std::max(cols - 1, 0));
+    if (leftCol_ >= cols) ApplyLeftCol(fixedCols_);
+    UpdateScrollBars();
+}
+
+void FlexGrid::SetFixedRows(int rows)
+{
+    fixedRows_ = std::clamp(rows, 0, rowCount());
+    // A new heading starts the grid scrolled to its top.
+    for (int r = 0; r < rowCount(); ++r) setRowHidden(r, false);
+    topRow_ = fixedRows_;
+    StyleCells(0, 0);
+    if (row_ < fixedRows_ && fixedRows_ < rowCount()) SetCurrent(fixedRows_, col_);
+    UpdateScrollBars();
+}
+
+void FlexGrid::SetFixedCols(int cols)
+{
+    fixedCols_ = std::clamp(cols, 0, columnCount());
+    for (int c = 0; c < columnCount(); ++c) setColumnHidden(c, false);
+    leftCol_ = fixedCols_;
+    StyleCells(0, 0);
+    if (col_ < fixedCols_ && fixedCols_ < columnCount()) SetCurrent(row_, fixedCols_);
+    UpdateScrollBars();
+}
+
+// Fixed cells are shaded and can be neither selected nor made current by the user. Rows
+// from `fromRow` and columns from `fromCol` are styled afresh.
+void FlexGrid::StyleCells(int fromRow, int fromCol)
+{
+    const QBrush fixed = palette().button();
+    for (int r = 0; r < rowCount(); ++r) {
+        const bool fixedRow = r < fixedRows_;
+        for (int c = r >= fromRow ? 0 : fromCol; c < columnCount(); ++c) {
+            const bool isFixed = fixedRow || c < fixedCols_;
+            QTableWidgetItem* it = item(r, c);
+            if (!isFixed && !it) continue;
+            it = CellItem(r, c);
+            it->setFlags(isFixed ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            it->setBackground(isFixed ? fixed : QBrush());
+        }
+    }
+}
+
+QTableWidgetItem* FlexGrid::CellItem(int row, int col) const
+{
+    QTableWidgetItem* it = item(row, col);
+    if (!it) {
+        it = new QTableWidgetItem;
+        const bool isFixed = row < fixedRows_ || col < fixedCols_;
+        it->setFlags(isFixed ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        if (isFixed) it->setBackground(palette().button());
+        const_cast<FlexGrid*>(this)->setItem(row, col, it);
+    }
+    return it;
+}
+
+// ---- Cells -------------------------------------------------------------------------------
+
+std::string FlexGrid::TextMatrix(int row, int col) const
+{
+    const QTableWidgetItem* it = item(row, col);
+    return it ? FromQt(it->text()) : std::string();
+}
+
+void FlexGrid::SetTextMatrix(int row, int col, const std::string& text)
+{
+    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount()) return;
+    CellItem(row, col)->setText(ToQt(text));
+}
+
+void FlexGrid::Clear()
+{
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            if (QTableWidgetItem* it = item(r, c)) it->setText(QString());
+}
+
+void FlexGrid::SetRow(int row) { SetCurrent(row, col_); }
+void FlexGrid::SetCol(int col) { SetCurrent(row_, col); }
+
+void FlexGrid::SetCurrent(int row, int col)
+{
+    if (row < 0 || col < 0 || (rowCount() > 0 && row >= rowCount()) || (columnCount() > 0 && col >= columnCount())) return;
+    const bool changed = row != row_ || col != col_;
+    row_ = row;
+    col_ = col;
+    if (row < rowCount() && col < columnCount()) {
+        // A form's choice of cell does not scroll the grid.
+        settingCurrent_ = true;
+        setCurrentCell(row, col, row < fixedRows_ || col < fixedCols_ ? QItemSelectionModel::Clear
+                                                                      : QItemSelectionModel::ClearAndSelect);
+        settingCurrent_ = false;
+    }
+    if (changed) emit RowColChange();
+}
+
+// ---- Sizes and places ------------------------------------------------------------------------
+
+int FlexGrid::ColWidth(int col) const
+{
+    if (col < 0 || col >= static_cast<int>(colWidth_.size())) return horizontalHeader()->defaultSectionSize();
+    const int w = colWidth_[static_cast<size_t>(col)];
+    return w < 0 ? horizontalHeader()->defaultSectionSize() : w;
+}
+
+int FlexGrid::RowHeight(int row) const
+{
+    if (row < 0 || row >= static_cast<int>(rowHeight_.size())) return verticalHeader()->defaultSectionSize();
+    const int h = rowHeight_[static_cast<size_t>(row)];
+    return h < 0 ? verticalHeader()->defaultSectionSize() : h;
+}
+
+void FlexGrid::SetColWidth(int col, int width)
+{
+    width = std::max(width, 0);
+    for (int c = 0; c < columnCount(); ++c) {
+        if (col >= 0 && c != col) continue;
+        colWidth_[static_cast<size_t>(c)] = width;
+        setColumnWidth(c, width);
+    }
+    UpdateScrollBars();
+}
+
+void FlexGrid::SetRowHeight(int row, int height)
+{
+    height = std::max(height, 0);
+    for (int r = 0; r < rowCount(); ++r) {
+        if (row >= 0 && r != row) continue;
+        rowHeight_[static_cast<size_t>(r)] = height;
+        setRowHeight(r, height);
+    }
+    UpdateScrollBars();
+}
+
+int FlexGrid::FixedHeight() const
+{
+    int h = 0;
+    for (int r = 0; r < fixedRows_; ++r) h += RowHeight(r);
+    return h;
+}
+
+int FlexGrid::FixedWidth() const
+{
+    int w = 0;
+    for (int c = 0; c < fixedCols_; ++c) w += ColWidth(c);
+    return w;
+}
+
+int FlexGrid::RowPos(int row) const
+{
+    int y = 0;
+    if (row < fixedRows_) {
+        for (int r = 0; r < row; ++r) y += RowHeight(r);
+    } else if (row >= topRow_) {
+        y = FixedHeight();
+        for (int r = topRow_; r < row; ++r) y += RowHeight(r);
+    } else {
+        y = FixedHeight();
+        for (int r = row; r < topRow_; ++r) y -= RowHeight(r);
+    }
+    return viewport()->y() + y;
+}
+
+int FlexGrid::ColPos(int col) const
+{
+    int x = 0;
+    if (col < fixedCols_) {
+        for (int c = 0; c < col; ++c) x += ColWidth(c);
+    } else if (col >= leftCol_) {
+        x = FixedWidth();
+        for (int c = leftCol_; c < col; ++c) x += ColWidth(c);
+    } else {
+        x = FixedWidth();
+        for (int c = col; c < leftCol_; ++c) x -= ColWidth(c);
+    }
+    return viewport()->x() + x;
+}
+
+void FlexGrid::ShowCell(int row, int col)
+{
+    if (row >= 0 && row < rowCount() && col >= 0 && col < columnCount()) scrollTo(model()->index(row, col));
+}
+
+QRect FlexGrid::CellRect() const { return {ColPos(col_), RowPos(row_), ColWidth(col_), RowHeight(row_)}; }
+
+void FlexGrid::Refresh() { viewport()->repaint(); }
+
+// ---- Scrolling ---------------------------------------------------------------------------
+
+void FlexGrid::SetTopRow(int row) { vbar_->setValue(row); }
+void FlexGrid::SetLeftCol(int col) { hbar_->setValue(col); }
+
+void FlexGrid::ApplyTopRow(int row)
+{
+    row = std::clamp(row, fixedRows_, std::max(fixedRows_, rowCount() - 1));
+    const int from = std::min(row, topRow_), to = std::max(row, topRow_);
+    topRow_ = row;
+    for (int r = std::max(from, fixedRows_); r < std::min(to, rowCount()); ++r) setRowHidden(r, r < topRow_);
+    if (vbar_->value() != topRow_ && vbar_->minimum() <= topRow_ && topRow_ <= vbar_->maximum()) vbar_->setValue(topRow_);
+}
+
+void FlexGrid::ApplyLeftCol(int col)
+{
+    col = std::clamp(col, fixedCols_, std::max(fixedCols_, columnCount() - 1));
+    const int from = std::min(col, leftCol_), to = std::max(col, leftCol_);
+    leftCol_ = col;
+    for (int c = std::max(from, fixedCols_); c < std::min(to, columnCount()); ++c) setColumnHidden(c, c < leftCol_);
+    if (hbar_->value() != leftCol_ && hbar_->minimum() <= leftCol_ && leftCol_ <= hbar_->maximum()) hbar_->setValue(leftCol_);
+}
+
+// The highest top row that still fills the grid: the last row then sits at the bottom.
+int FlexGrid::LastTopRow() const
+{
+    const int room = viewport()->height() - FixedHeight();
+    int used = 0, top = rowCount();
+    while (top > fixedRows_ && used + RowHeight(top - 1) <= room) used += RowHeight(--top);
+    return std::clamp(top, fixedRows_, std::max(fixedRows_, rowCount() - 1));
+}
+
+int FlexGrid::LastLeftCol() const
+{
+    const int room = viewport()->width() - FixedWidth();
+    int used = 0, left = columnCount();
+    while (left > fixedCols_ && used + ColWidth(left - 1) <= room) used += ColWidth(--left);
+    return std::clamp(left, fixedCols_, std::max(fixedCols_, columnCount() - 1));
+}
+
+void FlexGrid::UpdateScrollBars()
+{
+    const QRect area = contentsRect();
+    const int vw = vbar_->sizeHint().width(), hh = hbar_->sizeHint().height();
+    bool needV = false, needH = false;
+    // A bar takes room from the other direction: settle in two rounds.
+    for (int round = 0; round < 2; ++round) {
+        int rowsHeight = 0, colsWidth = 0;
+        for (int r = 0; r < rowCount(); ++r) rowsHeight += RowHeight(r);
+        for (int c = 0; c < columnCount(); ++c) colsWidth += ColWidth(c);
+        needV = rowsHeight > area.height() - (needH ? hh : 0);
+        needH = colsWidth > area.width() - (needV ? vw : 0);
+    }
+    setViewportMargins(0, 0, needV ? vw : 0, needH ? hh : 0);
+    vbar_->setGeometry(area.right() + 1 - vw, area.top(), vw, area.height() - (needH ? hh : 0));
+    hbar_->setGeometry(area.left(), area.bottom() + 1 - hh, area.width() - (needV ? vw : 0), hh);
+    vbar_->setVisible(needV);
+    hbar_->setVisible(needH);
+
+    const QSignalBlocker blockRows(vbar_), blockCols(hbar_);
+    vbar_->setRange(fixedRows_, needV ? LastTopRow() : fixedRows_);
+    vbar_->setPageStep(std::max(1, (viewport()->height() - FixedHeight()) / std::max(1, RowHeight(topRow_))));
+    hbar_->setRange(fixedCols_, needH ? LastLeftCol() : fixedCols_);
+    hbar_->setPageStep(std::max(1, (viewport()->width() - FixedWidth()) / std::max(1, ColWidth(leftCol_))));
+    vbar_->setValue(std::clamp(topRow_, vbar_->minimum(), vbar_->maximum()));
+    hbar_->setValue(std::clamp(leftCol_, hbar_->minimum(), hbar_->maximum()));
+    // The rows now fit further down: bring the hidden ones back.
+    if (vbar_->value() != topRow_) ApplyTopRow(vbar_->value());
+    if (hbar_->value() != leftCol_) ApplyLeftCol(hbar_->value());
+}
+
+void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint)
+{
+    if (settingCurrent_ || !index.isValid()) return;
+    const int row = index.row(), col = index.column();
+    if (row >= fixedRows_) {
+        if (row < topRow_) {
+            SetTopRow(row);
+        } else {
+            const int room = viewport()->height() - FixedHeight();
+            int used = 0, top = row + 1;
+            while (top > fixedRows_ && used + RowHeight(top - 1) <= room) used += RowHeight(--top);
+            if (top == row + 1) top = row; // a row higher than the grid: show its top
+            if (top > topRow_) SetTopRow(top);
+        }
+    }
+    if (col >= fixedCols_) {
+        if (col < leftCol_) {
+            SetLeftCol(col);
+        } else {
+            const int room = viewport()->width() - FixedWidth();
+            int used = 0, left = col + 1;
+            while (left > fixedCols_ && used + ColWidth(left - 1) <= room) used += ColWidth(--left);
+            if (left == col + 1) left = col;
+            if (left > leftCol_) SetLeftCol(left);
+        }
+    }
+}
+
+// Contents never move: scrolling hides rows and columns instead.
+void FlexGrid::scrollContentsBy(int, int) {}
+
+QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if (rowCount() <= fixedRows_ || columnCount() <= fixedCols_) return {};
+    int row = row_, col = col_;
+    const int page = std::max(1, (viewport()->height() - FixedHeight()) / std::max(1, RowHeight(row_)));
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    switch (action) {
+    case MoveUp: --row; break;
+    case MoveDown: ++row; break;
+    case MoveLeft: --col; break;
+    case MoveRight: ++col; break;
+    case MovePageUp: row -= page; break;
+    case MovePageDown: row += page; break;
+    case MoveHome:
+        col = fixedCols_;
+        if (ctrl) row = fixedRows_;
+        break;
+    case MoveEnd:
+        col = columnCount() - 1;
+        if (ctrl) row = rowCount() - 1;
+        break;
+    default: return {};
+    }
+    row = std::clamp(row, fixedRows_, rowCount() - 1);
+    col = std::clamp(col, fixedCols_, columnCount() - 1);
+    return model()->index(row, col);
+}
+
+// Typed characters are for the form's key handler, not a search of the cells.
+void FlexGrid::keyboardSearch(const QString&) {}
+
+// ---- Mouse -------------------------------------------------------------------------------
+
+void FlexGrid::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    pressedOnCell_ = index.isValid();
+    mouseRow_ = index.isValid() ? index.row() : -1;
+    mouseCol_ = index.isValid() ? index.column() : -1;
+    setFocus(Qt::MouseFocusReason);
+    // A click on a fixed cell leaves the current cell where it is.
+    if (index.isValid() && (index.row() < fixedRows_ || index.column() < fixedCols_)) return;
+    QTableWidget::mousePressEvent(event);
+}
+
+void FlexGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    // Dragging does not move the current cell.
+    if (event->buttons() != Qt::NoButton) return;
+    QTableWidget::mouseMoveEvent(event);
+}
+
+void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableWidget::mouseReleaseEvent(event);
+    if (pressedOnCell_ && event->button() == Qt::LeftButton) emit Click();
+    pressedOnCell_ = false;
+}
+
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (indexAt(event->position().toPoint()).isValid()) emit DblClick();
+}
+
+void FlexGrid::wheelEvent(QWheelEvent* event)
+{
+    const int steps = event->angleDelta().y() / 40; // three rows a notch
+    if (steps != 0 && vbar_->isVisible()) vbar_->setValue(vbar_->value() - steps);
+    event->accept();
+}
+
+void FlexGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableWidget::resizeEvent(event);
+    UpdateScrollBars();
+}
+
+void FlexGrid::showEvent(QShowEvent* event)
+{
+    QTableWidget::showEvent(event);
+    UpdateScrollBars();
+}
+
+} // namespace orvex

@@ -1,0 +1,101 @@
+#include "results/results_window.h"
+
+#include "platform/paths.h"
+#include "platform/record_file.h"
+#include "platform/vb_format.h"
+#include "results/section_results.h"
+#include "store/envelope_files.h"
+#include "store/helpers.h"
+#include "store/settings.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace orvex {
+
+std::vector<std::string> TempFileList(const std::string& pattern)
+{
+    std::vector<std::string> names;
+    if (TrimBlanks(gDefaults.TempDir).empty()) return names;
+    const size_t star = pattern.find('*');
+    const std::string head = LCase(pattern.substr(0, star));
+    const std::string tail = star == std::string::npos ? "" : LCase(pattern.substr(star + 1));
+
+    std::error_code ec;
+    const std::filesystem::path folder = LocalPath(gDefaults.TempDir);
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const std::string name = it->path().filename().string();
+        const std::string lower = LCase(name);
+        const bool matches = star == std::string::npos
+                                 ? lower == head
+                                 : lower.size() >= head.size() + tail.size() && lower.starts_with(head) &&
+                                       lower.ends_with(tail);
+        if (matches) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const std::string la = LCase(a), lb = LCase(b);
+        return la != lb ? la < lb : a < b;
+    });
+    return names;
+}
+
+namespace {
+
+// The entry of `list` that is `name` in another letter case; empty when there is none.
+std::string ListEntry(const std::vector<std::string>& list, const std::string& name)
+{
+    for (const std::string& entry : list)
+        if (EqualNoCase(entry, name)) return entry;
+    return {};
+}
+
+} // namespace
+
+EnvelopePair EnvelopesOfResultOnShow(const SectionResults& results, const std::vector<std::string>& factoredList,
+                                     const std::vector<std::string>& rawList)
+{
+    if (results.mCurrentIndex < 1 || results.mCurrentIndex > results.mRestrictedCount) return {};
+    std::string planNo = results.mRestrictedResults[static_cast<size_t>(results.mCurrentIndex)].PlanNo;
+    const bool reverse = !planNo.empty() && planNo.back() == '^';
+    if (reverse) planNo.pop_back();
+    try {
+        return {ListEntry(factoredList, UCase(EnvelopeFileName(planNo, EnvelopeKind::Working, reverse))),
+                ListEntry(rawList, UCase(EnvelopeFileName(planNo, EnvelopeKind::SolverOutput, reverse)))};
+    } catch (const UnsafeFileNameError&) {
+        return {};
+    }
+}
+
+std::string ExtraPlanDataText(const std::string& structureNumber)
+{
+    const std::string wanted = UCase(Trim(structureNumber));
+    if (wanted.empty()) return "Enter a structure number!";
+
+    std::filesystem::path path;
+    int missing = 1;
+    if (!TrimBlanks(gDefaults.TempDir).empty()) {
+        path = FileIn(gDefaults.TempDir, kExtraPlanDataFileName, "TempDir");
+        CheckFileExists(path, missing, 0);
+    }
+    if (missing != 0) return "No additional structure data saved to the log file.";
+
+    std::string text;
+    const auto add = [&text](const std::string& line) { text += text.empty() ? line : vbCrLf + line; };
+    try {
+        RecordReader reader(path);
+        while (!reader.AtEnd()) {
+            const std::vector<Field> record = reader.ReadRecord(2);
+            if (UCase(Trim(record[0].text)) == wanted) add(record[1].text);
+        }
+    } catch (const FileOpenError&) {
+        return "No additional structure data saved to the log file.";
+    } catch (const RecordError& e) {
+        add("WARNING! " + e.file.string() + " could not be read beyond line " + std::to_string(e.line) + ": " +
+            e.problem + ".");
+        return text;
+    }
+    return text.empty() ? "No data for this structure number!" : text;
+}
+
+} // namespace orvex

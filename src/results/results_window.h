@@ -1,0 +1,40 @@
+// What the results window does that needs no widget: the envelope files its lists
+// show, the two envelope files of the result on show, and the additional structure
+// data that the analysis logged for one structure.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+class SectionResults;
+
+inline constexpr const char* kRawEnvelopePattern = "PN*.out";      // flbRawValues
+inline constexpr const char* kFactoredEnvelopePattern = "PN*.env"; // flbFactoredValues
+inline constexpr const char* kExtraPlanDataFileName = "Log-of-extra-plan-data.txt";
+
+// The names of the regular files of the temporary-files folder that match `pattern`
+// (one "*" standing for any text; letter case ignored), sorted by name without regard
+// to letter case. Empty when the folder setting is blank or the folder cannot be read.
+std::vector<std::string> TempFileList(const std::string& pattern);
+
+// The factored and the unfactored envelope file of the result on show, as the file
+// lists spell them: "PN" + its structure number + ".ENV" and ".OUT", a number ending
+// in "^" naming the files of the return pass. A name that its list lacks, or no
+// result on show, gives an empty name: the envelope report then does nothing.
+struct EnvelopePair {
+    std::string factored;
+    std::string raw;
+};
+EnvelopePair EnvelopesOfResultOnShow(const SectionResults& results, const std::vector<std::string>& factoredList,
+                                     const std::vector<std::string>& rawList);
+
+// The text the additional-data viewer shows for the structure number typed (blanks
+// around it and letter case do not matter): every message the analysis logged for it
+// in "Log-of-extra-plan-data.txt", one a line, in file order; or why there is none.
+// A record that cannot be read ends the search, and the file and line are said after
+// what was found before it.
+std::string ExtraPlanDataText(const std::string& structureNumber);
+
+} // namespace orvex

@@ -1,0 +1,537 @@
+#include "vehicles/load_ratio.h"
+
+#include "platform/paths.h"
+#include "platform/record_file.h"
+#include "platform/ui.h"
+#include "platform/vb_format.h"
+#include "store/design_vehicles.h"
+#include "store/helpers.h"
+#include "vehicles/load_ratio_reports.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvex {
+
+namespace {
+
+constexpr double kNewtonsPerTonne = 9.8; // kN per tonne of axle load
+
+double At(const std::vector<double>& values, int index)
+{
+    return index >= 0 && static_cast<size_t>(index) < values.size() ? values[index] : 0.0;
+}
+
+std::filesystem::path DatabaseFile(const std::string& dataDirectory, const std::string& name)
+{
+    return FileIn(dataDirectory, name, "DataDirectory");
+}
+
+
+// The column's vehicle as the library holds it under the name as it stands: the UDL of
+// the first list record of that name, and its axle rows, which must number 1, 2, ... in
+// order.
+DesignColumnVehicle ReadDesignColumn(const std::string& dataDirectory, const std::string& vehName)
+{
+    DesignColumnVehicle vehicle;
+    const auto fail = [&](const std::filesystem::path& file, const std::string& why) {
+        throw LoadRatioError("ERROR!" + std::string(vbCrLf) + "The design vehicle library file " + file.string() +
+                             " " + why + vbCrLf + "Vehicle: " + vehName + vbCrLf + "No ratios have been calculated.");
+    };
+    std::filesystem::path list, details;
+    try {
+        list = DatabaseFile(dataDirectory, kDesignVehiclesFile);
+        details = DatabaseFile(dataDirectory, kDesignVehicleDetailsFile);
+    } catch (const EmptySettingError&) {
+        fail(kDesignVehiclesFile, "cannot be found: the database folder is not set.");
+    }
+    try {
+        RecordReader reader(list);
+        while (!reader.AtEnd()) {
+            const std::vector<Field> record = reader.ReadRecord(4);
+            if (UCase(Trim(record[0].text)) == vehName) {
+                vehicle.UDL = reader.LenientOf(record[3]);
+                break;
+            }
+        }
+    } catch (const FileOpenError&) {
+        fail(list, "cannot be opened.");
+    } catch (const RecordError& e) {
+        fail(list, "cannot be read (line " + std::to_string(e.line) + ": " + e.problem + ").");
+    }
+    try {
+        RecordReader reader(details);
+        while (!reader.AtEnd()) {
+            const std::vector<Field> record = reader.ReadRecord(4);
+            if (UCase(Trim(record[0].text)) != vehName) continue;
+            const int expected = vehicle.train.NumAxles() + 1;
+            if (RoundHalfEven(reader.LenientOf(record[1])) != expected)
+                fail(details, "lists the axles out of order at line " + std::to_string(record[0].line) + ": axle " +
+                                  Trim(record[1].text) + " where axle " + std::to_string(expected) + " should stand.");
+            vehicle.train.AxleForce.push_back(reader.LenientOf(record[2]));
+            vehicle.train.AxlePosition.push_back(reader.LenientOf(record[3]));
+        }
+    } catch (const FileOpenError&) {
+        fail(details, "cannot be opened.");
+    } catch (const RecordError& e) {
+        fail(details, "cannot be read (line " + std::to_string(e.line) + ": " + e.problem + ").");
+    }
+    return vehicle;
+}
+
+// The row's name in upper case, less its trailing "*" (the starred T44 or W7 row).
+std::string ColumnVehicleName(const std::string& name, bool& starred)
+{
+    const std::string upper = UCase(name);
+    starred = !upper.empty() && upper.back() == '*';
+    return starred ? upper.substr(0, upper.find('*')) : upper;
+}
+
+std::optional<double> Ratio(double kv, const std::optional<double>& design)
+{
+    if (!design || *design == 0) return std::nullopt;
+    return kv / *design;
+}
+
+} // namespace
+
+// ---- Simple-span effects --------------------------------------------------------------
+
+LoadEffects CalcSimpleSpanEffects(const AxleTrain& train, double L)
+{
+    static const std::vector<double> sections = [] {
+        std::vector<double> fractions;
+        for (int k = 1; k <= 5; ++k) fractions.push_back(0.35 + 0.05 * k);
+        return fractions;
+    }();
+    return {LargestMoment(train, L, sections), EndShears(train, L).Vmax};
+}
+
+// ---- DLA factors ----------------------------------------------------------------------
+
+DesignDLAClass DesignDLAClassOf(const std::string& vehName, bool starred, std::optional<int16_t> t44Method)
+{
+    const int method = t44Method.value_or(0);
+    if (vehName == "S1600") return kDLANone;
+    if (vehName == "A160") return kDLAFixed;
+    if (vehName == "AASHO" || vehName == "A14" || vehName == "DRKM" || vehName == "HS20" || vehName == "MS18")
+        return kDLANaasra;
+    if (vehName == "M1600") return kDLAAustroads;
+    if (vehName == "T44" || vehName == "W7") {
+        if (method == 0) return kDLANaasra;
+        if (method == 1) return kDLAAustroads;
+        return starred ? kDLAAustroads : kDLANaasra;
+    }
+    return kDLAUser;
+}
+
+std::string DLASymbol(DesignDLAClass dlaClass)
+{
+    switch (dlaClass) {
+    case kDLANone: return " (4)";
+    case kDLANaasra: return " (2)";
+    case kDLAAustroads: return " (3)";
+    case kDLAUser: return " (5)";
+    case kDLAFixed: return " (6)";
+    }
+    return "";
+}
+
+double NaasraFactor(double L)
+{
+    double f = 1 + 16 / (L + 40);
+    if (f > 1.3) f = 1.3;
+    else if (f < 1.1) f = 1.1;
+    return f;
+}
+
+double AustroadsFactor(double L) { return 1 + std::max(GetDefaultDLA(108 / L), GetDefaultDLA(132 / L)); }
+
+double DesignDLAFactor(DesignDLAClass dlaClass, double L, double desVehDLA)
+{
+    switch (dlaClass) {
+    case kDLANone: return 1;
+    case kDLANaasra: return NaasraFactor(L);
+    case kDLAAustroads: return AustroadsFactor(L);
+    case kDLAUser: return desVehDLA;
+    case kDLAFixed: return 1.3;
+    }
+    return 1;
+}
+
+double KVDLAFactor(double L, double kvVehDLA, const std::vector<CurvePoint>& dlaTable)
+{
+    if (kvVehDLA != 0) return kvVehDLA;
+    return 1 + std::max(CurveLookUp(dlaTable, 108 / L), CurveLookUp(dlaTable, 132 / L));
+}
+
+// ---- Design vehicles ------------------------------------------------------------------
+
+LoadEffects DesignVehicleEffects(const DesignColumnVehicle& vehicle, const std::string& vehName, bool starred,
+                                 double L)
+{
+    const AxleTrain& train = vehicle.train;
+    LoadEffects e;
+    if (L <= 4 && train.NumAxles() == 1) {
+        e.moment = train.AxleForce[1] * L / 4;
+        e.shear = train.AxleForce[1];
+    } else {
+        e = CalcSimpleSpanEffects(train, L);
+    }
+    if (vehName == "T44" && L > 10) {
+        const double P = starred ? 150 : 106;
+        const double laneMoment = 12.5 * (L * L) / 8 + P * L / 4;
+        const double laneShear = 12.5 * L / 2 + P / 2;
+        if (laneMoment > e.moment) e.moment = laneMoment;
+        if (laneShear > e.shear) e.shear = laneShear;
+    } else if (vehName == "HS20" && L > 8.53) {
+        const double laneMoment = 9.35 * (L * L) / 8 + 80.2 * L / 4;
+        const double laneShear = 9.35 * L / 2 + 40.1;
+        if (laneMoment > e.moment) e.moment = laneMoment;
+        if (laneShear > e.shear) e.shear = laneShear;
+    } else if (vehicle.UDL > 0) {
+        e.moment = e.moment + vehicle.UDL * (L * L) / 8;
+        e.shear = e.shear + vehicle.UDL * L / 2;
+    }
+    return e;
+}
+
+double CalcRatioWithDL(double phi, double L, double designEffect, double kvEffect)
+{
+    if (phi == 0) phi = 10000;
+    const double DL = L * designEffect / phi;
+    return (kvEffect + DL) / ((L / phi + 1) * designEffect);
+}
+
+// ---- Spans and envelopes --------------------------------------------------------------
+
+std::optional<std::vector<double>> ReadStandardSpans(const std::filesystem::path& file)
+{
+    std::string text;
+    try {
+        RecordReader reader(file);
+        if (!reader.AtEndStrict()) reader.ReadLine();
+        if (!reader.AtEnd()) text = reader.ReadField().text;
+    } catch (const FileOpenError&) {
+        return std::nullopt;
+    } catch (const RecordError&) {
+        // An unclosed quote: whatever the line holds is taken as it stands.
+    }
+    std::vector<double> spans;
+    try {
+        size_t comma;
+        while ((comma = text.find(',')) != std::string::npos) {
+            spans.push_back(Val(text.substr(0, comma)));
+            text = text.substr(comma + 1);
+        }
+        spans.push_back(Val(text));
+    } catch (const NumberOverflow& e) {
+        throw LoadRatioError("ERROR!" + std::string(vbCrLf) + "The file " + file.string() + " cannot be read: " +
+                             e.what() + ".");
+    }
+    return spans;
+}
+
+double RangeSpanCount(double first, double last, double increment)
+{
+    return Int((last - first) / increment + 0.5) + 1;
+}
+
+std::vector<double> SpanSet(int spanMode, double first, double last, double increment,
+                            const std::vector<double>& standardSpans)
+{
+    if (spanMode == 1) return standardSpans;
+    if (spanMode != 2) return {first};
+    const double count = RangeSpanCount(first, last, increment);
+    if (!(count <= kMaxRangeSpans)) throw std::length_error("a range of more than 32767 spans");
+    std::vector<double> spans;
+    for (int i = 1; i <= static_cast<int>(count); ++i) spans.push_back((i - 1) * increment + first);
+    if (!spans.empty() && spans.back() > last) spans.back() = last;
+    return spans;
+}
+
+EnvelopeColumn ReadDesignEnvelope(const std::filesystem::path& file, int spanMode, const std::vector<double>& spans,
+                                  const std::vector<double>& standardSpans)
+{
+    EnvelopeColumn column;
+    column.moment.assign(spans.size(), std::nullopt);
+    column.shear.assign(spans.size(), std::nullopt);
+    int missing = 0;
+    CheckFileExists(file, missing, 0);
+    if (missing) {
+        column.missing = true;
+        column.problem = "WARNING! File " + file.string() + " does not exist.";
+        return column;
+    }
+    std::vector<std::string> lines;
+    try {
+        lines = ReadAllLines(file);
+    } catch (const FileOpenError&) {
+        column.missing = true;
+        column.problem = "WARNING! File " + file.string() + " does not exist.";
+        return column;
+    }
+    const std::string where = "WARNING!  The design envelope file " + file.string() + " ";
+    if (lines.size() < 2) {
+        column.problem = where + "holds fewer than two lines: its spans have no ratios.";
+        return column;
+    }
+    const size_t R = lines.size() - 2;
+
+    // The rows, read field by field across line ends from line 3 on.
+    struct Row {
+        double span, moment, shear;
+    };
+    std::vector<Row> rows;
+    {
+        std::string body;
+        for (size_t k = 2; k < lines.size(); ++k) body += lines[k] + "\r\n";
+        RecordReader reader(body, file);
+        try {
+            while (rows.size() < R && !reader.AtEnd()) {
+                const std::vector<Field> f = reader.ReadRecord(4);
+                rows.push_back({reader.LenientOf(f[0]), reader.LenientOf(f[1]), reader.LenientOf(f[2])});
+            }
+        } catch (const RecordError&) {
+            // The rows read so far stand; the report below names the shortfall.
+        }
+    }
+
+    if (spanMode == 1 && R == spans.size()) {
+        for (size_t k = 0; k < rows.size(); ++k) {
+            const bool sameSpan = k < standardSpans.size() && rows[k].span == standardSpans[k];
+            column.moment[k] = sameSpan ? rows[k].moment : kWrongEnvelopeSpan;
+            column.shear[k] = sameSpan ? rows[k].shear : kWrongEnvelopeSpan;
+        }
+        if (rows.size() < R)
+            column.problem = where + "holds " + std::to_string(rows.size()) + " complete rows for " +
+                             std::to_string(R) + " standard spans: the spans without a row have no ratios.";
+        return column;
+    }
+
+    const size_t N = standardSpans.size();
+    const auto S = [&](size_t k) { return standardSpans[k - 1]; };
+    bool shortOfRows = false, equalLastSpans = false;
+    for (size_t i = 0; i < spans.size(); ++i) {
+        const double L = spans[i];
+        // The rows a and b whose straight line gives the value, or a single row a (b = 0)
+        // scaled by L / S(a) (scale) or taken as it stands.
+        size_t a = 0, b = 0;
+        bool scale = false;
+        if (N == 0) continue;
+        size_t exact = 0;
+        for (size_t k = 1; k <= N && !exact; ++k)
+            if (L == S(k)) exact = k;
+        if (exact) {
+            a = exact;
+        } else if (L < S(1)) {
+            if (N == 1) a = 1, scale = true;
+            else if (S(2) == S(1)) a = 1;
+            else a = 1, b = 2;
+        } else if (L > S(N)) {
+            if (N == 1) a = 1, scale = true;
+            else if (S(N) == S(N - 1)) {
+                equalLastSpans = true;
+                continue;
+            } else a = N - 1, b = N;
+        } else {
+            for (size_t k = 2; k <= N && !b; ++k)
+                if (S(k - 1) < L && L < S(k)) a = k - 1, b = k;
+            if (!b) continue;
+        }
+        if (a > rows.size() || b > rows.size()) {
+            shortOfRows = true;
+            continue;
+        }
+        const auto value = [&](double Row::*field) {
+            const double va = rows[a - 1].*field;
+            if (scale) return va * L / S(a);
+            if (!b) return va;
+            const double vb = rows[b - 1].*field;
+            return va + (L - S(a)) * (vb - va) / (S(b) - S(a));
+        };
+        column.moment[i] = value(&Row::moment);
+        column.shear[i] = value(&Row::shear);
+    }
+    if (shortOfRows)
+        column.problem = where + "holds " + std::to_string(rows.size()) + " complete rows for " + std::to_string(N) +
+                         " standard spans: the spans that need the missing rows have no ratios.";
+    else if (equalLastSpans)
+        column.problem = where + "cannot be extended beyond the last standard span: the last two standard spans are "
+                                 "equal. The spans beyond it have no ratios.";
+    return column;
+}
+
+// ---- The study ------------------------------------------------------------------------
+
+AxleTrain StudyKavariTrain(const SimpleStudyInput& input)
+{
+    const KVVehicle& first = input.jobVehicle;
+    std::vector<double> load(1), spacing(1), modified(1);
+    const int n = std::max<int>(first.NumberOfAxles, 0);
+    for (int i = 1; i <= n; ++i) {
+        load.push_back(At(first.AxleLoad, i));
+        spacing.push_back(At(first.AxleSpacing, i));
+        modified.push_back(At(first.ModifiedLoad, i));
+    }
+    if (input.useTwoVehicles && input.secondSameAsFirst) {
+        for (int i = 1; i <= n; ++i) {
+            load.push_back(load[i]);
+            spacing.push_back(i == 1 ? input.headway : spacing[i]);
+            modified.push_back(modified[i]);
+        }
+    } else if (input.useTwoVehicles && input.secondVehicle.NumberOfAxles > 0) {
+        const KVVehicle& second = input.secondVehicle;
+        const double lane = input.standardLaneWidth;
+        for (int k = 1; k <= second.NumberOfAxles; ++k) {
+            const double axleLoad = At(second.AxleLoad, k);
+            const double width = At(second.AxleWidth, k);
+            load.push_back(axleLoad);
+            spacing.push_back(k == 1 ? input.headway : At(second.AxleSpacing, k));
+            modified.push_back(input.useReducedLoads && width > lane ? axleLoad * lane / width : axleLoad);
+        }
+    }
+    if (input.useVehFactor) {
+        for (size_t i = 1; i < load.size(); ++i) {
+            load[i] = load[i] * input.vehFactor;
+            modified[i] = modified[i] * input.vehFactor;
+        }
+    }
+    AxleTrain train;
+    for (size_t i = 1; i < load.size(); ++i) {
+        train.AxleForce.push_back(input.useReducedLoads && modified[i] > 0 ? kNewtonsPerTonne * modified[i]
+                                                                          : kNewtonsPerTonne * load[i]);
+        train.AxlePosition.push_back(train.AxlePosition[i - 1] + spacing[i]);
+    }
+    return train;
+}
+
+SimpleStudyResult ComputeSimpleSpanLoadRatios(const SimpleStudyInput& input, std::vector<std::string>& envelopeWarnings)
+{
+    SimpleStudyResult r;
+    r.desVehDLA = input.settings.DesVehDLA == 0 ? kDefaultDesignVehicleDLA : input.settings.DesVehDLA;
+
+    std::optional<std::vector<double>> standard;
+    try {
+        standard = ReadStandardSpans(DatabaseFile(input.dataDirectory, kStandardSpansFile));
+    } catch (const EmptySettingError&) {
+    }
+    if (!standard)
+        throw LoadRatioError("ERROR!" + std::string(vbCrLf) + "The file  'LoadRatio Standard Spans.txt'  does not exist!" +
+                             vbCrLf + "Contact Varden at Dunmar for assistance.");
+    r.standardSpans = *standard;
+    r.spans = SpanSet(input.spanMode, input.firstSpan, input.lastSpan, input.spanIncrement, r.standardSpans);
+
+    r.rows = input.rows;
+    if (input.includeDLA && input.settings.T44DLAMethod == 2) {
+        for (size_t j = 0; j < r.rows.size(); ++j) {
+            const std::string upper = UCase(r.rows[j].name);
+            if (upper == "T44" || upper == "W7") {
+                ComparisonRow starred = r.rows[j];
+                starred.name += "*";
+                r.rows.insert(r.rows.begin() + static_cast<long>(j) + 1, starred);
+                break;
+            }
+        }
+    }
+
+    // The Kavari vehicle's effects.
+    const AxleTrain kvTrain = StudyKavariTrain(input);
+    std::vector<CurvePoint> dlaTable;
+    if (input.includeDLA && input.settings.KVVehDLA == 0) {
+        try {
+            dlaTable = ReadDLATable(FactorTablePath(kDLATableFile));
+        } catch (const FactorTableError& e) {
+            throw LoadRatioError("ERROR!  " + std::string(e.what()) + vbCrLf + "No ratios have been calculated.");
+        }
+    }
+    const size_t spanCount = r.spans.size();
+    for (size_t i = 0; i < spanCount; ++i) {
+        const double L = r.spans[i];
+        const LoadEffects kv = CalcSimpleSpanEffects(kvTrain, L);
+        const double F = input.includeDLA ? KVDLAFactor(L, input.settings.KVVehDLA, dlaTable) : 1;
+        r.kvMoment.push_back(F * kv.moment);
+        r.kvShear.push_back(F * kv.shear);
+        r.kvMomentStatic.push_back(kv.moment);
+        r.kvShearStatic.push_back(kv.shear);
+    }
+
+    const size_t columns = r.rows.size();
+    const auto table = [&] { return std::vector<std::vector<std::optional<double>>>(spanCount, std::vector<std::optional<double>>(columns)); };
+    r.desMoment = table();
+    r.desShear = table();
+    r.momentRatio = table();
+    r.shearRatio = table();
+
+    for (size_t j = 0; j < columns; ++j) {
+        bool starred = false;
+        const std::string vehName = ColumnVehicleName(r.rows[j].name, starred);
+        const bool envelope = r.rows[j].kind == "2";
+        if (!envelope) {
+            const DesignColumnVehicle vehicle = ReadDesignColumn(input.dataDirectory, vehName);
+            const DesignDLAClass dlaClass = DesignDLAClassOf(vehName, starred, input.settings.T44DLAMethod);
+            for (size_t i = 0; i < spanCount; ++i) {
+                const double L = r.spans[i];
+                const LoadEffects e = DesignVehicleEffects(vehicle, vehName, starred, L);
+                const double F = input.includeDLA && dlaClass != kDLANone ? DesignDLAFactor(dlaClass, L, r.desVehDLA) : 1;
+                r.desMoment[i][j] = F * e.moment;
+                r.desShear[i][j] = F * e.shear;
+            }
+            if (input.includeDLA) r.rows[j].name += DLASymbol(dlaClass);
+        } else {
+            std::filesystem::path file;
+            try {
+                file = DatabaseFile(input.dataDirectory, kEnvelopeFilePrefix + vehName + ".txt");
+            } catch (const EmptySettingError&) {
+                file = kEnvelopeFilePrefix + vehName + ".txt";
+            }
+            const EnvelopeColumn e = ReadDesignEnvelope(file, input.spanMode, r.spans, r.standardSpans);
+            if (!e.problem.empty()) envelopeWarnings.push_back(e.problem);
+            for (size_t i = 0; i < spanCount; ++i) {
+                r.desMoment[i][j] = e.moment[i];
+                r.desShear[i][j] = e.shear[i];
+            }
+            if (input.includeDLA) r.rows[j].name += DLASymbol(kDLANone);
+        }
+
+        const double phi = !envelope && input.includeDeadLoad ? GetPhiFactor(vehName, 1) : 10000;
+        for (size_t i = 0; i < spanCount; ++i) {
+            const std::optional<double>& dm = r.desMoment[i][j];
+            const std::optional<double>& dv = r.desShear[i][j];
+            if (input.includeDLA && envelope) {
+                r.momentRatio[i][j] = Ratio(r.kvMomentStatic[i], dm);
+                r.shearRatio[i][j] = Ratio(r.kvShearStatic[i], dv);
+            } else if (envelope || !input.includeDeadLoad) {
+                r.momentRatio[i][j] = Ratio(r.kvMoment[i], dm);
+                r.shearRatio[i][j] = Ratio(r.kvShear[i], dv);
+            } else {
+                if (dm && *dm != 0) r.momentRatio[i][j] = CalcRatioWithDL(phi, r.spans[i], *dm, r.kvMoment[i]);
+                if (dv && *dv != 0) r.shearRatio[i][j] = CalcRatioWithDL(phi, r.spans[i], *dv, r.kvShear[i]);
+            }
+        }
+    }
+    r.completed = true;
+    return r;
+}
+
+SimpleStudyResult CalcSimpleSpanLoadRatios(const SimpleStudyInput& input)
+{
+    SimpleStudyResult r;
+    std::vector<std::string> warnings;
+    try {
+        r = ComputeSimpleSpanLoadRatios(input, warnings);
+    } catch (const LoadRatioError& e) {
+        MsgBox(e.what());
+        r = {};
+        return r;
+    }
+    for (const std::string& warning : warnings) MsgBox(warning);
+    if (input.settings.AdHocRatios) return r;
+
+    if (!WriteLoadRatioReports(input, r)) return r;
+    if (r.rows.size() > 4) MsgBox("NOTE! Two separate reports will be created.");
+    OpenLoadRatioPages(input.tempDir, input.browser);
+    return r;
+}
+
+} // namespace orvex

@@ -1,0 +1,497 @@
+// The job entry form's handlers and commands on its controls, without a window: a demo
+// database in a temporary installation, scripted boxes, and recorders for the main
+// window's menus, the results window and the form's own window.
+#include "analysis/analysis_hooks.h"
+#include "app/job_entry_model.h"
+#include "store/database_fixture.h"
+#include "store/saved_applications.h"
+#include "store/settings.h"
+#include "store/working_copy.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace orvex {
+namespace {
+
+using Text = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+class RecordingView : public JobEntryView {
+public:
+    int changed = 0, fullRoute = 0;
+    int newApplicationAnswer = vbCancel;
+    void ControlsChanged() override { ++changed; }
+    void DispFullRoute() override { ++fullRoute; }
+    int AskNewApplication() override { return newApplicationAnswer; }
+};
+
+class RecordingMenus : public MainWindowHooks {
+public:
+    std::map<std::string, bool> enabled;
+    void SetMenuEnabled(const std::string& name, bool on) override { enabled[name] = on; }
+};
+
+class RecordingResults : public ResultsWindowHooks {
+public:
+    std::vector<std::string> calls;
+    void LoadLogFile() override { calls.push_back("LoadLogFile"); }
+    void Show() override { calls.push_back("Show"); }
+    void SetTab(int tab) override { calls.push_back("SetTab " + std::to_string(tab)); }
+    void DisplayResults() override { calls.push_back("DisplayResults"); }
+};
+
+// Answers every box with its default button and records it; an engineer letting the run go on.
+class LetItRun : public UiBackend {
+public:
+    int MsgBox(const MsgBoxCall& call) override
+    {
+        boxes.push_back(call.text);
+        const std::vector<int> buttons = ButtonsOf(call.style);
+        return std::find(buttons.begin(), buttons.end(), vbNo) != buttons.end() ? vbNo : buttons.front();
+    }
+    std::string InputBox(const InputBoxCall& call) override { return call.defaultText; }
+    int RunModal(const std::string&, const std::function<int()>&) override { return 0; }
+    std::vector<std::string> boxes;
+};
+
+class JobForm : public test::DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        const fs::path data = ORVEX_DATA;
+        fs::copy(data / "Database", install.database,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        for (const char* file : {"DLA-FREQ.DAT", "NT-FACT.DAT", "PHI-FACT.DAT", "Default Summary Report Headers.txt"})
+            fs::copy_file(data / file, install.program / file);
+        WriteSettings(true);
+        RegisterMainWindow(&menus);
+        RegisterResultsWindow(&results);
+    }
+    void TearDown() override
+    {
+        if (model.Loaded()) model.Unload();
+        RegisterMainWindow(nullptr);
+        RegisterResultsWindow(nullptr);
+        DatabaseTest::TearDown();
+    }
+
+    // The demo settings with this installation's folders.
+    void WriteSettings(bool mandatory, const std::string& workingStress = "140") const
+    {
+        std::string text;
+        for (const std::string& line : Lines(fs::path(ORVEX_DATA) / "Defaults.txt")) {
+            if (line.rfind("DataDirectory", 0) == 0)
+                text += "DataDirectory=" + install.database.string();
+            else if (line.rfind("TempDir", 0) == 0)
+                text += "TempDir=" + install.temp.string();
+            else if (line.rfind("Mandatory", 0) == 0)
+                text += std::string("Mandatory=") + (mandatory ? "True" : "False");
+            else if (line.rfind("workingoverstress", 0) == 0)
+                text += "workingoverstress=" + workingStress;
+            else
+                text += line;
+            text += "\r\n";
+        }
+        test::TempInstall::Write(install.program / "Defaults.txt", text);
+    }
+
+    // The main window's load: options defaulted, the form loaded while a new application
+    // is pending, then a new application begun.
+    void StartUp()
+    {
+        gNewApplicationPending = true;
+        ReadDefaultsFile();
+        gJobOptions.WSF = gDefaults.workingoverstress;
+        gJobOptions.ForwardPass = true;
+        gJobOptions.ApplyVehFactor = false;
+        gJobOptions.ULF = gDefaults.UltimateLimitState;
+        gJobID.JobIDDate = TodayDateText();
+        model.Load(&view);
+        BeginNewApplication();
+        gNewApplicationPending = false;
+    }
+
+    const std::string& Box(const std::string& name) const { return model.Controls().Text(name); }
+
+    JobEntryModel model;
+    RecordingView view;
+    RecordingMenus menus;
+    RecordingResults results;
+};
+
+TEST_F(JobForm, StartUpShowsTheJobIdTabWithTheNextKVNumber)
+{
+    StartUp();
+    const JobEntryControls& c = model.Controls();
+    EXPECT_EQ(c.tab, kJobIdTab);
+    EXPECT_EQ(Box("txtKVNumber"), "KV1001");
+    EXPECT_EQ(Box("txtKVVNumber"), "KV1001");
+    EXPECT_EQ(c.caption, "Application Data Entry:  KV1001");
+    EXPECT_EQ(Box("txtTodayDate"), TodayDateText());
+    EXPECT_EQ(Box("txtULF"), "1.5");
+    EXPECT_EQ(Box("txtWSF"), "140");
+    EXPECT_EQ(Box("txtDFNumbTyres"), "4");
+    EXPECT_EQ(Box("lblWMFsmallerThanW1"), "");
+    EXPECT_EQ(Box("lblWMFexceedsW1"), "WMF = 3/Wa  if axle width > 3");
+    EXPECT_EQ(c.axleGrid.size(), 1u);
+    EXPECT_EQ(gCurrentKVV.NumberOfAxles, 0);
+    EXPECT_TRUE(c.Visible("cmdChangeFactor"));
+    EXPECT_FALSE(c.Enabled("txtVehicleFactor"));
+    EXPECT_FALSE(c.Enabled("txtWSF"));
+    EXPECT_TRUE(ui.Shown().empty()); // a pending new application is not checked for mandatory data
+    EXPECT_GT(view.changed, 0);
+}
+
+TEST_F(JobForm, ADemoApplicationIsShownAndReadBackUnchangedTwice)
+{
+    StartUp();
+    gJobID.KVNumber = "KV999";
+    ASSERT_TRUE(LoadApplication());
+    EXPECT_EQ(Box("txtKVNumber"), "KV999");
+    EXPECT_EQ(Box("txtJobIDComments"), "Crane to the Tallow Creek wind farm site.\nTravel outside the morning and evening peaks.");
+    EXPECT_EQ(model.Controls().axleGrid.size(), static_cast<size_t>(gCurrentKVV.NumberOfAxles) + 1);
+    const Job shown = CurrentJob();
+    model.ReadFromDisplay();
+    const Job once = CurrentJob();
+    EXPECT_EQ(once.id, shown.id);
+    EXPECT_EQ(once.route, shown.route);
+    EXPECT_EQ(once.links, shown.links);
+    EXPECT_EQ(once.options, shown.options);
+    EXPECT_EQ(once.vehicle.AxleLoad, shown.vehicle.AxleLoad);
+    EXPECT_EQ(once.vehicle.AxleSpacing, shown.vehicle.AxleSpacing);
+    EXPECT_EQ(once.vehicle.AxleWidth, shown.vehicle.AxleWidth);
+    model.UpdateDisplay();
+    model.ReadFromDisplay();
+    EXPECT_EQ(CurrentJob(), once);
+    EXPECT_EQ(gJobID.JobIDComments, "Crane to the Tallow Creek wind farm site.\r\nTravel outside the morning and evening peaks.");
+}
+
+TEST_F(JobForm, TheMandatoryWarningComesOncePerFormAndJobIdOkChecksEveryTime)
+{
+    StartUp();
+    model.SetText("txtKVNumber", "");
+    ui.Answer(vbOK);
+    model.SetTab(kVehicleTab);
+    EXPECT_EQ(ui.MessageTexts(), (Text{"A KV number and Company Name must be specified!"}));
+    EXPECT_EQ(model.Controls().tab, kJobIdTab);
+    EXPECT_FALSE(model.mMandatoryDataOK);
+    model.SetTab(kRouteTab);
+    EXPECT_EQ(ui.MessageTexts().size(), 1u);
+    model.SetTab(kJobIdTab);
+    ui.Answer(vbOK).Answer(vbOK);
+    model.cmdJobIDOk_Click();
+    model.cmdJobIDOk_Click();
+    EXPECT_EQ(ui.MessageTexts().size(), 3u);
+    EXPECT_EQ(model.Controls().tab, kJobIdTab);
+
+    // Both given: OK reads the Job ID tab and moves on to the Vehicle tab.
+    model.SetText("txtKVNumber", " KV1001 ");
+    model.SetText("txtCompanyName", "Corrin Heavy Haulage");
+    model.cmdJobIDOk_Click();
+    EXPECT_EQ(model.Controls().tab, kVehicleTab);
+    EXPECT_EQ(gJobID.KVNumber, "KV1001");
+    EXPECT_EQ(gJobID.CompanyName, "Corrin Heavy Haulage");
+    EXPECT_EQ(Box("txtKVVNumber"), "KV1001 "); // the KV number's change copies it without leading blanks
+    EXPECT_TRUE(fs::exists(Temp("kva1.txt")));
+}
+
+TEST_F(JobForm, StandardRouteModeEmptiesTheJobAtEveryTabChange)
+{
+    WriteSettings(false);
+    StartUp();
+    gJobID.KVNumber = "KV999";
+    ASSERT_TRUE(LoadApplication());
+    gStdRouteMode = true;
+    fs::remove(Temp("kva1.txt"));
+    model.SetTab(kRouteTab);
+    EXPECT_EQ(gRouteHeader.NumLinks, 0);
+    EXPECT_EQ(gCurrentKVV.NumberOfAxles, 0);
+    EXPECT_EQ(gJobID.CompanyName, "");
+    // The emptied boxes are read back after the job got its new number.
+    EXPECT_EQ(gJobID.KVNumber, "");
+    EXPECT_EQ(Box("txtKVNumber"), "");
+    EXPECT_FALSE(model.Controls().Enabled("cmdSelectedStructures"));
+    EXPECT_TRUE(model.Controls().Enabled("cmdSaveToDatabase"));
+    EXPECT_FALSE(fs::exists(Temp("kva1.txt"))); // no working copy in this mode
+    EXPECT_EQ(view.fullRoute, 1);
+}
+
+TEST_F(JobForm, RangeWarningsFollowEveryKeystroke)
+{
+    StartUp();
+    const std::string factor = "WARNING! The Vehicle Reduction Factor lies outside the acceptable range of 0.8 - 1.  "
+                               "Check that you have entered the correct value.";
+    ui.Answer(vbOK).Answer(vbOK);
+    for (const char* typed : {"", "0", "0.", "0.7", "0.75"}) model.SetText("txtVehicleFactor", typed);
+    EXPECT_EQ(ui.MessageTexts(), (Text{factor, factor}));
+    ui.Clear();
+    for (const char* typed : {"1", "1.", "1.0"}) model.SetText("txtVehicleFactor", typed);
+    ui.Answer(vbOK);
+    model.SetText("txtVehicleFactor", "1.05");
+    ui.Answer(vbOK);
+    for (const char* typed : {"2", "21"}) model.SetText("txtDFNumbTyres", typed);
+    EXPECT_EQ(ui.MessageTexts(), (Text{factor, "WARNING! Are you sure the maximum number of tyres is correct?"}));
+
+    // A refresh that puts an out-of-range factor in the box warns as well.
+    ui.Clear();
+    gJobOptions.VehReductionFactor = 0.5;
+    ui.Answer(vbOK);
+    model.UpdateDisplay();
+    EXPECT_EQ(ui.MessageTexts(), (Text{factor}));
+}
+
+TEST_F(JobForm, TheWorkingStressFactorDialogAcceptsUpTo140)
+{
+    StartUp();
+    EXPECT_EQ(model.ChangeFactorText(), "140");
+    ui.Answer(vbOK);
+    EXPECT_FALSE(model.ChangeFactorOk("140.5"));
+    EXPECT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_EQ(gJobOptions.WSF, 140);
+    EXPECT_TRUE(model.ChangeFactorOk("120"));
+    EXPECT_EQ(Box("txtWSF"), "120");
+    EXPECT_TRUE(model.ChangeFactorOk("140"));
+    EXPECT_EQ(gJobOptions.WSF, 140);
+
+    // The button shows only while the settings' factor is exactly 140.
+    gSavedDefaults.workingoverstress = 150;
+    model.UpdateDisplay();
+    EXPECT_FALSE(model.Controls().Visible("cmdChangeFactor"));
+}
+
+TEST_F(JobForm, CheckBoxesAndDirectionButtons)
+{
+    StartUp();
+    model.SetChecked("chkUseDefaultDFs", true);
+    for (const char* name : {"txtDFAxleWidth", "txtDFNumbTyres", "lblDFaxleWidth", "lblDFnumbTyres"})
+        EXPECT_FALSE(model.Controls().Enabled(name)) << name;
+    model.SetChecked("chkApplyVehFactor", true);
+    EXPECT_TRUE(gJobOptions.ApplyVehFactor);
+    EXPECT_TRUE(model.Controls().Enabled("txtVehicleFactor"));
+
+    gJobID.KVNumber = "KV1000";
+    ASSERT_TRUE(LoadApplication());
+    ASSERT_GT(gRouteHeader.NumLinks, 0);
+    const std::string first = gRouteLinks[1].LinkNumber.substr(0, 3);
+    const std::string last = gRouteLinks[gRouteHeader.NumLinks].LinkNumber.substr(3, 3);
+    model.DirectionClicked(1);
+    EXPECT_FALSE(gJobOptions.ForwardPass);
+    EXPECT_EQ(gJobOptions.TravelDirection, 1);
+    EXPECT_EQ(Box("lblDirection"), "From node " + last + " to node " + first);
+    model.DirectionClicked(2);
+    EXPECT_EQ(Box("lblDirection"), "");
+    EXPECT_EQ(gJobOptions.TravelDirection, 2);
+}
+
+TEST_F(JobForm, BeginTheAnalysisAsksAboutTheRouteThenWritesTheCopyThenRefusesWithoutAxles)
+{
+    WriteSettings(false);
+    StartUp();
+    gJobID.KVNumber = "KV1000";
+    ASSERT_TRUE(LoadApplication());
+    model.SetText("txtRouteDescription", "Main Road");
+    model.SetText("txtKVRouteName", " MAIN ROAD ");
+    model.SetAxleGrid({AxleGridHeadings()});
+    fs::remove(Temp("kva1.txt"));
+    // Case and outer blanks do not count: no question.
+    ui.Answer(vbOK);
+    model.cmdAnalysePrintSolve_Click();
+    EXPECT_EQ(ui.MessageTexts(), (Text{"WARNING! Essential route or vehicle data is either missing or incorrect."}));
+    EXPECT_TRUE(fs::exists(Temp("kva1.txt")));
+    EXPECT_TRUE(menus.enabled.empty() || !menus.enabled["mnuPrintLogFile"]);
+    EXPECT_TRUE(results.calls.empty());
+
+    // A different name asks first; Cancel ends it with nothing more written.
+    ui.Clear();
+    model.SetText("txtKVRouteName", "Main Rd");
+    model.SetText("txtRouteDescription", "Main Road");
+    gJobOptions.TravelDirection = 0;
+    model.DirectionClicked(1);
+    fs::remove(Temp("kva1.txt"));
+    model.SetText("txtJobIDDate", "01/01/2001");
+    ui.Answer(vbCancel);
+    model.cmdAnalysePrintSolve_Click();
+    ASSERT_EQ(ui.Shown().size(), 1u);
+    EXPECT_EQ(ui.Shown()[0].title, "Route Description Warning");
+    EXPECT_EQ(ui.Shown()[0].style, vbYesNoCancel | vbExclamation);
+    EXPECT_EQ(gJobID.JobIDDate, TodayDateText());
+    EXPECT_FALSE(gJobOptions.ForwardPass);
+    // The read wrote the working copy (the job has descriptions); nothing after it did.
+    EXPECT_TRUE(fs::exists(Temp("kva1.txt")));
+
+    // No: the description takes the route name, on both tabs.
+    ui.Clear();
+    ui.Answer(vbNo).Answer(vbOK);
+    model.cmdAnalysePrintSolve_Click();
+    EXPECT_EQ(gJobID.RouteDescription, "Main Rd");
+    EXPECT_EQ(Box("txtRouteDescription"), "Main Rd");
+    EXPECT_EQ(model.mFullRouteName, "Main Rd");
+    EXPECT_EQ(ui.MessageTexts().back(), "WARNING! Essential route or vehicle data is either missing or incorrect.");
+}
+
+TEST_F(JobForm, BeginTheAnalysisRunsTheJobAndHandsTheLogToTheResults)
+{
+    WriteSettings(false);
+    StartUp();
+    gJobID.KVNumber = "KV999";
+    ASSERT_TRUE(LoadApplication());
+    model.SetText("txtKVRouteName", Box("txtRouteDescription"));
+    LetItRun answers;
+    SetUiBackend(&answers);
+    model.cmdAnalysePrintSolve_Click();
+    SetUiBackend(&ui);
+    EXPECT_TRUE(menus.enabled["mnuPrintLogFile"]);
+    EXPECT_TRUE(menus.enabled["mnuSaveCurrentKVApplication"]);
+    EXPECT_EQ(menus.enabled.size(), 24u);
+    ASSERT_TRUE(fs::exists(Temp("Log.dat")));
+    EXPECT_EQ(Lines(Temp("Log.dat")).at(0).rfind("LOG FILE ", 0), 0u);
+    EXPECT_NE(std::find(results.calls.begin(), results.calls.end(), "LoadLogFile"), results.calls.end());
+    EXPECT_EQ(gJobID.JobIDDate, TodayDateText());
+}
+
+TEST_F(JobForm, ANewApplicationAsksAndOnYesClearsTheJobAndTheOldOutputFiles)
+{
+    StartUp();
+    gJobID.KVNumber = "KV1000";
+    ASSERT_TRUE(LoadApplication());
+    model.SetChecked("chkApplyVehFactor", true);
+    for (const char* file : {"PN1.ENV", "zelkor.out", "Route.html", "Keep.txt"}) WriteLines(Temp(file), {"x"});
+    const auto files = Snapshot();
+    const Job job = CurrentJob();
+
+    ui.Dialog("frmMsgYesNo", [] { return int(vbCancel); });
+    model.cmdBeginNewAppn_Click();
+    EXPECT_EQ(CurrentJob(), job);
+    EXPECT_EQ(Snapshot(), files);
+    EXPECT_FALSE(gNewApplicationPending);
+
+    gRouteCreationChoice = 1;
+    gEditStdRouteMode = true;
+    gMapRouteList = "R1";
+    gJobOptions.MaxTyres = 8;
+    ui.Dialog("frmMsgYesNo", [] { return int(vbYes); });
+    model.cmdBeginNewAppn_Click();
+    EXPECT_EQ(gJobID.KVNumber, "KV1001");
+    EXPECT_EQ(gRouteHeader.NumLinks, 0);
+    EXPECT_EQ(gCurrentKVV.NumberOfAxles, 0);
+    EXPECT_EQ(gJobOptions.MaxTyres, 4);
+    EXPECT_EQ(gJobOptions.SpareCode, 1);
+    EXPECT_FALSE(gJobOptions.ApplyVehFactor);
+    EXPECT_FALSE(gStdRouteMode || gEditStdRouteMode || gNewApplicationPending || gApplicationSaved);
+    EXPECT_EQ(gMapRouteList, "");
+    EXPECT_EQ(model.Controls().tab, kJobIdTab);
+    EXPECT_EQ(Box("txtVehicleFactor"), "0.9");
+    EXPECT_FALSE(model.Controls().Enabled("txtVehicleFactor"));
+    EXPECT_EQ(Box("txtRouteDescription"), "");
+    EXPECT_TRUE(model.Controls().Enabled("cmdManually")); // the route-entry buttons after choice 1
+    EXPECT_FALSE(menus.enabled["mnuPrintLogFile"]);
+    EXPECT_FALSE(fs::exists(Temp("PN1.ENV")));
+    EXPECT_FALSE(fs::exists(Temp("zelkor.out")));
+    EXPECT_FALSE(fs::exists(Temp("Route.html")));
+    EXPECT_TRUE(fs::exists(Temp("Keep.txt")));
+    EXPECT_TRUE(ui.MessageTexts().empty());
+}
+
+TEST_F(JobForm, SaveRefusesARecordWithoutAKVNumber)
+{
+    WriteSettings(false);
+    StartUp();
+    model.SetText("txtKVNumber", "");
+    model.SetText("txtCompanyName", "Corrin");
+    model.ReadFromDisplay();
+    ASSERT_EQ(gJobID.KVNumber, "");
+    // Typed since the last read: the record still has none.
+    model.SetText("txtKVNumber", "KV2000");
+    const auto before = Snapshot();
+    ui.Answer(vbOK);
+    model.cmdSaveApp_Click();
+    EXPECT_EQ(ui.MessageTexts(), (Text{"Cannot save this application - there is no KV Number!"}));
+    EXPECT_EQ(Snapshot(), before);
+
+    // Once read, it saves (the form is not shown, so the save does not read it itself).
+    model.ReadFromDisplay();
+    ui.Answer(vbOK);
+    model.cmdSaveApplicationToDB_Click();
+    EXPECT_EQ(ui.MessageTexts().back(), "Application has been saved");
+    EXPECT_TRUE(gApplicationSaved);
+}
+
+TEST_F(JobForm, LoadTheLastApplicationOfAStructureList)
+{
+    WriteSettings(false);
+    StartUp();
+    SetSampleJob("KV2001");
+    SetSelectedStructures();
+    gRouteHeader.RouteNumber = "NA";
+    ASSERT_TRUE(SaveJobToTempFiles());
+    test::ResetStoreGlobals();
+    gDefaults.DataDirectory = install.database.string();
+    gDefaults.TempDir = install.temp.string();
+    test::SetBaseNames(gDefaults);
+    gStdRouteMode = true;
+    model.cmdLoadLastAppn_Click();
+    EXPECT_FALSE(gStdRouteMode);
+    EXPECT_EQ(Box("txtKVNumber"), "KV2001");
+    EXPECT_EQ(gRouteLinks[1].LinkNumber, "999999");
+    EXPECT_TRUE(gShowPlanNumbers);
+    EXPECT_FALSE(model.Controls().Enabled("txtRouteNumber"));
+    EXPECT_FALSE(model.Controls().Enabled("cmdManually"));
+    EXPECT_EQ(results.calls, (Text{"LoadLogFile"}));
+    EXPECT_TRUE(menus.enabled["mnuReviewRestrictions"]);
+    EXPECT_EQ(model.mFullRouteNumber, "NA");
+    EXPECT_TRUE(ui.Shown().empty());
+}
+
+TEST_F(JobForm, ALastApplicationCutShortIsNamedNotTakenSilently)
+{
+    WriteSettings(false);
+    StartUp();
+    SetSampleJob("KV2001");
+    gRouteHeader.RouteNumber = "R5";
+    ASSERT_TRUE(SaveJobToTempFiles());
+    Text axles = Lines(Temp("kvv3.txt"));
+    axles.pop_back();
+    WriteLines(Temp("kvv3.txt"), axles);
+    ui.Answer(vbOK);
+    model.cmdLoadLastAppn_Click();
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_NE(ui.MessageTexts()[0].find(Temp("kvv3.txt").string()), std::string::npos);
+    EXPECT_EQ(ui.MessageTexts()[0].rfind("WARNING!", 0), 0u);
+    EXPECT_FALSE(gShowPlanNumbers);
+    EXPECT_TRUE(model.Controls().Enabled("txtRouteNumber"));
+
+    // No working copy at all (a fresh installation): silent.
+    for (const char* file : {"kva1.txt", "kvr1.txt", "kvr2.txt", "kvv2.txt", "kvv3.txt", "kvoa.txt"})
+        fs::remove(Temp(file));
+    ui.Clear();
+    model.cmdLoadLastAppn_Click();
+    EXPECT_TRUE(ui.Shown().empty());
+}
+
+TEST_F(JobForm, TheClosingQuestionSavesOnYesAndNeverAsksForAnUnnamedJob)
+{
+    WriteSettings(false);
+    StartUp();
+    model.QueryUnload(); // no company: no question
+    model.SetText("txtCompanyName", "Corrin");
+    model.SetText("txtKVNumber", "KV3000");
+    model.ReadFromDisplay();
+    ui.Answer(vbYes).Answer(vbOK);
+    model.QueryUnload();
+    EXPECT_EQ(ui.MessageTexts(),
+              (Text{"Do you wish to first save the KV Application data?", "Application has been saved"}));
+    EXPECT_NE(Bytes(App("kva1.txt")).find("\"KV3000\""), std::string::npos);
+    model.mAxleGridRow = 3;
+    model.mMandatoryWarned = true;
+    model.Unload();
+    EXPECT_EQ(model.mAxleGridRow, 0);
+    EXPECT_TRUE(model.mMandatoryWarned); // the form's variables outlive the window
+    EXPECT_FALSE(JobEntryForm().Visible());
+}
+
+} // namespace
+} // namespace orvex
