@@ -113,6 +113,9 @@ public:
     // A button of the form by its control name (nullptr when there is none).
     QPushButton* Button(const QString& name) const;
 
+    // The designed size, so that the window's frame fits it.
+    QSize sizeHint() const override { return minimumSize(); }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
