@@ -111,6 +111,14 @@ frmSectionEntry::frmSectionEntry() : model_(JobEntry())
     click("cmdChangeFactor", [this] { model_.cmdChangeFactor_Click(); });
     click("cmdCalcLoadRatios", [this] { model_.cmdCalcLoadRatios_Click(); });
 
+    // A double quote would end a field of the job's records early: the free-text boxes drop it.
+    for (QWidget* box : std::initializer_list<QWidget*>{
+             txtCompanyName, txtKVVDescription, txtRouteDescription, txtKVNumber, txtApplicationNumber, txtJobIDDate,
+             txtProcessedBy, txtJobIDComments, txtKVVName, txtKVVNumber, txtKVRouteName, txtRouteNumber})
+        OnKeyPress(box, [](int& keyAscii) {
+            if (keyAscii == '"') keyAscii = 0;
+        });
+
     Form_Load();
 }
 

@@ -146,6 +146,12 @@ TEST_F(JobEntryWindow, WarningsFollowTheKeysTypedAndTheMandatoryCheckWarnsOnce)
     Button("cmdJobIDOk")->click();
     Button("cmdJobIDOk")->click();
     EXPECT_EQ(ui.MessageTexts().size(), 3u);
+
+    // The free-text boxes drop the double quote.
+    Type(job->txtCompanyName, "A \"B\" Co");
+    EXPECT_EQ(job->txtCompanyName->text(), "A B Co");
+    Type(job->txtJobIDComments, "say \"hi\"");
+    EXPECT_EQ(job->txtJobIDComments->toPlainText(), "say hi");
 }
 
 TEST_F(JobEntryWindow, TheWorkingStressFactorDialog)
