@@ -16,6 +16,7 @@
 #include "store/saved_applications.h"
 #include "store/structure.h"
 #include "store/working_copy.h"
+#include "structures/forms/frmSectionPlan.h"
 
 #include <QAction>
 #include <QApplication>
@@ -247,6 +248,7 @@ frmMain::frmMain()
     BuildToolbar();
 
     RegisterForm("frmSectionEntry", [] { return new frmSectionEntry(); }, true);
+    RegisterForm("frmSectionPlan", [] { return new frmSectionPlan(); }, true);
 
     if (!TheMainForm()) TheMainForm() = this;
     RegisterMainWindow(this);
@@ -506,11 +508,7 @@ void frmMain::Toolbar1_ButtonClick(int index)
     case 14: mnuFactoredMomentEnvelopes_Click(); break;
     case 16: mnuCreateEditLinkData_Click(); break;
     case 17: mnuCreateNonStdRoute_Click(); break;
-    case 18:
-        // A new structure.
-        if (!EditCheck()) return;
-        ResetPlanRecord();
-        break;
+    case 18: frmSectionPlan::EnterNewStructure(); break;
     case 20: mnuUserGuide_Click(); break;
     default: break;
     }
@@ -715,7 +713,7 @@ void frmMain::mnuPrintStructureData_Click() {}
 
 // ---- Structure -------------------------------------------------------------------------------
 
-void frmMain::mnuUpdatePlanUpdateBridgeStructureData_Click() {}
+void frmMain::mnuUpdatePlanUpdateBridgeStructureData_Click() { frmSectionPlan::ShowWithStructureList(); }
 void frmMain::mnuSearchDatabse_Click() {}
 void frmMain::mnuEditStrucDBdataTable_Click() { gDbTableNo = 1; }
 void frmMain::mnuEditStrucSpanDetailsTable_Click() { gDbTableNo = 2; }
