@@ -7,6 +7,9 @@
 #include "store/job.h"
 #include "store/saved_applications.h"
 #include "store/working_copy.h"
+#include "vehicles/forms/frmDeleteDesignVeh.h"
+#include "vehicles/forms/frmDesignVehicle.h"
+#include "vehicles/forms/frmLegalVehicle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -521,12 +524,12 @@ void frmMain::mnuSelectVehicleFromDB_Click() {}
 void frmMain::mnuEditVehicleData_Click() {}
 void frmMain::mnuPrintKVVData_Click() {}
 void frmMain::mnuDeleteVehicleFromDB_Click() {}
-void frmMain::mnuCreateNewDesignVehicle_Click() {}
-void frmMain::mnuEditExistingDesignVehicle_Click() {}
-void frmMain::mnuDeleteExistingDesignVehicle_Click() {}
-void frmMain::mnuCreateNewLegalVehicle_Click() {}
-void frmMain::mnuEditExistingLegalVehicle_Click() {}
-void frmMain::mnuDeleteExistingLegalVehicle_Click() {}
+void frmMain::mnuCreateNewDesignVehicle_Click() { ShowDesignVehicleEditor(this, true); }
+void frmMain::mnuEditExistingDesignVehicle_Click() { ShowDesignVehicleEditor(this, false); }
+void frmMain::mnuDeleteExistingDesignVehicle_Click() { ShowVehicleDeleteDialog(this, "DESIGN"); }
+void frmMain::mnuCreateNewLegalVehicle_Click() { ShowLegalVehicleEditor(this, true); }
+void frmMain::mnuEditExistingLegalVehicle_Click() { ShowLegalVehicleEditor(this, false); }
+void frmMain::mnuDeleteExistingLegalVehicle_Click() { ShowVehicleDeleteDialog(this, "LEGAL"); }
 void frmMain::mnuCreateNonStdRoute_Click() {}
 void frmMain::mnuEditStdRouteFromDB_Click() {}
 void frmMain::mnuDeleteKVR_Click() {}
