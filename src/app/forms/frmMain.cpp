@@ -10,6 +10,7 @@
 #include "vehicles/forms/frmDeleteDesignVeh.h"
 #include "vehicles/forms/frmDesignVehicle.h"
 #include "vehicles/forms/frmLegalVehicle.h"
+#include "vehicles/forms/frmSectionOptions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -241,6 +242,7 @@ frmMain::frmMain()
     BuildToolbar();
 
     RegisterForm("frmSectionEntry", [] { return new frmSectionEntry(); }, true);
+    RegisterForm("frmSectionOptions", [] { return new frmSectionOptions(); }, true);
 
     if (!TheMainForm()) TheMainForm() = this;
     RegisterMainWindow(this);
@@ -513,10 +515,6 @@ void frmMain::mnuBackupData_Click() {}
 void frmMain::mnuRecoverData_Click() {}
 void frmMain::mnuMinute_Click() {}
 void frmMain::mnuRestrictions_Click() {}
-void frmMain::mnudefaultdistributionfactors_Click() {}
-void frmMain::mnuDLA_Click() {}
-void frmMain::mnuPhi_Click() {}
-void frmMain::mnuEditNTMomentRestrictionFactors_Click() {}
 void frmMain::mnuKVApplicationsData_Click() {}
 void frmMain::mnuEditLogFile_Click() {}
 void frmMain::mnuInputNewVehicle_Click() {}
@@ -569,12 +567,27 @@ void frmMain::mnuEditStrucDBdataTable_Click() {}
 void frmMain::mnuEditStrucSpanDetailsTable_Click() {}
 void frmMain::mnuEditSScapacitiesTable_Click() {}
 void frmMain::mnuEditContCapacitiesTable_Click() {}
-void frmMain::mnuDefaultSettings_Click() {}
-void frmMain::mnuDirectoryPaths_Click() {}
-void frmMain::mnuLoadEffectFactors_Click() {}
-void frmMain::mnuFrequencyCurve_Click() {}
-void frmMain::mnuPhiFactors_Click() {}
-void frmMain::mnuNTFactors_Click() {}
+// The options form in front on one of its tabs; `readTable` runs the tab's handling even
+// when the tab was already shown (a change of tab runs it by itself).
+static void ShowOptionsTab(frmMain& main, int tab, bool readTable)
+{
+    main.ShowForm("frmSectionOptions");
+    main.FrontForm("frmSectionOptions");
+    auto* options = static_cast<frmSectionOptions*>(main.Form("frmSectionOptions"));
+    options->SSTabMain->setCurrentIndex(tab);
+    if (readTable) options->SSTabMain_Click(0);
+}
+
+void frmMain::mnuDefaultSettings_Click() { ShowOptionsTab(*this, 0, false); }
+void frmMain::mnuDirectoryPaths_Click() { ShowOptionsTab(*this, 1, false); }
+void frmMain::mnuLoadEffectFactors_Click() { ShowOptionsTab(*this, 2, false); }
+void frmMain::mnuFrequencyCurve_Click() { ShowOptionsTab(*this, 3, true); }
+void frmMain::mnuPhiFactors_Click() { ShowOptionsTab(*this, 4, true); }
+void frmMain::mnuNTFactors_Click() { ShowOptionsTab(*this, 5, true); }
+void frmMain::mnudefaultdistributionfactors_Click() { ShowOptionsTab(*this, 2, false); }
+void frmMain::mnuDLA_Click() { ShowOptionsTab(*this, 3, false); }
+void frmMain::mnuPhi_Click() { ShowOptionsTab(*this, 4, true); }
+void frmMain::mnuEditNTMomentRestrictionFactors_Click() { ShowOptionsTab(*this, 5, true); }
 void frmMain::mnuSetScreenResolution_Click() {}
 void frmMain::mnuSecuritySettings_Click() {}
 void frmMain::mnuSummaryReportHeadings_Click() {}
