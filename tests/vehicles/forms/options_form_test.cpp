@@ -149,6 +149,14 @@ TEST_F(OptionsForm, TablesFillTheirGridsAndKeepStaleRows)
     EXPECT_EQ(form->grdPhi->TextMatrix(3, 2), "3.2");
     EXPECT_LE(form->grdPhi->width(), form->SSTabMain->width() * 98 / 100);
 
+    form->grdPhi->SetTextMatrix(2, 3, "9.5");
+    ui.Answer(vbOK);
+    form->cmdSaveTable->click();
+    EXPECT_EQ(ui.MessageTexts().back(), "These factors have been successfully saved!");
+    EXPECT_EQ(GetPhiFactor("V3", 2), 9.5);
+    EXPECT_EQ(GetPhiFactor("V3", 3), 3.3);
+    EXPECT_EQ(ReadAllLines(install.program / kPhiTableFile).size(), 80u);
+
     form->SSTabMain->setCurrentIndex(5);
     EXPECT_EQ(form->grdNT->Rows(), 3);
     EXPECT_EQ(form->grdNT->TextMatrix(0, 1), "  Factor");
