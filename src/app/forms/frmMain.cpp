@@ -7,6 +7,7 @@
 #include "store/job.h"
 #include "store/saved_applications.h"
 #include "store/working_copy.h"
+#include "structures/forms/frmSectionPlan.h"
 #include "vehicles/forms/frmDeleteDesignVeh.h"
 #include "vehicles/forms/frmDesignVehicle.h"
 #include "vehicles/forms/frmLegalVehicle.h"
@@ -242,6 +243,7 @@ frmMain::frmMain()
     BuildToolbar();
 
     RegisterForm("frmSectionEntry", [] { return new frmSectionEntry(); }, true);
+    RegisterForm("frmSectionPlan", [] { return new frmSectionPlan(); }, true);
     RegisterForm("frmSectionOptions", [] { return new frmSectionOptions(); }, true);
 
     if (!TheMainForm()) TheMainForm() = this;
@@ -500,8 +502,9 @@ void frmMain::Toolbar1_ButtonClick(int index)
     case 14: mnuFactoredMomentEnvelopes_Click(); break;
     case 16: mnuCreateEditLinkData_Click(); break;
     case 17: mnuCreateNonStdRoute_Click(); break;
+    case 18: frmSectionPlan::EnterNewStructure(); break;
     case 20: mnuUserGuide_Click(); break;
-    // 13 and 18 have commands of their own, and 16 and 17 ask the clearing question
+    // 13 has a command of its own, and 16 and 17 ask the clearing question
     // first: they come with the other commands.
     default: break;
     }
@@ -561,7 +564,7 @@ void frmMain::mnuPrintFactoredMomentEnvelopes_Click() {}
 void frmMain::mnuPrintUnfactoredMVEnvelopes_Click() {}
 void frmMain::mnuPrintLogFile_Click() {}
 void frmMain::mnuPrintStructureData_Click() {}
-void frmMain::mnuUpdatePlanUpdateBridgeStructureData_Click() {}
+void frmMain::mnuUpdatePlanUpdateBridgeStructureData_Click() { frmSectionPlan::ShowWithStructureList(); }
 void frmMain::mnuSearchDatabse_Click() {}
 void frmMain::mnuEditStrucDBdataTable_Click() {}
 void frmMain::mnuEditStrucSpanDetailsTable_Click() {}
