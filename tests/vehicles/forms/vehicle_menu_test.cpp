@@ -9,6 +9,8 @@
 #include "vehicles/forms/frmDeleteDesignVeh.h"
 #include "vehicles/forms/frmDesignVehicle.h"
 #include "vehicles/forms/frmLegalVehicle.h"
+#include "structures/forms/frmSectionPlan.h"
+#include "vehicles/vehicle_library.h"
 
 #include <QAction>
 #include <QApplication>
@@ -148,6 +150,25 @@ TEST_F(VehicleMenu, CreateReopenOverwriteAndDelete)
     EXPECT_EQ(Texts(legal.begin(), legal.begin() + 2), Texts(legalBefore.begin(), legalBefore.begin() + 2));
     for (const std::string& line : legal) EXPECT_EQ(line.rfind("\"" + deleted + "\",", 0), std::string::npos);
     EXPECT_FALSE(FindLegalVehicle(deleted).found());
+    EXPECT_EQ(ui.Pending(), 0u);
+}
+
+TEST_F(VehicleMenu, StructureFormAddsAVehicleAndReadsItsListsAgain)
+{
+    frmSectionPlan* structure = frmSectionPlan::Instance();
+    structure->ShowOnTab(0);
+    for (bool design : {true, false}) {
+        gNewDesignVehicle = gNewLegalVehicle = false;
+        ui.Dialog(design ? "frmDesignVehicle" : "frmLegalVehicle", [design] {
+            EXPECT_TRUE(design ? gNewDesignVehicle : gNewLegalVehicle);
+            SaveVehicle(design ? VehicleLibrary::Design : VehicleLibrary::Legal,
+                        {"ADDED", "added  [DLA Type = None]", "1", 0, {"", "10"}, {0, 0}});
+            return 0;
+        });
+        (design ? structure->cmdAddDesignVehicle : structure->cmdAddLegalVehicle)->click();
+        QComboBox* list = design ? structure->cboDesignVehicle : structure->cboLegalVehicle;
+        EXPECT_GE(list->findText("ADDED"), 0) << design;
+    }
     EXPECT_EQ(ui.Pending(), 0u);
 }
 
