@@ -1,6 +1,9 @@
 #include "analysis/analysis_log.h"
 
+#include "platform/atomic_file.h"
+#include "platform/paths.h"
 #include "platform/vb_format.h"
+#include "store/settings.h"
 
 #include <cmath>
 
@@ -25,6 +28,53 @@ void AnalysisLog::Record(const std::vector<WriteField>& fields) { Line(WriteReco
 void AnalysisLog::Close()
 {
     if (file_) file_->Close();
+}
+
+namespace {
+
+std::filesystem::path MarkerPath()
+{
+    if (TrimBlanks(gDefaults.TempDir).empty()) return {};
+    return FileIn(gDefaults.TempDir, kIncompleteRunMarker, "TempDir");
+}
+
+} // namespace
+
+void MarkRunIncomplete(const std::string& reason)
+{
+    const std::filesystem::path path = MarkerPath();
+    if (path.empty()) return;
+    try {
+        AtomicFile marker(path, false);
+        marker.Writer().WriteLine(reason);
+        marker.Commit();
+    } catch (const std::exception&) {
+        // Without a writable folder there is no log to mark either.
+    }
+}
+
+void ClearIncompleteRunMark()
+{
+    const std::filesystem::path path = MarkerPath();
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove(path, ec);
+}
+
+bool RunLeftIncomplete(std::string& reason)
+{
+    reason.clear();
+    const std::filesystem::path path = MarkerPath();
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::exists(path, ec)) return false;
+    try {
+        for (const std::string& line : ReadAllLines(path)) {
+            if (TrimBlanks(line).empty()) continue;
+            reason += (reason.empty() ? "" : " ") + TrimBlanks(line);
+        }
+    } catch (const FileOpenError&) {
+        // A marker that cannot be read still marks the run.
+    }
+    return true;
 }
 
 const char* LogHeading(int code)

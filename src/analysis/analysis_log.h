@@ -33,6 +33,20 @@ private:
     std::unique_ptr<TextFileWriter> file_;
 };
 
+// A run that does not reach the end of its route leaves a log that reads as whole, as the
+// log has no closing record. So a run leaves a marker file beside the log while it runs:
+// written when the log is opened, rewritten with the reason when the run stops, and
+// removed only when the run has ended normally. Whoever reads the log takes it as cut
+// short while the marker is there.
+inline constexpr const char* kIncompleteRunMarker = "Log-incomplete.txt";
+// Writes the marker into the temporary-files folder with `reason`; a marker that cannot
+// be written is left out (the log beside it cannot be written either).
+void MarkRunIncomplete(const std::string& reason);
+// Removes the marker: the run reached its end.
+void ClearIncompleteRunMark();
+// Whether the last run left the marker, and its reason (empty when it holds none).
+bool RunLeftIncomplete(std::string& reason);
+
 // The heading line of a restriction or error record, by its code.
 const char* LogHeading(int code);
 

@@ -67,6 +67,7 @@ void Result::ContBeamAnalysis(int Dflag, double /*Glen*/, double /*Gspac*/, cons
     }
     if (total == 0) {
         StopAnalysis = true;
+        StopReason = "the analysis was stopped at structure " + gPlan.PlanNo + ": its span lengths add up to 0";
         ReportRunStopped("the span lengths of its span groups add up to 0.");
         return;
     }
@@ -77,6 +78,8 @@ void Result::ContBeamAnalysis(int Dflag, double /*Glen*/, double /*Gspac*/, cons
         if (Trim(DesignVehicle).empty()) {
             WriteMessageToLogFile(LogMessage = "A Design Vehicle has not been specified for this structure");
             StopAnalysis = true;
+            StopReason = "the analysis was stopped at structure " + gPlan.PlanNo +
+                         ": it has no moment capacities and no design vehicle";
             ReportRunStopped("it is a continuous structure without moment capacities, and no design vehicle is "
                              "specified for it to be compared with.");
             return;

@@ -51,6 +51,7 @@ std::string LinkPlanAt(int link, int position)
 void Result::SolveProblem()
 {
     StopAnalysis = false;
+    StopReason.clear();
     // Presses made before the run do not stop it; a key still held down does.
     FlushEscapeKey();
     // A factor table the checks cannot use stops the run before it starts, with a box
@@ -68,7 +69,10 @@ void Result::SolveProblem()
     } catch (const std::exception&) {
         ReportLogFailure(FileIn(gDefaults.TempDir, kLogFile, "TempDir").string());
         logOpen = false;
+        StopReason = "the analysis log could not be written";
     }
+    // Until the run reaches its end, the log is marked as cut short.
+    MarkRunIncomplete(logOpen ? "the analysis did not reach the end of the route" : StopReason);
     if (logOpen) {
         if (gRouteHeader.NumLinks <= 0) MainMenu();
         BeginMainAnalysis();
@@ -84,8 +88,13 @@ void Result::SolveProblem()
         } catch (const FileWriteError& e) {
             ReportLogFailure(e.file.string());
             StopAnalysis = true;
+            StopReason = "the analysis log could not be written in full";
         }
     }
+    if (StopAnalysis || !StopReason.empty())
+        MarkRunIncomplete(StopReason.empty() ? "the analysis was stopped at structure " + gPlan.PlanNo : StopReason);
+    else
+        ClearIncompleteRunMark();
     if (StopAnalysis) {
         ResultsWindow().Hide();
         CloseAllOpenFiles();
@@ -244,7 +253,10 @@ bool Result::ShowRestrictionPrompt(const std::string& text)
     prompt.SetText(text);
     ShowModal("frmRestriction", [&prompt] { return prompt.ShowModal(); });
     const bool quit = prompt.Result;
-    if (quit) StopAnalysis = true;
+    if (quit) {
+        StopAnalysis = true;
+        StopReason = "\"Quit Analysis\" was chosen at structure " + gPlan.PlanNo;
+    }
     prompt.Unload();
     return quit;
 }
@@ -324,7 +336,10 @@ void Result::BeginMainAnalysis()
                             TakeLinkStructures(selectedStructures);
                             DiagramItem += LinkStep;
                         }
-                        if (PlanStatus == 27) break;
+                        if (PlanStatus == 27) {
+                            StopReason = "the run was ended at structure " + gPlan.PlanNo;
+                            break;
+                        }
                         if (StopAnalysis) {
                             CloseAllOpenFiles();
                             break;
@@ -338,12 +353,14 @@ void Result::BeginMainAnalysis()
     } catch (const FileWriteError& e) {
         ReportLogFailure(e.file.string());
         StopAnalysis = true;
+        StopReason = "the analysis log could not be written";
     } catch (const std::exception& e) {
         // Whatever went wrong, the run ends as a stop does and the program is handed back.
         CloseAllOpenFiles();
         MsgBox("ERROR!  The analysis stopped at structure " + gPlan.PlanNo + ":" + vbCrLf + e.what(),
                vbOKOnly | vbExclamation);
         StopAnalysis = true;
+        StopReason = "the analysis stopped at structure " + gPlan.PlanNo + ": " + e.what();
     }
 
     if (hidePlanNumbers) gShowPlanNumbers = false;
@@ -368,6 +385,7 @@ void Result::TakeLinkStructures(bool selectedStructures)
 
         if (EscapePressed()) {
             StopAnalysis = true;
+            StopReason = "the Escape key was pressed at structure " + gPlan.PlanNo;
             CloseAllOpenFiles();
             return;
         }
@@ -375,6 +393,7 @@ void Result::TakeLinkStructures(bool selectedStructures)
         GetPlanData();
         if (gLoadError) {
             StopAnalysis = true;
+            StopReason = "structure " + gPlan.PlanNo + " could not be loaded";
             CloseAllOpenFiles();
             return;
         }

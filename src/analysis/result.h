@@ -115,6 +115,9 @@ public:
 
     // Run control.
     bool StopAnalysis = false;
+    // Why the run ended before the end of its route (empty while it has not): kept in
+    // the marker beside the log for whoever reads the log.
+    std::string StopReason;
     int PlanStatus = 0;
     int LinkStep = 1;
     int LinkIndex = 0;

@@ -58,6 +58,7 @@ void Result::ValidatePlanData()
                                   vbYesNo, title);
         if (answer != vbNo) {
             StopAnalysis = true;
+            StopReason = "the run was ended at structure " + gPlan.PlanNo + ", which has an absolute restriction";
             return;
         }
         PlanStatus = 79;

@@ -1,4 +1,5 @@
 // The program starts on its splash window; it takes no command-line arguments.
+#include "analysis/forms/analysis_forms.h"
 #include "app/forms/frmSplash.h"
 #include "platform/qt/qt_platform.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     // it ends through the main window alone.
     QApplication::setQuitOnLastWindowClosed(false);
     orvex::InstallQtPlatform();
+    orvex::AnalysisForms analysisForms; // registered with the engine for the program's life
     orvex::frmSplash splash;
     splash.show();
     return QApplication::exec();

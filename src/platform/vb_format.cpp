@@ -90,6 +90,17 @@ std::string StrText(double value)
     return (d.negative ? "-" : " ") + GeneralUnsigned(d, false);
 }
 
+std::string PrintZoneLine(const std::vector<PrintItem>& items)
+{
+    constexpr size_t kZone = 14;
+    std::string line;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) line.resize((line.size() / kZone + 1) * kZone, ' ');
+        line += items[i].text;
+    }
+    return line;
+}
+
 std::string FormatFixed(double value, int decimals)
 {
     if (decimals < 0) decimals = 0;

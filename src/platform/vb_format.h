@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace orvex {
 
@@ -29,6 +31,19 @@ inline std::string PlainText(double value) { return ShortestText(value); }
 // value (87.55 -> "87.6", -2.25 -> "-2.3"); at least one digit before the point, no
 // thousands separator; a negative value that rounds to zero keeps its sign ("-0.0").
 std::string FormatFixed(double value, int decimals);
+// One item of a line printed in print zones: a text as it stands, or a number as its
+// Str form followed by one blank (" 4 ", "-.5 ").
+struct PrintItem {
+    PrintItem(const char* text) : text(text) {}
+    PrintItem(std::string text) : text(std::move(text)) {}
+    PrintItem(double number) : text(StrText(number) + " ") {}
+    std::string text;
+};
+// Items as a print statement separates them by commas: the first at column 1, each later
+// one at the start of the next 14-column print zone (columns 1, 15, 29, ...) after the
+// text before it. {"Number of points on curve, ", 4.0} gives "Number of points on curve,   4 ".
+std::string PrintZoneLine(const std::vector<PrintItem>& items);
+
 // Format(value, pattern) for the patterns above and a literal text before them ("-0.0").
 std::string Format(double value, const std::string& pattern);
 

@@ -73,7 +73,7 @@ void AllBridgesReport::TitleAndHeads()
     Line("<table border=\"1\" width=\"100%\">");
     Line("<tr>");
     Line("    <td align=\"center\" valign=\"top\" colspan=\"12\">");
-    Line("    <H4>KV" + gJobID.KVNumber + ":&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;" + gJobID.CompanyName);
+    Line("    <H4>" + KVNumberText(gJobID.KVNumber) + ":&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;" + gJobID.CompanyName);
     Line("    <br>" + gJobID.KVVDescription);
     std::string route = gRouteHeader.RouteNumber.find("PBS-") != std::string::npos ? "" : gJobID.RouteDescription;
     if (!gRouteHeader.RouteNumber.empty()) route = "ROUTE " + gRouteHeader.RouteNumber + ": " + route;

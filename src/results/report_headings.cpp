@@ -45,17 +45,27 @@ std::string DisplayLine(int k, const std::string& heading)
     return prefix + Blanks((static_cast<long>(kDisplayWidth) - length) / 2) + heading;
 }
 
-// Line 6 as the text box gives it, back into its file form "left</>right". False when
-// the two labels cannot be told apart.
-bool JoinLabels(std::string& value)
+// Line 6 as the text box gives it, back into its file form "left</>right": `value` is
+// the line after its prefix, trimmed, and `untrimmed` the same before trimming. False
+// when the two labels cannot be told apart.
+bool JoinLabels(std::string& value, const std::string& untrimmed)
 {
-    const size_t gap = value.find(kLabelGap);
-    if (gap != std::string::npos) {
-        value = TrimBlanks(value.substr(0, gap)) + kLabelMark + TrimBlanks(value.substr(gap + 5));
+    const auto cut = [&value](const std::string& text, size_t gap) {
+        value = TrimBlanks(text.substr(0, gap)) + kLabelMark + TrimBlanks(text.substr(gap + 5));
+    };
+    if (const size_t gap = value.find(kLabelGap); gap != std::string::npos) {
+        cut(value, gap);
         return true;
     }
     // Already in file form: typed with the mark itself.
-    return value.find(kLabelMark) != std::string::npos;
+    if (value.find(kLabelMark) != std::string::npos) return true;
+    // One label empty: the blanks that part it from the other were trimmed away. (Both
+    // empty is no label line.)
+    if (const size_t gap = untrimmed.find(kLabelGap); !value.empty() && gap != std::string::npos) {
+        cut(untrimmed, gap);
+        return true;
+    }
+    return false;
 }
 
 void RefuseSave()
@@ -131,6 +141,12 @@ bool SummaryHeadingsEditor::Load()
             mHeaderLines.push_back(TrimBlanks(line));
             ++mHeaderLineCount;
         }
+        // A file short of the eight lines is offered with the missing ones empty, so
+        // that a save can mend it.
+        while (mHeaderLineCount < kReportHeadingLines) {
+            mHeaderLines.push_back("<Blank>");
+            ++mHeaderLineCount;
+        }
     }
 
     for (int k = 1; k <= mHeaderLineCount; ++k) {
@@ -161,10 +177,11 @@ SummaryHeadingsEditor::SaveResult SummaryHeadingsEditor::Save(const std::string&
             RefuseSave();
             return SaveResult::Refused;
         }
-        std::string value = TrimBlanks(line.size() > 7 ? line.substr(7) : std::string());
+        const std::string untrimmed = line.size() > 7 ? line.substr(7) : std::string();
+        std::string value = TrimBlanks(untrimmed);
         if (n == kLabelsLine) {
             // The report cannot be written without the two labels.
-            if (!JoinLabels(value)) {
+            if (!JoinLabels(value, untrimmed)) {
                 RefuseSave();
                 return SaveResult::Refused;
             }

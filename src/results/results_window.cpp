@@ -3,7 +3,9 @@
 #include "platform/paths.h"
 #include "platform/record_file.h"
 #include "platform/vb_format.h"
+#include "results/report_page.h"
 #include "results/section_results.h"
+#include "store/job.h"
 #include "store/envelope_files.h"
 #include "store/helpers.h"
 #include "store/settings.h"
@@ -12,6 +14,8 @@
 #include <filesystem>
 
 namespace orvex {
+
+std::string ResultsWindowCaption() { return "Analysis Results:  " + KVNumberText(gJobID.KVNumber); }
 
 std::vector<std::string> TempFileList(const std::string& pattern)
 {

@@ -10,6 +10,9 @@ namespace orvex {
 
 class SectionResults;
 
+// "Analysis Results:  " and the job's KV number with "KV" in front unless it begins so.
+std::string ResultsWindowCaption();
+
 inline constexpr const char* kRawEnvelopePattern = "PN*.out";      // flbRawValues
 inline constexpr const char* kFactoredEnvelopePattern = "PN*.env"; // flbFactoredValues
 inline constexpr const char* kExtraPlanDataFileName = "Log-of-extra-plan-data.txt";

@@ -1,5 +1,6 @@
 #include "results/section_results.h"
 
+#include "analysis/analysis_log.h"
 #include "platform/paths.h"
 #include "platform/record_file.h"
 #include "platform/vb_format.h"
@@ -72,6 +73,8 @@ void SectionResults::LoadLogFile()
     mLogPath = kLogFileName;
     mLogStopLine = 0;
     mLogProblem.clear();
+    mRunStopped = false;
+    mRunStopReason.clear();
 
     std::filesystem::path path;
     try {
@@ -109,6 +112,11 @@ void SectionResults::LoadLogFile()
         mLogState = LogReadState::Partial;
         mLogStopLine = e.line;
         mLogProblem = e.problem;
+    }
+    // A run stopped before the end of its route wrote a log that reads as whole.
+    if (RunLeftIncomplete(mRunStopReason)) {
+        mRunStopped = true;
+        mLogState = LogReadState::Partial;
     }
 
     // The closing steps also run over what a partial read kept, so that the window
@@ -354,10 +362,18 @@ std::string SectionResults::LogReadWarning() const
     case LogReadState::Unreadable:
         return "WARNING! The analysis log " + mLogPath + " could not be read: " + mLogProblem + "." + vbCrLf +
                "No results are shown. This does not mean that the route has no restrictions.";
-    case LogReadState::Partial:
-        return "WARNING! The analysis log " + mLogPath + " could only be read up to line " +
-               std::to_string(mLogStopLine) + ": " + mLogProblem + "." + vbCrLf +
-               "The results after that line are missing.";
+    case LogReadState::Partial: {
+        std::string text;
+        if (mRunStopped)
+            text = "WARNING! The analysis run that wrote " + mLogPath + " was stopped before the end of the route" +
+                   (mRunStopReason.empty() ? "" : " (" + mRunStopReason + ")") + "." + vbCrLf +
+                   "The structures after the stop were not assessed, so their restrictions are missing.";
+        if (mLogStopLine > 0)
+            text += (text.empty() ? "WARNING! " : std::string(vbCrLf)) + "The analysis log " + mLogPath +
+                    " could only be read up to line " + std::to_string(mLogStopLine) + ": " + mLogProblem + "." +
+                    vbCrLf + "The results after that line are missing.";
+        return text;
+    }
     case LogReadState::NotRead:
     case LogReadState::Complete:
         break;

@@ -116,6 +116,10 @@ public:
     std::string mLogPath;         // the log that was read
     int mLogStopLine = 0;         // Partial: the line of the log where the read stopped
     std::string mLogProblem;      // Unreadable or Partial: what was wrong
+    // The run that wrote the log was stopped before the end of its route (the engine's
+    // marker beside the log says so): the log reads as Partial. Why, when known.
+    bool mRunStopped = false;
+    std::string mRunStopReason;
 
 private:
     void ReadLog(RecordReader& reader);

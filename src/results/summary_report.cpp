@@ -326,8 +326,7 @@ void ReportFailure(const std::string& description) { MsgBox("WARNING! " + descri
 
 std::string MinuteCopyName(const std::string& kvNumber)
 {
-    std::string name = UCase(kvNumber);
-    if (name.substr(0, 2) != "KV") name = "KV" + name;
+    std::string name = UCase(KVNumberText(kvNumber));
     for (char& c : name)
         if (c == '/' || c == '\\') c = '_';
     return name + ".html";

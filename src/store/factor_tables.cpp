@@ -1,5 +1,6 @@
 #include "store/factor_tables.h"
 
+#include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/record_file.h"
 #include "platform/system.h"
@@ -30,9 +31,11 @@ std::string Quoted(const std::filesystem::path& file) { return "\"" + file.filen
     throw FactorTableError(file, "The factor table " + Quoted(file) + " " + problem);
 }
 
-// Opens a table for reading; a missing or unreadable file is a FactorTableError.
-RecordReader OpenTable(const std::filesystem::path& file)
+// Opens a table for reading, or reads `content` under its name; a missing or unreadable
+// file is a FactorTableError.
+RecordReader OpenTable(const std::filesystem::path& file, const std::string* content)
 {
+    if (content) return RecordReader(*content, file);
     std::error_code ec;
     if (!std::filesystem::exists(file, ec))
         Fail(file, "is missing from the program folder " + file.parent_path().string() + ".");
@@ -46,9 +49,9 @@ RecordReader OpenTable(const std::filesystem::path& file)
 // Runs `read` over an open table; a record it cannot read becomes a FactorTableError
 // naming the line.
 template <class Read>
-void ReadTable(const std::filesystem::path& file, Read read)
+void ReadTable(const std::filesystem::path& file, Read read, const std::string* content = nullptr)
 {
-    RecordReader reader = OpenTable(file);
+    RecordReader reader = OpenTable(file, content);
     try {
         read(reader);
     } catch (const RecordError& e) {
@@ -64,22 +67,29 @@ long ReadCount(RecordReader& reader)
 }
 
 // The points of the DLA and NT tables: a title, the label and count, a heading, then
-// `count` pairs of numbers. Returns the points and, for each, the line it stands on.
-std::vector<CurvePoint> ReadCurve(const std::filesystem::path& file, std::vector<int>& lines)
+// `count` pairs of numbers. Returns the points and, for each, the line it stands on and
+// the text of its first field.
+std::vector<CurvePoint> ReadCurve(const std::filesystem::path& file, std::vector<int>& lines,
+                                  const std::string* content = nullptr, std::vector<std::string>* xTexts = nullptr)
 {
     std::vector<CurvePoint> points;
-    ReadTable(file, [&](RecordReader& reader) {
-        reader.ReadLine();
-        const long count = ReadCount(reader);
-        reader.ReadLine();
-        for (long i = 0; i < count; ++i) {
-            CurvePoint point;
-            lines.push_back(reader.Line());
-            point.x = reader.Number();
-            point.value = reader.Number();
-            points.push_back(point);
-        }
-    });
+    ReadTable(
+        file,
+        [&](RecordReader& reader) {
+            reader.ReadLine();
+            const long count = ReadCount(reader);
+            reader.ReadLine();
+            for (long i = 0; i < count; ++i) {
+                CurvePoint point;
+                lines.push_back(reader.Line());
+                const Field x = reader.ReadField();
+                point.x = reader.NumberOf(x);
+                if (xTexts) xTexts->push_back(TrimBlanks(x.text));
+                point.value = reader.Number();
+                points.push_back(point);
+            }
+        },
+        content);
     return points;
 }
 
@@ -129,40 +139,51 @@ double GetDefaultDLA(double frequency)
     return CurveLookUp(curve, frequency);
 }
 
-std::vector<CurvePoint> ReadDLATable(const std::filesystem::path& file)
+namespace {
+std::vector<CurvePoint> DLATable(const std::filesystem::path& file, const std::string* content)
 {
     std::vector<int> lines;
-    const std::vector<CurvePoint> points = ReadCurve(file, lines);
+    const std::vector<CurvePoint> points = ReadCurve(file, lines, content);
     if (points.empty()) Fail(file, "holds no points.");
     for (size_t i = 1; i < points.size(); ++i)
         if (points[i].x < points[i - 1].x)
             Fail(file, "is not in ascending order of frequency (line " + std::to_string(lines[i]) + ").");
     return points;
 }
+} // namespace
+
+std::vector<CurvePoint> ReadDLATable(const std::filesystem::path& file) { return DLATable(file, nullptr); }
 
 double GetDLAFromFrequency(double frequency) { return CurveLookUp(ReadDLATable(FactorTablePath(kDLATableFile)), frequency); }
 
 // ---- Phi factors ---------------------------------------------------------------------
 
-std::vector<PhiTableType> ReadPhiTable(const std::filesystem::path& file)
+namespace {
+std::vector<PhiTableType> PhiTable(const std::filesystem::path& file, const std::string* content)
 {
     std::vector<PhiTableType> table;
     long types = 0, vehicles = 0;
-    ReadTable(file, [&](RecordReader& reader) {
-        WalkPhiTable(
-            reader,
-            [&](long type, const std::string& typeName, const std::string& vehicle, double phi) {
-                if (table.empty() || table.back().factors.size() == static_cast<size_t>(vehicles))
-                    table.push_back(PhiTableType{static_cast<int>(type), typeName, {}});
-                table.back().factors.emplace_back(vehicle, phi);
-                return false;
-            },
-            &types, &vehicles);
-    });
+    ReadTable(
+        file,
+        [&](RecordReader& reader) {
+            WalkPhiTable(
+                reader,
+                [&](long type, const std::string& typeName, const std::string& vehicle, double phi) {
+                    if (table.empty() || table.back().factors.size() == static_cast<size_t>(vehicles))
+                        table.push_back(PhiTableType{static_cast<int>(type), typeName, {}});
+                    table.back().factors.emplace_back(vehicle, phi);
+                    return false;
+                },
+                &types, &vehicles);
+        },
+        content);
     if (types < 1) Fail(file, "holds no structure type.");
     if (vehicles < 1) Fail(file, "holds no design vehicle.");
     return table;
 }
+} // namespace
+
+std::vector<PhiTableType> ReadPhiTable(const std::filesystem::path& file) { return PhiTable(file, nullptr); }
 
 double GetPhiFactor(const std::string& vehicleName, int structureType)
 {
@@ -184,10 +205,11 @@ double GetPhiFactor(const std::string& vehicleName, int structureType)
 
 // ---- NT moment reduction factors -----------------------------------------------------
 
-std::vector<CurvePoint> ReadNTTable(const std::filesystem::path& file)
+namespace {
+std::vector<CurvePoint> NTTable(const std::filesystem::path& file, const std::string* content)
 {
     std::vector<int> lines;
-    const std::vector<CurvePoint> points = ReadCurve(file, lines);
+    const std::vector<CurvePoint> points = ReadCurve(file, lines, content);
     if (points.size() < 2) Fail(file, "holds fewer than two points; it needs two to give a factor.");
     for (size_t i = 0; i < points.size(); ++i) {
         if (!(points[i].value > 0))
@@ -197,6 +219,9 @@ std::vector<CurvePoint> ReadNTTable(const std::filesystem::path& file)
     }
     return points;
 }
+} // namespace
+
+std::vector<CurvePoint> ReadNTTable(const std::filesystem::path& file) { return NTTable(file, nullptr); }
 
 double NTFactor(const std::vector<CurvePoint>& table, double width)
 {
@@ -219,6 +244,93 @@ double NTFactor(const std::vector<CurvePoint>& table, double width)
 }
 
 double GetNTFactor(double width) { return NTFactor(ReadNTTable(FactorTablePath(kNTTableFile)), width); }
+
+// ---- The options form ----------------------------------------------------------------
+
+std::vector<CurvePoint> ReadDLAPointsForForm(const std::filesystem::path& file)
+{
+    std::vector<int> lines;
+    return ReadCurve(file, lines);
+}
+
+PhiTableCells ReadPhiCellsForForm(const std::filesystem::path& file)
+{
+    PhiTableCells cells;
+    ReadTable(file, [&](RecordReader& reader) {
+        reader.ReadLine();
+        const long types = ReadCount(reader);
+        const long vehicles = ReadCount(reader);
+        for (long t = 1; t <= types; ++t) {
+            reader.ReadField();
+            cells.typeNames.push_back(TrimBlanks(reader.Text()));
+            cells.factors.emplace_back();
+            for (long v = 1; v <= vehicles; ++v) {
+                const std::string vehicle = TrimBlanks(reader.Text());
+                if (t == 1) cells.vehicleNames.push_back(vehicle);
+                cells.factors.back().push_back(TrimBlanks(reader.Text()));
+            }
+        }
+    });
+    return cells;
+}
+
+NTTableCells ReadNTCellsForForm(const std::filesystem::path& file)
+{
+    NTTableCells cells;
+    std::vector<int> lines;
+    for (const CurvePoint& point : ReadCurve(file, lines, nullptr, &cells.widths)) cells.factors.push_back(point.value);
+    return cells;
+}
+
+size_t DLAPointCount(const std::vector<CellPair>& rows)
+{
+    size_t count = 0;
+    while (count < rows.size() && !rows[count].first.empty() && !rows[count].second.empty()) ++count;
+    return count;
+}
+
+std::string DLATableText(const std::vector<CellPair>& rows)
+{
+    const size_t count = DLAPointCount(rows);
+    std::string text = std::string("DYNAMIC LOAD ALLOWANCE VS FLEXURAL FREQUENCY OF STRUCTURE") + vbCrLf +
+                       PrintZoneLine({PrintItem("Number of points on curve, "), PrintItem(static_cast<double>(count))}) +
+                       vbCrLf + "Frequency & DLA values" + vbCrLf;
+    for (size_t i = 0; i < count; ++i) text += rows[i].first + "," + rows[i].second + vbCrLf;
+    return text;
+}
+
+std::string PhiTableText(const PhiTableCells& cells)
+{
+    std::string text = std::string("STATISTICALLY DERIVED PHI FACTORS FOR DESIGN VEHICLES / STRUCTURE TYPES") + vbCrLf +
+                       "Number of structure types," + std::to_string(cells.typeNames.size()) + vbCrLf +
+                       "Number of design vehicles," + std::to_string(cells.vehicleNames.size()) + vbCrLf;
+    for (size_t t = 0; t < cells.typeNames.size(); ++t) {
+        text += std::to_string(t + 1) + "," + cells.typeNames[t] + vbCrLf;
+        for (size_t v = 0; v < cells.vehicleNames.size(); ++v) {
+            const bool has = t < cells.factors.size() && v < cells.factors[t].size();
+            text += cells.vehicleNames[v] + "," + (has ? cells.factors[t][v] : std::string()) + vbCrLf;
+        }
+    }
+    return text;
+}
+
+std::string NTTableText(const std::vector<CellPair>& rows)
+{
+    std::string text = std::string("VEHICLE MOMENT REDUCTION FACTORS FOR DTW (NT) SINGLE LANE BRIDGES") + vbCrLf +
+                       "Number of points defining curve," + std::to_string(rows.size()) + vbCrLf +
+                       "Width of widest axle in vehicle , Moment reduction factor" + vbCrLf;
+    for (const CellPair& row : rows) text += row.first + "," + row.second + vbCrLf;
+    return text;
+}
+
+void WriteFactorTable(const std::string& fileName, const std::string& text)
+{
+    const std::filesystem::path file = FactorTablePath(fileName);
+    if (fileName == kDLATableFile) DLATable(file, &text);
+    else if (fileName == kPhiTableFile) PhiTable(file, &text);
+    else if (fileName == kNTTableFile) NTTable(file, &text);
+    ReplaceFile(file, text);
+}
 
 // ---- The check before a run ----------------------------------------------------------
 

@@ -97,6 +97,44 @@ double NTFactor(const std::vector<CurvePoint>& table, double width);
 // NTFactor of "NT-FACT.DAT", read anew.
 double GetNTFactor(double width);
 
+// ---- The options form: the tables as its grids show them, and the writers -----------
+
+// What the options form shows of each table, read without the analysis's tests of
+// usability, so that a table the analysis refuses still shows and can be mended. Each
+// throws FactorTableError for a file that is missing or cannot be read as a table.
+// The DLA points (as many as the count says, numbers).
+std::vector<CurvePoint> ReadDLAPointsForForm(const std::filesystem::path& file);
+// The phi table: type names, vehicle names (from the first block) and factors as the
+// file's texts, trimmed (factors[t][v] for type t and vehicle v, from 0).
+struct PhiTableCells {
+    std::vector<std::string> typeNames;
+    std::vector<std::string> vehicleNames;
+    std::vector<std::vector<std::string>> factors;
+    bool operator==(const PhiTableCells&) const = default;
+};
+PhiTableCells ReadPhiCellsForForm(const std::filesystem::path& file);
+// The NT points: widths as the file's texts, trimmed, and factors as numbers.
+struct NTTableCells {
+    std::vector<std::string> widths;
+    std::vector<double> factors;
+    bool operator==(const NTTableCells&) const = default;
+};
+NTTableCells ReadNTCellsForForm(const std::filesystem::path& file);
+
+// The grids' cells as the files hold them. A DLA table holds the rows before the first
+// row with an empty cell; the phi blocks are numbered 1 to T by their position.
+using CellPair = std::pair<std::string, std::string>;
+size_t DLAPointCount(const std::vector<CellPair>& rows);
+std::string DLATableText(const std::vector<CellPair>& rows);
+std::string PhiTableText(const PhiTableCells& cells);
+std::string NTTableText(const std::vector<CellPair>& rows);
+
+// Replaces the table `fileName` of the program folder with `text`, only when the
+// analysis's reader of that table accepts the text (otherwise every later analysis would
+// refuse to start): a refused text throws FactorTableError with the reader's message and
+// the old file stays; a failed write throws FileWriteError and the old file stays.
+void WriteFactorTable(const std::string& fileName, const std::string& text);
+
 // ---- The check before a run ----------------------------------------------------------
 
 struct FactorTableFault {

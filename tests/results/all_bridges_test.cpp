@@ -516,6 +516,30 @@ TEST_F(AllBridgesTwoWay, RestrictedOnlyWithNotesHasEightNotes)
     EXPECT_EQ(Page(), test::HandPage("Analysis Results", body));
 }
 
+// A number typed with its "KV" keeps it once, in any letter case.
+TEST_F(AllBridgesTwoWay, HeadingNamesTheKvNumberOnce)
+{
+    for (const char* number : {"KV2431", "kv2431", "2431"}) {
+        gJobID.KVNumber = number;
+        PrintReportAllBridges(results, true, false);
+        const std::string expected = std::string("<H4>") + (number[0] == '2' ? "KV" : "") + number + ":&nbsp;";
+        EXPECT_NE(Page().find(expected), std::string::npos) << number;
+    }
+}
+
+// An override reaches the page: the forward visit of 1001 overridden to OK shows the
+// override in place of its restricted rows.
+TEST_F(AllBridgesTwoWay, OverriddenVisitFollowsTheOverride)
+{
+    results.mCurrentIndex = 1;
+    ASSERT_EQ(results.mRestrictedResults[1].PlanNo, "1001");
+    results.ChangeRestriction(1);
+    PrintReportAllBridges(results, true, false);
+    const std::string page = Page();
+    EXPECT_NE(page.find("* OK *"), std::string::npos);
+    EXPECT_EQ(page.find(Crlf(kRows1001)), std::string::npos);
+}
+
 // ---- Rows of one structure on a one-way route ---------------------------------------------------
 
 // A record of structure 1001, visit 1, as the log reader fills it.

@@ -289,16 +289,49 @@ TEST_F(SummaryHeadings, MissingFileIsOfferedAsEightEmptyLinesToFillIn)
                                      "Applicant"}));
 }
 
-TEST_F(SummaryHeadings, ShortFileGrowsToEightLinesWhenTheUserAddsThem)
+TEST_F(SummaryHeadings, ShortFileIsOfferedWithItsMissingLinesEmpty)
 {
     WriteFile(CrLfLines({"1", "2", "3", "4", "5", "Ref:</>No:"}));
     SummaryHeadingsEditor dialog;
     ASSERT_TRUE(dialog.Load());
-    EXPECT_EQ(dialog.mHeaderLineCount, 6);
+    EXPECT_EQ(dialog.mHeaderLineCount, 8);
+    const std::string text = dialog.Text();
+    EXPECT_EQ(text.substr(text.size() - 20), "\r\nLINE 7: \r\nLINE 8: ");
+    // Saved as shown: the two missing lines are written empty.
     dialog.TextChanged();
     ui.Answer(vbOK);
-    ASSERT_EQ(dialog.Save(dialog.Text() + "\r\nLINE 7: Seven\r\nLINE 8: Eight"), SummaryHeadingsEditor::SaveResult::Saved);
+    ASSERT_EQ(dialog.Save(text), SummaryHeadingsEditor::SaveResult::Saved);
+    EXPECT_EQ(ReadFile(), CrLfLines({"1", "2", "3", "4", "5", "Ref:</>No:", "<Blank>", "<Blank>"}));
+    // Filled in, they hold what was typed.
+    ui.Answer(vbOK);
+    std::string filled = text.substr(0, text.size() - 20) + "\r\nLINE 7: Seven\r\nLINE 8: Eight";
+    ASSERT_EQ(dialog.Save(filled), SummaryHeadingsEditor::SaveResult::Saved);
     EXPECT_EQ(ReadFile(), CrLfLines({"1", "2", "3", "4", "5", "Ref:</>No:", "Seven", "Eight"}));
+}
+
+// A label line with one label empty shows that label's place as blanks; saved as shown,
+// it comes back unchanged.
+TEST_F(SummaryHeadings, LabelLineWithOneEmptyLabelSavesBackUnchanged)
+{
+    for (const std::string labels : {"</>Permit No:", "Our Ref:</>"}) {
+        WriteFile(CrLfLines({"1", "2", "3", "4", "5", labels, "7", "8"}));
+        SummaryHeadingsEditor dialog;
+        ASSERT_TRUE(dialog.Load());
+        dialog.TextChanged();
+        ui.Answer(vbOK);
+        ASSERT_EQ(dialog.Save(dialog.Text()), SummaryHeadingsEditor::SaveResult::Saved) << labels;
+        EXPECT_EQ(ReadFile(), CrLfLines({"1", "2", "3", "4", "5", labels, "7", "8"}));
+    }
+    // One label alone, without the blanks that part two, is still refused.
+    WriteFile(CrLfLines(kStandardFile));
+    SummaryHeadingsEditor dialog;
+    ASSERT_TRUE(dialog.Load());
+    dialog.TextChanged();
+    ui.Answer(vbOK);
+    EXPECT_EQ(dialog.Save(BoxText({"LINE 1: a", "LINE 2: b", "LINE 3: c", "LINE 4: d", "LINE 5: e",
+                                   "LINE 6:   Permit No:", "LINE 7: g", "LINE 8: h"})),
+              SummaryHeadingsEditor::SaveResult::Refused);
+    EXPECT_EQ(ReadFile(), CrLfLines(kStandardFile));
 }
 
 TEST_F(SummaryHeadings, UnreadableFileClosesTheDialog)

@@ -1,5 +1,6 @@
 #include "results/results_window.h"
 #include "results/section_results.h"
+#include "store/job.h"
 #include "store/settings.h"
 #include "store/store_globals.h"
 #include "support/temp_install.h"
@@ -93,6 +94,20 @@ TEST(ResultsNavigation, ButtonsFollowThePosition)
     EXPECT_EQ(s.UpdateNavigationButtons(), (B{true, true, false, false}));
     // A list of one: first and previous off, next and last on.
     EXPECT_EQ(List({"A"}).UpdateNavigationButtons(), (B{false, false, true, true}));
+}
+
+TEST(ResultsWindowCaption, NamesTheKvNumberOnce)
+{
+    test::ResetStoreGlobals();
+    const std::pair<const char*, const char*> cases[] = {
+        {"123", "Analysis Results:  KV123"}, {"kv123", "Analysis Results:  kv123"}, {"", "Analysis Results:  KV"},
+        {"Kv9", "Analysis Results:  Kv9"},   {"K", "Analysis Results:  KVK"},
+    };
+    for (const auto& [number, caption] : cases) {
+        gJobID.KVNumber = number;
+        EXPECT_EQ(ResultsWindowCaption(), caption);
+    }
+    test::ResetStoreGlobals();
 }
 
 // ---- Override -------------------------------------------------------------------------

@@ -44,6 +44,9 @@ int QtUiBackend::AnswerOf(int standardButton)
 
 QMessageBox* QtUiBackend::BuildMessageBox(const MsgBoxCall& call, QWidget* parent)
 {
+    // A box belongs to the modal window in front (the progress window during a run),
+    // else to the active one.
+    if (!parent) parent = QApplication::activeModalWidget();
     auto* box = new QMessageBox(parent ? parent : QApplication::activeWindow());
     box->setWindowTitle(ToQt(call.title));
     box->setText(ToQt(call.text));

@@ -1,0 +1,120 @@
+#include "app/main_commands.h"
+
+#include "analysis/analysis_hooks.h"
+#include "platform/paths.h"
+#include "platform/system.h"
+#include "platform/ui.h"
+#include "platform/vb_format.h"
+#include "results/vehicle_report.h"
+#include "store/form_helpers.h"
+#include "store/form_hooks.h"
+#include "store/helpers.h"
+#include "store/job.h"
+#include "store/saved_applications.h"
+#include "store/security.h"
+#include "store/settings.h"
+#include "store/working_copy.h"
+
+#include <filesystem>
+
+namespace orvex {
+
+bool EditCheck()
+{
+    if (gEditPrivilege) return true;
+    ShowNotAuthorisedMessage();
+    return false;
+}
+
+bool ResultsCheck()
+{
+    if (ResultsWindow().Visible()) return true;
+    MsgBox("Report unavailable - analysis must first be performed!", vbOKOnly);
+    return false;
+}
+
+bool EmptyJobCheck()
+{
+    if (gJobID.CompanyName.empty() && gJobID.RouteDescription.empty() && gJobID.KVVDescription.empty()) return true;
+    MsgBox(std::string("Cannot create/edit links with a KV job active!  You must clear it first.") + vbCrLf +
+               "(Click <Begin New Application> in the Job ID tab)",
+           vbOKOnly);
+    return false;
+}
+
+bool ClearingQuestion()
+{
+    if (gRouteHeader.NumLinks <= 0) return true;
+    if (MsgBox("Warning! The current KV Application data will be cleared. Do you want to continue?", vbYesNo) != vbYes)
+        return false;
+    BeginNewApplication();
+    DisableResultMenus();
+    return true;
+}
+
+bool BeginAnalysisAllowed()
+{
+    if (gRouteHeader.NumLinks <= 0 || gCurrentKVV.NumberOfAxles <= 0) {
+        MsgBox("WARNING!  Essential Route or Vehicle data is either missing or incorrect.", vbOKOnly);
+        return false;
+    }
+    gApplicationSaved = false;
+    return true;
+}
+
+namespace {
+
+void OpenLog(const std::string& failure)
+{
+    bool started = false;
+    try {
+        const std::filesystem::path log = FileIn(gDefaults.TempDir, "Log.dat", "TempDir");
+        started = std::filesystem::is_regular_file(log) && LaunchProgram(gDefaults.ReportEditor, log.string());
+    } catch (const std::exception&) {
+        started = false; // no temporary-files folder: no log
+    }
+    if (!started) MsgBox(failure, vbOKOnly);
+}
+
+} // namespace
+
+void EditLogFile() { OpenLog("Report Editor not specified or no Log.dat file."); }
+
+void PrintLogFile() { OpenLog("Report Editor may not be properly specified or the Log file may not exist"); }
+
+bool NewKVJobStart()
+{
+    if (!Trim(gJobID.CompanyName).empty() && !gApplicationSaved &&
+        MsgBox("Do you wish to first save the KV Application data?", vbYesNo) == vbYes) {
+        JobEntryForm().ReadFromDisplay();
+        // A number saved already opens the overwrite prompt on this job: it must not be
+        // cleared under the prompt, whose Continue would then store the empty job.
+        if (!SaveApplication()) return false;
+    }
+    gApplicationSaved = false;
+    gStdRouteMode = false;
+    gPlanFromRoute = false;
+    return true;
+}
+
+void NewKVJobFinish()
+{
+    DisableResultMenus();
+    BeginNewApplication();
+}
+
+void PrintVehicleData()
+{
+    if (!gCurrentKVV.Number.empty()) PrintReportVehicle();
+}
+
+void BackupData() { SaveJobToTempFiles(); }
+
+void RecoverData()
+{
+    gApplicationSaved = false;
+    LoadJobFromTempFiles();
+    JobEntryForm().UpdateDisplay();
+}
+
+} // namespace orvex

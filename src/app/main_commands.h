@@ -1,0 +1,49 @@
+// The main window's commands as far as they need no window: the four checks that guard
+// them (edit right, finished analysis, empty job, clearing the job), the refusal of an
+// analysis without route or vehicle, the log-file commands, the record side of File >
+// New KV job and of the hidden backup and recovery items, and the vehicle report. The
+// window (app/forms/frmMain) runs them and opens the forms.
+#pragma once
+
+namespace orvex {
+
+// Edit check: the current user may edit the databases; otherwise the unauthorised-edit
+// box and false.
+bool EditCheck();
+// Results check: the results window is shown (an analysis has been shown in this run);
+// otherwise "Report unavailable - analysis must first be performed!" and false.
+bool ResultsCheck();
+// Empty-job check of the link commands: no job is active; otherwise the box that asks
+// to clear it first, and false.
+bool EmptyJobCheck();
+// Clearing question, asked only while the job route has links: Yes begins a new
+// application and switches the job menus off; anything else returns false.
+bool ClearingQuestion();
+
+// Analysis > Begin analysis before it presses the job form's button: false, after its
+// box, without a route or without axles; otherwise the job counts as changed.
+bool BeginAnalysisAllowed();
+
+// Edit > Log File and Print > Log file: the report editor on "Log.dat" of the
+// temporary-files folder (in the letter case it has there). A log that is not there or
+// an editor that does not start gets the command's box.
+void EditLogFile();
+void PrintLogFile();
+
+// File > New KV job up to the window's part: the save question for a named job not
+// saved; Yes reads the form and saves. False when that save did not complete (the job
+// then stays as it is, with the overwrite prompt open on it); otherwise the flags are
+// cleared and true: the caller shows the job form on its first tab and then runs
+// NewKVJobFinish.
+bool NewKVJobStart();
+// The job menus switched off and a new application begun.
+void NewKVJobFinish();
+
+// Print > Vehicle Data: the vehicle report, only for a vehicle with a number.
+void PrintVehicleData();
+
+// The hidden File items: the working copy written, or read back and shown.
+void BackupData();
+void RecoverData();
+
+} // namespace orvex
