@@ -2,6 +2,9 @@
 
 #include "app/forms/frmSectionEntry.h"
 #include "app/startup.h"
+#include "results/forms/frmChangeRestriction.h"
+#include "results/forms/frmSectionResults.h"
+#include "results/forms/results_commands.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/ui.h"
 #include "store/job.h"
@@ -238,6 +241,7 @@ frmMain::frmMain()
     BuildToolbar();
 
     RegisterForm("frmSectionEntry", [] { return new frmSectionEntry(); }, true);
+    RegisterForm("frmSectionResults", [] { return new frmSectionResults(); }, true);
 
     if (!TheMainForm()) TheMainForm() = this;
     RegisterMainWindow(this);
@@ -492,6 +496,7 @@ void frmMain::Toolbar1_ButtonClick(int index)
     case 9: mnuUpdatePlanUpdateBridgeStructureData_Click(); break;
     case 11: mnuBeginAnalysis_Click(); break;
     case 12: mnuReviewRestrictions_Click(); break;
+    case 13: ReportsTabButton(); break;
     case 14: mnuFactoredMomentEnvelopes_Click(); break;
     case 16: mnuCreateEditLinkData_Click(); break;
     case 17: mnuCreateNonStdRoute_Click(); break;
@@ -508,8 +513,8 @@ void frmMain::mnuLoadPreviousJob_Click() {}
 void frmMain::mnuSaveCurrentKVApplication_Click() {}
 void frmMain::mnuBackupData_Click() {}
 void frmMain::mnuRecoverData_Click() {}
-void frmMain::mnuMinute_Click() {}
-void frmMain::mnuRestrictions_Click() {}
+void frmMain::mnuMinute_Click() { EditMinuteCommand(); }
+void frmMain::mnuRestrictions_Click() { ReviewRestrictionsCommand(); }
 void frmMain::mnudefaultdistributionfactors_Click() {}
 void frmMain::mnuDLA_Click() {}
 void frmMain::mnuPhi_Click() {}
@@ -533,7 +538,7 @@ void frmMain::mnuDeleteKVR_Click() {}
 void frmMain::mnuEditRoute_Click() {}
 void frmMain::mnuPrintCurrentRoute_Click() {}
 void frmMain::mnuPrintBridgesOnRoute_Click() {}
-void frmMain::mnuViewRouteBridgeDetails_Click() {}
+void frmMain::mnuViewRouteBridgeDetails_Click() { PrintAllBridgesCommand(); }
 void frmMain::mnuListRoutesInDBbyNumber_Click() {}
 void frmMain::mnuListRoutesInDatabse_Click() {}
 void frmMain::mnuCreateNewLink_Click() {}
@@ -544,20 +549,20 @@ void frmMain::mnuListAllLinks_Click() {}
 void frmMain::mnuAnalysisPrintingOptions_Click() {}
 void frmMain::mnuAddRoad_Click() {}
 void frmMain::mnuBeginAnalysis_Click() {}
-void frmMain::mnuReviewRestrictions_Click() {}
-void frmMain::mnuViewEditPrintMinute_Click() {}
+void frmMain::mnuReviewRestrictions_Click() { ReviewRestrictionsCommand(); }
+void frmMain::mnuViewEditPrintMinute_Click() { ViewEditPrintMinuteCommand(); }
 void frmMain::mnuCreateBlankMinute_Click() {}
-void frmMain::mnuRestrictedBridgeList_Click() {}
-void frmMain::mnuAllBridgesOnRoute_Click() {}
-void frmMain::mnuFactoredMomentEnvelopes_Click() {}
-void frmMain::mnuUnfactoredMomentEnvelopes_Click() {}
-void frmMain::mnuPrintMinute_Click() {}
+void frmMain::mnuRestrictedBridgeList_Click() { BridgeListCommand(true); }
+void frmMain::mnuAllBridgesOnRoute_Click() { BridgeListCommand(false); }
+void frmMain::mnuFactoredMomentEnvelopes_Click() { EnvelopesTabCommand(); }
+void frmMain::mnuUnfactoredMomentEnvelopes_Click() { EnvelopesTabCommand(); }
+void frmMain::mnuPrintMinute_Click() { PrintMinuteCommand(); }
 void frmMain::mnuPrintRouteData_Click() {}
 void frmMain::mnuPrintVehicleData_Click() {}
-void frmMain::mnuPrintRestrictedBridgeList_Click() {}
-void frmMain::mnuPrintAllBridges_Click() {}
-void frmMain::mnuPrintFactoredMomentEnvelopes_Click() {}
-void frmMain::mnuPrintUnfactoredMVEnvelopes_Click() {}
+void frmMain::mnuPrintRestrictedBridgeList_Click() { BridgeListCommand(true); }
+void frmMain::mnuPrintAllBridges_Click() { PrintAllBridgesCommand(); }
+void frmMain::mnuPrintFactoredMomentEnvelopes_Click() { PrintEnvelopesCommand(); }
+void frmMain::mnuPrintUnfactoredMVEnvelopes_Click() { PrintEnvelopesCommand(); }
 void frmMain::mnuPrintLogFile_Click() {}
 void frmMain::mnuPrintStructureData_Click() {}
 void frmMain::mnuUpdatePlanUpdateBridgeStructureData_Click() {}
@@ -574,7 +579,7 @@ void frmMain::mnuPhiFactors_Click() {}
 void frmMain::mnuNTFactors_Click() {}
 void frmMain::mnuSetScreenResolution_Click() {}
 void frmMain::mnuSecuritySettings_Click() {}
-void frmMain::mnuSummaryReportHeadings_Click() {}
+void frmMain::mnuSummaryReportHeadings_Click() { SummaryHeadingsCommand(); }
 void frmMain::mnuUserGuide_Click() {}
 void frmMain::mnuHowTo_Click() {}
 void frmMain::mnuKeywordSearch_Click() {}
