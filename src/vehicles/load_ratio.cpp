@@ -4,7 +4,7 @@
 #include "platform/record_file.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
-#include "store/design_vehicles.h"
+#include "vehicles/vehicle_library.h"
 #include "store/helpers.h"
 #include "vehicles/load_ratio_reports.h"
 
@@ -22,59 +22,50 @@ double At(const std::vector<double>& values, int index)
     return index >= 0 && static_cast<size_t>(index) < values.size() ? values[index] : 0.0;
 }
 
-std::filesystem::path DatabaseFile(const std::string& dataDirectory, const std::string& name)
+std::filesystem::path StudyDatabaseFile(const std::string& dataDirectory, const std::string& name)
 {
     return FileIn(dataDirectory, name, "DataDirectory");
 }
 
 
 // The column's vehicle as the library holds it under the name as it stands: the UDL of
-// the first list record of that name, and its axle rows, which must number 1, 2, ... in
-// order.
+// the first list record of that name (the header record read like any other), and its
+// axle rows, which must number 1, 2, ... in order.
 DesignColumnVehicle ReadDesignColumn(const std::string& dataDirectory, const std::string& vehName)
 {
-    DesignColumnVehicle vehicle;
-    const auto fail = [&](const std::filesystem::path& file, const std::string& why) {
-        throw LoadRatioError("ERROR!" + std::string(vbCrLf) + "The design vehicle library file " + file.string() +
-                             " " + why + vbCrLf + "Vehicle: " + vehName + vbCrLf + "No ratios have been calculated.");
+    const auto fail = [&](const std::string& why) {
+        throw LoadRatioError("ERROR!" + std::string(vbCrLf) + why + vbCrLf + "Vehicle: " + vehName + vbCrLf +
+                             "No ratios have been calculated.");
     };
-    std::filesystem::path list, details;
+    DesignColumnVehicle vehicle;
+    std::filesystem::path folder;
     try {
-        list = DatabaseFile(dataDirectory, kDesignVehiclesFile);
-        details = DatabaseFile(dataDirectory, kDesignVehicleDetailsFile);
+        folder = FolderSetting(dataDirectory, "DataDirectory");
     } catch (const EmptySettingError&) {
-        fail(kDesignVehiclesFile, "cannot be found: the database folder is not set.");
+        fail("The design vehicle library cannot be read: the database folder is not set.");
     }
     try {
-        RecordReader reader(list);
-        while (!reader.AtEnd()) {
-            const std::vector<Field> record = reader.ReadRecord(4);
-            if (UCase(Trim(record[0].text)) == vehName) {
-                vehicle.UDL = Val(record[3].text);
+        for (const VehicleListEntry& entry : ReadVehicleList(VehicleLibrary::Design, ListStart::FirstLine, folder)) {
+            if (UCase(Trim(entry.Name)) == vehName) {
+                vehicle.UDL = ReadingFile(LibraryListFile(VehicleLibrary::Design, folder), [&] { return Val(entry.UDL); });
                 break;
             }
         }
-    } catch (const FileOpenError&) {
-        fail(list, "cannot be opened.");
-    } catch (const RecordError& e) {
-        fail(list, "cannot be read (line " + std::to_string(e.line) + ": " + e.problem + ").");
-    }
-    try {
-        RecordReader reader(details);
-        while (!reader.AtEnd()) {
-            const std::vector<Field> record = reader.ReadRecord(4);
-            if (UCase(Trim(record[0].text)) != vehName) continue;
-            const int expected = vehicle.train.NumAxles() + 1;
-            if (RoundHalfEven(Val(record[1].text)) != expected)
-                fail(details, "lists the axles out of order at line " + std::to_string(record[0].line) + ": axle " +
-                                  Trim(record[1].text) + " where axle " + std::to_string(expected) + " should stand.");
-            vehicle.train.AxleForce.push_back(Val(record[2].text));
-            vehicle.train.AxlePosition.push_back(Val(record[3].text));
+        const StoreFile axleFile = LibraryAxleFile(VehicleLibrary::Design, folder);
+        for (const VehicleAxleRow& row : ReadAxleRows(VehicleLibrary::Design, vehName, folder)) {
+            // Rows named with other blanks or letters than the study's capitals belong to the
+            // vehicle only when the study would have matched them.
+            if (UCase(Trim(row.Name)) != vehName) continue;
+            const long expected = vehicle.train.NumAxles() + 1;
+            if (row.Axle() != expected)
+                fail("The axle rows of " + axleFile.path.string() + " are out of order at line " +
+                     std::to_string(row.Line) + ": axle " + Trim(row.AxleNumber) + " where axle " +
+                     std::to_string(expected) + " should stand.");
+            vehicle.train.AxleForce.push_back(row.LoadValue());
+            vehicle.train.AxlePosition.push_back(row.DistanceValue());
         }
-    } catch (const FileOpenError&) {
-        fail(details, "cannot be opened.");
-    } catch (const RecordError& e) {
-        fail(details, "cannot be read (line " + std::to_string(e.line) + ": " + e.problem + ").");
+    } catch (const DatabaseFileError& e) {
+        fail(e.what());
     }
     return vehicle;
 }
@@ -218,12 +209,17 @@ std::optional<std::vector<double>> ReadStandardSpans(const std::filesystem::path
         // An unclosed quote: whatever the line holds is taken as it stands.
     }
     std::vector<double> spans;
-    size_t comma;
-    while ((comma = text.find(',')) != std::string::npos) {
-        spans.push_back(Val(text.substr(0, comma)));
-        text = text.substr(comma + 1);
+    try {
+        size_t comma;
+        while ((comma = text.find(',')) != std::string::npos) {
+            spans.push_back(Val(text.substr(0, comma)));
+            text = text.substr(comma + 1);
+        }
+        spans.push_back(Val(text));
+    } catch (const NumberOverflow& e) {
+        throw LoadRatioError("ERROR!" + std::string(vbCrLf) + "The file " + file.string() + " cannot be read: " +
+                             e.what() + ".");
     }
-    spans.push_back(Val(text));
     return spans;
 }
 
@@ -285,7 +281,7 @@ EnvelopeColumn ReadDesignEnvelope(const std::filesystem::path& file, int spanMod
         try {
             while (rows.size() < R && !reader.AtEnd()) {
                 const std::vector<Field> f = reader.ReadRecord(4);
-                rows.push_back({Val(f[0].text), Val(f[1].text), Val(f[2].text)});
+                rows.push_back({reader.LenientOf(f[0]), reader.LenientOf(f[1]), reader.LenientOf(f[2])});
             }
         } catch (const RecordError&) {
             // The rows read so far stand; the report below names the shortfall.
@@ -408,7 +404,7 @@ SimpleStudyResult ComputeSimpleSpanLoadRatios(const SimpleStudyInput& input, std
 
     std::optional<std::vector<double>> standard;
     try {
-        standard = ReadStandardSpans(DatabaseFile(input.dataDirectory, kStandardSpansFile));
+        standard = ReadStandardSpans(StudyDatabaseFile(input.dataDirectory, kStandardSpansFile));
     } catch (const EmptySettingError&) {
     }
     if (!standard)
@@ -476,7 +472,7 @@ SimpleStudyResult ComputeSimpleSpanLoadRatios(const SimpleStudyInput& input, std
         } else {
             std::filesystem::path file;
             try {
-                file = DatabaseFile(input.dataDirectory, kEnvelopeFilePrefix + vehName + ".txt");
+                file = StudyDatabaseFile(input.dataDirectory, kEnvelopeFilePrefix + vehName + ".txt");
             } catch (const EmptySettingError&) {
                 file = kEnvelopeFilePrefix + vehName + ".txt";
             }

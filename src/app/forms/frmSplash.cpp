@@ -2,16 +2,15 @@
 
 #include "app/forms/frmMain.h"
 #include "app/startup.h"
+#include "store/forms/form_utils.h"
 #include "store/settings.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 #include <QTimer>
 
 namespace orvex {
@@ -91,8 +90,7 @@ frmSplash::frmSplash()
 void frmSplash::Form_Load()
 {
     ReadDefaultsFile();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreForm(this); // on the screen: nothing else places a borderless window
     lblVersionNumber->setText(QString::fromStdString(VersionText()));
     Timer1->start();
 }

@@ -1,0 +1,34 @@
+// A workbook of one sheet written with libxlsxwriter: where the program hands results to
+// a spreadsheet program, it writes them as an .xlsx file and opens that.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+// A cell: a text, or a number shown with a fixed count of decimals.
+struct XlsxCell {
+    std::string text;              // Windows-1252, as the program's files hold it
+    std::optional<double> number;
+    int decimals = 0;
+    bool operator==(const XlsxCell&) const = default;
+
+    static XlsxCell Text(std::string text) { return {std::move(text), std::nullopt, 0}; }
+    static XlsxCell Number(double value, int decimals) { return {"", value, decimals}; }
+};
+
+struct XlsxSheet {
+    std::string name = "Sheet1";
+    std::vector<std::vector<XlsxCell>> rows;
+    double columnWidth = 0;        // characters; 0 keeps the spreadsheet's default
+    bool centreNumbers = false;
+};
+
+// Writes the workbook whole: into a temporary file beside `file`, renamed over it when
+// complete. Throws FileWriteError naming the file.
+void WriteXlsxFile(const std::filesystem::path& file, const XlsxSheet& sheet);
+
+} // namespace orvex
