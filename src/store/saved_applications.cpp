@@ -495,7 +495,11 @@ bool BackupApplicationFiles(int mode)
         }
         ReplaceTogether(changes);
         std::error_code ec;
-        if (vazMissing) std::filesystem::remove(to[kVaz].path, ec);
+        // A "vaz.txt" that should have gone and is still there is a failure too.
+        if (vazMissing && !std::filesystem::remove(to[kVaz].path, ec) && ec) {
+            CloseAllOpenFiles();
+            return false;
+        }
     } catch (const std::exception&) {
         CloseAllOpenFiles();
         return false;

@@ -421,5 +421,16 @@ TEST_F(SavedApplications, BackupAndRestoreCopyTheSevenFilesTogether)
     EXPECT_EQ(Snapshot(), deleted);
 }
 
+// A restore that cannot take away the "vaz.txt" made after the backup says so.
+TEST_F(SavedApplications, ARestoreThatCannotRemoveTheNewerVazFails)
+{
+    ui.Answer(vbOK);
+    ASSERT_TRUE(SaveApplication());
+    ASSERT_TRUE(BackupApplicationFiles(1));
+    std::filesystem::create_directories(App("vaz.txt") / "held");
+    EXPECT_FALSE(BackupApplicationFiles(0));
+    EXPECT_TRUE(std::filesystem::exists(App("vaz.txt") / "held"));
+}
+
 } // namespace
 } // namespace orvex
