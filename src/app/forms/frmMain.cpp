@@ -20,6 +20,7 @@
 #include "store/structure.h"
 #include "store/working_copy.h"
 #include "structures/forms/frmSectionPlan.h"
+#include "structures/forms/frmStructDatabaseTable.h"
 #include "vehicles/forms/frmDeleteDesignVeh.h"
 #include "vehicles/forms/frmDesignVehicle.h"
 #include "vehicles/forms/frmLegalVehicle.h"
@@ -258,6 +259,7 @@ frmMain::frmMain()
     RegisterForm("frmSectionResults", [] { return new frmSectionResults(); }, true);
     RegisterForm("frmSectionPlan", [] { return new frmSectionPlan(); }, true);
     RegisterForm("frmSectionOptions", [] { return new frmSectionOptions(); }, true);
+    RegisterForm("frmStructDatabaseTable", [] { return new frmStructDatabaseTable(); }, false);
 
     if (!TheMainForm()) TheMainForm() = this;
     RegisterMainWindow(this);
@@ -720,10 +722,19 @@ void frmMain::mnuPrintStructureData_Click() {}
 
 void frmMain::mnuUpdatePlanUpdateBridgeStructureData_Click() { frmSectionPlan::ShowWithStructureList(); }
 void frmMain::mnuSearchDatabse_Click() {}
-void frmMain::mnuEditStrucDBdataTable_Click() { gDbTableNo = 1; }
-void frmMain::mnuEditStrucSpanDetailsTable_Click() { gDbTableNo = 2; }
-void frmMain::mnuEditSScapacitiesTable_Click() { gDbTableNo = 3; }
-void frmMain::mnuEditContCapacitiesTable_Click() { gDbTableNo = 4; }
+// The table view loads on the table gDbTableNo names; while it is open it keeps its own
+// table and only comes to the front.
+static void ShowStructureTable(frmMain& main, int16_t table)
+{
+    gDbTableNo = table;
+    main.ShowForm("frmStructDatabaseTable");
+    main.FrontForm("frmStructDatabaseTable");
+}
+
+void frmMain::mnuEditStrucDBdataTable_Click() { ShowStructureTable(*this, 1); }
+void frmMain::mnuEditStrucSpanDetailsTable_Click() { ShowStructureTable(*this, 2); }
+void frmMain::mnuEditSScapacitiesTable_Click() { ShowStructureTable(*this, 3); }
+void frmMain::mnuEditContCapacitiesTable_Click() { ShowStructureTable(*this, 4); }
 
 // ---- Options -----------------------------------------------------------------------------------
 
