@@ -68,6 +68,18 @@ void WriteXlsxFile(const std::filesystem::path& file, const XlsxSheet& sheet)
             if (columns > 0)
                 worksheet_set_column(ws, 0, static_cast<lxw_col_t>(columns - 1), sheet.columnWidth, nullptr);
         }
+        // Columns of their own: the width, and the alignment of their text cells.
+        std::map<int, lxw_format*> columnFormats;
+        for (const XlsxColumn& column : sheet.columns) {
+            lxw_format* f = nullptr;
+            if (column.align != XlsxAlign::None) {
+                f = workbook_add_format(book.get());
+                format_set_align(f, column.align == XlsxAlign::Left ? LXW_ALIGN_LEFT : LXW_ALIGN_CENTER);
+                columnFormats[column.index] = f;
+            }
+            const auto col = static_cast<lxw_col_t>(column.index);
+            worksheet_set_column(ws, col, col, column.width > 0 ? column.width : LXW_DEF_COL_WIDTH, f);
+        }
         for (size_t r = 0; r < sheet.rows.size(); ++r) {
             for (size_t c = 0; c < sheet.rows[r].size(); ++c) {
                 const XlsxCell& cell = sheet.rows[r][c];
@@ -76,7 +88,9 @@ void WriteXlsxFile(const std::filesystem::path& file, const XlsxSheet& sheet)
                 lxw_error error = LXW_NO_ERROR;
                 if (cell.number) error = worksheet_write_number(ws, row, col, *cell.number, format(cell.decimals));
                 else if (!cell.text.empty())
-                    error = worksheet_write_string(ws, row, col, Cp1252ToUtf8(cell.text).c_str(), nullptr);
+                    error = worksheet_write_string(ws, row, col, Cp1252ToUtf8(cell.text).c_str(),
+                                                   columnFormats.count(static_cast<int>(c)) ? columnFormats[static_cast<int>(c)]
+                                                                                            : nullptr);
                 if (error != LXW_NO_ERROR) fail(lxw_strerror(error));
             }
         }

@@ -20,11 +20,21 @@ struct XlsxCell {
     static XlsxCell Number(double value, int decimals) { return {"", value, decimals}; }
 };
 
+enum class XlsxAlign { None, Left, Centre };
+
+// The width (characters; 0 keeps the default) and alignment of one column, from 0.
+struct XlsxColumn {
+    int index = 0;
+    double width = 0;
+    XlsxAlign align = XlsxAlign::None;
+};
+
 struct XlsxSheet {
     std::string name = "Sheet1";
     std::vector<std::vector<XlsxCell>> rows;
     double columnWidth = 0;        // characters; 0 keeps the spreadsheet's default
     bool centreNumbers = false;
+    std::vector<XlsxColumn> columns; // set after columnWidth, column by column
 };
 
 // Writes the workbook whole: into a temporary file beside `file`, renamed over it when

@@ -22,7 +22,7 @@ void WritePageFile(const std::filesystem::path& page, const std::string& title,
 }
 
 bool WriteReportPage(const std::string& fileName, const std::string& title,
-                     const std::function<void(TextFileWriter&)>& writeBody)
+                     const std::function<void(TextFileWriter&)>& writeBody, const char* browserFailure)
 {
     std::filesystem::path page = fileName;
     try {
@@ -33,13 +33,13 @@ bool WriteReportPage(const std::string& fileName, const std::string& title,
                    " could not be written: no temporary-files folder (TempDir) is set in Defaults.txt.",
                vbCritical + vbOKOnly);
         return false;
-    } catch (const std::runtime_error& e) {
+    } catch (const std::exception& e) {
         MsgBox("ERROR! The report could not be written to the file " + page.string() + vbCrLf + e.what(),
                vbCritical + vbOKOnly);
         return false;
     }
-    // Whether the browser starts is not reported: the page stays in the folder.
-    LaunchProgram(gDefaults.Browser, page.string());
+    // The page stays in the folder whether the browser starts or not.
+    if (!LaunchProgram(gDefaults.Browser, page.string()) && browserFailure) MsgBox(browserFailure, vbOKOnly);
     return true;
 }
 

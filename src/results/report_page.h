@@ -19,10 +19,11 @@ void WritePageFile(const std::filesystem::path& page, const std::string& title,
 // Writes `fileName` in the temporary-files folder: the page head with `title`, what
 // `writeBody` writes, and the page tail. The new page replaces an older one only once
 // it is whole. Then the browser is started on the page (a browser that does not start
-// is ignored). A page that cannot be written is reported in a box, an older page is
-// left as it was, and nothing is started. Returns whether the page was written.
+// is ignored, unless `browserFailure` gives the box to show). A page that cannot be
+// written is reported in a box, an older page is left as it was, and nothing is started.
+// Returns whether the page was written.
 bool WriteReportPage(const std::string& fileName, const std::string& title,
-                     const std::function<void(TextFileWriter&)>& writeBody);
+                     const std::function<void(TextFileWriter&)>& writeBody, const char* browserFailure = nullptr);
 
 // The KV number as the reports and the results window name the application: "KV" and
 // the number, unless the number already begins with "KV" in any letter case.

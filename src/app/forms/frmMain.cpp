@@ -20,6 +20,8 @@
 #include "store/structure.h"
 #include "store/working_copy.h"
 #include "structures/forms/frmSectionPlan.h"
+#include "structures/forms/frmSearchDatabase.h"
+#include "structures/forms/frmSelectVAZ.h"
 #include "structures/forms/frmStructDatabaseTable.h"
 #include "vehicles/forms/frmDeleteDesignVeh.h"
 #include "vehicles/forms/frmDesignVehicle.h"
@@ -260,6 +262,9 @@ frmMain::frmMain()
     RegisterForm("frmSectionPlan", [] { return new frmSectionPlan(); }, true);
     RegisterForm("frmSectionOptions", [] { return new frmSectionOptions(); }, true);
     RegisterForm("frmStructDatabaseTable", [] { return new frmStructDatabaseTable(); }, false);
+    RegisterForm("frmSelectVAZ", [] { return new frmSelectVAZ(); }, false);
+    RegisterForm("frmSearchDatabase", [] { return new frmSearchDatabase(); }, false);
+    RegisterForm("frmSearchOtherCriteria", [] { return new frmSearchOtherCriteria(); }, false);
 
     if (!TheMainForm()) TheMainForm() = this;
     RegisterMainWindow(this);
@@ -716,12 +721,12 @@ void frmMain::mnuPrintAllBridges_Click() { PrintAllBridgesCommand(); }
 void frmMain::mnuPrintFactoredMomentEnvelopes_Click() { PrintEnvelopesCommand(); }
 void frmMain::mnuPrintUnfactoredMVEnvelopes_Click() { PrintEnvelopesCommand(); }
 void frmMain::mnuPrintLogFile_Click() { PrintLogFile(); }
-void frmMain::mnuPrintStructureData_Click() {}
+void frmMain::mnuPrintStructureData_Click() { frmSelectVAZ::ShowInPrintMode(); }
 
 // ---- Structure -------------------------------------------------------------------------------
 
 void frmMain::mnuUpdatePlanUpdateBridgeStructureData_Click() { frmSectionPlan::ShowWithStructureList(); }
-void frmMain::mnuSearchDatabse_Click() {}
+void frmMain::mnuSearchDatabse_Click() { frmSearchDatabase::ShowForm(); }
 // The table view loads on the table gDbTableNo names; while it is open it keeps its own
 // table and only comes to the front.
 static void ShowStructureTable(frmMain& main, int16_t table)

@@ -1,4 +1,6 @@
 #include "structures/forms/frmSectionPlan.h"
+#include "platform/paths.h"
+#include "structures/structure_report.h"
 
 #include "structures/forms/frmDistributionFactors.h"
 #include "structures/forms/frmKFactors.h"
@@ -505,6 +507,10 @@ void frmSectionPlan::Connect()
         m.SetTab(0);
     });
     connect(cmdLookUp, &QPushButton::clicked, this, [] { ShowStructureListForLoading(); });
+    // The report shows the records as they are: the controls are not read back first.
+    connect(cmdPlanDataPrint, &QPushButton::clicked, this, [this] {
+        if (!TrimBlanks(FromQt(txtPlanNumber->text())).empty()) PrintStructure();
+    });
     cmdSave->hide(); // structures are saved in Tessery: never shown, no action
     for (QPushButton* help : {cmdPlanDataHelp, cmdStructureDataHelp, cmdSpanDetailsHelp, Cap[0].cmdHelp, Cap[1].cmdHelp})
         connect(help, &QPushButton::clicked, this, [] { ShowHelpFile(kStructureHelpPage); });

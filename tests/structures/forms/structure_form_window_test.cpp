@@ -265,6 +265,8 @@ TEST_F(StructureFormWindow, ClosingAFormOpenedFromTheRouteGoesBack)
 
 TEST_F(StructureFormWindow, MenuShowsTheFormOnTabZero)
 {
+    // The structure list comes in front; this fixture has no general structure file to list.
+    ui.Answer(vbOK);
     main->Toolbar1_ButtonClick(9);
     frmSectionPlan* form = frmSectionPlan::Loaded();
     ASSERT_TRUE(form);
