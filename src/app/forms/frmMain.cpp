@@ -1,5 +1,8 @@
 #include "app/forms/frmMain.h"
 
+#include "app/forms/frmAbout.h"
+#include "app/forms/frmAccessPrivileges.h"
+#include "app/forms/frmSetScreenResolution.h"
 #include "app/forms/frmSectionEntry.h"
 #include "app/startup.h"
 #include "platform/qt/qt_platform.h"
@@ -572,12 +575,13 @@ void frmMain::mnuLoadEffectFactors_Click() {}
 void frmMain::mnuFrequencyCurve_Click() {}
 void frmMain::mnuPhiFactors_Click() {}
 void frmMain::mnuNTFactors_Click() {}
-void frmMain::mnuSetScreenResolution_Click() {}
-void frmMain::mnuSecuritySettings_Click() {}
+void frmMain::mnuSetScreenResolution_Click() { ShowSetScreenResolution(this); }
+// Switched off for everybody but the administrator; the dialog's save checks again.
+void frmMain::mnuSecuritySettings_Click() { ShowAccessPrivileges(this); }
 void frmMain::mnuSummaryReportHeadings_Click() {}
 void frmMain::mnuUserGuide_Click() {}
 void frmMain::mnuHowTo_Click() {}
 void frmMain::mnuKeywordSearch_Click() {}
-void frmMain::mnuAbout_Click() {}
+void frmMain::mnuAbout_Click() { ShowAboutBox(this); }
 
 } // namespace orvex
