@@ -174,7 +174,9 @@ void ContinuousCheck::PrepareRatioCheck()
 {
     const auto note = [this](const std::string& text) { r.WriteMessageToLogFile(r.LogMessage = text); };
     if (!r.GirderBridge) {
-        Ldv = static_cast<int>(IntTolerant(r.KerbWidth / 3.1));
+        // A 16-bit lane count: a width beyond any road gives a count beyond the lane
+        // factor table (reported there), never an integer conversion out of range.
+        Ldv = static_cast<int>(std::clamp(IntTolerant(r.KerbWidth / 3.1), -32768.0, 32767.0));
         note(Ldv == 0 ? std::string("Ldv is 0 since Kerb-kerb width = 0") : "Ldv =" + SignedText(Ldv));
         Lkv = IntTolerant((r.KerbWidth - gCurrentKVV.OverallWidth - 0.8) / 3.5);
         if (Lkv < 0) {

@@ -56,7 +56,7 @@ void Result::SolveProblem()
     FlushEscapeKey();
     // A factor table the checks cannot use stops the run before it starts, with a box
     // naming the table, rather than leaving structures unassessed along the way.
-    if (!TempFolderUsable() || !VehicleUsable() || !FactorTablesReady()) {
+    if (!SettingsUsable() || !TempFolderUsable() || !VehicleUsable() || !FactorTablesReady()) {
         StopAnalysis = true;
         return;
     }
@@ -109,6 +109,16 @@ void Result::SolveProblem()
     results.ZOrder();
     results.Refresh();
     results.DisplayResults();
+}
+
+bool Result::SettingsUsable()
+{
+    if (VehMovementIncsInRange(gDefaults.NumVehMovementIncs)) return true;
+    MsgBox("ERROR!  The setting NumVehMovementIncs (" + std::to_string(gDefaults.NumVehMovementIncs) +
+               ") is outside " + std::to_string(kFewestVehMovementIncs) + " to " +
+               std::to_string(kMostVehMovementIncs) + "." + vbCrLf + "The analysis cannot be run.",
+           vbOKOnly | vbExclamation);
+    return false;
 }
 
 bool Result::TempFolderUsable()

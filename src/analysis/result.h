@@ -219,6 +219,8 @@ private:
     // least one): only then can its spans be told apart.
     bool SpanCountsAgree() const;
 
+    // Whether the settings a run steps by are in range; says which is not.
+    bool SettingsUsable();
     // Whether the temporary-files folder can take the run's files; says why not.
     bool TempFolderUsable();
     // Whether the vehicle record holds every axle it counts; says why not.

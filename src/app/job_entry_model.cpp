@@ -104,7 +104,7 @@ JobEntryModel& JobEntry()
     return model;
 }
 
-bool JobEntryModel::Visible() { return view_ && view_->Visible(); }
+bool JobEntryModel::Visible() { return view_ && view_->WindowVisible(); }
 
 void JobEntryModel::SetTextQuiet(const std::string& name, const std::string& text) { c_.text[name] = text; }
 
@@ -220,6 +220,8 @@ void JobEntryModel::QueryUnload()
         ReadFromDisplay();
         CloseAllOpenFiles();
         SaveApplication();
+        // The program may be ending: an overwrite prompt is answered before it goes on.
+        KVAExistsPrompt().WaitUntilAnswered();
     });
 }
 
@@ -256,7 +258,7 @@ void JobEntryModel::LoadRouteData()
     Changing([&] {
         SetText("txtKVRouteName", gRouteHeader.RouteName);
         SetText("txtRouteNumber", gRouteHeader.RouteNumber);
-        if (view_) view_->LoadRouteData();
+        if (view_) view_->ShowRouteTab();
     });
 }
 

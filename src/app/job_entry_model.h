@@ -47,12 +47,12 @@ struct JobEntryControls {
 class JobEntryView {
 public:
     virtual ~JobEntryView() = default;
-    virtual bool Visible() { return true; }
+    virtual bool WindowVisible() { return true; }
     // Shows the controls again; the window sets its widgets without running handlers.
     virtual void ControlsChanged() {}
     // The route tab's grid and diagram, drawn from gRouteLinks.
     virtual void SetRouteGridHeadings() {}
-    virtual void LoadRouteData() {}
+    virtual void ShowRouteTab() {}
     // The grid's current row and its click, on a refresh while the Route tab is current.
     virtual void RefreshRouteGridSelection() {}
     virtual void DispFullRoute() {} // cmdDispFullRoute_Click

@@ -40,7 +40,6 @@ bool ReadBeam(SolverState& st, RecordReader& in)
     in.ReadLine();    // heading
     st.gNumSpans = ToInt(in.Integer());
     st.gNumResultPoints = ToInt(in.Integer());
-    st.gNumSupports = st.gNumSpans + 1;
     if (st.gNumSpans < 1 || st.gNumSpans > kMaxSpans || st.gNumResultPoints < 0 ||
         st.gNumResultPoints > kMaxResultPoints) {
         // A negative count leaves the stiffness matrix without rows (99); no span, or more
@@ -48,6 +47,7 @@ bool ReadBeam(SolverState& st, RecordReader& in)
         Reject(st, st.gNumSpans < 0 ? kNotPositiveDefinite : kCannotAnalyse);
         return false;
     }
+    st.gNumSupports = st.gNumSpans + 1; // counted once the span count is known to be in range
 
     long long points = 0;
     bool sectionsValid = true;
@@ -69,8 +69,13 @@ bool ReadBeam(SolverState& st, RecordReader& in)
 
     in.ReadLine(); // heading
     for (int k = 1; k <= st.gNumResultPoints; ++k) {
+        const int lineNumber = in.Line();
         const std::string line = in.ReadLine();
-        st.gResultPointX[k] = Val(line.substr(0, line.find(',')));
+        try {
+            st.gResultPointX[k] = Val(line.substr(0, line.find(',')));
+        } catch (const NumberOverflow&) {
+            in.Fail(lineNumber, "a result point too large to read");
+        }
     }
     in.ReadLine(); // heading
     for (int k = 1; k <= st.gNumSpans; ++k) {

@@ -22,6 +22,10 @@ constexpr int kMaxResultPoints = 220;
 constexpr int kMaxVaryingDF = 6;
 constexpr int kSegments = 20;          // equal segments of a span's inertia profile
 constexpr int kStations = kSegments + 1; // integration stations of a span
+// The most train positions of a run (both directions together), and of positions times
+// axles: far beyond any real structure and vehicle, well within seconds of work.
+constexpr double kMaxPositions = 250000;
+constexpr double kMaxAxlePositions = 10000000;
 constexpr int kBandWidth = 4;          // band entries per row of the stiffness matrix, diagonal included
 
 // Error codes of the output's second record.

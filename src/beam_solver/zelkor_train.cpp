@@ -190,6 +190,15 @@ void MoveAxleTrain(SolverState& st, RecordReader& in)
         SetSolverError(st, 2); // the stepping would never end
         return;
     }
+    // An absurd model (an axle spacing of kilometres, a step of a fraction of a
+    // micrometre) asks for billions of positions, which would run for days: refused as
+    // a model that cannot be analysed. Real runs take a few hundred to a few thousand.
+    const double passes = st.gTravelDirection == 1 ? 2.0 : 1.0;
+    const double positions = passes * (std::fabs(finish - start) / st.gIncrement + 1.0);
+    if (!(positions <= kMaxPositions) || !(positions * n <= kMaxAxlePositions)) {
+        SetSolverError(st, 2);
+        return;
+    }
 
     int firstAxleSpan = 1; // where the search for the first axle's span starts
     for (;;) {

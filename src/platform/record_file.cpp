@@ -153,6 +153,15 @@ long RecordReader::IntegerOf(const Field& field) const
     return static_cast<long>(rounded);
 }
 
+double RecordReader::LenientOf(const Field& field) const
+{
+    try {
+        return Val(field.text);
+    } catch (const NumberOverflow&) {
+        Fail(field.line, "\"" + field.text + "\" is too large a number");
+    }
+}
+
 bool RecordReader::TruthOf(const Field& field) const
 {
     const auto truth = orvex::TruthOf(field.text);
@@ -163,7 +172,7 @@ bool RecordReader::TruthOf(const Field& field) const
 std::string RecordReader::Text() { return ReadField().text; }
 double RecordReader::Number() { return NumberOf(ReadField()); }
 long RecordReader::Integer() { return IntegerOf(ReadField()); }
-double RecordReader::Lenient() { return Val(ReadField().text); }
+double RecordReader::Lenient() { return LenientOf(ReadField()); }
 bool RecordReader::Truth() { return TruthOf(ReadField()); }
 
 // ---- Record forms -----------------------------------------------------------------

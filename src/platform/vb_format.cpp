@@ -165,6 +165,11 @@ std::string Format(double value, const std::string& pattern)
     return prefix + FormatFixed(value, decimals);
 }
 
+NumberOverflow::NumberOverflow(const std::string& text)
+    : std::overflow_error("Overflow: \"" + text + "\" is too large a number")
+{
+}
+
 double Val(const std::string& text)
 {
     std::string s;
@@ -175,12 +180,14 @@ double Val(const std::string& text)
         const char base = static_cast<char>(std::toupper(static_cast<unsigned char>(s[1])));
         const int radix = base == 'H' ? 16 : base == 'O' ? 8 : 0;
         if (radix != 0) {
-            long long v = 0;
+            // The forms engine reads these into a 32-bit whole number: more is its overflow.
+            uint64_t v = 0;
             for (i = 2; i < s.size(); ++i) {
                 const int c = std::toupper(static_cast<unsigned char>(s[i]));
                 int digit = std::isdigit(c) ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : 99;
                 if (digit >= radix) break;
-                v = v * radix + digit;
+                v = v * static_cast<uint64_t>(radix) + static_cast<uint64_t>(digit);
+                if (v > 0xFFFFFFFFu) throw NumberOverflow(text);
             }
             return static_cast<double>(v);
         }
@@ -211,7 +218,9 @@ double Val(const std::string& text)
         }
         if (expDigits) number += exp;
     }
-    return std::strtod(number.c_str(), nullptr);
+    const double value = std::strtod(number.c_str(), nullptr);
+    if (!std::isfinite(value)) throw NumberOverflow(text);
+    return value;
 }
 
 std::optional<double> StrictNumber(const std::string& text)
@@ -246,7 +255,9 @@ std::optional<double> StrictNumber(const std::string& text)
         if (!expDigits) return std::nullopt;
     }
     if (i != end) return std::nullopt;
-    return std::strtod(number.c_str(), nullptr);
+    const double value = std::strtod(number.c_str(), nullptr);
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
 }
 
 double RoundHalfEven(double value)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,11 +48,20 @@ std::string PrintZoneLine(const std::vector<PrintItem>& items);
 // Format(value, pattern) for the patterns above and a literal text before them ("-0.0").
 std::string Format(double value, const std::string& pattern);
 
+// The forms engine's overflow of a number read from text (its error 6).
+class NumberOverflow : public std::overflow_error {
+public:
+    explicit NumberOverflow(const std::string& text);
+};
+
 // Val: the leading number of a text, blanks anywhere skipped; 0 when there is none.
+// "&H" and "&O" numbers are read into 32 bits; a longer one, or a decimal number beyond
+// the range of a double, throws NumberOverflow (never a wrapped or infinite value).
 double Val(const std::string& text);
 
 // A text that is a number as a whole (blanks around it allowed, nothing else): the
-// number; otherwise nothing. An empty text is no number.
+// number; otherwise nothing. An empty text, or a number beyond the range of a double,
+// is no number.
 std::optional<double> StrictNumber(const std::string& text);
 
 // Rounding to a whole number, halves to the even number (CInt, CLng): 12.5 -> 12, 13.5 -> 14.

@@ -69,6 +69,7 @@ void SectionResults::LoadLogFile()
     mHasMomentCapacities = false;
     mRestrictedResults.assign(1, ResultRecord{});
     mOKResults.assign(1, ResultRecord{});
+    mOKVisits.clear();
     mLogState = LogReadState::Unreadable;
     mLogPath = kLogFileName;
     mLogStopLine = 0;
@@ -104,6 +105,7 @@ void SectionResults::LoadLogFile()
         return;
     }
 
+    bool readToTheEnd = true;
     try {
         ReadLog(reader);
         mLogState = LogReadState::Complete;
@@ -112,6 +114,7 @@ void SectionResults::LoadLogFile()
         mLogState = LogReadState::Partial;
         mLogStopLine = e.line;
         mLogProblem = e.problem;
+        readToTheEnd = false;
     }
     // A run stopped before the end of its route wrote a log that reads as whole.
     if (RunLeftIncomplete(mRunStopReason)) {
@@ -119,8 +122,10 @@ void SectionResults::LoadLogFile()
         mLogState = LogReadState::Partial;
     }
 
-    // The closing steps also run over what a partial read kept, so that the window
-    // never shows the empty record at position 0 and the kept visits share their notes.
+    // The end-of-file steps belong to a read that reached the end: after one that
+    // stopped, a note shared over a run would reach records of a span group it was never
+    // found for. The display puts an index beyond the list back to 1 itself.
+    if (!readToTheEnd) return;
     if (mRestrictedCount > 0) mCurrentIndex = 1;
     ShareStructureNotes();
 }
@@ -266,10 +271,11 @@ void SectionResults::ReadLog(RecordReader& reader)
 
 void SectionResults::AddToUnrestrictedList()
 {
+    // The first passed result of a structure visit (its number in capitals and its visit
+    // index) is the one kept; the visits already kept are looked up, not searched for,
+    // so a log of many thousands of visits reads in time that grows with its length.
     const ResultRecord& record = mRestrictedResults[static_cast<size_t>(mRestrictedCount)];
-    const std::string planNo = UCase(record.PlanNo);
-    for (size_t i = 1; i < mOKResults.size(); ++i)
-        if (UCase(mOKResults[i].PlanNo) == planNo && mOKResults[i].PlanIndex == record.PlanIndex) return;
+    if (!mOKVisits.insert(std::to_string(record.PlanIndex) + '\n' + UCase(record.PlanNo)).second) return;
     mOKResults.push_back(record);
 }
 

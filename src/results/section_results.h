@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace orvex {
@@ -122,6 +123,7 @@ public:
     std::string mRunStopReason;
 
 private:
+    std::unordered_set<std::string> mOKVisits; // the visits of mOKResults, for the read
     void ReadLog(RecordReader& reader);
     void AddToUnrestrictedList();
     void ShareStructureNotes();

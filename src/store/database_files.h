@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/record_file.h"
+#include "platform/vb_format.h"
 
 #include <filesystem>
 #include <optional>
@@ -77,6 +78,18 @@ std::string FieldText(const Record& record, size_t number);
 // A field that must hold a number (a count or a position), rounded to a whole number,
 // halves to even; other text throws DatabaseFileError naming the file and the line.
 long WholeNumberOf(const StoreFile& file, const Field& field);
+
+// Runs `read` over records of `file`: a number too large to read (the forms engine's
+// overflow) becomes the file's reading error.
+template <class Read>
+auto ReadingFile(const StoreFile& file, Read read) -> decltype(read())
+{
+    try {
+        return read();
+    } catch (const NumberOverflow& e) {
+        throw DatabaseFileError(ReadFailedMessage(file, e.what()));
+    }
+}
 
 // Reports records that were passed over, one line each under `heading`.
 void ReportSkippedRecords(const std::string& heading, const std::vector<std::string>& records);

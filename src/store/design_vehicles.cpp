@@ -58,9 +58,9 @@ VehicleLookup LookUp(const std::filesystem::path& folder, const Library& library
             if (!SameName(record[0].text, wanted)) continue;
             vehicle.Name = record[0].text;
             vehicle.Description = record[1].text;
-            const double axles = RoundHalfEven(Val(record[2].text));
+            const double axles = RoundHalfEven(list.LenientOf(record[2]));
             vehicle.NumAxles = axles < 1 ? 0 : axles > 1e6 ? 1000000 : static_cast<int>(axles);
-            if (library.listFields > 3) vehicle.UDL = Val(record[3].text);
+            if (library.listFields > 3) vehicle.UDL = list.LenientOf(record[3]);
             listed = true;
             break;
         }
@@ -79,9 +79,9 @@ VehicleLookup LookUp(const std::filesystem::path& folder, const Library& library
         while (!details.AtEnd()) {
             const std::vector<Field> record = details.ReadRecord(4);
             if (!SameName(record[0].text, wanted)) continue;
-            const double number = RoundHalfEven(Val(record[1].text));
-            axles.push_back({number < -1e9 || number > 1e9 ? -1 : static_cast<long>(number), Val(record[2].text),
-                             Val(record[3].text), record[0].line});
+            const double number = RoundHalfEven(details.LenientOf(record[1]));
+            axles.push_back({number < -1e9 || number > 1e9 ? -1 : static_cast<long>(number), details.LenientOf(record[2]),
+                             details.LenientOf(record[3]), record[0].line});
         }
     } catch (const FileOpenError& e) {
         return Failure(VehicleLookup::FileMissing, Quoted(library.detailsFile) + " cannot be opened: " + e.what());

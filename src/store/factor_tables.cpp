@@ -8,6 +8,7 @@
 #include "platform/vb_format.h"
 #include "store/helpers.h"
 
+#include <cmath>
 #include <functional>
 
 namespace orvex {
@@ -124,6 +125,9 @@ double CurveLookUp(const std::vector<CurvePoint>& p, double x)
 {
     const size_t n = p.size();
     if (n == 0) throw std::invalid_argument("a curve without points");
+    // A value that is not a number passes every comparison by and would be looked for
+    // beyond the table's last point.
+    if (std::isnan(x)) throw std::invalid_argument("a curve looked up at a value that is not a number");
     if (x <= p[0].x) return p[0].value;
     if (x >= p[n - 1].x) return p[n - 1].value;
     size_t i = 1;

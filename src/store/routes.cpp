@@ -7,6 +7,7 @@
 #include "store/links.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace orvex {
 
@@ -67,17 +68,39 @@ void ClearRouteData()
 
 // ---- Link details and structure numbers ---------------------------------------------
 
-bool FillLinkDetails(RouteLink& link, const Records& linkList, const StoreFile& linkListFile)
+LinkListIndex::LinkListIndex(const Records& linkList)
 {
-    bool found = false;
-    const std::string key = UCase(link.LinkNumber);
-    for (const Record& record : linkList) {
-        if (UCase(FieldText(record, 1)) != key) continue;
+    for (size_t r = 0; r < linkList.size(); ++r) records_[UCase(FieldText(linkList[r], 1))].push_back(r);
+}
+
+const std::vector<size_t>& LinkListIndex::Find(const std::string& linkNumber) const
+{
+    static const std::vector<size_t> none;
+    const auto found = records_.find(UCase(linkNumber));
+    return found == records_.end() ? none : found->second;
+}
+
+bool FillLinkDetails(RouteLink& link, const Records& linkList, const StoreFile& linkListFile,
+                     const LinkListIndex* index)
+{
+    const auto fill = [&](const Record& record) {
         const int16_t count = CountOf(linkListFile, record.at(3));
         link.FullName = FieldText(record, 2);
         link.AbbrevName = FieldText(record, 3);
         link.NumStructures = count;
         link.Included = true;
+    };
+    // Every record of the number in file order: the last one wins.
+    if (index) {
+        const std::vector<size_t>& records = index->Find(link.LinkNumber);
+        for (const size_t r : records) fill(linkList[r]);
+        return !records.empty();
+    }
+    bool found = false;
+    const std::string key = UCase(link.LinkNumber);
+    for (const Record& record : linkList) {
+        if (UCase(FieldText(record, 1)) != key) continue;
+        fill(record);
         found = true;
     }
     return found;
@@ -90,26 +113,51 @@ std::vector<std::string> FillLinkPlans(const std::vector<RouteLink>& links, Boun
     int largest = 0;
     for (int i = 1; i <= last; ++i) largest = std::max<int>(largest, links[i].NumStructures);
     if (largest <= 0) return {};
-    BoundedArray<std::string, 2> table;
-    table.ReDim({{0, last}, {0, largest}});
 
+    // The counts of the link list alone could ask for a table of billions of places
+    // (thousands of links by thousands of structures): the table is sized from the
+    // positions the records fill, and a route that would need more places than any real
+    // one is refused.
+    const auto tooLarge = [&](size_t places) {
+        return DatabaseFileError(ReadFailedMessage(
+            linkPlanFile, "The route's " + std::to_string(last) + " links would need " + std::to_string(places) +
+                              " or more places for their structures (at most " + std::to_string(kMostLinkPlanPlaces) +
+                              "): the structure counts of the link list cannot be right."));
+    };
+    std::unordered_map<std::string, std::vector<int>> routeLinks; // by link number in capitals
+    for (int i = 1; i <= last; ++i) routeLinks[UCase(links[i].LinkNumber)].push_back(i);
+    struct Place {
+        int link;
+        int position;
+        size_t record;
+    };
+    std::vector<Place> places;
+    int filled = 0;
     std::vector<std::string> skipped;
-    for (const Record& record : linkPlans) {
-        const std::string key = UCase(TrimBlanks(FieldText(record, 1)));
+    for (size_t r = 0; r < linkPlans.size(); ++r) {
+        const Record& record = linkPlans[r];
+        const auto found = routeLinks.find(UCase(TrimBlanks(FieldText(record, 1))));
+        if (found == routeLinks.end()) continue;
+        const long position = WholeNumberOf(linkPlanFile, record.at(1));
         bool outside = false;
-        for (int i = 1; i <= last; ++i) {
-            const RouteLink& link = links[i];
-            if (UCase(link.LinkNumber) != key) continue;
-            const long position = WholeNumberOf(linkPlanFile, record.at(1));
-            if (position < 1 || position > link.NumStructures)
+        for (const int i : found->second) {
+            if (position < 1 || position > links[i].NumStructures) {
                 outside = true;
-            else
-                table(i, position) = TrimBlanks(FieldText(record, 3));
+                continue;
+            }
+            places.push_back({i, static_cast<int>(position), r});
+            filled = std::max(filled, static_cast<int>(position));
+            if (places.size() > kMostLinkPlanPlaces) throw tooLarge(places.size());
         }
         if (outside)
             skipped.push_back("link " + TrimBlanks(FieldText(record, 1)) + ", position " + record.at(1).text +
                               " (line " + std::to_string(record.at(0).line) + ")");
     }
+    const size_t cells = static_cast<size_t>(last + 1) * static_cast<size_t>(filled + 1);
+    if (cells > kMostLinkPlanPlaces) throw tooLarge(cells);
+    BoundedArray<std::string, 2> table;
+    table.ReDim({{0, last}, {0, filled}});
+    for (const Place& place : places) table(place.link, place.position) = TrimBlanks(FieldText(linkPlans[place.record], 3));
     plans = std::move(table);
     return skipped;
 }
@@ -133,8 +181,9 @@ bool LoadLinkPlanNumbers()
         const StoreFile file = LinkPlanFile();
         ReportSkippedLinkPlans(file, FillLinkPlans(links, gLinkPlans, ReadStoreRecords(file, kLinkPlanFields), file));
     } catch (const DatabaseFileError& e) {
-        // Emptied rather than left as it was, so these links never show another route's structures.
-        gLinkPlans.ReDim({{0, NumLinks()}, {0, largest}});
+        // Emptied rather than left as it was, so these links never show another route's
+        // structures (every place reads as empty, without a table sized from the counts).
+        gLinkPlans.ReDim({{0, 0}, {0, 0}});
         ReportStoreError(e.what());
         return false;
     }
@@ -201,11 +250,14 @@ void PlaceRouteLinks(const Records& routeLinks, const StoreFile& file, const std
 void FillRouteLinkDetails(const Records& linkList, const StoreFile& file, std::vector<RouteLink>& links, int first,
                           int count, const std::string& route, const std::string* routeName)
 {
-    for (const Record& record : linkList) {
-        const std::string key = UCase(FieldText(record, 1));
-        for (int i = first + 1; i <= first + count; ++i) {
-            RouteLink& link = links[i];
-            if (link.LinkNumber.empty() || UCase(link.LinkNumber) != key) continue;
+    // Each link takes its records in file order (the last one wins), found through an
+    // index rather than by a search of the whole list for every link.
+    const LinkListIndex index(linkList);
+    for (int i = first + 1; i <= first + count; ++i) {
+        RouteLink& link = links[i];
+        if (link.LinkNumber.empty()) continue;
+        for (const size_t r : index.Find(link.LinkNumber)) {
+            const Record& record = linkList[r];
             link.NumStructures = CountOf(file, record.at(3));
             link.FullName = FieldText(record, 2);
             link.AbbrevName = FieldText(record, 3);
@@ -227,6 +279,16 @@ bool AppendStandardRoute(int linkCount)
 {
     const int before = NumLinks();
     const int count = std::max(0, linkCount);
+    if (count > 32767 - before) {
+        // The route's link count is a 16-bit number: a standard route that would carry it
+        // beyond cannot be appended (its count in the route list cannot be right).
+        const std::string route = JobRouteLink(before + 1).SectionRouteNumber;
+        gRouteLinks.resize(before + 1);
+        ReportStoreError("The standard route " + route + " of " + std::to_string(count) +
+                         " links cannot be appended to a route of " + std::to_string(before) +
+                         " links: a route holds at most 32767 links.");
+        return false;
+    }
     const RouteLink caller = JobRouteLink(before + 1);
     const std::string route = caller.SectionRouteNumber;
     const std::string name = caller.SectionRouteName;

@@ -13,6 +13,7 @@
 #include "store/job.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace orvex {
@@ -68,11 +69,26 @@ void ReverseRouteNameText(int linkIndex);
 // The names, count and Included flag of `link` from the records of "KVL1.txt"; false
 // when the link is not there (its fields are then left alone). A count that is not a
 // number throws DatabaseFileError.
-bool FillLinkDetails(RouteLink& link, const Records& linkList, const StoreFile& linkListFile);
+// With `index` (built once from the same records) a link is found without a search
+// through the whole list.
+class LinkListIndex;
+bool FillLinkDetails(RouteLink& link, const Records& linkList, const StoreFile& linkListFile,
+                     const LinkListIndex* index = nullptr);
+// The records of each link number in "KVL1.txt", by the number in capitals.
+class LinkListIndex {
+public:
+    explicit LinkListIndex(const Records& linkList);
+    const std::vector<size_t>& Find(const std::string& linkNumber) const;
+
+private:
+    std::unordered_map<std::string, std::vector<size_t>> records_;
+};
 // The structure table of `links` (route links 1 to the last) from the records of
-// "KVL2.txt", sized afresh; left alone when every count is 0. Returns the records passed
-// over for a position outside the link's count; a position that is not a number throws
-// DatabaseFileError.
+// "KVL2.txt", sized afresh to the positions its records fill (a place beyond them reads
+// as empty, as an unfilled one does); left alone when every count is 0. Returns the
+// records passed over for a position outside the link's count; a position that is not a
+// number, or a table beyond kMostLinkPlanPlaces places, throws DatabaseFileError.
+inline constexpr size_t kMostLinkPlanPlaces = 2'000'000;
 std::vector<std::string> FillLinkPlans(const std::vector<RouteLink>& links, BoundedArray<std::string, 2>& plans,
                                        const Records& linkPlans, const StoreFile& linkPlanFile);
 // Reports what FillLinkPlans passed over.

@@ -14,6 +14,7 @@
 #include "store/settings.h"
 #include "store/working_copy.h"
 
+#include <unordered_map>
 #include <algorithm>
 #include <optional>
 
@@ -54,18 +55,25 @@ void GetNextApplicationNumber(std::string& lastNumber, std::string& nextNumber)
     } catch (const RecordError&) {
         throw LastApplicationNumberError(file, intro + vbCrLf + "The file holds no application number.");
     }
+    double number = 0;
+    try {
+        number = Val(last.starts_with("KV") ? last.substr(2) : last);
+    } catch (const NumberOverflow& e) {
+        throw LastApplicationNumberError(file, intro + vbCrLf + e.what());
+    }
     lastNumber = last;
-    if (last.starts_with("KV"))
-        nextNumber = "KV" + ShortestText(Val(last.substr(2)) + 1);
-    else
-        nextNumber = ShortestText(Val(last) + 1);
+    nextNumber = (last.starts_with("KV") ? "KV" : "") + ShortestText(number + 1);
 }
 
 // ---- Texts shared with the working copy ------------------------------------------------
 
 double KVNumericValue(const std::string& kvNumber)
 {
-    return Val(kvNumber.starts_with("KV") ? kvNumber.substr(2) : kvNumber);
+    try {
+        return Val(kvNumber.starts_with("KV") ? kvNumber.substr(2) : kvNumber);
+    } catch (const NumberOverflow&) {
+        return 0; // no number that could follow on
+    }
 }
 
 std::string CommentsWithFactorMarker(const std::string& comments, bool applyFactor, double factor)
@@ -287,7 +295,8 @@ SavedApplication ReadSavedApplication(const std::string& kv)
         saved.records[i] = ReadStoreRecords(files[i], kApplicationFiles[i].savedFields);
 
     const Record* route = FirstOf(saved.records[kKvr1], kv);
-    const int links = std::max<int>(0, route ? ShortOf(FieldText(*route, 4)) : gRouteHeader.NumLinks);
+    const int links = std::max<int>(
+        0, route ? ReadingFile(files[kKvr1], [&] { return ShortOf(FieldText(*route, 4)); }) : gRouteHeader.NumLinks);
     std::vector<std::string> linkNumbers;
     for (const Record& record : saved.records[kKvr2])
         if (static_cast<int>(linkNumbers.size()) < links && EqualNoCase(FieldText(record, 1), kv))
@@ -325,26 +334,32 @@ bool LoadApplication()
     JobOptions options = gJobOptions;
     bool extraStructures = false;
 
-    if (const Record* r = FirstOf(saved.records[kKva1], kv)) {
-        std::string comments = ReadIdentity(*r, id);
-        options.ApplyVehFactor = TakeFactorMarker(comments, options.VehReductionFactor);
-        if (!options.ApplyVehFactor) options.VehReductionFactor = 0.9;
-        id.JobIDComments = CommentsFromStore(comments);
-    }
-    if (const Record* r = FirstOf(saved.records[kKvr1], kv)) extraStructures = ReadRouteHeader(*r, 1, header, options);
-
-    // The route links, with their details from the link files; section numbers count
-    // the changes of the section's route number.
-    std::vector<RouteLink> links(static_cast<size_t>(header.NumLinks) + 1);
+    const auto files = SavedApplicationFiles();
+    std::vector<RouteLink> links;
     int filled = 0;
+    BoundedArray<std::string, 2> plans = gLinkPlans;
+    std::vector<std::string> skippedAxles, skippedPlans;
     try {
+        if (const Record* r = FirstOf(saved.records[kKva1], kv)) {
+            std::string comments = ReadIdentity(*r, id);
+            ReadingFile(files[kKva1], [&] { options.ApplyVehFactor = TakeFactorMarker(comments, options.VehReductionFactor); });
+            if (!options.ApplyVehFactor) options.VehReductionFactor = 0.9;
+            id.JobIDComments = CommentsFromStore(comments);
+        }
+        if (const Record* r = FirstOf(saved.records[kKvr1], kv))
+            ReadingFile(files[kKvr1], [&] { extraStructures = ReadRouteHeader(*r, 1, header, options); });
+
+        // The route links, with their details from the link files; section numbers count
+        // the changes of the section's route number.
+        links.resize(static_cast<size_t>(header.NumLinks) + 1);
+        const LinkListIndex linkIndex(saved.linkList);
         std::string previousSection;
         for (const Record& record : saved.records[kKvr2]) {
             if (filled >= header.NumLinks) break;
             if (!EqualNoCase(FieldText(record, 1), kv)) continue;
             RouteLink& link = links[++filled];
             link.LinkNumber = FieldText(record, 4);
-            FillLinkDetails(link, saved.linkList, saved.linkListFile);
+            FillLinkDetails(link, saved.linkList, saved.linkListFile, &linkIndex);
             link.SectionRouteNumber = FieldText(record, 5);
             link.Included = TruthOf(FieldText(record, 6)).value_or(false);
             link.SectionNumber = filled == 1 ? 1
@@ -354,27 +369,24 @@ bool LoadApplication()
                                                                          : 1));
             previousSection = link.SectionRouteNumber;
         }
-    } catch (const DatabaseFileError& e) {
-        ReportStoreError(std::string(e.what()) + vbCrLf + "The application has not been loaded.");
-        return false;
-    }
 
-    if (const Record* r = FirstOf(saved.records[kKvv2], kv)) ReadVehicle(*r, 1, vehicle);
-    SizeAxles(vehicle);
-    std::vector<std::string> skippedAxles;
-    for (const Record& record : saved.records[kKvv3]) {
-        if (!EqualNoCase(FieldText(record, 1), kv)) continue;
-        const double axle = RoundHalfEven(Val(FieldText(record, 3)));
-        if (axle >= 1 && axle <= vehicle.NumberOfAxles)
-            ReadAxle(record, 1, vehicle, static_cast<size_t>(axle));
-        else
-            skippedAxles.push_back("axle " + FieldText(record, 3) + " (line " + std::to_string(record[0].line) + ")");
-    }
-    if (const Record* r = FirstOf(saved.records[kKvoa], kv)) ReadOptions(*r, 1, options);
+        if (const Record* r = FirstOf(saved.records[kKvv2], kv))
+            ReadingFile(files[kKvv2], [&] { ReadVehicle(*r, 1, vehicle); });
+        SizeAxles(vehicle);
+        ReadingFile(files[kKvv3], [&] {
+            for (const Record& record : saved.records[kKvv3]) {
+                if (!EqualNoCase(FieldText(record, 1), kv)) continue;
+                const double axle = RoundHalfEven(Val(FieldText(record, 3)));
+                if (axle >= 1 && axle <= vehicle.NumberOfAxles)
+                    ReadAxle(record, 1, vehicle, static_cast<size_t>(axle));
+                else
+                    skippedAxles.push_back("axle " + FieldText(record, 3) + " (line " + std::to_string(record[0].line) +
+                                           ")");
+            }
+        });
+        if (const Record* r = FirstOf(saved.records[kKvoa], kv))
+            ReadingFile(files[kKvoa], [&] { ReadOptions(*r, 1, options); });
 
-    BoundedArray<std::string, 2> plans = gLinkPlans;
-    std::vector<std::string> skippedPlans;
-    try {
         if (filled > 0) skippedPlans = FillLinkPlans(links, plans, saved.linkPlans, saved.linkPlanFile);
     } catch (const DatabaseFileError& e) {
         ReportStoreError(std::string(e.what()) + vbCrLf + "The application has not been loaded.");
@@ -391,16 +403,17 @@ bool LoadApplication()
 
     if (gRouteHeader.NumLinks > 0 && !IsSelectedStructuresRoute()) {
         // Section names come back from the standard-route list (the last route of a number).
+        std::unordered_map<std::string, std::string> routeNames; // by route number in capitals
+        for (const Record& route : saved.routeList)
+            routeNames[UCase(TrimBlanks(FieldText(route, 1)))] = TrimBlanks(FieldText(route, 2));
         for (int i = 1; i <= gRouteHeader.NumLinks; ++i) {
             RouteLink& link = gRouteLinks[i];
             if (link.SectionRouteNumber == gRouteLinks[i - 1].SectionRouteNumber) {
                 link.SectionRouteName = gRouteLinks[i - 1].SectionRouteName;
                 continue;
             }
-            link.SectionRouteName.clear();
-            for (const Record& route : saved.routeList)
-                if (EqualNoCase(TrimBlanks(FieldText(route, 1)), link.SectionRouteNumber))
-                    link.SectionRouteName = TrimBlanks(FieldText(route, 2));
+            const auto name = routeNames.find(UCase(link.SectionRouteNumber));
+            link.SectionRouteName = name == routeNames.end() ? std::string() : name->second;
         }
     }
 
@@ -482,7 +495,11 @@ bool BackupApplicationFiles(int mode)
         }
         ReplaceTogether(changes);
         std::error_code ec;
-        if (vazMissing) std::filesystem::remove(to[kVaz].path, ec);
+        // A "vaz.txt" that should have gone and is still there is a failure too.
+        if (vazMissing && !std::filesystem::remove(to[kVaz].path, ec) && ec) {
+            CloseAllOpenFiles();
+            return false;
+        }
     } catch (const std::exception&) {
         CloseAllOpenFiles();
         return false;

@@ -69,7 +69,7 @@ bool BackupApplicationFiles(int mode);
 // ---- Shared with the job's working copy ------------------------------------------------
 
 // The numeric value of a KV number: of the text after "KV" when it begins so (capitals
-// only), else of the whole text.
+// only), else of the whole text; 0 for a number too large to read.
 double KVNumericValue(const std::string& kvNumber);
 
 // The comments as stored: with the vehicle-factor marker when the factor is applied

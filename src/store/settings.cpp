@@ -121,14 +121,29 @@ void ApplyDefaultsKey(const std::string& key, const std::string& value)
         d.*rule.flag = *truth;
         break;
     }
-    case KeyKind::Number: d.*rule.number = Val(value); break;
-    case KeyKind::WholeNumber:
+    case KeyKind::Number:
+    case KeyKind::WholeNumber: {
+        double number = 0;
         try {
-            d.NumVehMovementIncs = CLng(Val(value));
+            number = Val(value);
+            if (rule.kind == KeyKind::WholeNumber) number = CLng(number);
         } catch (const std::overflow_error&) {
             throw SettingsReadError(6, "Overflow: the value of " + key + " (\"" + value + "\") is too large");
         }
+        if (rule.kind == KeyKind::Number) {
+            d.*rule.number = number;
+            break;
+        }
+        // 0 (or no line) stands for the usual 50; beyond the range the solver would step a
+        // train millions of times over each structure.
+        const auto incs = static_cast<int32_t>(number);
+        if (incs != 0 && !VehMovementIncsInRange(incs))
+            throw SettingsReadError(5, "Invalid procedure call or argument: the value of " + key + " (\"" + value +
+                                           "\") is outside " + std::to_string(kFewestVehMovementIncs) + " to " +
+                                           std::to_string(kMostVehMovementIncs));
+        d.NumVehMovementIncs = incs;
         break;
+    }
     }
 }
 

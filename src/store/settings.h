@@ -87,9 +87,18 @@ std::filesystem::path DefaultsFilePath();
 // after it; an unreadable "lastapplication.dat" only leaves the KV number blank.
 void ReadDefaultsFile();
 
+// The vehicle movement increments per span a run accepts: enough for any structure,
+// and few enough that the solver's train positions stay countable.
+inline constexpr int32_t kFewestVehMovementIncs = 1;
+inline constexpr int32_t kMostVehMovementIncs = 1000;
+inline bool VehMovementIncsInRange(int32_t incs)
+{
+    return incs >= kFewestVehMovementIncs && incs <= kMostVehMovementIncs;
+}
+
 // Stores one key and value in gSavedDefaults; unknown keys are ignored. Throws
-// SettingsReadError for a ShowTotalPlanNumber that is no Boolean or a
-// NumVehMovementIncs too large for its field.
+// SettingsReadError for a ShowTotalPlanNumber that is no Boolean, a number too large
+// to read (error 6), or a NumVehMovementIncs other than 0 outside the range above.
 void ApplyDefaultsKey(const std::string& key, const std::string& value);
 
 // Replaces "Defaults.txt" with gSavedDefaults. A failure leaves the old file whole,

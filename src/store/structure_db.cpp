@@ -128,7 +128,14 @@ public:
         return *value;
     }
     int16_t Integer(const Field& f) const { return ToInt16(Number(f)); }
-    double Lenient(const Field& f) const { return Val(f.text); }
+    double Lenient(const Field& f) const
+    {
+        try {
+            return Val(f.text);
+        } catch (const NumberOverflow&) {
+            Fail();
+        }
+    }
     int16_t LenientInteger(const Field& f) const { return ToInt16(Lenient(f)); }
     bool Truth(const Field& f) const
     {

@@ -95,16 +95,6 @@ struct WorkingCopyEnds {
     throw WorkingCopyEnds{file.path, e.what(), dynamic_cast<const FileOpenError*>(&e) != nullptr};
 }
 
-Record FirstRecord(const StoreFile& file, size_t fields)
-{
-    try {
-        RecordReader reader(file.path);
-        return reader.ReadRecord(fields);
-    } catch (const std::runtime_error& e) {
-        EndRead(file, e);
-    }
-}
-
 // `count` records of a file in turn; the file ending before them ends the read.
 template <class Use>
 void EachRecord(const StoreFile& file, size_t fields, int count, Use use)
@@ -115,6 +105,13 @@ void EachRecord(const StoreFile& file, size_t fields, int count, Use use)
     } catch (const std::runtime_error& e) {
         EndRead(file, e);
     }
+}
+
+// The first record of a file, used inside the file's reading.
+template <class Use>
+void FirstRecord(const StoreFile& file, size_t fields, Use use)
+{
+    EachRecord(file, fields, 1, [&](int, const Record& record) { use(record); });
 }
 
 // The link files, read once when a link first needs them; a failure is reported once.
@@ -129,6 +126,7 @@ public:
             planFile_ = LinkPlanFile();
             list_ = ReadStoreRecords(listFile_, kLinkListFields);
             plans_ = ReadStoreRecords(planFile_, kLinkPlanFields);
+            index_.emplace(list_);
             available_ = true;
         } catch (const DatabaseFileError& e) {
             Fail(e.what());
@@ -140,7 +138,7 @@ public:
         if (!Available()) return;
         try {
             RouteLink filled = link;
-            FillLinkDetails(filled, list_, listFile_);
+            FillLinkDetails(filled, list_, listFile_, &*index_);
             link = filled;
         } catch (const DatabaseFileError& e) {
             Fail(e.what());
@@ -172,43 +170,54 @@ private:
     bool tried_ = false, available_ = false;
     StoreFile listFile_, planFile_;
     Records list_, plans_;
+    std::optional<LinkListIndex> index_;
     std::vector<std::string> skipped_;
 };
 
 void ReadWorkingCopy(const std::array<StoreFile, kApplicationFileCount>& files, LinkFiles& linkFiles)
 {
-    std::string comments = ReadIdentity(FirstRecord(files[kKva1], kApplicationFiles[kKva1].copyFields), gJobID);
-    if (TakeFactorMarker(comments, gJobOptions.VehReductionFactor)) gJobOptions.ApplyVehFactor = true;
-    gJobID.JobIDComments = CommentsFromStore(comments);
+    // Each record is read and converted inside its file's reading, so a number too large
+    // to read ends the read there and names the file.
+    FirstRecord(files[kKva1], kApplicationFiles[kKva1].copyFields, [](const Record& record) {
+        std::string comments = ReadIdentity(record, gJobID);
+        if (TakeFactorMarker(comments, gJobOptions.VehReductionFactor)) gJobOptions.ApplyVehFactor = true;
+        gJobID.JobIDComments = CommentsFromStore(comments);
+    });
 
-    if (ReadRouteHeader(FirstRecord(files[kKvr1], kApplicationFiles[kKvr1].copyFields), 0, gRouteHeader,
-                        gJobOptions))
-        JobEntryForm().SetExtraStructuresText(gJobOptions.ExtraStructures);
+    FirstRecord(files[kKvr1], kApplicationFiles[kKvr1].copyFields, [](const Record& record) {
+        if (ReadRouteHeader(record, 0, gRouteHeader, gJobOptions))
+            JobEntryForm().SetExtraStructuresText(gJobOptions.ExtraStructures);
+    });
 
     gRouteLinks.assign(static_cast<size_t>(gRouteHeader.NumLinks) + 1, RouteLink{});
-    EachRecord(files[kKvr2], kApplicationFiles[kKvr2].copyFields, gRouteHeader.NumLinks,
-               [&](int i, const Record& record) {
-                   RouteLink& link = gRouteLinks[i];
-                   link.LinkNumber = FieldText(record, 3);
-                   if (link.LinkNumber != kSelectedStructuresLink) {
-                       linkFiles.Details(link);
-                       linkFiles.Plans();
-                   }
-                   link.SectionRouteNumber = FieldText(record, 4);
-                   link.SectionRouteName = FieldText(record, 5);
-                   link.SectionNumber = ShortOf(FieldText(record, 6));
-                   link.Included = TruthOf(FieldText(record, 7)).value_or(false);
-               });
+    // The structure table is filled once, after the links; a read that stops after them
+    // still fills it for the links it read.
+    try {
+        EachRecord(files[kKvr2], kApplicationFiles[kKvr2].copyFields, gRouteHeader.NumLinks,
+                   [&](int i, const Record& record) {
+                       RouteLink& link = gRouteLinks[i];
+                       link.LinkNumber = FieldText(record, 3);
+                       if (link.LinkNumber != kSelectedStructuresLink) linkFiles.Details(link);
+                       link.SectionRouteNumber = FieldText(record, 4);
+                       link.SectionRouteName = FieldText(record, 5);
+                       link.SectionNumber = ShortOf(FieldText(record, 6));
+                       link.Included = TruthOf(FieldText(record, 7)).value_or(false);
+                   });
 
-    ReadVehicle(FirstRecord(files[kKvv2], kApplicationFiles[kKvv2].copyFields), 0, gCurrentKVV);
-    SizeAxles(gCurrentKVV);
-    EachRecord(files[kKvv3], kApplicationFiles[kKvv3].copyFields, gCurrentKVV.NumberOfAxles,
-               [&](int i, const Record& record) { ReadAxle(record, 0, gCurrentKVV, static_cast<size_t>(i)); });
+        FirstRecord(files[kKvv2], kApplicationFiles[kKvv2].copyFields,
+                    [](const Record& record) { ReadVehicle(record, 0, gCurrentKVV); });
+        SizeAxles(gCurrentKVV);
+        EachRecord(files[kKvv3], kApplicationFiles[kKvv3].copyFields, gCurrentKVV.NumberOfAxles,
+                   [&](int i, const Record& record) { ReadAxle(record, 0, gCurrentKVV, static_cast<size_t>(i)); });
 
-    ReadOptions(FirstRecord(files[kKvoa], kApplicationFiles[kKvoa].copyFields), 0, gJobOptions);
-    // The reserved flag always comes back set from the working copy.
-    gJobOptions.SpareFlag = true;
-
+        FirstRecord(files[kKvoa], kApplicationFiles[kKvoa].copyFields,
+                    [](const Record& record) { ReadOptions(record, 0, gJobOptions); });
+        // The reserved flag always comes back set from the working copy.
+        gJobOptions.SpareFlag = true;
+    } catch (...) {
+        linkFiles.Plans();
+        throw;
+    }
     linkFiles.Plans();
     if (!IsSelectedStructuresRoute()) return;
     StartSelectedStructures();

@@ -848,9 +848,17 @@ void StructureFormModel::PlanNumberExists(std::string& number, bool& found)
     gPlan.PlanNo = number;
 }
 
-void StructureFormModel::cmdClearPlan_Click()
+void ClearStructureRecord()
 {
     ResetPlanRecord();
+    // A blank structure: the previous one's legal vehicle and exclusion do not carry over.
+    gPlan.ExcludeVehFactor = false;
+    gPlan.LegalVehicle.clear();
+}
+
+void StructureFormModel::cmdClearPlan_Click()
+{
+    ClearStructureRecord();
     mSpanDataPresent = false;
     chkClearancesOnly = false;
     chkExcludeVehFactor = false;

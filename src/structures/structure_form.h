@@ -250,6 +250,10 @@ private:
     std::vector<std::string> prevSpanCounts_;
 };
 
+// Clears the current structure to a blank one (ResetPlanRecord, without the previous
+// structure's legal vehicle and vehicle-factor exclusion).
+void ClearStructureRecord();
+
 // Re-creates the four span arrays empty for `groups` groups (0 to groups; sets 1 to 2;
 // sections 1 to 11).
 void RecreateSpanArrays(int groups);

@@ -47,7 +47,7 @@ DesignColumnVehicle ReadDesignColumn(const std::string& dataDirectory, const std
     try {
         for (const VehicleListEntry& entry : ReadVehicleList(VehicleLibrary::Design, ListStart::FirstLine, folder)) {
             if (UCase(Trim(entry.Name)) == vehName) {
-                vehicle.UDL = Val(entry.UDL);
+                vehicle.UDL = ReadingFile(LibraryListFile(VehicleLibrary::Design, folder), [&] { return Val(entry.UDL); });
                 break;
             }
         }
@@ -209,12 +209,17 @@ std::optional<std::vector<double>> ReadStandardSpans(const std::filesystem::path
         // An unclosed quote: whatever the line holds is taken as it stands.
     }
     std::vector<double> spans;
-    size_t comma;
-    while ((comma = text.find(',')) != std::string::npos) {
-        spans.push_back(Val(text.substr(0, comma)));
-        text = text.substr(comma + 1);
+    try {
+        size_t comma;
+        while ((comma = text.find(',')) != std::string::npos) {
+            spans.push_back(Val(text.substr(0, comma)));
+            text = text.substr(comma + 1);
+        }
+        spans.push_back(Val(text));
+    } catch (const NumberOverflow& e) {
+        throw LoadRatioError("ERROR!" + std::string(vbCrLf) + "The file " + file.string() + " cannot be read: " +
+                             e.what() + ".");
     }
-    spans.push_back(Val(text));
     return spans;
 }
 
@@ -276,7 +281,7 @@ EnvelopeColumn ReadDesignEnvelope(const std::filesystem::path& file, int spanMod
         try {
             while (rows.size() < R && !reader.AtEnd()) {
                 const std::vector<Field> f = reader.ReadRecord(4);
-                rows.push_back({Val(f[0].text), Val(f[1].text), Val(f[2].text)});
+                rows.push_back({reader.LenientOf(f[0]), reader.LenientOf(f[1]), reader.LenientOf(f[2])});
             }
         } catch (const RecordError&) {
             // The rows read so far stand; the report below names the shortfall.

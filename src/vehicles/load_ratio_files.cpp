@@ -92,7 +92,7 @@ std::optional<LoadRatioPanelSettings> ReadLoadRatioSettings(const std::filesyste
         if (listsOnly) return s;
         s.useReducedLoads = reader->ReadField().text == "1";
         reader->ReadLine(); // the span range heading
-        s.spanMode = static_cast<int>(Val(reader->ReadField().text));
+        s.spanMode = static_cast<int>(std::clamp(Fix(reader->Lenient()), -32768.0, 32767.0));
         reader->ReadLine(); // the heading of the span values
         if (s.spanMode == 1) {
             s.standardSpanText = reader->ReadField().text;
@@ -107,6 +107,8 @@ std::optional<LoadRatioPanelSettings> ReadLoadRatioSettings(const std::filesyste
         }
     } catch (const RecordError&) {
         // A file cut short: what it held up to there.
+    } catch (const NumberOverflow&) {
+        // A span too large to read: what the file held before it.
     }
     return s;
 }

@@ -107,7 +107,12 @@ std::vector<VehicleListEntry> ReadVehicleList(VehicleLibrary library, ListStart 
 
 long VehicleAxleRow::Axle() const
 {
-    const double number = RoundHalfEven(Val(AxleNumber));
+    double number = -1;
+    try {
+        number = RoundHalfEven(Val(AxleNumber));
+    } catch (const NumberOverflow&) {
+        return -1; // outside every train
+    }
     return number < -1e9 || number > 1e9 ? -1 : static_cast<long>(number);
 }
 
@@ -121,7 +126,14 @@ std::vector<VehicleAxleRow> ReadAxleRows(VehicleLibrary library, const std::stri
     const ParsedFile parsed = Parse(file, ReadStoreBytes(file), HeaderLines(library), kAxleFields);
     std::vector<VehicleAxleRow> rows;
     for (const Record& r : parsed.records)
-        if (SameVehicleName(r[0].text, name)) rows.push_back({r[0].text, r[1].text, r[2].text, r[3].text, r[0].line});
+        if (SameVehicleName(r[0].text, name)) {
+            rows.push_back({r[0].text, r[1].text, r[2].text, r[3].text, r[0].line});
+            // Numbers too large to read are the file's error here, not a surprise later.
+            ReadingFile(file, [&] {
+                (void)rows.back().LoadValue();
+                (void)rows.back().DistanceValue();
+            });
+        }
     return rows;
 }
 

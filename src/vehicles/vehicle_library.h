@@ -59,7 +59,7 @@ struct VehicleAxleRow {
     std::string Load;      // kN, as typed in the editor
     std::string Distance;  // m behind axle 1
     int Line = 0;
-    long Axle() const;     // the axle number rounded to a whole number, halves to even
+    long Axle() const;     // the axle number rounded to a whole number, halves to even (-1 when too large)
     double LoadValue() const;
     double DistanceValue() const;
 };

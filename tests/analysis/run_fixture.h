@@ -171,6 +171,7 @@ protected:
         StructureTables().Clear();
         gDefaults.DataDirectory = install.database.string();
         gDefaults.TempDir = install.temp.string();
+        gDefaults.NumVehMovementIncs = 50; // as the settings reader leaves it
         gShowLoadProgress = true;
         gJobID.KVNumber = "KV0042";
         gJobID.CompanyName = "Hauliers Pty Ltd";

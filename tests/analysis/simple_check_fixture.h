@@ -23,6 +23,7 @@ protected:
     void SetUp() override
     {
         AnalysisRunTest::SetUp();
+        gDefaults.NumVehMovementIncs = 50;
         gDefaults.GF1 = 1.75;
         gDefaults.GF2 = 1.75;
         gDefaults.GF3 = 2.1;

@@ -7,6 +7,7 @@
 #include "store/saved_applications.h"
 #include "store/settings.h"
 #include "store/working_copy.h"
+#include "support/let_it_run.h"
 
 #include <gtest/gtest.h>
 
@@ -43,19 +44,6 @@ public:
     void DisplayResults() override { calls.push_back("DisplayResults"); }
 };
 
-// Answers every box with its default button and records it; an engineer letting the run go on.
-class LetItRun : public UiBackend {
-public:
-    int MsgBox(const MsgBoxCall& call) override
-    {
-        boxes.push_back(call.text);
-        const std::vector<int> buttons = ButtonsOf(call.style);
-        return std::find(buttons.begin(), buttons.end(), vbNo) != buttons.end() ? vbNo : buttons.front();
-    }
-    std::string InputBox(const InputBoxCall& call) override { return call.defaultText; }
-    int RunModal(const std::string&, const std::function<int()>&) override { return 0; }
-    std::vector<std::string> boxes;
-};
 
 class JobForm : public test::DatabaseTest {
 protected:
@@ -340,7 +328,7 @@ TEST_F(JobForm, BeginTheAnalysisRunsTheJobAndHandsTheLogToTheResults)
     gJobID.KVNumber = "KV999";
     ASSERT_TRUE(LoadApplication());
     model.SetText("txtKVRouteName", Box("txtRouteDescription"));
-    LetItRun answers;
+    test::LetItRun answers;
     SetUiBackend(&answers);
     model.cmdAnalysePrintSolve_Click();
     SetUiBackend(&ui);

@@ -181,6 +181,16 @@ TEST(BeamSolverFiles, ModelsThatCannotBeAnalysedGiveCode88)
                      WithLineReplaced(WithLineAfter(good, "Vehicle Data", "2,2,0.2,1,1"), "1,0,0", "1,0,7")});
     cases.push_back({"results beyond what 64-bit rounding holds",
                      WithLineReplaced(good, "88.2,0", "1E+300,0")});
+    // Trains of billions of positions would run for days.
+    cases.push_back({"an axle spacing of 1e19 m", WithLineReplaced(good, "49,4.2", "49,1E+19")});
+    cases.push_back({"an axle spacing of 1e8 m", WithLineReplaced(good, "49,4.2", "49,100000000")});
+    cases.push_back({"an increment of 1e-7 m on 10 m spans", WithLineAfter(good, "Vehicle Data", "2,2,1E-07,1,0")});
+    cases.push_back({"many axles at a fine step, both ways", changed([](ZelkorInput& in) {
+                         in.axles.assign(400, {10, 0.1});
+                         in.axles.back().second = 0;
+                         in.increment = 0.001;
+                         in.direction = 1;
+                     })});
     for (const Case& c : cases) {
         std::vector<std::string> lines;
         EXPECT_EQ(CodeOf(c.text, &lines), c.code) << c.what;

@@ -116,6 +116,21 @@ TEST(VbFormat, ValTakesTheLeadingNumber)
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text;
 }
 
+// "&H" and "&O" numbers are 32-bit: the largest is read whole, a longer one is the
+// forms engine's overflow, as is a decimal number beyond a double; never a wrapped value.
+TEST(VbFormat, ValOverflowsBeyondItsRange)
+{
+    EXPECT_EQ(Val("&HFFFFFFFF"), 4294967295.0);
+    EXPECT_EQ(Val("&O37777777777"), 4294967295.0);
+    EXPECT_EQ(Val("&H00000000000000000001"), 1.0);
+    EXPECT_EQ(Val("1e-400"), 0.0);
+    for (const char* text : {"&H100000000", "&HFFFFFFFFFFFFFFFF", "&hFFFFFFFFFFFFFFFFFFFFFFFF", "&O40000000000",
+                             "&O7777777777777777777777", "1e400", "-1D999"})
+        EXPECT_THROW(Val(text), NumberOverflow) << text;
+    EXPECT_FALSE(StrictNumber("1e400"));
+    EXPECT_FALSE(TruthOf("-1e999"));
+}
+
 TEST(VbFormat, StrictNumbersAndTruth)
 {
     EXPECT_EQ(StrictNumber(" 12.5 "), 12.5);

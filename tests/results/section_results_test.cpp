@@ -651,16 +651,19 @@ TEST_F(ResultsLog, APartReadKeepsTheRecordsBeforeTheFaultAndSaysWhere)
     for (const Case& c : cases) {
         WriteLog(Lines(good + c.tail));
         SectionResults results;
+        results.mCurrentIndex = 5;
         results.LoadLogFile();
         EXPECT_EQ(results.mLogState, LogReadState::Partial) << c.what;
         EXPECT_EQ(results.mLogStopLine, c.line) << c.what;
         EXPECT_EQ(results.mLogProblem, c.problem) << c.what;
-        // The half-read record is not kept; the two before it are, with a usable index
-        // and their shared note.
+        // The half-read record is not kept; the two before it are. The end-of-file steps
+        // are not done: the index keeps its value, and the drop-in note found with the
+        // second span group does not reach the first one's row.
         ASSERT_EQ(results.mRestrictedCount, 2) << c.what;
         EXPECT_EQ(results.mRestrictedResults.size(), 3u) << c.what;
-        EXPECT_EQ(results.mCurrentIndex, 1) << c.what;
-        EXPECT_EQ(results.mRestrictedResults[1].Plan.Comments,
+        EXPECT_EQ(results.mCurrentIndex, 5) << c.what;
+        EXPECT_EQ(results.mRestrictedResults[1].Plan.Comments, "") << c.what;
+        EXPECT_EQ(results.mRestrictedResults[2].Plan.Comments,
                   std::string(vbCrLf) + "NOTE: This structure has a DROP-IN span")
             << c.what;
         EXPECT_EQ(results.LogReadWarning(), "WARNING! The analysis log " + LogPath() + " could only be read up to line " +

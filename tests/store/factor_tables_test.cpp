@@ -5,6 +5,7 @@
 #include "store/factor_tables.h"
 #include "support/temp_install.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace orvex {
@@ -60,6 +61,16 @@ TEST(DefaultDLA, BuiltInCurve)
         {0.5, 0.2}, {1.0, 0.2}, {1.75, 0.3}, {2.5, 0.4}, {3.0, 0.4}, {4.5, 0.4}, {5.25, 0.3}, {6.0, 0.2}, {8.0, 0.2},
     };
     for (const auto& [frequency, dla] : cases) EXPECT_NEAR(GetDefaultDLA(frequency), dla, 1e-12) << frequency;
+}
+
+// A one-point table gives its one DLA at every frequency; a frequency that is no number
+// is refused rather than looked for beside the table.
+TEST(CurveLookUp, OnePointTableAndAFrequencyThatIsNoNumber)
+{
+    const std::vector<CurvePoint> one = {{3.0, 0.25}};
+    for (const double frequency : {0.0, 3.0, 9.0, -HUGE_VAL, HUGE_VAL}) EXPECT_EQ(CurveLookUp(one, frequency), 0.25);
+    EXPECT_THROW(CurveLookUp(one, std::nan("")), std::invalid_argument);
+    EXPECT_THROW(GetDefaultDLA(std::nan("")), std::invalid_argument);
 }
 
 TEST_F(FactorTables, DLAFromTableAtPointsBetweenAndBeyond)

@@ -368,11 +368,30 @@ TEST_F(SavedApplications, ALoadThatCannotReadAFileLeavesTheJob)
     SetJob("KV106");
     gJobID.CompanyName = "Unchanged";
     const Job before = CurrentJob();
+    const std::string options = Bytes(App("kvoa.txt"));
     std::filesystem::remove(App("kvoa.txt"));
     ui.Answer(vbOK);
     EXPECT_FALSE(LoadApplication());
     EXPECT_NE(ui.MessageTexts().back().find("kvoa.txt"), std::string::npos);
     EXPECT_EQ(CurrentJob(), before);
+
+    // A number the forms engine cannot hold is the file's reading error, named.
+    test::TempInstall::Write(App("kvoa.txt"), options);
+    for (const char* file : {"kvv2.txt", "kvr1.txt", "kvv3.txt"}) {
+        SCOPED_TRACE(file);
+        const std::string saved = Bytes(App(file));
+        std::string damaged = saved;
+        const size_t field = damaged.find("\",\"", damaged.find("KV106")) + 3;
+        const size_t third = damaged.find("\",\"", damaged.find("\",\"", field) + 3) + 3;
+        damaged.insert(third, "&HFFFFFFFFFFFFFFFF");
+        WriteLines(App(file), {damaged.substr(0, damaged.find("\r\n"))});
+        ui.Answer(vbOK);
+        EXPECT_FALSE(LoadApplication());
+        EXPECT_NE(ui.MessageTexts().back().find(file), std::string::npos) << ui.MessageTexts().back();
+        EXPECT_NE(ui.MessageTexts().back().find("too large"), std::string::npos) << ui.MessageTexts().back();
+        EXPECT_EQ(CurrentJob(), before);
+        test::TempInstall::Write(App(file), saved);
+    }
 }
 
 TEST_F(SavedApplications, BackupAndRestoreCopyTheSevenFilesTogether)
@@ -400,6 +419,17 @@ TEST_F(SavedApplications, BackupAndRestoreCopyTheSevenFilesTogether)
     const auto deleted = Snapshot();
     EXPECT_FALSE(BackupApplicationFiles(0));
     EXPECT_EQ(Snapshot(), deleted);
+}
+
+// A restore that cannot take away the "vaz.txt" made after the backup says so.
+TEST_F(SavedApplications, ARestoreThatCannotRemoveTheNewerVazFails)
+{
+    ui.Answer(vbOK);
+    ASSERT_TRUE(SaveApplication());
+    ASSERT_TRUE(BackupApplicationFiles(1));
+    std::filesystem::create_directories(App("vaz.txt") / "held");
+    EXPECT_FALSE(BackupApplicationFiles(0));
+    EXPECT_TRUE(std::filesystem::exists(App("vaz.txt") / "held"));
 }
 
 } // namespace

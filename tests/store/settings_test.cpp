@@ -170,11 +170,23 @@ TEST_F(Settings, AFailureStopsTheReadingWhereItHappens)
     struct Case {
         const char* content;
         const char* boxStart;
+        const char* named = ""; // the setting the box names
     };
     const Case cases[] = {
         {"DataDirectory=D:\\db\nTempDir=T\nUseDefaultDFs=True\nthis line has no equals sign\nBrowser=b\n", "5  "},
         {"DataDirectory=D:\\db\nTempDir=T\nUseDefaultDFs=True\nShowTotalPlanNumber=\nBrowser=b\n", "13  "},
         {"DataDirectory=D:\\db\nTempDir=T\nUseDefaultDFs=True\nShowTotalPlanNumber=maybe\nBrowser=b\n", "13  "},
+        // Numbers the forms engine cannot hold are its overflow, never a wrapped value.
+        {"DataDirectory=D:\\db\nTempDir=T\nUseDefaultDFs=True\nGF1=&HFFFFFFFFFFFFFFFFF\nBrowser=b\n", "6  ", "GF1"},
+        {"DataDirectory=D:\\db\nTempDir=T\nUseDefaultDFs=True\nW1=&O7777777777777777777777\nBrowser=b\n", "6  ", "W1"},
+        {"DataDirectory=D:\\db\nTempDir=T\nUseDefaultDFs=True\nDLA10=1e999\nBrowser=b\n", "6  ", "DLA10"},
+        {"DataDirectory=D:\\db\nTempDir=T\nUseDefaultDFs=True\nNumVehMovementIncs=&H10000000000\nBrowser=b\n", "6  ",
+         "NumVehMovementIncs"},
+        // Increments that would step a train millions of times over each structure.
+        {"DataDirectory=D:\\db\nTempDir=T\nUseDefaultDFs=True\nNumVehMovementIncs=100000000\nBrowser=b\n", "5  ",
+         "NumVehMovementIncs"},
+        {"DataDirectory=D:\\db\nTempDir=T\nUseDefaultDFs=True\nNumVehMovementIncs=-50\nBrowser=b\n", "5  ",
+         "NumVehMovementIncs"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
@@ -187,6 +199,7 @@ TEST_F(Settings, AFailureStopsTheReadingWhereItHappens)
         ReadDefaultsFile();
         ASSERT_EQ(ui.MessageTexts().size(), 1u);
         EXPECT_EQ(ui.MessageTexts()[0].rfind(c.boxStart, 0), 0u) << ui.MessageTexts()[0];
+        EXPECT_NE(ui.MessageTexts()[0].find(c.named), std::string::npos) << ui.MessageTexts()[0];
         EXPECT_EQ(ui.Shown()[0].title, "Orvex");
         EXPECT_EQ(ui.Shown()[0].style, vbOKOnly);
         // What came before the bad line is stored; nothing after it happened.

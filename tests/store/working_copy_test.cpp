@@ -1,4 +1,5 @@
 #include "store/database_fixture.h"
+#include "store/routes.h"
 #include "store/structure.h"
 #include "store/working_copy.h"
 
@@ -131,6 +132,7 @@ TEST_F(WorkingCopy, AShortRouteFileEndsTheReadQuietly)
     EXPECT_EQ(gRouteLinks.size(), 4u);
     EXPECT_EQ(gRouteLinks[2].LinkNumber, "200300");
     EXPECT_EQ(gRouteLinks[3].LinkNumber, "");
+    EXPECT_EQ(LinkPlanNumber(1, 1), "S1"); // the structures of the links that were read
     EXPECT_EQ(gCurrentKVV.Name, "Earlier vehicle");
     EXPECT_EQ(gJobOptions.WSF, 125);
     EXPECT_EQ(OpenFileCount(), 0u);
@@ -146,6 +148,40 @@ TEST_F(WorkingCopy, AShortRouteFileEndsTheReadQuietly)
     problem = {};
     EXPECT_FALSE(LoadJobFromTempFiles(&problem));
     EXPECT_EQ(problem.file, "");
+}
+
+// The longest route a working copy holds, over a link that claims 30,000 structures:
+// the table is filled once and sized from the records of "KVL2.txt".
+TEST_F(WorkingCopy, TheLongestRouteLoadsWithItsTableFilledOnce)
+{
+    ASSERT_TRUE(SaveJobToTempFiles());
+    const int links = 32767;
+    WriteLines(Temp("kvr1.txt"), {"\"NA\",\"Long\",\"" + std::to_string(links) + "\",\"\",\"\""});
+    Text routeLinks;
+    for (int i = 1; i <= links; ++i)
+        routeLinks.push_back("\"NA\",\"" + std::to_string(i) + "\",\"100200\",\"R5\",\"Ann - Eve\",\"1\",\"True\"");
+    WriteLines(Temp("kvr2.txt"), routeLinks);
+    WriteLines(Db("KVL1.txt"), {"\"Link No\",\"Link Name\",\"Abbreviated Name\",\"No of Structures\"",
+                                "\"100200\",\"Ann - Bea\",\"A - B\",\"30000\""});
+    ASSERT_TRUE(LoadJobFromTempFiles());
+    EXPECT_EQ(gRouteHeader.NumLinks, links);
+    EXPECT_EQ(gRouteLinks[links].NumStructures, 30000);
+    EXPECT_EQ(LinkPlanNumber(links, 1), "S1");
+    EXPECT_LE(gLinkPlans.Size(), static_cast<size_t>(links + 1) * 3);
+}
+
+// A number too large to read ends the read as a damaged record does: nothing escapes.
+TEST_F(WorkingCopy, ANumberTooLargeToReadEndsTheRead)
+{
+    ASSERT_TRUE(SaveJobToTempFiles());
+    WriteLines(Temp("kvv2.txt"), {"\"MC2\",\"Crane\",\"2\",\"&HFFFFFFFFFFFFFFFFF\",\"235.2\",\"1.65\",\"4\",\"2.75\""});
+    WorkingCopyProblem problem;
+    EXPECT_FALSE(LoadJobFromTempFiles(&problem));
+    EXPECT_EQ(std::filesystem::path(problem.file).filename(), "kvv2.txt");
+    EXPECT_NE(problem.what.find("too large"), std::string::npos) << problem.what;
+    EXPECT_EQ(gRouteLinks[1].LinkNumber, "100200");
+    EXPECT_EQ(LinkPlanNumber(1, 1), "S1");
+    EXPECT_EQ(OpenFileCount(), 0u);
 }
 
 TEST_F(WorkingCopy, AFailedWriteKeepsTheOldCopy)

@@ -133,6 +133,7 @@ protected:
         gPlan.OneCapacitySet = false;
         gPlan.SecondSetPurpose = false;
         gPlan.LegalVehicle = "B-double";
+        gPlan.ExcludeVehFactor = false;
         RecreateSpanArrays(groups);
         for (int g = 1; g <= groups; ++g) {
             gSpanGroups[static_cast<size_t>(g)] = {static_cast<int16_t>(g == 1 ? 3 : 1), g == 1 ? 18.0 : 24.0, 2.1, 0,

@@ -271,6 +271,9 @@ TEST_F(StructureFormTest, ClearAndReadFromDatabaseSetTheCouplingBack)
     EXPECT_TRUE(form.txtNumberOfSpansEnabled);
     EXPECT_FALSE(form.mSpanDataPresent);
     EXPECT_FALSE(form.chkClearancesOnly);
+    EXPECT_FALSE(form.chkExcludeVehFactor); // the last structure's exclusion does not carry over
+    EXPECT_FALSE(gPlan.ExcludeVehFactor);
+    EXPECT_EQ(gPlan.LegalVehicle, "");
     EXPECT_EQ(gPlan.PlanNo, "");
     EXPECT_EQ(gPlan.NumGroups, 0);
     EXPECT_EQ(form.txtPlanNumber, "");

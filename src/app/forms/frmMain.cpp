@@ -4,12 +4,22 @@
 #include "app/forms/frmAccessPrivileges.h"
 #include "app/forms/frmSetScreenResolution.h"
 #include "app/forms/frmSectionEntry.h"
+#include "app/main_commands.h"
 #include "app/startup.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/ui.h"
+#include "results/route_reports.h"
+#include "results/summary_report.h"
+#include "results/vehicle_report.h"
+#include "store/form_helpers.h"
+#include "store/helpers.h"
+#include "store/link_route_list.h"
 #include "store/job.h"
+#include "store/routes.h"
 #include "store/saved_applications.h"
+#include "store/structure.h"
 #include "store/working_copy.h"
+#include "structures/forms/frmSectionPlan.h"
 
 #include <QAction>
 #include <QApplication>
@@ -241,6 +251,7 @@ frmMain::frmMain()
     BuildToolbar();
 
     RegisterForm("frmSectionEntry", [] { return new frmSectionEntry(); }, true);
+    RegisterForm("frmSectionPlan", [] { return new frmSectionPlan(); }, true);
 
     if (!TheMainForm()) TheMainForm() = this;
     RegisterMainWindow(this);
@@ -481,6 +492,8 @@ void frmMain::mnuExit_Click()
 
 void frmMain::Toolbar1_ButtonClick(int index)
 {
+    // The two buttons that build on an empty job ask to clear the job before their command.
+    if ((index == 16 || index == 17) && !ClearingQuestion()) return;
     switch (index) {
     case 1: mnuNewJob_Click(); break;
     case 2: mnuLoadPreviousJob_Click(); break;
@@ -498,77 +511,220 @@ void frmMain::Toolbar1_ButtonClick(int index)
     case 14: mnuFactoredMomentEnvelopes_Click(); break;
     case 16: mnuCreateEditLinkData_Click(); break;
     case 17: mnuCreateNonStdRoute_Click(); break;
+    case 18: frmSectionPlan::EnterNewStructure(); break;
     case 20: mnuUserGuide_Click(); break;
-    // 13 and 18 have commands of their own, and 16 and 17 ask the clearing question
-    // first: they come with the other commands.
     default: break;
     }
 }
 
-// The other commands come with the job entry form's commands.
-void frmMain::mnuNewJob_Click() {}
-void frmMain::mnuLoadPreviousJob_Click() {}
-void frmMain::mnuSaveCurrentKVApplication_Click() {}
-void frmMain::mnuBackupData_Click() {}
-void frmMain::mnuRecoverData_Click() {}
+void frmMain::JobFormOnTab(int tab)
+{
+    JobForm()->SetTab(tab);
+    ShowForm("frmSectionEntry");
+    FrontForm("frmSectionEntry");
+}
+
+// ---- File ------------------------------------------------------------------------------
+
+void frmMain::mnuNewJob_Click()
+{
+    if (!NewKVJobStart()) return;
+    JobFormOnTab(0);
+    NewKVJobFinish();
+}
+
+void frmMain::mnuLoadPreviousJob_Click()
+{
+    gApplicationSaved = false;
+    gStdRouteMode = false;
+    gNewApplicationPending = false;
+    SavedApplicationList().Show();
+}
+
+void frmMain::mnuSaveCurrentKVApplication_Click()
+{
+    JobEntryForm().ReadFromDisplay();
+    SaveApplication();
+}
+
+void frmMain::mnuBackupData_Click() { BackupData(); }
+void frmMain::mnuRecoverData_Click() { RecoverData(); }
+
+// ---- Edit --------------------------------------------------------------------------------
+
 void frmMain::mnuMinute_Click() {}
 void frmMain::mnuRestrictions_Click() {}
 void frmMain::mnudefaultdistributionfactors_Click() {}
 void frmMain::mnuDLA_Click() {}
 void frmMain::mnuPhi_Click() {}
 void frmMain::mnuEditNTMomentRestrictionFactors_Click() {}
-void frmMain::mnuKVApplicationsData_Click() {}
-void frmMain::mnuEditLogFile_Click() {}
-void frmMain::mnuInputNewVehicle_Click() {}
-void frmMain::mnuSelectVehicleFromDB_Click() {}
-void frmMain::mnuEditVehicleData_Click() {}
-void frmMain::mnuPrintKVVData_Click() {}
-void frmMain::mnuDeleteVehicleFromDB_Click() {}
-void frmMain::mnuCreateNewDesignVehicle_Click() {}
-void frmMain::mnuEditExistingDesignVehicle_Click() {}
-void frmMain::mnuDeleteExistingDesignVehicle_Click() {}
-void frmMain::mnuCreateNewLegalVehicle_Click() {}
-void frmMain::mnuEditExistingLegalVehicle_Click() {}
-void frmMain::mnuDeleteExistingLegalVehicle_Click() {}
-void frmMain::mnuCreateNonStdRoute_Click() {}
-void frmMain::mnuEditStdRouteFromDB_Click() {}
-void frmMain::mnuDeleteKVR_Click() {}
-void frmMain::mnuEditRoute_Click() {}
-void frmMain::mnuPrintCurrentRoute_Click() {}
-void frmMain::mnuPrintBridgesOnRoute_Click() {}
-void frmMain::mnuViewRouteBridgeDetails_Click() {}
-void frmMain::mnuListRoutesInDBbyNumber_Click() {}
-void frmMain::mnuListRoutesInDatabse_Click() {}
-void frmMain::mnuCreateNewLink_Click() {}
-void frmMain::mnuDivideExistingLink_Click() {}
-void frmMain::mnuCreateEditLinkData_Click() {}
-void frmMain::mnuDeleteLink_Click() {}
-void frmMain::mnuListAllLinks_Click() {}
-void frmMain::mnuAnalysisPrintingOptions_Click() {}
-void frmMain::mnuAddRoad_Click() {}
-void frmMain::mnuBeginAnalysis_Click() {}
+
+void frmMain::mnuKVApplicationsData_Click()
+{
+    gApplicationSaved = false;
+    gStdRouteMode = false;
+    gNewApplicationPending = false;
+    SavedApplicationList().Show();
+}
+
+void frmMain::mnuEditLogFile_Click() { EditLogFile(); }
+
+// ---- Vehicle -------------------------------------------------------------------------------
+
+void frmMain::mnuInputNewVehicle_Click() { JobFormOnTab(1); }
+
+void frmMain::mnuSelectVehicleFromDB_Click()
+{
+    JobFormOnTab(1);
+    VehicleLibraryList().Show();
+}
+
+void frmMain::mnuEditVehicleData_Click()
+{
+    gApplicationSaved = false;
+    JobFormOnTab(1);
+}
+
+void frmMain::mnuPrintKVVData_Click() { PrintReportVehicle(); }
+void frmMain::mnuDeleteVehicleFromDB_Click() { VehicleLibraryList().Show(); }
+void frmMain::mnuCreateNewDesignVehicle_Click() { gNewDesignVehicle = true; }
+void frmMain::mnuEditExistingDesignVehicle_Click() { gNewDesignVehicle = false; }
+void frmMain::mnuDeleteExistingDesignVehicle_Click() { gVehicleDBType = "DESIGN"; }
+void frmMain::mnuCreateNewLegalVehicle_Click() { gNewLegalVehicle = true; }
+void frmMain::mnuEditExistingLegalVehicle_Click() { gNewLegalVehicle = false; }
+void frmMain::mnuDeleteExistingLegalVehicle_Click() { gVehicleDBType = "LEGAL"; }
+
+// ---- Route ---------------------------------------------------------------------------------
+
+void frmMain::mnuCreateNonStdRoute_Click()
+{
+    if (!EditCheck() || !ClearingQuestion()) return;
+    EnableRouteEditButtons();
+    // The route creation choice (modal) leaves 1 (from links), 2 (from maps) or 0 here.
+    gRouteCreationChoice = 0;
+    if (gRouteCreationChoice == 1) {
+        gStdRouteMode = true;
+        gEditStdRouteMode = false;
+        JobForm()->SetTab(2);
+        ShowForm("frmSectionEntry");
+        // The route creation panel (modal) builds the route here.
+        LoadLinkPlanNumbers();
+        DisableRouteEntryButtons();
+        JobEntryForm().UpdateDisplay();
+        gJobID.RouteDescription = gRouteHeader.RouteName;
+        gShowPlanNumbers = false;
+    } else if (gRouteCreationChoice == 2) {
+        gStdRouteMode = true;
+        gEditStdRouteMode = false;
+        JobFormOnTab(2);
+    }
+}
+
+void frmMain::mnuEditStdRouteFromDB_Click()
+{
+    if (!EditCheck() || !ClearingQuestion()) return;
+    gEditStdRouteMode = true;
+    ShowForm("frmSectionEntry");
+    FrontForm("frmSectionEntry");
+    JobForm()->SetTab(2);
+}
+
+void frmMain::mnuDeleteKVR_Click()
+{
+    if (!EditCheck()) return;
+}
+
+void frmMain::mnuEditRoute_Click()
+{
+    gApplicationSaved = false;
+    gEditStdRouteMode = false;
+    JobFormOnTab(2);
+}
+
+void frmMain::mnuPrintCurrentRoute_Click() { PrintReportRoute(2); }
+void frmMain::mnuPrintBridgesOnRoute_Click() { PrintBridgeNumbers(); }
+void frmMain::mnuViewRouteBridgeDetails_Click() { mnuPrintAllBridges_Click(); }
+void frmMain::mnuListRoutesInDBbyNumber_Click() { WriteLinkRouteList(1); }
+void frmMain::mnuListRoutesInDatabse_Click() { WriteLinkRouteList(0); }
+
+// ---- Link ----------------------------------------------------------------------------------
+
+void frmMain::mnuCreateNewLink_Click()
+{
+    if (!EditCheck()) return;
+    mnuCreateEditLinkData_Click();
+}
+
+void frmMain::mnuDivideExistingLink_Click()
+{
+    if (!EditCheck() || !EmptyJobCheck()) return;
+}
+
+void frmMain::mnuCreateEditLinkData_Click()
+{
+    if (!EditCheck() || !EmptyJobCheck()) return;
+    gLinkEditorMode = true;
+}
+
+void frmMain::mnuDeleteLink_Click()
+{
+    if (!EditCheck()) return;
+}
+
+void frmMain::mnuListAllLinks_Click() { WriteLinkRouteList(2); }
+
+// ---- Analysis --------------------------------------------------------------------------------
+
+void frmMain::mnuAnalysisPrintingOptions_Click()
+{
+    gApplicationSaved = false;
+    ShowForm("frmSectionEntry");
+    if (mOpenOnJobIDTab) {
+        mOpenOnJobIDTab = false;
+        JobForm()->SetTab(0);
+    } else {
+        JobForm()->SetTab(3);
+    }
+    FrontForm("frmSectionEntry");
+}
+
+void frmMain::mnuAddRoad_Click() { gApplicationSaved = false; }
+
+void frmMain::mnuBeginAnalysis_Click()
+{
+    if (BeginAnalysisAllowed()) JobForm()->cmdAnalysePrintSolve_Click();
+}
+
+// ---- Reports and Print ------------------------------------------------------------------------
+
 void frmMain::mnuReviewRestrictions_Click() {}
 void frmMain::mnuViewEditPrintMinute_Click() {}
-void frmMain::mnuCreateBlankMinute_Click() {}
+void frmMain::mnuCreateBlankMinute_Click() { PrintBlankMinute(); }
 void frmMain::mnuRestrictedBridgeList_Click() {}
 void frmMain::mnuAllBridgesOnRoute_Click() {}
 void frmMain::mnuFactoredMomentEnvelopes_Click() {}
 void frmMain::mnuUnfactoredMomentEnvelopes_Click() {}
 void frmMain::mnuPrintMinute_Click() {}
-void frmMain::mnuPrintRouteData_Click() {}
-void frmMain::mnuPrintVehicleData_Click() {}
+void frmMain::mnuPrintRouteData_Click() { PrintReportRoute(2); }
+void frmMain::mnuPrintVehicleData_Click() { PrintVehicleData(); }
 void frmMain::mnuPrintRestrictedBridgeList_Click() {}
 void frmMain::mnuPrintAllBridges_Click() {}
 void frmMain::mnuPrintFactoredMomentEnvelopes_Click() {}
 void frmMain::mnuPrintUnfactoredMVEnvelopes_Click() {}
-void frmMain::mnuPrintLogFile_Click() {}
+void frmMain::mnuPrintLogFile_Click() { PrintLogFile(); }
 void frmMain::mnuPrintStructureData_Click() {}
-void frmMain::mnuUpdatePlanUpdateBridgeStructureData_Click() {}
+
+// ---- Structure -------------------------------------------------------------------------------
+
+void frmMain::mnuUpdatePlanUpdateBridgeStructureData_Click() { frmSectionPlan::ShowWithStructureList(); }
 void frmMain::mnuSearchDatabse_Click() {}
-void frmMain::mnuEditStrucDBdataTable_Click() {}
-void frmMain::mnuEditStrucSpanDetailsTable_Click() {}
-void frmMain::mnuEditSScapacitiesTable_Click() {}
-void frmMain::mnuEditContCapacitiesTable_Click() {}
+void frmMain::mnuEditStrucDBdataTable_Click() { gDbTableNo = 1; }
+void frmMain::mnuEditStrucSpanDetailsTable_Click() { gDbTableNo = 2; }
+void frmMain::mnuEditSScapacitiesTable_Click() { gDbTableNo = 3; }
+void frmMain::mnuEditContCapacitiesTable_Click() { gDbTableNo = 4; }
+
+// ---- Options -----------------------------------------------------------------------------------
+
 void frmMain::mnuDefaultSettings_Click() {}
 void frmMain::mnuDirectoryPaths_Click() {}
 void frmMain::mnuLoadEffectFactors_Click() {}
@@ -579,9 +735,12 @@ void frmMain::mnuSetScreenResolution_Click() { ShowSetScreenResolution(this); }
 // Switched off for everybody but the administrator; the dialog's save checks again.
 void frmMain::mnuSecuritySettings_Click() { ShowAccessPrivileges(this); }
 void frmMain::mnuSummaryReportHeadings_Click() {}
-void frmMain::mnuUserGuide_Click() {}
-void frmMain::mnuHowTo_Click() {}
-void frmMain::mnuKeywordSearch_Click() {}
+
+// ---- Help ------------------------------------------------------------------------------------------
+
+void frmMain::mnuUserGuide_Click() { ShowHelpFile("Index.htm"); }
+void frmMain::mnuHowTo_Click() { ShowHelpFile("HowTo-Index.htm"); }
+void frmMain::mnuKeywordSearch_Click() { ShowHelpFile("Keywords.htm"); }
 void frmMain::mnuAbout_Click() { ShowAboutBox(this); }
 
 } // namespace orvex

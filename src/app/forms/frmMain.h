@@ -159,6 +159,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The job entry form to a tab, shown and in front.
+    void JobFormOnTab(int tab);
     void BuildMenus();
     void BuildToolbar();
     void ShowMaximised();

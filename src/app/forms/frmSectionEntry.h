@@ -1,35 +1,65 @@
 // The job entry form "Application Data Entry": a child of the main window with the tabs
-// Job ID, Vehicle, Route and Analysis Options. It shows the job records and copies them
-// back; the job lives in the shared records (store/job.h), never in the form.
-//
-// This is the form's frame: its tabs, the Job ID boxes that the start-up sets, its load
-// and its closing question. The tabs' contents and commands join it with the job entry.
+// Job ID, Vehicle, Route and Analysis Options. The controls' texts, states and handlers
+// live in the job entry model (app/job_entry_model.h), which outlives the window; this
+// window shows them, hands each action on a control to the model and draws what only a
+// window can (the route tab's grid and diagram).
 #pragma once
 
+#include "app/job_entry_model.h"
 #include "store/form_hooks.h"
 
+#include <QString>
+#include <QDialog>
 #include <QWidget>
 
+#include <map>
+
+class QAbstractButton;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
 class QTabWidget;
 
 namespace orvex {
 
-class frmSectionEntry : public QWidget, public JobEntryHooks {
+class FlexGrid;
+class PictureBox;
+
+class frmSectionEntry : public QWidget, public JobEntryHooks, public JobEntryView {
     Q_OBJECT
 public:
     frmSectionEntry();
     ~frmSectionEntry() override;
 
+    // The form's load (the model's): settings, carriageway lists, options, Job ID tab.
     void Form_Load();
 
-    // JobEntryHooks
+    // JobEntryHooks: the model's, with the axle grid's edits taken in first.
     bool Visible() override;
     void ReadFromDisplay() override;
     void UpdateDisplay() override;
+    void LoadRouteData() override;
     void SetTab(int tab) override;
+    void SSTabMain_DblClick() override;
+    void SetRouteNameText(const std::string& text) override;
+    void SetExtraStructuresText(const std::string& text) override;
+    void SetButtonEnabled(const std::string& buttonName, bool enabled) override;
+    void SetButtonVisible(const std::string& buttonName, bool visible) override;
+    void SetWSFText(const std::string& text) override;
+
+    // JobEntryView
+    bool WindowVisible() override { return Visible(); }
+    void ControlsChanged() override;
+    int AskNewApplication() override;
+    void ShowChangeFactor() override;
+    void ShowLoadRatioPanel() override;
+
+    // Public methods and buttons the main window presses.
+    void cmdAnalysePrintSolve_Click();
 
     QTabWidget* SSTabMain = nullptr;
     // Job ID tab
@@ -43,12 +73,92 @@ public:
     QLineEdit* txtJobIDDate = nullptr;
     QLineEdit* txtProcessedBy = nullptr;
     QPlainTextEdit* txtJobIDComments = nullptr;
+    // Vehicle tab
+    QLineEdit* txtKVVName = nullptr;
+    QLineEdit* txtKVVNumber = nullptr;
+    QLineEdit* txtKVVNumberOfAxles = nullptr;
+    QLineEdit* txtKVVOverallWidth = nullptr;
+    QLineEdit* txtKVVOverallHeight = nullptr;
+    QLabel* lblGrossMassTxt = nullptr;
+    QLabel* lblGrossWeightTxt = nullptr;
+    QLabel* lblOverallLengthTxt = nullptr;
+    QLabel* lblWMFsmallerThanW1 = nullptr;
+    QLabel* lblWMFexceedsW1 = nullptr;
+    FlexGrid* grdAxleLoadData = nullptr;
+    QLineEdit* txtGridInformation = nullptr; // the axle grid's overlay edit box, outside the tabs
+    // Route tab
+    QLineEdit* txtKVRouteName = nullptr;
+    QLineEdit* txtRouteNumber = nullptr;
+    FlexGrid* grdRoute = nullptr;
+    QLineEdit* txtgrdSections = nullptr;
+    PictureBox* Picture1 = nullptr;
+    QScrollBar* scrpic = nullptr;
+    // Analysis Options tab
+    QLineEdit* txtDFAxleWidth = nullptr;
+    QLineEdit* txtDFNumbTyres = nullptr;
+    QLineEdit* txtULF = nullptr;
+    QLineEdit* txtWSF = nullptr;
+    QLineEdit* txtVehicleFactor = nullptr;
+    QLineEdit* txtExtraStructures = nullptr;
+    QLineEdit* txtExtraRoads = nullptr;
+    QCheckBox* chkStopRestricted = nullptr;
+    QCheckBox* chkUseDefaultDFs = nullptr;
+    QCheckBox* chkUseReducedLoads = nullptr;
+    QCheckBox* chkApplyVehFactor = nullptr;
+    QRadioButton* optForward = nullptr;
+    QRadioButton* optReverse = nullptr;
+    QRadioButton* optBothDirections = nullptr;
+    QLabel* lblDirection = nullptr;
+
+    // A button of the form by its control name (nullptr when there is none).
+    QPushButton* Button(const QString& name) const;
+
+    // The designed size, so that the window's frame fits it.
+    QSize sizeHint() const override { return minimumSize(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* BuildJobIDTab();
+    QWidget* BuildVehicleTab();
+    QWidget* BuildRouteTab();
+    QWidget* BuildAnalysisOptionsTab();
+    QLineEdit* NewEdit(const char* name, bool centred = false);
+    QLabel* NewLabel(const char* name, const char* caption);
+    QPushButton* NewButton(const char* name, const char* caption);
+    QCheckBox* NewCheck(const char* name, const char* caption);
+    // Runs a model action with the axle grid's cells taken in first.
+    template <class Action>
+    void Act(Action action);
+    void TakeAxleGrid();
+    void ShowAxleGrid(const AxleGrid& grid);
+    void SetAxleGridColWidths();
+
+    JobEntryModel& model_;
+    bool showing_ = false; // controls are being set from the model: their signals are not the user's
+};
+
+// The confirmation of a new application: "Are you sure?" with Yes and Cancel.
+class frmMsgYesNo : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmMsgYesNo(QWidget* owner = nullptr);
+    // Shows the dialog modally: vbYes or vbCancel.
+    int ShowModal();
+    QPushButton* cmdYesNewApplication = nullptr;
+    QPushButton* cmdCancel = nullptr;
+};
+
+// "Change Working Over-Stress Factor": the job's working-stress factor, at most 140 %.
+class frmChangeFactor : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmChangeFactor(QWidget* owner = nullptr);
+    QLineEdit* txtFactor = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdHelp = nullptr;
 };
 
 } // namespace orvex

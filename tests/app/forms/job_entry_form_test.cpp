@@ -1,0 +1,307 @@
+// The job entry form in the main window, offscreen: the demo installation's database,
+// scripted boxes, and the tabs rendered to PNG when ORVEX_SCREENSHOTS names a folder.
+#include "app/forms/startup_fixture.h"
+
+#include "analysis/analysis_hooks.h"
+#include "platform/qt/control_events.h"
+#include "platform/qt/flex_grid.h"
+#include "platform/qt/render_png.h"
+#include "platform/vb_format.h"
+#include "store/job.h"
+#include "support/let_it_run.h"
+#include "store/saved_applications.h"
+#include "store/working_copy.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <algorithm>
+
+namespace orvex {
+namespace {
+
+namespace fs = std::filesystem;
+using Text = std::vector<std::string>;
+
+class RecordingResults : public ResultsWindowHooks {
+public:
+    std::vector<std::string> calls;
+    bool visible = false;
+    bool Visible() override { return visible; }
+    void LoadLogFile() override { calls.push_back("LoadLogFile"); }
+    void Show() override { calls.push_back("Show"); }
+};
+
+class PromptRecorder : public KVAExistsHooks {
+public:
+    int shown = 0;
+    void Show() override { ++shown; }
+};
+
+
+class JobEntryWindow : public test::StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        const fs::path data = ORVEX_DATA;
+        fs::copy(data / "Database", install.database, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        for (const char* file : {"DLA-FREQ.DAT", "NT-FACT.DAT", "PHI-FACT.DAT", "Default Summary Report Headers.txt"})
+            fs::copy_file(data / file, install.program / file, fs::copy_options::overwrite_existing);
+        WriteSecurityFile("kmorris"); // somebody else: no edit right, no box
+        RegisterResultsWindow(&results);
+    }
+    void TearDown() override
+    {
+        RegisterResultsWindow(nullptr);
+        StartupFixture::TearDown();
+    }
+    void WriteSettings(const std::string& extra)
+    {
+        test::TempInstall::Write(install.program / "Defaults.txt",
+                                 "DataDirectory = " + install.database.string() + "\r\nTempDir = " +
+                                     install.temp.string() + "\r\nworkingoverstress = 140\r\nUltimateLimitState = 1.5\r\n" +
+                                     "VehicleReductionFactor = 0.9\r\n" + extra);
+    }
+    // Keys typed one after the other into the box.
+    static void Type(QWidget* box, const std::string& keys)
+    {
+        box->setFocus();
+        for (const char key : keys) QApplication::sendEvent(box, MakeKeyEvent(key).get());
+    }
+    QAction* Item(const char* name) const { return main->findChild<QAction*>(name); }
+    QPushButton* Button(const char* name) const { return job->Button(name); }
+    void LoadDemo(const std::string& kv)
+    {
+        gJobID.KVNumber = kv;
+        ASSERT_TRUE(LoadApplication());
+    }
+
+    RecordingResults results;
+};
+
+TEST_F(JobEntryWindow, TheFourTabsShowADemoApplicationAndReadItBackUnchanged)
+{
+    StartProgram();
+    LoadDemo("KV999");
+    EXPECT_EQ(job->txtCompanyName->text(), "Corrin Heavy Haulage Pty Ltd");
+    EXPECT_EQ(job->txtJobIDComments->toPlainText(),
+              "Crane to the Tallow Creek wind farm site.\nTravel outside the morning and evening peaks.");
+    EXPECT_EQ(job->windowTitle(), "Application Data Entry:  KV999");
+    EXPECT_EQ(job->grdAxleLoadData->Rows(), gCurrentKVV.NumberOfAxles + 1);
+    EXPECT_EQ(job->grdAxleLoadData->TextMatrix(0, 4), "Modified Load");
+    EXPECT_EQ(job->txtKVRouteName->text().toStdString(), gRouteHeader.RouteName);
+    EXPECT_EQ(job->txtULF->text().toStdString(), ShortestText(gJobOptions.ULF));
+    const auto job1 = std::make_tuple(gJobID, gRouteHeader, gRouteLinks, gJobOptions, gCurrentKVV.AxleLoad);
+    job->ReadFromDisplay();
+    EXPECT_EQ(std::make_tuple(gJobID, gRouteHeader, gRouteLinks, gJobOptions, gCurrentKVV.AxleLoad), job1);
+    const KVVehicle vehicle = gCurrentKVV;
+    job->ReadFromDisplay();
+    EXPECT_EQ(gCurrentKVV, vehicle);
+
+    for (int tab = 0; tab < 4; ++tab) {
+        job->SSTabMain->setCurrentIndex(tab);
+        RenderToPng(job, QString("job_entry_tab%1").arg(tab));
+    }
+    EXPECT_EQ(std::make_tuple(gJobID, gRouteHeader, gRouteLinks, gJobOptions, gCurrentKVV.AxleLoad), job1);
+    EXPECT_TRUE(ui.Shown().empty());
+}
+
+TEST_F(JobEntryWindow, WarningsFollowTheKeysTypedAndTheMandatoryCheckWarnsOnce)
+{
+    WriteSettings("Mandatory = True\r\n");
+    StartProgram();
+    job->chkApplyVehFactor->click();
+    ASSERT_TRUE(job->txtVehicleFactor->isEnabled());
+    job->txtVehicleFactor->clear();
+    ui.Answer(vbOK).Answer(vbOK);
+    Type(job->txtVehicleFactor, "0.75");
+    const std::string factor = "WARNING! The Vehicle Reduction Factor lies outside the acceptable range of 0.8 - 1.  "
+                               "Check that you have entered the correct value.";
+    EXPECT_EQ(ui.MessageTexts(), (Text{factor, factor}));
+    ui.Clear();
+    job->txtDFNumbTyres->clear();
+    ui.Answer(vbOK);
+    Type(job->txtDFNumbTyres, "21");
+    EXPECT_EQ(ui.MessageTexts(), (Text{"WARNING! Are you sure the maximum number of tyres is correct?"}));
+
+    // No company name: the first tab change warns and returns to Job ID; later ones do not.
+    ui.Clear();
+    ui.Answer(vbOK);
+    job->SSTabMain->setCurrentIndex(1);
+    EXPECT_EQ(ui.MessageTexts(), (Text{"A KV number and Company Name must be specified!"}));
+    EXPECT_EQ(job->SSTabMain->currentIndex(), 0);
+    job->SSTabMain->setCurrentIndex(2);
+    EXPECT_EQ(job->SSTabMain->currentIndex(), 2);
+    job->SSTabMain->setCurrentIndex(0);
+    ui.Answer(vbOK).Answer(vbOK);
+    Button("cmdJobIDOk")->click();
+    Button("cmdJobIDOk")->click();
+    EXPECT_EQ(ui.MessageTexts().size(), 3u);
+
+    // The free-text boxes drop the double quote.
+    Type(job->txtCompanyName, "A \"B\" Co");
+    EXPECT_EQ(job->txtCompanyName->text(), "A B Co");
+    Type(job->txtJobIDComments, "say \"hi\"");
+    EXPECT_EQ(job->txtJobIDComments->toPlainText(), "say hi");
+}
+
+TEST_F(JobEntryWindow, TheWorkingStressFactorDialog)
+{
+    StartProgram();
+    job->SSTabMain->setCurrentIndex(3);
+    ASSERT_TRUE(Button("cmdChangeFactor")->isVisible());
+    Button("cmdChangeFactor")->click();
+    auto* dialog = job->findChild<frmChangeFactor*>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->txtFactor->text(), "140");
+    RenderToPng(dialog, "frmChangeFactor");
+    dialog->txtFactor->setText("140.5");
+    ui.Answer(vbOK);
+    dialog->cmdOK->click();
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_EQ(ui.MessageTexts()[0].rfind("Warning! The factor you have just entered exceeds 140%.", 0), 0u);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->txtFactor->setText("125");
+    dialog->cmdOK->click();
+    EXPECT_EQ(gJobOptions.WSF, 125);
+    EXPECT_EQ(job->txtWSF->text(), "125");
+    dialog = job->findChild<frmChangeFactor*>();
+    EXPECT_TRUE(!dialog || !dialog->isVisible());
+}
+
+TEST_F(JobEntryWindow, ANewApplicationIsConfirmedFirst)
+{
+    StartProgram();
+    LoadDemo("KV1000");
+    test::TempInstall::Write(install.temp / "PN9.ENV", "x");
+    ui.Dialog("frmMsgYesNo", [] { return int(vbCancel); });
+    Button("cmdBeginNewAppn")->click();
+    EXPECT_EQ(gJobID.KVNumber, "KV1000");
+    EXPECT_TRUE(fs::exists(install.temp / "PN9.ENV"));
+    ui.Dialog("frmMsgYesNo", [] { return int(vbYes); });
+    Button("cmdBeginNewAppn")->click();
+    EXPECT_EQ(job->txtKVNumber->text(), "KV1001");
+    EXPECT_EQ(job->txtCompanyName->text(), "");
+    EXPECT_EQ(job->SSTabMain->currentIndex(), 0);
+    EXPECT_FALSE(fs::exists(install.temp / "PN9.ENV"));
+    EXPECT_FALSE(Item("mnuPrintLogFile")->isEnabled());
+}
+
+TEST_F(JobEntryWindow, LoadTheLastApplicationThenBeginTheAnalysisToTheResults)
+{
+    StartProgram();
+    LoadDemo("KV999"); // writes the working copy
+    ui.Dialog("frmMsgYesNo", [] { return int(vbYes); });
+    Button("cmdBeginNewAppn")->click();
+    ASSERT_EQ(gRouteHeader.NumLinks, 0);
+
+    Button("cmdLoadLastAppn")->click();
+    EXPECT_EQ(job->txtKVNumber->text(), "KV999");
+    EXPECT_EQ(job->txtCompanyName->text(), "Corrin Heavy Haulage Pty Ltd");
+    EXPECT_GT(job->grdAxleLoadData->Rows(), 1);
+    EXPECT_FALSE(job->txtKVRouteName->text().isEmpty());
+    EXPECT_TRUE(Item("mnuPrintLogFile")->isEnabled());
+    EXPECT_EQ(results.calls, (Text{"LoadLogFile"}));
+    for (int tab = 0; tab < 4; ++tab) {
+        job->SSTabMain->setCurrentIndex(tab);
+        RenderToPng(job, QString("job_entry_last_tab%1").arg(tab));
+    }
+
+    // A route name that differs from the description: the question is answered Yes.
+    job->txtKVRouteName->setText("Demo route");
+    results.calls.clear();
+    test::LetItRun answers;
+    answers.answerByTitle["Route Description Warning"] = vbYes;
+    SetUiBackend(&answers);
+    Item("mnuBeginAnalysis")->trigger();
+    SetUiBackend(&ui);
+    ASSERT_FALSE(answers.boxes.empty());
+    EXPECT_EQ(answers.boxes[0].rfind("The route description on the Job ID tab is:", 0), 0u);
+    EXPECT_EQ(gRouteHeader.RouteName, gJobID.RouteDescription);
+    EXPECT_EQ(job->txtKVRouteName->text(), job->txtRouteDescription->text());
+    ASSERT_TRUE(fs::exists(install.temp / "Log.dat"));
+    EXPECT_NE(std::find(results.calls.begin(), results.calls.end(), "LoadLogFile"), results.calls.end());
+}
+
+TEST_F(JobEntryWindow, TheMainWindowsChecksAndCommands)
+{
+    StartProgram();
+    LoadDemo("KV1000");
+
+    // Button 17 with a route: the clearing question, then the edit check.
+    ui.Answer(vbYes).Answer(vbOK);
+    main->Toolbar1_ButtonClick(17);
+    ASSERT_EQ(ui.Shown().size(), 2u);
+    EXPECT_EQ(ui.Shown()[0].text, "Warning! The current KV Application data will be cleared. Do you want to continue?");
+    EXPECT_EQ(ui.Shown()[1].title, "WARNING! Unauthorised Edit Privileges");
+    EXPECT_EQ(gRouteHeader.NumLinks, 0);
+    // Button 16 on the empty route: no question, only the refusal.
+    ui.Clear();
+    ui.Answer(vbOK);
+    main->Toolbar1_ButtonClick(16);
+    EXPECT_EQ(ui.Shown().size(), 1u);
+    EXPECT_EQ(ui.Shown()[0].title, "WARNING! Unauthorised Edit Privileges");
+
+    // Button 6 opens the job form on Job ID; the menu command on Analysis Options.
+    ui.Clear();
+    job->SSTabMain->setCurrentIndex(2);
+    main->Toolbar1_ButtonClick(6);
+    EXPECT_EQ(job->SSTabMain->currentIndex(), 0);
+    Item("mnuAnalysisPrintingOptions")->trigger();
+    EXPECT_EQ(job->SSTabMain->currentIndex(), 3);
+
+    // Analysis > Begin analysis without a vehicle.
+    ui.Answer(vbOK);
+    Item("mnuBeginAnalysis")->trigger();
+    EXPECT_EQ(ui.MessageTexts().back(), "WARNING!  Essential Route or Vehicle data is either missing or incorrect.");
+
+    // Print > Vehicle Data and the log commands start their programs with the file as one argument.
+    // (The items are off until an analysis; their commands are called as the toolbar would.)
+    RecordingLauncher launcher;
+    gCurrentKVV.Number.clear();
+    main->mnuPrintVehicleData_Click();
+    EXPECT_TRUE(launcher.launches.empty());
+    LoadDemo("KV1000");
+    main->mnuPrintVehicleData_Click();
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    EXPECT_EQ(launcher.launches[0].back(), (install.temp / "Vehicle.html").string());
+    test::TempInstall::Write(install.temp / "Log.dat", "LOG FILE \r\n");
+    main->mnuEditLogFile_Click();
+    main->mnuPrintLogFile_Click();
+    ASSERT_EQ(launcher.launches.size(), 3u);
+    EXPECT_EQ(launcher.launches[1], (std::vector<std::string>{"xdg-open", (install.temp / "Log.dat").string()}));
+    EXPECT_EQ(launcher.launches[2], launcher.launches[1]);
+}
+
+TEST_F(JobEntryWindow, NewKVJobKeepsAJobWhoseSaveWaitsOnTheOverwritePrompt)
+{
+    StartProgram();
+    LoadDemo("KV1000");
+    PromptRecorder prompt;
+    RegisterKVAExistsPrompt(&prompt);
+    ui.Answer(vbYes);
+    Item("mnuNewJob")->trigger();
+    RegisterKVAExistsPrompt(nullptr);
+    EXPECT_EQ(prompt.shown, 1);
+    EXPECT_EQ(job->txtKVNumber->text(), "KV1000");
+    EXPECT_GT(gRouteHeader.NumLinks, 0);
+
+    // Answered No: the job is cleared and the form shows the next number on Job ID.
+    ui.Answer(vbNo);
+    Item("mnuNewJob")->trigger();
+    EXPECT_EQ(job->txtKVNumber->text(), "KV1001");
+    EXPECT_EQ(gRouteHeader.NumLinks, 0);
+    EXPECT_EQ(job->SSTabMain->currentIndex(), 0);
+}
+
+} // namespace
+} // namespace orvex
