@@ -390,6 +390,27 @@ TEST_F(ResultsWindowForm, ButtonsOfTheReportsAndEnvelopeTabs)
     EXPECT_EQ(host.Loaded(), nullptr);
 }
 
+TEST_F(ResultsWindowForm, GraphicShowsTheNoticeWhenTheEffectsAreOutOfOrder)
+{
+    std::string log = kLog;
+    // M1 = M2: no picture can be drawn.
+    log.replace(log.find("2,4,1200,1200,1250,1190,1100"), 28, "2,4,1200,1200,1190,1190,1100");
+    WriteLog(log);
+    HandOver();
+    frmSectionResults* w = Window();
+    EXPECT_FALSE(w->Graphic->isHidden());
+    EXPECT_FALSE(w->Graphic->findChild<QLabel*>("lblalt")->isHidden());
+    for (const char* part : {"shpGreen", "shpBlue", "shpCol", "Label12", "lblGreenCap", "Divider"})
+        EXPECT_TRUE(w->Graphic->findChild<QWidget*>(part)->isHidden()) << part;
+    RenderToPng(w->parentWidget(), "results_review_graphic_notice");
+
+    // The envelope buttons of a structure without envelope files open nothing.
+    w->cmdViewMVEnvelopes->click();
+    w->cmdRaw->click();
+    w->cmdVFactored->click();
+    EXPECT_TRUE(launcher.launches.empty());
+}
+
 TEST_F(ResultsWindowForm, ExtraDataViewerShowsTheRecordsOfANumber)
 {
     TempInstall::Write(install.temp / "Log-of-extra-plan-data.txt",
