@@ -17,6 +17,7 @@ Slot<FileMessageHooks> gFileMessage;
 Slot<KVAExistsHooks> gKVAExists;
 Slot<ListFormHooks> gSavedApplications;
 Slot<ListFormHooks> gVehicleLibrary;
+Slot<LoadRatioPanelHooks> gLoadRatioPanel;
 } // namespace
 
 MainWindowHooks& MainWindow() { return gMainWindow.Get(); }
@@ -25,6 +26,7 @@ FileMessageHooks& FileMessageWindow() { return gFileMessage.Get(); }
 KVAExistsHooks& KVAExistsPrompt() { return gKVAExists.Get(); }
 ListFormHooks& SavedApplicationList() { return gSavedApplications.Get(); }
 ListFormHooks& VehicleLibraryList() { return gVehicleLibrary.Get(); }
+LoadRatioPanelHooks& LoadRatioPanel() { return gLoadRatioPanel.Get(); }
 
 void RegisterMainWindow(MainWindowHooks* form) { gMainWindow.registered = form; }
 void RegisterJobEntryForm(JobEntryHooks* form) { gJobEntry.registered = form; }
@@ -32,5 +34,6 @@ void RegisterFileMessageWindow(FileMessageHooks* form) { gFileMessage.registered
 void RegisterKVAExistsPrompt(KVAExistsHooks* form) { gKVAExists.registered = form; }
 void RegisterSavedApplicationList(ListFormHooks* form) { gSavedApplications.registered = form; }
 void RegisterVehicleLibraryList(ListFormHooks* form) { gVehicleLibrary.registered = form; }
+void RegisterLoadRatioPanel(LoadRatioPanelHooks* form) { gLoadRatioPanel.registered = form; }
 
 } // namespace orvex

@@ -86,6 +86,15 @@ public:
     virtual void Show() {} // without waiting
 };
 
+// ---- The load-ratio panel (frmLoadRatioPanel) ---------------------------------------
+// Registered while the panel exists: the Kavari vehicle list's OK names the vehicle it
+// loaded as the panel's second vehicle.
+class LoadRatioPanelHooks {
+public:
+    virtual ~LoadRatioPanelHooks() = default;
+    virtual void SetSecondVehicleTitle(const std::string& /*vehicleName*/) {} // lblSecondVehTitle
+};
+
 // The registered form, or the do-nothing default.
 MainWindowHooks& MainWindow();
 JobEntryHooks& JobEntryForm();
@@ -93,6 +102,9 @@ FileMessageHooks& FileMessageWindow();
 KVAExistsHooks& KVAExistsPrompt();
 ListFormHooks& SavedApplicationList(); // frmSelectKVAppn
 ListFormHooks& VehicleLibraryList();   // frmSelectKVVeh
+LoadRatioPanelHooks& LoadRatioPanel(); // frmLoadRatioPanel
+// What the Kavari vehicle list's OK calls: the panel's second-vehicle title, when a panel exists.
+inline void SetSecondVehicleTitle(const std::string& vehicleName) { LoadRatioPanel().SetSecondVehicleTitle(vehicleName); }
 
 // Registration (not owned); nullptr goes back to the default.
 void RegisterMainWindow(MainWindowHooks* form);
@@ -101,5 +113,6 @@ void RegisterFileMessageWindow(FileMessageHooks* form);
 void RegisterKVAExistsPrompt(KVAExistsHooks* form);
 void RegisterSavedApplicationList(ListFormHooks* form);
 void RegisterVehicleLibraryList(ListFormHooks* form);
+void RegisterLoadRatioPanel(LoadRatioPanelHooks* form);
 
 } // namespace orvex

@@ -3,6 +3,7 @@
 // window's menus, the results window and the form's own window.
 #include "analysis/analysis_hooks.h"
 #include "app/job_entry_model.h"
+#include "platform/system.h"
 #include "store/database_fixture.h"
 #include "store/saved_applications.h"
 #include "store/settings.h"
@@ -458,6 +459,24 @@ TEST_F(JobForm, ALastApplicationCutShortIsNamedNotTakenSilently)
     ui.Clear();
     model.cmdLoadLastAppn_Click();
     EXPECT_TRUE(ui.Shown().empty());
+}
+
+TEST_F(JobForm, EachHelpButtonOpensItsPage)
+{
+    StartUp();
+    fs::copy(fs::path(ORVEX_DATA) / "Help", install.program / "Help");
+    RecordingLauncher launcher;
+    const std::pair<const char*, const char*> pages[] = {{"cmdJobIDHelp", "Jobdata-Identification.htm"},
+                                                         {"cmdKVVDataHelp", "Jobdata-Vehicle.htm"},
+                                                         {"cmdNonStdRHelp", "Jobdata-Route.htm"},
+                                                         {"cmdAnalysisHelp", "Jobdata-Analysis-Optns.htm"},
+                                                         {"cmdHelp", "Jobdata-Analysis-Optns.htm"}};
+    for (const auto& [button, page] : pages) {
+        model.HelpClicked(button);
+        ASSERT_FALSE(launcher.launches.empty()) << button;
+        EXPECT_EQ(launcher.launches.back().back(), (install.program / "Help" / page).string()) << button;
+    }
+    EXPECT_EQ(launcher.launches.size(), 5u);
 }
 
 TEST_F(JobForm, TheClosingQuestionSavesOnYesAndNeverAsksForAnUnnamedJob)

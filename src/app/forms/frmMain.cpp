@@ -17,6 +17,11 @@
 #include "store/structure.h"
 #include "store/working_copy.h"
 #include "structures/forms/frmSectionPlan.h"
+#include "structures/forms/frmStructDatabaseTable.h"
+#include "vehicles/forms/frmDeleteDesignVeh.h"
+#include "vehicles/forms/frmDesignVehicle.h"
+#include "vehicles/forms/frmLegalVehicle.h"
+#include "vehicles/forms/frmSectionOptions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -249,6 +254,8 @@ frmMain::frmMain()
 
     RegisterForm("frmSectionEntry", [] { return new frmSectionEntry(); }, true);
     RegisterForm("frmSectionPlan", [] { return new frmSectionPlan(); }, true);
+    RegisterForm("frmSectionOptions", [] { return new frmSectionOptions(); }, true);
+    RegisterForm("frmStructDatabaseTable", [] { return new frmStructDatabaseTable(); }, false);
 
     if (!TheMainForm()) TheMainForm() = this;
     RegisterMainWindow(this);
@@ -551,11 +558,6 @@ void frmMain::mnuRecoverData_Click() { RecoverData(); }
 
 void frmMain::mnuMinute_Click() {}
 void frmMain::mnuRestrictions_Click() {}
-void frmMain::mnudefaultdistributionfactors_Click() {}
-void frmMain::mnuDLA_Click() {}
-void frmMain::mnuPhi_Click() {}
-void frmMain::mnuEditNTMomentRestrictionFactors_Click() {}
-
 void frmMain::mnuKVApplicationsData_Click()
 {
     gApplicationSaved = false;
@@ -584,12 +586,12 @@ void frmMain::mnuEditVehicleData_Click()
 
 void frmMain::mnuPrintKVVData_Click() { PrintReportVehicle(); }
 void frmMain::mnuDeleteVehicleFromDB_Click() { VehicleLibraryList().Show(); }
-void frmMain::mnuCreateNewDesignVehicle_Click() { gNewDesignVehicle = true; }
-void frmMain::mnuEditExistingDesignVehicle_Click() { gNewDesignVehicle = false; }
-void frmMain::mnuDeleteExistingDesignVehicle_Click() { gVehicleDBType = "DESIGN"; }
-void frmMain::mnuCreateNewLegalVehicle_Click() { gNewLegalVehicle = true; }
-void frmMain::mnuEditExistingLegalVehicle_Click() { gNewLegalVehicle = false; }
-void frmMain::mnuDeleteExistingLegalVehicle_Click() { gVehicleDBType = "LEGAL"; }
+void frmMain::mnuCreateNewDesignVehicle_Click() { ShowDesignVehicleEditor(this, true); }
+void frmMain::mnuEditExistingDesignVehicle_Click() { ShowDesignVehicleEditor(this, false); }
+void frmMain::mnuDeleteExistingDesignVehicle_Click() { ShowVehicleDeleteDialog(this, "DESIGN"); }
+void frmMain::mnuCreateNewLegalVehicle_Click() { ShowLegalVehicleEditor(this, true); }
+void frmMain::mnuEditExistingLegalVehicle_Click() { ShowLegalVehicleEditor(this, false); }
+void frmMain::mnuDeleteExistingLegalVehicle_Click() { ShowVehicleDeleteDialog(this, "LEGAL"); }
 
 // ---- Route ---------------------------------------------------------------------------------
 
@@ -715,19 +717,43 @@ void frmMain::mnuPrintStructureData_Click() {}
 
 void frmMain::mnuUpdatePlanUpdateBridgeStructureData_Click() { frmSectionPlan::ShowWithStructureList(); }
 void frmMain::mnuSearchDatabse_Click() {}
-void frmMain::mnuEditStrucDBdataTable_Click() { gDbTableNo = 1; }
-void frmMain::mnuEditStrucSpanDetailsTable_Click() { gDbTableNo = 2; }
-void frmMain::mnuEditSScapacitiesTable_Click() { gDbTableNo = 3; }
-void frmMain::mnuEditContCapacitiesTable_Click() { gDbTableNo = 4; }
+// The table view loads on the table gDbTableNo names; while it is open it keeps its own
+// table and only comes to the front.
+static void ShowStructureTable(frmMain& main, int16_t table)
+{
+    gDbTableNo = table;
+    main.ShowForm("frmStructDatabaseTable");
+    main.FrontForm("frmStructDatabaseTable");
+}
+
+void frmMain::mnuEditStrucDBdataTable_Click() { ShowStructureTable(*this, 1); }
+void frmMain::mnuEditStrucSpanDetailsTable_Click() { ShowStructureTable(*this, 2); }
+void frmMain::mnuEditSScapacitiesTable_Click() { ShowStructureTable(*this, 3); }
+void frmMain::mnuEditContCapacitiesTable_Click() { ShowStructureTable(*this, 4); }
 
 // ---- Options -----------------------------------------------------------------------------------
 
-void frmMain::mnuDefaultSettings_Click() {}
-void frmMain::mnuDirectoryPaths_Click() {}
-void frmMain::mnuLoadEffectFactors_Click() {}
-void frmMain::mnuFrequencyCurve_Click() {}
-void frmMain::mnuPhiFactors_Click() {}
-void frmMain::mnuNTFactors_Click() {}
+// The options form in front on one of its tabs; `readTable` runs the tab's handling even
+// when the tab was already shown (a change of tab runs it by itself).
+static void ShowOptionsTab(frmMain& main, int tab, bool readTable)
+{
+    main.ShowForm("frmSectionOptions");
+    main.FrontForm("frmSectionOptions");
+    auto* options = static_cast<frmSectionOptions*>(main.Form("frmSectionOptions"));
+    options->SSTabMain->setCurrentIndex(tab);
+    if (readTable) options->SSTabMain_Click(0);
+}
+
+void frmMain::mnuDefaultSettings_Click() { ShowOptionsTab(*this, 0, false); }
+void frmMain::mnuDirectoryPaths_Click() { ShowOptionsTab(*this, 1, false); }
+void frmMain::mnuLoadEffectFactors_Click() { ShowOptionsTab(*this, 2, false); }
+void frmMain::mnuFrequencyCurve_Click() { ShowOptionsTab(*this, 3, true); }
+void frmMain::mnuPhiFactors_Click() { ShowOptionsTab(*this, 4, true); }
+void frmMain::mnuNTFactors_Click() { ShowOptionsTab(*this, 5, true); }
+void frmMain::mnudefaultdistributionfactors_Click() { ShowOptionsTab(*this, 2, false); }
+void frmMain::mnuDLA_Click() { ShowOptionsTab(*this, 3, false); }
+void frmMain::mnuPhi_Click() { ShowOptionsTab(*this, 4, true); }
+void frmMain::mnuEditNTMomentRestrictionFactors_Click() { ShowOptionsTab(*this, 5, true); }
 void frmMain::mnuSetScreenResolution_Click() {}
 void frmMain::mnuSecuritySettings_Click() {}
 void frmMain::mnuSummaryReportHeadings_Click() {}

@@ -7,6 +7,7 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/ui.h"
 #include "store/helpers.h"
+#include "vehicles/forms/frmLoadRatioPanel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -592,7 +593,8 @@ void frmSectionEntry::ShowChangeFactor()
 
 void frmSectionEntry::ShowLoadRatioPanel()
 {
-    // The load-ratio panel joins here when it exists.
+    // The model has already read the form into the job records.
+    orvex::ShowLoadRatioPanel(this);
 }
 
 void frmSectionEntry::closeEvent(QCloseEvent* event)

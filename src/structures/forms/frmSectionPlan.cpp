@@ -12,6 +12,8 @@
 #include "store/job.h"
 #include "store/security.h"
 #include "store/structure.h"
+#include "vehicles/forms/frmDesignVehicle.h"
+#include "vehicles/forms/frmLegalVehicle.h"
 
 #include <QAbstractItemDelegate>
 #include <QButtonGroup>
@@ -522,12 +524,12 @@ void frmSectionPlan::Connect()
 
     const auto addVehicle = [this](bool design) {
         Run([this, design] {
-            const auto editor = [design] {
-                const char* name = design ? "frmDesignVehicle" : "frmLegalVehicle";
-                frmMain* main = MainForm();
-                QWidget* form = main ? main->Form(name) : nullptr;
-                if (!form) return;
-                if (auto* dialog = qobject_cast<QDialog*>(form)) ShowModal(name, [dialog] { return dialog->exec(); });
+            // The editor opens modal for a new vehicle; the lists are read again on its return.
+            const auto editor = [this, design] {
+                if (design)
+                    ShowDesignVehicleEditor(this, true);
+                else
+                    ShowLegalVehicleEditor(this, true);
             };
             if (design)
                 model_.AddDesignVehicle(editor);

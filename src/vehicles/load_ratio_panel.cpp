@@ -1,0 +1,275 @@
+#include "vehicles/load_ratio_panel.h"
+
+#include "platform/paths.h"
+#include "platform/system.h"
+#include "platform/ui.h"
+#include "platform/vb_format.h"
+#include "store/form_hooks.h"
+#include "store/helpers.h"
+#include "store/settings.h"
+#include "vehicles/load_ratio_settings.h"
+
+#include <algorithm>
+
+namespace orvex {
+
+namespace {
+
+// A file of a folder setting, or nothing when the setting is blank.
+std::optional<std::filesystem::path> FileOf(const std::string& folder, const std::string& name, const char* setting)
+{
+    try {
+        return FileIn(folder, name, setting);
+    } catch (const EmptySettingError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::filesystem::path> TempFile(const std::string& name) { return FileOf(gDefaults.TempDir, name, "TempDir"); }
+
+bool Exists(const std::optional<std::filesystem::path>& file)
+{
+    if (!file) return false;
+    int missing = 0;
+    CheckFileExists(*file, missing, 0);
+    return missing == 0;
+}
+
+void DeleteQuietly(const std::optional<std::filesystem::path>& file)
+{
+    if (!file) return;
+    std::error_code ec;
+    std::filesystem::remove(*file, ec);
+}
+
+void Sort(std::vector<std::string>& list) { std::stable_sort(list.begin(), list.end(), ListOrder); }
+
+} // namespace
+
+void LoadRatioPanelModel::Load()
+{
+    if (!Trim(gJobID.KVVDescription).empty()) caption = "Load Ratios Module:  " + gJobID.KVVDescription;
+    mAnalysed = mExported = false;
+
+    const std::optional<std::filesystem::path> settingsFile = TempFile(kLoadRatioSettingsFile);
+    const std::optional<LoadRatioPanelSettings> saved =
+        settingsFile ? ReadLoadRatioSettings(*settingsFile, false) : std::nullopt;
+    if (saved) {
+        vehicles = saved->vehicles;
+        envelopes = saved->envelopes;
+        useReducedLoads = saved->useReducedLoads;
+        if (saved->spanMode == 1) {
+            standardSpanText = saved->standardSpanText;
+        } else if (saved->spanMode == 2) {
+            mFirstSpan = saved->firstSpan;
+            mLastSpan = saved->lastSpan;
+            mSpanIncrement = saved->spanIncrement;
+            firstSpanText = ShortestText(mFirstSpan);
+            lastSpanText = ShortestText(mLastSpan);
+            incrementText = ShortestText(mSpanIncrement);
+            spanOption = 2;
+        } else {
+            mFirstSpan = saved->firstSpan;
+            singleSpanText = ShortestText(mFirstSpan);
+            spanOption = 3;
+        }
+    } else {
+        try {
+            const std::filesystem::path database = FolderSetting(gDefaults.DataDirectory, "DataDirectory");
+            vehicles = DefaultVehicleEntries(database);
+            envelopes = DefaultEnvelopeEntries(database);
+        } catch (const std::runtime_error& e) {
+            MsgBox("WARNING!  The default comparison vehicles could not be listed." + std::string(vbCrLf) + e.what());
+        }
+    }
+    Sort(vehicles);
+    Sort(envelopes);
+
+    if (Trim(standardSpanText).empty()) {
+        const std::optional<std::filesystem::path> spans = FileOf(gDefaults.DataDirectory, kStandardSpansFile, "DataDirectory");
+        if (spans) standardSpanText = ReadStandardSpanText(*spans).value_or("");
+    }
+}
+
+void LoadRatioPanelModel::SetUseTwoVehicles(bool ticked)
+{
+    useTwoVehicles = ticked;
+    secondVehicleVisible = false;
+    secondSameVisible = ticked;
+    mSecondSameAsFirst = ticked;
+}
+
+void LoadRatioPanelModel::UntickSecondSameAsFirst()
+{
+    secondSameVisible = false;
+    secondVehicleVisible = true;
+    mSecondSameAsFirst = false;
+}
+
+void LoadRatioPanelModel::GetSecondVehicle()
+{
+    if (mSavedJobVehicle.NumberOfAxles <= 0) mSavedJobVehicle = gCurrentKVV;
+    mSecondVehicle.NumberOfAxles = 0;
+    VehicleLibraryList().Show();
+}
+
+SimpleStudyInput LoadRatioPanelModel::StudyInput() const
+{
+    SimpleStudyInput in;
+    in.rows = ComparisonRowsOf(vehicles, envelopes);
+    in.useReducedLoads = useReducedLoads;
+    in.spanMode = mSpanMode;
+    in.firstSpan = mFirstSpan;
+    in.lastSpan = mLastSpan;
+    in.spanIncrement = mSpanIncrement;
+    in.useVehFactor = useVehFactor;
+    in.vehFactor = Val(vehFactorText);
+    in.headway = Val(headwayText);
+    in.useTwoVehicles = useTwoVehicles;
+    in.secondSameAsFirst = mSecondSameAsFirst;
+    in.secondVehicle = mSecondVehicle;
+    in.includeDLA = includeDLA;
+    in.includeDeadLoad = includeDeadLoad;
+    in.jobVehicle = gCurrentKVV;
+    in.settings = CurrentLoadRatioSettings();
+    in.dataDirectory = gDefaults.DataDirectory;
+    in.tempDir = gDefaults.TempDir;
+    in.browser = gDefaults.Browser;
+    in.standardLaneWidth = gDefaults.Standardlanewidth;
+    in.job = gJobID;
+    return in;
+}
+
+std::optional<SimpleStudyResult> LoadRatioPanelModel::Analyse()
+{
+    if (Exists(TempFile(kLoadRatioResultsFile)) && mExported) {
+        const std::string nl = vbCrLf;
+        if (MsgBox("WARNING!" + nl + "You may already have a report open in EXCEL." + nl +
+                       "If so, you must first close it before proceeding with the analysis." + nl +
+                       "Do you wish to proceed?",
+                   vbYesNo + vbExclamation) == vbNo)
+            return std::nullopt;
+    }
+
+    const bool range = spanOption == 2;
+    const auto refuse = [](const std::string& text) {
+        MsgBox(text);
+        return std::nullopt;
+    };
+    if (gCurrentKVV.NumberOfAxles <= 0) return refuse("KV vehicle data has not been entered!");
+    if (Trim(gCurrentKVV.Name).empty()) return refuse("A KV vehicle name has not been entered!");
+    if (range && Trim(incrementText).empty()) return refuse("The span increment has not been entered!");
+    if (range && Val(firstSpanText) == 0 && Val(lastSpanText) == 0)
+        return refuse("Start and end span lengths have not been entered!");
+    if (range && !(Val(lastSpanText) > Val(firstSpanText)))
+        return refuse("The first span length cannot be equal to or longer than the last!");
+    if (secondVehicleVisible && secondVehicleTitle.rfind("<<", 0) == 0)
+        return refuse("A second comparison vehicle has not been entered!");
+    if (vehicles.empty() && envelopes.empty()) return refuse("A comparison vehicle has not been selected!");
+    // A range must step forwards and stay within what the study can hold.
+    if (range && !(Val(incrementText) > 0)) return refuse("The span increment must be greater than 0!");
+    if (range && !(RangeSpanCount(Val(firstSpanText), Val(lastSpanText), Val(incrementText)) <= kMaxRangeSpans))
+        return refuse("The span range holds more than 32767 span lengths!  Please enter a larger span increment.");
+
+    if (spanOption == 1) {
+        mSpanMode = 1;
+    } else if (range) {
+        mSpanMode = 2;
+        mFirstSpan = Val(firstSpanText);
+        mLastSpan = Val(lastSpanText);
+        mSpanIncrement = Val(incrementText);
+    } else {
+        mSpanMode = 3;
+        mFirstSpan = Val(singleSpanText);
+    }
+
+    if (mSavedJobVehicle.NumberOfAxles > 0 && mSecondVehicle.NumberOfAxles <= 0) {
+        mSecondVehicle = gCurrentKVV;
+        gCurrentKVV = mSavedJobVehicle;
+        gJobID.KVVDescription = gCurrentKVV.Name;
+    }
+
+    DeleteQuietly(TempFile(kVehicleRatiosPage));
+    DeleteQuietly(TempFile(kEnvelopeRatiosPage));
+    if (gLRDesVehDLA == 0) gLRDesVehDLA = kDefaultDesignVehicleDLA;
+    SimpleStudyResult result = CalcSimpleSpanLoadRatios(StudyInput());
+    mAnalysed = true;
+    reportsEnabled = true;
+    return result;
+}
+
+std::optional<AdHocDisplay> LoadRatioPanelModel::CalculateAdHocRatios(const std::string& spanText)
+{
+    if (Val(spanText) == 0) {
+        MsgBox("ERROR! You must enter a span length.");
+        return std::nullopt;
+    }
+    const std::string keptSingleSpan = singleSpanText;
+    const int keptOption = spanOption;
+    spanOption = 3;
+    singleSpanText = spanText;
+    gAdHocRatios = true;
+    std::optional<SimpleStudyResult> result = Analyse();
+    gAdHocRatios = false;
+    singleSpanText = keptSingleSpan;
+    spanOption = keptOption;
+    if (!result || !result->completed) return std::nullopt;
+    return BuildAdHocDisplay(StudyInput(), *result);
+}
+
+void LoadRatioPanelModel::DisplayReports() const { OpenLoadRatioPages(gDefaults.TempDir, gDefaults.Browser); }
+
+void LoadRatioPanelModel::ExportToExcel()
+{
+    const std::optional<std::filesystem::path> results = TempFile(kLoadRatioResultsFile);
+    if (!Exists(results)) return;
+    const std::filesystem::path workbook = *TempFile(kLoadRatioWorkbookFile);
+    try {
+        ExportLoadRatioResults(*results, workbook);
+    } catch (const std::runtime_error& e) {
+        MsgBox("ERROR!  The load ratio results could not be exported to " + workbook.string() + "." + vbCrLf + e.what());
+        return;
+    }
+    if (!LaunchProgram("", workbook.string())) {
+        MsgBox("WARNING!  The spreadsheet program could not be started to show " + workbook.string() + ".");
+        return;
+    }
+    mExported = true;
+}
+
+LoadRatioPanelSettings LoadRatioPanelModel::SettingsToSave() const
+{
+    LoadRatioPanelSettings s;
+    s.vehicles = vehicles;
+    s.envelopes = envelopes;
+    s.useReducedLoads = useReducedLoads;
+    s.spanMode = spanOption;
+    s.standardSpanText = Trim(standardSpanText);
+    s.firstSpan = mFirstSpan;
+    s.lastSpan = mLastSpan;
+    s.spanIncrement = mSpanIncrement;
+    return s;
+}
+
+void LoadRatioPanelModel::Close()
+{
+    if (mSavedJobVehicle.NumberOfAxles > 0) {
+        gCurrentKVV = mSavedJobVehicle;
+        gJobID.KVVDescription = gCurrentKVV.Name;
+        JobEntryForm().UpdateDisplay();
+    }
+    if (!mAnalysed) return;
+    const std::optional<std::filesystem::path> settingsFile = TempFile(kLoadRatioSettingsFile);
+    if (settingsFile) {
+        try {
+            WriteLoadRatioSettings(*settingsFile, SettingsToSave());
+        } catch (const std::runtime_error& e) {
+            MsgBox("WARNING!  The load ratio settings could not be saved in " + settingsFile->string() + "." + vbCrLf +
+                   e.what());
+        }
+    }
+    for (const char* name : {kVehicleRatiosPage, kEnvelopeRatiosPage, kLoadRatioResultsFile, kLoadRatioWorkbookFile})
+        DeleteQuietly(TempFile(name));
+}
+
+} // namespace orvex

@@ -1,0 +1,89 @@
+// What the load-ratio panel (frmLoadRatioPanel) does, without its widgets: the entries
+// and states of its controls, loading them from "LoadRatio Settings.txt" or the
+// libraries, the checks before a study, the swap of a second Kavari vehicle in and out of
+// the job's, the study itself, its reports and export, the ad-hoc span, and Close.
+//
+// The form shows this record and hands clicks to it; every box goes through MsgBox.
+#pragma once
+
+#include "store/job.h"
+#include "vehicles/load_ratio.h"
+#include "vehicles/load_ratio_files.h"
+#include "vehicles/load_ratio_reports.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+inline constexpr const char* kSecondVehiclePrompt = "<< Click to browse for 2nd KV vehicle";
+
+class LoadRatioPanelModel {
+public:
+    // ---- What the controls show --------------------------------------------------------
+    std::string caption = "Calculate Load Ratios for the current KV vehicle";
+    std::vector<std::string> vehicles;  // lstStandardVehicles, kept in list order
+    std::vector<std::string> envelopes; // lstStandardEnvelopes
+    bool useReducedLoads = true;        // chkUseReducedWidth
+    bool includeDLA = false;            // chkIncludeDLAfactors (enables cmdSetDLAfactors)
+    bool includeDeadLoad = false;       // chkIncludeDLeffects
+    bool useVehFactor = false;          // chkUseVehReductFactor (enables the factor box)
+    std::string vehFactorText = "1.0";  // txtVehReductionFactor
+    bool useTwoVehicles = false;        // chkUseTwoKVvehicles (enables the headway box)
+    std::string headwayText = "17";     // txtHeadway
+    bool secondSameVisible = false;     // chk2ndVehSameAs1, ticked whenever shown
+    bool secondVehicleVisible = false;  // cmdGet2ndVehicle and lblSecondVehTitle
+    std::string secondVehicleTitle = kSecondVehiclePrompt;
+    int spanOption = 1;                 // optStandardRange 1, optSpanRange 2, optSingleSpan 3
+    std::string standardSpanText;       // txtStndSpanLengths
+    std::string firstSpanText, lastSpanText, incrementText; // the range boxes
+    std::string singleSpanText;         // txtSingleSpan
+    bool reportsEnabled = false;        // cmdDisplayReport and cmdExportToExcel
+
+    // ---- The panel's own variables -----------------------------------------------------
+    int mSpanMode = 0;
+    double mFirstSpan = 0, mLastSpan = 0, mSpanIncrement = 0;
+    bool mSecondSameAsFirst = false;
+    KVVehicle mSecondVehicle;
+    KVVehicle mSavedJobVehicle;
+    bool mAnalysed = false;
+    bool mExported = false;
+
+    // Form load: the caption, the lists and spans of the settings file, or the starred
+    // design vehicles and default envelopes when there is none, and the standard spans.
+    void Load();
+
+    // Option and check box handlers.
+    void SetUseTwoVehicles(bool ticked);
+    void UntickSecondSameAsFirst();
+
+    // "Get Second Vehicle": keeps the job's vehicle (only while no copy is held, so a
+    // second press does not lose it) and shows the Kavari vehicle list.
+    void GetSecondVehicle();
+    // The list's OK names the vehicle it loaded.
+    void SetSecondVehicleTitle(const std::string& name) { secondVehicleTitle = name; }
+
+    // "Analyse": the checks, the swap back of the job's vehicle, the study. Returns the
+    // study's result, or nothing when a check or a box stopped it.
+    std::optional<SimpleStudyResult> Analyse();
+    // The study's input as the controls and variables stand (after Analyse's reading).
+    SimpleStudyInput StudyInput() const;
+
+    // "Ad-Hoc Results" dialog's "Calculate Ratios" on the text of its span box: the
+    // dialog's display, or nothing (a box said why, or the study stopped).
+    std::optional<AdHocDisplay> CalculateAdHocRatios(const std::string& spanText);
+
+    // "Display Reports" and "Export to EXCEL".
+    void DisplayReports() const;
+    void ExportToExcel();
+
+    // "Close": the job's vehicle back, the settings written after a study, the result
+    // files deleted. The form unloads itself afterwards.
+    void Close();
+
+    // The settings "Close" writes.
+    LoadRatioPanelSettings SettingsToSave() const;
+};
+
+} // namespace orvex

@@ -1,0 +1,199 @@
+// The load-ratio windows offscreen: the panel as it opens and after a study, its
+// pickers and dialogs, the ad-hoc dialog growing past six columns, and Close. Each is
+// rendered to a PNG when ORVEX_SCREENSHOTS names a folder.
+#include "vehicles/forms/frmLoadRatioPanel.h"
+
+#include "platform/qt/render_png.h"
+#include "platform/scripted_ui.h"
+#include "platform/system.h"
+#include "store/store_globals.h"
+#include "support/temp_install.h"
+#include "vehicles/load_ratio_settings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace orvex {
+namespace {
+
+void Lines(const std::filesystem::path& file, const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& l : lines) text += l + "\r\n";
+    test::TempInstall::Write(file, text);
+}
+
+class LoadRatioForms : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::ResetStoreGlobals();
+        gDefaults.DataDirectory = install.database.string();
+        gDefaults.TempDir = install.temp.string();
+        gDefaults.Browser = "browser";
+        gDefaults.Standardlanewidth = 3;
+        Lines(install.database / "LoadRatio Standard Spans.txt",
+              {"\"LOADRATIO Standard Span Lengths (m)\"", "\"5, 10, 15, 20, 25, 30\""});
+        Lines(install.database / "Design Vehicles.txt",
+              {"\"Vehicle Name\",\"Description\",\"Number of Axles\",\"UDL (kN/m)\"",
+               "\"T44\",\"T44 truck  [DLA Type = NAASRA]*\",\"1\",\"0\"",
+               "\"HS20\",\"HS20 truck  [DLA Type = NAASRA]*\",\"1\",\"0\"", "\"A160\",\"A160 axle  [DLA Type = ]\",\"1\",\"0\"",
+               "\"P100\",\"Single axle  [DLA Type = ]\",\"1\",\"0\"", "\"S1600\",\"S1600  [DLA Type = ]\",\"1\",\"0\"",
+               "\"M1600\",\"M1600  [DLA Type = ]\",\"1\",\"0\""});
+        Lines(install.database / "Design Vehicles Details.txt",
+              {"\"T44\",\"1\",\"100\",\"0\"", "\"HS20\",\"1\",\"100\",\"0\"", "\"A160\",\"1\",\"160\",\"0\"",
+               "\"P100\",\"1\",\"100\",\"0\"", "\"S1600\",\"1\",\"160\",\"0\"", "\"M1600\",\"1\",\"160\",\"0\""});
+        Lines(install.database / "Design Vehicle Envelopes.txt",
+              {"\"Name\",\"Description\",\"Default\"", "\"ENV1\",\"Test envelope\",\"1\""});
+        Lines(install.database / "Design Vehicle Envelopes-ENV1.txt",
+              {"\"ENV1\",\"Test\"", "\"heading\"", "5, 100, 50, \" \"", "10, 300, 100, \" \"", "15, 600, 150, \" \"",
+               "20, 1000, 200, \" \"", "25, 1500, 250, \" \"", "30, 2100, 300, \" \""});
+        Lines(install.program / "DLA-FREQ.DAT", {"DLA", "Number of points on curve,   4 ", "Frequency & DLA values",
+                                                 "1.0,0.20", "2.5,0.40", "4.5,0.40", "6.0,0.20"});
+        gCurrentKVV.Name = "Twin ten";
+        gCurrentKVV.NumberOfAxles = 2;
+        gCurrentKVV.AxleLoad = {0, 10, 10};
+        gCurrentKVV.AxleSpacing = {0, 0, 1.2};
+        gCurrentKVV.AxleWidth = {0, 2.5, 2.5};
+        gCurrentKVV.ModifiedLoad = {0, 0, 0};
+        gJobID.KVVDescription = "Twin ten";
+        gLRKVVehDLA = 0;
+        gLRDesVehDLA = 0;
+        gLRT44DLAMethod.reset();
+    }
+    void TearDown() override
+    {
+        test::ResetStoreGlobals();
+        EXPECT_EQ(ui.Pending(), 0u);
+    }
+    template <class T>
+    static T* Child(QWidget* w, const char* name)
+    {
+        T* child = w->findChild<T*>(name);
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+
+    test::TempInstall install;
+    ScriptedUi ui;
+    RecordingLauncher launcher;
+};
+
+TEST_F(LoadRatioForms, PanelRunsAStudyAndClosesBackToTheJob)
+{
+    auto* panel = ShowLoadRatioPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->windowTitle(), "Load Ratios Module:  Twin ten");
+    EXPECT_EQ(panel->lstStandardVehicles->count(), 2);
+    EXPECT_EQ(panel->lstStandardVehicles->item(0)->text(), "HS20 - HS20 truck  [DLA Type = NAASRA]");
+    EXPECT_EQ(panel->lstStandardEnvelopes->count(), 1);
+    EXPECT_FALSE(panel->cmdSetDLAfactors->isEnabled());
+    EXPECT_FALSE(panel->cmdDisplayReport->isEnabled());
+    EXPECT_FALSE(panel->chkAnalyseContBridge->isEnabled());
+    EXPECT_TRUE(panel->fraStandardSpans->isVisibleTo(panel));
+    EXPECT_FALSE(panel->fraSpanRange->isVisibleTo(panel));
+    RenderToPng(panel, "frmLoadRatioPanel");
+
+    panel->chkIncludeDLAfactors->setChecked(true);
+    EXPECT_TRUE(panel->cmdSetDLAfactors->isEnabled());
+    panel->optSpanRange->setChecked(true);
+    EXPECT_TRUE(panel->fraSpanRange->isVisibleTo(panel));
+    EXPECT_FALSE(panel->fraStandardSpans->isVisibleTo(panel));
+    panel->txtFirstSpan->setText("5");
+    panel->txtLastSpan->setText("30");
+    panel->txtSpanIncrement->setText("5");
+    panel->chkUseTwoKVvehicles->setChecked(true);
+    EXPECT_TRUE(panel->chk2ndVehSameAs1->isVisibleTo(panel));
+    EXPECT_TRUE(panel->txtHeadway->isEnabled());
+    panel->cmdBeginAnalysis->click();
+    EXPECT_TRUE(panel->cmdDisplayReport->isEnabled());
+    EXPECT_TRUE(std::filesystem::exists(install.temp / "VehicleRatios.html"));
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    RenderToPng(panel, "frmLoadRatioPanel_after_study");
+
+    panel->chk2ndVehSameAs1->setChecked(false);
+    EXPECT_TRUE(panel->cmdGet2ndVehicle->isVisibleTo(panel));
+    EXPECT_EQ(panel->lblSecondVehTitle->text(), "<< Click to browse for 2nd KV vehicle");
+    SetSecondVehicleTitle("V2");
+    EXPECT_EQ(panel->lblSecondVehTitle->text(), "V2");
+    panel->chk2ndVehSameAs1->setChecked(false);
+
+    panel->cmdClose->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(std::filesystem::exists(install.temp / "LoadRatio Settings.txt"));
+    EXPECT_FALSE(std::filesystem::exists(install.temp / "VehicleRatios.html"));
+    EXPECT_EQ(&LoadRatioPanel(), &LoadRatioPanel()); // the default again: nothing to call
+}
+
+TEST_F(LoadRatioForms, PickersDialogsAndTheAdHocTable)
+{
+    gEditPrivilege = true;
+    auto* panel = ShowLoadRatioPanel();
+    auto* picker = new frmLoadRatioVehList(panel);
+    picker->show();
+    ASSERT_EQ(picker->lstStandardDesignVehicles->count(), 6);
+    EXPECT_EQ(picker->lstStandardDesignVehicles->item(0)->checkState(), Qt::Checked); // T44, on the panel's list
+    for (int i = 0; i < 6; ++i) picker->lstStandardDesignVehicles->item(i)->setCheckState(Qt::Checked);
+    RenderToPng(picker, "frmLoadRatioVehList");
+    picker->cmdOK->click();
+    EXPECT_EQ(panel->lstStandardVehicles->count(), 6);
+    EXPECT_EQ(panel->lstStandardVehicles->item(0)->text(), "A160 - A160 axle  [DLA Type = ]");
+
+    auto* envelopes = new frmLoadRatioEnvList(panel);
+    envelopes->show();
+    ASSERT_EQ(envelopes->lstStandardDesignEnvelopes->count(), 1);
+    RenderToPng(envelopes, "frmLoadRatioEnvList");
+    auto* name = new frmLoadRatioEnvName(envelopes);
+    name->show();
+    EXPECT_EQ(name->txtDescription->text(), " - Shear and Moment Envelopes");
+    RenderToPng(name, "frmLoadRatioEnvName");
+    name->txtFileName->setText("env2");
+    name->cmdOK->click();
+    EXPECT_EQ(envelopes->lstStandardDesignEnvelopes->count(), 2);
+    EXPECT_TRUE(std::filesystem::exists(install.database / "Design Vehicle Envelopes-ENV2.txt"));
+    ASSERT_EQ(launcher.launches.size(), 1u); // the new envelope's file in the report editor
+    envelopes->close();
+
+    panel->chkIncludeDLAfactors->setChecked(true);
+    auto* dla = new frmLoadRatioDLAFacts(panel);
+    dla->show();
+    EXPECT_TRUE(dla->optKVvehAustDLA->isChecked());
+    EXPECT_FALSE(dla->txtKVvehDLA->isEnabled());
+    EXPECT_EQ(dla->txtDesVehDLA->text(), "1.3");
+    RenderToPng(dla, "frmLoadRatioDLAFacts");
+    dla->optKVvehUserDLA->setChecked(true);
+    EXPECT_TRUE(dla->txtKVvehDLA->isEnabled());
+    dla->txtKVvehDLA->setText("1.25");
+    dla->optT44bothMethods->setChecked(true);
+    dla->cmdOK->click();
+    EXPECT_DOUBLE_EQ(gLRKVVehDLA, 1.25);
+    EXPECT_EQ(gLRT44DLAMethod, 2);
+
+    // Six vehicles, T44 doubled, one envelope: eight columns in the ad-hoc table.
+    panel->ReadControls();
+    launcher.launches.clear();
+    frmLoadRatioAdhocSpans adhoc(panel);
+    adhoc.txtSpanLength->setText("20");
+    adhoc.show();
+    adhoc.cmdCalculateRatios->click();
+    ASSERT_EQ(adhoc.lblVehName.size(), 8u);
+    EXPECT_EQ(adhoc.lblVehName[0]->text(), "A160 (6)");
+    EXPECT_TRUE(adhoc.lblVehName[7]->isVisibleTo(&adhoc));
+    EXPECT_EQ(adhoc.lblKVVlabel->text(), "KV VEH (0)");
+    EXPECT_TRUE(launcher.launches.empty());
+    RenderToPng(&adhoc, "frmLoadRatioAdhocSpans");
+    adhoc.cmdClose->click();
+    panel->cmdClose->click();
+    QApplication::processEvents();
+}
+
+} // namespace
+} // namespace orvex

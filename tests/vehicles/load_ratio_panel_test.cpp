@@ -1,0 +1,320 @@
+// The load-ratio panel without its widgets: loading its lists, the refusals before a
+// study in their order, the second vehicle, the ad-hoc span, the export and Close.
+#include "vehicles/load_ratio_panel.h"
+
+#include "store/form_hooks.h"
+#include "support/xlsx_reader.h"
+#include "vehicles/load_ratio_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace orvex {
+namespace {
+
+using test::KV;
+
+class RecordingJobEntry : public JobEntryHooks {
+public:
+    int updates = 0;
+    void UpdateDisplay() override { ++updates; }
+};
+
+class RecordingVehicleList : public ListFormHooks {
+public:
+    int shown = 0;
+    void Show() override { ++shown; }
+};
+
+class LoadRatioPanelTest : public test::LoadRatioTest {
+protected:
+    void SetUp() override
+    {
+        LoadRatioTest::SetUp();
+        RegisterJobEntryForm(&jobForm);
+        RegisterVehicleLibraryList(&vehicleList);
+        gCurrentKVV = KV("Twin ten", {10, 10}, {0, 1.2});
+        gJobID.KVVDescription = "Twin ten";
+        test::WriteLines(Db("Design Vehicle Envelopes.txt"),
+                         {"\"Name\",\"Description\",\"Default\"", "\"ENV1\",\"Test\",\"1\"", "\"ENV2\",\"Off\",\"0\""});
+        test::WriteLines(Db("Design Vehicle Envelopes-ENV1.txt"),
+                         {"\"ENV1\",\"Test\"", "\"heading\"", "5, 100, 50, \" \"", "10, 300, 100, \" \"",
+                          "15, 600, 150, \" \"", "20, 1000, 200, \" \""});
+        gLRDesVehDLA = 0;
+        gLRKVVehDLA = 0;
+        gLRT44DLAMethod.reset();
+    }
+    void TearDown() override
+    {
+        RegisterJobEntryForm(nullptr);
+        RegisterVehicleLibraryList(nullptr);
+        gLRDesVehDLA = 0;
+        LoadRatioTest::TearDown();
+    }
+    LoadRatioPanelModel Loaded()
+    {
+        LoadRatioPanelModel panel;
+        panel.Load();
+        return panel;
+    }
+
+    RecordingJobEntry jobForm;
+    RecordingVehicleList vehicleList;
+};
+
+TEST_F(LoadRatioPanelTest, LoadsTheDefaultsThenTheSettingsOfTheLastRun)
+{
+    LoadRatioPanelModel panel = Loaded();
+    EXPECT_EQ(panel.caption, "Load Ratios Module:  Twin ten");
+    EXPECT_EQ(panel.vehicles,
+              (std::vector<std::string>{"P100 - Single axle  [DLA Type = ]", "T44 - T44 truck  [DLA Type = NAASRA]"}));
+    EXPECT_EQ(panel.envelopes, (std::vector<std::string>{"ENV1 - Test"}));
+    EXPECT_EQ(panel.standardSpanText, "5, 10, 15, 20");
+    EXPECT_EQ(panel.spanOption, 1);
+
+    // A run on a range, then Close: the next opening shows the same lists and range.
+    panel.vehicles = {"TWIN - Twin axles", "p100 - Single axle"};
+    panel.spanOption = 2;
+    panel.firstSpanText = "5";
+    panel.lastSpanText = "20";
+    panel.incrementText = "7.5";
+    panel.useReducedLoads = false;
+    ASSERT_TRUE(panel.Analyse());
+    panel.Close();
+    EXPECT_FALSE(std::filesystem::exists(Temp("VehicleRatios.html")));
+    EXPECT_FALSE(std::filesystem::exists(Temp("LoadRatioResults.txt")));
+
+    LoadRatioPanelModel again = Loaded();
+    EXPECT_EQ(again.vehicles, (std::vector<std::string>{"p100 - Single axle", "TWIN - Twin axles"}));
+    EXPECT_EQ(again.envelopes, (std::vector<std::string>{"ENV1 - Test"}));
+    EXPECT_FALSE(again.useReducedLoads);
+    EXPECT_EQ(again.spanOption, 2);
+    EXPECT_EQ(again.firstSpanText, "5");
+    EXPECT_EQ(again.lastSpanText, "20");
+    EXPECT_EQ(again.incrementText, "7.5");
+    EXPECT_EQ(again.standardSpanText, "5, 10, 15, 20");
+}
+
+TEST_F(LoadRatioPanelTest, RefusalsComeInTheirOrder)
+{
+    struct Case {
+        const char* what;
+        std::function<void(LoadRatioPanelModel&)> set;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no axles", [](LoadRatioPanelModel&) { gCurrentKVV = KVVehicle{}; }, "KV vehicle data has not been entered!"},
+        {"no name", [](LoadRatioPanelModel&) { gCurrentKVV.Name = "  "; }, "A KV vehicle name has not been entered!"},
+        {"no increment",
+         [](LoadRatioPanelModel& p) {
+             p.spanOption = 2;
+             p.incrementText = " ";
+         },
+         "The span increment has not been entered!"},
+        {"0 to 0",
+         [](LoadRatioPanelModel& p) {
+             p.spanOption = 2;
+             p.incrementText = "5";
+             p.firstSpanText = "0";
+             p.lastSpanText = "";
+         },
+         "Start and end span lengths have not been entered!"},
+        {"30 to 30",
+         [](LoadRatioPanelModel& p) {
+             p.spanOption = 2;
+             p.incrementText = "5";
+             p.firstSpanText = "30";
+             p.lastSpanText = "30";
+         },
+         "The first span length cannot be equal to or longer than the last!"},
+        {"no second vehicle",
+         [](LoadRatioPanelModel& p) {
+             p.SetUseTwoVehicles(true);
+             p.UntickSecondSameAsFirst();
+         },
+         "A second comparison vehicle has not been entered!"},
+        {"empty lists",
+         [](LoadRatioPanelModel& p) {
+             p.vehicles.clear();
+             p.envelopes.clear();
+         },
+         "A comparison vehicle has not been selected!"},
+        {"increment 0",
+         [](LoadRatioPanelModel& p) {
+             p.spanOption = 2;
+             p.incrementText = "0";
+             p.firstSpanText = "0";
+             p.lastSpanText = "30";
+         },
+         "The span increment must be greater than 0!"},
+        {"too many spans",
+         [](LoadRatioPanelModel& p) {
+             p.spanOption = 2;
+             p.incrementText = "0.001";
+             p.firstSpanText = "0";
+             p.lastSpanText = "40";
+         },
+         "The span range holds more than 32767 span lengths!  Please enter a larger span increment."},
+    };
+    for (const Case& c : cases) {
+        gCurrentKVV = KV("Twin ten", {10, 10}, {0, 1.2});
+        LoadRatioPanelModel panel = Loaded();
+        c.set(panel);
+        ui.Answer(vbOK);
+        EXPECT_FALSE(panel.Analyse()) << c.what;
+        ASSERT_FALSE(ui.Shown().empty());
+        EXPECT_EQ(ui.Shown().back().text, c.message) << c.what;
+        EXPECT_FALSE(panel.mAnalysed) << c.what;
+    }
+    // 0 to 30 in steps of 10 passes.
+    LoadRatioPanelModel panel = Loaded();
+    panel.spanOption = 2;
+    panel.firstSpanText = "0";
+    panel.lastSpanText = "30";
+    panel.incrementText = "10";
+    ui.Clear();
+    const std::optional<SimpleStudyResult> r = panel.Analyse();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->spans, (std::vector<double>{0, 10, 20, 30}));
+    EXPECT_TRUE(panel.reportsEnabled);
+}
+
+TEST_F(LoadRatioPanelTest, ASecondVehicleIsSwappedOutOfTheJobAndBack)
+{
+    const KVVehicle job = gCurrentKVV;
+    const KVVehicle v2 = KV("V2", {5}, {0});
+    const KVVehicle v3 = KV("V3", {8}, {0});
+    LoadRatioPanelModel panel = Loaded();
+    panel.vehicles = {"P100 - a"};
+    panel.envelopes.clear();
+    panel.spanOption = 3;
+    panel.singleSpanText = "10";
+    panel.SetUseTwoVehicles(true);
+    EXPECT_TRUE(panel.secondSameVisible);
+    panel.UntickSecondSameAsFirst();
+    EXPECT_TRUE(panel.secondVehicleVisible);
+
+    // Two presses before a run: the job's vehicle is kept from the first.
+    panel.GetSecondVehicle();
+    gCurrentKVV = v2; // the list's OK
+    panel.SetSecondVehicleTitle("V2");
+    panel.GetSecondVehicle();
+    gCurrentKVV = v3;
+    panel.SetSecondVehicleTitle("V3");
+    EXPECT_EQ(vehicleList.shown, 2);
+
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(panel.Analyse());
+        EXPECT_EQ(gCurrentKVV, job);
+        EXPECT_EQ(gJobID.KVVDescription, "Twin ten");
+        EXPECT_EQ(panel.StudyInput().secondVehicle, v3);
+    }
+    const std::vector<std::string> text = ReadAllLines(Temp("LoadRatioResults.txt"));
+    EXPECT_EQ(text[1], "\"Twin ten and V3 at headway of 17 m\"");
+
+    gCurrentKVV = v2; // picked again, then the panel closed without a run
+    panel.Close();
+    EXPECT_EQ(gCurrentKVV, job);
+    EXPECT_EQ(jobForm.updates, 1);
+}
+
+TEST_F(LoadRatioPanelTest, AdHocSpansLeaveThePanelAsItWasButForTheRangeStart)
+{
+    LoadRatioPanelModel panel = Loaded();
+    panel.vehicles = {"P100 - a", "TWIN - b"};
+    panel.envelopes.clear();
+    panel.includeDLA = true;
+    panel.spanOption = 2;
+    panel.firstSpanText = "5";
+    panel.lastSpanText = "30";
+    panel.incrementText = "10";
+    panel.singleSpanText = "12";
+
+    ui.Answer(vbOK);
+    EXPECT_FALSE(panel.CalculateAdHocRatios("abc"));
+    EXPECT_EQ(ui.Shown().back().text, "ERROR! You must enter a span length.");
+
+    const std::optional<AdHocDisplay> d = panel.CalculateAdHocRatios("10");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->kvMoment, "518.6");
+    EXPECT_EQ(d->columns[0].name, "P100 (5)");
+    EXPECT_EQ(d->columns[0].momentRatio, "1.60");
+    EXPECT_EQ(d->columns[1].shearRatio, "1.18");
+    EXPECT_EQ(*d->kvLabel, "KV VEH (1)");
+    EXPECT_FALSE(gAdHocRatios);
+    EXPECT_EQ(panel.spanOption, 2);
+    EXPECT_EQ(panel.singleSpanText, "12");
+    EXPECT_FALSE(std::filesystem::exists(Temp("VehicleRatios.html")));
+    EXPECT_TRUE(launcher.launches.empty());
+    EXPECT_DOUBLE_EQ(gLRDesVehDLA, 1.3);
+
+    // An ad-hoc span of -5 passes; the later Close keeps it as the range's first span.
+    EXPECT_TRUE(panel.CalculateAdHocRatios("-5"));
+    panel.Close();
+    const std::vector<std::string> lines = ReadAllLines(Temp("LoadRatio Settings.txt"));
+    EXPECT_EQ(lines.back(), "-5 " + std::string(11, ' ') + " 0 " + std::string(11, ' ') + " 0 ");
+}
+
+TEST_F(LoadRatioPanelTest, CloseWritesTheSettingsOfEachModeOnlyAfterARun)
+{
+    LoadRatioPanelModel unused = Loaded();
+    unused.Close();
+    EXPECT_FALSE(std::filesystem::exists(Temp("LoadRatio Settings.txt")));
+
+    LoadRatioPanelModel panel = Loaded();
+    panel.spanOption = 3;
+    panel.singleSpanText = "12.5";
+    ASSERT_TRUE(panel.Analyse());
+    panel.Close();
+    std::vector<std::string> lines = ReadAllLines(Temp("LoadRatio Settings.txt"));
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"LOADRATIO Module: User Defined Settings\"", "\"Standard Design Vehicles\"",
+                                               "\"P100 - Single axle  [DLA Type = ]\"",
+                                               "\"T44 - T44 truck  [DLA Type = NAASRA]\"", "\"Standard Vehicle Envelopes\"",
+                                               "\"ENV1 - Test\"", "\"Use Reduced Axle Width Option (=1)\"", "\"1\"",
+                                               "\"Span Range (1=Standard  2=Range  3=Single)\"", " 3 ",
+                                               "\"Single Span Length Only (m)\"", " 12.5 "}));
+
+    panel = Loaded();
+    EXPECT_EQ(panel.spanOption, 3);
+    EXPECT_EQ(panel.singleSpanText, "12.5");
+    panel.spanOption = 1;
+    ASSERT_TRUE(panel.Analyse());
+    panel.Close();
+    lines = ReadAllLines(Temp("LoadRatio Settings.txt"));
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+              (std::vector<std::string>{" 1 ", "\"Standard Span Lengths (m)\"", "\"5, 10, 15, 20\""}));
+}
+
+TEST_F(LoadRatioPanelTest, ExportWritesTheWorkbookAndOpensIt)
+{
+    LoadRatioPanelModel panel = Loaded();
+    panel.ExportToExcel(); // nothing to export yet
+    EXPECT_TRUE(launcher.launches.empty());
+    panel.spanOption = 3;
+    panel.singleSpanText = "10";
+    ASSERT_TRUE(panel.Analyse());
+    launcher.launches.clear();
+    panel.ExportToExcel();
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    EXPECT_EQ(launcher.launches[0], (std::vector<std::string>{"xdg-open", Temp("LoadRatioResults.xlsx").string()}));
+    EXPECT_TRUE(panel.mExported);
+    const test::XlsxReader book(Temp("LoadRatioResults.xlsx"));
+    EXPECT_EQ(book.Cell("A1").text, "ORVEX: Load Ratio Module");
+    // Row 11 holds span 10 m: P100's ratios 432.18 / 250 and 184.24 / 100.
+    EXPECT_EQ(book.Cell("A11").format, "0.000");
+    EXPECT_EQ(std::stod(book.Cell("A11").text), 10);
+    EXPECT_EQ(std::stod(book.Cell("D11").text), 1.73);
+    EXPECT_EQ(std::stod(book.Cell("E11").text), 1.84);
+
+    // A second run after the export asks first; No leaves everything as it was.
+    ui.Answer(vbNo);
+    EXPECT_FALSE(panel.Analyse());
+    EXPECT_EQ(ui.Shown().back().style, vbYesNo + vbExclamation);
+
+    launcher.succeed = false;
+    ui.Answer(vbOK);
+    panel.ExportToExcel();
+    EXPECT_NE(ui.Shown().back().text.find("spreadsheet program could not be started"), std::string::npos);
+}
+
+} // namespace
+} // namespace orvex

@@ -1,0 +1,120 @@
+// The load-ratio pickers and the DLA dialog without their widgets: the entries and their
+// ticks, the envelope library's add, edit and delete with their refusals, and the DLA
+// settings as the dialog loads and stores them.
+#include "vehicles/load_ratio_pickers.h"
+
+#include "store/security.h"
+#include "store/structure.h"
+#include "vehicles/load_ratio_fixture.h"
+#include "vehicles/load_ratio_settings.h"
+
+#include <gtest/gtest.h>
+
+namespace orvex {
+namespace {
+
+class LoadRatioPickers : public test::LoadRatioTest {
+protected:
+    void SetUp() override
+    {
+        LoadRatioTest::SetUp();
+        gEditPrivilege = true;
+        gDefaults.ReportEditor = "editor";
+        test::WriteLines(Db("Design Vehicle Envelopes.txt"),
+                         {"\"Name\",\"Description\",\"Default\"", "\" T44A \",\" Other \",\"0\""});
+    }
+    void TearDown() override
+    {
+        gLRKVVehDLA = 0;
+        gLRDesVehDLA = 0;
+        gLRT44DLAMethod.reset();
+        LoadRatioTest::TearDown();
+    }
+};
+
+TEST_F(LoadRatioPickers, EntriesAreTickedWhereThePanelListsThem)
+{
+    const std::vector<PickerEntry> vehicles =
+        VehiclePickerEntries(install.database, {"T44 - T44 truck  [DLA Type = NAASRA]", "HS20 - other"});
+    ASSERT_EQ(vehicles.size(), 5u);
+    EXPECT_EQ(vehicles[0], (PickerEntry{"P100 - Single axle  [DLA Type = ]", false}));
+    EXPECT_EQ(vehicles[2], (PickerEntry{"T44 - T44 truck  [DLA Type = NAASRA]", true}));
+    EXPECT_EQ(vehicles[3], (PickerEntry{"HS20 - HS20 truck  [DLA Type = NAASRA]", false}));
+    EXPECT_EQ(EnvelopeListEntries(install.database, {"T44A - Other"}),
+              (std::vector<PickerEntry>{{"T44A - Other", true}}));
+    // OK replaces the panel's list with exactly the ticked entries, sorted.
+    EXPECT_EQ(TickedEntries({{"b - x", true}, {"C - y", false}, {"A - z", true}}),
+              (std::vector<std::string>{"A - z", "b - x"}));
+
+    PrepareDesignVehicleEdit("T44-A - truck");
+    EXPECT_EQ(gDesignVehName, "T44");
+    EXPECT_FALSE(gNewDesignVehicle);
+    PrepareDesignVehicleAdd();
+    EXPECT_EQ(gDesignVehName, "ADD VEHICLE");
+    EXPECT_TRUE(gNewDesignVehicle);
+}
+
+TEST_F(LoadRatioPickers, EnvelopesAreAddedEditedAndDeletedWithRights)
+{
+    EXPECT_TRUE(AddEnvelope(install.database, " t44 ", " - Shear and Moment Envelopes"));
+    EXPECT_EQ(ReadAllLines(Db("Design Vehicle Envelopes.txt")).back(), "\"T44\",\"- Shear and Moment Envelopes\",\"1\"");
+    EXPECT_TRUE(std::filesystem::exists(Db("Design Vehicle Envelopes-T44.txt")));
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    EXPECT_EQ(launcher.launches[0], (std::vector<std::string>{"editor", Db("Design Vehicle Envelopes-T44.txt").string()}));
+
+    // Refusals: the name's problem in a box, nothing written.
+    for (const char* bad : {"", "t44", "a-b", "../x", "ABCDEFGHIJKLM"}) {
+        ui.Answer(vbOK);
+        EXPECT_FALSE(AddEnvelope(install.database, bad, "x")) << bad;
+    }
+    EXPECT_EQ(ui.Shown()[0].text, "WARNING!  You must specify a file name.");
+    EXPECT_EQ(ReadAllLines(Db("Design Vehicle Envelopes.txt")).size(), 3u);
+
+    // An editor that does not start is ignored.
+    launcher.succeed = false;
+    EditEnvelope(install.database, "T44 - x");
+    EXPECT_EQ(launcher.launches.back()[1], Db("Design Vehicle Envelopes-T44.txt").string());
+
+    // Delete asks; No keeps it; Yes deletes T44 and leaves T44A.
+    ui.Answer(vbNo);
+    EXPECT_FALSE(DeleteEnvelopeEntry(install.database, "T44 - x"));
+    ui.Answer(vbYes);
+    EXPECT_TRUE(DeleteEnvelopeEntry(install.database, "T44 - x"));
+    EXPECT_FALSE(std::filesystem::exists(Db("Design Vehicle Envelopes-T44.txt")));
+    EXPECT_EQ(ReadAllLines(Db("Design Vehicle Envelopes.txt")),
+              (std::vector<std::string>{"\"Name\",\"Description\",\"Default\"", "\" T44A \",\" Other \",\"0\""}));
+
+    // Without edit rights both refuse with the shared box and change nothing.
+    gEditPrivilege = false;
+    gAdminUserName = "boss";
+    ui.Answer(vbOK).Answer(vbOK);
+    EXPECT_FALSE(AddEnvelope(install.database, "NEW", "x"));
+    EXPECT_FALSE(DeleteEnvelopeEntry(install.database, "T44A - Other"));
+    EXPECT_EQ(ui.Shown().back().title, "WARNING! Unauthorised Edit Privileges");
+    EXPECT_EQ(ReadAllLines(Db("Design Vehicle Envelopes.txt")).size(), 2u);
+}
+
+TEST_F(LoadRatioPickers, TheDLADialogLoadsAndStoresTheSettings)
+{
+    // First opening: the curve, NAASRA, 1.3 for the others (which the setting takes).
+    EXPECT_EQ(LoadDLAFacts(), (DLAFactsState{false, "1.3", 0, "1.3"}));
+    EXPECT_DOUBLE_EQ(gLRDesVehDLA, 1.3);
+
+    ApplyDLAFacts({true, "1.25", 2, "0.9"});
+    EXPECT_DOUBLE_EQ(gLRKVVehDLA, 1.25);
+    EXPECT_EQ(gLRT44DLAMethod, 2);
+    EXPECT_DOUBLE_EQ(gLRDesVehDLA, 0.9);
+    EXPECT_EQ(LoadDLAFacts(), (DLAFactsState{true, "1.25", 2, ".9"}));
+
+    // A negative user factor is stored but the next opening shows the curve; "0" for the
+    // other vehicles becomes 1.3; text without a number stores 0.
+    ApplyDLAFacts({true, "-0.5", 1, "0"});
+    EXPECT_DOUBLE_EQ(gLRKVVehDLA, -0.5);
+    EXPECT_EQ(LoadDLAFacts(), (DLAFactsState{false, "1.3", 1, "1.3"}));
+    ApplyDLAFacts({false, "2", 0, "abc"});
+    EXPECT_DOUBLE_EQ(gLRKVVehDLA, 0);
+    EXPECT_DOUBLE_EQ(gLRDesVehDLA, 0);
+}
+
+} // namespace
+} // namespace orvex
