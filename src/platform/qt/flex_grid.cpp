@@ -597,7 +597,7 @@ void FlexGrid::ResetCellColors(int row1, int col1, int row2, int col2)
     for (int r = std::max(row1, 0); r <= std::min(row2, rowCount() - 1); ++r)
         for (int c = std::max(col1, 0); c <= std::min(col2, columnCount() - 1); ++c)
             if (QTableWidgetItem* it = item(r, c))
-                it->setBackground(r < fixedRows_ || c < fixedCols_ ? palette().button() : QBrush());
+                it->setBackground(r < fixedRows_ || c < fixedCols_ ? palette().button() : palette().base());
 }
 
 QColor FlexGrid::CellBackColor(int row, int col) const

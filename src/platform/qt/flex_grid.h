@@ -106,7 +106,7 @@ public:
 
     // Back colours of a block of cells (first row, first column, last row, last column).
     void SetCellBackColor(int row1, int col1, int row2, int col2, const QColor& colour);
-    // The block's cells take the grid's own colours again.
+    // The block's cells take the grid's own colours again (the data cells its base colour).
     void ResetCellColors(int row1, int col1, int row2, int col2);
     // The colour a cell is painted with (the grid's colour when it has none of its own).
     QColor CellBackColor(int row, int col) const;

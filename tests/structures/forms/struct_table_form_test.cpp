@@ -4,6 +4,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/qt/flex_grid.h"
+#include "platform/qt/mouse_pointer.h"
 #include "platform/qt/render_png.h"
 #include "platform/record_file.h"
 #include "platform/scripted_ui.h"
@@ -62,6 +63,18 @@ const std::string kVaz4 = "\"Structure No\",\"Span Group\",\"Capacity Set\",\"Se
                           "\"8101\",\"1\",\"1\",\"1\",\"250000000\",\"1430\",\"-650\",\"3050\",\"-1390\",\"2030\",\"-930\"\r\n"
                           "\"8101\",\"1\",\"1\",\"2\",\"250000000\",\"1430.25\",\"-650\",\"3050\",\"-1390\",\"2030\",\"-930\"\r\n";
 
+// Scripted boxes that also note the mouse pointer each box meets: the hourglass of a
+// long step is put away before any box.
+class BoxesAndPointers : public ScriptedUi {
+public:
+    int MsgBox(const MsgBoxCall& call) override
+    {
+        hourglassAtBox = hourglassAtBox || CurrentMousePointer() == MousePointer::Hourglass;
+        return ScriptedUi::MsgBox(call);
+    }
+    bool hourglassAtBox = false;
+};
+
 class TableViewTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -78,6 +91,8 @@ protected:
     void TearDown() override
     {
         SetWriteFault(nullptr);
+        EXPECT_FALSE(ui.hourglassAtBox);
+        EXPECT_EQ(CurrentMousePointer(), MousePointer::Default);
         if (view) delete view.data();
         test::ResetStoreGlobals();
     }
@@ -124,7 +139,7 @@ protected:
     static void ProcessDeletes() { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     TempInstall install;
-    ScriptedUi ui;
+    BoxesAndPointers ui;
     QPointer<frmStructDatabaseTable> view;
 };
 
