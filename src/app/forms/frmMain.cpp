@@ -1,5 +1,8 @@
 #include "app/forms/frmMain.h"
 
+#include "app/forms/frmAbout.h"
+#include "app/forms/frmAccessPrivileges.h"
+#include "app/forms/frmSetScreenResolution.h"
 #include "app/forms/frmSectionEntry.h"
 #include "app/main_commands.h"
 #include "app/startup.h"
@@ -759,8 +762,9 @@ void frmMain::mnudefaultdistributionfactors_Click() { ShowOptionsTab(*this, 2, f
 void frmMain::mnuDLA_Click() { ShowOptionsTab(*this, 3, false); }
 void frmMain::mnuPhi_Click() { ShowOptionsTab(*this, 4, true); }
 void frmMain::mnuEditNTMomentRestrictionFactors_Click() { ShowOptionsTab(*this, 5, true); }
-void frmMain::mnuSetScreenResolution_Click() {}
-void frmMain::mnuSecuritySettings_Click() {}
+void frmMain::mnuSetScreenResolution_Click() { ShowSetScreenResolution(this); }
+// Switched off for everybody but the administrator; the dialog's save checks again.
+void frmMain::mnuSecuritySettings_Click() { ShowAccessPrivileges(this); }
 void frmMain::mnuSummaryReportHeadings_Click() { SummaryHeadingsCommand(); }
 
 // ---- Help ------------------------------------------------------------------------------------------
@@ -768,6 +772,6 @@ void frmMain::mnuSummaryReportHeadings_Click() { SummaryHeadingsCommand(); }
 void frmMain::mnuUserGuide_Click() { ShowHelpFile("Index.htm"); }
 void frmMain::mnuHowTo_Click() { ShowHelpFile("HowTo-Index.htm"); }
 void frmMain::mnuKeywordSearch_Click() { ShowHelpFile("Keywords.htm"); }
-void frmMain::mnuAbout_Click() {}
+void frmMain::mnuAbout_Click() { ShowAboutBox(this); }
 
 } // namespace orvex
