@@ -7,6 +7,8 @@
 #include "store/forms/form_utils.h"
 #include "store/helpers.h"
 #include "store/settings.h"
+#include "store/structure.h"
+#include "vehicles/forms/frmDesignVehicle.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -472,15 +474,19 @@ frmLoadRatioVehList::frmLoadRatioVehList(frmLoadRatioPanel* panel) : QWidget(pan
     connect(cmdOK, &QPushButton::clicked, this, &frmLoadRatioVehList::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdSelectNone, &QPushButton::clicked, this, [this] { TickAll(lstStandardDesignVehicles, false); });
-    // The design-vehicle editor reads these switches when it opens; the picker unloads.
-    connect(cmdEditVehicle, &QPushButton::clicked, this, [this] {
-        PrepareDesignVehicleEdit(Highlighted(lstStandardDesignVehicles));
+    // The picker unloads whenever it opens the design-vehicle editor, which shows it again
+    // (reading the library afresh) when it closes.
+    const auto openEditor = [this](bool add) {
+        if (add) PrepareDesignVehicleAdd();
+        else PrepareDesignVehicleEdit(Highlighted(lstStandardDesignVehicles));
+        frmLoadRatioPanel* panel = panel_;
+        frmDesignVehicle* editor = ShowDesignVehicleEditorForPicker(panel, gDesignVehName);
+        connect(editor, &frmDesignVehicle::ClosedAfterPickerOpening, panel,
+                [panel] { ShowModeless(new frmLoadRatioVehList(panel)); });
         close();
-    });
-    connect(cmdAddVehicle, &QPushButton::clicked, this, [this] {
-        PrepareDesignVehicleAdd();
-        close();
-    });
+    };
+    connect(cmdEditVehicle, &QPushButton::clicked, this, [openEditor] { openEditor(false); });
+    connect(cmdAddVehicle, &QPushButton::clicked, this, [openEditor] { openEditor(true); });
     resize(460, 360);
 }
 

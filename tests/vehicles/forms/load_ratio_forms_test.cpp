@@ -3,6 +3,8 @@
 // rendered to a PNG when ORVEX_SCREENSHOTS names a folder.
 #include "vehicles/forms/frmLoadRatioPanel.h"
 
+#include "vehicles/forms/frmDesignVehicle.h"
+
 #include "platform/qt/render_png.h"
 #include "platform/scripted_ui.h"
 #include "platform/system.h"
@@ -247,6 +249,27 @@ TEST_F(LoadRatioForms, ContinuousModeAndItsOptionsDialog)
     panel->cmdClose->click();
     QApplication::processEvents();
     EXPECT_FALSE(std::filesystem::exists(install.temp / "LoadRatio Settings.txt"));
+}
+
+TEST_F(LoadRatioForms, ThePickersEditOpensTheDesignVehicleEditor)
+{
+    auto* panel = ShowLoadRatioPanel();
+    auto* picker = new frmLoadRatioVehList(panel);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    picker->show();
+    picker->lstStandardDesignVehicles->setCurrentRow(1); // HS20
+    picker->cmdEditVehicle->click();
+    QApplication::processEvents();
+    frmDesignVehicle* editor = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* e = qobject_cast<frmDesignVehicle*>(w); e && e->isVisible()) editor = e;
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->txtDesignVehName->text(), "HS20");
+    RenderToPng(editor, "frmDesignVehicle_from_picker");
+    editor->close();
+    QApplication::processEvents();
+    panel->cmdClose->click();
+    QApplication::processEvents();
 }
 
 TEST(LoadRatioContOptions, ChecksInOrder)
