@@ -3,6 +3,8 @@
 #include "app/forms/frmSectionEntry.h"
 #include "app/main_commands.h"
 #include "app/startup.h"
+#include "network/forms/frmSelectKVL.h"
+#include "network/forms/frmSelectKVR.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/ui.h"
 #include "results/route_reports.h"
@@ -624,11 +626,13 @@ void frmMain::mnuEditStdRouteFromDB_Click()
     ShowForm("frmSectionEntry");
     FrontForm("frmSectionEntry");
     JobForm()->SetTab(2);
+    ShowStandardRouteList(this);
 }
 
 void frmMain::mnuDeleteKVR_Click()
 {
     if (!EditCheck()) return;
+    ShowStandardRouteListModeless(this);
 }
 
 void frmMain::mnuEditRoute_Click()
@@ -666,6 +670,7 @@ void frmMain::mnuCreateEditLinkData_Click()
 void frmMain::mnuDeleteLink_Click()
 {
     if (!EditCheck()) return;
+    ShowLinkListForDeletion(this);
 }
 
 void frmMain::mnuListAllLinks_Click() { WriteLinkRouteList(2); }
