@@ -3,8 +3,6 @@
 #include "platform/paths.h"
 #include "store/helpers.h"
 
-#include <sys/stat.h>
-
 namespace orvex {
 
 std::string StructureKey(const std::string& number) { return UCase(TrimBlanks(number)); }
@@ -12,19 +10,12 @@ std::string StructureKey(const std::string& number) { return UCase(TrimBlanks(nu
 std::shared_ptr<const ParsedTable> TableCache::Get(const std::filesystem::path& file, size_t fieldCount,
                                                    bool skipFirstLine)
 {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    const std::optional<FileStamp> current = StampOf(file);
+    if (!current) {
         entries_.erase(file.string());
         throw FileOpenError(file, "no such file");
     }
-    Stamp stamp;
-    stamp.size = static_cast<uintmax_t>(st.st_size);
-    stamp.mtimeSec = st.st_mtim.tv_sec;
-    stamp.mtimeNsec = st.st_mtim.tv_nsec;
-    stamp.ctimeSec = st.st_ctim.tv_sec;
-    stamp.ctimeNsec = st.st_ctim.tv_nsec;
-    stamp.inode = st.st_ino;
-    stamp.device = st.st_dev;
+    const FileStamp& stamp = *current;
 
     const auto found = entries_.find(file.string());
     if (found != entries_.end() && found->second.stamp == stamp && found->second.fieldCount == fieldCount &&

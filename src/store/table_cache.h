@@ -2,6 +2,7 @@
 // analysis that loads hundreds of structures reads each file about once.
 #pragma once
 
+#include "platform/file_stamp.h"
 #include "platform/record_file.h"
 
 #include <filesystem>
@@ -32,14 +33,8 @@ public:
     void Clear() { entries_.clear(); }
 
 private:
-    struct Stamp {
-        uintmax_t size = 0;
-        long long mtimeSec = 0, mtimeNsec = 0, ctimeSec = 0, ctimeNsec = 0;
-        unsigned long long inode = 0, device = 0;
-        bool operator==(const Stamp&) const = default;
-    };
     struct Entry {
-        Stamp stamp;
+        FileStamp stamp;
         size_t fieldCount;
         bool skipFirstLine;
         std::shared_ptr<const ParsedTable> table;

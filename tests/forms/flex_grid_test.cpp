@@ -1,5 +1,6 @@
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/render_png.h"
+#include "support/grid_clicks.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -18,15 +19,7 @@ void Press(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModi
     QApplication::sendEvent(w, &press);
 }
 
-void ClickAt(FlexGrid& grid, QPoint at)
-{
-    QMouseEvent press(QEvent::MouseButtonPress, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(grid.viewport(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(grid.viewport(), &release);
-}
+using test::ClickAt;
 
 // A grid of 40 rows and 12 columns of 60 x 20 pixels, one fixed row and column, in a
 // window that shows about 8 rows and 5 columns.

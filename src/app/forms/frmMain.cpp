@@ -1,10 +1,16 @@
 #include "app/forms/frmMain.h"
 
+#include "app/forms/frmAbout.h"
+#include "app/forms/frmAccessPrivileges.h"
+#include "app/forms/frmSetScreenResolution.h"
 #include "app/forms/frmSectionEntry.h"
 #include "app/main_commands.h"
 #include "app/startup.h"
 #include "network/forms/frmSelectKVL.h"
 #include "network/forms/frmSelectKVR.h"
+#include "results/forms/frmChangeRestriction.h"
+#include "results/forms/frmSectionResults.h"
+#include "results/forms/results_commands.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/ui.h"
 #include "results/route_reports.h"
@@ -19,6 +25,11 @@
 #include "store/structure.h"
 #include "store/working_copy.h"
 #include "structures/forms/frmSectionPlan.h"
+#include "structures/forms/frmStructDatabaseTable.h"
+#include "vehicles/forms/frmDeleteDesignVeh.h"
+#include "vehicles/forms/frmDesignVehicle.h"
+#include "vehicles/forms/frmLegalVehicle.h"
+#include "vehicles/forms/frmSectionOptions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -250,7 +261,10 @@ frmMain::frmMain()
     BuildToolbar();
 
     RegisterForm("frmSectionEntry", [] { return new frmSectionEntry(); }, true);
+    RegisterForm("frmSectionResults", [] { return new frmSectionResults(); }, true);
     RegisterForm("frmSectionPlan", [] { return new frmSectionPlan(); }, true);
+    RegisterForm("frmSectionOptions", [] { return new frmSectionOptions(); }, true);
+    RegisterForm("frmStructDatabaseTable", [] { return new frmStructDatabaseTable(); }, false);
 
     if (!TheMainForm()) TheMainForm() = this;
     RegisterMainWindow(this);
@@ -507,6 +521,7 @@ void frmMain::Toolbar1_ButtonClick(int index)
     case 9: mnuUpdatePlanUpdateBridgeStructureData_Click(); break;
     case 11: mnuBeginAnalysis_Click(); break;
     case 12: mnuReviewRestrictions_Click(); break;
+    case 13: ReportsTabButton(); break;
     case 14: mnuFactoredMomentEnvelopes_Click(); break;
     case 16: mnuCreateEditLinkData_Click(); break;
     case 17: mnuCreateNonStdRoute_Click(); break;
@@ -551,13 +566,8 @@ void frmMain::mnuRecoverData_Click() { RecoverData(); }
 
 // ---- Edit --------------------------------------------------------------------------------
 
-void frmMain::mnuMinute_Click() {}
-void frmMain::mnuRestrictions_Click() {}
-void frmMain::mnudefaultdistributionfactors_Click() {}
-void frmMain::mnuDLA_Click() {}
-void frmMain::mnuPhi_Click() {}
-void frmMain::mnuEditNTMomentRestrictionFactors_Click() {}
-
+void frmMain::mnuMinute_Click() { EditMinuteCommand(); }
+void frmMain::mnuRestrictions_Click() { ReviewRestrictionsCommand(); }
 void frmMain::mnuKVApplicationsData_Click()
 {
     gApplicationSaved = false;
@@ -586,12 +596,12 @@ void frmMain::mnuEditVehicleData_Click()
 
 void frmMain::mnuPrintKVVData_Click() { PrintReportVehicle(); }
 void frmMain::mnuDeleteVehicleFromDB_Click() { VehicleLibraryList().Show(); }
-void frmMain::mnuCreateNewDesignVehicle_Click() { gNewDesignVehicle = true; }
-void frmMain::mnuEditExistingDesignVehicle_Click() { gNewDesignVehicle = false; }
-void frmMain::mnuDeleteExistingDesignVehicle_Click() { gVehicleDBType = "DESIGN"; }
-void frmMain::mnuCreateNewLegalVehicle_Click() { gNewLegalVehicle = true; }
-void frmMain::mnuEditExistingLegalVehicle_Click() { gNewLegalVehicle = false; }
-void frmMain::mnuDeleteExistingLegalVehicle_Click() { gVehicleDBType = "LEGAL"; }
+void frmMain::mnuCreateNewDesignVehicle_Click() { ShowDesignVehicleEditor(this, true); }
+void frmMain::mnuEditExistingDesignVehicle_Click() { ShowDesignVehicleEditor(this, false); }
+void frmMain::mnuDeleteExistingDesignVehicle_Click() { ShowVehicleDeleteDialog(this, "DESIGN"); }
+void frmMain::mnuCreateNewLegalVehicle_Click() { ShowLegalVehicleEditor(this, true); }
+void frmMain::mnuEditExistingLegalVehicle_Click() { ShowLegalVehicleEditor(this, false); }
+void frmMain::mnuDeleteExistingLegalVehicle_Click() { ShowVehicleDeleteDialog(this, "LEGAL"); }
 
 // ---- Route ---------------------------------------------------------------------------------
 
@@ -699,20 +709,20 @@ void frmMain::mnuBeginAnalysis_Click()
 
 // ---- Reports and Print ------------------------------------------------------------------------
 
-void frmMain::mnuReviewRestrictions_Click() {}
-void frmMain::mnuViewEditPrintMinute_Click() {}
+void frmMain::mnuReviewRestrictions_Click() { ReviewRestrictionsCommand(); }
+void frmMain::mnuViewEditPrintMinute_Click() { ViewEditPrintMinuteCommand(); }
 void frmMain::mnuCreateBlankMinute_Click() { PrintBlankMinute(); }
-void frmMain::mnuRestrictedBridgeList_Click() {}
-void frmMain::mnuAllBridgesOnRoute_Click() {}
-void frmMain::mnuFactoredMomentEnvelopes_Click() {}
-void frmMain::mnuUnfactoredMomentEnvelopes_Click() {}
-void frmMain::mnuPrintMinute_Click() {}
+void frmMain::mnuRestrictedBridgeList_Click() { BridgeListCommand(true); }
+void frmMain::mnuAllBridgesOnRoute_Click() { BridgeListCommand(false); }
+void frmMain::mnuFactoredMomentEnvelopes_Click() { EnvelopesTabCommand(); }
+void frmMain::mnuUnfactoredMomentEnvelopes_Click() { EnvelopesTabCommand(); }
+void frmMain::mnuPrintMinute_Click() { PrintMinuteCommand(); }
 void frmMain::mnuPrintRouteData_Click() { PrintReportRoute(2); }
 void frmMain::mnuPrintVehicleData_Click() { PrintVehicleData(); }
-void frmMain::mnuPrintRestrictedBridgeList_Click() {}
-void frmMain::mnuPrintAllBridges_Click() {}
-void frmMain::mnuPrintFactoredMomentEnvelopes_Click() {}
-void frmMain::mnuPrintUnfactoredMVEnvelopes_Click() {}
+void frmMain::mnuPrintRestrictedBridgeList_Click() { BridgeListCommand(true); }
+void frmMain::mnuPrintAllBridges_Click() { PrintAllBridgesCommand(); }
+void frmMain::mnuPrintFactoredMomentEnvelopes_Click() { PrintEnvelopesCommand(); }
+void frmMain::mnuPrintUnfactoredMVEnvelopes_Click() { PrintEnvelopesCommand(); }
 void frmMain::mnuPrintLogFile_Click() { PrintLogFile(); }
 void frmMain::mnuPrintStructureData_Click() {}
 
@@ -720,28 +730,53 @@ void frmMain::mnuPrintStructureData_Click() {}
 
 void frmMain::mnuUpdatePlanUpdateBridgeStructureData_Click() { frmSectionPlan::ShowWithStructureList(); }
 void frmMain::mnuSearchDatabse_Click() {}
-void frmMain::mnuEditStrucDBdataTable_Click() { gDbTableNo = 1; }
-void frmMain::mnuEditStrucSpanDetailsTable_Click() { gDbTableNo = 2; }
-void frmMain::mnuEditSScapacitiesTable_Click() { gDbTableNo = 3; }
-void frmMain::mnuEditContCapacitiesTable_Click() { gDbTableNo = 4; }
+// The table view loads on the table gDbTableNo names; while it is open it keeps its own
+// table and only comes to the front.
+static void ShowStructureTable(frmMain& main, int16_t table)
+{
+    gDbTableNo = table;
+    main.ShowForm("frmStructDatabaseTable");
+    main.FrontForm("frmStructDatabaseTable");
+}
+
+void frmMain::mnuEditStrucDBdataTable_Click() { ShowStructureTable(*this, 1); }
+void frmMain::mnuEditStrucSpanDetailsTable_Click() { ShowStructureTable(*this, 2); }
+void frmMain::mnuEditSScapacitiesTable_Click() { ShowStructureTable(*this, 3); }
+void frmMain::mnuEditContCapacitiesTable_Click() { ShowStructureTable(*this, 4); }
 
 // ---- Options -----------------------------------------------------------------------------------
 
-void frmMain::mnuDefaultSettings_Click() {}
-void frmMain::mnuDirectoryPaths_Click() {}
-void frmMain::mnuLoadEffectFactors_Click() {}
-void frmMain::mnuFrequencyCurve_Click() {}
-void frmMain::mnuPhiFactors_Click() {}
-void frmMain::mnuNTFactors_Click() {}
-void frmMain::mnuSetScreenResolution_Click() {}
-void frmMain::mnuSecuritySettings_Click() {}
-void frmMain::mnuSummaryReportHeadings_Click() {}
+// The options form in front on one of its tabs; `readTable` runs the tab's handling even
+// when the tab was already shown (a change of tab runs it by itself).
+static void ShowOptionsTab(frmMain& main, int tab, bool readTable)
+{
+    main.ShowForm("frmSectionOptions");
+    main.FrontForm("frmSectionOptions");
+    auto* options = static_cast<frmSectionOptions*>(main.Form("frmSectionOptions"));
+    options->SSTabMain->setCurrentIndex(tab);
+    if (readTable) options->SSTabMain_Click(0);
+}
+
+void frmMain::mnuDefaultSettings_Click() { ShowOptionsTab(*this, 0, false); }
+void frmMain::mnuDirectoryPaths_Click() { ShowOptionsTab(*this, 1, false); }
+void frmMain::mnuLoadEffectFactors_Click() { ShowOptionsTab(*this, 2, false); }
+void frmMain::mnuFrequencyCurve_Click() { ShowOptionsTab(*this, 3, true); }
+void frmMain::mnuPhiFactors_Click() { ShowOptionsTab(*this, 4, true); }
+void frmMain::mnuNTFactors_Click() { ShowOptionsTab(*this, 5, true); }
+void frmMain::mnudefaultdistributionfactors_Click() { ShowOptionsTab(*this, 2, false); }
+void frmMain::mnuDLA_Click() { ShowOptionsTab(*this, 3, false); }
+void frmMain::mnuPhi_Click() { ShowOptionsTab(*this, 4, true); }
+void frmMain::mnuEditNTMomentRestrictionFactors_Click() { ShowOptionsTab(*this, 5, true); }
+void frmMain::mnuSetScreenResolution_Click() { ShowSetScreenResolution(this); }
+// Switched off for everybody but the administrator; the dialog's save checks again.
+void frmMain::mnuSecuritySettings_Click() { ShowAccessPrivileges(this); }
+void frmMain::mnuSummaryReportHeadings_Click() { SummaryHeadingsCommand(); }
 
 // ---- Help ------------------------------------------------------------------------------------------
 
 void frmMain::mnuUserGuide_Click() { ShowHelpFile("Index.htm"); }
 void frmMain::mnuHowTo_Click() { ShowHelpFile("HowTo-Index.htm"); }
 void frmMain::mnuKeywordSearch_Click() { ShowHelpFile("Keywords.htm"); }
-void frmMain::mnuAbout_Click() {}
+void frmMain::mnuAbout_Click() { ShowAboutBox(this); }
 
 } // namespace orvex

@@ -4,6 +4,7 @@
 #include "app/forms/frmSectionEntry.h"
 
 #include "app/forms/frmSelectLinkOrRoute.h"
+#include "app/forms/frmSetScreenResolution.h"
 #include "app/route_tab.h"
 #include "network/forms/frmSelectKVL.h"
 #include "network/forms/frmSelectKVR.h"
@@ -453,7 +454,7 @@ void frmSectionEntry::cmdSelectFromMaps_Click()
         model_.SetText("txtKVRouteName", model_.mFullRouteName);
     else
         model_.mFullRouteName = model_.Controls().Text("txtKVRouteName");
-    if (!gMapResolutionSet) ShowModal("frmSetScreenResolution", [] { return 0; }); // the dialog, once it exists
+    if (!gMapResolutionSet) ShowSetScreenResolution(this);
     // The maps form (modeless) opens here once it exists.
     model_.SetText("txtKVRouteName", model_.mFullRouteName);
 }

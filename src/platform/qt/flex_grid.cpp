@@ -1,15 +1,46 @@
 #include "platform/qt/flex_grid.h"
 
 #include "platform/qt/qt_platform.h"
+#include "platform/vb_format.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <numeric>
 
 namespace orvex {
+
+// Paints the extras of a column (alignment, display format, blocks) and keeps track of
+// the editor it opens.
+class FlexGridDelegate : public QStyledItemDelegate {
+public:
+    explicit FlexGridDelegate(FlexGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        editor_ = editor;
+        return editor;
+    }
+    QWidget* OpenEditor() const { return editor_; }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const Qt::Alignment alignment = FlexGrid::ColSetting(grid_->colAlignment_, index.column(), Qt::Alignment());
+        if (alignment) option->displayAlignment = alignment | Qt::AlignVCenter;
+        option->text = ToQt(grid_->DisplayText(index.row(), index.column()));
+    }
+
+private:
+    FlexGrid* grid_;
+    mutable QPointer<QWidget> editor_;
+};
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
 {
@@ -72,6 +103,7 @@ void FlexGrid::SetCols(int cols)
     setColumnCount(cols);
     colWidth_.resize(static_cast<size_t>(cols), -1);
     fixedCols_ = std::min(fixedCols_, cols);
+    frozenCols_ = std::min(frozenCols_, cols);
     StyleCells(rowCount(), old); // the new columns only
     if (col_ >= cols) SetCurrent(row_, std::max(cols - 1, 0));
     if (leftCol_ >= cols) ApplyLeftCol(fixedCols_);
@@ -93,7 +125,7 @@ void FlexGrid::SetFixedCols(int cols)
 {
     fixedCols_ = std::clamp(cols, 0, columnCount());
     for (int c = 0; c < columnCount(); ++c) setColumnHidden(c, false);
-    leftCol_ = fixedCols_;
+    leftCol_ = ScrollStartCol();
     StyleCells(0, 0);
     if (col_ < fixedCols_ && fixedCols_ < columnCount()) SetCurrent(row_, fixedCols_);
     UpdateScrollBars();
@@ -111,7 +143,7 @@ void FlexGrid::StyleCells(int fromRow, int fromCol)
             QTableWidgetItem* it = item(r, c);
             if (!isFixed && !it) continue;
             it = CellItem(r, c);
-            it->setFlags(isFixed ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            it->setFlags(isFixed ? Qt::ItemIsEnabled : DataFlags());
             it->setBackground(isFixed ? fixed : QBrush());
         }
     }
@@ -123,7 +155,7 @@ QTableWidgetItem* FlexGrid::CellItem(int row, int col) const
     if (!it) {
         it = new QTableWidgetItem;
         const bool isFixed = row < fixedRows_ || col < fixedCols_;
-        it->setFlags(isFixed ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        it->setFlags(isFixed ? Qt::ItemIsEnabled : DataFlags());
         if (isFixed) it->setBackground(palette().button());
         const_cast<FlexGrid*>(this)->setItem(row, col, it);
     }
@@ -218,7 +250,7 @@ int FlexGrid::FixedHeight() const
 int FlexGrid::FixedWidth() const
 {
     int w = 0;
-    for (int c = 0; c < fixedCols_; ++c) w += ColWidth(c);
+    for (int c = 0; c < ScrollStartCol(); ++c) w += ColWidth(c);
     return w;
 }
 
@@ -240,7 +272,7 @@ int FlexGrid::RowPos(int row) const
 int FlexGrid::ColPos(int col) const
 {
     int x = 0;
-    if (col < fixedCols_) {
+    if (col < ScrollStartCol()) {
         for (int c = 0; c < col; ++c) x += ColWidth(c);
     } else if (col >= leftCol_) {
         x = FixedWidth();
@@ -277,11 +309,13 @@ void FlexGrid::ApplyTopRow(int row)
 
 void FlexGrid::ApplyLeftCol(int col)
 {
-    col = std::clamp(col, fixedCols_, std::max(fixedCols_, columnCount() - 1));
+    const int start = ScrollStartCol();
+    col = std::clamp(col, start, std::max(start, columnCount() - 1));
     const int from = std::min(col, leftCol_), to = std::max(col, leftCol_);
     leftCol_ = col;
-    for (int c = std::max(from, fixedCols_); c < std::min(to, columnCount()); ++c) setColumnHidden(c, c < leftCol_);
+    for (int c = std::max(from, start); c < std::min(to, columnCount()); ++c) setColumnHidden(c, c < leftCol_);
     if (hbar_->value() != leftCol_ && hbar_->minimum() <= leftCol_ && leftCol_ <= hbar_->maximum()) hbar_->setValue(leftCol_);
+    StretchLastCol();
 }
 
 // The highest top row that still fills the grid: the last row then sits at the bottom.
@@ -296,9 +330,10 @@ int FlexGrid::LastTopRow() const
 int FlexGrid::LastLeftCol() const
 {
     const int room = viewport()->width() - FixedWidth();
+    const int start = ScrollStartCol();
     int used = 0, left = columnCount();
-    while (left > fixedCols_ && used + ColWidth(left - 1) <= room) used += ColWidth(--left);
-    return std::clamp(left, fixedCols_, std::max(fixedCols_, columnCount() - 1));
+    while (left > start && used + ColWidth(left - 1) <= room) used += ColWidth(--left);
+    return std::clamp(left, start, std::max(start, columnCount() - 1));
 }
 
 void FlexGrid::UpdateScrollBars()
@@ -323,13 +358,14 @@ void FlexGrid::UpdateScrollBars()
     const QSignalBlocker blockRows(vbar_), blockCols(hbar_);
     vbar_->setRange(fixedRows_, needV ? LastTopRow() : fixedRows_);
     vbar_->setPageStep(std::max(1, (viewport()->height() - FixedHeight()) / std::max(1, RowHeight(topRow_))));
-    hbar_->setRange(fixedCols_, needH ? LastLeftCol() : fixedCols_);
+    hbar_->setRange(ScrollStartCol(), needH ? LastLeftCol() : ScrollStartCol());
     hbar_->setPageStep(std::max(1, (viewport()->width() - FixedWidth()) / std::max(1, ColWidth(leftCol_))));
     vbar_->setValue(std::clamp(topRow_, vbar_->minimum(), vbar_->maximum()));
     hbar_->setValue(std::clamp(leftCol_, hbar_->minimum(), hbar_->maximum()));
     // The rows now fit further down: bring the hidden ones back.
     if (vbar_->value() != topRow_) ApplyTopRow(vbar_->value());
     if (hbar_->value() != leftCol_) ApplyLeftCol(hbar_->value());
+    StretchLastCol();
 }
 
 void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint)
@@ -347,13 +383,13 @@ void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint)
             if (top > topRow_) SetTopRow(top);
         }
     }
-    if (col >= fixedCols_) {
+    if (col >= ScrollStartCol()) {
         if (col < leftCol_) {
             SetLeftCol(col);
         } else {
             const int room = viewport()->width() - FixedWidth();
             int used = 0, left = col + 1;
-            while (left > fixedCols_ && used + ColWidth(left - 1) <= room) used += ColWidth(--left);
+            while (left > ScrollStartCol() && used + ColWidth(left - 1) <= room) used += ColWidth(--left);
             if (left == col + 1) left = col;
             if (left > leftCol_) SetLeftCol(left);
         }
@@ -418,6 +454,11 @@ void FlexGrid::mouseMoveEvent(QMouseEvent* event)
 void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
 {
     QTableWidget::mouseReleaseEvent(event);
+    if (titleClickSort_ && pressedOnCell_ && event->button() == Qt::LeftButton && mouseRow_ >= 0 &&
+        mouseRow_ < fixedRows_) {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (index.isValid() && index.row() == mouseRow_ && index.column() == mouseCol_) ClickTitle(mouseCol_);
+    }
     if (pressedOnCell_ && event->button() == Qt::LeftButton) emit Click();
     pressedOnCell_ = false;
 }
@@ -444,6 +485,198 @@ void FlexGrid::showEvent(QShowEvent* event)
 {
     QTableWidget::showEvent(event);
     UpdateScrollBars();
+}
+
+// ---- Extras of the table views ------------------------------------------------------------
+
+template <typename T> T FlexGrid::ColSetting(const std::vector<T>& settings, int col, T none)
+{
+    return col >= 0 && col < static_cast<int>(settings.size()) ? settings[static_cast<size_t>(col)] : none;
+}
+
+namespace {
+template <typename T> void SetColSetting(std::vector<T>& settings, int col, T value, T none)
+{
+    if (col < 0) return;
+    if (col >= static_cast<int>(settings.size())) settings.resize(static_cast<size_t>(col) + 1, none);
+    settings[static_cast<size_t>(col)] = std::move(value);
+}
+
+std::string TrimSpaces(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+} // namespace
+
+// The extras paint through a delegate of their own; a grid without them keeps Qt's.
+void FlexGrid::UseExtras()
+{
+    if (delegate_) return;
+    delegate_ = new FlexGridDelegate(this);
+    setItemDelegate(delegate_);
+}
+
+Qt::ItemFlags FlexGrid::DataFlags() const
+{
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | (editable_ ? Qt::ItemIsEditable : Qt::NoItemFlags);
+}
+
+void FlexGrid::SetColType(int col, ColumnType type) { SetColSetting(colType_, col, type, ColumnType::Text); }
+
+FlexGrid::ColumnType FlexGrid::ColType(int col) const { return ColSetting(colType_, col, ColumnType::Text); }
+
+void FlexGrid::SetColAlignment(int col, Qt::Alignment alignment)
+{
+    UseExtras();
+    SetColSetting(colAlignment_, col, alignment, Qt::Alignment());
+    viewport()->update();
+}
+
+void FlexGrid::SetColFormat(int col, const std::string& format)
+{
+    UseExtras();
+    SetColSetting(colFormat_, col, format, std::string());
+    viewport()->update();
+}
+
+std::string FlexGrid::DisplayText(int row, int col) const
+{
+    std::string text = TextMatrix(row, col);
+    if (row < fixedRows_) return text;
+    if (col == 0 && blockCol0_ && row > fixedRows_ && row != topRow_ &&
+        TrimSpaces(text) == TrimSpaces(TextMatrix(row - 1, 0)))
+        return {};
+    const std::string format = ColSetting(colFormat_, col, std::string());
+    if (!format.empty()) {
+        if (const auto number = StrictNumber(text)) return Format(*number, format);
+    }
+    return text;
+}
+
+void FlexGrid::SetFrozenCols(int cols)
+{
+    frozenCols_ = std::clamp(cols, 0, columnCount());
+    leftCol_ = std::max(leftCol_, ScrollStartCol());
+    ShowScrolledCols();
+    UpdateScrollBars();
+}
+
+// Columns between the first scrolled one and the left column are scrolled away.
+void FlexGrid::ShowScrolledCols()
+{
+    for (int c = 0; c < columnCount(); ++c) setColumnHidden(c, c >= ScrollStartCol() && c < leftCol_);
+}
+
+void FlexGrid::SetStretchLastCol(bool stretch)
+{
+    stretchLastCol_ = stretch;
+    if (!stretch && columnCount() > 0) setColumnWidth(columnCount() - 1, ColWidth(columnCount() - 1));
+    StretchLastCol();
+}
+
+void FlexGrid::StretchLastCol()
+{
+    if (!stretchLastCol_ || columnCount() == 0) return;
+    const int last = columnCount() - 1;
+    int used = 0;
+    for (int c = 0; c < last; ++c)
+        if (!isColumnHidden(c)) used += ColWidth(c);
+    setColumnWidth(last, std::max(ColWidth(last), viewport()->width() - used));
+}
+
+void FlexGrid::SetCellBackColor(int row1, int col1, int row2, int col2, const QColor& colour)
+{
+    for (int r = std::max(row1, 0); r <= std::min(row2, rowCount() - 1); ++r)
+        for (int c = std::max(col1, 0); c <= std::min(col2, columnCount() - 1); ++c) CellItem(r, c)->setBackground(colour);
+}
+
+void FlexGrid::ResetCellColors(int row1, int col1, int row2, int col2)
+{
+    for (int r = std::max(row1, 0); r <= std::min(row2, rowCount() - 1); ++r)
+        for (int c = std::max(col1, 0); c <= std::min(col2, columnCount() - 1); ++c)
+            if (QTableWidgetItem* it = item(r, c))
+                it->setBackground(r < fixedRows_ || c < fixedCols_ ? palette().button() : palette().base());
+}
+
+QColor FlexGrid::CellBackColor(int row, int col) const
+{
+    const QTableWidgetItem* it = item(row, col);
+    if (it && it->background().style() != Qt::NoBrush) return it->background().color();
+    return row < fixedRows_ || col < fixedCols_ ? palette().button().color() : palette().base().color();
+}
+
+void FlexGrid::SetBlockCol0(bool on)
+{
+    UseExtras();
+    blockCol0_ = on;
+    viewport()->update();
+}
+
+void FlexGrid::SortRows(int col, bool ascending)
+{
+    if (col < 0 || col >= columnCount()) return;
+    sortCol_ = col;
+    sortAscending_ = ascending;
+    const int first = fixedRows_, count = rowCount() - fixedRows_, cols = columnCount();
+    if (count < 2) return;
+
+    const bool numeric = ColType(col) != ColumnType::Text;
+    std::vector<double> values(numeric ? static_cast<size_t>(count) : 0);
+    std::vector<std::string> texts(numeric ? 0 : static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        if (numeric)
+            values[static_cast<size_t>(i)] = Val(TextMatrix(first + i, col));
+        else
+            texts[static_cast<size_t>(i)] = TextMatrix(first + i, col); // Windows-1252 bytes: character codes
+    }
+    const auto less = [&](int a, int b) {
+        return numeric ? values[static_cast<size_t>(a)] < values[static_cast<size_t>(b)]
+                       : texts[static_cast<size_t>(a)] < texts[static_cast<size_t>(b)];
+    };
+    std::vector<int> order(static_cast<size_t>(count));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return ascending ? less(a, b) : less(b, a); });
+
+    // The cells move with their rows: texts, colours and row heights alike.
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    std::vector<QTableWidgetItem*> taken(static_cast<size_t>(count) * static_cast<size_t>(cols));
+    for (int i = 0; i < count; ++i)
+        for (int c = 0; c < cols; ++c) taken[static_cast<size_t>(i * cols + c)] = takeItem(first + i, c);
+    const std::vector<int> heights = rowHeight_;
+    for (int i = 0; i < count; ++i) {
+        const int from = order[static_cast<size_t>(i)];
+        for (int c = 0; c < cols; ++c)
+            if (QTableWidgetItem* it = taken[static_cast<size_t>(from * cols + c)]) setItem(first + i, c, it);
+        const int height = heights[static_cast<size_t>(first + from)];
+        rowHeight_[static_cast<size_t>(first + i)] = height;
+        setRowHeight(first + i, height < 0 ? verticalHeader()->defaultSectionSize() : height);
+    }
+    setUpdatesEnabled(updates);
+}
+
+void FlexGrid::ClickTitle(int col)
+{
+    if (col < 0 || col >= columnCount()) return;
+    SortRows(col, !(sortCol_ == col && sortAscending_));
+    emit TitleSorted(col);
+}
+
+void FlexGrid::SetEditable(bool on)
+{
+    UseExtras();
+    if (!on && state() == EditingState && delegate_->OpenEditor()) {
+        QWidget* editor = delegate_->OpenEditor();
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    editable_ = on;
+    for (int r = fixedRows_; r < rowCount(); ++r)
+        for (int c = fixedCols_; c < columnCount(); ++c)
+            if (QTableWidgetItem* it = item(r, c)) it->setFlags(DataFlags());
+    setEditTriggers(on ? DoubleClicked | EditKeyPressed | AnyKeyPressed : NoEditTriggers);
 }
 
 } // namespace orvex

@@ -8,10 +8,17 @@
 // row and column shown; the rows and columns scrolled away are hidden, so the fixed
 // ones stay where they are. The grid never edits a cell itself: the in-grid cell
 // editor (cell_editor.h) lays a text box over it.
+//
+// The table views use a few extras besides (typed columns with their alignment and
+// display format, sorting with the title click, frozen columns, cell colours, a block
+// display of column 0 and editing in place); a grid that sets none of them behaves
+// exactly as above.
 #pragma once
 
+#include <QColor>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -77,11 +84,59 @@ public:
     QScrollBar* RowScrollBar() const { return vbar_; }
     QScrollBar* ColScrollBar() const { return hbar_; }
 
+    // ---- Extras of the table views ----------------------------------------------------
+    // A column's data type: how a sort compares its cells.
+    enum class ColumnType { Text, Single, Double };
+    void SetColType(int col, ColumnType type);
+    ColumnType ColType(int col) const;
+    // Where a column's texts stand in their cells (Qt::AlignLeft, AlignHCenter, AlignRight).
+    void SetColAlignment(int col, Qt::Alignment alignment);
+    // A column's display format (Format's "0.00"): a data cell that holds a number shows
+    // it so, and keeps its own text.
+    void SetColFormat(int col, const std::string& format);
+    // The text a cell shows: its own, formatted, or blank as a repeat in a block.
+    std::string DisplayText(int row, int col) const;
+
+    // Columns that stay in view while the grid scrolls sideways. Unlike fixed columns
+    // they hold data: they are not shaded and can be current, selected and edited.
+    int FrozenCols() const { return frozenCols_; }
+    void SetFrozenCols(int cols);
+    // The last column reaches at least to the grid's right edge.
+    void SetStretchLastCol(bool stretch);
+
+    // Back colours of a block of cells (first row, first column, last row, last column).
+    void SetCellBackColor(int row1, int col1, int row2, int col2, const QColor& colour);
+    // The block's cells take the grid's own colours again (the data cells its base colour).
+    void ResetCellColors(int row1, int col1, int row2, int col2);
+    // The colour a cell is painted with (the grid's colour when it has none of its own).
+    QColor CellBackColor(int row, int col) const;
+
+    // Block display of column 0: a run of data rows holding the same text (blanks at
+    // either end aside) shows it once, in its first row or in the top row shown.
+    void SetBlockCol0(bool on);
+    bool BlockCol0() const { return blockCol0_; }
+
+    // Sorts the data rows (those below the fixed rows) on a column: a numeric column by
+    // the leading number of each cell (0 when there is none), a text column by character
+    // code; rows that compare equal keep their order.
+    void SortRows(int col, bool ascending);
+    // A click on a column's title (a fixed row's cell) sorts on that column, ascending,
+    // and descending on the next click on the same title, and so on; TitleSorted follows.
+    void SetTitleClickSort(bool on) { titleClickSort_ = on; }
+    void ClickTitle(int col);
+
+    // Editing in place: a double click, F2 or a typed key opens an editor on a data cell.
+    // Switching it off closes an open editor and keeps what it holds.
+    void SetEditable(bool on);
+    bool Editable() const { return editable_; }
+
 signals:
     void Click();
     void DblClick();
     // The current cell changed (by a click, a key or the form).
     void RowColChange();
+    // A title click sorted the rows on `col`.
+    void TitleSorted(int col);
 
 protected:
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
@@ -97,7 +152,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    friend class FlexGridDelegate;
     QTableWidgetItem* CellItem(int row, int col) const;
+    Qt::ItemFlags DataFlags() const;
+    int ScrollStartCol() const { return std::max(fixedCols_, frozenCols_); }
+    void ShowScrolledCols();
+    void StretchLastCol();
+    void UseExtras();
+    template <typename T> static T ColSetting(const std::vector<T>& settings, int col, T none);
     void StyleCells(int fromRow, int fromCol);
     void SetCurrent(int row, int col);
     void UpdateScrollBars();
@@ -120,6 +182,18 @@ private:
     std::vector<int> rowHeight_; // -1: the default height
     bool settingCurrent_ = false;
     bool pressedOnCell_ = false;
+    // The extras.
+    int frozenCols_ = 0;
+    bool stretchLastCol_ = false;
+    bool blockCol0_ = false;
+    bool titleClickSort_ = false;
+    bool editable_ = false;
+    int sortCol_ = -1;
+    bool sortAscending_ = true;
+    std::vector<ColumnType> colType_;
+    std::vector<Qt::Alignment> colAlignment_;
+    std::vector<std::string> colFormat_;
+    class FlexGridDelegate* delegate_ = nullptr;
     QScrollBar* vbar_;
     QScrollBar* hbar_;
 };

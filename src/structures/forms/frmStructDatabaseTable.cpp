@@ -1,0 +1,369 @@
+#include "structures/forms/frmStructDatabaseTable.h"
+
+#include "platform/qt/flex_grid.h"
+#include "platform/qt/mouse_pointer.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/paths.h"
+#include "platform/ui.h"
+#include "store/forms/form_utils.h"
+#include "store/helpers.h"
+#include "store/job.h"
+#include "store/security.h"
+#include "store/structure.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace orvex {
+
+namespace {
+
+const QColor kFrozenShade(240, 240, 245);
+const QColor kPaintedBlock(255, 255, 225);
+const QColor kWhite(255, 255, 255);
+constexpr int kRestWidth = 1000; // twips: the stretched last column's own width
+
+constexpr int Pixels(int twips) { return (twips + 7) / 15; }
+QRect Twips(int left, int top, int width, int height)
+{
+    return {Pixels(left), Pixels(top), Pixels(width), Pixels(height)};
+}
+
+QPushButton* Button(QWidget* form, const char* name, const char* caption, QRect place)
+{
+    auto* button = new QPushButton(caption, form);
+    button->setObjectName(name);
+    // The longest captions fill their buttons: a point less leaves room for the frame.
+    QFont face = form->font();
+    face.setPointSizeF(face.pointSizeF() - 1);
+    button->setFont(face);
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    return button;
+}
+
+Qt::Alignment AlignmentOf(TableAlign align)
+{
+    switch (align) {
+    case TableAlign::Left: return Qt::AlignLeft;
+    case TableAlign::Right: return Qt::AlignRight;
+    case TableAlign::Centre: break;
+    }
+    return Qt::AlignHCenter;
+}
+
+FlexGrid::ColumnType TypeOf(TableColumnType type)
+{
+    switch (type) {
+    case TableColumnType::Single: return FlexGrid::ColumnType::Single;
+    case TableColumnType::Double: return FlexGrid::ColumnType::Double;
+    case TableColumnType::Text: break;
+    }
+    return FlexGrid::ColumnType::Text;
+}
+
+} // namespace
+
+frmStructDatabaseTable::frmStructDatabaseTable(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("frmStructDatabaseTable");
+    setAttribute(Qt::WA_DeleteOnClose);
+    // No minimise or maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(774, 480); // 11610 x 7200 twips
+    // The form and its grid were laid out for a small face of 8.25 points.
+    QFont small = font();
+    small.setPointSizeF(8.25);
+    setFont(small);
+    QPalette teal = palette();
+    teal.setColor(QPalette::Window, QColor(0, 128, 128));
+    setPalette(teal);
+    setAutoFillBackground(true);
+
+    Label1 = new QLabel(
+        "Click on column title to alphabetically sort table on that field  (toggles between ascending/descending order)",
+        this);
+    Label1->setObjectName("Label1");
+    Label1->setGeometry(Twips(240, 120, 11175, 255));
+    Label1->setAlignment(Qt::AlignCenter);
+    QPalette label = Label1->palette();
+    label.setColor(QPalette::WindowText, label.color(QPalette::HighlightedText));
+    Label1->setPalette(label);
+
+    itGridDBTable = new FlexGrid(this);
+    itGridDBTable->setObjectName("itGridDBTable");
+    itGridDBTable->setGeometry(Twips(240, 480, 11175, 5535));
+
+    cmdSortNumerically = Button(this, "cmdSortNumerically", "Sort plan numbers numerically", Twips(360, 6220, 2535, 375));
+    cmdExtendFreezeCols = Button(this, "cmdExtendFreezeCols", "Freeze structure name also", Twips(360, 6660, 2535, 375));
+    cmdBlockViewOfPlanNos =
+        Button(this, "cmdBlockViewOfPlanNos", "Block view of structure numbers", Twips(480, 6720, 2295, 375));
+    cmdBlockViewOfPlanNos->hide();
+    cmdPaintRows = Button(this, "cmdPaintRows", "Paint rows in alternate colours", Twips(6120, 6480, 2415, 375));
+    cmdPaintRows->hide();
+
+    txtFieldDefinitions = new QPlainTextEdit(this);
+    txtFieldDefinitions->setObjectName("txtFieldDefinitions");
+    txtFieldDefinitions->setGeometry(Twips(5640, 6120, 3495, 975));
+    txtFieldDefinitions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtFieldDefinitions->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    QPalette grey = txtFieldDefinitions->palette();
+    grey.setColor(QPalette::Base, QColor(224, 224, 224));
+    txtFieldDefinitions->setPalette(grey);
+
+    cmdExit = Button(this, "cmdExit", "Exit", Twips(9840, 6480, 1455, 375));
+
+    // The edit mode: built, never offered.
+    cmdEditMode = Button(this, "cmdEditMode", "Edit mode", Twips(3240, 6480, 1215, 375));
+    cmdEditMode->hide();
+    txtEditMode = new QLineEdit("OFF", this);
+    txtEditMode->setObjectName("txtEditMode");
+    txtEditMode->setGeometry(Twips(4560, 6510, 495, 300));
+    txtEditMode->setAlignment(Qt::AlignCenter);
+    txtEditMode->setPalette(grey);
+    txtEditMode->hide();
+    cmdSaveAndExit = Button(this, "cmdSaveAndExit", "Save and Exit", Twips(9840, 6240, 1455, 375));
+    cmdSaveAndExit->hide();
+
+    connect(cmdSortNumerically, &QPushButton::clicked, this, &frmStructDatabaseTable::cmdSortNumerically_Click);
+    connect(cmdExtendFreezeCols, &QPushButton::clicked, this, &frmStructDatabaseTable::cmdExtendFreezeCols_Click);
+    connect(cmdBlockViewOfPlanNos, &QPushButton::clicked, this, &frmStructDatabaseTable::cmdBlockViewOfPlanNos_Click);
+    connect(cmdPaintRows, &QPushButton::clicked, this, &frmStructDatabaseTable::cmdPaintRows_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &frmStructDatabaseTable::cmdExit_Click);
+    connect(cmdEditMode, &QPushButton::clicked, this, &frmStructDatabaseTable::cmdEditMode_Click);
+    connect(cmdSaveAndExit, &QPushButton::clicked, this, &frmStructDatabaseTable::cmdSaveAndExit_Click);
+    connect(itGridDBTable, &FlexGrid::TitleSorted, this, &frmStructDatabaseTable::itGridDBTable_TitleSorted);
+
+    Form_Load();
+}
+
+// ---- Load ---------------------------------------------------------------------------------
+
+void frmStructDatabaseTable::Form_Load()
+{
+    mEditMode = mBlockView = mNumericSort = mRowsPainted = mLeadingZeros = false;
+    mTableNo = gDbTableNo >= 1 && gDbTableNo <= 4 ? gDbTableNo : 1;
+    const StructureTableLayout& layout = StructureTable(mTableNo);
+    setWindowTitle(layout.title);
+    CentreForm(this);
+
+    if (mTableNo > 1) {
+        cmdExtendFreezeCols->setEnabled(false);
+        txtFieldDefinitions->hide();
+        cmdBlockViewOfPlanNos->show();
+        cmdPaintRows->show();
+        // In the freeze button's place, which stays there disabled.
+        cmdBlockViewOfPlanNos->setGeometry(Twips(360, 6660, 2535, 375));
+    }
+    SetUpGrid(layout);
+
+    {
+        BusyCursor busy;
+        try {
+            mRead = ReadStructureTable(layout, StructureTableFile(layout));
+        } catch (const EmptySettingError&) {
+            mRead = {};
+            mRead.error = TableReadErrorText(layout.fileName);
+        }
+        mLeadingZeros = mRead.leadingZeros;
+        itGridDBTable->SetRows(1 + static_cast<int>(mRead.rows.size()));
+        for (size_t r = 0; r < mRead.rows.size(); ++r)
+            for (size_t c = 0; c < mRead.rows[r].size(); ++c)
+                itGridDBTable->SetTextMatrix(static_cast<int>(r) + 1, static_cast<int>(c), mRead.rows[r][c]);
+        mRead.rows.clear(); // the grid holds them now
+        if (mRead.complete) {
+            ShadeColumn0();
+            setWindowTitle(ToQt(TableCaption(layout, static_cast<size_t>(DataRows()))));
+        }
+    }
+    if (!mRead.complete) {
+        // The view stays open with the rows read before the fault.
+        MsgBox(mRead.error, vbOKOnly);
+        return;
+    }
+    if (mTableNo == 1) {
+        QString text = ToQt(LoadFieldDefinitions(mRead.file));
+        text.replace("\r\n", "\n");
+        txtFieldDefinitions->setPlainText(text);
+    }
+    if (mLeadingZeros) cmdSortNumerically->setEnabled(false);
+}
+
+void frmStructDatabaseTable::SetUpGrid(const StructureTableLayout& layout)
+{
+    FlexGrid* grid = itGridDBTable;
+    grid->SetCols(0);
+    grid->SetRows(1);
+    grid->SetCols(static_cast<int>(layout.columns.size()));
+    grid->SetFixedRows(1);
+    grid->SetFixedCols(0);
+    for (size_t i = 0; i < layout.columns.size(); ++i) {
+        const TableColumn& column = layout.columns[i];
+        const int col = static_cast<int>(i);
+        grid->SetColType(col, TypeOf(column.type));
+        grid->SetColAlignment(col, AlignmentOf(column.align));
+        grid->SetColWidth(col, Pixels(column.width > 0 ? column.width : kRestWidth));
+        grid->SetTextMatrix(0, col, column.title);
+        grid->SetColFormat(col, column.format);
+    }
+    grid->SetStretchLastCol(true);
+    grid->SetFrozenCols(1);
+    grid->SetTitleClickSort(true);
+}
+
+int frmStructDatabaseTable::DataRows() const { return itGridDBTable->Rows() - 1; }
+
+std::vector<std::string> frmStructDatabaseTable::Column0() const
+{
+    std::vector<std::string> numbers;
+    for (int r = 1; r < itGridDBTable->Rows(); ++r) numbers.push_back(itGridDBTable->TextMatrix(r, 0));
+    return numbers;
+}
+
+std::vector<TableRow> frmStructDatabaseTable::GridRows() const
+{
+    std::vector<TableRow> rows;
+    for (int r = 1; r < itGridDBTable->Rows(); ++r) {
+        TableRow row;
+        for (int c = 0; c < itGridDBTable->Cols(); ++c) row.push_back(itGridDBTable->TextMatrix(r, c));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void frmStructDatabaseTable::ShadeColumn0() { itGridDBTable->SetCellBackColor(1, 0, DataRows(), 0, kFrozenShade); }
+
+// ---- Buttons ---------------------------------------------------------------------------------
+
+void frmStructDatabaseTable::cmdSortNumerically_Click()
+{
+    {
+        BusyCursor busy;
+        std::vector<std::string> numbers = Column0();
+        if (!mNumericSort) {
+            ToNumericOrder(numbers);
+            cmdSortNumerically->setText("Sort plan numbers alphabetically");
+        } else {
+            ToAlphabeticalOrder(numbers);
+            cmdSortNumerically->setText("Sort plan numbers numerically");
+        }
+        mNumericSort = !mNumericSort;
+        for (size_t i = 0; i < numbers.size(); ++i) itGridDBTable->SetTextMatrix(static_cast<int>(i) + 1, 0, numbers[i]);
+    }
+    itGridDBTable->SortRows(0, true);
+}
+
+void frmStructDatabaseTable::cmdExtendFreezeCols_Click()
+{
+    if (!cmdExtendFreezeCols->text().contains("Unfreeze")) {
+        cmdExtendFreezeCols->setText("Unfreeze structure name");
+        itGridDBTable->SetFrozenCols(2);
+        itGridDBTable->SetCellBackColor(1, 0, DataRows(), 1, kFrozenShade);
+    } else {
+        cmdExtendFreezeCols->setText("Freeze structure name also");
+        itGridDBTable->SetFrozenCols(1);
+        itGridDBTable->SetCellBackColor(1, 1, DataRows(), 1, kWhite);
+    }
+}
+
+void frmStructDatabaseTable::cmdBlockViewOfPlanNos_Click()
+{
+    mBlockView = !mBlockView;
+    itGridDBTable->SetBlockCol0(mBlockView);
+    cmdBlockViewOfPlanNos->setText(mBlockView ? "Normal view of plan numbers" : "Block view of structure numbers");
+}
+
+void frmStructDatabaseTable::cmdPaintRows_Click()
+{
+    if (mRowsPainted) {
+        RestoreUniformColour();
+        return;
+    }
+    BusyCursor busy;
+    const int lastCol = itGridDBTable->Cols() - 1;
+    itGridDBTable->ResetCellColors(1, 0, DataRows(), lastCol);
+    for (const RowRun& run : PaintedRuns(Column0()))
+        itGridDBTable->SetCellBackColor(static_cast<int>(run.first) + 1, 0, static_cast<int>(run.last) + 1, lastCol,
+                                        kPaintedBlock);
+    cmdPaintRows->setText("Restore uniform row colour");
+    mRowsPainted = true;
+}
+
+void frmStructDatabaseTable::RestoreUniformColour()
+{
+    itGridDBTable->ResetCellColors(1, 0, DataRows(), itGridDBTable->Cols() - 1);
+    ShadeColumn0();
+    cmdPaintRows->setText("Paint rows in alternate colours");
+    mRowsPainted = false;
+}
+
+void frmStructDatabaseTable::itGridDBTable_TitleSorted(int col)
+{
+    // A sort on the structure number keeps the blocks together, and so their painting.
+    if (col > 0 && mRowsPainted) RestoreUniformColour();
+}
+
+void frmStructDatabaseTable::cmdExit_Click()
+{
+    itGridDBTable->SetEditable(false);
+    close();
+}
+
+// ---- Edit mode and save -----------------------------------------------------------------------
+
+void frmStructDatabaseTable::cmdEditMode_Click()
+{
+    if (mEditMode) {
+        mEditMode = false;
+        cmdExit->move(cmdExit->x(), Pixels(6480));
+        txtEditMode->setText("OFF");
+        cmdSaveAndExit->hide();
+        itGridDBTable->SetEditable(false);
+    } else if (!gEditPrivilege) {
+        ShowNotAuthorisedMessage();
+    } else {
+        mEditMode = true;
+        cmdExit->move(cmdExit->x(), Pixels(6680)); // room for "Save and Exit" above it
+        txtEditMode->setText("ON");
+        cmdSaveAndExit->show();
+        itGridDBTable->SetEditable(true);
+    }
+}
+
+void frmStructDatabaseTable::cmdSaveAndExit_Click()
+{
+    // The right is asked again: the edit mode may have begun under other rights.
+    if (!gEditPrivilege) {
+        ShowNotAuthorisedMessage();
+        return;
+    }
+    const StructureTableLayout& layout = StructureTable(mTableNo);
+    const std::string question = std::string("Are you sure you want to save these changes?") + vbCrLf +
+                                 "NOTE: A backup copy of the database will also be saved to:" + vbCrLf +
+                                 "..\\Database\\" + layout.backupName;
+    if (MsgBox(question, vbYesNo | vbExclamation, kTableSaveTitle) != vbYes) return;
+
+    bool saved = false;
+    {
+        BusyCursor busy;
+        try {
+            SaveStructureTable(layout, mRead, GridRows());
+            saved = true;
+        } catch (const std::exception&) {
+            // Both files stand as they were; the view stays in edit mode.
+        }
+    }
+    if (!saved) {
+        MsgBox(kTableSaveFailed, vbOKOnly | vbExclamation);
+        gLoadError = true;
+        return;
+    }
+    gLoadError = false;
+    MsgBox(kTableSaved, vbOKOnly);
+    close();
+}
+
+} // namespace orvex

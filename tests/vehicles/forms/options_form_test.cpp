@@ -1,0 +1,264 @@
+// The options form as a window, offscreen: tab changes applying the settings, the three
+// table grids, hiding and unloading, the main window's items and the administrator's saves.
+#include "vehicles/forms/frmSectionOptions.h"
+
+#include "app/forms/startup_fixture.h"
+#include "platform/qt/flex_grid.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/render_png.h"
+#include "store/database_fixture.h"
+#include "store/design_vehicles.h"
+#include "store/security.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace orvex {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+const char* const kDLA3 = "DYNAMIC LOAD ALLOWANCE VS FLEXURAL FREQUENCY OF STRUCTURE\r\n"
+                          "Number of points on curve,   3 \r\nFrequency & DLA values\r\n1,0.2\r\n2.5,0.4\r\n6,0.2\r\n";
+const char* const kNT = "VEHICLE MOMENT REDUCTION FACTORS FOR DTW (NT) SINGLE LANE BRIDGES\r\n"
+                        "Number of points defining curve,2\r\n"
+                        "Width of widest axle in vehicle , Moment reduction factor\r\n2.5,1.2\r\n3.5,1\r\n";
+
+// 7 structure types of 10 design vehicles.
+std::string PhiTable()
+{
+    std::string text = "PHI\r\nNumber of structure types,7\r\nNumber of design vehicles,10\r\n";
+    for (int t = 1; t <= 7; ++t) {
+        text += std::to_string(t) + ",Type " + std::to_string(t) + "\r\n";
+        for (int v = 1; v <= 10; ++v) text += "V" + std::to_string(v) + "," + std::to_string(t) + "." + std::to_string(v) + "\r\n";
+    }
+    return text;
+}
+
+void WriteTables(const test::TempInstall& install)
+{
+    test::TempInstall::Write(install.program / kDLATableFile, kDLA3);
+    test::TempInstall::Write(install.program / kPhiTableFile, PhiTable());
+    test::TempInstall::Write(install.program / kNTTableFile, kNT);
+    test::TempInstall::Write(install.database / kDesignVehiclesFile,
+                             "\"Vehicle Name\",\"D\",\"N\",\"U\"\r\n\"T44\",\"t\",\"1\",\"0\"\r\n"
+                             "\"UNKNOWN\",\"u\",\"1\",\"0\"\r\n\"A160\",\"a\",\"1\",\"0\"\r\n");
+}
+
+void LeaveBox(QWidget* box)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(box, &out);
+}
+
+class OptionsForm : public test::DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        WriteTables(install);
+        gDefaults.workingoverstress = 140;
+        gDefaults.M2Label = "10 kph left lane";
+        gDefaults.GF1 = 1.7;
+        gAdminUserName = "boss";
+        form = new frmSectionOptions;
+        form->show();
+    }
+    void TearDown() override
+    {
+        if (form) delete form.data();
+        DatabaseTest::TearDown();
+    }
+    QPointer<frmSectionOptions> form;
+};
+
+TEST_F(OptionsForm, ShowsTheSettingsAndAppliesThemOnEveryTabChange)
+{
+    EXPECT_EQ(FromQt(form->windowTitle()), "Options");
+    EXPECT_EQ(form->SSTabMain->count(), 6);
+    EXPECT_EQ(FromQt(form->txtWorkingOverstressLimit->text()), "140");
+    EXPECT_EQ(FromQt(form->txtGF1->text()), " 1.7");
+    EXPECT_EQ(form->txtM1Label->maxLength(), 20);
+    EXPECT_EQ(form->txtWkOverStressLabel->maxLength(), 8);
+    ASSERT_EQ(form->lstDesignVehicles->count(), 2); // "UNKNOWN" left out
+    EXPECT_EQ(FromQt(form->lstDesignVehicles->item(0)->text()), "A160");
+
+    form->txtWorkingOverstressLimit->setText("150");
+    form->txtDLA2->setText("-0.2");
+    form->SSTabMain->setCurrentIndex(1);
+    EXPECT_EQ(gDefaults.workingoverstress, 150);
+    EXPECT_EQ(gDefaults.DLA10, 0.2);
+    form->SSTabMain->setCurrentIndex(2);
+    EXPECT_EQ(FromQt(form->lblM2criterion->text()), "(Travel restricted to 10 kph left lane)");
+    form->cmdCancel->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(form);
+    EXPECT_EQ(gDefaults.workingoverstress, 150); // Cancel undoes nothing
+    EXPECT_TRUE(ui.Shown().empty());
+}
+
+TEST_F(OptionsForm, LeavingABoxChecksIt)
+{
+    form->txtDLA1->setText("1.3");
+    ui.Answer(vbOK);
+    LeaveBox(form->txtDLA1);
+    EXPECT_EQ(ui.MessageTexts(), Texts{"DLA values must be less than 1."});
+    EXPECT_EQ(FromQt(form->txtDLA1->text()), "0.3");
+    form->txtVehReductionFactor->setText("0.8");
+    LeaveBox(form->txtVehReductionFactor); // no box
+    QFocusEvent toABox(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    form->txtDLA1->setText("0.7");
+    QCoreApplication::sendEvent(form->txtDLA1, &toABox); // a box taking the focus: no check
+    EXPECT_EQ(ui.MessageTexts().size(), 1u);
+}
+
+TEST_F(OptionsForm, TablesFillTheirGridsAndKeepStaleRows)
+{
+    form->SSTabMain->setCurrentIndex(3);
+    EXPECT_EQ(form->grdDLA->Rows(), 14);
+    EXPECT_EQ(form->grdDLA->TextMatrix(0, 1), "DLA Value");
+    EXPECT_EQ(form->grdDLA->TextMatrix(2, 0), "2.5");
+    EXPECT_EQ(form->grdDLA->TextMatrix(2, 1), "0.40");
+    form->grdDLA->SetTextMatrix(5, 0, "9.0");
+    form->grdDLA->SetTextMatrix(5, 1, "0.10");
+    form->SSTabMain->setCurrentIndex(0);
+    form->SSTabMain->setCurrentIndex(3);
+    EXPECT_EQ(form->grdDLA->TextMatrix(3, 0), "6.0");
+    EXPECT_EQ(form->grdDLA->TextMatrix(5, 0), "9.0"); // kept below the table
+    gIsAdministrator = true;
+    ui.Answer(vbOK);
+    form->cmdSaveTable->click();
+    EXPECT_EQ(ui.MessageTexts().back(), "These factors have been successfully saved!");
+    EXPECT_EQ(ReadDLATable(install.program / kDLATableFile).size(), 3u); // row 4 is empty
+
+    form->SSTabMain->setCurrentIndex(4);
+    EXPECT_EQ(form->grdPhi->Rows(), 8);
+    EXPECT_EQ(form->grdPhi->Cols(), 11);
+    EXPECT_EQ(form->grdPhi->TextMatrix(0, 10), "V10");
+    EXPECT_EQ(form->grdPhi->TextMatrix(7, 0), "Type 7");
+    EXPECT_EQ(form->grdPhi->TextMatrix(3, 2), "3.2");
+    EXPECT_LE(form->grdPhi->width(), form->SSTabMain->width() * 98 / 100);
+
+    form->grdPhi->SetTextMatrix(2, 3, "9.5");
+    ui.Answer(vbOK);
+    form->cmdSaveTable->click();
+    EXPECT_EQ(ui.MessageTexts().back(), "These factors have been successfully saved!");
+    EXPECT_EQ(GetPhiFactor("V3", 2), 9.5);
+    EXPECT_EQ(GetPhiFactor("V3", 3), 3.3);
+    EXPECT_EQ(ReadAllLines(install.program / kPhiTableFile).size(), 80u);
+
+    form->SSTabMain->setCurrentIndex(5);
+    EXPECT_EQ(form->grdNT->Rows(), 3);
+    EXPECT_EQ(form->grdNT->TextMatrix(0, 1), "  Factor");
+    EXPECT_EQ(form->grdNT->TextMatrix(2, 1), "1.000");
+}
+
+TEST_F(OptionsForm, ADLATableTooLongForTheGridIsNeitherShownNorSaved)
+{
+    std::string dla = "DLA\r\nNumber of points on curve,   14 \r\nF & D\r\n";
+    for (int i = 1; i <= 14; ++i) dla += std::to_string(i) + ",0.3\r\n";
+    test::TempInstall::Write(install.program / kDLATableFile, dla);
+    gIsAdministrator = true;
+    ui.Answer(vbOK).Answer(vbOK);
+    form->SSTabMain->setCurrentIndex(3);
+    EXPECT_EQ(form->grdDLA->TextMatrix(1, 0), "");
+    form->cmdSaveTable->click();
+    EXPECT_NE(ui.MessageTexts()[0].find("holds 14 points"), std::string::npos);
+    EXPECT_NE(ui.MessageTexts()[1].find("cannot be saved from here"), std::string::npos);
+    EXPECT_EQ(test::TempInstall::Read(install.program / kDLATableFile), dla);
+}
+
+TEST_F(OptionsForm, AMissingDLATableIsReportedAndCanBeWrittenFromTheGrid)
+{
+    std::filesystem::remove(install.program / kDLATableFile);
+    ui.Answer(vbOK);
+    form->SSTabMain->setCurrentIndex(3);
+    EXPECT_NE(ui.MessageTexts().back().find("DLA-FREQ.DAT"), std::string::npos);
+    form->grdDLA->SetTextMatrix(1, 0, "1.0");
+    form->grdDLA->SetTextMatrix(1, 1, "0.25");
+    gIsAdministrator = true;
+    ui.Answer(vbOK);
+    form->cmdSaveTable->click();
+    EXPECT_EQ(ui.MessageTexts().back(), "These factors have been successfully saved!");
+    EXPECT_EQ(ReadDLATable(install.program / kDLATableFile), (std::vector<CurvePoint>{{1.0, 0.25}}));
+}
+
+TEST_F(OptionsForm, OthersThanTheAdministratorAreRefused)
+{
+    const ProgramDefaults before = gDefaults;
+    const auto files = Snapshot();
+    form->txtWorkingOverstressLimit->setText("150");
+    ui.Answer(vbOK);
+    form->cmdSaveSettings->click();
+    EXPECT_EQ(ui.Shown().back().title, "ORVEX: Unauthorised Edit Privileges");
+    EXPECT_EQ(gDefaults, before);
+    form->SSTabMain->setCurrentIndex(5);
+    ui.Answer(vbOK);
+    form->cmdSaveTable->click();
+    EXPECT_EQ(ui.MessageTexts().back().rfind("You are not authorised to save changes to these global options!", 0), 0u);
+    EXPECT_EQ(Snapshot(), files);
+}
+
+TEST_F(OptionsForm, Pictures)
+{
+    const char* names[] = {"options_0_default_settings", "options_1_directory_paths", "options_2_load_effect_factors",
+                           "options_3_dla_frequency", "options_4_phi_factors", "options_5_nt_factors"};
+    for (int tab = 0; tab < 6; ++tab) {
+        form->SSTabMain->setCurrentIndex(tab);
+        RenderToPng(form, names[tab]);
+    }
+    EXPECT_TRUE(ui.Shown().empty());
+}
+
+class OptionsMenus : public test::StartupFixture {};
+
+TEST_F(OptionsMenus, EachItemShowsItsTabAndOKHidesCancelUnloads)
+{
+    WriteTables(install);
+    WriteSecurityFile(GetWindowsUserName());
+    StartProgram();
+    const std::pair<const char*, int> items[] = {
+        {"mnuDefaultSettings", 0}, {"mnuDirectoryPaths", 1}, {"mnuLoadEffectFactors", 2}, {"mnuFrequencyCurve", 3},
+        {"mnuPhiFactors", 4},      {"mnuNTFactors", 5},      {"mnudefaultdistributionfactors", 2}, {"mnuDLA", 3},
+        {"mnuPhi", 4},             {"mnuEditNTMomentRestrictionFactors", 5},
+    };
+    for (const auto& [item, tab] : items) {
+        main->findChild<QAction*>(item)->trigger();
+        auto* form = static_cast<frmSectionOptions*>(main->Form("frmSectionOptions"));
+        EXPECT_TRUE(main->FormVisible("frmSectionOptions")) << item;
+        EXPECT_EQ(form->SSTabMain->currentIndex(), tab) << item;
+    }
+    // The NT tab shown again: its table is read all the same.
+    auto* form = static_cast<frmSectionOptions*>(main->Form("frmSectionOptions"));
+    form->grdNT->SetTextMatrix(1, 0, "typed");
+    main->findChild<QAction*>("mnuNTFactors")->trigger();
+    EXPECT_EQ(form->grdNT->TextMatrix(1, 0), "2.5");
+
+    main->findChild<QAction*>("mnuDefaultSettings")->trigger();
+    form->txtM1Label->setText("Kept");
+    form->cmdOK->click();
+    EXPECT_FALSE(main->FormVisible("frmSectionOptions"));
+    EXPECT_EQ(gDefaults.M1Label, "Kept");
+    main->findChild<QAction*>("mnuDirectoryPaths")->trigger();
+    EXPECT_EQ(FromQt(form->txtM1Label->text()), "Kept"); // hidden, not unloaded
+    form->txtM1Label->setText("Lost");
+    form->cmdCancel->click();
+    ProcessDeletes();
+    EXPECT_FALSE(main->IsLoaded("frmSectionOptions"));
+    main->findChild<QAction*>("mnuDefaultSettings")->trigger();
+    form = static_cast<frmSectionOptions*>(main->Form("frmSectionOptions"));
+    EXPECT_EQ(FromQt(form->txtM1Label->text()), "Kept"); // refilled from gDefaults
+}
+
+} // namespace
+} // namespace orvex
