@@ -175,6 +175,13 @@ void frmSectionEntry::RefreshRouteGridSelection()
 
 void frmSectionEntry::grdRoute_Click()
 {
+    // The section's name is about to fill the route-name box: the whole route's name and
+    // number are kept first when nothing holds them yet, so that a later read of the form
+    // never takes the section's name for the route's.
+    if (!gShowSelectedSection && model_.mFullRouteName.empty()) {
+        model_.mFullRouteName = model_.Controls().Text("txtKVRouteName");
+        model_.mFullRouteNumber = model_.Controls().Text("txtRouteNumber");
+    }
     gShowSelectedSection = true;
     gSelectedSectionRoute = grdRoute->TextMatrix(grdRoute->Row(), 1);
     gSelectedSection = static_cast<int16_t>(grdRoute->Row());
