@@ -129,6 +129,38 @@ TEST_F(LoadRatioContinuousStudy, RatiosTheSplitAndTheGuards)
     }
 }
 
+TEST_F(LoadRatioContinuousStudy, ARangeWithDLAAndASecondVehicle)
+{
+    // Two trains of two 98 kN axles 1.2 m apart, 17 m between them: axles at 0, 1.2, 18.2
+    // and 19.4 m. From the three-moment line, stepping 0.5 m on 2 x 10 m, the best is
+    // 185.5385 (on 2 x 14 m, 0.7 m steps: 418.637968); the Kavari DLA is 1.2 (10.8 and
+    // 7.7 Hz are past the curve's end). A160 at 1.3: 0.0962 x 160 x L x 1.3.
+    ContStudyInput in = Cont({{"A160", "1"}});
+    in.base.spanMode = 2;
+    in.base.firstSpan = 10;
+    in.base.lastSpan = 14;
+    in.base.spanIncrement = 4;
+    in.base.includeDLA = true;
+    in.base.useTwoVehicles = in.base.secondSameAsFirst = true;
+    in.base.headway = 17;
+    in.base.job.KVVDescription = "Twin ten";
+    const SimpleStudyResult r = CalcContSpanLoadRatios(in);
+    ASSERT_TRUE(r.completed);
+    EXPECT_NEAR(r.kvMomentStatic[0], 185.5385, 1e-9);
+    EXPECT_NEAR(r.kvMomentStatic[1], 418.637968, 1e-9);
+    const std::vector<std::string> text = ReadAllLines(Temp("LoadRatioResults.txt"));
+    ASSERT_EQ(text.size(), 16u);
+    EXPECT_EQ(text[1], "\"Two Twin ten vehicles at headway of 17 m\"");
+    EXPECT_EQ(text[7], " Span, KVV(1),A160 (6)");
+    // 222.6462 / 200.096 and 502.3656 / 280.1344.
+    EXPECT_EQ(text[10], "10.000, -222.6, 1.11");
+    EXPECT_EQ(text[11], "14.000, -502.4, 1.79");
+    const std::vector<std::string> page = ReadAllLines(Temp("VehicleRatios.html"));
+    EXPECT_NE(std::find(page.begin(), page.end(), "    <td align=\"center\"><h5>-502.4</td></h5>"), page.end());
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    EXPECT_EQ(launcher.launches[0][1], Temp("VehicleRatios.html").string());
+}
+
 TEST_F(LoadRatioContinuousStudy, ReportLines)
 {
     ContStudyInput in = Cont({{"T44", "1"}, {"A160", "1"}});
