@@ -7,9 +7,10 @@
 #include "app/main_commands.h"
 #include "app/startup.h"
 #include "network/forms/frmAddExtraRoad.h"
-#include "network/forms/frmManually.h"
 #include "network/forms/frmRouteCreationOptions.h"
 #include "network/forms/frmRouteCreationPanel.h"
+#include "network/forms/frmSelectKVL.h"
+#include "network/forms/frmSelectKVR.h"
 #include "results/forms/frmChangeRestriction.h"
 #include "results/forms/frmSectionResults.h"
 #include "results/forms/results_commands.h"
@@ -625,7 +626,7 @@ void frmMain::mnuCreateNonStdRoute_Click()
         JobEntryForm().UpdateDisplay();
         gJobID.RouteDescription = gRouteHeader.RouteName;
         gShowPlanNumbers = false;
-        DisplayFullJobRoute(JobForm());
+        JobForm()->cmdDispFullRoute_Click();
     } else if (gRouteCreationChoice == 2) {
         gStdRouteMode = true;
         gEditStdRouteMode = false;
@@ -640,11 +641,13 @@ void frmMain::mnuEditStdRouteFromDB_Click()
     ShowForm("frmSectionEntry");
     FrontForm("frmSectionEntry");
     JobForm()->SetTab(2);
+    ShowStandardRouteList(this);
 }
 
 void frmMain::mnuDeleteKVR_Click()
 {
     if (!EditCheck()) return;
+    ShowStandardRouteListModeless(this);
 }
 
 void frmMain::mnuEditRoute_Click()
@@ -682,6 +685,7 @@ void frmMain::mnuCreateEditLinkData_Click()
 void frmMain::mnuDeleteLink_Click()
 {
     if (!EditCheck()) return;
+    ShowLinkListForDeletion(this);
 }
 
 void frmMain::mnuListAllLinks_Click() { WriteLinkRouteList(2); }

@@ -32,12 +32,6 @@ void RedrawJobRouteDiagram(frmSectionEntry* jobForm)
     DrawRoute(1, jobForm->Picture1, jobForm->scrpic);
 }
 
-void DisplayFullJobRoute(frmSectionEntry* jobForm)
-{
-    // The form's own handler of the button, whether or not the button is enabled.
-    if (QPushButton* button = jobForm ? jobForm->Button("cmdDispFullRoute") : nullptr) emit button->clicked();
-}
-
 frmManually::frmManually(frmSectionEntry* jobForm, QWidget* owner) : QDialog(owner), jobForm_(jobForm)
 {
     setObjectName("frmManually");
@@ -153,7 +147,7 @@ void frmManually::cmdOK_Click()
 {
     QueryUnload();
     done(vbOK);
-    DisplayFullJobRoute(jobForm_);
+    if (jobForm_) jobForm_->cmdDispFullRoute_Click();
 }
 
 void ShowManualRouteEntry(frmSectionEntry* jobForm)

@@ -58,8 +58,7 @@ private:
 // Opens the dialog modally for the job form (the Route tab's "Enter route manually").
 void ShowManualRouteEntry(frmSectionEntry* jobForm);
 
-// The job entry form's diagram drawn again from its first item, and its Display Full Route.
+// The job entry form's diagram drawn again from its first item.
 void RedrawJobRouteDiagram(frmSectionEntry* jobForm);
-void DisplayFullJobRoute(frmSectionEntry* jobForm);
 
 } // namespace orvex

@@ -9,6 +9,8 @@
 #include "network/forms/frmManually.h"
 #include "network/forms/frmRouteCreationOptions.h"
 #include "network/forms/frmRouteCreationPanel.h"
+#include "network/forms/frmSelectKVR.h"
+#include "platform/qt/flex_grid.h"
 #include "platform/qt/control_events.h"
 #include "platform/qt/render_png.h"
 #include "support/when_open.h"
@@ -80,11 +82,10 @@ protected:
 
 TEST_F(RouteEditorWindows, ManualChainOfTwoStandardRoutesTypedWithEnter)
 {
+    job->SetTab(2);
     frmManually form(job, job);
     form.Form_Load();
     form.show();
-    int fullRouteShown = 0;
-    QObject::connect(job->Button("cmdDispFullRoute"), &QPushButton::clicked, [&] { ++fullRouteShown; });
 
     Enter(form.Text1, "14");
     EXPECT_EQ(form.Text2->text(), "101");
@@ -111,7 +112,7 @@ TEST_F(RouteEditorWindows, ManualChainOfTwoStandardRoutesTypedWithEnter)
     EXPECT_TRUE(form.isVisible());
     form.cmdOK->click();
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(fullRouteShown, 1);
+    EXPECT_FALSE(gShowSelectedSection); // the whole route
     EXPECT_TRUE(ui.MessageTexts().empty());
 }
 
@@ -120,12 +121,9 @@ TEST_F(RouteEditorWindows, ManualEntryCloseBoxLeavesTheSectionOfTheFirstBox)
     frmManually form(job, job);
     form.Form_Load();
     form.show();
-    int fullRouteShown = 0;
-    QObject::connect(job->Button("cmdDispFullRoute"), &QPushButton::clicked, [&] { ++fullRouteShown; });
     Enter(form.Text1, "208"); // never completed with nodes: the whole route stays a section
     form.close();
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(fullRouteShown, 0);
     EXPECT_TRUE(gShowSelectedSection);
     EXPECT_EQ(gSelectedSectionRoute, "208");
     EXPECT_EQ(Included(), (Strings{"120121", "121122", "122123"}));
@@ -172,6 +170,33 @@ TEST_F(RouteEditorWindows, EditorAcceptThenSaveWritesTheRouteFiles)
     const Strings routeLinks = Lines("KVR2.txt");
     EXPECT_EQ(Strings(routeLinks.end() - 3, routeLinks.end()),
               (Strings{"\"31B\",\"1\",\"103110\"", "\"31B\",\"2\",\"110111\"", "\"31B\",\"3\",\"111112\""}));
+}
+
+TEST_F(RouteEditorWindows, EditARouteFromTheMenuThroughTheListAndSaveIt)
+{
+    ui.OpenDialog("frmSelectKVR").Answer(vbYes).OpenDialog("frmEditStandardRoute");
+    WhenOpen<frmSelectKVR>([](frmSelectKVR* list) {
+        list->grdKVRList->SetRow(3); // 14, 14A, 31, 208 by number
+        list->cmdKVStdROK->click();
+        WhenOpen<frmEditStandardRoute>([](frmEditStandardRoute* editor) {
+            EXPECT_EQ(editor->txtStndRouteNumber->text(), "31");
+            editor->txtLinksInRoute->setPlainText("103 - 110\n110 - 111\n");
+            editor->cmdAcceptButton->click();
+        });
+    });
+    main->mnuEditStdRouteFromDB_Click();
+    EXPECT_TRUE(gEditStdRouteMode);
+    EXPECT_TRUE(job->Button("cmdSaveToDatabase")->isEnabled());
+    RenderToPng(job, "frmEditStandardRoute_job_form");
+    ui.Answer(vbYes).Answer(vbOK); // the route number exists: overwrite it
+    job->Button("cmdSaveToDatabase")->click();
+    const Strings routes = Lines("KVR1.txt");
+    EXPECT_EQ(routes.back(), "\"31\",\"Tallow Creek Road B31: Corrin - Tallow Creek\",\"2\"");
+    EXPECT_EQ(std::count(routes.begin(), routes.end(), routes.back()), 1);
+    const Strings routeLinks = Lines("KVR2.txt");
+    EXPECT_EQ(Strings(routeLinks.end() - 3, routeLinks.end()),
+              (Strings{"\"208\",\"3\",\"122123\"", "\"31\",\"1\",\"103110\"", "\"31\",\"2\",\"110111\""}));
+    EXPECT_EQ(routeLinks.size(), 24u - 2u);
 }
 
 TEST_F(RouteEditorWindows, EditorCancelEndsEditingAndGivesTheButtonsBack)
