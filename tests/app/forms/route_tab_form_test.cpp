@@ -242,6 +242,53 @@ TEST_F(RouteTabWindow, TheContinuityQuestionAnsweredNoLeavesTheRecords)
     EXPECT_EQ(job->grdRoute->TextMatrix(2, 2), "108");
 }
 
+TEST_F(RouteTabWindow, EditAnotherRouteAsksAgainAfterNoAndAClosedListCancelsAnInsert)
+{
+    StartProgram();
+    job->SetTab(2);
+    ui.Clear();
+    PickRoute("14");
+    Button("cmdStandardRoute")->click();
+
+    // Insert Section, the link list closed by its close box: as Cancel.
+    ui.Dialog("frmSelectLinkOrRoute", [] {
+        gInsertChoice = 2;
+        return 1;
+    });
+    ui.OpenDialog("frmSelectKVL");
+    WhenOpen<frmSelectKVL>([](frmSelectKVL* list) {
+        EXPECT_TRUE(list->cmdKVLDBcancel->isHidden());
+        list->close();
+    });
+    const auto links = gRouteLinks;
+    const auto header = gRouteHeader;
+    job->grdRoute->SetRow(0);
+    Button("cmdInsertSection")->click();
+    EXPECT_EQ(gRouteLinks, links);
+    EXPECT_EQ(gRouteHeader, header);
+    EXPECT_EQ(job->grdRoute->Rows(), 2);
+
+    // Edit Another Route: No opens the list again, the route chosen first already loaded.
+    ui.Clear();
+    ui.Dialog("frmSelectKVR", [] {
+        RouteListOk({"31", "Tallow Creek Road B31: Corrin - Tallow Creek", "4"});
+        return int(QDialog::Accepted);
+    });
+    ui.Answer(vbNo);
+    ui.Dialog("frmSelectKVR", [] {
+        EXPECT_EQ(gRouteHeader.RouteNumber, "31");
+        RouteListOk({"208", "Mallee Road C208: Mallee Rd Junction - Stony Creek", "3"});
+        return int(QDialog::Accepted);
+    });
+    ui.Answer(vbYes);
+    ui.Dialog("frmEditStandardRoute", [] { return 0; });
+    Button("cmdEditAnotherRoute")->click();
+    EXPECT_EQ(ui.MessageTexts(), (std::vector<std::string>{"Are you sure that this the route you want to edit?",
+                                                           "Are you sure that this the route you want to edit?"}));
+    EXPECT_EQ(gRouteHeader.RouteNumber, "208");
+    EXPECT_EQ(ui.Pending(), 0u);
+}
+
 TEST_F(RouteTabWindow, AnEditorSavesARouteDeletesItAndALinkAndClearsTheRoute)
 {
     WriteSecurityFile("someone else", GetWindowsUserName() + "\r\n"); // an editor
