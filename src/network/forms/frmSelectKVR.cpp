@@ -120,6 +120,12 @@ std::vector<RouteListRow> frmSelectKVR::Rows() const
     return rows;
 }
 
+void frmSelectKVR::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    SelectWholeRow(); // the grid's own show puts back a one-cell selection
+}
+
 void frmSelectKVR::SelectWholeRow()
 {
     if (grdKVRList->Col() != 0) grdKVRList->SetCol(0);
