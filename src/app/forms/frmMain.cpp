@@ -1,8 +1,16 @@
 #include "app/forms/frmMain.h"
 
+#include "app/forms/frmAbout.h"
+#include "app/forms/frmAccessPrivileges.h"
+#include "app/forms/frmSetScreenResolution.h"
 #include "app/forms/frmSectionEntry.h"
 #include "app/main_commands.h"
 #include "app/startup.h"
+#include "network/forms/frmAddExtraRoad.h"
+#include "network/forms/frmRouteCreationOptions.h"
+#include "network/forms/frmRouteCreationPanel.h"
+#include "network/forms/frmSelectKVL.h"
+#include "network/forms/frmSelectKVR.h"
 #include "results/forms/frmChangeRestriction.h"
 #include "results/forms/frmSectionResults.h"
 #include "results/forms/results_commands.h"
@@ -609,19 +617,21 @@ void frmMain::mnuCreateNonStdRoute_Click()
 {
     if (!EditCheck() || !ClearingQuestion()) return;
     EnableRouteEditButtons();
-    // The route creation choice (modal) leaves 1 (from links), 2 (from maps) or 0 here.
+    // The route creation choice leaves 1 (from links), 2 (from maps) or 0 here.
     gRouteCreationChoice = 0;
+    ShowRouteCreationOptions(this);
     if (gRouteCreationChoice == 1) {
         gStdRouteMode = true;
         gEditStdRouteMode = false;
         JobForm()->SetTab(2);
         ShowForm("frmSectionEntry");
-        // The route creation panel (modal) builds the route here.
+        ShowRouteCreationPanel(this);
         LoadLinkPlanNumbers();
         DisableRouteEntryButtons();
         JobEntryForm().UpdateDisplay();
         gJobID.RouteDescription = gRouteHeader.RouteName;
         gShowPlanNumbers = false;
+        JobForm()->cmdDispFullRoute_Click();
     } else if (gRouteCreationChoice == 2) {
         gStdRouteMode = true;
         gEditStdRouteMode = false;
@@ -636,11 +646,13 @@ void frmMain::mnuEditStdRouteFromDB_Click()
     ShowForm("frmSectionEntry");
     FrontForm("frmSectionEntry");
     JobForm()->SetTab(2);
+    ShowStandardRouteList(this);
 }
 
 void frmMain::mnuDeleteKVR_Click()
 {
     if (!EditCheck()) return;
+    ShowStandardRouteListModeless(this);
 }
 
 void frmMain::mnuEditRoute_Click()
@@ -678,6 +690,7 @@ void frmMain::mnuCreateEditLinkData_Click()
 void frmMain::mnuDeleteLink_Click()
 {
     if (!EditCheck()) return;
+    ShowLinkListForDeletion(this);
 }
 
 void frmMain::mnuListAllLinks_Click() { WriteLinkRouteList(2); }
@@ -697,7 +710,11 @@ void frmMain::mnuAnalysisPrintingOptions_Click()
     FrontForm("frmSectionEntry");
 }
 
-void frmMain::mnuAddRoad_Click() { gApplicationSaved = false; }
+void frmMain::mnuAddRoad_Click()
+{
+    gApplicationSaved = false;
+    ShowExtraRoads(this, true);
+}
 
 void frmMain::mnuBeginAnalysis_Click()
 {
@@ -764,8 +781,9 @@ void frmMain::mnudefaultdistributionfactors_Click() { ShowOptionsTab(*this, 2, f
 void frmMain::mnuDLA_Click() { ShowOptionsTab(*this, 3, false); }
 void frmMain::mnuPhi_Click() { ShowOptionsTab(*this, 4, true); }
 void frmMain::mnuEditNTMomentRestrictionFactors_Click() { ShowOptionsTab(*this, 5, true); }
-void frmMain::mnuSetScreenResolution_Click() {}
-void frmMain::mnuSecuritySettings_Click() {}
+void frmMain::mnuSetScreenResolution_Click() { ShowSetScreenResolution(this); }
+// Switched off for everybody but the administrator; the dialog's save checks again.
+void frmMain::mnuSecuritySettings_Click() { ShowAccessPrivileges(this); }
 void frmMain::mnuSummaryReportHeadings_Click() { SummaryHeadingsCommand(); }
 
 // ---- Help ------------------------------------------------------------------------------------------
@@ -773,6 +791,6 @@ void frmMain::mnuSummaryReportHeadings_Click() { SummaryHeadingsCommand(); }
 void frmMain::mnuUserGuide_Click() { ShowHelpFile("Index.htm"); }
 void frmMain::mnuHowTo_Click() { ShowHelpFile("HowTo-Index.htm"); }
 void frmMain::mnuKeywordSearch_Click() { ShowHelpFile("Keywords.htm"); }
-void frmMain::mnuAbout_Click() {}
+void frmMain::mnuAbout_Click() { ShowAboutBox(this); }
 
 } // namespace orvex
