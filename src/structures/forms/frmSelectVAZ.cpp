@@ -101,9 +101,12 @@ void frmSelectVAZ::ShowList()
     setWindowTitle(ToQt(model_.caption));
     lstPlans->clear();
     for (const std::string& entry : model_.lstPlans) lstPlans->addItem(ToQt(entry));
-    // Columns as the column rule leaves them, the rows of a column filling the list's height.
-    const int columnWidth = std::max(24, (lstPlans->viewport()->width() - 2) / std::max(1, model_.columns));
-    const int rowHeight = lstPlans->fontMetrics().height() + 2;
+    // Columns as the column rule leaves them, 14 entries filling a column's height. The
+    // list's own size counts, not its viewport's, which is not laid out before it shows.
+    const int inner = 2 * lstPlans->frameWidth();
+    const int columnWidth = std::max(24, (lstPlans->width() - inner - 2) / std::max(1, model_.columns));
+    const int rowHeight =
+        std::max(lstPlans->fontMetrics().height() + 2, (lstPlans->height() - inner - 20) / kStructureListRows);
     lstPlans->setGridSize(QSize(columnWidth, rowHeight));
 }
 

@@ -55,6 +55,13 @@ protected:
         QApplication::processEvents();
     }
     frmSelectVAZ* List() const { return main->findChild<frmSelectVAZ*>("frmSelectVAZ"); }
+    // The page as the browser would show it, kept beside the window pictures.
+    void KeepPage(const char* name) const
+    {
+        if (const char* folder = std::getenv("ORVEX_SCREENSHOTS"))
+            std::filesystem::copy_file(install.temp / name, std::filesystem::path(folder) / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
     RecordingLauncher launcher;
 };
 
@@ -108,6 +115,7 @@ TEST_F(StructureListWindow, PrintModePrintsAndCloseReturnsToLoadMode)
     ASSERT_EQ(launcher.launches.size(), 1u);
     EXPECT_EQ(launcher.launches[0].back(), (install.temp / "Structure.html").string());
     EXPECT_TRUE(list->isVisible());
+    KeepPage("Structure.html");
 
     list->cmdClose->click();
     ProcessDeletes();
@@ -200,6 +208,7 @@ TEST_F(SearchWindow, ModesDialogAndAPageOfResults)
     EXPECT_TRUE(form->cmdDisplayLastReport->isEnabled());
     const std::string page = test::TempInstall::Read(install.temp / "SearchResults.html");
     EXPECT_NE(page.find("<h3> PSC Structures + 2nd Capacity Set </h3>"), std::string::npos);
+    KeepPage("SearchResults.html");
     EXPECT_EQ(ui.Shown().size(), 2u); // the two boxes above, nothing from the search
 
     // Closed by its close box, the form leaves the dialog, whose ticks reach the next form.
