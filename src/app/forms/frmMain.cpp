@@ -6,6 +6,8 @@
 #include "app/forms/frmSectionEntry.h"
 #include "app/main_commands.h"
 #include "app/startup.h"
+#include "network/forms/frmSelectKVL.h"
+#include "network/forms/frmSelectKVR.h"
 #include "results/forms/frmChangeRestriction.h"
 #include "results/forms/frmSectionResults.h"
 #include "results/forms/results_commands.h"
@@ -634,11 +636,13 @@ void frmMain::mnuEditStdRouteFromDB_Click()
     ShowForm("frmSectionEntry");
     FrontForm("frmSectionEntry");
     JobForm()->SetTab(2);
+    ShowStandardRouteList(this);
 }
 
 void frmMain::mnuDeleteKVR_Click()
 {
     if (!EditCheck()) return;
+    ShowStandardRouteListModeless(this);
 }
 
 void frmMain::mnuEditRoute_Click()
@@ -676,6 +680,7 @@ void frmMain::mnuCreateEditLinkData_Click()
 void frmMain::mnuDeleteLink_Click()
 {
     if (!EditCheck()) return;
+    ShowLinkListForDeletion(this);
 }
 
 void frmMain::mnuListAllLinks_Click() { WriteLinkRouteList(2); }
