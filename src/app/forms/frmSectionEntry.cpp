@@ -1,6 +1,5 @@
 #include "app/forms/frmSectionEntry.h"
 
-#include "network/forms/frmAddExtraPlans.h"
 #include "platform/qt/control_events.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/mouse_pointer.h"
@@ -8,7 +7,6 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/ui.h"
 #include "store/helpers.h"
-#include "store/job.h"
 #include "vehicles/forms/frmLoadRatioPanel.h"
 
 #include <QApplication>
@@ -113,10 +111,6 @@ frmSectionEntry::frmSectionEntry() : model_(JobEntry())
     click("cmdAnalysePrintSolve", [this] { model_.cmdAnalysePrintSolve_Click(); });
     click("cmdChangeFactor", [this] { model_.cmdChangeFactor_Click(); });
     click("cmdCalcLoadRatios", [this] { model_.cmdCalcLoadRatios_Click(); });
-    click("cmdAddExtraPlans", [this] {
-        ShowAddExtraPlans(this);
-        gJobOptions.ExtraStructures = FromQt(txtExtraStructures->text());
-    });
 
     // A double quote would end a field of the job's records early: the free-text boxes drop it.
     for (QWidget* box : std::initializer_list<QWidget*>{
