@@ -1,6 +1,8 @@
 #include "app/forms/frmMain.h"
 
 #include "app/forms/frmSectionEntry.h"
+#include "app/forms/frmSelectKVVeh.h"
+#include "app/forms/library_forms.h"
 #include "app/main_commands.h"
 #include "app/startup.h"
 #include "results/forms/frmChangeRestriction.h"
@@ -568,7 +570,7 @@ void frmMain::mnuKVApplicationsData_Click()
     gApplicationSaved = false;
     gStdRouteMode = false;
     gNewApplicationPending = false;
-    SavedApplicationList().Show();
+    TheLibraryForms().applications.ShowForDelete();
 }
 
 void frmMain::mnuEditLogFile_Click() { EditLogFile(); }
@@ -581,6 +583,7 @@ void frmMain::mnuSelectVehicleFromDB_Click()
 {
     JobFormOnTab(1);
     VehicleLibraryList().Show();
+    if (frmSelectKVVeh* list = TheLibraryForms().vehicles.Window()) list->raise();
 }
 
 void frmMain::mnuEditVehicleData_Click()
@@ -590,7 +593,7 @@ void frmMain::mnuEditVehicleData_Click()
 }
 
 void frmMain::mnuPrintKVVData_Click() { PrintReportVehicle(); }
-void frmMain::mnuDeleteVehicleFromDB_Click() { VehicleLibraryList().Show(); }
+void frmMain::mnuDeleteVehicleFromDB_Click() { TheLibraryForms().vehicles.ShowForDelete(); }
 void frmMain::mnuCreateNewDesignVehicle_Click() { ShowDesignVehicleEditor(this, true); }
 void frmMain::mnuEditExistingDesignVehicle_Click() { ShowDesignVehicleEditor(this, false); }
 void frmMain::mnuDeleteExistingDesignVehicle_Click() { ShowVehicleDeleteDialog(this, "DESIGN"); }
