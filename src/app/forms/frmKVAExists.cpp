@@ -2,6 +2,7 @@
 
 #include "app/forms/frmSectionEntry.h"
 #include "app/forms/frmMain.h"
+#include "app/forms/library_forms.h"
 #include "app/saved_application_list.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/ui.h"
@@ -39,7 +40,7 @@ QLabel* Label(QWidget* parent, const char* text, bool bold = false)
 void SetJobFormKVNumber(const std::string& number)
 {
     gJobID.KVNumber = number;
-    if (frmMain* main = MainForm(); main && main->IsLoaded("frmSectionEntry"))
+    if (frmMain* main = ExistingMainForm(); main && main->IsLoaded("frmSectionEntry"))
         static_cast<frmSectionEntry*>(main->Form("frmSectionEntry"))->txtKVNumber->setText(ToQt(number));
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include "app/forms/frmSelectKVVeh.h"
 #include "platform/qt/flex_grid.h"
 
+#include <QApplication>
 #include <QEventLoop>
 
 namespace orvex {
@@ -21,6 +22,13 @@ void Front(QWidget* window)
 }
 } // namespace
 
+frmMain* ExistingMainForm()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<frmMain*>(widget)) return main;
+    return nullptr;
+}
+
 frmSelectKVAppn* SavedApplicationListHost::Window() const { return window_; }
 frmKVAExists* KVAExistsHost::Window() const { return window_; }
 frmSelectKVVeh* VehicleLibraryListHost::Window() const { return window_; }
@@ -29,13 +37,13 @@ bool SavedApplicationListHost::Visible() { return window_ && !window_->Unloaded(
 
 void SavedApplicationListHost::Show()
 {
-    if (!window_ || window_->Unloaded()) window_ = new frmSelectKVAppn(MainForm());
+    if (!window_ || window_->Unloaded()) window_ = new frmSelectKVAppn(ExistingMainForm());
     Front(window_);
 }
 
 void SavedApplicationListHost::ShowForDelete()
 {
-    if (!window_ || window_->Unloaded()) window_ = new frmSelectKVAppn(MainForm());
+    if (!window_ || window_->Unloaded()) window_ = new frmSelectKVAppn(ExistingMainForm());
     window_->itGridKVApps->SetBlockSelection(true);
     Front(window_);
 }
@@ -44,13 +52,13 @@ bool VehicleLibraryListHost::Visible() { return window_ && !window_->Unloaded() 
 
 void VehicleLibraryListHost::Show()
 {
-    if (!window_ || window_->Unloaded()) window_ = new frmSelectKVVeh(MainForm());
+    if (!window_ || window_->Unloaded()) window_ = new frmSelectKVVeh(ExistingMainForm());
     Front(window_);
 }
 
 void VehicleLibraryListHost::ShowForDelete()
 {
-    if (!window_ || window_->Unloaded()) window_ = new frmSelectKVVeh(MainForm());
+    if (!window_ || window_->Unloaded()) window_ = new frmSelectKVVeh(ExistingMainForm());
     window_->itGridKVVehicles->SetBlockSelection(true);
     Front(window_);
 }
@@ -59,7 +67,7 @@ void KVAExistsHost::Show()
 {
     // Each opening loads the prompt afresh for the job's number.
     if (window_) window_->close();
-    window_ = new frmKVAExists(*this, MainForm());
+    window_ = new frmKVAExists(*this, ExistingMainForm());
     Front(window_);
 }
 

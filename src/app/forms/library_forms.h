@@ -61,6 +61,10 @@ public:
     VehicleLibraryListHost vehicles;
 };
 
+// The main window when it has been made (these windows never make it), else nullptr.
+class frmMain;
+frmMain* ExistingMainForm();
+
 // The forms registered now (a default set when none is).
 LibraryForms& TheLibraryForms();
 
