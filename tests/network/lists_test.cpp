@@ -127,6 +127,40 @@ TEST_F(NetworkListTest, LinkOkInEditorModeHandsLinkToBuilder)
     EXPECT_EQ(gLinkPlans(1, 2), "S2");
 }
 
+TEST_F(NetworkListTest, RouteOkReplacesOrAppendsAndPointsTheGridAtTheLastRow)
+{
+    WriteSampleNetwork();
+    WriteLines(Db("KVR2.txt"), {"\"Route No\",\"Position\",\"Link No\"", "\"R5\",\"1\",\"100200\"",
+                                "\"R5\",\"2\",\"200300\""});
+    gShowSelectedSection = false;
+    RouteListOk({"R5", "Ann - Cal", "2"});
+    ASSERT_EQ(gRouteHeader.NumLinks, 2);
+    EXPECT_EQ(gRouteHeader.RouteNumber, "R5");
+    EXPECT_EQ(gRouteHeader.RouteName, "Ann - Cal");
+    EXPECT_EQ(gRouteLinks[2].LinkNumber, "200300");
+    EXPECT_EQ(gRouteGridCol, 0);
+    EXPECT_EQ(jobForm.calls.back(), "UpdateDisplay");
+
+    // Appended as a new section; gShowSelectedSection is cleared afterwards.
+    gShowSelectedSection = true;
+    RouteListOk({"R5", "Ann - Cal", "2"});
+    ASSERT_EQ(gRouteHeader.NumLinks, 4);
+    EXPECT_EQ(gRouteLinks[3].SectionNumber, 2);
+    EXPECT_EQ(gRouteLinks[4].SectionRouteName, "Ann - Cal");
+    EXPECT_FALSE(gShowSelectedSection);
+
+    // In route editing the list always replaces the route.
+    gEditStdRouteMode = true;
+    gShowSelectedSection = true;
+    RouteListOk({"R5", "Ann - Cal", "2"});
+    EXPECT_EQ(gRouteHeader.NumLinks, 2);
+
+    // The empty row: an empty route.
+    gEditStdRouteMode = false;
+    RouteListOk({"", "", ""});
+    EXPECT_EQ(gRouteHeader.NumLinks, 0);
+}
+
 TEST_F(NetworkListTest, DeletesRefusedWithoutRightsLeaveFiles)
 {
     WriteSampleNetwork();

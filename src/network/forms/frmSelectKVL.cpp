@@ -155,6 +155,12 @@ void frmSelectKVL::Sortgrd(int column)
         for (int c = 0; c < 4; ++c) grdKVLList->SetTextMatrix(r, c, rows[static_cast<size_t>(r - 1)][c]);
 }
 
+void frmSelectKVL::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    SelectWholeRow(); // the grid's own show puts back a one-cell selection
+}
+
 void frmSelectKVL::SelectWholeRow()
 {
     if (grdKVLList->Col() != 0) grdKVLList->SetCol(0);

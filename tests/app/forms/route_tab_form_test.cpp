@@ -9,6 +9,8 @@
 #include "platform/qt/control_events.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/render_png.h"
+#include "platform/record_file.h"
+#include "platform/system.h"
 #include "store/job.h"
 
 #include <QApplication>
@@ -86,6 +88,7 @@ protected:
         ui.OpenDialog("frmSelectKVR");
         WhenOpen<frmSelectKVR>([number, png](frmSelectKVR* list) {
             list->grdKVRList->SetRow(RowOf(list->grdKVRList, number));
+            emit list->grdKVRList->Click();
             if (!png.isEmpty()) RenderToPng(list, png);
             list->cmdKVStdROK->click();
         });
@@ -95,6 +98,7 @@ protected:
         ui.OpenDialog("frmSelectKVL");
         WhenOpen<frmSelectKVL>([number, png](frmSelectKVL* list) {
             list->grdKVLList->SetRow(RowOf(list->grdKVLList, number));
+            emit list->grdKVLList->Click();
             if (!png.isEmpty()) RenderToPng(list, png);
             list->cmdKVLDBOK->click();
         });
@@ -236,6 +240,123 @@ TEST_F(RouteTabWindow, TheContinuityQuestionAnsweredNoLeavesTheRecords)
     EXPECT_EQ(ui.Shown().back().title, "Route creation");
     EXPECT_EQ(gRouteLinks, before);
     EXPECT_EQ(job->grdRoute->TextMatrix(2, 2), "108");
+}
+
+TEST_F(RouteTabWindow, EditAnotherRouteAsksAgainAfterNoAndAClosedListCancelsAnInsert)
+{
+    StartProgram();
+    job->SetTab(2);
+    ui.Clear();
+    PickRoute("14");
+    Button("cmdStandardRoute")->click();
+
+    // Insert Section, the link list closed by its close box: as Cancel.
+    ui.Dialog("frmSelectLinkOrRoute", [] {
+        gInsertChoice = 2;
+        return 1;
+    });
+    ui.OpenDialog("frmSelectKVL");
+    WhenOpen<frmSelectKVL>([](frmSelectKVL* list) {
+        EXPECT_TRUE(list->cmdKVLDBcancel->isHidden());
+        list->close();
+    });
+    const auto links = gRouteLinks;
+    const auto header = gRouteHeader;
+    job->grdRoute->SetRow(0);
+    Button("cmdInsertSection")->click();
+    EXPECT_EQ(gRouteLinks, links);
+    EXPECT_EQ(gRouteHeader, header);
+    EXPECT_EQ(job->grdRoute->Rows(), 2);
+
+    // Edit Another Route: No opens the list again, the route chosen first already loaded.
+    ui.Clear();
+    ui.Dialog("frmSelectKVR", [] {
+        RouteListOk({"31", "Tallow Creek Road B31: Corrin - Tallow Creek", "4"});
+        return int(QDialog::Accepted);
+    });
+    ui.Answer(vbNo);
+    ui.Dialog("frmSelectKVR", [] {
+        EXPECT_EQ(gRouteHeader.RouteNumber, "31");
+        RouteListOk({"208", "Mallee Road C208: Mallee Rd Junction - Stony Creek", "3"});
+        return int(QDialog::Accepted);
+    });
+    ui.Answer(vbYes);
+    ui.Dialog("frmEditStandardRoute", [] { return 0; });
+    Button("cmdEditAnotherRoute")->click();
+    EXPECT_EQ(ui.MessageTexts(), (std::vector<std::string>{"Are you sure that this the route you want to edit?",
+                                                           "Are you sure that this the route you want to edit?"}));
+    EXPECT_EQ(gRouteHeader.RouteNumber, "208");
+    EXPECT_EQ(ui.Pending(), 0u);
+}
+
+TEST_F(RouteTabWindow, AnEditorSavesARouteDeletesItAndALinkAndClearsTheRoute)
+{
+    WriteSecurityFile("someone else", GetWindowsUserName() + "\r\n"); // an editor
+    StartProgram();
+    job->SetTab(2);
+    ui.Clear();
+
+    // Link 007008 on its own; "7" in column 2 pads to 007, asks nothing on row 1, moves on.
+    PickLink("007008");
+    Button("cmdAppendLink")->click();
+    TypeNode(1, 2, "7");
+    EXPECT_EQ(job->grdRoute->TextMatrix(1, 2), "007");
+    EXPECT_EQ(job->grdRoute->Col(), 3);
+    EXPECT_TRUE(ui.Shown().size() == 1u); // the list only
+
+    // Saved as the new standard route 99.
+    job->txtRouteNumber->setText("99");
+    job->txtKVRouteName->setText("Coach Creek spur");
+    ui.Answer(vbOK);
+    Button("cmdSaveToDatabase")->setEnabled(true);
+    Button("cmdSaveToDatabase")->click();
+    const auto lines = [&](const char* file) { return ReadAllLines(install.database / file); };
+    auto kvr1 = lines("KVR1.txt"), kvr2 = lines("KVR2.txt");
+    EXPECT_EQ(kvr1.back(), "\"99\",\"Coach Creek spur\",\"1\"");
+    EXPECT_EQ(kvr2.back(), "\"99\",\"1\",\"007008\"");
+
+    // The main window's "Delete a KV Route from the data base": modeless, Delete with rights.
+    main->mnuDeleteKVR_Click();
+    auto* routes = main->findChild<frmSelectKVR*>();
+    ASSERT_TRUE(routes);
+    EXPECT_FALSE(routes->isModal());
+    routes->grdKVRList->SetRow(RowOf(routes->grdKVRList, "99"));
+    ui.Answer(vbOK);
+    routes->cmdKVStdRDelete->click();
+    EXPECT_EQ(lines("KVR1.txt").size(), kvr1.size() - 1);
+    EXPECT_EQ(lines("KVR2.txt").size(), kvr2.size() - 1);
+    EXPECT_EQ(RowOf(routes->grdKVRList, "99"), -1);
+    routes->close();
+
+    // "Delete a link": the link and its reverse go; Cancel hides the list, which opens again in pick mode.
+    const size_t linkCount = lines("KVL1.txt").size();
+    main->mnuDeleteLink_Click();
+    frmSelectKVL& links = LinkListForm(main);
+    EXPECT_TRUE(links.DeleteMode());
+    EXPECT_TRUE(links.cmdKVLDBOK->isHidden());
+    links.grdKVLList->SetRow(RowOf(links.grdKVLList, "007008"));
+    ui.Answer(vbYes);
+    links.cmdKVLDBDelete->click();
+    EXPECT_EQ(ui.Shown().back().text, "Are you sure you want to delete link 007008");
+    EXPECT_EQ(lines("KVL1.txt").size(), linkCount - 2);
+    EXPECT_EQ(RowOf(links.grdKVLList, "008007"), -1);
+    links.cmdKVLDBcancel->click();
+    EXPECT_FALSE(links.isVisible());
+    EXPECT_FALSE(LinkListForm(main).DeleteMode());
+
+    // Clear Route Data: the route goes, and the last analysis's envelopes and solver output
+    // in the temporary-files folder, nothing else.
+    for (const char* file : {"A.ENV", "b.out", "keep.txt"}) test::TempInstall::Write(install.temp / file, "x");
+    test::TempInstall::Write(install.database / "C.ENV", "x");
+    ui.Answer(vbYes);
+    Button("cmdNewRoute")->click();
+    EXPECT_EQ(gRouteHeader.NumLinks, 0);
+    EXPECT_EQ(job->grdRoute->Rows(), 1);
+    EXPECT_FALSE(fs::exists(install.temp / "A.ENV"));
+    EXPECT_FALSE(fs::exists(install.temp / "b.out"));
+    EXPECT_TRUE(fs::exists(install.temp / "keep.txt"));
+    EXPECT_TRUE(fs::exists(install.database / "C.ENV"));
+    EXPECT_EQ(ui.Pending(), 0u);
 }
 
 } // namespace
