@@ -181,6 +181,9 @@ void ManualRouteEntry::Focus(Box box, bool select)
 void ManualRouteEntry::ShowSection(const std::string& route)
 {
     JobEntryForm().UpdateDisplay();
+    // The refresh selects the route grid's current row as the section shown; the diagram
+    // shows the section being entered instead.
+    gSelectedSection = mSection;
     gShowSelectedSection = true;
     gSelectedSectionRoute = route;
     redrawDiagram = true;
@@ -207,7 +210,7 @@ bool ManualRouteEntry::RouteNumberEntered()
     if (!AppendStandardRoute(mRouteLinkCount)) return false;
 
     JobEntryForm().UpdateDisplay();
-    gSelectedSection = JobRouteLink(gRouteHeader.NumLinks).SectionNumber;
+    gSelectedSection = mSection = JobRouteLink(gRouteHeader.NumLinks).SectionNumber;
     gShowSelectedSection = true;
     gSelectedSectionRoute = Text1;
     redrawDiagram = true;
