@@ -1,5 +1,6 @@
 #include "network/route_editors.h"
 
+#include "app/job_entry.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
 #include "store/database_files.h"
@@ -393,7 +394,7 @@ std::string AcceptExtraRoads(const std::string& beginText, const std::string& en
     const std::string end = MarkCouncilRoad(endText);
     gRouteHeader.ExtraRoadStart = beginText;
     gRouteHeader.ExtraRoadEnd = end;
-    return Trim(beginText) + " " + end;
+    return ExtraRoadsText(gRouteHeader);
 }
 
 } // namespace orvex
