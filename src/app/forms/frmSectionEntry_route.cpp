@@ -7,7 +7,9 @@
 #include "app/forms/frmSetScreenResolution.h"
 #include "app/route_tab.h"
 #include "network/forms/frmAddExtraPlans.h"
+#include "network/forms/frmAddExtraRoad.h"
 #include "network/forms/frmCreatePlanList.h"
+#include "network/forms/frmManually.h"
 #include "network/forms/frmSelectKVL.h"
 #include "network/forms/frmSelectKVR.h"
 #include "network/forms/frmSelectRouteFromMaps.h"
@@ -495,12 +497,12 @@ void frmSectionEntry::cmdSelectedStructures_Click()
 
 void frmSectionEntry::cmdManually_Click()
 {
-    ShowModal("frmManually", [] { return 0; }); // the route entry by hand, once it exists
+    ShowManualRouteEntry(this);
 }
 
 void frmSectionEntry::cmdAddExtraRoads_Click()
 {
-    // The extra-roads window (modeless, brought to the front) opens here once it exists.
+    ShowExtraRoads(window(), false);
 }
 
 void frmSectionEntry::cmdAddExtraPlans_Click()
