@@ -3,6 +3,8 @@
 #include "app/forms/frmSectionEntry.h"
 #include "app/main_commands.h"
 #include "app/startup.h"
+#include "network/forms/frmBuildLink.h"
+#include "network/forms/frmDivideLink.h"
 #include "results/forms/frmChangeRestriction.h"
 #include "results/forms/frmSectionResults.h"
 #include "results/forms/results_commands.h"
@@ -662,12 +664,14 @@ void frmMain::mnuCreateNewLink_Click()
 void frmMain::mnuDivideExistingLink_Click()
 {
     if (!EditCheck() || !EmptyJobCheck()) return;
+    frmDivideLink::Open();
 }
 
 void frmMain::mnuCreateEditLinkData_Click()
 {
     if (!EditCheck() || !EmptyJobCheck()) return;
     gLinkEditorMode = true;
+    frmBuildLink::Open();
 }
 
 void frmMain::mnuDeleteLink_Click()
