@@ -13,7 +13,7 @@
 
 namespace orvex {
 
-LinkBuilderState gLinkBuilder;
+LinkBuilderState gLinkBuilderState;
 
 StoreFile GeneralStructureFile() { return DatabaseFile("VAZ1.txt", "General structure data"); }
 
@@ -139,19 +139,19 @@ StructureCheck CheckStructureNumbers(const LinkBuilderBoxes& boxes)
         for (const std::string& number : missing) list += (list.empty() ? "" : ", ") + number;
         if (MsgBox("The following structure numbers do not exist:  " + list + ".  Continue with save?", vbYesNo,
                    "Validating Link Data") == vbNo) {
-            gLinkBuilder.mCloseAllowed = false;
-            gLinkBuilder.mLinkValid = false;
-            gLinkBuilder.mLinkDataSaved = false;
+            gLinkBuilderState.mCloseAllowed = false;
+            gLinkBuilderState.mLinkValid = false;
+            gLinkBuilderState.mLinkDataSaved = false;
             return StructureCheck::Declined;
         }
     }
-    gLinkBuilder.mLinkValid = true;
+    gLinkBuilderState.mLinkValid = true;
     RouteLink& link = WorkingLink();
     link = RouteLink{};
     link.NumStructures = static_cast<int16_t>(numbers.size());
     gLinkPlans.ReDim({{0, 1}, {0, static_cast<int>(numbers.size())}});
     for (size_t i = 0; i < numbers.size(); ++i) gLinkPlans(1, static_cast<int>(i + 1)) = numbers[i];
-    gLinkBuilder.mLinkDataSaved = false;
+    gLinkBuilderState.mLinkDataSaved = false;
     return StructureCheck::Accepted;
 }
 
@@ -167,8 +167,8 @@ std::vector<std::string> WorkingStructures(int count)
 
 void LinkBuilderLoad(LinkBuilderBoxes& boxes)
 {
-    gLinkBuilder.mLinkDataSaved = true;
-    gLinkBuilder.mLastPlansText = boxes.txtPlans;
+    gLinkBuilderState.mLinkDataSaved = true;
+    gLinkBuilderState.mLastPlansText = boxes.txtPlans;
 }
 
 void LinkBuilderEndNodeChanged(LinkBuilderBoxes& boxes)
@@ -185,10 +185,10 @@ void LinkBuilderFullNameLostFocus(LinkBuilderBoxes& boxes)
 
 void LinkBuilderPlansChanged(const std::string& text)
 {
-    if (text == gLinkBuilder.mLastPlansText) return;
-    gLinkBuilder.mLinkDataSaved = false;
-    gLinkBuilder.mLinkValid = false;
-    gLinkBuilder.mLastPlansText = text;
+    if (text == gLinkBuilderState.mLastPlansText) return;
+    gLinkBuilderState.mLinkDataSaved = false;
+    gLinkBuilderState.mLinkValid = false;
+    gLinkBuilderState.mLastPlansText = text;
 }
 
 void LinkBuilderGetLinkData(LinkBuilderBoxes& boxes)
@@ -212,20 +212,31 @@ void LinkBuilderGetLinkData(LinkBuilderBoxes& boxes)
     std::string text;
     for (int i = 1; i <= found.NumStructures; ++i) text += LinkPlanNumber(1, i) + vbCrLf;
     SetPlansText(boxes, text);
-    gLinkBuilder.mLinkDataSaved = true;
-    gLinkBuilder.mLinkValid = true;
-    gLinkBuilder.mLastPlansText = text;
+    gLinkBuilderState.mLinkDataSaved = true;
+    gLinkBuilderState.mLinkValid = true;
+    gLinkBuilderState.mLastPlansText = text;
     boxes.cmdGetLinkDataEnabled = false;
+}
+
+void LinkBuilderTakeLink(LinkBuilderBoxes& boxes)
+{
+    const RouteLink& link = JobRouteLink(1);
+    boxes.txtAbbrev = link.AbbrevName;
+    boxes.txtEndNode = link.LinkNumber.size() > 3 ? link.LinkNumber.substr(3, 3) : std::string();
+    boxes.txtFullName = link.FullName;
+    boxes.txtStartNode = link.LinkNumber.substr(0, std::min<size_t>(3, link.LinkNumber.size()));
+    boxes.txtPlans.clear();
+    for (int i = 1; i <= link.NumStructures; ++i) boxes.txtPlans += LinkPlanNumber(1, i) + vbCrLf;
 }
 
 void LinkBuilderLinkSelected(LinkBuilderBoxes& boxes)
 {
     LinkBuilderPlansChanged(boxes.txtPlans);
-    gLinkBuilder.mOfferReverse = true;
-    gLinkBuilder.mLinkDataSaved = true;
-    gLinkBuilder.mLinkValid = true;
+    gLinkBuilderState.mOfferReverse = true;
+    gLinkBuilderState.mLinkDataSaved = true;
+    gLinkBuilderState.mLinkValid = true;
     boxes.cmdGetLinkDataEnabled = false;
-    gLinkBuilder.mLastPlansText = boxes.txtPlans;
+    gLinkBuilderState.mLastPlansText = boxes.txtPlans;
 }
 
 void LinkBuilderClearLinkData(LinkBuilderBoxes& boxes)
@@ -235,15 +246,15 @@ void LinkBuilderClearLinkData(LinkBuilderBoxes& boxes)
     boxes.txtAbbrev.clear();
     boxes.txtStartNode.clear();
     boxes.txtEndNode.clear();
-    gLinkBuilder.mOfferReverse = false;
-    gLinkBuilder.mLinkDataSaved = false;
+    gLinkBuilderState.mOfferReverse = false;
+    gLinkBuilderState.mLinkDataSaved = false;
     boxes.cmdGetLinkDataEnabled = false;
 }
 
 void LinkBuilderClearNumbers(LinkBuilderBoxes& boxes)
 {
     SetPlansText(boxes, "");
-    gLinkBuilder.mLinkDataSaved = false;
+    gLinkBuilderState.mLinkDataSaved = false;
 }
 
 void LinkBuilderSaveLink(LinkBuilderBoxes& boxes)
@@ -252,13 +263,13 @@ void LinkBuilderSaveLink(LinkBuilderBoxes& boxes)
         ShowStructureDatabaseRefusal();
         return;
     }
-    CheckNodeNumbers(boxes.txtStartNode, boxes.txtEndNode, gLinkBuilder.mLinkValid);
-    if (gLinkBuilder.mLinkValid) {
+    CheckNodeNumbers(boxes.txtStartNode, boxes.txtEndNode, gLinkBuilderState.mLinkValid);
+    if (gLinkBuilderState.mLinkValid) {
         const StructureCheck check = CheckStructureNumbers(boxes);
         if (check == StructureCheck::Unreadable) return;
         if (check == StructureCheck::Declined) return; // mLinkValid is False now
     }
-    if (boxes.txtFullName.empty() || !gLinkBuilder.mLinkValid) return;
+    if (boxes.txtFullName.empty() || !gLinkBuilderState.mLinkValid) return;
 
     RouteLink& link = WorkingLink();
     link.AbbrevName = boxes.txtAbbrev;
@@ -275,7 +286,7 @@ void LinkBuilderSaveLink(LinkBuilderBoxes& boxes)
         int ask = 1;
         const bool wrote = ApplyLinkSave(texts, forward, numbers, saved, ask);
         int reverseAnswer = vbNo;
-        if (gLinkBuilder.mOfferReverse)
+        if (gLinkBuilderState.mOfferReverse)
             reverseAnswer = MsgBox(std::string("Do you want ORVEX to automatically edit data in the reverse link?") +
                                        vbCrLf + " " + vbCrLf +
                                        "If you do, ORVEX will flip the full & abbreviated link names in this dialog "
@@ -302,19 +313,19 @@ void LinkBuilderSaveLink(LinkBuilderBoxes& boxes)
         ReportStoreError(e.what());
         return;
     }
-    gLinkBuilder.mLinkDataSaved = true;
+    gLinkBuilderState.mLinkDataSaved = true;
     MsgBox("Link data has been saved", vbOKOnly);
 }
 
 bool LinkBuilderClose(LinkBuilderBoxes& boxes)
 {
-    gLinkBuilder.mCloseAllowed = true;
+    gLinkBuilderState.mCloseAllowed = true;
     if (!TrimBlanks(boxes.txtFullName).empty() && !TrimBlanks(boxes.txtStartNode).empty() &&
-        !gLinkBuilder.mLinkDataSaved) {
+        !gLinkBuilderState.mLinkDataSaved) {
         if (MsgBox("Do you wish to save this link data?", vbYesNo) == vbYes) LinkBuilderSaveLink(boxes);
     }
-    if (!gLinkBuilder.mCloseAllowed) return false;
-    if (gLinkBuilder.mLinkValid && !TrimBlanks(boxes.txtFullName).empty() && gRouteLinks.size() > 1) {
+    if (!gLinkBuilderState.mCloseAllowed) return false;
+    if (gLinkBuilderState.mLinkValid && !TrimBlanks(boxes.txtFullName).empty() && gRouteLinks.size() > 1) {
         RouteLink& link = gRouteLinks[1];
         link.LinkNumber.clear();
         link.FullName.clear();

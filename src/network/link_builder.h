@@ -24,7 +24,7 @@ struct LinkBuilderState {
     bool mCloseAllowed = false; // Close may unload the builder
     std::string mLastPlansText; // the structure text as last seen
 };
-extern LinkBuilderState gLinkBuilder;
+extern LinkBuilderState gLinkBuilderState;
 
 // The texts of the builder's boxes, and whether "Get link data" is enabled.
 struct LinkBuilderBoxes {
@@ -53,6 +53,8 @@ void LinkBuilderEndNodeChanged(LinkBuilderBoxes& boxes);
 void LinkBuilderFullNameLostFocus(LinkBuilderBoxes& boxes);
 void LinkBuilderPlansChanged(const std::string& text);
 void LinkBuilderGetLinkData(LinkBuilderBoxes& boxes);
+// The link list's pick in link-editor mode: the boxes of entry 1 of gRouteLinks.
+void LinkBuilderTakeLink(LinkBuilderBoxes& boxes);
 // After the link list (picked or cancelled).
 void LinkBuilderLinkSelected(LinkBuilderBoxes& boxes);
 void LinkBuilderClearLinkData(LinkBuilderBoxes& boxes);

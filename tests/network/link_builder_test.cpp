@@ -153,7 +153,7 @@ TEST_F(LinkChecks, BuilderSavesTheLinkAndItsReverseInOneChange)
                     "\"007008\",\"Alpha - Beta\",\"A - B\",\"2\"", "\"007009\",\"Alpha TO Gamma\",\"A-B-C\",\"2\"",
                     "\"009007\",\"Gamma to Alpha\",\"B-C - A\",\"2\""}));
     EXPECT_EQ(Lines(Db("KVL2.txt")).back(), "\"009007\",\"2\",\"1021\"");
-    EXPECT_TRUE(gLinkBuilder.mLinkDataSaved);
+    EXPECT_TRUE(gLinkBuilderState.mLinkDataSaved);
 
     // Overwriting declined: the reverse question is still asked, nothing is written.
     const auto before = Snapshot();
@@ -171,17 +171,17 @@ TEST_F(LinkChecks, BuilderSavesTheLinkAndItsReverseInOneChange)
     LinkBuilderSaveLink(boxes);
     EXPECT_NE(ui.MessageTexts().back(), "Link data has been saved");
     EXPECT_EQ(Snapshot(), before);
-    EXPECT_FALSE(gLinkBuilder.mLinkDataSaved);
+    EXPECT_FALSE(gLinkBuilderState.mLinkDataSaved);
 }
 
 TEST_F(LinkChecks, BuilderRefusalsWriteNothing)
 {
     const auto before = Snapshot();
     LinkBuilderBoxes boxes{"Name", "N", "1", "2", "1021\r\n9999\r\n", false};
-    gLinkBuilder = {};
+    gLinkBuilderState = {};
     LinkBuilderLoad(boxes);
     // Missing structures declined: the builder must stay open at Close.
-    gLinkBuilder.mLinkDataSaved = false;
+    gLinkBuilderState.mLinkDataSaved = false;
     ui.Answer(vbYes).Answer(vbNo);
     EXPECT_FALSE(LinkBuilderClose(boxes));
     EXPECT_EQ(ui.Shown()[0].text, "Do you wish to save this link data?");
@@ -224,7 +224,7 @@ TEST_F(LinkChecks, GetLinkDataFillsTheBoxesOrSaysTheLinkIsMissing)
     LinkBuilderGetLinkData(boxes);
     EXPECT_EQ(boxes.txtFullName, "Alpha - Beta");
     EXPECT_EQ(boxes.txtPlans, "1021\r\n8201\r\n");
-    EXPECT_TRUE(gLinkBuilder.mLinkDataSaved);
+    EXPECT_TRUE(gLinkBuilderState.mLinkDataSaved);
     EXPECT_FALSE(boxes.cmdGetLinkDataEnabled);
     boxes = {};
     boxes.txtStartNode = "8";

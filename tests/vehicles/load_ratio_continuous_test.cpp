@@ -2,6 +2,7 @@
 // load at xi L in one span gives xi (1 - xi^2) L / 4 at the middle support.
 #include "vehicles/load_ratio_continuous.h"
 
+#include "beam_solver/zelkor_test_support.h"
 #include "support/axle_trains.h"
 #include "support/temp_install.h"
 #include "vehicles/load_ratio.h"
@@ -30,6 +31,26 @@ TEST(LoadRatioContinuous, TheShippedTableFollowsTheThreeMomentEquation)
     EXPECT_DOUBLE_EQ(InterpInflLine(t, 0.585), (t.ordinate[58] + t.ordinate[59]) / 2);
     EXPECT_EQ(InterpInflLine(t, 0), 0);
     EXPECT_EQ(InterpInflLine(t, 1.01), 0);
+}
+
+TEST(LoadRatioContinuous, TheTablesPeakAgreesWithTheBeamSolver)
+{
+    // One 100 kN axle crossing two prismatic 10 m spans in 0.2 m steps: the solver's
+    // smallest moment over the middle support against the table's largest ordinate on
+    // the same stations (x/L = 0.58: 0.096222).
+    test::ZelkorInput in;
+    in.spans = {10, 10};
+    in.supports = {"N", "N", "N"};
+    in.Prismatic(1000);
+    in.axles = {{100, 0}};
+    test::SolverRun run(in);
+    const test::ZelkorOutput out = run.Run();
+    ASSERT_EQ(out.code, 0);
+    const InfluenceTable t = Demo();
+    double peak = 0;
+    for (int k = 1; k < 50; ++k) peak = std::max(peak, InterpInflLine(t, k * 0.02));
+    EXPECT_NEAR(peak, 0.096222, 1e-12);
+    EXPECT_NEAR(-out.moments[0][10].second, 1000 * peak, 0.01);
 }
 
 TEST(LoadRatioContinuous, MidSupportMomentsOfMovingTrains)

@@ -1,10 +1,15 @@
 #include "app/forms/frmMain.h"
 
+#include "app/forms/frmAbout.h"
+#include "app/forms/frmAccessPrivileges.h"
+#include "app/forms/frmSetScreenResolution.h"
 #include "app/forms/frmSectionEntry.h"
 #include "app/main_commands.h"
 #include "app/startup.h"
 #include "network/forms/frmBuildLink.h"
 #include "network/forms/frmDivideLink.h"
+#include "network/forms/frmSelectKVL.h"
+#include "network/forms/frmSelectKVR.h"
 #include "results/forms/frmChangeRestriction.h"
 #include "results/forms/frmSectionResults.h"
 #include "results/forms/results_commands.h"
@@ -633,11 +638,13 @@ void frmMain::mnuEditStdRouteFromDB_Click()
     ShowForm("frmSectionEntry");
     FrontForm("frmSectionEntry");
     JobForm()->SetTab(2);
+    ShowStandardRouteList(this);
 }
 
 void frmMain::mnuDeleteKVR_Click()
 {
     if (!EditCheck()) return;
+    ShowStandardRouteListModeless(this);
 }
 
 void frmMain::mnuEditRoute_Click()
@@ -677,6 +684,7 @@ void frmMain::mnuCreateEditLinkData_Click()
 void frmMain::mnuDeleteLink_Click()
 {
     if (!EditCheck()) return;
+    ShowLinkListForDeletion(this);
 }
 
 void frmMain::mnuListAllLinks_Click() { WriteLinkRouteList(2); }
@@ -763,8 +771,9 @@ void frmMain::mnudefaultdistributionfactors_Click() { ShowOptionsTab(*this, 2, f
 void frmMain::mnuDLA_Click() { ShowOptionsTab(*this, 3, false); }
 void frmMain::mnuPhi_Click() { ShowOptionsTab(*this, 4, true); }
 void frmMain::mnuEditNTMomentRestrictionFactors_Click() { ShowOptionsTab(*this, 5, true); }
-void frmMain::mnuSetScreenResolution_Click() {}
-void frmMain::mnuSecuritySettings_Click() {}
+void frmMain::mnuSetScreenResolution_Click() { ShowSetScreenResolution(this); }
+// Switched off for everybody but the administrator; the dialog's save checks again.
+void frmMain::mnuSecuritySettings_Click() { ShowAccessPrivileges(this); }
 void frmMain::mnuSummaryReportHeadings_Click() { SummaryHeadingsCommand(); }
 
 // ---- Help ------------------------------------------------------------------------------------------
@@ -772,6 +781,6 @@ void frmMain::mnuSummaryReportHeadings_Click() { SummaryHeadingsCommand(); }
 void frmMain::mnuUserGuide_Click() { ShowHelpFile("Index.htm"); }
 void frmMain::mnuHowTo_Click() { ShowHelpFile("HowTo-Index.htm"); }
 void frmMain::mnuKeywordSearch_Click() { ShowHelpFile("Keywords.htm"); }
-void frmMain::mnuAbout_Click() {}
+void frmMain::mnuAbout_Click() { ShowAboutBox(this); }
 
 } // namespace orvex

@@ -1,6 +1,7 @@
 #include "network/forms/frmBuildLink.h"
 
 #include "app/forms/frmMain.h"
+#include "network/forms/frmSelectKVL.h"
 #include "platform/qt/control_events.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/qt_platform.h"
@@ -24,12 +25,6 @@
 namespace orvex {
 
 namespace {
-std::function<void()>& LinkListOpener()
-{
-    static std::function<void()> open;
-    return open;
-}
-
 // The name boxes refuse the double quote, which no record field may hold.
 void RefuseQuote(QLineEdit* box)
 {
@@ -128,6 +123,8 @@ frmBuildLink::frmBuildLink()
     connect(cmdSaveLink, &QPushButton::clicked, this, [this] { cmdSaveLink_Click(); });
     connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpFile("Links.htm"); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    // The link list hands its pick in link-editor mode to this window.
+    RegisterLinkBuilder(this);
 }
 
 frmBuildLink* frmBuildLink::Instance()
@@ -148,7 +145,14 @@ void frmBuildLink::Open()
     form->activateWindow();
 }
 
-void frmBuildLink::SetLinkListOpener(std::function<void()> open) { LinkListOpener() = std::move(open); }
+frmBuildLink::~frmBuildLink() { RegisterLinkBuilder(nullptr); }
+
+void frmBuildLink::TakeLink()
+{
+    LinkBuilderBoxes boxes;
+    LinkBuilderTakeLink(boxes);
+    FillFromLinkList(boxes.txtAbbrev, boxes.txtEndNode, boxes.txtFullName, boxes.txtStartNode, boxes.txtPlans);
+}
 
 void frmBuildLink::showEvent(QShowEvent* event)
 {
@@ -225,10 +229,10 @@ void frmBuildLink::cmdGetLinkData_Click()
 void frmBuildLink::cmdSelectLink_Click()
 {
     gLinkEditorMode = true;
-    ShowModal("frmSelectKVL", [] {
-        if (LinkListOpener()) LinkListOpener()();
-        return 0;
-    });
+    frmSelectKVL& list = LinkListForm(MainForm());
+    list.cmdKVLDBDelete->hide();
+    list.cmdKVLDBOK->show();
+    ShowLinkList(this);
     LinkBuilderBoxes boxes = Boxes();
     LinkBuilderLinkSelected(boxes);
     Show(boxes);

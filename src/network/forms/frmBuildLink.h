@@ -3,10 +3,10 @@
 #pragma once
 
 #include "network/link_builder.h"
+#include "network/link_list.h"
 
 #include <QWidget>
 
-#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -16,10 +16,11 @@ class QPushButton;
 
 namespace orvex {
 
-class frmBuildLink : public QWidget {
+class frmBuildLink : public QWidget, public LinkBuilderHooks {
     Q_OBJECT
 public:
     frmBuildLink();
+    ~frmBuildLink() override;
 
     // The builder, made on first use and owned by the main window (nullptr without one).
     static frmBuildLink* Instance();
@@ -29,9 +30,8 @@ public:
     // The link list's hand-over in link-editor mode: the boxes of the chosen link.
     void FillFromLinkList(const std::string& abbrevName, const std::string& endNode, const std::string& fullName,
                           const std::string& startNode, const std::string& plansText);
-    // What "Select link from Database" runs to show the link list modal (until set, the
-    // list is not there and the button only arms the reverse offer).
-    static void SetLinkListOpener(std::function<void()> open);
+    // LinkBuilderHooks: the link list's OK in link-editor mode.
+    void TakeLink() override;
 
     QLineEdit* txtFullName = nullptr;
     QLineEdit* txtAbbrev = nullptr;

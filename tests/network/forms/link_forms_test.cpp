@@ -4,6 +4,7 @@
 #include "network/forms/frmBuildLink.h"
 #include "network/forms/frmDivideLink.h"
 #include "network/link_builder.h"
+#include "network/link_list.h"
 #include "platform/qt/render_png.h"
 #include "store/database_fixture.h"
 #include "store/security.h"
@@ -32,7 +33,7 @@ protected:
     {
         DatabaseTest::SetUp();
         gEditPrivilege = true;
-        gLinkBuilder = {};
+        gLinkBuilderState = {};
         main = MainForm();
         WriteLines(Db("VAZ1.txt"), {Structure("No", "N"), Structure("1021", "100"), Structure("8201", "100"),
                                     Structure("5001", "100")});
@@ -45,7 +46,7 @@ protected:
     {
         delete main.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        gLinkBuilder = {};
+        gLinkBuilderState = {};
         DatabaseTest::TearDown();
     }
     QPointer<frmMain> main;
@@ -58,12 +59,18 @@ TEST_F(LinkWindows, BuilderArmsTheReverseOfferAndStaysOpenWhenTheSaveIsDeclined)
     ASSERT_TRUE(form && form->isVisible());
     ui.Dialog("frmSelectKVL", [] { return 0; }); // cancelled
     form->cmdSelectLink->click();
-    EXPECT_TRUE(gLinkBuilder.mOfferReverse);
+    EXPECT_TRUE(gLinkBuilderState.mOfferReverse);
     EXPECT_TRUE(gLinkEditorMode);
 
+    // The list's OK in link-editor mode fills the boxes.
+    LinkListOk({"100200", "Ann - Bea", "A-B", "3"});
+    EXPECT_EQ(form->txtStartNode->text(), "100");
+    EXPECT_EQ(form->txtEndNode->text(), "200");
+    EXPECT_EQ(form->txtAbbrev->text(), "A-B");
+    EXPECT_EQ(form->txtPlans->toPlainText(), "1021\n8201\n5001\n");
     form->FillFromLinkList("A-B", "200", "Ann - Bea", "100", "1021\r\n9999\r\n");
-    EXPECT_FALSE(gLinkBuilder.mLinkDataSaved);
-    EXPECT_EQ(gLinkBuilder.mLastPlansText, "1021\r\n9999\r\n");
+    EXPECT_FALSE(gLinkBuilderState.mLinkDataSaved);
+    EXPECT_EQ(gLinkBuilderState.mLastPlansText, "1021\r\n9999\r\n");
     RenderToPng(form, "frmBuildLink");
     // Close asks once; No to the missing structures keeps the builder open.
     ui.Answer(vbYes).Answer(vbNo);
