@@ -1,5 +1,6 @@
 #include "app/forms/frmMain.h"
 
+#include "app/forms/frmKVVPreview.h"
 #include "app/forms/frmSectionEntry.h"
 #include "app/main_commands.h"
 #include "app/startup.h"
@@ -256,6 +257,7 @@ frmMain::frmMain()
     RegisterForm("frmSectionPlan", [] { return new frmSectionPlan(); }, true);
     RegisterForm("frmSectionOptions", [] { return new frmSectionOptions(); }, true);
     RegisterForm("frmStructDatabaseTable", [] { return new frmStructDatabaseTable(); }, false);
+    RegisterForm("frmKVVPreview", [] { return new frmKVVPreview(); }, true);
 
     if (!TheMainForm()) TheMainForm() = this;
     RegisterMainWindow(this);
