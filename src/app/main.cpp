@@ -2,6 +2,7 @@
 #include "analysis/forms/analysis_forms.h"
 #include "app/forms/frmSplash.h"
 #include "platform/qt/qt_platform.h"
+#include "results/forms/results_window_host.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     orvex::InstallQtPlatform();
     orvex::AnalysisForms analysisForms; // registered with the engine for the program's life
+    orvex::ResultsWindowHost resultsWindow; // likewise; loads the results window on first use
     orvex::frmSplash splash;
     splash.show();
     return QApplication::exec();

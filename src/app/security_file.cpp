@@ -1,8 +1,10 @@
 #include "app/security_file.h"
 
 #include "platform/atomic_file.h"
+#include "platform/ui.h"
 #include "platform/record_file.h"
 #include "platform/vb_format.h"
+#include "store/helpers.h"
 #include "store/security.h"
 
 namespace orvex {
@@ -42,6 +44,35 @@ void WriteSecurityFile(const std::string& adminName, const std::vector<std::stri
                        const std::filesystem::path& file)
 {
     ReplaceFile(OrDefault(file), SecurityFileText(adminName, editors));
+}
+
+std::optional<std::vector<std::string>> EditorNamesForForm()
+{
+    SecurityFileEditors read = ReadEditorNames();
+    if (read.state == SecurityFileState::Unreadable) {
+        MsgBox("ERROR! The security file " + SecurityFilePath().string() + " could not be read." + vbCrLf +
+                   "The access privileges cannot be changed until it can be read.",
+               vbCritical + vbOKOnly);
+        return std::nullopt;
+    }
+    return std::move(read.names);
+}
+
+bool SaveAuthorisedUsers(const std::string& adminName, const std::vector<std::string>& editors)
+{
+    if (!gIsAdministrator) {
+        ShowNotAuthorisedMessage();
+        return false;
+    }
+    try {
+        WriteSecurityFile(adminName, editors);
+    } catch (const std::runtime_error& e) {
+        MsgBox("ERROR! The security file " + SecurityFilePath().string() + " could not be saved." + vbCrLf +
+                   e.what() + vbCrLf + "The file has been left as it was.",
+               vbCritical + vbOKOnly);
+        return false;
+    }
+    return true;
 }
 
 } // namespace orvex

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,5 +34,19 @@ std::string SecurityFileText(const std::string& adminName, const std::vector<std
 // write throws FileWriteError and leaves the old file as it was.
 void WriteSecurityFile(const std::string& adminName, const std::vector<std::string>& editors,
                        const std::filesystem::path& file = {});
+
+// ---- The access-privileges form's reading and saving ---------------------------------
+
+// The editors the form lists at its load. A file that is there but cannot be read is
+// reported in a box naming it and gives nothing: the form must not open, as its save
+// would take every listed editor's right. A missing file gives an empty list.
+std::optional<std::vector<std::string>> EditorNamesForForm();
+
+// The form's save: the security file replaced whole by the administrator name and the
+// editors. Only the administrator of this run may save (the form can be reached past
+// the menu that checks it): anybody else gets the unauthorised-edit message. A failed
+// write is reported in a box naming the file, which keeps its old content. True when
+// the file was written.
+bool SaveAuthorisedUsers(const std::string& adminName, const std::vector<std::string>& editors);
 
 } // namespace orvex

@@ -51,11 +51,11 @@ std::array<ReviewView::Entry, 32> ReviewView::Controls() const
 
 Rgb RestrictionColour(const std::string& text, const std::string& m2Label, const std::string& m3Label)
 {
-    if (text == "OK") return kGreen;
-    if (text == m2Label) return kYellow;
-    if (text == m3Label) return kOrange;
-    if (text == "Overloaded") return kRed;
-    return kLightGrey;
+    if (text == "OK") return kRgbGreen;
+    if (text == m2Label) return kRgbYellow;
+    if (text == m3Label) return kRgbOrange;
+    if (text == "Overloaded") return kRgbRed;
+    return kRgbLightGrey;
 }
 
 namespace {
@@ -204,7 +204,7 @@ ReviewView ReviewDisplay(SectionResults& results)
                                &v.cmdForwardSection, &v.cmdBACKSECTION, &v.lblPreviousNextSection, &v.lblSS})
             Show(*c, false);
         v.lblRecRestriction.text = r.Restriction;
-        v.lblRecRestriction.background = kWhite;
+        v.lblRecRestriction.background = kRgbWhite;
         FillStructurePanel(r, v);
         return v;
     }
@@ -232,17 +232,17 @@ ReviewView ReviewDisplay(SectionResults& results)
 
     // The recommended restriction, shown under the level's own name.
     std::string recommended = r.Restriction;
-    Rgb colour = kLightGrey;
+    Rgb colour = kRgbLightGrey;
     if (r.Restriction == "OK") {
-        colour = kGreen;
+        colour = kRgbGreen;
     } else if (r.Restriction == "10 kph Edge") {
         recommended = results.mM2Label;
-        colour = kYellow;
+        colour = kRgbYellow;
     } else if (r.Restriction == "5 kph Centre") {
         recommended = results.mM3Label;
-        colour = kOrange;
+        colour = kRgbOrange;
     } else if (r.Restriction == "Overloaded") {
-        colour = kRed;
+        colour = kRgbRed;
     }
     v.lblRecRestriction.text = recommended;
     v.lblRecRestriction.background = colour;

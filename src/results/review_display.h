@@ -28,12 +28,12 @@ struct Rgb {
 };
 
 // The restriction colours of the results window and its graphic.
-inline constexpr Rgb kGreen{0, 255, 0};
-inline constexpr Rgb kYellow{255, 255, 0};
-inline constexpr Rgb kOrange{255, 128, 0};
-inline constexpr Rgb kRed{255, 0, 0};
-inline constexpr Rgb kLightGrey{192, 192, 192};
-inline constexpr Rgb kWhite{255, 255, 255};
+inline constexpr Rgb kRgbGreen{0, 255, 0};
+inline constexpr Rgb kRgbYellow{255, 255, 0};
+inline constexpr Rgb kRgbOrange{255, 128, 0};
+inline constexpr Rgb kRgbRed{255, 0, 0};
+inline constexpr Rgb kRgbLightGrey{192, 192, 192};
+inline constexpr Rgb kRgbWhite{255, 255, 255};
 
 enum class TextAlign { Left, Centre };
 

@@ -115,15 +115,23 @@ std::vector<std::string> FillLinkPlans(const std::vector<RouteLink>& links, Boun
     if (largest <= 0) return {};
 
     // The counts of the link list alone could ask for a table of billions of places
-    // (thousands of links by thousands of structures): the table is sized from the
-    // positions the records fill, and a route that would need more places than any real
-    // one is refused.
+    // (thousands of links by thousands of structures): a route whose links count more
+    // structures than any real one is refused, and the table is sized from the
+    // positions the records fill.
     const auto tooLarge = [&](size_t places) {
+        std::string linkList = "the link list";
+        try {
+            linkList = LinkListFile().name;
+        } catch (const std::exception&) {
+        }
         return DatabaseFileError(ReadFailedMessage(
             linkPlanFile, "The route's " + std::to_string(last) + " links would need " + std::to_string(places) +
                               " or more places for their structures (at most " + std::to_string(kMostLinkPlanPlaces) +
-                              "): the structure counts of the link list cannot be right."));
+                              "): the structure counts of " + linkList + " cannot be right."));
     };
+    size_t counted = 0;
+    for (int i = 1; i <= last; ++i) counted += static_cast<size_t>(std::max<int>(links[i].NumStructures, 0));
+    if (counted > kMostLinkPlanPlaces) throw tooLarge(counted);
     std::unordered_map<std::string, std::vector<int>> routeLinks; // by link number in capitals
     for (int i = 1; i <= last; ++i) routeLinks[UCase(links[i].LinkNumber)].push_back(i);
     struct Place {

@@ -23,23 +23,23 @@ int ShearReactionModel::SpanOfBox(const std::string& spanBoxText)
     return span < -32768 || span > 32767 ? -1 : static_cast<int>(span);
 }
 
-void ShearReactionModel::Load(int context, int span, const StructureFormModel& form)
+void ShearReactionModel::Load(int context, int span, const std::string& formComments)
 {
     mContext = context;
     mSpan = span;
-    txtComments = context == 0 ? form.rtbComments : gSpanNotes(span, context).Comment;
+    txtComments = context == 0 ? formComments : gSpanNotes(span, context).Comment;
 }
 
-void ShearReactionModel::OK(StructureFormModel& form) const
+bool ShearReactionModel::StoreText() const
 {
     if (mContext == 0) {
+        // The box shows both comment fields joined: its text replaces both.
         gPlan.Comments = txtComments;
-        form.SetCommentsText(txtComments);
         gPlan.Comments2.clear();
-    } else if (CanOpen(mContext, mSpan)) {
-        gSpanNotes(mSpan, mContext).Comment = txtComments;
+        return true;
     }
-    form.UpdateDisplay();
+    if (CanOpen(mContext, mSpan)) gSpanNotes(mSpan, mContext).Comment = txtComments;
+    return false;
 }
 
 // ---- K-factor dialog -----------------------------------------------------------------------------

@@ -35,11 +35,22 @@ public:
     // The span group a capacity page's box names (its number rounded, halves to even);
     // -1 when the box holds no number a group could have.
     static int SpanOfBox(const std::string& spanBoxText);
-    // Keeps the context and span and fills the text: the structure form's comments box for
-    // context 0, the span comment otherwise.
-    void Load(int context, int span, const StructureFormModel& form);
-    // Stores the text where it came from and shows the structure form again.
-    void OK(StructureFormModel& form) const;
+    // Keeps the context and span and fills the text: the structure form's comments box
+    // (`formComments`) for context 0, the span comment otherwise.
+    void Load(int context, int span, const std::string& formComments);
+    // Stores the text where it came from and shows the structure form again. `Form` is
+    // the structure form or its model: SetCommentsText and UpdateDisplay.
+    template <class Form>
+    void OK(Form& form) const
+    {
+        if (StoreText()) form.SetCommentsText(txtComments);
+        form.UpdateDisplay();
+    }
+
+private:
+    // Stores the text into the record; true when it is the structure comments (whose box
+    // then takes the text as well).
+    bool StoreText() const;
 };
 
 // ---- K-factor dialog (frmKFactors) ---------------------------------------------------------

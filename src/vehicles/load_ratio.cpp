@@ -28,9 +28,8 @@ std::filesystem::path StudyDatabaseFile(const std::string& dataDirectory, const 
 }
 
 
-// The column's vehicle as the library holds it under the name as it stands: the UDL of
-// the first list record of that name (the header record read like any other), and its
-// axle rows, which must number 1, 2, ... in order.
+} // namespace
+
 DesignColumnVehicle ReadDesignColumn(const std::string& dataDirectory, const std::string& vehName)
 {
     const auto fail = [&](const std::string& why) {
@@ -70,13 +69,14 @@ DesignColumnVehicle ReadDesignColumn(const std::string& dataDirectory, const std
     return vehicle;
 }
 
-// The row's name in upper case, less its trailing "*" (the starred T44 or W7 row).
 std::string ColumnVehicleName(const std::string& name, bool& starred)
 {
     const std::string upper = UCase(name);
     starred = !upper.empty() && upper.back() == '*';
     return starred ? upper.substr(0, upper.find('*')) : upper;
 }
+
+namespace {
 
 std::optional<double> Ratio(double kv, const std::optional<double>& design)
 {

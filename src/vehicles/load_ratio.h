@@ -72,6 +72,15 @@ struct DesignColumnVehicle {
     AxleTrain train;  // loads in kN, distances behind axle 1
 };
 
+// A row's name in upper case, less its trailing "*" (the starred T44 or W7 row).
+std::string ColumnVehicleName(const std::string& name, bool& starred);
+
+// The column's vehicle as the library holds it under the name as it stands (upper case,
+// trimmed): the UDL of the first list record of that name (the header record read like
+// any other) and its axle rows, which must number 1, 2, ... in order. Throws
+// LoadRatioError naming the file and the vehicle.
+DesignColumnVehicle ReadDesignColumn(const std::string& dataDirectory, const std::string& vehName);
+
 // The effects of a design vehicle on a span before its DLA factor: the single-axle rule
 // up to 4 m, the T44 and HS20 lane loadings where they govern, else the distributed load
 // added to the axles'.

@@ -7,7 +7,9 @@
 #include "store/form_hooks.h"
 #include "store/helpers.h"
 #include "store/settings.h"
+#include "vehicles/load_ratio_continuous.h"
 #include "vehicles/load_ratio_settings.h"
+#include "vehicles/vehicle_library.h"
 
 #include <algorithm>
 
@@ -91,8 +93,53 @@ void LoadRatioPanelModel::Load()
     }
 }
 
+std::string ContBeamOptionsProblem(const ContBeamOptions& o, int axleCount)
+{
+    if (!(Val(o.incrementsText) >= 10))
+        return "WARNING!  The vehicle movement increment is too large.  (1/20 of span is a reasonable value)";
+    const double S = Val(o.tandemText);
+    if (!(S >= 0 && S <= 50)) return "WARNING!  The tandem axle spacing is incorrect.  (Should be in the range 0 - 50m)";
+    const double n = Val(o.startAxleText);
+    if (!(n >= 1 && n <= axleCount))
+        return "WARNING!  The tandem axle number 'n' is incorrect.  (Should be in the range 1 -" + StrText(axleCount) + ")";
+    return "";
+}
+
+ContBeamOptions& LoadRatioPanelModel::ContOptions()
+{
+    if (!contOptions) contOptions.emplace();
+    return *contOptions;
+}
+
+void LoadRatioPanelModel::SetContinuous(bool ticked)
+{
+    continuous = ticked;
+    vehicles.clear();
+    envelopes.clear();
+    if (ticked) {
+        try {
+            for (const VehicleListEntry& v : ReadVehicleList(VehicleLibrary::Design, ListStart::AfterHeader,
+                                                             FolderSetting(gDefaults.DataDirectory, "DataDirectory"))) {
+                for (const char* name : {"DRKM", "A160", "HS20", "T44", "M1600", "S1600"})
+                    if (v.Name == name) vehicles.push_back(v.Name + " - " + v.Description);
+            }
+        } catch (const std::runtime_error& e) {
+            MsgBox("WARNING!  The design vehicles could not be listed." + std::string(vbCrLf) + e.what());
+        }
+    } else {
+        const std::optional<std::filesystem::path> file = TempFile(kLoadRatioSettingsFile);
+        if (const std::optional<LoadRatioPanelSettings> saved = file ? ReadLoadRatioSettings(*file, true) : std::nullopt) {
+            vehicles = saved->vehicles;
+            envelopes = saved->envelopes;
+        }
+    }
+    Sort(vehicles);
+    Sort(envelopes);
+}
+
 void LoadRatioPanelModel::SetUseTwoVehicles(bool ticked)
 {
+    ContOptions().autoHeadway = ticked;
     useTwoVehicles = ticked;
     secondVehicleVisible = false;
     secondSameVisible = ticked;
@@ -166,6 +213,11 @@ std::optional<SimpleStudyResult> LoadRatioPanelModel::Analyse()
     if (secondVehicleVisible && secondVehicleTitle.rfind("<<", 0) == 0)
         return refuse("A second comparison vehicle has not been entered!");
     if (vehicles.empty() && envelopes.empty()) return refuse("A comparison vehicle has not been selected!");
+    if (continuous && !envelopes.empty()) {
+        const std::string nl = vbCrLf;
+        return refuse("ERROR!" + nl + "Cannot perform continuous beam analysis with envelopes in list." + nl +
+                      "Delete all envelopes from list then re-analyse.");
+    }
     // A range must step forwards and stay within what the study can hold.
     if (range && !(Val(incrementText) > 0)) return refuse("The span increment must be greater than 0!");
     if (range && !(RangeSpanCount(Val(firstSpanText), Val(lastSpanText), Val(incrementText)) <= kMaxRangeSpans))
@@ -192,7 +244,21 @@ std::optional<SimpleStudyResult> LoadRatioPanelModel::Analyse()
     DeleteQuietly(TempFile(kVehicleRatiosPage));
     DeleteQuietly(TempFile(kEnvelopeRatiosPage));
     if (gLRDesVehDLA == 0) gLRDesVehDLA = kDefaultDesignVehicleDLA;
-    SimpleStudyResult result = CalcSimpleSpanLoadRatios(StudyInput());
+    SimpleStudyResult result;
+    if (continuous) {
+        ContStudyInput in;
+        in.base = StudyInput();
+        const ContBeamOptions& o = ContOptions();
+        in.autoHeadway = o.autoHeadway;
+        // Rounded as the forms engine's CInt does, kept within what the study can count.
+        const auto whole = [](double v) { return static_cast<int>(RoundHalfEven(std::clamp(v, -1e6, 1e6))); };
+        in.startAxle = whole(Val(o.startAxleText));
+        in.tandemSpacing = Val(o.tandemText);
+        in.movementIncs = whole(Val(o.incrementsText));
+        result = CalcContSpanLoadRatios(in);
+    } else {
+        result = CalcSimpleSpanLoadRatios(StudyInput());
+    }
     mAnalysed = true;
     reportsEnabled = true;
     return result;
@@ -258,7 +324,7 @@ void LoadRatioPanelModel::Close()
         gJobID.KVVDescription = gCurrentKVV.Name;
         JobEntryForm().UpdateDisplay();
     }
-    if (!mAnalysed) return;
+    if (!mAnalysed || continuous) return;
     const std::optional<std::filesystem::path> settingsFile = TempFile(kLoadRatioSettingsFile);
     if (settingsFile) {
         try {

@@ -19,6 +19,19 @@ namespace orvex {
 
 inline constexpr const char* kSecondVehiclePrompt = "<< Click to browse for 2nd KV vehicle";
 
+// The continuous-options dialog (frmLoadRatioContBeamOpts) as its boxes stand: it is
+// made with these values whenever it is read while it does not exist.
+struct ContBeamOptions {
+    std::string startAxleText = "1";  // txtStartAxleNumb
+    std::string tandemText = "0";     // txtTandemAxleSpacing
+    std::string incrementsText = "20"; // txtVehMovementInc
+    bool autoHeadway = false;         // chkAutoCalcHeadway
+    bool operator==(const ContBeamOptions&) const = default;
+};
+// The dialog's OK checks, in order, for a Kavari vehicle of `axleCount` axles: the box
+// text of the first failure, or "".
+std::string ContBeamOptionsProblem(const ContBeamOptions& options, int axleCount);
+
 class LoadRatioPanelModel {
 public:
     // ---- What the controls show --------------------------------------------------------
@@ -40,6 +53,9 @@ public:
     std::string firstSpanText, lastSpanText, incrementText; // the range boxes
     std::string singleSpanText;         // txtSingleSpan
     bool reportsEnabled = false;        // cmdDisplayReport and cmdExportToExcel
+    bool continuous = false;            // chkAnalyseContBridge (enables "Analysis Options...",
+                                        // disables "Ad-Hoc Results")
+    std::optional<ContBeamOptions> contOptions; // the continuous-options dialog, while it exists
 
     // ---- The panel's own variables -----------------------------------------------------
     int mSpanMode = 0;
@@ -57,6 +73,11 @@ public:
     // Option and check box handlers.
     void SetUseTwoVehicles(bool ticked);
     void UntickSecondSameAsFirst();
+    // "Analyse a 2 span continuous bridge": the lists of the two-span study, or back to the
+    // saved lists.
+    void SetContinuous(bool ticked);
+    // The continuous-options dialog, made with its first values when it does not exist.
+    ContBeamOptions& ContOptions();
 
     // "Get Second Vehicle": keeps the job's vehicle (only while no copy is held, so a
     // second press does not lose it) and shows the Kavari vehicle list.

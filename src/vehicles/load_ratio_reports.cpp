@@ -138,7 +138,155 @@ void WriteText(TextFileWriter& f, const SimpleStudyInput& input, const SimpleStu
     }
 }
 
+void WriteContinuousPage(TextFileWriter& f, const SimpleStudyInput& in, bool autoHeadway, const SimpleStudyResult& r)
+{
+    const int C = static_cast<int>(r.rows.size());
+    WriteHtmlHeader(kLoadRatioPageTitle, f);
+    if (!Trim(in.job.CompanyName).empty()) {
+        f.WriteLine("<p align=\"center\"><center><strong><h3>");
+        f.WriteLine(in.job.KVNumber + ":&nbsp;&nbsp;" + in.job.CompanyName + "</h3></strong>");
+        f.WriteLine("</center></p>");
+    }
+    const std::string vehicleLine = LoadRatioVehicleLine(in.job.KVVDescription, in.useTwoVehicles, in.secondSameAsFirst,
+                                                         in.headway, in.secondVehicle.Name);
+    if (!vehicleLine.empty()) f.WriteLine("<strong><center>" + vehicleLine + "</strong></center>");
+    f.WriteLine("<br><strong><center>" + std::string(kContinuousTitle) + "</strong></center><br>");
+    f.WriteLine("<center><h5>" +
+                ContOptionsText(in.includeDeadLoad, in.useReducedLoads, in.includeDLA, autoHeadway && in.useTwoVehicles,
+                                in.useVehFactor, in.vehFactor, false) +
+                "</h5></center>");
+    f.WriteLine("<p>");
+    f.WriteLine("<table border=\"0\" width=\"100%\">");
+    WriteRatioTableRule(f, C, false);
+    f.WriteLine("<tr>");
+    f.WriteLine("    <td align=\"center\"><h4>Span</td></h4>");
+    f.WriteLine("    <td align=\"center\"><h4>" + ContKVLabel(in.includeDLA, in.settings.KVVehDLA, false) + "</td></h4>");
+    for (const ComparisonRow& row : r.rows)
+        f.WriteLine("    <td align=\"center\"><h4>" + Trim(row.name.substr(0, row.name.find('('))) + "</td></h4>");
+    f.WriteLine("</tr>");
+    f.WriteLine("<tr>");
+    f.WriteLine(Cell("(m)"));
+    f.WriteLine(Cell("M (kN.m)"));
+    for (const ComparisonRow& row : r.rows) {
+        const size_t open = row.name.find('(');
+        f.WriteLine(Cell(open == std::string::npos ? "" : Trim(row.name.substr(open))));
+    }
+    f.WriteLine("</tr>");
+    WriteRatioTableRule(f, C, false);
+    for (size_t i = 0; i < r.spans.size(); ++i) {
+        f.WriteLine("<tr>");
+        f.WriteLine(Cell(Format(r.spans[i], "0.000")));
+        f.WriteLine(Cell(Format(r.kvMoment[i], "-0.0")));
+        for (size_t c = 0; c < r.rows.size(); ++c) f.WriteLine(Cell(RatioText(r.momentRatio[i][c])));
+        f.WriteLine("</tr>");
+    }
+    WriteRatioTableRule(f, C, false);
+    f.WriteLine("</table>");
+    if (in.includeDLA) {
+        std::vector<std::string> names;
+        for (const ComparisonRow& row : r.rows) names.push_back(row.name);
+        f.WriteLine("<center><h5>" + ContPageDLALegend(names, in.settings.KVVehDLA, r.desVehDLA) + "</h5></center>");
+    }
+    f.WriteLine("<center><h5>* Indicates that this T44 is based on AUSTROADS 1992 (the first is based on NAASRA "
+                "1976)</h5></center>");
+    WriteHtmlFooter(f);
+}
+
+void WriteContinuousText(TextFileWriter& f, const SimpleStudyInput& in, bool autoHeadway, const SimpleStudyResult& r)
+{
+    f.WriteLine(Quoted("ORVEX: Load Ratio Module"));
+    if (!Trim(in.job.CompanyName).empty()) {
+        f.WriteLine(Quoted(in.job.KVNumber + ": " + in.job.CompanyName));
+        f.WriteLine("");
+    }
+    const std::string vehicleLine = LoadRatioVehicleLine(in.job.KVVDescription, in.useTwoVehicles, in.secondSameAsFirst,
+                                                         in.headway, in.secondVehicle.Name);
+    if (!vehicleLine.empty()) f.WriteLine(Quoted(vehicleLine));
+    f.WriteLine("");
+    f.WriteLine(Quoted(kContinuousTitle));
+    f.WriteLine("");
+    f.WriteLine(Quoted(ContOptionsText(in.includeDeadLoad, in.useReducedLoads, in.includeDLA,
+                                       autoHeadway && in.useTwoVehicles, in.useVehFactor, in.vehFactor, true)));
+    f.WriteLine("");
+    std::string heading = " Span, " + ContKVLabel(in.includeDLA, in.settings.KVVehDLA, true);
+    for (const ComparisonRow& row : r.rows) heading += "," + row.name;
+    f.WriteLine(heading);
+    f.WriteLine(" (m), M(kN.m)");
+    f.WriteLine("");
+    for (size_t i = 0; i < r.spans.size(); ++i) {
+        std::string line = Format(r.spans[i], "0.000") + ", " + Format(r.kvMoment[i], "-0.0");
+        for (size_t c = 0; c < r.rows.size(); ++c) line += ", " + RatioText(r.momentRatio[i][c]);
+        f.WriteLine(line);
+    }
+    if (in.includeDLA) {
+        f.WriteLine("");
+        f.WriteLine(Quoted(ContTextDLALegend(in.settings.KVVehDLA, r.desVehDLA)));
+    }
+    f.WriteLine(" ");
+    f.WriteLine("*  Indicates that the analysis of this T44 is based on AUSTROADS 1992 (the first is based on NAASRA 1976)");
+}
+
 } // namespace
+
+std::string ContOptionsText(bool includeDeadLoad, bool useReducedLoads, bool includeDLA, bool autoHeadwayUsed,
+                            bool useVehFactor, double vehFactor, bool forTextFile)
+{
+    std::string text = "(";
+    text += includeDeadLoad ? "DL included: " : "DL not included: ";
+    text += useReducedLoads ? "Reduced axle widths used: " : "Full axle widths used: ";
+    const std::string dla = includeDLA ? "DLA applied: " : "DLA not applied: ";
+    const std::string headway = autoHeadwayUsed ? "Auto headway calculated: " : "";
+    text += forTextFile ? headway + dla : dla + headway;
+    text += useVehFactor ? "Vehicle Factor =" + StrText(vehFactor) + ")" : "Vehicle Factor = 1.0)";
+    return text;
+}
+
+std::string ContKVLabel(bool includeDLA, double kvVehDLA, bool forTextFile)
+{
+    const char* gap = forTextFile ? "" : " ";
+    if (includeDLA && kvVehDLA == 0) return std::string("KVV") + gap + "(1)";
+    if (includeDLA && kvVehDLA > 0) return std::string("KVV") + gap + "(0)";
+    return "KVV";
+}
+
+std::string ContPageDLALegend(const std::vector<std::string>& names, double kvVehDLA, double desVehDLA)
+{
+    std::string legend = "DLA SYMBOLS: " + KVDLAPart(kvVehDLA, " (1) Default ORVEX Curve; ", " (0) User DLA =") +
+                         " (2) NAASRA 1976; (3) AUSTROADS 1992";
+    for (const std::string& name : names) {
+        if (HasSymbol(name, "(4)")) legend += "; (4) None";
+        else if (HasSymbol(name, "(5)")) legend += "; (5) User DLA =" + StrText(desVehDLA);
+    }
+    return legend + " (6) Fixed at 0.3";
+}
+
+std::string ContTextDLALegend(double kvVehDLA, double desVehDLA)
+{
+    return "LEGEND for DLA: " + KVDLAPart(kvVehDLA, " (1) Default ORVEX Curve; ", " (0) User value =") +
+           " (2) NAASRA 1976; (3) AUSTROADS 1992; (4) None; (5) User value =" + StrText(desVehDLA) +
+           " (6) Fixed at 0.3";
+}
+
+bool WriteContinuousReports(const SimpleStudyInput& input, bool autoHeadway, const SimpleStudyResult& result)
+{
+    std::filesystem::path target;
+    try {
+        target = FileIn(input.tempDir, kVehicleRatiosPage, "TempDir");
+        AtomicFile page(target, false);
+        WriteContinuousPage(page.Writer(), input, autoHeadway, result);
+        target = FileIn(input.tempDir, kLoadRatioResultsFile, "TempDir");
+        AtomicFile text(target, false);
+        WriteContinuousText(text.Writer(), input, autoHeadway, result);
+        CommitTogether({&page, &text});
+    } catch (const EmptySettingError&) {
+        MsgBox("ERROR!  The load ratio reports cannot be written: the temporary files folder is not set.");
+        return false;
+    } catch (const std::runtime_error& e) {
+        MsgBox("ERROR!  The load ratio reports could not be written (" + target.string() + ")." + vbCrLf + e.what());
+        return false;
+    }
+    return true;
+}
 
 std::string LoadRatioOptionsText(bool includeDeadLoad, bool useReducedLoads, bool includeDLA, bool useVehFactor,
                                  double vehFactor)

@@ -50,6 +50,23 @@ bool WriteLoadRatioReports(const SimpleStudyInput& input, const SimpleStudyResul
 // browser; a browser that does not start is reported.
 void OpenLoadRatioPages(const std::string& tempDir, const std::string& browser);
 
+// ---- The two-span study's page and text file ------------------------------------------
+
+inline constexpr const char* kContinuousTitle = "Continuous Beam Analysis: Ratios of negative mid-support moments";
+
+// The options text; the automatic-headway remark follows the DLA piece on the page and
+// comes before it in the text file.
+std::string ContOptionsText(bool includeDeadLoad, bool useReducedLoads, bool includeDLA, bool autoHeadwayUsed,
+                            bool useVehFactor, double vehFactor, bool forTextFile);
+// "KVV (1)" on the page, "KVV(1)" in the text file, and so on.
+std::string ContKVLabel(bool includeDLA, double kvVehDLA, bool forTextFile);
+std::string ContPageDLALegend(const std::vector<std::string>& names, double kvVehDLA, double desVehDLA);
+std::string ContTextDLALegend(double kvVehDLA, double desVehDLA);
+
+// Writes "VehicleRatios.html" and "LoadRatioResults.txt" of a two-span study, both or
+// neither; a failure is reported in a box naming the file and gives false.
+bool WriteContinuousReports(const SimpleStudyInput& input, bool autoHeadway, const SimpleStudyResult& result);
+
 // What the ad-hoc dialog shows after a study of one span.
 struct AdHocDisplay {
     std::string kvMoment, kvShear;           // "0.0"

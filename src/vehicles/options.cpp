@@ -177,11 +177,13 @@ std::optional<std::vector<std::string>> OptionsVehicleNames()
     });
 }
 
-std::optional<std::vector<CellPair>> DLAGridCells()
+std::optional<std::vector<CellPair>> DLAGridCells(bool* tooLong)
 {
-    return Reported<std::vector<CellPair>>([] {
+    if (tooLong) *tooLong = false;
+    return Reported<std::vector<CellPair>>([tooLong] {
         const std::filesystem::path file = FactorTablePath(kDLATableFile);
         const std::vector<CurvePoint> points = ReadDLAPointsForForm(file);
+        if (points.size() > kDLAGridRows && tooLong) *tooLong = true;
         if (points.size() > kDLAGridRows)
             throw FactorTableError(file, "The factor table \"" + file.filename().string() + "\" holds " +
                                              std::to_string(points.size()) +

@@ -92,8 +92,9 @@ std::optional<std::vector<std::string>> OptionsVehicleNames();
 // The three tables as the grids show them; a table that cannot be read (or a DLA table
 // of more than 13 points) is reported in a box naming the file, and nothing is returned.
 inline constexpr size_t kDLAGridRows = 13;
-// The DLA points, frequency with one decimal and DLA with two.
-std::optional<std::vector<CellPair>> DLAGridCells();
+// The DLA points, frequency with one decimal and DLA with two; `tooLong` tells whether the
+// table was refused for holding more points than the grid.
+std::optional<std::vector<CellPair>> DLAGridCells(bool* tooLong = nullptr);
 std::optional<PhiTableCells> PhiGridCells();
 // The NT points, widths as the file writes them and factors with three decimals.
 std::optional<std::vector<CellPair>> NTGridCells();

@@ -196,6 +196,8 @@ std::string DescriptionWithoutMarks(const std::string& description)
 
 bool VehicleExists(VehicleLibrary library, const std::string& name, const std::filesystem::path& databaseFolder)
 {
+    // A library without its list holds no vehicle yet; the save creates the list.
+    if (!StoreFileExists(LibraryListFile(library, databaseFolder))) return false;
     for (const VehicleListEntry& entry : ReadVehicleList(library, ListStart::FirstLine, databaseFolder))
         if (SameVehicleName(entry.Name, name)) return true;
     return false;

@@ -110,7 +110,8 @@ struct SavedVehicle {
     std::vector<double> AxleDistances;   // m behind axle 1, axles 1 to n (element 0 unused)
 };
 
-// Whether the list holds a record whose name matches (design list read from line 1).
+// Whether the list holds a record whose name matches (design list read from line 1); a
+// list that does not exist holds none.
 bool VehicleExists(VehicleLibrary library, const std::string& name, const std::filesystem::path& databaseFolder = {});
 
 // Saves a vehicle: every record of a matching name is removed from both files, then the

@@ -237,12 +237,12 @@ TEST_F(ReviewDisplayTest, RestrictionLabelsAndColours)
         Rgb colour;
     };
     const Case recommended[] = {
-        {"OK", "OK", kGreen},
-        {"10 kph Edge", "10 kph left lane", kYellow},
-        {"5 kph Centre", "5 kph down centre", kOrange},
-        {"Overloaded", "Overloaded", kRed},
-        {"10 kph Edge [Vu]", "10 kph Edge [Vu]", kLightGrey},
-        {"overloaded", "overloaded", kLightGrey},
+        {"OK", "OK", kRgbGreen},
+        {"10 kph Edge", "10 kph left lane", kRgbYellow},
+        {"5 kph Centre", "5 kph down centre", kRgbOrange},
+        {"Overloaded", "Overloaded", kRgbRed},
+        {"10 kph Edge [Vu]", "10 kph Edge [Vu]", kRgbLightGrey},
+        {"overloaded", "overloaded", kRgbLightGrey},
     };
     for (const Case& c : recommended) {
         ResultRecord r = Moment();
@@ -254,11 +254,11 @@ TEST_F(ReviewDisplayTest, RestrictionLabelsAndColours)
         EXPECT_EQ(v.lblRecomendedRestriction.visible, false);
     }
     const Case overrides[] = {
-        {"OK", "OK", kGreen},
-        {"10 kph left lane", "10 kph left lane", kYellow},
-        {"5 kph down centre", "5 kph down centre", kOrange},
-        {"Overloaded", "Overloaded", kRed},
-        {"10 kph Edge", "10 kph Edge", kLightGrey},
+        {"OK", "OK", kRgbGreen},
+        {"10 kph left lane", "10 kph left lane", kRgbYellow},
+        {"5 kph down centre", "5 kph down centre", kRgbOrange},
+        {"Overloaded", "Overloaded", kRgbRed},
+        {"10 kph Edge", "10 kph Edge", kRgbLightGrey},
     };
     for (const Case& c : overrides) {
         ResultRecord r = Moment();
@@ -298,7 +298,7 @@ TEST_F(ReviewDisplayTest, NoValueDisplayHidesTheValuesAndLeavesTheirTexts)
               &v.lblSS})
             EXPECT_EQ(c->visible, false) << code;
         EXPECT_EQ(v.lblRecRestriction.text, "OVERHEAD RESTRICTION 4m");
-        EXPECT_EQ(v.lblRecRestriction.background, kWhite);
+        EXPECT_EQ(v.lblRecRestriction.background, kRgbWhite);
         for (const ControlView* c : {&v.lblGSCHead, &v.lblMC, &v.lblMC5, &v.lblFactor, &v.lblM1, &v.lblM2, &v.lblM3,
                                      &v.lblULSfactor, &v.frmlinkdetails})
             EXPECT_FALSE(c->text.has_value()) << code;

@@ -241,37 +241,38 @@ TEST_F(RouteAssembly, StructurePositionsOutsideTheCountAreSkipped)
 }
 
 // A standard route of 30,000 links whose link claims 30,000 structures in "KVL1.txt"
-// asks the counts alone for nearly a billion places: the table is sized from the
-// records "KVL2.txt" holds, and a route whose records would fill more places than any
-// real one is refused with a message naming the file.
-TEST_F(RouteAssembly, HugeCountsSizeTheTableFromTheRecordsOrAreRefused)
+// would ask the counts for nearly a billion places: refused, naming the files. Counts
+// a route can bear size the table from the records "KVL2.txt" holds.
+TEST_F(RouteAssembly, HugeCountsAreRefusedAndTheTableIsSizedFromTheRecords)
 {
     const int links = 30000;
     std::vector<std::string> routeLinks{"\"Route No\",\"Position\",\"Link No\""};
     for (int p = 1; p <= links; ++p) routeLinks.push_back("\"R9\",\"" + std::to_string(p) + "\",\"900901\"");
     WriteLines(Db("KVR2.txt"), routeLinks);
-    WriteLines(Db("KVL1.txt"), {"\"Link No\",\"Link Name\",\"Abbreviated Name\",\"No of Structures\"",
-                                "\"900901\",\"Ivy - Jon\",\"I - J\",\"30000\""});
+    const auto linkList = [&](int count) {
+        WriteLines(Db("KVL1.txt"), {"\"Link No\",\"Link Name\",\"Abbreviated Name\",\"No of Structures\"",
+                                    "\"900901\",\"Ivy - Jon\",\"I - J\",\"" + std::to_string(count) + "\""});
+    };
     WriteLines(Db("KVL2.txt"), {"\"Link No\",\"Position\",\"Structure No\"", "\"900901\",\"1\",\"S1\"",
                                 "\"900901\",\"3\",\"S3\""});
     gRouteHeader.RouteNumber = "R9";
     gRouteHeader.NumLinks = links;
+    linkList(30000);
+    ui.Answer(vbOK);
     ASSERT_TRUE(LoadStandardRoute());
-    EXPECT_EQ(gRouteLinks[links].NumStructures, 30000);
+    const std::string& text = ui.Shown().at(0).text;
+    EXPECT_NE(text.find("KVL2.txt"), std::string::npos) << text;
+    EXPECT_NE(text.find("the structure counts of KVL1.txt cannot be right"), std::string::npos) << text;
+    EXPECT_LE(gLinkPlans.Size(), 1u);
+
+    // Thirty structures a link: the table holds the three positions the records fill.
+    linkList(30);
+    ASSERT_TRUE(LoadStandardRoute());
+    EXPECT_EQ(gRouteLinks[links].NumStructures, 30);
     EXPECT_EQ(gLinkPlans.Upper(1), 3);
     EXPECT_EQ(LinkPlanNumber(links, 3), "S3");
     EXPECT_EQ(LinkPlanNumber(links, 2), "");
-    EXPECT_EQ(LinkPlanNumber(links, 29999), "");
-
-    std::vector<std::string> plans{"\"Link No\",\"Position\",\"Structure No\""};
-    for (int p = 1; p <= 30000; ++p) plans.push_back("\"900901\",\"" + std::to_string(p) + "\",\"S" + std::to_string(p) + "\"");
-    WriteLines(Db("KVL2.txt"), plans);
-    ui.Answer(vbOK);
-    EXPECT_FALSE(LoadLinkPlanNumbers());
-    const std::string& text = ui.Shown().at(0).text;
-    EXPECT_NE(text.find("KVL2.txt"), std::string::npos) << text;
-    EXPECT_NE(text.find("cannot be right"), std::string::npos) << text;
-    EXPECT_LE(gLinkPlans.Size(), 1u);
+    EXPECT_EQ(LinkPlanNumber(links, 29), "");
 }
 
 TEST_F(RouteAssembly, LinksWithoutStructuresLeaveTheTableAlone)

@@ -17,7 +17,7 @@ TEST_F(StructureFormTest, ShearReactionDialogEditsASpanComment)
         SCOPED_TRACE(set);
         ASSERT_TRUE(ShearReactionModel::CanOpen(set, 1));
         ShearReactionModel dialog;
-        dialog.Load(set, ShearReactionModel::SpanOfBox(form.Page(set).txtSpanNo), form);
+        dialog.Load(set, ShearReactionModel::SpanOfBox(form.Page(set).txtSpanNo), form.rtbComments);
         EXPECT_EQ(dialog.txtComments, "group 1 set " + std::to_string(set));
         dialog.txtComments = "*V=450 *R=300";
         dialog.OK(form);
@@ -26,7 +26,7 @@ TEST_F(StructureFormTest, ShearReactionDialogEditsASpanComment)
     }
     // Cancel: the edits are dropped.
     ShearReactionModel dialog;
-    dialog.Load(1, 1, form);
+    dialog.Load(1, 1, form.rtbComments);
     dialog.txtComments = "edited";
     EXPECT_EQ(gSpanNotes(1, 1).Comment, "*V=450 *R=300");
 }
@@ -53,7 +53,7 @@ TEST_F(StructureFormTest, ShearReactionDialogEditsTheStructureComments)
     StructureFormModel form = Loaded();
     form.UpdateDisplay();
     ShearReactionModel dialog;
-    dialog.Load(0, 0, form);
+    dialog.Load(0, 0, form.rtbComments);
     EXPECT_EQ(dialog.txtComments, "one\r\ntwo three");
     dialog.txtComments = "one\r\ntwo *V=12";
     gPlan.Comments2 = "left over";
@@ -65,7 +65,7 @@ TEST_F(StructureFormTest, ShearReactionDialogEditsTheStructureComments)
     // On a continuous structure with two sets the comments box warns of the marker.
     SetContinuousStructure();
     form.UpdateDisplay();
-    dialog.Load(0, 0, form);
+    dialog.Load(0, 0, form.rtbComments);
     dialog.txtComments = "*R=90";
     ui.Answer(vbOK);
     dialog.OK(form);

@@ -269,6 +269,25 @@ TEST_F(VehicleEditors, AnUnreadableLibraryIsReportedAndNothingChanges)
     EXPECT_NE(ui.MessageTexts().back().find("Design Vehicles.txt (Design vehicle list)"), std::string::npos);
 }
 
+TEST_F(VehicleEditors, TheFirstSaveCreatesMissingLibraryFiles)
+{
+    for (const char* file : {kDesignVehiclesFile, kDesignVehicleDetailsFile, kLegalVehiclesFile, kLegalVehicleDetailsFile})
+        std::filesystem::remove(Db(file));
+    for (VehicleLibrary library : {VehicleLibrary::Design, VehicleLibrary::Legal}) {
+        VehicleEditor editor(library);
+        editor.Open(true);
+        TypeT44(editor);
+        ui.Answer(vbOK);
+        EXPECT_TRUE(editor.SaveClicked());
+    }
+    EXPECT_EQ(ui.MessageTexts(), (Texts{"Design Vehicle data has been saved", "Legal Vehicle data has been saved"}));
+    EXPECT_EQ(Lines(Db(kDesignVehiclesFile)).front(), kDesignHeader);
+    EXPECT_EQ(Lines(Db(kLegalVehiclesFile)).size(), 3u);
+    EXPECT_EQ(Lines(Db(kLegalVehicleDetailsFile)).size(), 5u);
+    EXPECT_TRUE(FindDesignVehicle("T44").found());
+    EXPECT_TRUE(FindLegalVehicle("T44").found());
+}
+
 TEST_F(VehicleEditors, OnlyEditorsSave)
 {
     gEditPrivilege = false;

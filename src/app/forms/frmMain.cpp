@@ -1,9 +1,17 @@
 #include "app/forms/frmMain.h"
 
 #include "app/forms/frmKVVPreview.h"
+#include "app/forms/frmAbout.h"
+#include "app/forms/frmAccessPrivileges.h"
+#include "app/forms/frmSetScreenResolution.h"
 #include "app/forms/frmSectionEntry.h"
 #include "app/main_commands.h"
 #include "app/startup.h"
+#include "network/forms/frmSelectKVL.h"
+#include "network/forms/frmSelectKVR.h"
+#include "results/forms/frmChangeRestriction.h"
+#include "results/forms/frmSectionResults.h"
+#include "results/forms/results_commands.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/ui.h"
 #include "results/route_reports.h"
@@ -254,6 +262,7 @@ frmMain::frmMain()
     BuildToolbar();
 
     RegisterForm("frmSectionEntry", [] { return new frmSectionEntry(); }, true);
+    RegisterForm("frmSectionResults", [] { return new frmSectionResults(); }, true);
     RegisterForm("frmSectionPlan", [] { return new frmSectionPlan(); }, true);
     RegisterForm("frmSectionOptions", [] { return new frmSectionOptions(); }, true);
     RegisterForm("frmStructDatabaseTable", [] { return new frmStructDatabaseTable(); }, false);
@@ -514,6 +523,7 @@ void frmMain::Toolbar1_ButtonClick(int index)
     case 9: mnuUpdatePlanUpdateBridgeStructureData_Click(); break;
     case 11: mnuBeginAnalysis_Click(); break;
     case 12: mnuReviewRestrictions_Click(); break;
+    case 13: ReportsTabButton(); break;
     case 14: mnuFactoredMomentEnvelopes_Click(); break;
     case 16: mnuCreateEditLinkData_Click(); break;
     case 17: mnuCreateNonStdRoute_Click(); break;
@@ -558,8 +568,8 @@ void frmMain::mnuRecoverData_Click() { RecoverData(); }
 
 // ---- Edit --------------------------------------------------------------------------------
 
-void frmMain::mnuMinute_Click() {}
-void frmMain::mnuRestrictions_Click() {}
+void frmMain::mnuMinute_Click() { EditMinuteCommand(); }
+void frmMain::mnuRestrictions_Click() { ReviewRestrictionsCommand(); }
 void frmMain::mnuKVApplicationsData_Click()
 {
     gApplicationSaved = false;
@@ -628,11 +638,13 @@ void frmMain::mnuEditStdRouteFromDB_Click()
     ShowForm("frmSectionEntry");
     FrontForm("frmSectionEntry");
     JobForm()->SetTab(2);
+    ShowStandardRouteList(this);
 }
 
 void frmMain::mnuDeleteKVR_Click()
 {
     if (!EditCheck()) return;
+    ShowStandardRouteListModeless(this);
 }
 
 void frmMain::mnuEditRoute_Click()
@@ -670,6 +682,7 @@ void frmMain::mnuCreateEditLinkData_Click()
 void frmMain::mnuDeleteLink_Click()
 {
     if (!EditCheck()) return;
+    ShowLinkListForDeletion(this);
 }
 
 void frmMain::mnuListAllLinks_Click() { WriteLinkRouteList(2); }
@@ -698,20 +711,20 @@ void frmMain::mnuBeginAnalysis_Click()
 
 // ---- Reports and Print ------------------------------------------------------------------------
 
-void frmMain::mnuReviewRestrictions_Click() {}
-void frmMain::mnuViewEditPrintMinute_Click() {}
+void frmMain::mnuReviewRestrictions_Click() { ReviewRestrictionsCommand(); }
+void frmMain::mnuViewEditPrintMinute_Click() { ViewEditPrintMinuteCommand(); }
 void frmMain::mnuCreateBlankMinute_Click() { PrintBlankMinute(); }
-void frmMain::mnuRestrictedBridgeList_Click() {}
-void frmMain::mnuAllBridgesOnRoute_Click() {}
-void frmMain::mnuFactoredMomentEnvelopes_Click() {}
-void frmMain::mnuUnfactoredMomentEnvelopes_Click() {}
-void frmMain::mnuPrintMinute_Click() {}
+void frmMain::mnuRestrictedBridgeList_Click() { BridgeListCommand(true); }
+void frmMain::mnuAllBridgesOnRoute_Click() { BridgeListCommand(false); }
+void frmMain::mnuFactoredMomentEnvelopes_Click() { EnvelopesTabCommand(); }
+void frmMain::mnuUnfactoredMomentEnvelopes_Click() { EnvelopesTabCommand(); }
+void frmMain::mnuPrintMinute_Click() { PrintMinuteCommand(); }
 void frmMain::mnuPrintRouteData_Click() { PrintReportRoute(2); }
 void frmMain::mnuPrintVehicleData_Click() { PrintVehicleData(); }
-void frmMain::mnuPrintRestrictedBridgeList_Click() {}
-void frmMain::mnuPrintAllBridges_Click() {}
-void frmMain::mnuPrintFactoredMomentEnvelopes_Click() {}
-void frmMain::mnuPrintUnfactoredMVEnvelopes_Click() {}
+void frmMain::mnuPrintRestrictedBridgeList_Click() { BridgeListCommand(true); }
+void frmMain::mnuPrintAllBridges_Click() { PrintAllBridgesCommand(); }
+void frmMain::mnuPrintFactoredMomentEnvelopes_Click() { PrintEnvelopesCommand(); }
+void frmMain::mnuPrintUnfactoredMVEnvelopes_Click() { PrintEnvelopesCommand(); }
 void frmMain::mnuPrintLogFile_Click() { PrintLogFile(); }
 void frmMain::mnuPrintStructureData_Click() {}
 
@@ -756,15 +769,16 @@ void frmMain::mnudefaultdistributionfactors_Click() { ShowOptionsTab(*this, 2, f
 void frmMain::mnuDLA_Click() { ShowOptionsTab(*this, 3, false); }
 void frmMain::mnuPhi_Click() { ShowOptionsTab(*this, 4, true); }
 void frmMain::mnuEditNTMomentRestrictionFactors_Click() { ShowOptionsTab(*this, 5, true); }
-void frmMain::mnuSetScreenResolution_Click() {}
-void frmMain::mnuSecuritySettings_Click() {}
-void frmMain::mnuSummaryReportHeadings_Click() {}
+void frmMain::mnuSetScreenResolution_Click() { ShowSetScreenResolution(this); }
+// Switched off for everybody but the administrator; the dialog's save checks again.
+void frmMain::mnuSecuritySettings_Click() { ShowAccessPrivileges(this); }
+void frmMain::mnuSummaryReportHeadings_Click() { SummaryHeadingsCommand(); }
 
 // ---- Help ------------------------------------------------------------------------------------------
 
 void frmMain::mnuUserGuide_Click() { ShowHelpFile("Index.htm"); }
 void frmMain::mnuHowTo_Click() { ShowHelpFile("HowTo-Index.htm"); }
 void frmMain::mnuKeywordSearch_Click() { ShowHelpFile("Keywords.htm"); }
-void frmMain::mnuAbout_Click() {}
+void frmMain::mnuAbout_Click() { ShowAboutBox(this); }
 
 } // namespace orvex

@@ -121,6 +121,7 @@ frmSectionEntry::frmSectionEntry() : model_(JobEntry())
         });
 
     WireVehicleTab();
+    ConnectRouteTab();
     Form_Load();
 }
 

@@ -1,5 +1,12 @@
 #include "structures/forms/frmSectionPlan.h"
 
+#include "structures/forms/frmDistributionFactors.h"
+#include "structures/forms/frmKFactors.h"
+#include "structures/forms/frmShearReactionCheck.h"
+#include "structures/forms/frmSpanNoteHelp.h"
+#include "structures/forms/frmSupportTypes.h"
+#include "structures/forms/structure_widgets.h"
+
 #include "app/forms/frmMain.h"
 #include "platform/qt/cell_editor.h"
 #include "platform/qt/control_events.h"
@@ -151,14 +158,6 @@ void ShowStructureListForLoading()
     main->FrontForm("frmSelectVAZ");
 }
 
-QString DisplayedComments(const std::string& text)
-{
-    QString shown = ToQt(text);
-    shown.replace("\r\n", "\n");
-    shown.replace('\r', '\n');
-    return shown;
-}
-
 } // namespace
 
 // ---- Building ---------------------------------------------------------------------------------
@@ -305,7 +304,7 @@ QWidget* frmSectionPlan::BuildStructuralDataTab()
 
     auto* comments = new QVBoxLayout;
     comments->addWidget(new QLabel("Comments:"));
-    rtbComments = Named(new QPlainTextEdit, "rtbComments");
+    rtbComments = Named(new CommentsBox, "rtbComments");
     comments->addWidget(rtbComments);
     comments->addWidget(Label("Add  *WSF=.. to the Comments field if a unique allowable Working Stress Factor is to be "
                               "used in the Ratio Check."));
@@ -522,6 +521,23 @@ void frmSectionPlan::Connect()
         if (!showing_) Run([this] { model_.rtbComments_Change(); });
     });
 
+    // The structure dialogs.
+    connect(cmdShearReact, &QPushButton::clicked, this, [this] {
+        ReadFromDisplay();
+        frmShearReactionCheck::Open(0, 0);
+    });
+    for (int set = 1; set <= 2; ++set) {
+        QLineEdit* spanNo = Cap[static_cast<size_t>(set - 1)].txtSpanNo;
+        connect(Cap[static_cast<size_t>(set - 1)].cmdShearReactCheck, &QPushButton::clicked, this, [spanNo, set] {
+            frmShearReactionCheck::Open(set, ShearReactionModel::SpanOfBox(FromQt(spanNo->text())));
+        });
+    }
+    connect(cmdEnterKfactors, &QPushButton::clicked, this, [] { frmKFactors::Open(); });
+    connect(cmdDistributionFactors, &QPushButton::clicked, this, [] { frmDistributionFactors::ShowDialog(); });
+    connect(cmdSpanNoteAttributes, &QPushButton::clicked, this, [] { frmSpanNoteHelp::ShowDialog(); });
+    for (QPushButton* button : {cmdDisplaySupportTypes, cmdInfoOnHinges})
+        connect(button, &QPushButton::clicked, this, [] { frmSupportTypes::ShowDialog(); });
+
     const auto addVehicle = [this](bool design) {
         Run([this, design] {
             // The editor opens modal for a new vehicle; the lists are read again on its return.
@@ -692,53 +708,6 @@ void frmSectionPlan::Run(const std::function<void()>& procedure)
     if (running_ == 0) ShowModel();
 }
 
-std::string frmSectionPlan::CommentsText() const
-{
-    const QString shown = rtbComments->toPlainText();
-    if (shown == commentsShown_) return commentsSet_;
-    // Typed line breaks are CR LF, as the form has always stored them.
-    return FromQt(shown).empty() ? std::string() : [&] {
-        std::string text;
-        for (char c : FromQt(shown)) {
-            if (c == '\n') text += '\r';
-            text += c;
-        }
-        return text;
-    }();
-}
-
-void frmSectionPlan::ShowComments()
-{
-    if (model_.rtbComments == commentsSet_ && rtbComments->toPlainText() == commentsShown_) return;
-    commentsSet_ = model_.rtbComments;
-    commentsShown_ = DisplayedComments(commentsSet_);
-    if (rtbComments->toPlainText() != commentsShown_) rtbComments->setPlainText(commentsShown_);
-}
-
-void frmSectionPlan::ReadGrid(FlexGrid* grid, GridModel& model) const
-{
-    model.SetRows(grid->Rows());
-    model.SetCols(grid->Cols());
-    for (int r = 0; r < grid->Rows(); ++r)
-        for (int c = 0; c < grid->Cols(); ++c) model.SetTextMatrix(r, c, grid->TextMatrix(r, c));
-    model.Row = grid->Row();
-    model.Col = grid->Col();
-}
-
-void frmSectionPlan::ShowGrid(const GridModel& model, FlexGrid* grid)
-{
-    if (grid->Cols() != model.Cols()) grid->SetCols(model.Cols());
-    if (grid->Rows() != model.Rows()) grid->SetRows(model.Rows());
-    for (int r = 0; r < model.Rows(); ++r)
-        for (int c = 0; c < model.Cols(); ++c) {
-            if (grid->TextMatrix(r, c) != model.TextMatrix(r, c)) grid->SetTextMatrix(r, c, model.TextMatrix(r, c));
-            // Every column of the capacity grids is centred.
-            if (grid == grdSpan) continue;
-            if (QTableWidgetItem* item = grid->item(r, c); item && item->textAlignment() != Qt::AlignCenter)
-                item->setTextAlignment(Qt::AlignCenter);
-        }
-}
-
 void frmSectionPlan::ReadSpanTable()
 {
     GridModel& grid = model_.itGridSpanDetails;
@@ -818,10 +787,10 @@ void frmSectionPlan::ReadWidgets()
     m.chkServicability = chkServicability->isChecked();
     m.chkClearancesOnly = chkClearancesOnly->isChecked();
     m.chkExcludeVehFactor = chkExcludeVehFactor->isChecked();
-    m.rtbComments = CommentsText();
+    m.rtbComments = rtbComments->Text();
 
     ReadSpanTable();
-    ReadGrid(grdSpan, m.grdSpan);
+    ReadGridModel(grdSpan, m.grdSpan);
     m.txtSpansTotal = FromQt(txtSpansTotal->text());
     m.txtGroupTotal = FromQt(txtGroupTotal->text());
     m.txtLengthTotal = FromQt(txtLengthTotal->text());
@@ -830,8 +799,8 @@ void frmSectionPlan::ReadWidgets()
     for (size_t i = 0; i < 2; ++i) {
         CapacityWidgets& w = Cap[i];
         CapacityPage& page = m.Cap[i];
-        ReadGrid(w.grdSS, page.grdSS);
-        ReadGrid(w.grdCS, page.grdCS);
+        ReadGridModel(w.grdSS, page.grdSS);
+        ReadGridModel(w.grdCS, page.grdCS);
         page.txtSpanNo = FromQt(w.txtSpanNo->text());
         page.txtSpanComment = FromQt(w.txtSpanComment->text());
         page.txtSym = FromQt(w.txtSym->text());
@@ -889,11 +858,11 @@ void frmSectionPlan::ShowModel()
     chkServicability->setChecked(m.chkServicability);
     chkClearancesOnly->setChecked(m.chkClearancesOnly);
     chkExcludeVehFactor->setChecked(m.chkExcludeVehFactor);
-    ShowComments();
+    if (rtbComments->Text() != m.rtbComments) rtbComments->SetText(m.rtbComments);
     cmdShearReact->setEnabled(m.cmdShearReactEnabled);
 
     ShowSpanTable();
-    ShowGrid(m.grdSpan, grdSpan);
+    ShowGridModel(m.grdSpan, grdSpan, false);
     SetBoxText(txtSpansTotal, m.txtSpansTotal);
     SetBoxText(txtGroupTotal, m.txtGroupTotal);
     SetBoxText(txtLengthTotal, m.txtLengthTotal);
@@ -906,8 +875,8 @@ void frmSectionPlan::ShowModel()
         const CapacityPage& page = m.Cap[i];
         w.frameSS->setVisible(page.frameSSVisible);
         w.frameCS->setVisible(page.frameCSVisible);
-        ShowGrid(page.grdSS, w.grdSS);
-        ShowGrid(page.grdCS, w.grdCS);
+        ShowGridModel(page.grdSS, w.grdSS, true);
+        ShowGridModel(page.grdCS, w.grdCS, true);
         SetBoxText(w.txtSpanNo, page.txtSpanNo);
         w.lblSpanLabel->setText(ToQt(page.lblSpanLabel));
         SetBoxText(w.txtSpanComment, page.txtSpanComment);

@@ -26,6 +26,7 @@ class QTableWidget;
 
 namespace orvex {
 
+class CommentsBox;
 class FlexGrid;
 
 class frmSectionPlan : public QWidget {
@@ -78,7 +79,7 @@ public:
     QPushButton *cmdAddDesignVehicle = nullptr, *cmdAddLegalVehicle = nullptr;
     QRadioButton *optBridge = nullptr, *optCulvert = nullptr, *optConcretePipe = nullptr, *optArmco = nullptr;
     QCheckBox *chkServicability = nullptr, *chkClearancesOnly = nullptr, *chkExcludeVehFactor = nullptr;
-    QPlainTextEdit* rtbComments = nullptr;
+    CommentsBox* rtbComments = nullptr;
     QPushButton *cmdShearReact = nullptr, *cmdInfoOnHinges = nullptr, *cmdStructureDataOk = nullptr,
                 *cmdStructureDataHelp = nullptr;
     // Tab 2
@@ -131,21 +132,13 @@ private:
     void Run(const std::function<void()>& procedure);
     void ReadWidgets();
     void ShowModel();
-    void ShowGrid(const GridModel& model, FlexGrid* grid);
-    void ReadGrid(FlexGrid* grid, GridModel& model) const;
     void ShowSpanTable();
     void ReadSpanTable();
-    std::string CommentsText() const;
-    void ShowComments();
     void SpanTableEdited(int tableRow);
 
     StructureFormModel model_;
     bool showing_ = false;
     int running_ = 0;
-    // The comments as last set, and the text the box showed for them: an unedited box
-    // gives back the text it was given, byte for byte.
-    std::string commentsSet_;
-    QString commentsShown_;
     std::vector<std::string> designItemsShown_, legalItemsShown_;
 };
 

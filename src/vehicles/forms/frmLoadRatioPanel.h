@@ -27,6 +27,8 @@ class QRadioButton;
 
 namespace orvex {
 
+class frmLoadRatioContBeamOpts;
+
 class frmLoadRatioPanel : public QWidget, public LoadRatioPanelHooks {
     Q_OBJECT
 public:
@@ -79,6 +81,9 @@ public:
 
     // LoadRatioPanelHooks
     void SetSecondVehicleTitle(const std::string& vehicleName) override;
+
+    // The continuous-options dialog while it exists (hidden after its OK).
+    frmLoadRatioContBeamOpts* contOptionsDialog = nullptr;
 
 public slots:
     void cmdBeginAnalysis_Click();
@@ -178,6 +183,26 @@ private:
     void EnsureColumns(size_t count);
     frmLoadRatioPanel* panel_;
     QGridLayout* table_ = nullptr;
+};
+
+// "Continuous Beam Analysis Options": no close button; OK hides it, Cancel destroys it.
+class frmLoadRatioContBeamOpts : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmLoadRatioContBeamOpts(frmLoadRatioPanel* panel);
+    QLineEdit *txtStartAxleNumb = nullptr, *txtTandemAxleSpacing = nullptr, *txtVehMovementInc = nullptr;
+    QCheckBox* chkAutoCalcHeadway = nullptr;
+    QPushButton *cmdOK = nullptr, *cmdCancel = nullptr, *cmdHelpButton = nullptr;
+    ContBeamOptions Values() const;
+    void Show(const ContBeamOptions& options);
+public slots:
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    // It closes only through its buttons: Escape does nothing.
+    void reject() override {}
+
+private:
+    frmLoadRatioPanel* panel_;
 };
 
 // Shows the panel (one a program), beside the job entry form.

@@ -493,6 +493,20 @@ void frmSectionOptions::ShowCriteria()
     lblM3criterion->setText(ToQt(captions.M3));
 }
 
+void frmSectionOptions::showEvent(QShowEvent* event)
+{
+    // The first showing places the form towards the right of the main window, near its top.
+    if (!placed_) {
+        placed_ = true;
+        QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+        if (QWidget* area = frame->parentWidget()) {
+            const int left = (area->width() - frame->width()) * 3 / 4;
+            frame->move(std::max(left, 0), 100 / kTwipsPerPixel);
+        }
+    }
+    QWidget::showEvent(event);
+}
+
 bool frmSectionOptions::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
@@ -536,8 +550,7 @@ void frmSectionOptions::ReadDLATable()
 {
     grdDLA->SetTextMatrix(0, 0, "Frequency");
     grdDLA->SetTextMatrix(0, 1, "DLA Value");
-    const auto rows = DLAGridCells();
-    dlaRead_ = rows.has_value();
+    const auto rows = DLAGridCells(&dlaTooLong_);
     if (rows) {
         // Rows below the table keep what they held.
         for (size_t i = 0; i < rows->size(); ++i) {
@@ -618,7 +631,7 @@ void frmSectionOptions::cmdSaveTable_Click()
 {
     switch (SSTabMain->currentIndex()) {
     case 3: {
-        if (!gIsAdministrator || dlaRead_) {
+        if (!gIsAdministrator || !dlaTooLong_) {
             std::vector<CellPair> rows;
             for (int r = 1; r < grdDLA->Rows(); ++r) rows.emplace_back(grdDLA->TextMatrix(r, 0), grdDLA->TextMatrix(r, 1));
             SaveTable(kDLATableFile, DLATableText(rows));

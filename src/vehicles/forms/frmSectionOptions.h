@@ -108,6 +108,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* BuildSettingsTab();
@@ -124,7 +125,8 @@ private:
     void ReadNTTable();
     void ShowCriteria();
     void Unload();
-    bool dlaRead_ = false; // the grid holds a DLA table the file could give whole
+    bool dlaTooLong_ = false; // the DLA table holds more points than the grid: not shown, not saved
+    bool placed_ = false;
 };
 
 } // namespace orvex

@@ -8,6 +8,7 @@
 #include "store/job.h"
 #include "store/security.h"
 #include "structures/forms/frmSectionPlan.h"
+#include "structures/forms/structure_widgets.h"
 #include "structures/structure_form_fixture.h"
 
 #include <QApplication>

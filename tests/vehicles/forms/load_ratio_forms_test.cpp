@@ -3,6 +3,8 @@
 // rendered to a PNG when ORVEX_SCREENSHOTS names a folder.
 #include "vehicles/forms/frmLoadRatioPanel.h"
 
+#include "vehicles/forms/frmDesignVehicle.h"
+
 #include "platform/qt/render_png.h"
 #include "platform/scripted_ui.h"
 #include "platform/system.h"
@@ -97,7 +99,7 @@ TEST_F(LoadRatioForms, PanelRunsAStudyAndClosesBackToTheJob)
     EXPECT_EQ(panel->lstStandardEnvelopes->count(), 1);
     EXPECT_FALSE(panel->cmdSetDLAfactors->isEnabled());
     EXPECT_FALSE(panel->cmdDisplayReport->isEnabled());
-    EXPECT_FALSE(panel->chkAnalyseContBridge->isEnabled());
+    EXPECT_FALSE(panel->cmdContBeamAnalysisOpts->isEnabled());
     EXPECT_TRUE(panel->fraStandardSpans->isVisibleTo(panel));
     EXPECT_FALSE(panel->fraSpanRange->isVisibleTo(panel));
     RenderToPng(panel, "frmLoadRatioPanel");
@@ -193,6 +195,95 @@ TEST_F(LoadRatioForms, PickersDialogsAndTheAdHocTable)
     adhoc.cmdClose->click();
     panel->cmdClose->click();
     QApplication::processEvents();
+}
+
+TEST_F(LoadRatioForms, ContinuousModeAndItsOptionsDialog)
+{
+    test::TempInstall::Write(install.database / "LoadRatio-Moment Infl Line-Mid Supt.txt",
+                             test::TempInstall::Read(std::filesystem::path(ORVEX_DATA) / "Database" /
+                                                     "LoadRatio-Moment Infl Line-Mid Supt.txt"));
+    auto* panel = ShowLoadRatioPanel();
+    panel->chkAnalyseContBridge->setChecked(true);
+    EXPECT_TRUE(panel->cmdContBeamAnalysisOpts->isEnabled());
+    EXPECT_FALSE(panel->cmdInterpolate->isEnabled());
+    ASSERT_EQ(panel->lstStandardVehicles->count(), 5); // A160, HS20, M1600, S1600, T44 (no P100)
+    EXPECT_EQ(panel->lstStandardEnvelopes->count(), 0);
+    panel->chkIncludeDLAfactors->setChecked(true);
+    panel->chkUseTwoKVvehicles->setChecked(true);
+    panel->cmdContBeamAnalysisOpts->click();
+    auto* dialog = panel->contOptionsDialog;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->chkAutoCalcHeadway->isChecked());
+    EXPECT_EQ(dialog->txtVehMovementInc->text(), "20");
+    RenderToPng(dialog, "frmLoadRatioContBeamOpts");
+    dialog->txtVehMovementInc->setText("9");
+    ui.Answer(vbOK);
+    dialog->cmdOK->click();
+    EXPECT_EQ(ui.Shown().back().text,
+              "WARNING!  The vehicle movement increment is too large.  (1/20 of span is a reasonable value)");
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->txtVehMovementInc->setText("10");
+    dialog->cmdOK->click();
+    EXPECT_FALSE(dialog->isVisible());
+
+    panel->optSingleSpan->setChecked(true);
+    panel->txtSingleSpan->setText("20");
+    panel->cmdBeginAnalysis->click();
+    const std::vector<std::string> text = ReadAllLines(install.temp / "LoadRatioResults.txt");
+    EXPECT_EQ(text[3], "\"Continuous Beam Analysis: Ratios of negative mid-support moments\"");
+    EXPECT_EQ(text[5], "\"(DL not included: Reduced axle widths used: Auto headway calculated: DLA applied: Vehicle "
+                       "Factor = 1.0)\"");
+    RenderToPng(panel, "frmLoadRatioPanel_continuous");
+
+    // An envelope in the list is refused.
+    panel->model.envelopes = {"ENV1 - Test envelope"};
+    panel->ShowModel();
+    ui.Answer(vbOK);
+    panel->cmdBeginAnalysis->click();
+    EXPECT_EQ(ui.Shown().back().text, "ERROR!\r\nCannot perform continuous beam analysis with envelopes in list.\r\n"
+                                      "Delete all envelopes from list then re-analyse.");
+    // Unticked without saved settings: both lists empty. Close writes no settings.
+    panel->chkAnalyseContBridge->setChecked(false);
+    EXPECT_EQ(panel->lstStandardVehicles->count(), 0);
+    panel->chkAnalyseContBridge->setChecked(true);
+    panel->cmdClose->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(std::filesystem::exists(install.temp / "LoadRatio Settings.txt"));
+}
+
+TEST_F(LoadRatioForms, ThePickersEditOpensTheDesignVehicleEditor)
+{
+    auto* panel = ShowLoadRatioPanel();
+    auto* picker = new frmLoadRatioVehList(panel);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    picker->show();
+    picker->lstStandardDesignVehicles->setCurrentRow(1); // HS20
+    picker->cmdEditVehicle->click();
+    QApplication::processEvents();
+    frmDesignVehicle* editor = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* e = qobject_cast<frmDesignVehicle*>(w); e && e->isVisible()) editor = e;
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->txtDesignVehName->text(), "HS20");
+    RenderToPng(editor, "frmDesignVehicle_from_picker");
+    editor->close();
+    QApplication::processEvents();
+    panel->cmdClose->click();
+    QApplication::processEvents();
+}
+
+TEST(LoadRatioContOptions, ChecksInOrder)
+{
+    const auto problem = [](const char* n, const char* S, const char* incs, int axles) {
+        return ContBeamOptionsProblem({n, S, incs, false}, axles);
+    };
+    EXPECT_EQ(problem("1", "0", "10", 5), "");
+    EXPECT_NE(problem("1", "0", "9", 5).find("movement increment"), std::string::npos);
+    EXPECT_EQ(problem("1", "50", "10", 5), "");
+    EXPECT_NE(problem("1", "50.5", "10", 5).find("tandem axle spacing"), std::string::npos);
+    EXPECT_NE(problem("1", "-1", "10", 5).find("tandem axle spacing"), std::string::npos);
+    EXPECT_EQ(problem("6", "0", "10", 5), "WARNING!  The tandem axle number 'n' is incorrect.  (Should be in the range 1 - 5)");
+    EXPECT_EQ(problem("1", "0", "10", 0), "WARNING!  The tandem axle number 'n' is incorrect.  (Should be in the range 1 - 0)");
 }
 
 } // namespace

@@ -178,6 +178,21 @@ TEST_F(OptionsForm, ADLATableTooLongForTheGridIsNeitherShownNorSaved)
     EXPECT_EQ(test::TempInstall::Read(install.program / kDLATableFile), dla);
 }
 
+TEST_F(OptionsForm, AMissingDLATableIsReportedAndCanBeWrittenFromTheGrid)
+{
+    std::filesystem::remove(install.program / kDLATableFile);
+    ui.Answer(vbOK);
+    form->SSTabMain->setCurrentIndex(3);
+    EXPECT_NE(ui.MessageTexts().back().find("DLA-FREQ.DAT"), std::string::npos);
+    form->grdDLA->SetTextMatrix(1, 0, "1.0");
+    form->grdDLA->SetTextMatrix(1, 1, "0.25");
+    gIsAdministrator = true;
+    ui.Answer(vbOK);
+    form->cmdSaveTable->click();
+    EXPECT_EQ(ui.MessageTexts().back(), "These factors have been successfully saved!");
+    EXPECT_EQ(ReadDLATable(install.program / kDLATableFile), (std::vector<CurvePoint>{{1.0, 0.25}}));
+}
+
 TEST_F(OptionsForm, OthersThanTheAdministratorAreRefused)
 {
     const ProgramDefaults before = gDefaults;

@@ -1,0 +1,38 @@
+#include "platform/qt/dialog_style.h"
+
+#include <QCloseEvent>
+#include <QPushButton>
+
+namespace orvex {
+
+NoControlBoxDialog::NoControlBoxDialog(QWidget* owner) : QDialog(owner)
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+}
+
+void NoControlBoxDialog::closeEvent(QCloseEvent* event)
+{
+    if (isVisible()) CloseBox();
+    // A CloseBox that keeps the dialog open keeps it open.
+    if (isVisible()) event->ignore();
+    else event->accept();
+}
+
+void SetBackColor(QWidget* form, const QColor& colour)
+{
+    form->setAutoFillBackground(true);
+    QPalette palette = form->palette();
+    palette.setColor(QPalette::Window, colour);
+    form->setPalette(palette);
+}
+
+void NoDefaultButtons(QWidget* form)
+{
+    for (QPushButton* button : form->findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+}
+
+} // namespace orvex

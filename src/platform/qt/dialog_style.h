@@ -1,0 +1,40 @@
+// What the forms engine gave a dialog by its properties and Qt does not: a window
+// without control box, a background colour, buttons that Enter does not press.
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+
+namespace orvex {
+
+// A dialog without control box: no close button in its title bar, and Escape does not
+// close it (a plain QDialog rejects on Escape). It closes only through its own buttons;
+// a close that comes from the window manager runs CloseBox(), the dialog's Cancel.
+class NoControlBoxDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit NoControlBoxDialog(QWidget* owner = nullptr);
+
+public slots:
+    // Escape (and anything else that would reject the dialog) does nothing.
+    void reject() override {}
+
+protected:
+    virtual void CloseBox() = 0;
+    void closeEvent(QCloseEvent* event) override;
+};
+
+// Fills the window's background with `colour`.
+void SetBackColor(QWidget* form, const QColor& colour);
+
+// No push button of `form` is a default button, so Enter in a text box presses none (a
+// QDialog otherwise makes its first such button the default).
+void NoDefaultButtons(QWidget* form);
+
+// The forms engine's palette colours the forms are named by.
+inline const QColor kLightYellow{255, 255, 192};
+inline const QColor kLightBlue{192, 192, 255};
+inline const QColor kPaleOrange{255, 224, 192};
+inline const QColor kTeal{0, 128, 128};
+
+} // namespace orvex

@@ -1,0 +1,102 @@
+#include "results/forms/results_commands.h"
+
+#include "app/forms/frmMain.h"
+#include "app/forms/frmSectionEntry.h"
+#include "app/main_commands.h"
+#include "platform/ui.h"
+#include "platform/vb_format.h"
+#include "results/forms/frmSectionResults.h"
+#include "results/forms/frmSummaryReportProforma.h"
+#include "results/forms/results_window_host.h"
+#include "store/job.h"
+#include "store/working_copy.h"
+
+#include <QTabWidget>
+
+namespace orvex {
+
+namespace {
+
+void Show(ResultsWindowHost& host)
+{
+    host.Show();
+    host.ZOrder();
+}
+
+} // namespace
+
+void EditMinuteCommand()
+{
+    ResultsWindowHost& host = ResultsHost();
+    host.SetTab(1);
+    host.Show();
+    host.Window()->LoadOldLog();
+    host.ZOrder();
+}
+
+void ReviewRestrictionsCommand()
+{
+    frmSectionResults::ReloadLastJob();
+    ResultsWindowHost& host = ResultsHost();
+    host.LoadLogFile();
+    host.SetTab(0);
+    host.Show();
+    host.DisplayResults();
+    host.ZOrder();
+}
+
+void ViewEditPrintMinuteCommand()
+{
+    if (Trim(gJobID.CompanyName).empty()) {
+        MsgBox("Incomplete data - you must enter a Company Name!", vbOKOnly);
+        return;
+    }
+    if (!ResultsCheck()) return;
+    ResultsHost().Window()->PrintSummaryReport();
+}
+
+void PrintMinuteCommand()
+{
+    if (!ResultsCheck()) return;
+    ResultsHost().Window()->PrintSummaryReport();
+}
+
+void BridgeListCommand(bool restrictedOnly)
+{
+    if (!ResultsCheck()) return;
+    ResultsHost().Window()->PrintReportAllBridges(restrictedOnly);
+}
+
+void PrintAllBridgesCommand()
+{
+    if (gJobID.CompanyName.empty() || !ResultsHost().Visible()) {
+        MsgBox("Report unavailable - analysis must first be performed!", vbOKOnly);
+        return;
+    }
+    // Only from the job entry form's Analysis Options tab; without the form, never.
+    frmMain* main = MainForm();
+    if (!main->IsLoaded("frmSectionEntry") || main->JobForm()->SSTabMain->currentIndex() != 3) return;
+    ResultsHost().Window()->PrintReportAllBridges(false);
+}
+
+void EnvelopesTabCommand()
+{
+    if (!ResultsCheck()) return;
+    ResultsHost().SetTab(2);
+}
+
+void PrintEnvelopesCommand()
+{
+    ResultsWindowHost& host = ResultsHost();
+    if (!host.Visible()) {
+        host.Window()->LoadOldLog();
+        Show(host);
+    }
+    host.SetTab(2);
+}
+
+void ReportsTabButton() { ResultsHost().SetTab(1); }
+
+void SummaryHeadingsCommand() { RunSummaryReportProforma(MainForm()); }
+
+} // namespace orvex

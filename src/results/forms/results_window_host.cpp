@@ -1,0 +1,110 @@
+#include "results/forms/results_window_host.h"
+
+#include "app/forms/frmMain.h"
+#include "results/forms/frmSectionResults.h"
+
+#include <QGuiApplication>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QTimer>
+
+namespace orvex {
+
+namespace {
+
+const QString kName = "frmSectionResults";
+ResultsWindowHost* gHost = nullptr;
+
+} // namespace
+
+ResultsWindowHost::ResultsWindowHost()
+{
+    gHost = this;
+    RegisterResultsWindow(this);
+}
+
+ResultsWindowHost::~ResultsWindowHost()
+{
+    if (gHost == this) {
+        gHost = nullptr;
+        RegisterResultsWindow(nullptr);
+    }
+}
+
+ResultsWindowHost& ResultsHost()
+{
+    if (!gHost) {
+        static ResultsWindowHost fallback;
+        if (!gHost) gHost = &fallback;
+    }
+    return *gHost;
+}
+
+frmSectionResults* ResultsWindowHost::Loaded() const
+{
+    frmMain* main = MainForm();
+    return main && main->IsLoaded(kName) ? static_cast<frmSectionResults*>(main->Form(kName)) : nullptr;
+}
+
+frmSectionResults* ResultsWindowHost::Window()
+{
+    if (frmSectionResults* window = Loaded()) return window;
+    frmMain* main = MainForm();
+    auto* window = static_cast<frmSectionResults*>(main->Form(kName));
+    // Cancel unloads the window once its click has finished.
+    window->unload = [main] {
+        if (QWidget* frame = main->Form(kName)->parentWidget()) frame->hide();
+        QTimer::singleShot(0, main, [main] { main->UnloadForm(kName); });
+    };
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        // The frame around the form's fixed size: its borders and title bar.
+        QStyleOptionTitleBar option;
+        option.initFrom(frame);
+        const int title = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame);
+        const int border = frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
+        frame->setFixedSize(window->width() + 2 * border, window->height() + title + border);
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const int screenWidth = screen ? screen->geometry().width() : 0;
+        frame->move(std::max((screenWidth - frame->width()) / 4, 0), 7);
+    }
+    return window;
+}
+
+void ResultsWindowHost::Unload()
+{
+    if (frmMain* main = MainForm()) main->UnloadForm(kName);
+}
+
+bool ResultsWindowHost::Visible()
+{
+    frmMain* main = MainForm();
+    return main && main->FormVisible(kName);
+}
+
+void ResultsWindowHost::Hide()
+{
+    if (frmMain* main = MainForm()) main->HideForm(kName);
+}
+
+void ResultsWindowHost::LoadLogFile() { Window()->LoadLogFile(); }
+void ResultsWindowHost::SetTab(int tab) { Window()->SetTab(tab); }
+
+void ResultsWindowHost::Show()
+{
+    Window();
+    MainForm()->ShowForm(kName);
+}
+
+void ResultsWindowHost::DisplayResults() { Window()->DisplayResults(); }
+
+void ResultsWindowHost::ZOrder()
+{
+    Window();
+    MainForm()->FrontForm(kName);
+}
+
+void ResultsWindowHost::Refresh() { Window()->repaint(); }
+
+} // namespace orvex

@@ -1,0 +1,282 @@
+#include "vehicles/load_ratio_continuous.h"
+
+#include "platform/paths.h"
+#include "platform/record_file.h"
+#include "platform/ui.h"
+#include "platform/vb_format.h"
+#include "store/helpers.h"
+#include "vehicles/load_ratio.h"
+#include "vehicles/load_ratio_reports.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvex {
+
+InfluenceTable ReadInfluenceTable(const std::filesystem::path& file)
+{
+    const auto fail = [&](const std::string& why) {
+        throw LoadRatioError("ERROR!" + std::string(vbCrLf) + "The influence line file " + file.string() + " " + why +
+                             vbCrLf + "No ratios have been calculated.");
+    };
+    InfluenceTable table;
+    try {
+        RecordReader reader(file);
+        for (int heading = 0; heading < 2; ++heading) {
+            if (reader.AtEndStrict()) fail("holds fewer than 101 records.");
+            reader.ReadLine();
+        }
+        for (int row = 1; row <= kInfluenceRows; ++row) {
+            if (reader.AtEnd()) fail("holds fewer than 101 records.");
+            const std::vector<Field> f = reader.ReadRecord(2);
+            const std::optional<double> x = StrictNumber(f[0].text);
+            const std::optional<double> ordinate = StrictNumber(f[1].text);
+            const std::string where = "(line " + std::to_string(f[0].line) + ")";
+            if (!x || !ordinate) fail("holds a value that is not a number " + where + ".");
+            if (row == 1 ? *x != 0 : !(*x > table.x.back())) fail("does not ascend from x/L = 0 " + where + ".");
+            table.x.push_back(*x);
+            table.ordinate.push_back(std::fabs(*ordinate));
+        }
+    } catch (const FileOpenError&) {
+        fail("cannot be opened.");
+    } catch (const RecordError& e) {
+        fail("cannot be read (line " + std::to_string(e.line) + ": " + e.problem + ").");
+    }
+    if (table.x.back() != 1) fail("does not end at x/L = 1.");
+    return table;
+}
+
+double InterpInflLine(const InfluenceTable& table, double xL)
+{
+    if (!(xL > 0)) return 0;
+    for (size_t i = 0; i < table.x.size(); ++i) {
+        if (xL > table.x[i]) continue;
+        if (xL == table.x[i] || i == 0) return table.ordinate[i];
+        return table.ordinate[i - 1] +
+               (xL - table.x[i - 1]) * (table.ordinate[i] - table.ordinate[i - 1]) / (table.x[i] - table.x[i - 1]);
+    }
+    return 0;
+}
+
+double CalcMidSupportMoment(const AxleTrain& train, double L, int increments, const InfluenceTable& table)
+{
+    if (!(L > 0) || increments < 1) return 0;
+    const int n = train.NumAxles();
+    const double step = L / increments;
+    const double end = (n > 0 ? train.AxlePosition[n] : 0) + 2 * L;
+    double result = 0;
+    for (long k = 1;; ++k) {
+        const double x = k * step;
+        if (!(x <= end)) break;
+        double sum = 0;
+        for (int a = 1; a <= n; ++a) {
+            double d = x - train.AxlePosition[a];
+            if (d <= 0) break;
+            if (d >= end) continue;
+            if (d > L) d = 2 * L - d;
+            if (d <= 0) continue;
+            sum += train.AxleForce[a] * InterpInflLine(table, d / L) * L;
+        }
+        if (sum > result) result = sum;
+    }
+    return result;
+}
+
+} // namespace orvex
+
+namespace orvex {
+
+namespace {
+
+constexpr double kPeakOrdinate = 0.0962; // the influence line's peak, for the point-load models
+
+bool Starts(const std::string& name, const char* prefix) { return name.rfind(prefix, 0) == 0; }
+
+} // namespace
+
+void VariableSpacing(const std::string& vehName, int userStart, double userSpacing, int& n, double& S)
+{
+    if (vehName == "DRKM") n = 1, S = 0;
+    else if (vehName == "HS20" || vehName == "AASHO" || vehName == "MS18") n = 2, S = 9.14;
+    else if (vehName == "T44") n = 3, S = 8.0;
+    else if (vehName == "S1600" || vehName == "M1600") n = 6, S = 50.0;
+    else n = userStart, S = userSpacing;
+}
+
+double SpacingSearchMoment(AxleTrain train, int n, double S, double L, int increments, const InfluenceTable& table)
+{
+    const int count = train.NumAxles();
+    if (n < 1 || n + 1 > count || increments < 1) return CalcMidSupportMoment(train, L, increments, table);
+    double gap = train.AxlePosition[n + 1] - train.AxlePosition[n];
+    const double step = (S - gap) / increments;
+    double M = 0;
+    // Each pass tries one spacing; a step of 0 or less would never reach S.
+    for (;;) {
+        M = std::max(M, CalcMidSupportMoment(train, L, increments, table));
+        if (!(step > 0)) break;
+        for (int a = n + 1; a <= count; ++a) train.AxlePosition[a] += step;
+        gap += step;
+        if (!(train.AxlePosition[n] + gap < 2 * L && gap <= S)) break;
+    }
+    return M;
+}
+
+double HeadwaySearchMoment(AxleTrain train, int firstAxles, double headway, double L, int increments,
+                           const InfluenceTable& table)
+{
+    const int count = train.NumAxles();
+    if (!(headway > 0) || increments < 1 || firstAxles < 1 || firstAxles >= count)
+        return CalcMidSupportMoment(train, L, increments, table);
+    const double step = headway / increments;
+    double current = headway;
+    double M = 0;
+    for (;;) {
+        for (int a = firstAxles + 1; a <= count; ++a) train.AxlePosition[a] += step;
+        current += step;
+        M = std::max(M, CalcMidSupportMoment(train, L, increments, table));
+        if (train.AxlePosition[firstAxles] + current > 2 * L) break;
+    }
+    return M;
+}
+
+double ContDesignMoment(const DesignColumnVehicle& vehicle, const std::string& vehName, bool starred, int n, double S,
+                        double L, int increments, const InfluenceTable& table)
+{
+    double M;
+    if (vehName == "A160") M = kPeakOrdinate * 160 * L;
+    else if (S == 0) M = CalcMidSupportMoment(vehicle.train, L, increments, table);
+    else M = SpacingSearchMoment(vehicle.train, n, S, L, increments, table);
+    bool lane = false;
+    if (vehName == "HS20" && L > 8.53) {
+        M = std::max(M, 9.334 * (L * L) / 8 + 2 * kPeakOrdinate * 80 * L);
+        lane = true;
+    } else if (Starts(vehName, "T44") && L > 10) {
+        const double P = starred ? 150 : 106;
+        M = std::max(M, 12.5 * (L * L) / 8 + 2 * kPeakOrdinate * P * L);
+        lane = true;
+    }
+    if (Starts(vehName, "T44") && !starred) M = std::max(M, kPeakOrdinate * 140 * L);
+    // A library UDL stands with the axles, never with a lane model.
+    if (!lane && vehicle.UDL > 0) M = M + vehicle.UDL * (L * L) / 8;
+    return M;
+}
+
+SimpleStudyResult ComputeContSpanLoadRatios(const ContStudyInput& input)
+{
+    const SimpleStudyInput& in = input.base;
+    SimpleStudyResult r;
+    r.desVehDLA = in.settings.DesVehDLA == 0 ? kDefaultDesignVehicleDLA : in.settings.DesVehDLA;
+    const std::string nl = vbCrLf;
+
+    std::optional<std::vector<double>> standard;
+    std::filesystem::path tableFile;
+    try {
+        standard = ReadStandardSpans(FileIn(in.dataDirectory, kStandardSpansFile, "DataDirectory"));
+        tableFile = FileIn(in.dataDirectory, kInfluenceLineFile, "DataDirectory");
+    } catch (const EmptySettingError&) {
+    }
+    if (!standard)
+        throw LoadRatioError("ERROR!" + nl + "The file  'LoadRatio Standard Spans.txt'  does not exist!" + nl +
+                             "Contact Varden at Dunmar for assistance.");
+    int missing = 1;
+    if (!tableFile.empty()) CheckFileExists(tableFile, missing, 0);
+    if (missing)
+        throw LoadRatioError("ERROR!" + nl + "The file  'LoadRatio-Moment Infl Line-Mid Supt.txt'  is missing from the "
+                             "Database!" + nl + "Contact Varden at Dunmar for assistance.");
+    const InfluenceTable table = ReadInfluenceTable(tableFile);
+    if (input.movementIncs < 1)
+        throw LoadRatioError("ERROR!" + nl + "The number of vehicle movement increments must be at least 1." + nl +
+                             "No ratios have been calculated.");
+
+    r.standardSpans = *standard;
+    r.spans = SpanSet(in.spanMode, in.firstSpan, in.lastSpan, in.spanIncrement, r.standardSpans);
+    r.rows = in.rows;
+    for (size_t j = 0; j < r.rows.size(); ++j) {
+        if (UCase(r.rows[j].name) == "T44") {
+            ComparisonRow starred = r.rows[j];
+            starred.name += "*";
+            r.rows.insert(r.rows.begin() + static_cast<long>(j) + 1, starred);
+            break;
+        }
+    }
+
+    // The Kavari train with axle 1 at 0.
+    AxleTrain kv = StudyKavariTrain(in);
+    if (kv.NumAxles() > 0) {
+        const double first = kv.AxlePosition[1];
+        for (int a = 1; a <= kv.NumAxles(); ++a) kv.AxlePosition[a] -= first;
+    }
+    const int firstAxles = std::max<int>(in.jobVehicle.NumberOfAxles, 0);
+    std::vector<CurvePoint> dlaTable;
+    if (in.includeDLA && in.settings.KVVehDLA == 0) {
+        try {
+            dlaTable = ReadDLATable(FactorTablePath(kDLATableFile));
+        } catch (const FactorTableError& e) {
+            throw LoadRatioError("ERROR!  " + std::string(e.what()) + nl + "No ratios have been calculated.");
+        }
+    }
+    const size_t spanCount = r.spans.size();
+    for (size_t i = 0; i < spanCount; ++i) {
+        const double L = r.spans[i];
+        double M = 0;
+        if (L > 0) {
+            const double lastFirst = firstAxles > 0 && firstAxles <= kv.NumAxles() ? kv.AxlePosition[firstAxles] : 0;
+            if (input.autoHeadway && in.useTwoVehicles && 2 * L > lastFirst + in.headway)
+                M = HeadwaySearchMoment(kv, firstAxles, in.headway, L, input.movementIncs, table);
+            else
+                M = CalcMidSupportMoment(kv, L, input.movementIncs, table);
+        }
+        const double F = in.includeDLA && L > 0 ? KVDLAFactor(L, in.settings.KVVehDLA, dlaTable) : 1;
+        r.kvMoment.push_back(F * M);
+        r.kvMomentStatic.push_back(M);
+    }
+
+    const size_t columns = r.rows.size();
+    const auto blank = [&] {
+        return std::vector<std::vector<std::optional<double>>>(spanCount, std::vector<std::optional<double>>(columns));
+    };
+    r.desMoment = blank();
+    r.momentRatio = blank();
+    for (size_t j = 0; j < columns; ++j) {
+        bool starred = false;
+        const std::string vehName = ColumnVehicleName(r.rows[j].name, starred);
+        int n = 0;
+        double S = 0;
+        VariableSpacing(vehName, input.startAxle, input.tandemSpacing, n, S);
+        const DesignColumnVehicle vehicle = ReadDesignColumn(in.dataDirectory, vehName);
+        // The plain T44 is NAASRA, its starred copy AUSTROADS, W7 NAASRA, whatever the dialog says.
+        const DesignDLAClass dlaClass = DesignDLAClassOf(vehName, starred, 2);
+        if (in.includeDLA) r.rows[j].name += DLASymbol(dlaClass);
+        const double phi = in.includeDeadLoad ? GetPhiFactor(vehName, 1) : 10000;
+        for (size_t i = 0; i < spanCount; ++i) {
+            const double L = r.spans[i];
+            if (!(L > 0)) {
+                r.desMoment[i][j] = 0;
+                continue;
+            }
+            const double F = in.includeDLA ? DesignDLAFactor(dlaClass, L, r.desVehDLA) : 1;
+            const double des = ContDesignMoment(vehicle, vehName, starred, n, S, L, input.movementIncs, table) * F;
+            r.desMoment[i][j] = des;
+            if (des == 0) continue;
+            r.momentRatio[i][j] = in.includeDeadLoad ? CalcRatioWithDL(phi, L, des, r.kvMoment[i]) : r.kvMoment[i] / des;
+        }
+    }
+    r.completed = true;
+    return r;
+}
+
+SimpleStudyResult CalcContSpanLoadRatios(const ContStudyInput& input)
+{
+    SimpleStudyResult r;
+    try {
+        r = ComputeContSpanLoadRatios(input);
+    } catch (const LoadRatioError& e) {
+        MsgBox(e.what());
+        return {};
+    }
+    if (WriteContinuousReports(input.base, input.autoHeadway, r))
+        OpenLoadRatioPages(input.base.tempDir, input.base.browser);
+    return r;
+}
+
+} // namespace orvex

@@ -1,0 +1,76 @@
+// The moment at the middle support of two equal spans under a moving axle train, from
+// the influence line of "LoadRatio-Moment Infl Line-Mid Supt.txt" (database folder):
+// the pieces of the two-span load-ratio study.
+#pragma once
+
+#include "analysis/simple_span.h"
+#include "vehicles/load_ratio.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace orvex {
+
+inline constexpr const char* kInfluenceLineFile = "LoadRatio-Moment Infl Line-Mid Supt.txt";
+inline constexpr int kInfluenceRows = 101;
+
+// The table's 101 rows: x/L as read and the magnitude of the ordinate (moment / span).
+struct InfluenceTable {
+    std::vector<double> x;
+    std::vector<double> ordinate;
+};
+
+// Reads the first 101 records after the two heading lines. Throws LoadRatioError, naming
+// the file and the line, when the file cannot be read, holds fewer records, a field that
+// is not a number, or x/L that does not ascend from 0 to 1.
+InfluenceTable ReadInfluenceTable(const std::filesystem::path& file);
+
+// The ordinate at x/L: 0 at or below 0 and above the last row, a row's own value at its
+// x/L, a straight line between rows otherwise.
+double InterpInflLine(const InfluenceTable& table, double xL);
+
+// The largest hogging moment (kN.m, never below 0) at the middle support of two spans of
+// L m as the train moves on in steps of L / increments, its front axle from one step
+// past the left support until the whole train has left. A span of 0 or less gives 0;
+// `increments` must be at least 1.
+double CalcMidSupportMoment(const AxleTrain& train, double L, int increments, const InfluenceTable& table);
+
+// ---- The two-span study --------------------------------------------------------------
+
+struct ContStudyInput {
+    SimpleStudyInput base;       // the fifteen arguments, the job vehicle and the settings
+    int startAxle = 1;           // n: the variable spacing lies after axle n
+    bool autoHeadway = false;
+    double tandemSpacing = 0;    // S, m: the largest variable spacing
+    int movementIncs = 20;       // steps a span
+};
+
+// The variable spacing of a design vehicle: n and S by its name (upper case, no "*"),
+// else the dialog's.
+void VariableSpacing(const std::string& vehName, int userStart, double userSpacing, int& n, double& S);
+
+// The largest moment of a design train whose axles n + 1 on move back from their own gap
+// towards S in `increments` equal steps (a train with fewer than n + 1 axles, or a step of
+// 0 or less, is taken as it stands).
+double SpacingSearchMoment(AxleTrain train, int n, double S, double L, int increments, const InfluenceTable& table);
+
+// The largest moment of two Kavari vehicles as the second falls back from the entered
+// headway in steps of headway / increments, the entered one not tried, until the gap
+// reaches past both spans. `firstAxles` counts the first vehicle's axles.
+double HeadwaySearchMoment(AxleTrain train, int firstAxles, double headway, double L, int increments,
+                           const InfluenceTable& table);
+
+// The design moment of a column on a span before its DLA factor: A160's 0.0962 x 160 L,
+// the axle train (with its spacing search), the HS20 and T44 lane models, T44's 140 kN,
+// and the UDL where no lane model applies.
+double ContDesignMoment(const DesignColumnVehicle& vehicle, const std::string& vehName, bool starred, int n, double S,
+                        double L, int increments, const InfluenceTable& table);
+
+// The study's numbers (no boxes, no files). Throws LoadRatioError where a run must end.
+// The result's moment tables are filled; its shear tables stay empty.
+SimpleStudyResult ComputeContSpanLoadRatios(const ContStudyInput& input);
+
+// CalcContSpanLoadRatios: the numbers, the page and text file, the page in the browser.
+SimpleStudyResult CalcContSpanLoadRatios(const ContStudyInput& input);
+
+} // namespace orvex

@@ -1,0 +1,206 @@
+// The two-span study against the three-moment equation (the shipped influence line,
+// 20 increments unless said): the searches, the design models, the guards that end
+// every run, and the report lines.
+#include "vehicles/load_ratio_continuous.h"
+
+#include "vehicles/load_ratio_fixture.h"
+#include "vehicles/load_ratio_reports.h"
+
+#include <gtest/gtest.h>
+
+namespace orvex {
+namespace {
+
+using test::Train;
+
+InfluenceTable Demo() { return ReadInfluenceTable(std::filesystem::path(ORVEX_DATA) / "Database" / kInfluenceLineFile); }
+
+TEST(LoadRatioContinuousModels, SearchesAndDesignModels)
+{
+    const InfluenceTable t = Demo();
+    // Gap 2.0 rising by 0.4 towards 10: the best gap tried is 8.8 m, one axle in each span
+    // near the peak of the line: 192.108.
+    EXPECT_NEAR(SpacingSearchMoment(Train({100, 100}, {0, 2}), 1, 10, 10, 20, t), 192.108, 1e-9);
+    // A step of 0 (S equal to the own gap) tries the own spacing alone.
+    EXPECT_NEAR(SpacingSearchMoment(Train({100, 100}, {0, 2}), 1, 2, 10, 20, t),
+                CalcMidSupportMoment(Train({100, 100}, {0, 2}), 10, 20, t), 1e-12);
+    // Fewer than n + 1 axles: the train as it stands.
+    EXPECT_NEAR(SpacingSearchMoment(Train({100}, {0}), 1, 10, 10, 20, t), 96.0, 1e-9);
+
+    // Two one-axle vehicles, headway 2 rising by 0.1: the best is 8.2 m, 192.222; the entered
+    // 2 m is not tried.
+    EXPECT_NEAR(HeadwaySearchMoment(Train({100, 100}, {0, 2}), 1, 2, 10, 20, t), 192.222, 1e-9);
+    // A headway of 0 does not search.
+    EXPECT_NEAR(HeadwaySearchMoment(Train({100, 100}, {0, 0}), 1, 0, 10, 20, t),
+                CalcMidSupportMoment(Train({100, 100}, {0, 0}), 10, 20, t), 1e-12);
+
+    const DesignColumnVehicle none;
+    EXPECT_NEAR(ContDesignMoment(none, "A160", false, 1, 0, 10, 20, t), 0.0962 * 160 * 10, 1e-9); // 153.92
+    // 12.5 x 400 / 8 + 2 x 0.0962 x 106 x 20; starred with 150 kN.
+    EXPECT_NEAR(ContDesignMoment(none, "T44", false, 3, 8, 20, 20, t), 1032.888, 1e-9);
+    EXPECT_NEAR(ContDesignMoment(none, "T44", true, 3, 8, 20, 20, t), 1202.2, 1e-9);
+    // The 140 kN model, where no lane applies (10 m is not above 10).
+    EXPECT_NEAR(ContDesignMoment(none, "T44", false, 3, 8, 10, 20, t), 0.0962 * 140 * 10, 1e-9);
+    EXPECT_NEAR(ContDesignMoment(none, "T44", false, 3, 8, 20, 20, t) - 625, 407.888, 1e-9);
+    EXPECT_GT(1032.888, 0.0962 * 140 * 20); // 269.36 loses to the lane
+    // 9.334 x 400 / 8 + 2 x 0.0962 x 80 x 20.
+    EXPECT_NEAR(ContDesignMoment(none, "HS20", false, 2, 9.14, 20, 20, t), 774.54, 1e-9);
+    EXPECT_EQ(ContDesignMoment(none, "HS20", false, 2, 9.14, 8.53, 20, t), 0);
+    // A UDL adds where no lane model applies, and not where one does.
+    const DesignColumnVehicle udl{10, Train({100}, {0})};
+    EXPECT_NEAR(ContDesignMoment(udl, "X", false, 1, 0, 10, 20, t), 96 + 125, 1e-9);
+    EXPECT_NEAR(ContDesignMoment(udl, "HS20", false, 2, 9.14, 20, 20, t), 774.54, 1e-9);
+
+    int n = 0;
+    double S = 0;
+    VariableSpacing("HS20", 1, 0, n, S);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(S, 9.14);
+    VariableSpacing("ZZ", 4, 3.5, n, S);
+    EXPECT_EQ(n, 4);
+    EXPECT_EQ(S, 3.5);
+}
+
+class LoadRatioContinuousStudy : public test::LoadRatioTest {
+protected:
+    void SetUp() override
+    {
+        LoadRatioTest::SetUp();
+        std::filesystem::copy_file(std::filesystem::path(ORVEX_DATA) / "Database" / kInfluenceLineFile,
+                                   Db(kInfluenceLineFile));
+    }
+    ContStudyInput Cont(std::vector<ComparisonRow> rows, double span = 10)
+    {
+        ContStudyInput in;
+        in.base = Input(std::move(rows), span);
+        return in;
+    }
+};
+
+TEST_F(LoadRatioContinuousStudy, RatiosTheSplitAndTheGuards)
+{
+    // Two 98 kN axles 1.2 m apart: 0.98 x 189.168; P100 with S from the dialog (0): 96.
+    ContStudyInput in = Cont({{"T44", "1"}, {"P100", "1"}, {"A160", "1"}});
+    in.base.spanMode = 2;
+    in.base.firstSpan = 10;
+    in.base.lastSpan = 25;
+    in.base.spanIncrement = 4;
+    SimpleStudyResult r = ComputeContSpanLoadRatios(in);
+    EXPECT_EQ(r.spans, (std::vector<double>{10, 14, 18, 22, 25}));
+    ASSERT_EQ(r.rows.size(), 4u); // T44 split without DLA
+    EXPECT_EQ(r.rows[1].name, "T44*");
+    EXPECT_NEAR(r.kvMoment[0], 0.98 * 189.168, 1e-9);
+    EXPECT_NEAR(*r.desMoment[0][2], 96, 1e-9);
+    EXPECT_NEAR(*r.momentRatio[0][2], 0.98 * 189.168 / 96, 1e-12);
+    EXPECT_NEAR(*r.momentRatio[0][3], 0.98 * 189.168 / 153.92, 1e-12);
+
+    // With DLA: the plain T44 NAASRA (1.3 at 10 m), the starred AUSTROADS, A160 fixed.
+    in.base.includeDLA = true;
+    in.base.settings.T44DLAMethod = 1; // not read by this study
+    r = ComputeContSpanLoadRatios(in);
+    EXPECT_EQ(r.rows[0].name, "T44 (2)");
+    EXPECT_EQ(r.rows[1].name, "T44* (3)");
+    EXPECT_EQ(r.rows[3].name, "A160 (6)");
+    EXPECT_NEAR(*r.desMoment[0][0], 1.3 * 134.68, 1e-9);
+    EXPECT_NEAR(r.kvMoment[0], 1.2 * 0.98 * 189.168, 1e-9);
+
+    // Guards: a span of 0 gives no moments and no ratios; increments below 1 end the run.
+    in.base.spanMode = 3;
+    in.base.firstSpan = 0;
+    r = ComputeContSpanLoadRatios(in);
+    EXPECT_EQ(r.kvMoment[0], 0);
+    EXPECT_FALSE(r.momentRatio[0][0]);
+    in.movementIncs = 0;
+    EXPECT_THROW(ComputeContSpanLoadRatios(in), LoadRatioError);
+    // A zero headway with the automatic headway ends.
+    in.movementIncs = 20;
+    in.base.firstSpan = 10;
+    in.base.useTwoVehicles = in.base.secondSameAsFirst = in.autoHeadway = true;
+    in.base.headway = 0;
+    EXPECT_TRUE(ComputeContSpanLoadRatios(in).completed);
+
+    std::filesystem::remove(Db(kInfluenceLineFile));
+    try {
+        ComputeContSpanLoadRatios(in);
+        FAIL();
+    } catch (const LoadRatioError& e) {
+        EXPECT_EQ(std::string(e.what()), "ERROR!\r\nThe file  'LoadRatio-Moment Infl Line-Mid Supt.txt'  is missing "
+                                         "from the Database!\r\nContact Varden at Dunmar for assistance.");
+    }
+}
+
+TEST_F(LoadRatioContinuousStudy, ARangeWithDLAAndASecondVehicle)
+{
+    // Two trains of two 98 kN axles 1.2 m apart, 17 m between them: axles at 0, 1.2, 18.2
+    // and 19.4 m. From the three-moment line, stepping 0.5 m on 2 x 10 m, the best is
+    // 185.5385 (on 2 x 14 m, 0.7 m steps: 418.637968); the Kavari DLA is 1.2 (10.8 and
+    // 7.7 Hz are past the curve's end). A160 at 1.3: 0.0962 x 160 x L x 1.3.
+    ContStudyInput in = Cont({{"A160", "1"}});
+    in.base.spanMode = 2;
+    in.base.firstSpan = 10;
+    in.base.lastSpan = 14;
+    in.base.spanIncrement = 4;
+    in.base.includeDLA = true;
+    in.base.useTwoVehicles = in.base.secondSameAsFirst = true;
+    in.base.headway = 17;
+    in.base.job.KVVDescription = "Twin ten";
+    const SimpleStudyResult r = CalcContSpanLoadRatios(in);
+    ASSERT_TRUE(r.completed);
+    EXPECT_NEAR(r.kvMomentStatic[0], 185.5385, 1e-9);
+    EXPECT_NEAR(r.kvMomentStatic[1], 418.637968, 1e-9);
+    const std::vector<std::string> text = ReadAllLines(Temp("LoadRatioResults.txt"));
+    ASSERT_EQ(text.size(), 16u);
+    EXPECT_EQ(text[1], "\"Two Twin ten vehicles at headway of 17 m\"");
+    EXPECT_EQ(text[7], " Span, KVV(1),A160 (6)");
+    // 222.6462 / 200.096 and 502.3656 / 280.1344.
+    EXPECT_EQ(text[10], "10.000, -222.6, 1.11");
+    EXPECT_EQ(text[11], "14.000, -502.4, 1.79");
+    const std::vector<std::string> page = ReadAllLines(Temp("VehicleRatios.html"));
+    EXPECT_NE(std::find(page.begin(), page.end(), "    <td align=\"center\"><h5>-502.4</td></h5>"), page.end());
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    EXPECT_EQ(launcher.launches[0][1], Temp("VehicleRatios.html").string());
+}
+
+TEST_F(LoadRatioContinuousStudy, ReportLines)
+{
+    ContStudyInput in = Cont({{"T44", "1"}, {"A160", "1"}});
+    in.base.includeDLA = true;
+    in.base.job.KVVDescription = "Twin ten";
+    SimpleStudyResult r;
+    r.rows = {{"T44 (2)", "1"}, {"T44* (3)", "1"}, {"A160 (6)", "1"}};
+    r.spans = {10};
+    r.kvMoment = {812.44};
+    r.momentRatio = {{1.234, 0.981, std::nullopt}};
+    r.desVehDLA = 1.3;
+    ASSERT_TRUE(WriteContinuousReports(in.base, false, r));
+    const std::vector<std::string> text = ReadAllLines(Temp("LoadRatioResults.txt"));
+    EXPECT_EQ(text, (std::vector<std::string>{
+                        "\"ORVEX: Load Ratio Module\"", "\"Twin ten\"", "",
+                        "\"Continuous Beam Analysis: Ratios of negative mid-support moments\"", "",
+                        "\"(DL not included: Full axle widths used: DLA applied: Vehicle Factor = 1.0)\"", "",
+                        " Span, KVV(1),T44 (2),T44* (3),A160 (6)", " (m), M(kN.m)", "", "10.000, -812.4, 1.23, 0.98, ", "",
+                        "\"LEGEND for DLA:  (1) Default ORVEX Curve;  (2) NAASRA 1976; (3) AUSTROADS 1992; (4) None; (5) "
+                        "User value = 1.3 (6) Fixed at 0.3\"",
+                        " ",
+                        "*  Indicates that the analysis of this T44 is based on AUSTROADS 1992 (the first is based on NAASRA "
+                        "1976)"}));
+    const std::vector<std::string> page = ReadAllLines(Temp("VehicleRatios.html"));
+    for (const char* line : {"    <td colspan=\"5\"><hr></td>", "    <td align=\"center\"><h4>KVV (1)</td></h4>",
+                             "    <td align=\"center\"><h4>T44*</td></h4>", "    <td align=\"center\"><h5>(3)</td></h5>",
+                             "    <td align=\"center\"><h5>-812.4</td></h5>",
+                             "<center><h5>DLA SYMBOLS:  (1) Default ORVEX Curve;  (2) NAASRA 1976; (3) AUSTROADS 1992 (6) "
+                             "Fixed at 0.3</h5></center>"})
+        EXPECT_NE(std::find(page.begin(), page.end(), line), page.end()) << line;
+
+    EXPECT_EQ(ContOptionsText(true, true, true, true, true, 0.9, false),
+              "(DL included: Reduced axle widths used: DLA applied: Auto headway calculated: Vehicle Factor = .9)");
+    EXPECT_EQ(ContOptionsText(false, false, false, true, false, 1, true),
+              "(DL not included: Full axle widths used: Auto headway calculated: DLA not applied: Vehicle Factor = 1.0)");
+    EXPECT_EQ(ContPageDLALegend({"S1600 (4)"}, 1.4, 1.3),
+              "DLA SYMBOLS:  (0) User DLA = 1.4;  (2) NAASRA 1976; (3) AUSTROADS 1992; (4) None (6) Fixed at 0.3");
+    EXPECT_EQ(ContKVLabel(false, 0, true), "KVV");
+    EXPECT_EQ(ContKVLabel(true, -1, false), "KVV");
+}
+
+} // namespace
+} // namespace orvex
