@@ -5,8 +5,13 @@
 #include "app/forms/frmAccessPrivileges.h"
 #include "app/forms/frmSetScreenResolution.h"
 #include "app/forms/frmSectionEntry.h"
+#include "app/forms/frmSelectKVVeh.h"
+#include "app/forms/library_forms.h"
 #include "app/main_commands.h"
 #include "app/startup.h"
+#include "network/forms/frmAddExtraRoad.h"
+#include "network/forms/frmRouteCreationOptions.h"
+#include "network/forms/frmRouteCreationPanel.h"
 #include "network/forms/frmSelectKVL.h"
 #include "network/forms/frmSelectKVR.h"
 #include "results/forms/frmChangeRestriction.h"
@@ -267,6 +272,7 @@ frmMain::frmMain()
     RegisterForm("frmSectionOptions", [] { return new frmSectionOptions(); }, true);
     RegisterForm("frmStructDatabaseTable", [] { return new frmStructDatabaseTable(); }, false);
     RegisterForm("frmKVVPreview", [] { return new frmKVVPreview(); }, true);
+    SetVehiclePreviewOpener(ShowKVVPreview);
 
     if (!TheMainForm()) TheMainForm() = this;
     RegisterMainWindow(this);
@@ -575,7 +581,7 @@ void frmMain::mnuKVApplicationsData_Click()
     gApplicationSaved = false;
     gStdRouteMode = false;
     gNewApplicationPending = false;
-    SavedApplicationList().Show();
+    TheLibraryForms().applications.ShowForDelete();
 }
 
 void frmMain::mnuEditLogFile_Click() { EditLogFile(); }
@@ -588,6 +594,7 @@ void frmMain::mnuSelectVehicleFromDB_Click()
 {
     JobFormOnTab(1);
     VehicleLibraryList().Show();
+    if (frmSelectKVVeh* list = TheLibraryForms().vehicles.Window()) list->raise();
 }
 
 void frmMain::mnuEditVehicleData_Click()
@@ -597,7 +604,7 @@ void frmMain::mnuEditVehicleData_Click()
 }
 
 void frmMain::mnuPrintKVVData_Click() { PrintReportVehicle(); }
-void frmMain::mnuDeleteVehicleFromDB_Click() { VehicleLibraryList().Show(); }
+void frmMain::mnuDeleteVehicleFromDB_Click() { TheLibraryForms().vehicles.ShowForDelete(); }
 void frmMain::mnuCreateNewDesignVehicle_Click() { ShowDesignVehicleEditor(this, true); }
 void frmMain::mnuEditExistingDesignVehicle_Click() { ShowDesignVehicleEditor(this, false); }
 void frmMain::mnuDeleteExistingDesignVehicle_Click() { ShowVehicleDeleteDialog(this, "DESIGN"); }
@@ -611,19 +618,21 @@ void frmMain::mnuCreateNonStdRoute_Click()
 {
     if (!EditCheck() || !ClearingQuestion()) return;
     EnableRouteEditButtons();
-    // The route creation choice (modal) leaves 1 (from links), 2 (from maps) or 0 here.
+    // The route creation choice leaves 1 (from links), 2 (from maps) or 0 here.
     gRouteCreationChoice = 0;
+    ShowRouteCreationOptions(this);
     if (gRouteCreationChoice == 1) {
         gStdRouteMode = true;
         gEditStdRouteMode = false;
         JobForm()->SetTab(2);
         ShowForm("frmSectionEntry");
-        // The route creation panel (modal) builds the route here.
+        ShowRouteCreationPanel(this);
         LoadLinkPlanNumbers();
         DisableRouteEntryButtons();
         JobEntryForm().UpdateDisplay();
         gJobID.RouteDescription = gRouteHeader.RouteName;
         gShowPlanNumbers = false;
+        JobForm()->cmdDispFullRoute_Click();
     } else if (gRouteCreationChoice == 2) {
         gStdRouteMode = true;
         gEditStdRouteMode = false;
@@ -702,7 +711,11 @@ void frmMain::mnuAnalysisPrintingOptions_Click()
     FrontForm("frmSectionEntry");
 }
 
-void frmMain::mnuAddRoad_Click() { gApplicationSaved = false; }
+void frmMain::mnuAddRoad_Click()
+{
+    gApplicationSaved = false;
+    ShowExtraRoads(this, true);
+}
 
 void frmMain::mnuBeginAnalysis_Click()
 {

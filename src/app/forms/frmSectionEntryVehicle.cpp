@@ -2,11 +2,13 @@
 // overlay edit box, and the tab's buttons, each handed to the job entry model.
 #include "app/forms/frmSectionEntry.h"
 
+#include "app/forms/frmKVVExists.h"
 #include "app/forms/frmKVVPreview.h"
 #include "platform/qt/cell_editor.h"
 #include "platform/qt/control_events.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/ui.h"
 #include "store/form_helpers.h"
 
 #include <QApplication>
@@ -175,7 +177,10 @@ void frmSectionEntry::Beep() { QApplication::beep(); }
 
 void frmSectionEntry::ShowKVVExists()
 {
-    // The existing-number prompt belongs to the vehicle library's windows.
+    ShowModal("frmKVVExists", [this] {
+        frmKVVExists prompt(this);
+        return prompt.exec();
+    });
 }
 
 void frmSectionEntry::ShowVehiclePreview() { ShowKVVPreview(); }

@@ -6,6 +6,8 @@
 #include "app/forms/frmSelectLinkOrRoute.h"
 #include "app/forms/frmSetScreenResolution.h"
 #include "app/route_tab.h"
+#include "network/forms/frmAddExtraRoad.h"
+#include "network/forms/frmManually.h"
 #include "network/forms/frmSelectKVL.h"
 #include "network/forms/frmSelectKVR.h"
 #include "platform/qt/cell_editor.h"
@@ -492,12 +494,12 @@ void frmSectionEntry::cmdSelectedStructures_Click()
 
 void frmSectionEntry::cmdManually_Click()
 {
-    ShowModal("frmManually", [] { return 0; }); // the route entry by hand, once it exists
+    ShowManualRouteEntry(this);
 }
 
 void frmSectionEntry::cmdAddExtraRoads_Click()
 {
-    // The extra-roads window (modeless, brought to the front) opens here once it exists.
+    ShowExtraRoads(window(), false);
 }
 
 void frmSectionEntry::cmdAddExtraPlans_Click()

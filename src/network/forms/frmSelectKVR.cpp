@@ -1,5 +1,6 @@
 #include "network/forms/frmSelectKVR.h"
 
+#include "network/forms/frmEditStandardRoute.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/ui.h"
@@ -17,12 +18,11 @@ namespace {
 constexpr int Px(int twips) { return twips / 15; }
 
 // After OK in standard-route editing: Yes opens the route editor; No asks for the list again.
-bool ConfirmEditedRoute()
+bool ConfirmEditedRoute(QWidget* owner)
 {
     if (!gEditStdRouteMode) return true;
     if (MsgBox("Are you sure that this the route you want to edit?", vbYesNo) != vbYes) return false;
-    // The route editor opens here once it exists.
-    ShowModal("frmEditStandardRoute", [] { return 0; });
+    ShowEditStandardRoute(owner);
     return true;
 }
 
@@ -166,7 +166,7 @@ bool ShowStandardRouteList(QWidget* owner, bool insertSection)
             return list.exec();
         });
         if (result != QDialog::Accepted) return false;
-        if (ConfirmEditedRoute()) return true;
+        if (ConfirmEditedRoute(owner)) return true;
     }
 }
 
@@ -175,7 +175,7 @@ void ShowStandardRouteListModeless(QWidget* owner)
     auto* list = new frmSelectKVR(owner);
     list->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(list, &QDialog::accepted, list, [owner] {
-        if (!ConfirmEditedRoute()) ShowStandardRouteList(owner);
+        if (!ConfirmEditedRoute(owner)) ShowStandardRouteList(owner);
     });
     list->show();
     list->raise();

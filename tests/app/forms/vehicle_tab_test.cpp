@@ -209,8 +209,11 @@ TEST_F(VehicleTab, SaveRefusesATakenNumberInAnyCaseAndAppendsANewOne)
     const std::string list = Lines("KVV1.txt"), before = Lines("KVV2.txt"), axles = Lines("KVV3.txt");
     ShowTwoAxles("abc");
     ASSERT_TRUE(Button("cmdKVVDataSaveToDB")->isEnabled());
+    ui.Dialog("frmKVVExists", [] { return 0; }); // cancelled
     Button("cmdKVVDataSaveToDB")->click();
-    EXPECT_TRUE(ui.Shown().empty());
+    ASSERT_EQ(ui.Shown().size(), 1u);
+    EXPECT_EQ(ui.Shown()[0].kind, ShownBox::Dialog);
+    ui.Clear();
     EXPECT_EQ(Lines("KVV1.txt"), list);
     EXPECT_EQ(Lines("KVV2.txt"), before);
     EXPECT_EQ(Lines("KVV3.txt"), axles);
