@@ -10,6 +10,8 @@
 #include "app/main_commands.h"
 #include "app/startup.h"
 #include "network/forms/frmAddExtraRoad.h"
+#include "network/forms/frmBuildLink.h"
+#include "network/forms/frmDivideLink.h"
 #include "network/forms/frmRouteCreationOptions.h"
 #include "network/forms/frmRouteCreationPanel.h"
 #include "network/forms/frmSelectKVL.h"
@@ -680,12 +682,14 @@ void frmMain::mnuCreateNewLink_Click()
 void frmMain::mnuDivideExistingLink_Click()
 {
     if (!EditCheck() || !EmptyJobCheck()) return;
+    frmDivideLink::Open();
 }
 
 void frmMain::mnuCreateEditLinkData_Click()
 {
     if (!EditCheck() || !EmptyJobCheck()) return;
     gLinkEditorMode = true;
+    frmBuildLink::Open();
 }
 
 void frmMain::mnuDeleteLink_Click()
