@@ -78,4 +78,11 @@ void ShowNotAuthorisedMessage()
            vbExclamation + vbOKOnly, "WARNING! Unauthorised Edit Privileges");
 }
 
+void ShowStructureDbNotAuthorisedMessage()
+{
+    MsgBox(std::string("You are not authorised to make changes to the structure database!") + vbCrLf +
+               "Please see your Database Administrator (UserName = " + gAdminUserName + ")",
+           vbExclamation + vbOKOnly, "ORVEX:  Unauthorised Edit Privileges");
+}
+
 } // namespace orvex

@@ -24,5 +24,8 @@ void CheckUserAuthorisation();
 
 // The shared refusal of a database edit.
 void ShowNotAuthorisedMessage();
+// The refusal of the link and route editors (the link list, the link builder and divider,
+// saving a route to the database), titled "ORVEX:  Unauthorised Edit Privileges".
+void ShowStructureDbNotAuthorisedMessage();
 
 } // namespace orvex

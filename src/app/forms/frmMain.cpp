@@ -6,6 +6,11 @@
 #include "app/forms/frmSectionEntry.h"
 #include "app/main_commands.h"
 #include "app/startup.h"
+#include "network/forms/frmAddExtraRoad.h"
+#include "network/forms/frmRouteCreationOptions.h"
+#include "network/forms/frmRouteCreationPanel.h"
+#include "network/forms/frmSelectKVL.h"
+#include "network/forms/frmSelectKVR.h"
 #include "results/forms/frmChangeRestriction.h"
 #include "results/forms/frmSectionResults.h"
 #include "results/forms/results_commands.h"
@@ -607,19 +612,21 @@ void frmMain::mnuCreateNonStdRoute_Click()
 {
     if (!EditCheck() || !ClearingQuestion()) return;
     EnableRouteEditButtons();
-    // The route creation choice (modal) leaves 1 (from links), 2 (from maps) or 0 here.
+    // The route creation choice leaves 1 (from links), 2 (from maps) or 0 here.
     gRouteCreationChoice = 0;
+    ShowRouteCreationOptions(this);
     if (gRouteCreationChoice == 1) {
         gStdRouteMode = true;
         gEditStdRouteMode = false;
         JobForm()->SetTab(2);
         ShowForm("frmSectionEntry");
-        // The route creation panel (modal) builds the route here.
+        ShowRouteCreationPanel(this);
         LoadLinkPlanNumbers();
         DisableRouteEntryButtons();
         JobEntryForm().UpdateDisplay();
         gJobID.RouteDescription = gRouteHeader.RouteName;
         gShowPlanNumbers = false;
+        JobForm()->cmdDispFullRoute_Click();
     } else if (gRouteCreationChoice == 2) {
         gStdRouteMode = true;
         gEditStdRouteMode = false;
@@ -634,11 +641,13 @@ void frmMain::mnuEditStdRouteFromDB_Click()
     ShowForm("frmSectionEntry");
     FrontForm("frmSectionEntry");
     JobForm()->SetTab(2);
+    ShowStandardRouteList(this);
 }
 
 void frmMain::mnuDeleteKVR_Click()
 {
     if (!EditCheck()) return;
+    ShowStandardRouteListModeless(this);
 }
 
 void frmMain::mnuEditRoute_Click()
@@ -676,6 +685,7 @@ void frmMain::mnuCreateEditLinkData_Click()
 void frmMain::mnuDeleteLink_Click()
 {
     if (!EditCheck()) return;
+    ShowLinkListForDeletion(this);
 }
 
 void frmMain::mnuListAllLinks_Click() { WriteLinkRouteList(2); }
@@ -695,7 +705,11 @@ void frmMain::mnuAnalysisPrintingOptions_Click()
     FrontForm("frmSectionEntry");
 }
 
-void frmMain::mnuAddRoad_Click() { gApplicationSaved = false; }
+void frmMain::mnuAddRoad_Click()
+{
+    gApplicationSaved = false;
+    ShowExtraRoads(this, true);
+}
 
 void frmMain::mnuBeginAnalysis_Click()
 {

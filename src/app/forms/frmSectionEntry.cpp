@@ -120,6 +120,7 @@ frmSectionEntry::frmSectionEntry() : model_(JobEntry())
             if (keyAscii == '"') keyAscii = 0;
         });
 
+    ConnectRouteTab();
     Form_Load();
 }
 

@@ -57,6 +57,34 @@ public:
     int AskNewApplication() override;
     void ShowChangeFactor() override;
     void ShowLoadRatioPanel() override;
+    void SetRouteGridHeadings() override;
+    void ShowRouteTab() override;
+    void RefreshRouteGridSelection() override;
+    void DispFullRoute() override { cmdDispFullRoute_Click(); }
+
+    // ---- Route tab (frmSectionEntry_route.cpp) ----
+    void cmdDispFullRoute_Click();
+    void grdRoute_Click();
+    void grdRoute_RowColChange();
+    void grdRoute_KeyPress(int& keyAscii);
+    void txtgrdSections_KeyPress(int& keyAscii);
+    void scrpic_Change();
+    void cmdTogglePlanNumbers_Click();
+    void cmdStandardRoute_Click();
+    void cmdInsAfter_Click();
+    void cmdAppendLink_Click();
+    void cmdInsertSection_Click();
+    void cmdRouteDelete_Click();
+    void cmdNewRoute_Click();
+    void cmdRouteOk_Click();
+    void cmdSaveToDatabase_Click();
+    void cmdEditAnotherRoute_Click();
+    void cmdSelectFromMaps_Click();
+    void cmdSelectedStructures_Click();
+    void cmdManually_Click();
+    void cmdAddExtraRoads_Click();
+    void cmdAddExtraPlans_Click();
+    void cmdPrintRoute_Click();
 
     // Public methods and buttons the main window presses.
     void cmdAnalysePrintSolve_Click();
@@ -134,6 +162,9 @@ private:
     void TakeAxleGrid();
     void ShowAxleGrid(const AxleGrid& grid);
     void SetAxleGridColWidths();
+    void ConnectRouteTab();
+    void RedrawRoute(int firstItem);
+    bool drawingRoute_ = false;
 
     JobEntryModel& model_;
     bool showing_ = false; // controls are being set from the model: their signals are not the user's

@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "platform/atomic_file.h"
 #include "platform/qt/render_png.h"
+#include "support/when_open.h"
 #include "store/job.h"
 #include "store/security.h"
 #include "store/settings.h"
@@ -29,16 +30,7 @@ namespace {
 
 using test::TempInstall;
 
-// Runs `act` on the modal dialog once it is open (the dialog's exec is waiting then).
-template <class Dialog>
-void WhenOpen(std::function<void(Dialog*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dialog) << "no such dialog open";
-        act(dialog);
-    });
-}
+using test::WhenOpen;
 
 void PressKey(QWidget* widget, int key)
 {
