@@ -1,5 +1,6 @@
 #include "network/route_editors.h"
 
+#include "app/job_entry.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
 #include "store/database_files.h"
@@ -181,6 +182,9 @@ void ManualRouteEntry::Focus(Box box, bool select)
 void ManualRouteEntry::ShowSection(const std::string& route)
 {
     JobEntryForm().UpdateDisplay();
+    // The refresh selects the route grid's current row as the section shown; the diagram
+    // shows the section being entered instead.
+    gSelectedSection = mSection;
     gShowSelectedSection = true;
     gSelectedSectionRoute = route;
     redrawDiagram = true;
@@ -207,7 +211,7 @@ bool ManualRouteEntry::RouteNumberEntered()
     if (!AppendStandardRoute(mRouteLinkCount)) return false;
 
     JobEntryForm().UpdateDisplay();
-    gSelectedSection = JobRouteLink(gRouteHeader.NumLinks).SectionNumber;
+    gSelectedSection = mSection = JobRouteLink(gRouteHeader.NumLinks).SectionNumber;
     gShowSelectedSection = true;
     gSelectedSectionRoute = Text1;
     redrawDiagram = true;
@@ -390,7 +394,7 @@ std::string AcceptExtraRoads(const std::string& beginText, const std::string& en
     const std::string end = MarkCouncilRoad(endText);
     gRouteHeader.ExtraRoadStart = beginText;
     gRouteHeader.ExtraRoadEnd = end;
-    return Trim(beginText) + " " + end;
+    return ExtraRoadsText(gRouteHeader);
 }
 
 } // namespace orvex

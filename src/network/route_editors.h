@@ -79,6 +79,7 @@ public:
     std::vector<int> mRouteLinkCounts;
     int mRouteLinkCount = 0;
     std::string mLastEndNode;
+    int16_t mSection = 0; // the section of the route number last accepted
 
 private:
     void Focus(Box box, bool select);

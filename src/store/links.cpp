@@ -106,41 +106,63 @@ bool DeleteLinkRecords(const std::string& linkNumber, int passes)
     return true;
 }
 
+LinkFileTexts ReadLinkFileTexts()
+{
+    LinkFileTexts texts{LinkListFile(), LinkPlanFile(), {}, {}};
+    texts.list = ReadStoreBytes(texts.listFile);
+    texts.plans = ReadStoreBytes(texts.planFile);
+    return texts;
+}
+
+bool ApplyLinkSave(LinkFileTexts& texts, const RouteLink& link, const std::vector<std::string>& structureNumbers,
+                   bool& saved, int& askOverwrite)
+{
+    const Records list = ParseStoreRecords(texts.listFile, texts.list, kLinkListFields);
+    const std::string key = UCase(link.LinkNumber);
+    std::string listText = texts.list;
+    std::string planText = texts.plans;
+    if (HasKey(list, key, false)) {
+        if (askOverwrite == 1 &&
+            MsgBox("This Link already exists.  Do you wish to overwrite it?", vbQuestion + vbYesNo) == vbNo) {
+            askOverwrite = 0;
+            return false;
+        }
+        const Records plans = ParseStoreRecords(texts.planFile, planText, kLinkPlanFields);
+        listText = StoreText(Without(list, {key}, false));
+        planText = StoreText(Without(plans, {key}, false));
+    }
+    listText = AppendedText(listText, StoreLine({link.LinkNumber, link.FullName, link.AbbrevName,
+                                                 std::to_string(link.NumStructures)}));
+    std::string structures;
+    for (int i = 1; i <= link.NumStructures; ++i) {
+        const size_t at = static_cast<size_t>(i);
+        structures += StoreLine(
+            {link.LinkNumber, std::to_string(i), at < structureNumbers.size() ? structureNumbers[at] : ""});
+    }
+    texts.list = std::move(listText);
+    texts.plans = AppendedText(planText, structures);
+    if (askOverwrite == 1) saved = true;
+    return true;
+}
+
+void WriteLinkFileTexts(const LinkFileTexts& texts)
+{
+    ReplaceTogether({{texts.listFile, texts.list}, {texts.planFile, texts.plans}});
+}
+
 bool SaveLinkData(const RouteLink& link, const std::vector<std::string>& structureNumbers, bool& saved,
                   int& askOverwrite)
 {
+    bool savedNow = false;
     try {
-        const StoreFile listFile = LinkListFile();
-        const StoreFile planFile = LinkPlanFile();
-        std::string listText = ReadStoreBytes(listFile);
-        std::string planText = ReadStoreBytes(planFile);
-        const Records list = ParseStoreRecords(listFile, listText, kLinkListFields);
-        const std::string key = UCase(link.LinkNumber);
-        if (HasKey(list, key, false)) {
-            if (askOverwrite == 1 &&
-                MsgBox("This Link already exists.  Do you wish to overwrite it?", vbQuestion + vbYesNo) == vbNo) {
-                askOverwrite = 0;
-                return false;
-            }
-            const Records plans = ParseStoreRecords(planFile, planText, kLinkPlanFields);
-            listText = StoreText(Without(list, {key}, false));
-            planText = StoreText(Without(plans, {key}, false));
-        }
-        listText = AppendedText(listText, StoreLine({link.LinkNumber, link.FullName, link.AbbrevName,
-                                                     std::to_string(link.NumStructures)}));
-        std::string structures;
-        for (int i = 1; i <= link.NumStructures; ++i) {
-            const size_t at = static_cast<size_t>(i);
-            structures += StoreLine(
-                {link.LinkNumber, std::to_string(i), at < structureNumbers.size() ? structureNumbers[at] : ""});
-        }
-        planText = AppendedText(planText, structures);
-        ReplaceTogether({{listFile, listText}, {planFile, planText}});
+        LinkFileTexts texts = ReadLinkFileTexts();
+        if (!ApplyLinkSave(texts, link, structureNumbers, savedNow, askOverwrite)) return false;
+        WriteLinkFileTexts(texts);
     } catch (const DatabaseFileError& e) {
         ReportStoreError(e.what());
         return false;
     }
-    if (askOverwrite == 1) saved = true;
+    if (savedNow) saved = true;
     return true;
 }
 

@@ -54,6 +54,22 @@ bool DeleteLinkRecords(const std::string& linkNumber, int passes);
 bool SaveLinkData(const RouteLink& link, const std::vector<std::string>& structureNumbers, bool& saved,
                   int& askOverwrite);
 
+// The texts of "KVL1.txt" and "KVL2.txt", so that several link saves can be made in
+// memory and written in one change.
+struct LinkFileTexts {
+    StoreFile listFile, planFile;
+    std::string list, plans;
+};
+// Both link files read (throws DatabaseFileError).
+LinkFileTexts ReadLinkFileTexts();
+// The record work of SaveLinkData on the texts: the same question and the same rules;
+// false (the texts untouched) when the user declined. Throws DatabaseFileError for a
+// record that cannot be read.
+bool ApplyLinkSave(LinkFileTexts& texts, const RouteLink& link, const std::vector<std::string>& structureNumbers,
+                   bool& saved, int& askOverwrite);
+// Both texts written together (throws DatabaseFileError).
+void WriteLinkFileTexts(const LinkFileTexts& texts);
+
 // Removes the route's records from "KVR1.txt" and "KVR2.txt"; the number is trimmed in place.
 bool DeleteRouteRecords(std::string& routeNumber);
 bool DeleteRouteRecords(const std::string& routeNumber);

@@ -6,6 +6,8 @@
 #include "store/job.h"
 #include "store/settings.h"
 
+#include <array>
+
 namespace orvex {
 
 namespace {
@@ -31,27 +33,53 @@ StoreFile VehicleListFile() { return DatabaseFile(gDefaults.VehListFile, "KVV1",
 StoreFile VehicleDataFile() { return DatabaseFile(gDefaults.VehDataFile, "KVV2", "Kavari vehicle data"); }
 StoreFile VehicleAxleFile() { return DatabaseFile(gDefaults.VehAxleFile, "KVV3", "Kavari vehicle axles"); }
 
-bool SaveVehicleData()
+namespace {
+// The records of gCurrentKVV for the three files: the list, the data and the axles.
+std::array<std::string, 3> VehicleLines()
 {
     const KVVehicle& v = gCurrentKVV;
+    const std::string axleCount = std::to_string(v.NumberOfAxles);
+    std::string axleLines;
+    for (int i = 1; i <= v.NumberOfAxles; ++i)
+        axleLines += StoreLine({v.Number, std::to_string(i), ShortestText(AxleAt(v.AxleLoad, i)),
+                                ShortestText(AxleAt(v.AxleSpacing, i)), ShortestText(AxleAt(v.AxleWidth, i)),
+                                ShortestText(AxleAt(v.ModifiedLoad, i))});
+    return {StoreLine({v.Number, axleCount, ShortestText(v.GrossMass), v.Name}),
+            StoreLine({v.Number, v.Name, axleCount, ShortestText(v.GrossMass), ShortestText(v.GrossWeight),
+                       ShortestText(v.OverallLength), ShortestText(v.OverallHeight), ShortestText(v.OverallWidth)}),
+            axleLines};
+}
+} // namespace
+
+bool SaveVehicleData()
+{
     try {
         const StoreFile list = VehicleListFile(), data = VehicleDataFile(), axles = VehicleAxleFile();
         const std::string listText = ReadStoreBytes(list);
         const std::string dataText = ReadStoreBytes(data);
         const std::string axleText = ReadStoreBytes(axles);
-        const std::string axleCount = std::to_string(v.NumberOfAxles);
-        std::string axleLines;
-        for (int i = 1; i <= v.NumberOfAxles; ++i)
-            axleLines += StoreLine({v.Number, std::to_string(i), ShortestText(AxleAt(v.AxleLoad, i)),
-                                    ShortestText(AxleAt(v.AxleSpacing, i)), ShortestText(AxleAt(v.AxleWidth, i)),
-                                    ShortestText(AxleAt(v.ModifiedLoad, i))});
-        ReplaceTogether(
-            {{list, AppendedText(listText, StoreLine({v.Number, axleCount, ShortestText(v.GrossMass), v.Name}))},
-             {data, AppendedText(dataText,
-                                 StoreLine({v.Number, v.Name, axleCount, ShortestText(v.GrossMass),
-                                            ShortestText(v.GrossWeight), ShortestText(v.OverallLength),
-                                            ShortestText(v.OverallHeight), ShortestText(v.OverallWidth)}))},
-             {axles, AppendedText(axleText, axleLines)}});
+        const auto lines = VehicleLines();
+        ReplaceTogether({{list, AppendedText(listText, lines[0])},
+                         {data, AppendedText(dataText, lines[1])},
+                         {axles, AppendedText(axleText, lines[2])}});
+    } catch (const DatabaseFileError& e) {
+        ReportStoreError(e.what());
+        return false;
+    }
+    return true;
+}
+
+bool ReplaceVehicleData(const std::string& vehicleNumber)
+{
+    try {
+        const StoreFile list = VehicleListFile(), data = VehicleDataFile(), axles = VehicleAxleFile();
+        const Records listRecords = ReadStoreRecords(list, kVehicleListFields);
+        const Records dataRecords = ReadStoreRecords(data, kVehicleDataFields);
+        const Records axleRecords = ReadStoreRecords(axles, kVehicleAxleFields);
+        const auto lines = VehicleLines();
+        ReplaceTogether({{list, StoreText(WithoutVehicle(listRecords, vehicleNumber)) + lines[0]},
+                         {data, StoreText(WithoutVehicle(dataRecords, vehicleNumber)) + lines[1]},
+                         {axles, StoreText(WithoutVehicle(axleRecords, vehicleNumber)) + lines[2]}});
     } catch (const DatabaseFileError& e) {
         ReportStoreError(e.what());
         return false;

@@ -23,6 +23,11 @@ StoreFile VehicleAxleFile(); // "KVV3.txt"
 // The callers have made sure the number is not in the library yet.
 bool SaveVehicleData();
 
+// Replaces the library's vehicle `vehicleNumber` (in any letter case) by gCurrentKVV in
+// one change of the three files: its old records out, the new ones appended. A failure
+// is reported and leaves the files as they were; the list is not shown.
+bool ReplaceVehicleData(const std::string& vehicleNumber);
+
 // Removes every record of `vehicleNumber` (in any letter case) from the three files,
 // writing every other record again with each field in double quotes; then shows the
 // library list.

@@ -4,9 +4,13 @@
 #include "app/forms/frmAccessPrivileges.h"
 #include "app/forms/frmSetScreenResolution.h"
 #include "app/forms/frmSectionEntry.h"
+#include "app/forms/frmSelectKVVeh.h"
+#include "app/forms/library_forms.h"
 #include "app/main_commands.h"
 #include "app/startup.h"
 #include "network/forms/frmAddExtraRoad.h"
+#include "network/forms/frmBuildLink.h"
+#include "network/forms/frmDivideLink.h"
 #include "network/forms/frmRouteCreationOptions.h"
 #include "network/forms/frmRouteCreationPanel.h"
 #include "network/forms/frmSelectKVL.h"
@@ -576,7 +580,7 @@ void frmMain::mnuKVApplicationsData_Click()
     gApplicationSaved = false;
     gStdRouteMode = false;
     gNewApplicationPending = false;
-    SavedApplicationList().Show();
+    TheLibraryForms().applications.ShowForDelete();
 }
 
 void frmMain::mnuEditLogFile_Click() { EditLogFile(); }
@@ -589,6 +593,7 @@ void frmMain::mnuSelectVehicleFromDB_Click()
 {
     JobFormOnTab(1);
     VehicleLibraryList().Show();
+    if (frmSelectKVVeh* list = TheLibraryForms().vehicles.Window()) list->raise();
 }
 
 void frmMain::mnuEditVehicleData_Click()
@@ -598,7 +603,7 @@ void frmMain::mnuEditVehicleData_Click()
 }
 
 void frmMain::mnuPrintKVVData_Click() { PrintReportVehicle(); }
-void frmMain::mnuDeleteVehicleFromDB_Click() { VehicleLibraryList().Show(); }
+void frmMain::mnuDeleteVehicleFromDB_Click() { TheLibraryForms().vehicles.ShowForDelete(); }
 void frmMain::mnuCreateNewDesignVehicle_Click() { ShowDesignVehicleEditor(this, true); }
 void frmMain::mnuEditExistingDesignVehicle_Click() { ShowDesignVehicleEditor(this, false); }
 void frmMain::mnuDeleteExistingDesignVehicle_Click() { ShowVehicleDeleteDialog(this, "DESIGN"); }
@@ -674,12 +679,14 @@ void frmMain::mnuCreateNewLink_Click()
 void frmMain::mnuDivideExistingLink_Click()
 {
     if (!EditCheck() || !EmptyJobCheck()) return;
+    frmDivideLink::Open();
 }
 
 void frmMain::mnuCreateEditLinkData_Click()
 {
     if (!EditCheck() || !EmptyJobCheck()) return;
     gLinkEditorMode = true;
+    frmBuildLink::Open();
 }
 
 void frmMain::mnuDeleteLink_Click()

@@ -195,8 +195,11 @@ void FlexGrid::SetCurrent(int row, int col)
     if (row < rowCount() && col < columnCount()) {
         // A form's choice of cell does not scroll the grid.
         settingCurrent_ = true;
-        setCurrentCell(row, col, row < fixedRows_ || col < fixedCols_ ? QItemSelectionModel::Clear
-                                                                      : QItemSelectionModel::ClearAndSelect);
+        QItemSelectionModel::SelectionFlags command = row < fixedRows_ || col < fixedCols_
+                                                          ? QItemSelectionModel::Clear
+                                                          : QItemSelectionModel::ClearAndSelect;
+        if (selectionBehavior() == SelectRows) command |= QItemSelectionModel::Rows;
+        setCurrentCell(row, col, command);
         settingCurrent_ = false;
     }
     if (changed) emit RowColChange();
@@ -446,8 +449,8 @@ void FlexGrid::mousePressEvent(QMouseEvent* event)
 
 void FlexGrid::mouseMoveEvent(QMouseEvent* event)
 {
-    // Dragging does not move the current cell.
-    if (event->buttons() != Qt::NoButton) return;
+    // Dragging does not move the current cell, except to select a block of rows.
+    if (event->buttons() != Qt::NoButton && !blockSelection_) return;
     QTableWidget::mouseMoveEvent(event);
 }
 
@@ -488,6 +491,25 @@ void FlexGrid::showEvent(QShowEvent* event)
 }
 
 // ---- Extras of the table views ------------------------------------------------------------
+
+namespace {
+// A day/month/year text as yyyymmdd; 0 when it is no such date.
+double DateKey(const std::string& text)
+{
+    const size_t a = text.find('/');
+    const size_t b = a == std::string::npos ? a : text.find('/', a + 1);
+    if (b == std::string::npos) return 0;
+    try {
+        const double day = Val(text.substr(0, a)), month = Val(text.substr(a + 1, b - a - 1));
+        std::string yearText = Trim(text.substr(b + 1));
+        double year = Val(yearText);
+        if (yearText.size() == 2) year += 2000;
+        return year * 10000 + month * 100 + day;
+    } catch (const NumberOverflow&) {
+        return 0;
+    }
+}
+} // namespace
 
 template <typename T> T FlexGrid::ColSetting(const std::vector<T>& settings, int col, T none)
 {
@@ -623,11 +645,12 @@ void FlexGrid::SortRows(int col, bool ascending)
     if (count < 2) return;
 
     const bool numeric = ColType(col) != ColumnType::Text;
+    const bool date = ColType(col) == ColumnType::Date;
     std::vector<double> values(numeric ? static_cast<size_t>(count) : 0);
     std::vector<std::string> texts(numeric ? 0 : static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         if (numeric)
-            values[static_cast<size_t>(i)] = Val(TextMatrix(first + i, col));
+            values[static_cast<size_t>(i)] = date ? DateKey(TextMatrix(first + i, col)) : Val(TextMatrix(first + i, col));
         else
             texts[static_cast<size_t>(i)] = TextMatrix(first + i, col); // Windows-1252 bytes: character codes
     }
@@ -655,6 +678,55 @@ void FlexGrid::SortRows(int col, bool ascending)
         setRowHeight(first + i, height < 0 ? verticalHeader()->defaultSectionSize() : height);
     }
     setUpdatesEnabled(updates);
+}
+
+void FlexGrid::SetRowSelect(bool on) { setSelectionBehavior(on ? SelectRows : SelectItems); }
+
+void FlexGrid::SetBlockSelection(bool on)
+{
+    blockSelection_ = on;
+    if (on) SetRowSelect(true);
+    setSelectionMode(on ? ContiguousSelection : SingleSelection);
+    if (!on && row_ >= fixedRows_ && row_ < rowCount()) {
+        settingCurrent_ = true;
+        setCurrentCell(row_, col_, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        settingCurrent_ = false;
+    }
+}
+
+int FlexGrid::SelStartRow() const
+{
+    int first = -1;
+    for (const QTableWidgetSelectionRange& range : selectedRanges())
+        if (first < 0 || range.topRow() < first) first = range.topRow();
+    return first < 0 ? row_ : first;
+}
+
+int FlexGrid::SelEndRow() const
+{
+    int last = -1;
+    for (const QTableWidgetSelectionRange& range : selectedRanges()) last = std::max(last, range.bottomRow());
+    return last < 0 ? row_ : last;
+}
+
+void FlexGrid::FitColWidthsToTexts()
+{
+    for (int c = 0; c < columnCount(); ++c) {
+        int widest = 0;
+        for (int r = 0; r < rowCount(); ++r)
+            widest = std::max(widest, fontMetrics().horizontalAdvance(ToQt(DisplayText(r, c))));
+        if (widest + 12 > ColWidth(c)) SetColWidth(c, widest + 12);
+    }
+}
+
+void FlexGrid::RemoveRow(int row)
+{
+    if (row < 0 || row >= rowCount()) return;
+    removeRow(row);
+    rowHeight_.erase(rowHeight_.begin() + row);
+    if (row_ >= rowCount()) row_ = std::max(rowCount() - 1, 0);
+    if (topRow_ >= rowCount()) ApplyTopRow(fixedRows_);
+    UpdateScrollBars();
 }
 
 void FlexGrid::ClickTitle(int col)

@@ -85,8 +85,10 @@ public:
     QScrollBar* ColScrollBar() const { return hbar_; }
 
     // ---- Extras of the table views ----------------------------------------------------
-    // A column's data type: how a sort compares its cells.
-    enum class ColumnType { Text, Single, Double };
+    // A column's data type: how a sort compares its cells. A date column holds
+    // day/month/year texts and sorts by calendar day (a two-digit year is 20yy; a text
+    // that is no such date sorts first).
+    enum class ColumnType { Text, Single, Double, Date };
     void SetColType(int col, ColumnType type);
     ColumnType ColType(int col) const;
     // Where a column's texts stand in their cells (Qt::AlignLeft, AlignHCenter, AlignRight).
@@ -124,6 +126,21 @@ public:
     // and descending on the next click on the same title, and so on; TitleSorted follows.
     void SetTitleClickSort(bool on) { titleClickSort_ = on; }
     void ClickTitle(int col);
+
+    // Whole-row selection: the current row is selected across every column.
+    void SetRowSelect(bool on);
+    // Block selection: a shift click or a drag selects a run of adjacent data rows (with
+    // whole-row selection). Switching it off keeps only the current row selected.
+    void SetBlockSelection(bool on);
+    bool BlockSelection() const { return blockSelection_; }
+    // The first and last data row of the selected block; the current row for both when
+    // nothing is selected.
+    int SelStartRow() const;
+    int SelEndRow() const;
+    // Widens each column to at least the width its widest shown text needs.
+    void FitColWidthsToTexts();
+    // Removes one row; the rows below move up.
+    void RemoveRow(int row);
 
     // Editing in place: a double click, F2 or a typed key opens an editor on a data cell.
     // Switching it off closes an open editor and keeps what it holds.
@@ -188,6 +205,7 @@ private:
     bool blockCol0_ = false;
     bool titleClickSort_ = false;
     bool editable_ = false;
+    bool blockSelection_ = false;
     int sortCol_ = -1;
     bool sortAscending_ = true;
     std::vector<ColumnType> colType_;

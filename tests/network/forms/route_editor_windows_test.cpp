@@ -104,6 +104,9 @@ TEST_F(RouteEditorWindows, ManualChainOfTwoStandardRoutesTypedWithEnter)
     Enter(form.Text3, "112");
     EXPECT_EQ(Included(), (Strings{"105104", "104103", "103110", "110111", "111112"}));
     EXPECT_EQ(gRouteLinks[9].SectionNumber, 2);
+    // The diagram shows the section just entered, not the grid's current row.
+    EXPECT_EQ(gSelectedSection, 2);
+    EXPECT_EQ(gSelectedSectionRoute, "31");
     RenderToPng(&form, "frmManually");
     RenderToPng(job, "frmManually_job_form");
 

@@ -1,0 +1,208 @@
+#include "app/forms/frmSelectKVVeh.h"
+
+#include "app/forms/list_grid.h"
+#include "app/vehicle_library_list.h"
+#include "platform/qt/flex_grid.h"
+#include "platform/qt/mouse_pointer.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/ui.h"
+#include "app/saved_application_list.h"
+#include "store/form_hooks.h"
+#include "store/helpers.h"
+#include "store/job.h"
+#include "store/vehicles_library.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace orvex {
+
+namespace {
+constexpr int kTwips = 15;
+constexpr const char* kCaption = "Kavari Vehicle Database";
+constexpr int kStoredNumber = Qt::UserRole + 1;
+
+std::function<void()>& PreviewOpener()
+{
+    static std::function<void()> open;
+    return open;
+}
+
+} // namespace
+
+void SetVehiclePreviewOpener(std::function<void()> open) { PreviewOpener() = std::move(open); }
+
+frmSelectKVVeh::frmSelectKVVeh(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName("frmSelectKVVeh");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::CustomizeWindowHint);
+    setWindowTitle(kCaption);
+
+    Label1 = new QLabel("Click on column title to alphabetically sort table on that field  (toggle "
+                        "ascending/descending order)",
+                        this);
+    Label1->setObjectName("Label1");
+    Label1->setWordWrap(true);
+    itGridKVVehicles = new FlexGrid(this);
+    itGridKVVehicles->setObjectName("itGridKVVehicles");
+    cmdDelete = ListButton(this, "cmdDelete", "Delete");
+    cmdSortNumerically = ListButton(this, "cmdSortNumerically", "Sort Vehs in Num Order");
+    cmdOK = ListButton(this, "cmdOK", "OK");
+    cmdPreview = ListButton(this, "cmdPreview", "Preview");
+    cmdCancel = ListButton(this, "cmdCancel", "Cancel");
+    connect(cmdDelete, &QPushButton::clicked, this, &frmSelectKVVeh::cmdDelete_Click);
+    connect(cmdSortNumerically, &QPushButton::clicked, this, &frmSelectKVVeh::cmdSortNumerically_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &frmSelectKVVeh::cmdOK_Click);
+    connect(cmdPreview, &QPushButton::clicked, this, &frmSelectKVVeh::cmdPreview_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmSelectKVVeh::cmdCancel_Click);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdDelete);
+    buttons->addWidget(cmdSortNumerically);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdPreview);
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(itGridKVVehicles, 1);
+    layout->addLayout(buttons);
+    setFixedSize(8175 / kTwips, 6105 / kTwips);
+    Form_Load();
+}
+
+void frmSelectKVVeh::Form_Load()
+{
+    BusyCursor busy;
+    FlexGrid* grid = itGridKVVehicles;
+    SetUpListGrid(grid, {{"Veh No.", FlexGrid::ColumnType::Text, Qt::AlignLeft, 1200},
+                         {"Axles", FlexGrid::ColumnType::Single, Qt::AlignHCenter, 800},
+                         {"Mass (t)", FlexGrid::ColumnType::Double, Qt::AlignHCenter, 950},
+                         {"Vehicle Name/Title", FlexGrid::ColumnType::Text, Qt::AlignLeft, 0}});
+    grid->SetColFormat(2, "0.0");
+
+    count_ = 0;
+    std::vector<VehicleListRow> rows;
+    try {
+        rows = ReadVehicleList();
+    } catch (const DatabaseFileError& e) {
+        CloseAllOpenFiles();
+        SetMousePointer(MousePointer::Default);
+        MsgBox(e.what(), vbOKOnly);
+        MsgBox(kVehicleListWarning, vbOKOnly);
+        padded_ = false;
+        return;
+    }
+    for (const VehicleListRow& row : rows) {
+        const int r = grid->Rows();
+        grid->SetRows(r + 1);
+        grid->SetTextMatrix(r, 0, row.Number);
+        grid->SetTextMatrix(r, 1, row.Axles);
+        grid->SetTextMatrix(r, 2, row.Mass);
+        grid->SetTextMatrix(r, 3, row.Name);
+        grid->item(r, 0)->setData(kStoredNumber, ToQt(row.Number));
+        ++count_;
+    }
+    grid->SortRows(1, true);
+    grid->FitColWidthsToTexts();
+    if (grid->Rows() > 1) grid->SetRow(1);
+    setWindowTitle(ToQt(CaptionWithTotal(FromQt(windowTitle()), count_)));
+    padded_ = false;
+}
+
+std::string frmSelectKVVeh::StoredNumber(int row) const
+{
+    const QTableWidgetItem* item = itGridKVVehicles->item(row, 0);
+    return item ? FromQt(item->data(kStoredNumber).toString()) : std::string();
+}
+
+bool frmSelectKVVeh::DataRowSelected() const
+{
+    const int row = itGridKVVehicles->Row();
+    return row >= 1 && row < itGridKVVehicles->Rows();
+}
+
+bool frmSelectKVVeh::GetKVVInfoFromFile()
+{
+    return GetLibraryVehicle(itGridKVVehicles->TextMatrix(itGridKVVehicles->Row(), 0), gCurrentKVV,
+                             &gJobID.KVVDescription);
+}
+
+bool frmSelectKVVeh::GetPreviewKVV()
+{
+    return GetLibraryVehicle(itGridKVVehicles->TextMatrix(itGridKVVehicles->Row(), 0), gPreviewKVV, nullptr);
+}
+
+void frmSelectKVVeh::cmdOK_Click()
+{
+    if (!DataRowSelected()) {
+        QApplication::beep();
+        return;
+    }
+    if (!GetKVVInfoFromFile()) return;
+    Unload();
+    for (const char* menu : {"mnuPrintKVVData", "mnuEditVehicleData", "mnuPrintVehicleData"})
+        MainWindow().SetMenuEnabled(menu, true);
+    JobEntryForm().UpdateDisplay();
+    SetSecondVehicleTitle(gCurrentKVV.Name);
+}
+
+void frmSelectKVVeh::cmdPreview_Click()
+{
+    if (!DataRowSelected()) {
+        QApplication::beep();
+        return;
+    }
+    if (GetPreviewKVV() && PreviewOpener()) PreviewOpener()();
+}
+
+void frmSelectKVVeh::cmdCancel_Click() { Unload(); }
+
+void frmSelectKVVeh::Unload()
+{
+    itGridKVVehicles->SetBlockSelection(false);
+    unloaded_ = true;
+    hide();
+    close();
+}
+
+void frmSelectKVVeh::cmdDelete_Click()
+{
+    FlexGrid* grid = itGridKVVehicles;
+    const int first = grid->SelStartRow(), last = grid->SelEndRow();
+    if (first < 1 || last < first || last >= grid->Rows()) {
+        QApplication::beep();
+        return;
+    }
+    if (MsgBox("Are you sure you want to delete this block of KV Vehicles?", vbYesNo) != vbYes) return;
+    BusyCursor busy;
+    for (int n = last - first + 1; n > 0; --n) {
+        // A delete that fails has shown its box: its row stays and the rest of the block too.
+        if (!DeleteVehicleRecords(StoredNumber(first))) break;
+        grid->RemoveRow(first);
+        --count_;
+        setWindowTitle(ToQt(CaptionWithTotal(FromQt(windowTitle()), count_)));
+    }
+    if (first < grid->Rows()) {
+        grid->SetRow(first);
+        grid->SetCol(0);
+    }
+}
+
+void frmSelectKVVeh::cmdSortNumerically_Click()
+{
+    FlexGrid* grid = itGridKVVehicles;
+    std::vector<std::string> numbers;
+    for (int r = 1; r < grid->Rows(); ++r) numbers.push_back(grid->TextMatrix(r, 0));
+    ToggleNumberPadding(numbers, padded_);
+    for (int r = 1; r < grid->Rows(); ++r) grid->SetTextMatrix(r, 0, numbers[static_cast<size_t>(r - 1)]);
+    cmdSortNumerically->setText(padded_ ? "Sort Vehs Alphabetically" : "Sort Vehs in Num Order");
+    grid->SortRows(0, true);
+}
+
+} // namespace orvex

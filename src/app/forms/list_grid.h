@@ -1,0 +1,28 @@
+// What the two library lists share: their grid set up afresh with typed columns, and
+// their buttons.
+#pragma once
+
+#include "platform/qt/flex_grid.h"
+
+#include <vector>
+
+class QPushButton;
+class QWidget;
+
+namespace orvex {
+
+struct ListColumn {
+    const char* heading;
+    FlexGrid::ColumnType type;
+    Qt::Alignment alignment;
+    int twips; // 0: the rest, the last column stretched to the grid's width
+};
+
+// No columns, then `columns` with their types, alignments and widths (twips / 15); the
+// headings in row 0; one row only; whole rows selected; a title click sorts.
+void SetUpListGrid(FlexGrid* grid, const std::vector<ListColumn>& columns);
+
+// A button that a Return in the window does not press.
+QPushButton* ListButton(QWidget* parent, const char* name, const char* caption);
+
+} // namespace orvex

@@ -1,0 +1,76 @@
+// The saved-application list and its block delete, without the window: the rows the
+// list shows, their order, the checks and choice of a block delete, the rewrite of the
+// seven application files, and the restore that "Undo Delete" runs.
+#pragma once
+
+#include "store/database_files.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+// One row of the list: KV number, date, route description, company name, vehicle
+// description, axles and the mass text.
+struct ApplicationListRow {
+    std::string KVNumber, Date, RouteDescription, CompanyName, VehicleDescription, Axles, Mass;
+};
+
+// Which file a list load failed on, and the failure's own description.
+struct ApplicationListError {
+    bool inKva1 = true; // else "kvv2.txt"
+    std::string what;
+};
+
+// Reads "kva1.txt" and "kvv2.txt" of the saved applications: one row per identity
+// record, in file order; each "kvv2.txt" record fills the axles and mass of the first
+// row of its KV number (compared exactly). Throws ApplicationListError.
+std::vector<ApplicationListRow> ReadApplicationList();
+
+// The warning that follows the failure's description when a load fails.
+std::string ApplicationListWarning(const ApplicationListError& error);
+
+// A gross mass as the list shows it: whole tonnes, halves to even, with the sign blank
+// and two more blanks when shorter than four characters ("   8", "   46", " 120").
+std::string ApplicationMassText(const std::string& grossMass);
+
+// A day/month/year date as a number that sorts by calendar day; 0 for no date.
+int64_t ApplicationDateKey(const std::string& date);
+
+// A list caption with its total: the text before the first ":" (all of it when it has
+// none) followed by ":   (Total of <count> records)".
+std::string CaptionWithTotal(const std::string& caption, int count);
+
+// ---- Block delete ---------------------------------------------------------------------
+struct BlockRange {
+    bool byDate = true;
+    int64_t from = 0, to = 0; // yyyymmdd or KV numbers
+};
+
+// Checks the dialog's range: the refusal's text, or empty with `range` filled.
+std::string CheckBlockRange(bool byDate, const std::string& fromText, const std::string& toText, BlockRange& range);
+
+// The KV numbers of "kva1.txt" that lie in the range, in file order. A "kva1.txt" that
+// cannot be read throws DatabaseFileError.
+std::vector<std::string> ChooseBlock(const BlockRange& range);
+
+// Removes every record of the KV numbers (any letter case) from the seven files, all
+// files in one change; a missing "vaz.txt" is passed over. Throws DatabaseFileError and
+// then no file has changed.
+void DeleteApplicationBlock(const std::vector<std::string>& kvNumbers);
+
+// ---- Undo -------------------------------------------------------------------------------
+// Adds back, from the backups in the temporary-files folder, the record sets of the KV
+// numbers that the backup's identity file holds and the store's no longer does; every
+// other record stays as it is now. All seven files in one change; throws
+// DatabaseFileError and then no file has changed.
+void RestoreDeletedApplications();
+
+} // namespace orvex
+
+namespace orvex {
+// Whether "kva1.txt" holds the KV number (any letter case); a file that cannot be read
+// holds none (the save looks again).
+bool ApplicationNumberSaved(const std::string& kvNumber);
+} // namespace orvex

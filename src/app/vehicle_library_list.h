@@ -1,0 +1,45 @@
+// The Kavari vehicle library list and its number prompt, without the windows: the rows
+// of "KVV1.txt", the number-order padding, the reading of one library vehicle into a
+// vehicle record, and the prompt's look-up.
+#pragma once
+
+#include "store/database_files.h"
+#include "store/job.h"
+
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+struct VehicleListRow {
+    std::string Number, Axles, Mass, Name;
+};
+
+// Every vehicle of "KVV1.txt" after its header record, in file order. A missing file,
+// a record short of fields or a file without its header throws DatabaseFileError.
+std::vector<VehicleListRow> ReadVehicleList();
+
+// The caption's warning after a list that could not be read.
+inline constexpr const char* kVehicleListWarning = "Warning!  The KV Vehicle file KVV1.TXT may not exist or is corrupted";
+inline constexpr const char* kVehicleMissingMessage = "ERROR!  Data for this vehicle does not exist in DB";
+
+// Removes every leading "0": "00123" -> "123", "000" -> "".
+void StripLeadingZeros(std::string& text);
+
+// The number-order toggle over the list's numbers (trimmed first): padded numbers lose
+// their leading zeros; numbers shown as stored are padded with zeros to the width of the
+// longest number that begins with a digit (at most 5), a letter suffix taking one zero
+// more. `padded` follows.
+void ToggleNumberPadding(std::vector<std::string>& numbers, bool& padded);
+
+// Reads the library vehicle shown as `gridText` (leading zeros dropped) into `vehicle`:
+// the data record from "KVV2.txt" and its axles from "KVV3.txt", numbers compared
+// exactly, values rounded to two decimals. `description`, when given, takes the name.
+// A failure shows kVehicleMissingMessage and returns false; the fields set before it
+// keep their new values (the number first).
+bool GetLibraryVehicle(const std::string& gridText, KVVehicle& vehicle, std::string* description);
+
+// Whether "KVV2.txt" holds the number in any letter case; throws DatabaseFileError.
+bool LibraryHoldsVehicle(const std::string& number);
+
+} // namespace orvex

@@ -1,0 +1,461 @@
+// The saved-application list, its prompt and block delete, and the Kavari vehicle list
+// and its prompt, offscreen over a small database with scripted boxes; each window is
+// rendered to PNG when ORVEX_SCREENSHOTS names a folder.
+#include "app/forms/frmDeleteBlockKVArecs.h"
+#include "app/forms/frmKVAExists.h"
+#include "app/forms/frmKVVExists.h"
+#include "app/forms/frmSelectKVAppn.h"
+#include "app/forms/frmSelectKVVeh.h"
+#include "app/forms/library_forms.h"
+#include "platform/qt/flex_grid.h"
+#include "platform/qt/render_png.h"
+#include "store/database_fixture.h"
+#include "store/helpers.h"
+#include "store/saved_applications.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidgetSelectionRange>
+
+#include <gtest/gtest.h>
+
+namespace orvex {
+namespace {
+
+using Text = std::vector<std::string>;
+
+class LibraryFormsTest : public test::DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        forms = std::make_unique<LibraryForms>();
+        RegisterJobEntryForm(&jobForm);
+        RegisterFileMessageWindow(&messageWindow);
+        std::filesystem::create_directories(install.database / "Application");
+        WriteSampleNetwork();
+        WriteLines(Db("lastapplication.dat"), {"KV105"});
+        // Three applications saved through the store.
+        const std::pair<const char*, const char*> saved[] = {
+            {"KV101", "5/3/23"}, {"KV102", "1/1/2024"}, {"KV103", "12/11/2022"}};
+        for (const auto& [kv, date] : saved) {
+            SetSampleJob(kv);
+            gJobID.JobIDDate = date;
+            gJobID.JobIDComments.clear(); // one line a record
+            ui.Answer(vbOK);
+            EXPECT_TRUE(SaveApplication());
+        }
+        ui.Clear();
+    }
+    void TearDown() override
+    {
+        forms.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DatabaseTest::TearDown();
+    }
+    static Text Column(FlexGrid* grid, int col)
+    {
+        Text texts;
+        for (int r = 1; r < grid->Rows(); ++r) texts.push_back(grid->TextMatrix(r, col));
+        return texts;
+    }
+    static void SelectBlock(FlexGrid* grid, int first, int last)
+    {
+        grid->SetRow(first);
+        grid->setRangeSelected(QTableWidgetSelectionRange(first, 0, last, grid->Cols() - 1), true);
+    }
+    Text SavedNumbers() const
+    {
+        Text kvs;
+        for (const std::string& line : Lines(App("kva1.txt"))) kvs.push_back(line.substr(1, line.find('"', 1) - 1));
+        return kvs;
+    }
+    frmSelectKVAppn* OpenApplications()
+    {
+        SavedApplicationList().Show();
+        return forms->applications.Window();
+    }
+
+    std::unique_ptr<LibraryForms> forms;
+};
+
+TEST_F(LibraryFormsTest, TheApplicationListLoadsLatestFirstAndSortsOnItsTitles)
+{
+    frmSelectKVAppn* list = OpenApplications();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(SavedApplicationList().Visible());
+    EXPECT_EQ(list->windowTitle().toStdString(), "Select a KV Application from the Database:   (Total of 3 records)");
+    FlexGrid* grid = list->itGridKVApps;
+    EXPECT_EQ(Column(grid, 0), (Text{"KV102", "KV101", "KV103"}));
+    EXPECT_EQ(Column(grid, 1), (Text{"01/01/2024", "05/03/2023", "12/11/2022"}));
+    EXPECT_EQ(Column(grid, 6), (Text{"   24", "   24", "   24"}));
+    EXPECT_FALSE(list->cmdUndoDelete->isVisible());
+    grid->ClickTitle(1);
+    EXPECT_EQ(Column(grid, 0), (Text{"KV103", "KV101", "KV102"}));
+    grid->ClickTitle(1);
+    EXPECT_EQ(Column(grid, 0), (Text{"KV102", "KV101", "KV103"}));
+    RenderToPng(list, "frmSelectKVAppn");
+
+    // A second opening only shows the list: a row deleted outside it stays on screen.
+    DeleteApplicationRecords("KV101~");
+    SavedApplicationList().Show();
+    EXPECT_EQ(forms->applications.Window(), list);
+    EXPECT_EQ(grid->Rows(), 4);
+}
+
+TEST_F(LibraryFormsTest, DeletesOfOneRowAndOfABlockAreUndoneTogether)
+{
+    frmSelectKVAppn* list = OpenApplications();
+    FlexGrid* grid = list->itGridKVApps;
+    ui.Answer(vbNo);
+    grid->SetRow(2);
+    list->cmdDelete_Click();
+    EXPECT_EQ(SavedNumbers().size(), 3u);
+    EXPECT_TRUE(list->cmdUndoDelete->isHidden());
+    EXPECT_EQ(ui.Shown().back().title, "Datbase Modification Warning");
+
+    ui.Answer(vbYes);
+    list->cmdDelete_Click(); // KV101
+    EXPECT_EQ(SavedNumbers(), (Text{"KV102", "KV103"}));
+    EXPECT_EQ(Column(grid, 0), (Text{"KV102", "KV103"}));
+    EXPECT_EQ(list->windowTitle().toStdString(), "Select a KV Application from the Database:   (Total of 2 records)");
+    EXPECT_FALSE(list->cmdUndoDelete->isHidden());
+    EXPECT_TRUE(std::filesystem::exists(Temp("KVA1-Backup.txt")));
+
+    // Block selection, as the Edit menu's command switches it on.
+    grid->SetBlockSelection(true);
+    SelectBlock(grid, 1, 2);
+    ui.Answer(vbYes);
+    list->cmdDelete_Click();
+    EXPECT_EQ(SavedNumbers(), Text{});
+    EXPECT_EQ(grid->Rows(), 1);
+    EXPECT_EQ(list->windowTitle().toStdString(), "Select a KV Application from the Database:   (Total of 0 records)");
+
+    // With no row left, Delete and Read only beep.
+    list->cmdDelete_Click();
+    list->cmdLoadApplication_Click();
+
+    ui.Answer(vbYes);
+    list->cmdUndoDelete_Click();
+    EXPECT_EQ(ui.Shown().back().text, "Are you sure you want to restore the previous KVA database?");
+    EXPECT_EQ(SavedNumbers(), (Text{"KV101", "KV102", "KV103"}));
+    EXPECT_EQ(grid->Rows(), 4);
+    EXPECT_TRUE(list->cmdUndoDelete->isHidden());
+    EXPECT_FALSE(list->BackupTaken());
+}
+
+TEST_F(LibraryFormsTest, ABackupThatFailsRefusesTheDelete)
+{
+    frmSelectKVAppn* list = OpenApplications();
+    gDefaults.TempDir.clear();
+    ui.Answer(vbYes).Answer(vbOK);
+    list->cmdDelete_Click();
+    EXPECT_EQ(ui.MessageTexts().back().rfind("WARNING! The saved applications could not be backed up", 0), 0u);
+    EXPECT_EQ(SavedNumbers().size(), 3u);
+    EXPECT_EQ(list->itGridKVApps->Rows(), 4);
+}
+
+TEST_F(LibraryFormsTest, ReadLoadsTheSelectedApplicationAndClosesTheList)
+{
+    test::TempInstall::Write(Temp("PN1.ENV"), "x");
+    test::TempInstall::Write(Temp("Route.html"), "x");
+    frmSelectKVAppn* list = OpenApplications();
+    list->itGridKVApps->SetRow(3); // KV103
+    list->cmdLoadApplication_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(forms->applications.Window());
+    EXPECT_EQ(gJobID.KVNumber, "KV103");
+    EXPECT_EQ(gRouteHeader.RouteNumber, "NA");
+    EXPECT_TRUE(gShowPlanNumbers);
+    EXPECT_EQ(jobForm.buttons.back(), (std::pair<std::string, bool>{"txtRouteNumber", false}));
+    EXPECT_EQ(jobForm.calls.back(), "SSTabMain_DblClick");
+    EXPECT_FALSE(std::filesystem::exists(Temp("PN1.ENV")));
+    EXPECT_FALSE(std::filesystem::exists(Temp("Route.html")));
+    EXPECT_TRUE(std::filesystem::exists(Temp("kva1.txt"))); // the working copy
+}
+
+TEST_F(LibraryFormsTest, TheBlockDeleteDialogRefusesChoosesAndRebuildsTheList)
+{
+    frmSelectKVAppn* list = OpenApplications();
+    list->cmdDeleteBlock_Click();
+    auto* dialog = list->findChild<frmDeleteBlockKVArecs*>();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->optDeleteByDate->isChecked());
+    EXPECT_FALSE(dialog->txtFromKVAnumb->isEnabled());
+    RenderToPng(dialog, "frmDeleteBlockKVArecs");
+
+    ui.Answer(vbOK);
+    dialog->cmdDeleteRecords_Click();
+    EXPECT_EQ(ui.MessageTexts().back(), "ERROR! A date is required in both fields!");
+
+    dialog->txtFromDate->setText("1/1/2025");
+    dialog->txtToDate->setText("31/12/2025");
+    ui.Answer(vbYes).Answer(vbOK);
+    dialog->cmdDeleteRecords_Click();
+    EXPECT_EQ(ui.MessageTexts().back(), "NOTE:  No KV Applications were found in the specified range!");
+    EXPECT_FALSE(list->cmdUndoDelete->isHidden());
+
+    dialog->optDeleteByNumber->click();
+    EXPECT_TRUE(dialog->txtFromKVAnumb->isEnabled());
+    EXPECT_FALSE(dialog->txtFromDate->isEnabled());
+    dialog->txtFromKVAnumb->setText("101");
+    dialog->txtToKVAnumb->setText("102");
+    ui.Answer(vbYes).Answer(vbOK);
+    dialog->cmdDeleteRecords_Click();
+    EXPECT_EQ(ui.MessageTexts().back(), "NOTE:  A total of  2 KV Applications were deleted");
+    EXPECT_EQ(SavedNumbers(), (Text{"KV103"}));
+    EXPECT_EQ(Column(list->itGridKVApps, 0), (Text{"KV103"}));
+    EXPECT_EQ(list->windowTitle().toStdString(), "Modified KV Application Database:   (Total of 1 records)");
+    EXPECT_FALSE(list->cmdUndoDelete->isHidden());
+
+    ui.Answer(vbYes);
+    list->cmdUndoDelete_Click();
+    EXPECT_EQ(SavedNumbers(), (Text{"KV103", "KV101", "KV102"}));
+}
+
+TEST_F(LibraryFormsTest, ABlockDeleteThatCannotWriteChangesNothingAndStaysOpen)
+{
+    frmSelectKVAppn* list = OpenApplications();
+    list->cmdDeleteBlock_Click();
+    auto* dialog = list->findChild<frmDeleteBlockKVArecs*>();
+    dialog->txtFromDate->setText("1/1/2023");
+    dialog->txtToDate->setText("31/12/2024");
+    const auto before = Snapshot();
+    SetWriteFault([](const std::filesystem::path& p) { return p.filename() == "kvr2.txt"; });
+    ui.Answer(vbYes).Answer(vbOK);
+    dialog->cmdDeleteRecords_Click();
+    EXPECT_NE(ui.MessageTexts().back().find("kvr2.txt"), std::string::npos) << ui.MessageTexts().back();
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(list->itGridKVApps->Rows(), 4);
+}
+
+TEST_F(LibraryFormsTest, ThePromptOverwritesSavesUnderAFreeNumberOrMovesToATakenOne)
+{
+    SetSampleJob("kv101");
+    gJobID.JobIDComments.clear();
+    gJobID.CompanyName = "Overwritten";
+    KVAExistsPrompt().Show();
+    frmKVAExists* prompt = forms->applicationExists.Window();
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(prompt->txtLargestAppNumber->text().toStdString(), "KV105");
+    EXPECT_EQ(prompt->Text1->text().toStdString(), "kv101");
+    RenderToPng(prompt, "frmKVAExists");
+
+    // A number that is taken: the prompt stays, now for that number.
+    prompt->Text1->setText("KV102");
+    prompt->cmdContinue_Click();
+    EXPECT_TRUE(prompt->isVisible());
+    EXPECT_EQ(gJobID.KVNumber, "kv101");
+    // An empty box is refused.
+    ui.Answer(vbOK);
+    prompt->Text1->setText(" ");
+    prompt->cmdContinue_Click();
+    EXPECT_EQ(ui.MessageTexts().back(), kNoKVNumberMessage);
+    // The same number again: KV102 is overwritten.
+    prompt->Text1->setText("kv102");
+    ui.Answer(vbOK);
+    prompt->cmdContinue_Click();
+    EXPECT_EQ(ui.MessageTexts().back(), "Application has been saved");
+    EXPECT_FALSE(KVAExistsPrompt().OverwriteKVapp);
+    EXPECT_EQ(SavedNumbers(), (Text{"KV101", "KV103", "kv102"}));
+
+    // A free number saves a second application and keeps the first.
+    KVAExistsPrompt().Show();
+    prompt = forms->applicationExists.Window();
+    prompt->Text1->setText("KV200");
+    ui.Answer(vbOK);
+    prompt->cmdContinue_Click();
+    EXPECT_EQ(SavedNumbers(), (Text{"KV101", "KV103", "kv102", "KV200"}));
+    EXPECT_EQ(Lines(Db("lastapplication.dat")), (Text{"KV200"}));
+
+    // Cancel saves nothing.
+    const auto before = Snapshot();
+    KVAExistsPrompt().Show();
+    forms->applicationExists.Window()->cmdCancel_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Snapshot(), before);
+    KVAExistsPrompt().WaitUntilAnswered(); // returns at once
+}
+
+
+// ---- The Kavari vehicle library --------------------------------------------------------
+
+class RecordingPanel : public LoadRatioPanelHooks {
+public:
+    std::string title;
+    void SetSecondVehicleTitle(const std::string& name) override { title = name; }
+};
+
+class RecordingMenus : public MainWindowHooks {
+public:
+    Text enabled;
+    void SetMenuEnabled(const std::string& name, bool on) override
+    {
+        if (on) enabled.push_back(name);
+    }
+};
+
+class VehicleFormsTest : public LibraryFormsTest {
+protected:
+    void SetUp() override
+    {
+        LibraryFormsTest::SetUp();
+        WriteLines(Db("KVV1.txt"), {"\"Veh No\",\"Axles\",\"Mass\",\"Name\"", "\"5\",\"3\",\"36\",\"Five\"",
+                                    "\"12\",\"1\",\"9.25\",\"Twelve\"", "\"123a\",\"2\",\"20\",\"Suffix\"",
+                                    "\"A7\",\"1\",\"9\",\"Letter\"", "\"1234567\",\"2\",\"18\",\"Long\""});
+        Text data, axles;
+        for (const char* n : {"5", "12", "123a", "A7", "1234567"}) {
+            data.push_back(std::string("\"") + n + "\",\"Name " + n + "\",\"1\",\"9\",\"88.2\",\"0\",\"4\",\"2.5\"");
+            axles.push_back(std::string("\"") + n + "\",\"1\",\"9\",\"0\",\"2.5\",\"9\"");
+        }
+        WriteLines(Db("KVV2.txt"), data);
+        WriteLines(Db("KVV3.txt"), axles);
+        RegisterLoadRatioPanel(&panel);
+        RegisterMainWindow(&menus);
+    }
+    void TearDown() override
+    {
+        RegisterLoadRatioPanel(nullptr);
+        RegisterMainWindow(nullptr);
+        LibraryFormsTest::TearDown();
+    }
+    frmSelectKVVeh* OpenVehicles()
+    {
+        VehicleLibraryList().Show();
+        return forms->vehicles.Window();
+    }
+    Text LibraryNumbers() const
+    {
+        Text numbers;
+        for (const std::string& line : Lines(Db("KVV2.txt"))) numbers.push_back(line.substr(1, line.find('"', 1) - 1));
+        return numbers;
+    }
+    RecordingPanel panel;
+    RecordingMenus menus;
+};
+
+TEST_F(VehicleFormsTest, TheListLoadsByAxlesAndTogglesTheNumberOrder)
+{
+    frmSelectKVVeh* list = OpenVehicles();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->windowTitle().toStdString(), "Kavari Vehicle Database:   (Total of 5 records)");
+    FlexGrid* grid = list->itGridKVVehicles;
+    EXPECT_EQ(Column(grid, 0), (Text{"12", "A7", "123a", "1234567", "5"}));
+    EXPECT_EQ(grid->DisplayText(1, 2), "9.3"); // "0.0"
+    list->cmdSortNumerically_Click();
+    EXPECT_EQ(Column(grid, 0), (Text{"00005", "00012", "00123a", "1234567", "A7"}));
+    EXPECT_EQ(list->cmdSortNumerically->text().toStdString(), "Sort Vehs Alphabetically");
+    RenderToPng(list, "frmSelectKVVeh");
+    list->cmdSortNumerically_Click();
+    EXPECT_EQ(Column(grid, 0), (Text{"12", "1234567", "123a", "5", "A7"}));
+    EXPECT_EQ(list->cmdSortNumerically->text().toStdString(), "Sort Vehs in Num Order");
+    grid->ClickTitle(3);
+    EXPECT_EQ(Column(grid, 3), (Text{"Five", "Letter", "Long", "Suffix", "Twelve"}));
+    grid->ClickTitle(3);
+    EXPECT_EQ(Column(grid, 3), (Text{"Twelve", "Suffix", "Long", "Letter", "Five"}));
+}
+
+TEST_F(VehicleFormsTest, OKTakesThePaddedRowsVehicleIntoTheJob)
+{
+    frmSelectKVVeh* list = OpenVehicles();
+    list->cmdSortNumerically_Click();
+    list->itGridKVVehicles->SetRow(3); // 00123a
+    list->cmdOK_Click();
+    EXPECT_EQ(gCurrentKVV.Number, "123a");
+    EXPECT_EQ(gCurrentKVV.Name, "Name 123a");
+    EXPECT_EQ(gJobID.KVVDescription, "Name 123a");
+    EXPECT_EQ(panel.title, "Name 123a");
+    EXPECT_EQ(menus.enabled, (Text{"mnuPrintKVVData", "mnuEditVehicleData", "mnuPrintVehicleData"}));
+    EXPECT_EQ(jobForm.calls.back(), "UpdateDisplay");
+    EXPECT_FALSE(VehicleLibraryList().Visible());
+
+    // Preview reads into the preview record and opens the preview.
+    list = OpenVehicles();
+    int previews = 0;
+    SetVehiclePreviewOpener([&] { ++previews; });
+    list->itGridKVVehicles->SetRow(1);
+    list->cmdPreview_Click();
+    SetVehiclePreviewOpener(nullptr);
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(gPreviewKVV.Number, "12");
+    EXPECT_EQ(gCurrentKVV.Number, "123a");
+    EXPECT_TRUE(VehicleLibraryList().Visible());
+}
+
+TEST_F(VehicleFormsTest, DeleteRemovesABlockByTheNumbersAsStored)
+{
+    // A vehicle stored with leading zeros goes by its own number.
+    WriteLines(Db("KVV1.txt"), {"\"Veh No\",\"Axles\",\"Mass\",\"Name\"", "\"005\",\"1\",\"9\",\"Zeros\"",
+                                "\"5\",\"3\",\"36\",\"Five\"", "\"12\",\"1\",\"9\",\"Twelve\"",
+                                "\"A7\",\"3\",\"9\",\"Letter\""});
+    frmSelectKVVeh* list = OpenVehicles();
+    FlexGrid* grid = list->itGridKVVehicles;
+    ASSERT_EQ(Column(grid, 0), (Text{"005", "12", "5", "A7"}));
+    grid->SetBlockSelection(true);
+    SelectBlock(grid, 1, 2);
+    ui.Answer(vbYes);
+    list->cmdDelete_Click();
+    EXPECT_EQ(Column(grid, 0), (Text{"5", "A7"}));
+    EXPECT_EQ(list->windowTitle().toStdString(), "Kavari Vehicle Database:   (Total of 2 records)");
+    EXPECT_EQ(LibraryNumbers(), (Text{"5", "123a", "A7", "1234567"}));
+    EXPECT_EQ(grid->Row(), 1);
+}
+
+TEST_F(VehicleFormsTest, ThePromptOverwritesSavesFreeNumbersAndAsksForTakenOnes)
+{
+    gCurrentKVV = {"New", "a7", 2.5, 4, 1, 30, 294, 0, {0, 30}, {0, 0}, {0, 2.5}, {0, 30}};
+    auto prompt = std::make_unique<frmKVVExists>();
+    EXPECT_EQ(prompt->windowTitle().toStdString(), "KV Vehicle Number:  a7");
+    RenderToPng(prompt.get(), "frmKVVExists");
+
+    // Taken: No keeps the prompt; an empty box only beeps.
+    prompt->txtNewKVnumb->setText("12");
+    ui.Answer(vbNo);
+    prompt->cmdContinue_Click();
+    EXPECT_EQ(ui.MessageTexts().back(), "This vehicle also exists!  Do you want to overwrite it?");
+    prompt->txtNewKVnumb->setText("");
+    prompt->cmdContinue_Click();
+    EXPECT_EQ(LibraryNumbers(), (Text{"5", "12", "123a", "A7", "1234567"}));
+
+    // The same number in another case overwrites.
+    prompt->txtNewKVnumb->setText("A7");
+    ui.Answer(vbOK);
+    prompt->cmdContinue_Click();
+    EXPECT_EQ(ui.MessageTexts().back(), "Vehicle has been saved.  Click OK to continue.");
+    EXPECT_EQ(LibraryNumbers(), (Text{"5", "12", "123a", "1234567", "A7"}));
+    EXPECT_EQ(Lines(Db("KVV1.txt")).back(), "\"A7\",\"1\",\"30\",\"New\"");
+
+    // A free number adds the vehicle and keeps the old one.
+    prompt = std::make_unique<frmKVVExists>();
+    prompt->txtNewKVnumb->setText("99");
+    ui.Answer(vbOK);
+    prompt->cmdContinue_Click();
+    EXPECT_EQ(gCurrentKVV.Number, "99");
+    EXPECT_EQ(LibraryNumbers(), (Text{"5", "12", "123a", "1234567", "A7", "99"}));
+
+    // Taken, Yes: that vehicle is overwritten.
+    prompt = std::make_unique<frmKVVExists>();
+    prompt->txtNewKVnumb->setText("5");
+    ui.Answer(vbYes).Answer(vbOK);
+    prompt->cmdContinue_Click();
+    EXPECT_EQ(LibraryNumbers(), (Text{"12", "123a", "1234567", "A7", "99", "5"}));
+    EXPECT_EQ(gCurrentKVV.Number, "5");
+
+    // A write that fails saves nothing and says nothing of a save.
+    prompt = std::make_unique<frmKVVExists>();
+    const auto before = Snapshot();
+    SetWriteFault([](const std::filesystem::path& p) { return p.filename() == "KVV3.txt"; });
+    ui.Answer(vbOK);
+    prompt->cmdContinue_Click();
+    SetWriteFault(nullptr);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_NE(ui.MessageTexts().back(), "Vehicle has been saved.  Click OK to continue.");
+    EXPECT_EQ(gCurrentKVV.Number, "5");
+}
+
+} // namespace
+} // namespace orvex
