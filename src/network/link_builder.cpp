@@ -17,13 +17,6 @@ LinkBuilderState gLinkBuilderState;
 
 StoreFile GeneralStructureFile() { return DatabaseFile("VAZ1.txt", "General structure data"); }
 
-void ShowStructureDatabaseRefusal()
-{
-    MsgBox(std::string("You are not authorised to make changes to the structure database!") + vbCrLf +
-               "Please see your Database Administrator (UserName = " + gAdminUserName + ")",
-           vbExclamation + vbOKOnly, "ORVEX:  Unauthorised Edit Privileges");
-}
-
 std::vector<std::string> ParseStructureText(const std::string& text)
 {
     std::string joined;
@@ -260,7 +253,7 @@ void LinkBuilderClearNumbers(LinkBuilderBoxes& boxes)
 void LinkBuilderSaveLink(LinkBuilderBoxes& boxes)
 {
     if (!gEditPrivilege) {
-        ShowStructureDatabaseRefusal();
+        ShowStructureDbNotAuthorisedMessage();
         return;
     }
     CheckNodeNumbers(boxes.txtStartNode, boxes.txtEndNode, gLinkBuilderState.mLinkValid);

@@ -65,9 +65,6 @@ bool LinkBuilderClose(LinkBuilderBoxes& boxes);
 // The close box: no question.
 void LinkBuilderClosedByBox();
 
-// The refusal of the link builder, divider and list to a user without the edit right.
-void ShowStructureDatabaseRefusal();
-
 // The general structure file, as the link checks read it (27 fields a record).
 StoreFile GeneralStructureFile();
 inline constexpr size_t kGeneralStructureFields = 27;

@@ -140,7 +140,7 @@ bool SaveLinkPair(LinkFileTexts& texts, const NewLink& forward, const NewLink& r
 void DivideLink(const LinkDivisionInput& input, bool& linkSaved)
 {
     if (!gEditPrivilege) {
-        ShowStructureDatabaseRefusal();
+        ShowStructureDbNotAuthorisedMessage();
         return;
     }
     if (TrimBlanks(input.newNode).empty()) {

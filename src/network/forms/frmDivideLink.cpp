@@ -77,6 +77,8 @@ frmDivideLink::frmDivideLink()
               "To add or re-order numbers in either list, first save this data then edit each new link "
               "individually.");
     lblInstructions->setWordWrap(true);
+    // Room for "LINK " and a link number, shown once the nodes are known.
+    for (QLabel* label : {lblLink1, lblLink2}) label->setMinimumWidth(label->fontMetrics().horizontalAdvance("LINK WWW-WWW"));
     for (QLabel* label : {lblLeftLink, lblRightLink}) {
         QFont bold = label->font();
         bold.setBold(true);

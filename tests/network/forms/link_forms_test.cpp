@@ -144,3 +144,29 @@ TEST_F(LinkWindows, DividerLoadsTheLinkMovesStructuresAndOpensTheBuilder)
 
 } // namespace
 } // namespace orvex
+
+namespace orvex {
+namespace {
+
+TEST_F(LinkWindows, LinkMenuOpensTheWindowsOnlyWithoutAJob)
+{
+    gJobID.CompanyName = "Corrin Heavy Haulage";
+    ui.Answer(vbOK);
+    main->mnuDivideExistingLink_Click();
+    EXPECT_EQ(ui.Shown().back().text, "Cannot create/edit links with a KV job active!  You must clear it first.\r\n"
+                                      "(Click <Begin New Application> in the Job ID tab)");
+    EXPECT_FALSE(main->FormVisible("frmDivideLink"));
+    gJobID.CompanyName.clear();
+    main->mnuDivideExistingLink_Click();
+    EXPECT_TRUE(main->FormVisible("frmDivideLink"));
+    main->mnuCreateNewLink_Click();
+    EXPECT_TRUE(gLinkEditorMode);
+    EXPECT_TRUE(main->FormVisible("frmBuildLink"));
+    gEditPrivilege = false;
+    ui.Answer(vbOK);
+    main->mnuCreateEditLinkData_Click();
+    EXPECT_EQ(ui.Shown().back().title, "WARNING! Unauthorised Edit Privileges");
+}
+
+} // namespace
+} // namespace orvex
