@@ -6,10 +6,13 @@
 #include "app/forms/frmSelectLinkOrRoute.h"
 #include "app/forms/frmSetScreenResolution.h"
 #include "app/route_tab.h"
+#include "network/forms/frmAddExtraPlans.h"
 #include "network/forms/frmAddExtraRoad.h"
+#include "network/forms/frmCreatePlanList.h"
 #include "network/forms/frmManually.h"
 #include "network/forms/frmSelectKVL.h"
 #include "network/forms/frmSelectKVR.h"
+#include "network/forms/frmSelectRouteFromMaps.h"
 #include "platform/qt/cell_editor.h"
 #include "platform/qt/control_events.h"
 #include "platform/qt/flex_grid.h"
@@ -464,7 +467,7 @@ void frmSectionEntry::cmdSelectFromMaps_Click()
     else
         model_.mFullRouteName = model_.Controls().Text("txtKVRouteName");
     if (!gMapResolutionSet) ShowSetScreenResolution(this);
-    // The maps form (modeless) opens here once it exists.
+    ShowSelectRouteFromMaps(this);
     model_.SetText("txtKVRouteName", model_.mFullRouteName);
 }
 
@@ -480,7 +483,7 @@ void frmSectionEntry::cmdSelectedStructures_Click()
     model_.mFullRouteName.clear();
     model_.mFullRouteNumber.clear();
     model_.UpdateDisplay();
-    ShowModal("frmCreatePlanList", [] { return 0; }); // the structure-list dialog, once it exists
+    ShowCreatePlanList(this);
     DisableRouteEntryButtons();
     model_.SetButtonEnabled("txtRouteNumber", false);
     model_.SetButtonEnabled("cmdSaveToDatabase", false);
@@ -504,7 +507,7 @@ void frmSectionEntry::cmdAddExtraRoads_Click()
 
 void frmSectionEntry::cmdAddExtraPlans_Click()
 {
-    // The ad-hoc structures window (modeless) opens here once it exists.
+    ShowAddExtraPlans(this);
     gJobOptions.ExtraStructures = model_.Controls().Text("txtExtraStructures");
 }
 

@@ -1,0 +1,33 @@
+// Ad-hoc structures: numbers analysed in addition to the route, kept on the dummy link
+// "XXXYYY" (and its reverse "YYYXXX") of the link files and appended to the job route as
+// a section of its own.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+inline constexpr const char* kAdhocLink = "XXXYYY";
+inline constexpr const char* kAdhocReverseLink = "YYYXXX";
+
+// Whether the job route ends with the dummy link.
+bool RouteEndsWithAdhocLink();
+// The list the route's dummy link holds ("66, 2033"), "" without one.
+std::string CurrentAdhocList();
+// The entries of a typed list: trimmed, in capitals, cut at commas; an empty part after
+// the last comma dropped, other empty parts kept.
+std::vector<std::string> AdhocEntries(const std::string& typed);
+
+// The job form's extra-structures box and the job's options take `list`, so that a saved
+// application keeps the list that was analysed.
+void SetExtraStructures(const std::string& list);
+
+enum class AdhocResult { Accepted, Refused, Failed };
+// OK of the dialog with the typed list and the list the route held. Accepted: the link
+// files, the job route and the job form follow the list (an unchanged list writes
+// nothing). Refused: numbers missing from the structure file were reported. Failed: a
+// file could not be read or written (reported); nothing changed.
+AdhocResult ApplyAdhocList(const std::string& typed, const std::string& currentList);
+
+} // namespace orvex

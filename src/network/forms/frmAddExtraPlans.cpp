@@ -1,0 +1,114 @@
+#include "network/forms/frmAddExtraPlans.h"
+
+#include "network/adhoc_structures.h"
+#include "platform/qt/mouse_pointer.h"
+#include "platform/vb_format.h"
+#include "store/forms/form_utils.h"
+
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace orvex {
+
+namespace {
+QPointer<frmAddExtraPlans> gAddExtraPlans;
+}
+
+frmAddExtraPlans::frmAddExtraPlans(QWidget* owner) : NoControlBoxDialog(owner)
+{
+    setObjectName("frmAddExtraPlans");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle("Additional ad-hoc structures to be analysed");
+
+    auto* note = new QLabel("NOTE", this);
+    QFont bold = note->font();
+    bold.setBold(true);
+    note->setFont(bold);
+    auto* explanation = new QLabel("Ad-hoc structures are saved to a special dummy link with the node numbers "
+                                   "XXX - YYY.  This link is added to the end of the route and analysed as an "
+                                   "integral part of it.",
+                                   this);
+    explanation->setWordWrap(true);
+    auto* instructions = new QLabel("Instructions:", this);
+    instructions->setFont(bold);
+    auto* how = new QLabel("Enter additional structure numbers in list form, with each number separated by a comma  "
+                           "(spaces between numbers are permitted)    e.g.   66, 2033, 56030",
+                           this);
+    how->setWordWrap(true);
+    txtExtraPlansList = new QLineEdit(this);
+    txtExtraPlansList->setObjectName("txtExtraPlansList");
+    cmdOK = new QPushButton("OK", this);
+    cmdOK->setObjectName("cmdOK");
+    cmdCancel = new QPushButton("Cancel", this);
+    cmdCancel->setObjectName("cmdCancel");
+    NoDefaultButtons(this);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(note);
+    layout->addWidget(explanation);
+    layout->addSpacing(6);
+    layout->addWidget(instructions);
+    layout->addWidget(how);
+    layout->addWidget(txtExtraPlansList);
+    layout->addLayout(buttons);
+    resize(480, 230);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmAddExtraPlans::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmAddExtraPlans::cmdCancel_Click);
+    gAddExtraPlans = this;
+}
+
+frmAddExtraPlans::~frmAddExtraPlans() = default;
+
+frmAddExtraPlans* frmAddExtraPlans::Current() { return gAddExtraPlans; }
+
+void frmAddExtraPlans::Form_Load()
+{
+    mCurrentExtraList = CurrentAdhocList();
+    txtExtraPlansList->setText(QString::fromStdString(mCurrentExtraList));
+}
+
+void frmAddExtraPlans::cmdOK_Click()
+{
+    AdhocResult result;
+    {
+        BusyCursor busy;
+        result = ApplyAdhocList(txtExtraPlansList->text().toStdString(), mCurrentExtraList);
+    }
+    if (result != AdhocResult::Accepted) return;
+    mCurrentExtraList = Trim(txtExtraPlansList->text().toStdString());
+    gAddExtraPlans = nullptr;
+    hide();
+    deleteLater();
+}
+
+void frmAddExtraPlans::cmdCancel_Click()
+{
+    SetExtraStructures(Trim(mCurrentExtraList));
+    gAddExtraPlans = nullptr;
+    hide();
+    deleteLater();
+}
+
+void ShowAddExtraPlans(QWidget* owner)
+{
+    frmAddExtraPlans* dialog = frmAddExtraPlans::Current();
+    if (dialog == nullptr) {
+        dialog = new frmAddExtraPlans(owner);
+        dialog->Form_Load();
+        if (owner != nullptr) dialog->move(owner->geometry().center() - dialog->rect().center());
+    }
+    dialog->show();
+    dialog->raise();
+}
+
+} // namespace orvex

@@ -1,0 +1,199 @@
+#include "network/structure_lists.h"
+
+#include "network/adhoc_structures.h"
+#include "store/database_fixture.h"
+#include "store/routes.h"
+
+#include <gtest/gtest.h>
+
+namespace orvex::test {
+namespace {
+
+using Text = std::vector<std::string>;
+
+TEST(StructureLists, SortKeyPadsToSevenDigitsIgnoringALastLetter)
+{
+    std::vector<std::string> numbers = {"2023", "100", "2022a", "99", "0456", "2022", "12345678", "", "B", "456"};
+    SortStructureNumbers(numbers);
+    // "" and "B" are their own keys; "0456" and "456" share the key "0000456" and keep their order.
+    EXPECT_EQ(numbers, (std::vector<std::string>{"", "99", "100", "0456", "456", "2022", "2022a", "2023",
+                                                  "12345678", "B"}));
+    EXPECT_EQ(StructureSortKey("2022a"), "0002022a");
+    EXPECT_EQ(StructureSortKey("1234567"), "1234567");
+}
+
+TEST(StructureLists, TypedEntriesLoseEveryBlankAndEmptyLine)
+{
+    EXPECT_EQ(PlanListEntries("66 02\r\n\r\n 1021 \r\n1021\r\n"), (std::vector<std::string>{"6602", "1021", "1021"}));
+    EXPECT_EQ(PlanListEntries("a\nb\r\nc"), (std::vector<std::string>{"ab", "c"}));
+    EXPECT_TRUE(PlanListEntries(" \r\n ").empty());
+    EXPECT_EQ(StructureNumberOfLine("\" 0456 \",\"Bridge\""), "0456");
+    EXPECT_FALSE(StructureNumberOfLine("no comma"));
+    EXPECT_EQ(MissingStructures({"1021", "x9", "abc", "X9"}, {"ABC", "1021"}),
+              (std::vector<std::string>{"x9", "X9"}));
+    EXPECT_EQ(MissingStructuresQuestion({"x9", "7"}),
+              "The following structure numbers do not exist:\r\n" + std::string(30, ' ') + "x9\r\n" +
+                  std::string(30, ' ') + "7\r\n\r\nDo you want to continue with the analysis?");
+}
+
+class StructureListFiles : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        WriteLines(Db("VAZ1.txt"), {"\"Structure No\",\"Name\"", "\"1021\",\"One\"", "\"0456\",\"Two\"",
+                                    "\"2022a\",\"Three\"", "\"99\",\"Four\""});
+    }
+};
+
+TEST_F(StructureListFiles, TheDatabaseTheEngineersFileAndANetwork)
+{
+    TempInstall::Write(Db("VAZ1.txt"), TempInstall::Read(Db("VAZ1.txt")) + "\r\n");  // a blank last line
+    EXPECT_EQ(ReadStructureNumbers(false), (std::vector<std::string>{"1021", "0456", "2022a", "99"}));
+    EXPECT_EQ(ReadStructureNumbers(true).front(), "Structure No");
+
+    TempInstall::Write(Db("mine.txt"), "Header\r\n 66 \r\n\r\n1021");
+    EXPECT_EQ(ReadEngineerStructureFile(Db("mine.txt").string()), (std::vector<std::string>{"66", "", "1021"}));
+    TempInstall::Write(Db("header.txt"), "Header only\r\n");
+    EXPECT_TRUE(ReadEngineerStructureFile(Db("header.txt").string()).empty());
+    TempInstall::Write(Db("empty.txt"), "");
+    EXPECT_TRUE(ReadEngineerStructureFile(Db("empty.txt").string()).empty());
+
+    TempInstall::Write(Db("PBS-Level1A.txt"), "\"1021\"\r\n0456, 99\r\n");
+    EXPECT_EQ(LoadNetworkList("PBS-Level1A"), (std::vector<std::string>{"1021", "0456", "99"}));
+    EXPECT_EQ(Bytes(Temp("vaz.txt")), "\"1021\"\r\n\"0456\"\r\n\"99\"\r\n");
+    EXPECT_FALSE(LoadNetworkList("PBS-Level4B"));
+}
+
+TEST_F(StructureListFiles, TheSelectedStructuresRouteIsOneDummyLink)
+{
+    SetSampleJob("KV1");
+    BuildSelectedStructuresRoute({"1021", "1021", "0456"}, "PBS-Level1A");
+    EXPECT_EQ(gRouteHeader.NumLinks, 1);
+    EXPECT_EQ(gRouteHeader.NumSections, 1);
+    EXPECT_EQ(gRouteHeader.RouteNumber, "PBS-Level1A");
+    EXPECT_EQ(gRouteHeader.RouteName, "Analysis of selected structures only");
+    EXPECT_EQ(gRouteHeader.ExtraRoadStart, "");
+    ASSERT_EQ(gRouteLinks.size(), 2u);
+    EXPECT_EQ(gRouteLinks[1], (RouteLink{"999999", "Dummy Link", "Dummy Link", 3, "N/A", "", 1, true}));
+    EXPECT_EQ(SelectedStructuresOfRoute(), (std::vector<std::string>{"1021", "1021", "0456"}));
+    BuildSelectedStructuresRoute({}, "");
+    EXPECT_EQ(gRouteHeader.RouteNumber, "NA");
+    EXPECT_EQ(gRouteLinks[1].NumStructures, 0);
+}
+
+// ---- Ad-hoc structures ----------------------------------------------------------------
+
+TEST(AdhocEntries, EmptyMiddlePartsStayATrailingOneGoes)
+{
+    EXPECT_EQ(AdhocEntries(" 66, 2033 ,56030a "), (std::vector<std::string>{"66", "2033", "56030A"}));
+    EXPECT_EQ(AdhocEntries("66,,2033,"), (std::vector<std::string>{"66", "", "2033"}));
+    EXPECT_EQ(AdhocEntries("66 02"), (std::vector<std::string>{"66 02"}));
+}
+
+class AdhocFiles : public StructureListFiles {
+protected:
+    void SetUp() override
+    {
+        StructureListFiles::SetUp();
+        WriteSampleNetwork();
+        SetSampleJob("KV1");
+        RegisterJobEntryForm(&jobForm);
+    }
+    const std::string kHeader1 = "\"Link No\",\"Link Name\",\"Abbreviated Name\",\"No of Structures\"\r\n";
+};
+
+TEST_F(AdhocFiles, OKAppendsTheDummyLinkToTheFilesAndTheRoute)
+{
+    EXPECT_EQ(ApplyAdhocList(" 1021, 0456 ,1021 ", ""), AdhocResult::Accepted);
+    EXPECT_EQ(Lines(Db("KVL1.txt")),
+              (Text{"\"Link No\",\"Link Name\",\"Abbreviated Name\",\"No of Structures\"",
+                    "\"100200\",\"Ann - Bea\",\"A - B\",\"2\"", "\"200300\",\"Bea - Cal\",\"B - C\",\"1\"",
+                    "\"600700\",\"Fay - Gus\",\"F - G\",\"1\"",
+                    "\"XXXYYY\",\"ADDITIONAL STRUCTURES AT THE END OF THE KV ROUTE\",\"ADDITIONAL PLANS\",\"3\"",
+                    "\"YYYXXX\",\"ADDITIONAL STRUCTURES AT THE END OF THE KV ROUTE\",\"ADDITIONAL PLANS\",\"3\""}));
+    EXPECT_EQ(Lines(Db("KVL2.txt")),
+              (Text{"\"Link No\",\"Position\",\"Structure No\"", "\"100200\",\"1\",\"S1\"", "\"100200\",\"2\",\"S2\"",
+                    "\"200300\",\"1\",\"S3\"", "\"600700\",\"1\",\"S7\"", "\"XXXYYY\",\"1\",\"1021\"",
+                    "\"XXXYYY\",\"2\",\"0456\"", "\"XXXYYY\",\"3\",\"1021\"", "\"YYYXXX\",\"1\",\"1021\"",
+                    "\"YYYXXX\",\"2\",\"0456\"", "\"YYYXXX\",\"3\",\"1021\""}));
+    ASSERT_EQ(gRouteHeader.NumLinks, 4);
+    EXPECT_EQ(gRouteLinks[4], (RouteLink{"XXXYYY", "ADDITIONAL STRUCTURES AT THE END OF THE KV ROUTE",
+                                         "ADDITIONAL PLANS", 3, "LXXXYYY",
+                                         "Dummy Link used for analysing ad-hoc structures", 3, true}));
+    EXPECT_EQ(LinkPlanNumber(1, 2), "S2");
+    EXPECT_EQ(LinkPlanNumber(3, 1), "S7");
+    EXPECT_EQ(LinkPlanNumber(4, 3), "1021");
+    EXPECT_EQ(CurrentAdhocList(), "1021, 0456, 1021");
+    EXPECT_EQ(jobForm.extraStructures, "1021, 0456 ,1021");
+    EXPECT_EQ(gJobOptions.ExtraStructures, "1021, 0456 ,1021");
+    EXPECT_EQ(jobForm.calls, (Text{"LoadRouteData", "UpdateDisplay"}));
+
+    // A second, shorter list replaces the link in the files and keeps the route's length.
+    const std::string list1 = Bytes(Db("KVL1.txt"));
+    EXPECT_EQ(ApplyAdhocList("99", CurrentAdhocList()), AdhocResult::Accepted);
+    EXPECT_EQ(gRouteHeader.NumLinks, 4);
+    EXPECT_EQ(gRouteLinks[4].NumStructures, 1);
+    EXPECT_EQ(Lines(Db("KVL2.txt")).back(), "\"YYYXXX\",\"1\",\"99\"");
+    EXPECT_EQ(Lines(Db("KVL1.txt")).size(), 6u);
+    EXPECT_EQ(CurrentAdhocList(), "99");
+    EXPECT_NE(Bytes(Db("KVL1.txt")), list1);
+}
+
+TEST_F(AdhocFiles, UnchangedRefusedAndFailedListsWriteNothing)
+{
+    ASSERT_EQ(ApplyAdhocList("1021", ""), AdhocResult::Accepted);
+    const auto before = Snapshot();
+    const std::vector<RouteLink> route = gRouteLinks;
+
+    EXPECT_EQ(ApplyAdhocList("  1021  ", "1021"), AdhocResult::Accepted);
+    EXPECT_EQ(Snapshot(), before);
+
+    ui.Answer(vbOK);
+    EXPECT_EQ(ApplyAdhocList("1021,,66 02,", "1021"), AdhocResult::Refused);
+    EXPECT_EQ(ui.MessageTexts().back(), "The following structure numbers do not exist: ; 66 02; ");
+    EXPECT_EQ(Snapshot(), before);
+
+    SetWriteFault([&](const std::filesystem::path& p) { return p.filename() == "KVL2.txt"; });
+    ui.Answer(vbOK);
+    EXPECT_EQ(ApplyAdhocList("0456", "1021"), AdhocResult::Failed);
+    SetWriteFault(nullptr);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(gRouteLinks, route);
+}
+
+TEST_F(AdhocFiles, AnEmptiedListTakesTheLinkOffTheFilesAndTheRoute)
+{
+    const std::string list1 = Bytes(Db("KVL1.txt"));
+    ASSERT_EQ(ApplyAdhocList("1021", ""), AdhocResult::Accepted);
+    ASSERT_EQ(gRouteHeader.NumLinks, 4);
+    jobForm.calls.clear();
+    EXPECT_EQ(ApplyAdhocList("  ", "1021"), AdhocResult::Accepted);
+    EXPECT_EQ(gRouteHeader.NumLinks, 3);
+    EXPECT_EQ(gRouteLinks.size(), 4u);
+    EXPECT_EQ(Bytes(Db("KVL1.txt")), list1);
+    EXPECT_EQ(jobForm.calls, (Text{"LoadRouteData", "UpdateDisplay"}));
+    EXPECT_EQ(gJobOptions.ExtraStructures, "");
+
+    // With no dummy link anywhere, an empty list changes nothing.
+    const auto before = Snapshot();
+    EXPECT_EQ(ApplyAdhocList("", ""), AdhocResult::Accepted);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(gRouteHeader.NumLinks, 3);
+}
+
+TEST_F(AdhocFiles, AReverseDummyLinkAtTheEndIsReusedAndRenamed)
+{
+    gRouteHeader.NumLinks = 4;
+    gRouteLinks.resize(5);
+    gRouteLinks[4] = {"YYYXXX", "ADDITIONAL STRUCTURES AT THE END OF THE KV ROUTE", "ADDITIONAL PLANS", 1,
+                      "LXXXYYY", "Dummy Link used for analysing ad-hoc structures", 3, true};
+    EXPECT_EQ(ApplyAdhocList("0456, 99", ""), AdhocResult::Accepted);
+    EXPECT_EQ(gRouteHeader.NumLinks, 4);
+    EXPECT_EQ(gRouteLinks[4].LinkNumber, "XXXYYY");
+    EXPECT_EQ(gRouteLinks[4].NumStructures, 2);
+    EXPECT_EQ(CurrentAdhocList(), "0456, 99");
+}
+
+} // namespace
+} // namespace orvex::test
