@@ -6,12 +6,14 @@
 #include "platform/record_file.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
+#include "results/vehicle_report.h"
 #include "store/form_helpers.h"
 #include "store/helpers.h"
 #include "store/job.h"
 #include "store/saved_applications.h"
 #include "store/settings.h"
 #include "store/structure_db.h"
+#include "store/vehicles_library.h"
 #include "store/working_copy.h"
 
 namespace orvex {
@@ -84,20 +86,6 @@ void RouteButtonsAfterCommand()
 
 // ---- Plumbing --------------------------------------------------------------------------------
 
-template <class Body>
-void JobEntryModel::Changing(Body body)
-{
-    struct Depth {
-        JobEntryModel& m;
-        explicit Depth(JobEntryModel& model) : m(model) { ++m.depth_; }
-        ~Depth()
-        {
-            if (--m.depth_ == 0 && m.view_) m.view_->ControlsChanged();
-        }
-    } depth(*this);
-    body();
-}
-
 JobEntryModel& JobEntry()
 {
     static JobEntryModel model;
@@ -151,7 +139,13 @@ void JobEntryModel::DirectionClicked(int option)
 
 void JobEntryModel::SetAxleGrid(const AxleGrid& grid)
 {
-    c_.axleGrid = grid;
+    grdAxleLoadData.cells = grid.empty() ? AxleGrid{AxleGridHeadings()} : grid;
+}
+
+void JobEntryModel::SetAxleGridCell(int row, int col, int topRow)
+{
+    grdAxleLoadData.SetCurrent(row, col);
+    grdAxleLoadData.topRow = topRow;
 }
 
 void JobEntryModel::SetRouteNameText(const std::string& text)
@@ -227,13 +221,26 @@ void JobEntryModel::QueryUnload()
 
 void JobEntryModel::Unload()
 {
-    mAxleGridRow = 0;
-    mAxleGridCol = 0;
+    grdAxleLoadData.mAxleGridRow = 0;
+    grdAxleLoadData.mAxleGridCol = 0;
+    grdAxleLoadData.editorOpen = false;
     view_ = nullptr;
     RegisterJobEntryForm(nullptr);
 }
 
 // ---- The two copies ------------------------------------------------------------------------------
+
+VehicleBoxes JobEntryModel::VehicleBoxesShown() const
+{
+    VehicleBoxes boxes;
+    boxes.txtKVVOverallWidth = c_.Text("txtKVVOverallWidth");
+    boxes.txtKVVOverallHeight = c_.Text("txtKVVOverallHeight");
+    boxes.lblGrossMassTxt = c_.Text("lblGrossMassTxt");
+    boxes.lblGrossWeightTxt = c_.Text("lblGrossWeightTxt");
+    boxes.lblOverallLengthTxt = c_.Text("lblOverallLengthTxt");
+    boxes.grid = grdAxleLoadData.cells;
+    return boxes;
+}
 
 void JobEntryModel::LoadVehicleData()
 {
@@ -245,12 +252,15 @@ void JobEntryModel::LoadVehicleData()
     SetText("txtKVVNumberOfAxles", boxes.txtKVVNumberOfAxles);
     SetText("txtKVVOverallWidth", boxes.txtKVVOverallWidth);
     SetText("txtKVVOverallHeight", boxes.txtKVVOverallHeight);
-    c_.axleGrid = boxes.grid;
+    SetText("lblGrossMassTxt", Format(gCurrentKVV.GrossMass, "0.00"));
+    SetText("lblGrossWeightTxt", Format(gCurrentKVV.GrossWeight, "0.00"));
+    SetText("lblOverallLengthTxt", Format(gCurrentKVV.OverallLength, "0.00"));
+    grdAxleLoadData.SetRows(static_cast<int>(boxes.grid.size()));
+    grdAxleLoadData.cells = boxes.grid;
     c_.enabled["cmdKVVDataSaveToDB"] = boxes.cmdKVVDataSaveToDBEnabled;
     if (dfWidthWasZero) SetText("txtDFAxleWidth", ShortestText(gJobOptions.DFAxleWidth));
-    SetText("lblGrossMassTxt", boxes.lblGrossMassTxt);
-    SetText("lblGrossWeightTxt", boxes.lblGrossWeightTxt);
-    SetText("lblOverallLengthTxt", boxes.lblOverallLengthTxt);
+    CalculateGrossMass();
+    CalculateOverallLength();
 }
 
 void JobEntryModel::LoadRouteData()
@@ -276,7 +286,7 @@ void JobEntryModel::UpdateDisplay()
 
         c_.caption = EntryFormCaption(gJobID.KVNumber);
 
-        c_.axleGrid = DesignAxleGrid();
+        grdAxleLoadData.VehDataGridAttributes();
         LoadVehicleData();
         LoadRouteData();
 
@@ -343,14 +353,7 @@ void JobEntryModel::ReadFromDisplay()
         ApplyVehicleNumberRule(vehicleNumber, gCurrentKVV, gJobID.KVNumber);
         SetText("txtKVVNumber", vehicleNumber);
 
-        VehicleBoxes boxes;
-        boxes.txtKVVOverallWidth = c_.Text("txtKVVOverallWidth");
-        boxes.txtKVVOverallHeight = c_.Text("txtKVVOverallHeight");
-        boxes.lblGrossMassTxt = c_.Text("lblGrossMassTxt");
-        boxes.lblGrossWeightTxt = c_.Text("lblGrossWeightTxt");
-        boxes.lblOverallLengthTxt = c_.Text("lblOverallLengthTxt");
-        boxes.grid = c_.axleGrid;
-        ReadVehicleBoxes(boxes, gCurrentKVV);
+        ReadVehicleBoxes(VehicleBoxesShown(), gCurrentKVV);
 
         gRouteHeader.RouteNumber = c_.Text("txtRouteNumber");
         SetDirection(c_.direction, gJobOptions);
@@ -424,7 +427,7 @@ void JobEntryModel::ClearApplicationFields()
     mFullRouteName.clear();
     mFullRouteNumber.clear();
     mFullRouteShown = true;
-    c_.axleGrid = {AxleGridHeadings()};
+    grdAxleLoadData.SetRows(1);
     c_.direction = 0;
     SetChecked("chkUseDefaultDFs", false);
     SetChecked("chkStopRestricted", false);

@@ -10,6 +10,7 @@
 // buttons are the exception: selecting one from here runs nothing.
 #pragma once
 
+#include "app/axle_grid.h"
 #include "app/vehicle_quantities.h"
 #include "platform/ui.h"
 #include "store/form_hooks.h"
@@ -32,7 +33,6 @@ struct JobEntryControls {
     int direction = 0;  // optForward 0, optReverse 1, optBothDirections 2
     int tab = kRouteTab; // the form is designed with the Route tab current
     std::string caption = "Application Data Entry";
-    AxleGrid axleGrid = DesignAxleGrid();
 
     const std::string& Text(const std::string& name) const;
     bool Checked(const std::string& name) const;
@@ -62,6 +62,13 @@ public:
     virtual void ShowChangeFactor() {}
     // The load-ratio panel (modeless).
     virtual void ShowLoadRatioPanel() {}
+    // The focus to a control of the form, by name ("grdAxleLoadData" the axle grid).
+    virtual void SetFocusTo(const std::string& /*controlName*/) {}
+    virtual void Beep() {}
+    // The prompt for a vehicle number already in the library (frmKVVExists, modal).
+    virtual void ShowKVVExists() {}
+    // The preview window of gPreviewKVV (frmKVVPreview, modeless).
+    virtual void ShowVehiclePreview() {}
 };
 
 class JobEntryModel : public JobEntryHooks {
@@ -94,8 +101,37 @@ public:
     void SetChecked(const std::string& name, bool checked);
     // A direction button clicked (0 forward, 1 reverse, 2 both).
     void DirectionClicked(int option);
-    // The axle grid's cells as the window holds them (edits of the Vehicle tab).
+    // The axle grid's cells as the window holds them.
     void SetAxleGrid(const AxleGrid& grid);
+    // The axle grid's current cell and top row, moved by the user (a click, the arrows, the
+    // scroll bar).
+    void SetAxleGridCell(int row, int col, int topRow);
+
+    // ---- The Vehicle tab ------------------------------------------------------------------
+    // A character key on the axle grid opens the editor; a key typed into the open editor
+    // returns as it goes on (0 dropped), `closed` true when Enter closed it; the editor's
+    // loss of focus commits `text` into the remembered cell and runs the totals.
+    void grdAxleLoadData_KeyPress(int keyAscii);
+    int txtGridInformation_KeyPress(int keyAscii, bool& closed);
+    void txtGridInformation_Change(const std::string& text);
+    void txtGridInformation_LostFocus(const std::string& text);
+    void CalculateGrossMass();
+    void CalculateGrossWeight();
+    void CalculateOverallLength();
+    void CalculateReducedLoad();
+    void cmdKVVDataInsertAxle_Click();
+    void cmdKVVDataDelete_Click();
+    void cmdReplicateRow_Click();
+    // A key in one of the vehicle's boxes: Enter moves on, the filters drop what they refuse.
+    int VehicleBoxKeyPress(const std::string& boxName, int keyAscii);
+    // The axle-count check when its box loses the focus; true when the focus goes back.
+    bool txtKVVNumberOfAxles_LostFocus();
+    void cmdVehicleOk_Click();
+    void cmdNewVehicle_Click();
+    void cmdLookUpVehicle_Click();
+    void cmdKVVDataSaveToDB_Click();
+    void cmdKVVDataPrint_Click();
+    void cmdKVVDataPreview_Click();
 
     // ---- The form's methods and buttons ---------------------------------------------------
     void CheckForMandatedData();
@@ -123,8 +159,8 @@ public:
     bool mFullRouteShown = false;
     bool mMandatoryDataOK = false;
     bool mMandatoryWarned = false;
-    int mAxleGridRow = 0;
-    int mAxleGridCol = 0;
+    // The axle grid with its remembered cell (mAxleGridRow, mAxleGridCol) and edit box.
+    AxleGridModel grdAxleLoadData;
 
 private:
     // Runs `body` and tells the window afterwards, once for the outermost call.
@@ -133,6 +169,8 @@ private:
     void TabChangeRefresh();
     void ClearApplicationFields();
     void LoadVehicleData();
+    // The Vehicle tab's sizes, totals and grid as shown, for reading into the vehicle.
+    VehicleBoxes VehicleBoxesShown() const;
     void SetTextQuiet(const std::string& name, const std::string& text);
 
     JobEntryControls c_;
@@ -142,5 +180,19 @@ private:
 
 // The one model, for the program's life.
 JobEntryModel& JobEntry();
+
+template <class Body>
+void JobEntryModel::Changing(Body body)
+{
+    struct Depth {
+        JobEntryModel& m;
+        explicit Depth(JobEntryModel& model) : m(model) { ++m.depth_; }
+        ~Depth()
+        {
+            if (--m.depth_ == 0 && m.view_) m.view_->ControlsChanged();
+        }
+    } depth(*this);
+    body();
+}
 
 } // namespace orvex

@@ -2,14 +2,13 @@
 #include "analysis/forms/analysis_forms.h"
 #include "app/forms/frmSplash.h"
 #include "app/forms/library_forms.h"
+#include "platform/qt/application.h"
 #include "platform/qt/qt_platform.h"
 #include "results/forms/results_window_host.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    orvex::OrvexApplication app(argc, argv);
     // A box shown while no window is visible (the start-up's) must not end the program:
     // it ends through the main window alone.
     QApplication::setQuitOnLastWindowClosed(false);

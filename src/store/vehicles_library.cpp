@@ -87,6 +87,18 @@ bool ReplaceVehicleData(const std::string& vehicleNumber)
     return true;
 }
 
+std::optional<bool> VehicleNumberInLibrary(const std::string& vehicleNumber)
+{
+    try {
+        for (const Record& record : ReadStoreRecords(VehicleDataFile(), kVehicleDataFields))
+            if (UCase(FieldText(record, 1)) == UCase(vehicleNumber)) return true;
+    } catch (const DatabaseFileError& e) {
+        ReportStoreError(e.what());
+        return std::nullopt;
+    }
+    return false;
+}
+
 bool DeleteVehicleRecords(const std::string& vehicleNumber)
 {
     bool deleted = true;

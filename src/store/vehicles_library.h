@@ -10,6 +10,7 @@
 
 #include "store/database_files.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ StoreFile VehicleAxleFile(); // "KVV3.txt"
 // Appends the job's vehicle gCurrentKVV to the library, its stored values as they are.
 // The callers have made sure the number is not in the library yet.
 bool SaveVehicleData();
+
+// Whether the vehicle data file "KVV2.txt" holds `vehicleNumber` (letter case aside).
+// A file that cannot be read is reported in a box naming it, and gives nothing: the
+// number cannot be shown to be free.
+std::optional<bool> VehicleNumberInLibrary(const std::string& vehicleNumber);
 
 // Replaces the library's vehicle `vehicleNumber` (in any letter case) by gCurrentKVV in
 // one change of the three files: its old records out, the new ones appended. A failure

@@ -126,7 +126,7 @@ TEST_F(JobForm, StartUpShowsTheJobIdTabWithTheNextKVNumber)
     EXPECT_EQ(Box("txtDFNumbTyres"), "4");
     EXPECT_EQ(Box("lblWMFsmallerThanW1"), "");
     EXPECT_EQ(Box("lblWMFexceedsW1"), "WMF = 3/Wa  if axle width > 3");
-    EXPECT_EQ(c.axleGrid.size(), 1u);
+    EXPECT_EQ(model.grdAxleLoadData.cells.size(), 1u);
     EXPECT_EQ(gCurrentKVV.NumberOfAxles, 0);
     EXPECT_TRUE(c.Visible("cmdChangeFactor"));
     EXPECT_FALSE(c.Enabled("txtVehicleFactor"));
@@ -142,7 +142,7 @@ TEST_F(JobForm, ADemoApplicationIsShownAndReadBackUnchangedTwice)
     ASSERT_TRUE(LoadApplication());
     EXPECT_EQ(Box("txtKVNumber"), "KV999");
     EXPECT_EQ(Box("txtJobIDComments"), "Crane to the Tallow Creek wind farm site.\nTravel outside the morning and evening peaks.");
-    EXPECT_EQ(model.Controls().axleGrid.size(), static_cast<size_t>(gCurrentKVV.NumberOfAxles) + 1);
+    EXPECT_EQ(model.grdAxleLoadData.cells.size(), static_cast<size_t>(gCurrentKVV.NumberOfAxles) + 1);
     const Job shown = CurrentJob();
     model.ReadFromDisplay();
     const Job once = CurrentJob();
@@ -492,10 +492,10 @@ TEST_F(JobForm, TheClosingQuestionSavesOnYesAndNeverAsksForAnUnnamedJob)
     EXPECT_EQ(ui.MessageTexts(),
               (Text{"Do you wish to first save the KV Application data?", "Application has been saved"}));
     EXPECT_NE(Bytes(App("kva1.txt")).find("\"KV3000\""), std::string::npos);
-    model.mAxleGridRow = 3;
+    model.grdAxleLoadData.mAxleGridRow = 3;
     model.mMandatoryWarned = true;
     model.Unload();
-    EXPECT_EQ(model.mAxleGridRow, 0);
+    EXPECT_EQ(model.grdAxleLoadData.mAxleGridRow, 0);
     EXPECT_TRUE(model.mMandatoryWarned); // the form's variables outlive the window
     EXPECT_FALSE(JobEntryForm().Visible());
 }

@@ -1,4 +1,4 @@
-#include <QApplication>
+#include "platform/qt/application.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@ int main(int argc, char** argv)
     // Widget tests never need a display (test discovery runs this binary too).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    // The program's own application, so its event guard is under test as it runs.
+    orvex::OrvexApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

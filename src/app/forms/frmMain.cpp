@@ -1,5 +1,6 @@
 #include "app/forms/frmMain.h"
 
+#include "app/forms/frmKVVPreview.h"
 #include "app/forms/frmAbout.h"
 #include "app/forms/frmAccessPrivileges.h"
 #include "app/forms/frmSetScreenResolution.h"
@@ -277,6 +278,8 @@ frmMain::frmMain()
     RegisterForm("frmSelectVAZ", [] { return new frmSelectVAZ(); }, false);
     RegisterForm("frmSearchDatabase", [] { return new frmSearchDatabase(); }, false);
     RegisterForm("frmSearchOtherCriteria", [] { return new frmSearchOtherCriteria(); }, false);
+    RegisterForm("frmKVVPreview", [] { return new frmKVVPreview(); }, true);
+    SetVehiclePreviewOpener(ShowKVVPreview);
 
     if (!TheMainForm()) TheMainForm() = this;
     RegisterMainWindow(this);

@@ -120,6 +120,7 @@ frmSectionEntry::frmSectionEntry() : model_(JobEntry())
             if (keyAscii == '"') keyAscii = 0;
         });
 
+    WireVehicleTab();
     ConnectRouteTab();
     Form_Load();
 }
@@ -273,7 +274,8 @@ QWidget* frmSectionEntry::BuildVehicleTab()
     grdAxleLoadData->SetCols(kAxleGridCols);
     grdAxleLoadData->SetFixedCols(1);
     grdAxleLoadData->SetFixedRows(1);
-    ShowAxleGrid(DesignAxleGrid());
+    // Room for the five columns at their widest.
+    grdAxleLoadData->setMinimumWidth((900 + 3 * 1250 + 1400) / 15 + 8);
     gridBox->addWidget(grdAxleLoadData);
     grid->addLayout(gridBox, 1, 0);
 
@@ -476,47 +478,15 @@ QWidget* frmSectionEntry::BuildAnalysisOptionsTab()
 
 // ---- The axle grid ------------------------------------------------------------------------
 
-void frmSectionEntry::SetAxleGridColWidths()
-{
-    const bool many = grdAxleLoadData->Rows() - 1 >= 12;
-    const int widths[kAxleGridCols] = {900, many ? 1160 : 1250, many ? 1165 : 1250, many ? 1170 : 1250, 1400};
-    for (int col = 0; col < kAxleGridCols; ++col) grdAxleLoadData->SetColWidth(col, Px(widths[col]));
-}
-
-void frmSectionEntry::ShowAxleGrid(const AxleGrid& grid)
-{
-    const int rows = static_cast<int>(grid.size());
-    bool same = grdAxleLoadData->Rows() == rows;
-    for (int r = 0; same && r < rows; ++r)
-        for (int c = 0; same && c < kAxleGridCols; ++c) same = grdAxleLoadData->TextMatrix(r, c) == grid[r][c];
-    if (same) return;
-    SetAxleGridColWidths();
-    grdAxleLoadData->SetRows(std::max(rows, 1));
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < kAxleGridCols; ++c) {
-            grdAxleLoadData->SetTextMatrix(r, c, grid[r][c]);
-            if (QTableWidgetItem* item = grdAxleLoadData->item(r, c)) item->setTextAlignment(Qt::AlignCenter);
-        }
-    if (rows > 1) {
-        grdAxleLoadData->SetRow(1);
-        grdAxleLoadData->SetCol(1);
-    }
-}
-
 void frmSectionEntry::TakeAxleGrid()
 {
     AxleGrid grid(static_cast<size_t>(grdAxleLoadData->Rows()));
     for (int r = 0; r < grdAxleLoadData->Rows(); ++r)
         for (int c = 0; c < kAxleGridCols; ++c) grid[r][c] = grdAxleLoadData->TextMatrix(r, c);
     model_.SetAxleGrid(grid);
+    model_.SetAxleGridCell(grdAxleLoadData->Row(), grdAxleLoadData->Col(), grdAxleLoadData->TopRow());
 }
 
-template <class Action>
-void frmSectionEntry::Act(Action action)
-{
-    TakeAxleGrid();
-    action();
-}
 
 // ---- Load, hooks and the model's view -------------------------------------------------------
 
@@ -572,8 +542,13 @@ void frmSectionEntry::ControlsChanged()
     direction[std::clamp(c.direction, 0, 2)]->setChecked(true);
     if (SSTabMain->currentIndex() != c.tab) SSTabMain->setCurrentIndex(c.tab);
     setWindowTitle(ToQt(c.caption));
-    ShowAxleGrid(c.axleGrid);
+    ShowAxleGrid(model_.grdAxleLoadData);
     showing_ = false;
+    if (!pendingFocus_.empty()) {
+        const QString name = QString::fromStdString(pendingFocus_);
+        pendingFocus_.clear();
+        if (auto* w = findChild<QWidget*>(name)) w->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 int frmSectionEntry::AskNewApplication()

@@ -57,6 +57,10 @@ public:
     int AskNewApplication() override;
     void ShowChangeFactor() override;
     void ShowLoadRatioPanel() override;
+    void SetFocusTo(const std::string& controlName) override;
+    void Beep() override;
+    void ShowKVVExists() override;
+    void ShowVehiclePreview() override;
     void SetRouteGridHeadings() override;
     void ShowRouteTab() override;
     void RefreshRouteGridSelection() override;
@@ -160,15 +164,33 @@ private:
     template <class Action>
     void Act(Action action);
     void TakeAxleGrid();
-    void ShowAxleGrid(const AxleGrid& grid);
-    void SetAxleGridColWidths();
+    // The Vehicle tab (frmSectionEntryVehicle.cpp): its handlers, and the axle grid and its
+    // edit box shown as the model holds them.
+    void WireVehicleTab();
+    void ShowAxleGrid(const AxleGridModel& grid);
+    void ScheduleAxleCommit();
+    void RunAxleCommit();
+    void CheckAxleCount();
     void ConnectRouteTab();
     void RedrawRoute(int firstItem);
     bool drawingRoute_ = false;
 
     JobEntryModel& model_;
     bool showing_ = false; // controls are being set from the model: their signals are not the user's
+    bool axleCommitPending_ = false; // the axle grid's edit box has lost the focus: its commit follows
+    bool axleCountPending_ = false;  // the axle-count check follows the box's loss of focus
+    bool axleCountChecking_ = false;
+    std::string pendingFocus_;       // the focus goes there once the controls are shown
 };
+
+template <class Action>
+void frmSectionEntry::Act(Action action)
+{
+    // An edit whose box has just lost the focus is committed before anything else happens.
+    if (axleCommitPending_) RunAxleCommit();
+    TakeAxleGrid();
+    action();
+}
 
 // The confirmation of a new application: "Are you sure?" with Yes and Cancel.
 class frmMsgYesNo : public QDialog {

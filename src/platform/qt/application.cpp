@@ -1,0 +1,29 @@
+#include "platform/qt/application.h"
+
+#include "platform/ui.h"
+
+#include <exception>
+
+namespace orvex {
+
+OrvexApplication::OrvexApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool OrvexApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        ReportUnhandledFailure(e.what());
+    } catch (...) {
+        ReportUnhandledFailure("An unknown error occurred.");
+    }
+    return false;
+}
+
+void ReportUnhandledFailure(const std::string& what)
+{
+    // The handler's own guards (busy cursor, open files) have been unwound by now.
+    MsgBox(std::string("ERROR!") + "\r\n" + what + "\r\n" + "The last command was not completed.", vbExclamation);
+}
+
+} // namespace orvex

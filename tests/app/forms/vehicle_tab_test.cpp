@@ -1,0 +1,306 @@
+// The Vehicle tab in the main window, offscreen: keys on the axle grid and its edit box,
+// the boxes' filters and Enter order, the tab's buttons with scripted boxes, and the
+// preview window with a print to a PDF file. Renders the tab and the preview to PNG when
+// ORVEX_SCREENSHOTS names a folder.
+#include "app/forms/frmKVVPreview.h"
+#include "app/forms/startup_fixture.h"
+
+#include "platform/qt/control_events.h"
+#include "platform/qt/flex_grid.h"
+#include "platform/qt/render_png.h"
+#include "platform/record_file.h"
+#include "store/job.h"
+#include "support/grid_clicks.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace orvex {
+namespace {
+
+namespace fs = std::filesystem;
+using Text = std::vector<std::string>;
+
+class VehicleTab : public test::StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        fs::copy(fs::path(ORVEX_DATA) / "Database", install.database,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        WriteSecurityFile("kmorris");
+        StartProgram();
+        job->SSTabMain->setCurrentIndex(1);
+        ui.Clear();
+    }
+    void TearDown() override
+    {
+        SetWriteFault(nullptr);
+        frmKVVPreview::SetPrinterFactory(nullptr);
+        StartupFixture::TearDown();
+    }
+
+    FlexGrid* Grid() const { return job->grdAxleLoadData; }
+    QLineEdit* Box() const { return job->txtGridInformation; }
+    QPushButton* Button(const char* name) const { return job->Button(name); }
+    std::string Cell(int r, int c) const { return Grid()->TextMatrix(r, c); }
+    std::pair<int, int> Current() const { return {Grid()->Row(), Grid()->Col()}; }
+
+    static void Key(QWidget* w, int key) { QApplication::sendEvent(w, MakeKeyEvent(key).get()); }
+    static void Keys(QWidget* w, const std::string& keys)
+    {
+        for (char k : keys) Key(w, k == '\n' ? 13 : static_cast<unsigned char>(k));
+    }
+    static void LoseFocus(QWidget* w)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+        QApplication::sendEvent(w, &out);
+    }
+    static void Settle()
+    {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+
+    // A two-axle vehicle on the tab.
+    void ShowTwoAxles(const std::string& number = "V2")
+    {
+        KVVehicle& v = gCurrentKVV;
+        v = KVVehicle{};
+        v.Name = "Two-axle test truck";
+        v.Number = number;
+        v.OverallWidth = 2.5;
+        v.OverallHeight = 4;
+        v.NumberOfAxles = 2;
+        v.AxleLoad = {0, 10, 15.5};
+        v.AxleSpacing = {0, 0, 1.2};
+        v.AxleWidth = {0, 2.5, 3.2};
+        job->UpdateDisplay();
+    }
+    std::string Lines(const char* file) const
+    {
+        std::string all;
+        for (const std::string& line : ReadAllLines(install.database / file)) all += line + "\n";
+        return all;
+    }
+};
+
+TEST_F(VehicleTab, TheEditorOpensOnAKeyAndCommitsOnEnterAndOnAClickElsewhere)
+{
+    ShowTwoAxles();
+    Grid()->SetRow(1);
+    Grid()->SetCol(1);
+    Key(Grid(), '5');
+    ASSERT_TRUE(Box()->isVisible());
+    EXPECT_EQ(Box()->text(), "5");
+    EXPECT_TRUE(Box()->geometry().intersects(QRect(Grid()->mapTo(job, Grid()->CellRect().topLeft()), Grid()->CellRect().size())));
+    Key(Box(), 'x'); // dropped
+    Keys(Box(), "0\n");
+    Settle();
+    EXPECT_FALSE(Box()->isVisible());
+    EXPECT_EQ(Cell(1, 1), "50");
+    EXPECT_EQ(Cell(1, 4), "50.00");
+    EXPECT_EQ(job->lblGrossMassTxt->text(), "65.50");
+    EXPECT_EQ(job->lblGrossWeightTxt->text(), "641.90");
+    EXPECT_EQ(Current(), std::make_pair(1, 2));
+
+    // A click on another cell commits and moves on from the edited cell, not the clicked one.
+    Key(Grid(), '2');
+    Keys(Box(), ".4");
+    ASSERT_TRUE(Box()->isVisible());
+    test::ClickCell(*Grid(), 2, 3);
+    LoseFocus(Box());
+    Settle();
+    EXPECT_EQ(Cell(1, 2), "2.4");
+    EXPECT_EQ(job->lblOverallLengthTxt->text(), "3.60");
+    EXPECT_EQ(Current(), std::make_pair(1, 3));
+    EXPECT_FALSE(Box()->isVisible());
+
+    // Width 4 on the last row: its modified load at once, and back to its load.
+    Grid()->SetRow(2);
+    Grid()->SetCol(3);
+    Key(Grid(), '4');
+    Key(Box(), 13);
+    Settle();
+    EXPECT_EQ(Cell(2, 4), "11.63");
+    EXPECT_EQ(Current(), std::make_pair(2, 1));
+    RenderToPng(job, "vehicle_tab_typed");
+    EXPECT_TRUE(ui.Shown().empty());
+}
+
+TEST_F(VehicleTab, TheBoxesFilterTheirKeysAndEnterMovesOnInOrder)
+{
+    ShowTwoAxles();
+    job->txtKVVOverallWidth->clear();
+    Keys(job->txtKVVOverallWidth, "1.2a.3-");
+    EXPECT_EQ(job->txtKVVOverallWidth->text(), "1.2.3");
+    job->txtKVVNumberOfAxles->clear();
+    Keys(job->txtKVVNumberOfAxles, "1x2.");
+    EXPECT_EQ(job->txtKVVNumberOfAxles->text(), "12");
+    job->txtKVVName->clear();
+    Keys(job->txtKVVName, "Crane 7");
+    EXPECT_EQ(job->txtKVVName->text(), "Crane 7");
+
+    const std::pair<QLineEdit*, QWidget*> order[] = {{job->txtKVVName, job->txtKVVNumber},
+                                                     {job->txtKVVNumber, job->txtKVVOverallWidth},
+                                                     {job->txtKVVOverallWidth, job->txtKVVNumberOfAxles},
+                                                     {job->txtKVVNumberOfAxles, job->txtKVVOverallHeight},
+                                                     {job->txtKVVOverallHeight, Grid()}};
+    for (const auto& [from, to] : order) {
+        SCOPED_TRACE(from->objectName().toStdString());
+        from->setFocus();
+        const QString before = from->text();
+        Key(from, 13);
+        EXPECT_EQ(from->text(), before);
+        EXPECT_EQ(job->focusWidget(), to);
+    }
+    // Twelve axles once the count box has lost the focus.
+    LoseFocus(job->txtKVVNumberOfAxles);
+    Settle();
+    EXPECT_EQ(Grid()->Rows(), 13);
+    EXPECT_EQ(Grid()->ColWidth(1), 1160 / 15);
+}
+
+TEST_F(VehicleTab, OkStoresTheWidestAxleAndMovesToTheRouteTab)
+{
+    ShowTwoAxles();
+    job->txtKVVName->setText("Renamed truck");
+    Button("cmdVehicleOk")->click();
+    EXPECT_EQ(gCurrentKVV.OverallWidth, 3.2);
+    EXPECT_EQ(gCurrentKVV.Name, "Renamed truck");
+    EXPECT_EQ(gJobID.KVVDescription, "Renamed truck");
+    EXPECT_EQ(job->txtKVVDescription->text(), "Renamed truck");
+    EXPECT_EQ(job->SSTabMain->currentIndex(), 2);
+    EXPECT_EQ(job->txtKVVOverallWidth->text(), "3.2");
+}
+
+TEST_F(VehicleTab, ClearAsksFirstThenEmptiesTheVehicleAndTheOldEnvelopes)
+{
+    ShowTwoAxles();
+    gJobID.KVVDescription = "Two-axle test truck";
+    for (const char* file : {"PN1234.ENV", "ZELKOR.OUT", "Log.dat"}) test::TempInstall::Write(install.temp / file, "x");
+    ui.Answer(vbNo);
+    Button("cmdNewVehicle")->click();
+    EXPECT_EQ(ui.MessageTexts(), (Text{"Are you sure you really want to clear all vehicle data?"}));
+    EXPECT_EQ(gCurrentKVV.NumberOfAxles, 2);
+    EXPECT_TRUE(fs::exists(install.temp / "PN1234.ENV"));
+    ui.Answer(vbYes);
+    Button("cmdNewVehicle")->click();
+    EXPECT_EQ(gCurrentKVV.NumberOfAxles, 0);
+    EXPECT_EQ(Grid()->Rows(), 1);
+    EXPECT_EQ(job->txtKVVName->text(), "");
+    EXPECT_EQ(job->txtKVVDescription->text(), "");
+    EXPECT_EQ(job->lblGrossMassTxt->text(), "0.00");
+    EXPECT_EQ(job->lblOverallLengthTxt->text(), "0.00");
+    EXPECT_FALSE(fs::exists(install.temp / "PN1234.ENV"));
+    EXPECT_FALSE(fs::exists(install.temp / "ZELKOR.OUT"));
+    EXPECT_TRUE(fs::exists(install.temp / "Log.dat"));
+}
+
+TEST_F(VehicleTab, SaveRefusesATakenNumberInAnyCaseAndAppendsANewOne)
+{
+    const fs::path data = install.database / "KVV2.txt";
+    test::TempInstall::Write(data, ReadWholeFile(data) + "\"ABC\",\"Old\",\"1\",\"5\",\"49\",\"0\",\"0\",\"0\"\r\n");
+    const std::string list = Lines("KVV1.txt"), before = Lines("KVV2.txt"), axles = Lines("KVV3.txt");
+    ShowTwoAxles("abc");
+    ASSERT_TRUE(Button("cmdKVVDataSaveToDB")->isEnabled());
+    ui.Dialog("frmKVVExists", [] { return 0; }); // cancelled
+    Button("cmdKVVDataSaveToDB")->click();
+    ASSERT_EQ(ui.Shown().size(), 1u);
+    EXPECT_EQ(ui.Shown()[0].kind, ShownBox::Dialog);
+    ui.Clear();
+    EXPECT_EQ(Lines("KVV1.txt"), list);
+    EXPECT_EQ(Lines("KVV2.txt"), before);
+    EXPECT_EQ(Lines("KVV3.txt"), axles);
+
+    // A write that fails: the store names the file, and no success is claimed.
+    job->txtKVVNumber->setText("NEW7");
+    const fs::path database = install.database;
+    SetWriteFault([database](const fs::path& file) { return file.parent_path() == database; });
+    ui.Answer(vbOK);
+    Button("cmdKVVDataSaveToDB")->click();
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_NE(ui.MessageTexts()[0], "The KV Vehicle has been successfully saved");
+    EXPECT_EQ(Lines("KVV2.txt"), before);
+    SetWriteFault(nullptr);
+
+    ui.Clear();
+    ui.Answer(vbOK);
+    Button("cmdKVVDataSaveToDB")->click();
+    EXPECT_EQ(ui.MessageTexts(), (Text{"The KV Vehicle has been successfully saved"}));
+    EXPECT_EQ(Lines("KVV1.txt"), list + "\"NEW7\",\"2\",\"25.5\",\"Two-axle test truck\"\n");
+    EXPECT_EQ(Lines("KVV2.txt"),
+              before + "\"NEW7\",\"Two-axle test truck\",\"2\",\"25.5\",\"249.9\",\"1.2\",\"4\",\"3.2\"\n");
+    EXPECT_EQ(Lines("KVV3.txt"), axles + "\"NEW7\",\"1\",\"10\",\"0\",\"2.5\",\"10\"\n"
+                                         "\"NEW7\",\"2\",\"15.5\",\"1.2\",\"3.2\",\"14.53\"\n");
+}
+
+TEST_F(VehicleTab, ThePreviewDrawsTheJobVehicleAndPrintsItToAPdfFile)
+{
+    ShowTwoAxles();
+    gCurrentKVV.AxleSpacing = {0, 0, 0.004};
+    job->UpdateDisplay();
+    ASSERT_EQ(job->lblOverallLengthTxt->text(), "0.00");
+    Button("cmdKVVDataPreview")->click();
+    EXPECT_FALSE(main->IsLoaded("frmKVVPreview"));
+
+    gCurrentKVV = KVVehicle{};
+    gCurrentKVV.Name = "Prime mover, dolly and 8-row low loader";
+    gCurrentKVV.Number = "LL9";
+    gCurrentKVV.OverallWidth = 4.2;
+    gCurrentKVV.OverallHeight = 4.4;
+    gCurrentKVV.NumberOfAxles = 12;
+    gCurrentKVV.AxleLoad.assign(13, 11.5);
+    gCurrentKVV.AxleSpacing = {0, 0, 3.6, 1.37, 5.2, 1.37, 1.37, 6.1, 1.5, 1.5, 1.5, 1.5, 1.5};
+    gCurrentKVV.AxleWidth.assign(13, 3.5);
+    gCurrentKVV.AxleWidth[1] = 2.5;
+    job->UpdateDisplay();
+    RenderToPng(job, "vehicle_tab_low_loader");
+    Button("cmdKVVDataPreview")->click();
+    auto* preview = static_cast<frmKVVPreview*>(main->Form("frmKVVPreview"));
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(main->FormVisible("frmKVVPreview"));
+    EXPECT_EQ(preview->windowTitle(), "Kavari Vehicle: Prime mover, dolly and 8-row low loader");
+    EXPECT_EQ(preview->lblOverallLengthTxt->text(), "26.51 metres");
+    EXPECT_EQ(preview->lblGrossMassTxt->text(), "138.00 tonnes");
+    EXPECT_EQ(preview->lblGrossWeightTxt->text(), "1352.40 kN");
+    EXPECT_EQ(preview->lblOverallWidthTxt->text(), "4.20 metres");
+    EXPECT_EQ(preview->pic->size(), QSize(625, 177));
+    EXPECT_EQ(preview->mMaxAxleWidth, 3.5);
+    EXPECT_GT(preview->mLastAxleX, 500);
+    EXPECT_EQ(preview->parentWidget()->pos(), QPoint(10, 53));
+    RenderToPng(preview->parentWidget(), "frmKVVPreview");
+
+    const fs::path pdf = install.temp / "diagram.pdf";
+    frmKVVPreview::SetPrinterFactory([pdf] {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QString::fromStdString(pdf.string()));
+        return printer;
+    });
+    preview->cmdPrintDiagram->click();
+    EXPECT_TRUE(ui.Shown().empty());
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_GT(fs::file_size(pdf), 1000u);
+    RenderToPng(preview->parentWidget(), "frmKVVPreview_printed");
+
+    // No printer: a box says so and the program goes on.
+    frmKVVPreview::SetPrinterFactory([] { return std::unique_ptr<QPrinter>(); });
+    ui.Answer(vbOK);
+    preview->cmdPrintDiagram->click();
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_EQ(ui.MessageTexts()[0].rfind("WARNING! The vehicle diagram could not be printed.", 0), 0u);
+
+    // Escape presses Return: the window goes, the job form comes to the front.
+    preview->cmdKVVPreviewReturn->click();
+    Settle();
+    EXPECT_FALSE(main->IsLoaded("frmKVVPreview"));
+}
+
+} // namespace
+} // namespace orvex
