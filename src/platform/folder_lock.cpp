@@ -15,6 +15,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace orvex {
@@ -36,6 +37,21 @@ std::map<std::string, Held>& HeldLocks()
 {
     static std::map<std::string, Held> held;
     return held;
+}
+
+// Take-over notices that came while this process held another folder's lock: shown once
+// it holds none, as no box may wait for the user while a lock is held.
+std::vector<std::string>& PendingNotices()
+{
+    static std::vector<std::string> notices;
+    return notices;
+}
+
+void ShowNotices()
+{
+    std::vector<std::string> notices;
+    notices.swap(PendingNotices());
+    for (const std::string& text : notices) MsgBox(text, vbExclamation + vbOKOnly);
 }
 
 std::string FolderKey(const std::filesystem::path& folder)
@@ -255,8 +271,8 @@ FolderLock::FolderLock(const std::filesystem::path& folder) : key_(FolderKey(fol
         if (!holder) continue; // released meanwhile: try again at once
         if (const std::string reason = StaleReason(file, *holder); !reason.empty()) {
             if (TakeOver(file, *holder)) {
-                // Told before this writer locks anything: the box waits for the user.
-                MsgBox(TakeOverMessage(key_, *holder, reason), vbExclamation + vbOKOnly);
+                PendingNotices().push_back(TakeOverMessage(key_, *holder, reason));
+                if (held.empty()) ShowNotices(); // before this writer locks anything
                 continue;
             }
         }
@@ -274,6 +290,13 @@ FolderLock::~FolderLock()
     // writer now, and stays.
     if (it->second.locked) RemoveIfStill(it->second.file, it->second.text);
     held.erase(it);
+    if (held.empty() && !PendingNotices().empty()) {
+        try {
+            ShowNotices();
+        } catch (...) {
+            // A notice is no reason to fail a write that is done.
+        }
+    }
 }
 
 } // namespace orvex

@@ -126,6 +126,19 @@ TEST_F(FolderLockTest, ALockLeftBehindIsTakenOverAndTheBoxNamesWhoHeldIt)
     }
 }
 
+TEST_F(FolderLockTest, ATakeOverWhileAnotherFolderIsHeldIsToldOnceNoLockIsHeld)
+{
+    WriteLock("KTAYLOR", ThisHost(), test::EndedProcess(), Now());
+    ui.Answer(vbOK);
+    {
+        const FolderLock first(install.temp);
+        const FolderLock second(install.database);
+        EXPECT_TRUE(ui.Shown().empty()) << "a box waited for the user while a lock was held";
+    }
+    ASSERT_EQ(ui.Shown().size(), 1u);
+    EXPECT_NE(ui.Shown()[0].text.find("locked by KTAYLOR"), std::string::npos);
+}
+
 TEST_F(FolderLockTest, ALiveWriterOfThisHostKeepsItsLockHoweverSlow)
 {
     // The parent of this process runs on: its lock is not taken over while young.
