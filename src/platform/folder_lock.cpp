@@ -41,17 +41,22 @@ std::map<std::string, Held>& HeldLocks()
 
 // Boxes asked for while this process held a folder's lock: shown once it holds none, as
 // no box may wait for the user while a lock is held.
-std::vector<std::pair<std::string, int>>& PendingNotices()
+struct Notice {
+    Notice(std::string t, int s = vbExclamation + vbOKOnly) : text(std::move(t)), style(s) {}
+    std::string text;
+    int style;
+};
+std::vector<Notice>& PendingNotices()
 {
-    static std::vector<std::pair<std::string, int>> notices;
+    static std::vector<Notice> notices;
     return notices;
 }
 
 void ShowNotices()
 {
-    std::vector<std::pair<std::string, int>> notices;
+    std::vector<Notice> notices;
     notices.swap(PendingNotices());
-    for (const auto& [text, style] : notices) MsgBox(text, style);
+    for (const Notice& notice : notices) MsgBox(notice.text, notice.style);
 }
 
 std::string FolderKey(const std::filesystem::path& folder)
@@ -284,6 +289,12 @@ FolderLock::FolderLock(const std::filesystem::path& folder) : key_(FolderKey(fol
         if (std::chrono::steady_clock::now() >= deadline) throw FolderBusyError(key_, *holder);
         std::this_thread::sleep_for(std::chrono::milliseconds(10 + Random()() % 40));
     }
+}
+
+void NoticeWhenUnlocked(const std::string& text)
+{
+    PendingNotices().push_back(text);
+    if (HeldLocks().empty()) ShowNotices();
 }
 
 FolderLock::~FolderLock()

@@ -69,11 +69,14 @@ void SetFolderLockTimes(std::chrono::milliseconds wait, std::chrono::seconds sta
 inline constexpr std::chrono::milliseconds kFolderLockWait{5000};
 inline constexpr std::chrono::seconds kFolderLockStaleAfter{600};
 
-// A message box (`text`, `style` as MsgBox takes them) shown at once when this process
-// holds no folder lock, otherwise as soon as it has let go of the last one.
-void TellWhenUnlocked(const std::string& text, int style);
+// A warning box (exclamation, OK) that may not wait for the user while a lock is held:
+// shown now when this process holds none, otherwise once it has released the last one.
+void NoticeWhenUnlocked(const std::string& text);
 
 // Whether this process holds the lock of `folder` now.
 bool HoldsFolderLock(const std::filesystem::path& folder);
+
+// The same for a box of any style (`text`, `style` as MsgBox takes them).
+void TellWhenUnlocked(const std::string& text, int style);
 
 } // namespace orvex
