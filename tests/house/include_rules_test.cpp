@@ -1,6 +1,7 @@
 // The floors of the source tree, checked on its includes: Qt only in the forms and the
 // platform's Qt backends, a platform that stands on nothing of ours, a core that never
-// includes a window.
+// includes a window, and subsystem windows that reach the main window only through the
+// platform's shell.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +37,9 @@ struct Include {
     bool angled = false;
 };
 
+// The subsystems whose windows and core stay clear of the start-up subsystem.
+const std::set<std::string> kBelowApp = {"analysis", "network", "results", "structures", "vehicles"};
+
 // Why `file` (relative to src/) may not include `inc`, or nothing when it may.
 // `subsystems` are the folders of src/ other than the platform.
 std::optional<std::string> BrokenRule(const std::string& file, const Include& inc, const std::set<std::string>& subsystems)
@@ -51,6 +55,12 @@ std::optional<std::string> BrokenRule(const std::string& file, const Include& in
     if (from == "platform" && subsystems.count(to)) return "the platform includes no subsystem";
     if (!InFormsLayer(file) && (inc.name.find("/forms/") != std::string::npos || StartsWith(inc.name, "platform/qt/")))
         return "core code never includes a form";
+    if (kBelowApp.count(from) && to == "app") return "only app/ and main.cpp include the start-up subsystem";
+    // A window of one subsystem opens no window of another: the main window does, through
+    // the shell. The store's form helpers (centring, text selection) are no window.
+    if (from != "app" && from != to && subsystems.count(to) && inc.name.find("/forms/") != std::string::npos &&
+        inc.name != "store/forms/form_utils.h")
+        return "a subsystem includes no other subsystem's window header";
     return std::nullopt;
 }
 
@@ -92,9 +102,15 @@ TEST(IncludeRules, TellAllowedFromForbiddenIncludes)
         {"store/route_diagram.cpp", {"string", true}, true},
         {"store/route_diagram.cpp", {"platform/picture_canvas.h"}, true},
         {"store/route_diagram.cpp", {"platform/qt/picture_box.h"}, false},
+        {"network/route_editors.cpp", {"app/job_entry.h"}, false},
         {"network/route_editors.cpp", {"network/forms/frmManually.h"}, false},
+        {"network/forms/frmBuildLink.cpp", {"app/forms/frmMain.h"}, false},
+        {"results/forms/results_commands.cpp", {"app/main_commands.h"}, false},
+        {"structures/forms/frmSectionPlan.cpp", {"vehicles/forms/frmLegalVehicle.h"}, false},
         {"structures/forms/frmSectionPlan.cpp", {"structures/forms/structure_widgets.h"}, true},
         {"structures/forms/frmSectionPlan.cpp", {"store/forms/form_utils.h"}, true},
+        {"structures/forms/frmSectionPlan.cpp", {"platform/qt/main_shell.h"}, true},
+        {"vehicles/forms/frmSectionOptions.cpp", {"store/forms/frmMsg.h"}, false},
         {"app/forms/frmMain.cpp", {"structures/forms/frmSectionPlan.h"}, true},
         {"app/main.cpp", {"QApplication", true}, true},
         {"app/main.cpp", {"app/forms/frmSplash.h"}, true},
