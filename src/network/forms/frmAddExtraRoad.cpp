@@ -4,6 +4,7 @@
 #include "platform/qt/control_events.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/ui.h"
+#include "store/form_hooks.h"
 #include "store/forms/form_utils.h"
 #include "store/job.h"
 

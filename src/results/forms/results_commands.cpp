@@ -6,6 +6,7 @@
 #include "results/forms/frmSectionResults.h"
 #include "results/forms/frmSummaryReportProforma.h"
 #include "results/forms/results_window_host.h"
+#include "results/results_window.h"
 #include "store/job.h"
 #include "store/working_copy.h"
 
