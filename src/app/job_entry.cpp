@@ -104,11 +104,6 @@ std::string ExtraStructuresOfRoute(const RouteHeader& header, const std::vector<
     return list;
 }
 
-std::string ExtraRoadsText(const RouteHeader& header)
-{
-    return Trim(header.ExtraRoadStart) + " " + Trim(header.ExtraRoadEnd);
-}
-
 std::string WMFSmallerLabel(double C1, double W1)
 {
     if (C1 == 1) return {};

@@ -5,6 +5,7 @@
 // question and the resets of a new application.
 #pragma once
 
+#include "network/route_editors.h" // ExtraRoadsText
 #include "store/job.h"
 
 #include <string>
@@ -48,8 +49,6 @@ std::string DirectionLabel(const JobOptions& options, const std::vector<RouteLin
 // The structures of the route's last link when it is the ad-hoc dummy link (and not the
 // only link), up to the first blank one, joined by ", "; else empty.
 std::string ExtraStructuresOfRoute(const RouteHeader& header, const std::vector<RouteLink>& links);
-// Both extra roads trimmed, joined by one blank.
-std::string ExtraRoadsText(const RouteHeader& header);
 
 // "WMF = <C1> if axle width <= <W1>" (blank when C1 is 1) and
 // "WMF = <C2>/Wa  if axle width > <W1>".

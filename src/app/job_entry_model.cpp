@@ -158,6 +158,11 @@ void JobEntryModel::SetExtraStructuresText(const std::string& text)
     Changing([&] { SetText("txtExtraStructures", text); });
 }
 
+void JobEntryModel::SetExtraRoadsText(const std::string& text)
+{
+    Changing([&] { SetText("txtExtraRoads", text); });
+}
+
 void JobEntryModel::SetWSFText(const std::string& text)
 {
     Changing([&] { SetText("txtWSF", text); });

@@ -90,6 +90,7 @@ public:
     void SSTabMain_DblClick() override;
     void SetRouteNameText(const std::string& text) override;
     void SetExtraStructuresText(const std::string& text) override;
+    void SetExtraRoadsText(const std::string& text) override;
     void SetButtonEnabled(const std::string& buttonName, bool enabled) override;
     void SetButtonVisible(const std::string& buttonName, bool visible) override;
     void SetWSFText(const std::string& text) override;

@@ -26,13 +26,6 @@ bool EditCheck()
     return false;
 }
 
-bool ResultsCheck()
-{
-    if (ResultsWindow().Visible()) return true;
-    MsgBox("Report unavailable - analysis must first be performed!", vbOKOnly);
-    return false;
-}
-
 bool EmptyJobCheck()
 {
     if (gJobID.CompanyName.empty() && gJobID.RouteDescription.empty() && gJobID.KVVDescription.empty()) return true;

@@ -5,14 +5,14 @@
 // window (app/forms/frmMain) runs them and opens the forms.
 #pragma once
 
+#include "results/results_window.h"
+
 namespace orvex {
 
 // Edit check: the current user may edit the databases; otherwise the unauthorised-edit
 // box and false.
 bool EditCheck();
-// Results check: the results window is shown (an analysis has been shown in this run);
-// otherwise "Report unavailable - analysis must first be performed!" and false.
-bool ResultsCheck();
+// The results check (ResultsCheck) comes from results/results_window.h.
 // Empty-job check of the link commands: no job is active; otherwise the box that asks
 // to clear it first, and false.
 bool EmptyJobCheck();

@@ -1,6 +1,5 @@
 #include "network/route_editors.h"
 
-#include "app/job_entry.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
 #include "store/database_files.h"
@@ -387,6 +386,11 @@ std::string MarkCouncilRoad(const std::string& endText)
     const size_t marker = UCase(end).find("[C]");
     if (marker != std::string::npos) end.replace(marker, 3, "(C)");
     return end;
+}
+
+std::string ExtraRoadsText(const RouteHeader& header)
+{
+    return Trim(header.ExtraRoadStart) + " " + Trim(header.ExtraRoadEnd);
 }
 
 std::string AcceptExtraRoads(const std::string& beginText, const std::string& endText)

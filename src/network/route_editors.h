@@ -127,5 +127,7 @@ std::string MarkCouncilRoad(const std::string& endText);
 // OK: the route header takes both texts (the beginning as typed); returns what the job
 // form's txtExtraRoads shows: both trimmed, joined by one blank.
 std::string AcceptExtraRoads(const std::string& beginText, const std::string& endText);
+// Both extra roads of `header` trimmed, joined by one blank (the job form's txtExtraRoads).
+std::string ExtraRoadsText(const RouteHeader& header);
 
 } // namespace orvex

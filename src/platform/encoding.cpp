@@ -99,4 +99,50 @@ std::string Utf8ToCp1252(const std::string& utf8)
     return out;
 }
 
+// ---- Letter case ------------------------------------------------------------------
+
+namespace {
+// Windows-1252 small letters and their capitals outside plain ASCII.
+unsigned char UpperByte(unsigned char c)
+{
+    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
+    switch (c) {
+    case 0x9A: return 0x8A; // s caron
+    case 0x9C: return 0x8C; // oe
+    case 0x9E: return 0x8E; // z caron
+    case 0xFF: return 0x9F; // y diaeresis
+    default: return c;
+    }
+}
+unsigned char LowerByte(unsigned char c)
+{
+    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
+    switch (c) {
+    case 0x8A: return 0x9A;
+    case 0x8C: return 0x9C;
+    case 0x8E: return 0x9E;
+    case 0x9F: return 0xFF;
+    default: return c;
+    }
+}
+} // namespace
+
+std::string UCase(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out) c = static_cast<char>(UpperByte(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string LCase(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out) c = static_cast<char>(LowerByte(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b) { return UCase(a) == UCase(b); }
+
 } // namespace orvex

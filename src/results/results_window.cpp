@@ -1,7 +1,9 @@
 #include "results/results_window.h"
 
+#include "analysis/analysis_hooks.h"
 #include "platform/paths.h"
 #include "platform/record_file.h"
+#include "platform/ui.h"
 #include "platform/vb_format.h"
 #include "results/report_page.h"
 #include "results/section_results.h"
@@ -15,6 +17,13 @@
 #include <filesystem>
 
 namespace orvex {
+
+bool ResultsCheck()
+{
+    if (ResultsWindow().Visible()) return true;
+    MsgBox("Report unavailable - analysis must first be performed!", vbOKOnly);
+    return false;
+}
 
 std::string ResultsWindowCaption() { return "Analysis Results:  " + KVNumberText(gJobID.KVNumber); }
 

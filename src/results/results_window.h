@@ -10,6 +10,10 @@ namespace orvex {
 
 class SectionResults;
 
+// Results check: the results window is shown (an analysis has been shown in this run);
+// otherwise "Report unavailable - analysis must first be performed!" and false.
+bool ResultsCheck();
+
 // "Analysis Results:  " and the job's KV number with "KV" in front unless it begins so.
 std::string ResultsWindowCaption();
 

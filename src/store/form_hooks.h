@@ -44,6 +44,8 @@ public:
     virtual void SetRouteNameText(const std::string& /*text*/) {}
     // The hidden extra-structures box txtExtraStructures.
     virtual void SetExtraStructuresText(const std::string& /*text*/) {}
+    // The extra-roads box txtExtraRoads.
+    virtual void SetExtraRoadsText(const std::string& /*text*/) {}
     // The working-stress factor box txtWSF (the options form writes the settings' factor).
     virtual void SetWSFText(const std::string& /*text*/) {}
     // Enabled and visible states of the route buttons, by name.

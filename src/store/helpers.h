@@ -1,8 +1,10 @@
 // Small helpers every subsystem shares: the file-exists check, the error box of the
 // database readers, date and number texts, the help-page launcher, the page frame of
-// every HTML report, and letter-case helpers for the program's Windows-1252 texts.
+// every HTML report; the letter-case helpers of the program's Windows-1252 texts come
+// with it from platform/encoding.h.
 #pragma once
 
+#include "platform/encoding.h"
 #include "platform/record_file.h"
 
 #include <cstdint>
@@ -14,10 +16,7 @@ namespace orvex {
 
 inline constexpr const char* vbCrLf = "\r\n";
 
-// Capitals and small letters of a Windows-1252 text (accented letters included).
-std::string UCase(const std::string& text);
-std::string LCase(const std::string& text);
-bool EqualNoCase(const std::string& a, const std::string& b);
+// UCase, LCase and EqualNoCase come from platform/encoding.h.
 // Whether `text` holds `part` (letter case counts, as the forms engine's InStr).
 inline bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

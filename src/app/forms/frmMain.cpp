@@ -258,6 +258,12 @@ frmMain* MainForm()
     return form;
 }
 
+namespace {
+// The other subsystems' windows reach the main window through the platform's shell,
+// which makes it on their first reference as MainForm() does.
+[[maybe_unused]] const bool kShellRegistered = (RegisterShell([]() -> MainShell* { return MainForm(); }), true);
+} // namespace
+
 frmMain::frmMain()
 {
     setObjectName("frmMain");
@@ -448,6 +454,29 @@ void frmMain::UnloadForm(const QString& name)
 }
 
 frmSectionEntry* frmMain::JobForm() { return static_cast<frmSectionEntry*>(Form("frmSectionEntry")); }
+
+JobFormShell* frmMain::JobFormWindow() { return JobForm(); }
+
+int frmMain::DocumentAreaWidth() const { return mdiArea->viewport()->width(); }
+
+void frmMain::ShowStructureFromRoute(QObject* context, std::function<void()> backToRoute)
+{
+    frmSectionPlan* form = frmSectionPlan::Instance();
+    if (form == nullptr) return;
+    disconnect(form, &frmSectionPlan::returnedToRoute, context, nullptr);
+    connect(form, &frmSectionPlan::returnedToRoute, context, std::move(backToRoute));
+    form->ShowOnTab(0);
+    form->UpdateDisplay();
+    form->SetNumberOfSpansEnabled(false);
+}
+
+void frmMain::ShowNewVehicleEditor(QWidget* parent, bool design)
+{
+    if (design)
+        ShowDesignVehicleEditor(parent, true);
+    else
+        ShowLegalVehicleEditor(parent, true);
+}
 
 // ---- Hooks ------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 // the program.
 #pragma once
 
+#include "platform/qt/main_shell.h"
 #include "store/form_hooks.h"
 
 #include <QMainWindow>
@@ -22,7 +23,7 @@ namespace orvex {
 
 class frmSectionEntry;
 
-class frmMain : public QMainWindow, public MainWindowHooks {
+class frmMain : public QMainWindow, public MainWindowHooks, public MainShell {
     Q_OBJECT
 public:
     frmMain();
@@ -35,21 +36,20 @@ public:
     // then the main window itself (which ends the program).
     void UnloadAllForms();
 
-    // ---- The forms it holds, by name -----------------------------------------------
-    // How a form is made; a child form lives in the document area, any other form is a
-    // top-level window owned by the main window.
-    using FormFactory = std::function<QWidget*()>;
-    void RegisterForm(const QString& name, FormFactory make, bool mdiChild);
-    // The form, loaded hidden on its first reference (nullptr for a name not registered).
-    QWidget* Form(const QString& name);
-    bool IsLoaded(const QString& name) const;
-    void ShowForm(const QString& name);  // modeless
-    void FrontForm(const QString& name); // in front of the other windows
-    void HideForm(const QString& name);
-    // Shown: false for a form not loaded (it is not loaded by asking).
-    bool FormVisible(const QString& name) const;
-    // Closes the form (its closing question may appear) and removes it; nothing when not loaded.
-    void UnloadForm(const QString& name);
+    // ---- MainShell: the forms it holds, by name (platform/qt/main_shell.h) ----------
+    QWidget* Owner() override { return this; }
+    void RegisterForm(const QString& name, FormFactory make, bool mdiChild) override;
+    QWidget* Form(const QString& name) override;
+    bool IsLoaded(const QString& name) const override;
+    void ShowForm(const QString& name) override;
+    void FrontForm(const QString& name) override;
+    void HideForm(const QString& name) override;
+    bool FormVisible(const QString& name) const override;
+    void UnloadForm(const QString& name) override;
+    int DocumentAreaWidth() const override;
+    JobFormShell* JobFormWindow() override;
+    void ShowStructureFromRoute(QObject* context, std::function<void()> backToRoute) override;
+    void ShowNewVehicleEditor(QWidget* parent, bool design) override;
 
     frmSectionEntry* JobForm(); // frmSectionEntry
 

@@ -510,6 +510,7 @@ void frmSectionEntry::SetTab(int tab) { Act([&] { model_.SetTab(tab); }); }
 void frmSectionEntry::SSTabMain_DblClick() { Act([this] { model_.SSTabMain_DblClick(); }); }
 void frmSectionEntry::SetRouteNameText(const std::string& text) { model_.SetRouteNameText(text); }
 void frmSectionEntry::SetExtraStructuresText(const std::string& text) { model_.SetExtraStructuresText(text); }
+void frmSectionEntry::SetExtraRoadsText(const std::string& text) { model_.SetExtraRoadsText(text); }
 void frmSectionEntry::SetButtonEnabled(const std::string& name, bool enabled) { model_.SetButtonEnabled(name, enabled); }
 void frmSectionEntry::SetButtonVisible(const std::string& name, bool visible) { model_.SetButtonVisible(name, visible); }
 void frmSectionEntry::SetWSFText(const std::string& text) { model_.SetWSFText(text); }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/job_entry_model.h"
+#include "platform/qt/main_shell.h"
 #include "store/form_hooks.h"
 
 #include <QString>
@@ -29,7 +30,7 @@ namespace orvex {
 class FlexGrid;
 class PictureBox;
 
-class frmSectionEntry : public QWidget, public JobEntryHooks, public JobEntryView {
+class frmSectionEntry : public QWidget, public JobEntryHooks, public JobEntryView, public JobFormShell {
     Q_OBJECT
 public:
     frmSectionEntry();
@@ -47,9 +48,15 @@ public:
     void SSTabMain_DblClick() override;
     void SetRouteNameText(const std::string& text) override;
     void SetExtraStructuresText(const std::string& text) override;
+    void SetExtraRoadsText(const std::string& text) override;
     void SetButtonEnabled(const std::string& buttonName, bool enabled) override;
     void SetButtonVisible(const std::string& buttonName, bool visible) override;
     void SetWSFText(const std::string& text) override;
+
+    // JobFormShell: what other subsystems' windows ask of the form.
+    int CurrentTab() const override;
+    void DisplayFullRoute() override { cmdDispFullRoute_Click(); }
+    void RedrawRouteDiagram() override;
 
     // JobEntryView
     bool WindowVisible() override { return Visible(); }

@@ -37,6 +37,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTabWidget>
 
 namespace orvex {
 
@@ -151,6 +153,17 @@ void frmSectionEntry::RedrawRoute(int firstItem)
     drawingRoute_ = true;
     DrawRoute(firstItem, Picture1, scrpic);
     drawingRoute_ = false;
+}
+
+int frmSectionEntry::CurrentTab() const { return SSTabMain->currentIndex(); }
+
+void frmSectionEntry::RedrawRouteDiagram()
+{
+    if (!Picture1 || !scrpic) return;
+    // The scroll bar's own handler would draw again from where it stands.
+    const QSignalBlocker quiet(scrpic);
+    scrpic->setValue(scrpic->minimum());
+    DrawRoute(1, Picture1, scrpic);
 }
 
 void frmSectionEntry::ShowRouteTab()
@@ -497,7 +510,7 @@ void frmSectionEntry::cmdSelectedStructures_Click()
 
 void frmSectionEntry::cmdManually_Click()
 {
-    ShowManualRouteEntry(this);
+    ShowManualRouteEntry(this, this);
 }
 
 void frmSectionEntry::cmdAddExtraRoads_Click()

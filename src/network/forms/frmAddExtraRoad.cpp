@@ -1,10 +1,10 @@
 #include "network/forms/frmAddExtraRoad.h"
 
-#include "app/job_entry_model.h"
 #include "network/route_editors.h"
 #include "platform/qt/control_events.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/ui.h"
+#include "store/form_hooks.h"
 #include "store/forms/form_utils.h"
 #include "store/job.h"
 
@@ -83,7 +83,7 @@ void frmAddExtraRoad::cmdAddExtraRoadOK_Click()
 {
     const std::string shown =
         AcceptExtraRoads(FromQt(txtBeginingOfRoute->toPlainText()), FromQt(txtEndOfRoute->toPlainText()));
-    JobEntry().SetText("txtExtraRoads", shown);
+    JobEntryForm().SetExtraRoadsText(shown);
     done(vbOK);
 }
 

@@ -1,8 +1,8 @@
 #include "network/forms/frmBuildLink.h"
 
-#include "app/forms/frmMain.h"
 #include "network/forms/frmSelectKVL.h"
 #include "platform/qt/control_events.h"
+#include "platform/qt/main_shell.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/ui.h"
@@ -129,7 +129,7 @@ frmBuildLink::frmBuildLink()
 
 frmBuildLink* frmBuildLink::Instance()
 {
-    frmMain* main = MainForm();
+    MainShell* main = Shell();
     if (!main) return nullptr;
     const QString name = "frmBuildLink";
     if (!main->Form(name)) main->RegisterForm(name, [] { return new frmBuildLink(); }, false);
@@ -229,7 +229,7 @@ void frmBuildLink::cmdGetLinkData_Click()
 void frmBuildLink::cmdSelectLink_Click()
 {
     gLinkEditorMode = true;
-    frmSelectKVL& list = LinkListForm(MainForm());
+    frmSelectKVL& list = LinkListForm(ShellOwner());
     list.cmdKVLDBDelete->hide();
     list.cmdKVLDBOK->show();
     ShowLinkList(this);

@@ -1,11 +1,11 @@
 #include "network/forms/frmDivideLink.h"
 
-#include "app/forms/frmMain.h"
 #include "network/forms/frmBuildLink.h"
 #include "network/link_divider.h"
 #include "network/link_division.h"
 #include "platform/paths.h"
 #include "platform/qt/control_events.h"
+#include "platform/qt/main_shell.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/ui.h"
@@ -171,7 +171,7 @@ frmDivideLink::frmDivideLink()
 
 frmDivideLink* frmDivideLink::Instance()
 {
-    frmMain* main = MainForm();
+    MainShell* main = Shell();
     if (!main) return nullptr;
     const QString name = "frmDivideLink";
     if (!main->Form(name)) main->RegisterForm(name, [] { return new frmDivideLink(); }, false);

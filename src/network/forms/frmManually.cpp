@@ -1,9 +1,8 @@
 #include "network/forms/frmManually.h"
 
-#include "app/forms/frmSectionEntry.h"
 #include "platform/qt/control_events.h"
 #include "platform/qt/dialog_style.h"
-#include "platform/qt/picture_box.h"
+#include "platform/qt/main_shell.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/ui.h"
 #include "store/form_helpers.h"
@@ -14,8 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QSignalBlocker>
 
 namespace orvex {
 
@@ -23,16 +20,7 @@ namespace {
 constexpr int Px(int twips) { return twips / 15; }
 } // namespace
 
-void RedrawJobRouteDiagram(frmSectionEntry* jobForm)
-{
-    if (!jobForm || !jobForm->Picture1 || !jobForm->scrpic) return;
-    // The scroll bar's own handler would draw again from where it stands.
-    const QSignalBlocker quiet(jobForm->scrpic);
-    jobForm->scrpic->setValue(jobForm->scrpic->minimum());
-    DrawRoute(1, jobForm->Picture1, jobForm->scrpic);
-}
-
-frmManually::frmManually(frmSectionEntry* jobForm, QWidget* owner) : QDialog(owner), jobForm_(jobForm)
+frmManually::frmManually(JobFormShell* jobForm, QWidget* owner) : QDialog(owner), jobForm_(jobForm)
 {
     setObjectName("frmManually");
     setWindowTitle("Enter route manually");
@@ -120,7 +108,7 @@ void frmManually::Run(Handler handler)
     for (; entry_.beeps > 0; --entry_.beeps) QApplication::beep();
     if (entry_.redrawDiagram) {
         entry_.redrawDiagram = false;
-        RedrawJobRouteDiagram(jobForm_);
+        if (jobForm_) jobForm_->RedrawRouteDiagram();
     }
     QLineEdit* focus = entry_.focus == ManualRouteEntry::Box::StartNode ? Text2
                        : entry_.focus == ManualRouteEntry::Box::EndNode ? Text3
@@ -147,13 +135,13 @@ void frmManually::cmdOK_Click()
 {
     QueryUnload();
     done(vbOK);
-    if (jobForm_) jobForm_->cmdDispFullRoute_Click();
+    if (jobForm_) jobForm_->DisplayFullRoute();
 }
 
-void ShowManualRouteEntry(frmSectionEntry* jobForm)
+void ShowManualRouteEntry(JobFormShell* jobForm, QWidget* owner)
 {
-    ShowModal("frmManually", [jobForm] {
-        frmManually form(jobForm, jobForm);
+    ShowModal("frmManually", [jobForm, owner] {
+        frmManually form(jobForm, owner);
         form.Form_Load();
         return form.exec();
     });

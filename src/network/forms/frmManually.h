@@ -15,13 +15,13 @@ class QPushButton;
 
 namespace orvex {
 
-class frmSectionEntry;
+class JobFormShell;
 
 class frmManually : public QDialog {
     Q_OBJECT
 public:
     // `jobForm`: the job entry form whose diagram is drawn (nullptr: none is drawn).
-    explicit frmManually(frmSectionEntry* jobForm, QWidget* owner = nullptr);
+    explicit frmManually(JobFormShell* jobForm, QWidget* owner = nullptr);
 
     void Form_Load();
 
@@ -50,15 +50,13 @@ private:
     void Run(Handler handler);
     void QueryUnload();
 
-    frmSectionEntry* jobForm_;
+    JobFormShell* jobForm_;
     ManualRouteEntry entry_;
     bool unloaded_ = false;
 };
 
-// Opens the dialog modally for the job form (the Route tab's "Enter route manually").
-void ShowManualRouteEntry(frmSectionEntry* jobForm);
-
-// The job entry form's diagram drawn again from its first item.
-void RedrawJobRouteDiagram(frmSectionEntry* jobForm);
+// Opens the dialog modally for the job form (the Route tab's "Enter route manually"),
+// owned by `owner` (the job form's window).
+void ShowManualRouteEntry(JobFormShell* jobForm, QWidget* owner);
 
 } // namespace orvex

@@ -1,9 +1,8 @@
 #include "network/forms/frmSelectRouteFromMaps.h"
 
 #include "network/forms/network_form_utils.h"
-#include "app/forms/frmMain.h"
-#include "app/forms/frmSectionEntry.h"
 #include "platform/qt/control_events.h"
+#include "platform/qt/main_shell.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
@@ -12,7 +11,6 @@
 #include "store/job.h"
 #include "store/structure.h"
 #include "store/structure_db.h"
-#include "structures/forms/frmSectionPlan.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -46,7 +44,7 @@ QLabel* Heading(QWidget* parent, const char* text)
 // Shows the job form, the map window and the details window again, details on top.
 void BackFromStructure()
 {
-    if (frmMain* main = MainForm()) main->ShowForm("frmSectionEntry");
+    if (MainShell* main = Shell()) main->ShowForm("frmSectionEntry");
     if (gMapWindow) gMapWindow->show();
     if (gDetailsWindow) {
         gDetailsWindow->show();
@@ -286,8 +284,8 @@ void frmSelectRouteFromMaps::cmdOK_Click()
             close();
             JobEntryForm().UpdateDisplay();
             // The job form's own "Display Full Route" redraws the whole route.
-            if (frmMain* main = MainForm(); main && main->IsLoaded("frmSectionEntry"))
-                if (QWidget* job = main->JobForm())
+            if (MainShell* main = Shell(); main && main->IsLoaded("frmSectionEntry"))
+                if (QWidget* job = main->Form("frmSectionEntry"))
                     if (auto* full = job->findChild<QPushButton*>("cmdDispFullRoute")) full->click();
         }
     }
@@ -400,17 +398,14 @@ void frmShowStdRouteDetails::cmdViewPlanDetails_Click()
     }
     if (gLoadError) return;
     if (!gPlan.PlanNo.empty() && gPlan.PlanNo[0] == '0') gPlan.PlanNo = "\"" + gPlan.PlanNo + "\"";
-    frmSectionPlan* form = frmSectionPlan::Instance();
-    if (form == nullptr) return;
+    // The structure form is loaded (on its first reference) before anything is hidden.
+    MainShell* main = Shell();
+    if (main == nullptr || main->Form("frmSectionPlan") == nullptr) return;
     gPlanFromRoute = true;
-    disconnect(form, &frmSectionPlan::returnedToRoute, this, nullptr);
-    connect(form, &frmSectionPlan::returnedToRoute, this, [] { BackFromStructure(); });
     if (gMapWindow) gMapWindow->hide();
-    if (frmMain* main = MainForm()) main->HideForm("frmSectionEntry");
+    main->HideForm("frmSectionEntry");
     hide();
-    form->ShowOnTab(0);
-    form->UpdateDisplay();
-    form->SetNumberOfSpansEnabled(false);
+    main->ShowStructureFromRoute(this, [] { BackFromStructure(); });
 }
 
 // ---- Opening ----------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 #include "platform/qt/control_events.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/qt_platform.h"
-#include "store/form_helpers.h"
+#include "platform/cell_editor_rules.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -136,10 +136,4 @@ void DiagramScrollBarOf::SetMax(int maximum)
     if (bar_) bar_->setMaximum(maximum);
 }
 
-void DrawRoute(int firstItem, PictureBox* picture, QScrollBar* scrollBar)
-{
-    DiagramScrollBarOf bar(scrollBar);
-    DrawRoute(firstItem, static_cast<PictureCanvas&>(*picture), bar);
-}
-
 } // namespace orvex

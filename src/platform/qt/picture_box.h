@@ -3,7 +3,7 @@
 // Colours are &H00BBGGRR& values, or the system colours &H800000nn& of the forms engine.
 #pragma once
 
-#include "store/route_diagram.h"
+#include "platform/picture_canvas.h"
 
 #include <QFont>
 #include <QPixmap>
@@ -73,8 +73,9 @@ private:
     QScrollBar* bar_;
 };
 
-// Draws the job route into a picture box with its scroll bar, which may be null
-// (store/route_diagram.h).
+// Draws the job route into a picture box with its scroll bar, which may be null. The
+// drawing is the route diagram's; this window-side entry is defined with the store's
+// forms (store/forms/route_diagram_box.cpp), so the platform includes no subsystem.
 void DrawRoute(int firstItem, PictureBox* picture, QScrollBar* scrollBar);
 
 } // namespace orvex

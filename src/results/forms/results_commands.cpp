@@ -1,13 +1,12 @@
 #include "results/forms/results_commands.h"
 
-#include "app/forms/frmMain.h"
-#include "app/forms/frmSectionEntry.h"
-#include "app/main_commands.h"
+#include "platform/qt/main_shell.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
 #include "results/forms/frmSectionResults.h"
 #include "results/forms/frmSummaryReportProforma.h"
 #include "results/forms/results_window_host.h"
+#include "results/results_window.h"
 #include "store/job.h"
 #include "store/working_copy.h"
 
@@ -74,8 +73,8 @@ void PrintAllBridgesCommand()
         return;
     }
     // Only from the job entry form's Analysis Options tab; without the form, never.
-    frmMain* main = MainForm();
-    if (!main->IsLoaded("frmSectionEntry") || main->JobForm()->SSTabMain->currentIndex() != 3) return;
+    MainShell* main = Shell();
+    if (!main->IsLoaded("frmSectionEntry") || main->JobFormWindow()->CurrentTab() != 3) return;
     ResultsHost().Window()->PrintReportAllBridges(false);
 }
 
@@ -97,6 +96,6 @@ void PrintEnvelopesCommand()
 
 void ReportsTabButton() { ResultsHost().SetTab(1); }
 
-void SummaryHeadingsCommand() { RunSummaryReportProforma(MainForm()); }
+void SummaryHeadingsCommand() { RunSummaryReportProforma(ShellOwner()); }
 
 } // namespace orvex

@@ -1,6 +1,6 @@
 #include "results/forms/results_window_host.h"
 
-#include "app/forms/frmMain.h"
+#include "platform/qt/main_shell.h"
 #include "results/forms/frmSectionResults.h"
 
 #include <QGuiApplication>
@@ -44,19 +44,19 @@ ResultsWindowHost& ResultsHost()
 
 frmSectionResults* ResultsWindowHost::Loaded() const
 {
-    frmMain* main = MainForm();
+    MainShell* main = Shell();
     return main && main->IsLoaded(kName) ? static_cast<frmSectionResults*>(main->Form(kName)) : nullptr;
 }
 
 frmSectionResults* ResultsWindowHost::Window()
 {
     if (frmSectionResults* window = Loaded()) return window;
-    frmMain* main = MainForm();
+    MainShell* main = Shell();
     auto* window = static_cast<frmSectionResults*>(main->Form(kName));
     // Cancel unloads the window once its click has finished.
     window->unload = [main] {
         if (QWidget* frame = main->Form(kName)->parentWidget()) frame->hide();
-        QTimer::singleShot(0, main, [main] { main->UnloadForm(kName); });
+        QTimer::singleShot(0, main->Owner(), [main] { main->UnloadForm(kName); });
     };
     if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
         // The frame around the form's fixed size: its borders and title bar.
@@ -74,18 +74,18 @@ frmSectionResults* ResultsWindowHost::Window()
 
 void ResultsWindowHost::Unload()
 {
-    if (frmMain* main = MainForm()) main->UnloadForm(kName);
+    if (MainShell* main = Shell()) main->UnloadForm(kName);
 }
 
 bool ResultsWindowHost::Visible()
 {
-    frmMain* main = MainForm();
+    MainShell* main = Shell();
     return main && main->FormVisible(kName);
 }
 
 void ResultsWindowHost::Hide()
 {
-    if (frmMain* main = MainForm()) main->HideForm(kName);
+    if (MainShell* main = Shell()) main->HideForm(kName);
 }
 
 void ResultsWindowHost::LoadLogFile() { Window()->LoadLogFile(); }
@@ -94,7 +94,7 @@ void ResultsWindowHost::SetTab(int tab) { Window()->SetTab(tab); }
 void ResultsWindowHost::Show()
 {
     Window();
-    MainForm()->ShowForm(kName);
+    Shell()->ShowForm(kName);
 }
 
 void ResultsWindowHost::DisplayResults() { Window()->DisplayResults(); }
@@ -102,7 +102,7 @@ void ResultsWindowHost::DisplayResults() { Window()->DisplayResults(); }
 void ResultsWindowHost::ZOrder()
 {
     Window();
-    MainForm()->FrontForm(kName);
+    Shell()->FrontForm(kName);
 }
 
 void ResultsWindowHost::Refresh() { Window()->repaint(); }

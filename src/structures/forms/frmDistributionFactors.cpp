@@ -1,6 +1,5 @@
 #include "structures/forms/frmDistributionFactors.h"
 
-#include "app/forms/frmMain.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/ui.h"

@@ -1,9 +1,9 @@
 #include "structures/forms/frmKFactors.h"
 
-#include "app/forms/frmMain.h"
 #include "platform/qt/cell_editor.h"
 #include "platform/qt/control_events.h"
 #include "platform/qt/flex_grid.h"
+#include "platform/qt/main_shell.h"
 #include "store/forms/form_utils.h"
 #include "store/helpers.h"
 #include "structures/forms/structure_widgets.h"
@@ -65,7 +65,7 @@ frmKFactors* frmKFactors::Open()
 {
     static QPointer<frmKFactors> open;
     if (!open) {
-        open = new frmKFactors(MainForm());
+        open = new frmKFactors(ShellOwner());
         CentreForm(open);
     }
     open->show();

@@ -1,6 +1,6 @@
 #include "structures/forms/frmSearchDatabase.h"
 
-#include "app/forms/frmMain.h"
+#include "platform/qt/main_shell.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/ui.h"
@@ -69,13 +69,13 @@ frmSearchOtherCriteria::frmSearchOtherCriteria()
 
 frmSearchOtherCriteria* frmSearchOtherCriteria::Instance()
 {
-    frmMain* main = MainForm();
+    MainShell* main = Shell();
     return main ? static_cast<frmSearchOtherCriteria*>(main->Form("frmSearchOtherCriteria")) : nullptr;
 }
 
 frmSearchOtherCriteria* frmSearchOtherCriteria::Loaded()
 {
-    frmMain* main = MainForm();
+    MainShell* main = Shell();
     return main && main->IsLoaded("frmSearchOtherCriteria") ? Instance() : nullptr;
 }
 
@@ -84,7 +84,7 @@ void frmSearchOtherCriteria::cmdOK_Click()
     bool ticked[6];
     const auto boxes = Boxes();
     for (size_t i = 0; i < 6; ++i) ticked[i] = boxes[i]->isChecked();
-    if (frmMain* main = MainForm(); main && main->IsLoaded("frmSearchDatabase"))
+    if (MainShell* main = Shell(); main && main->IsLoaded("frmSearchDatabase"))
         frmSearchDatabase::Instance()->lblOtherSearchCriteria->setText(ToQt(OtherCriteriaLabel(ticked)));
     hide();
 }
@@ -189,13 +189,13 @@ frmSearchDatabase::frmSearchDatabase()
 
 frmSearchDatabase* frmSearchDatabase::Instance()
 {
-    frmMain* main = MainForm();
+    MainShell* main = Shell();
     return main ? static_cast<frmSearchDatabase*>(main->Form("frmSearchDatabase")) : nullptr;
 }
 
 void frmSearchDatabase::ShowForm()
 {
-    frmMain* main = MainForm();
+    MainShell* main = Shell();
     if (!main) return;
     const bool wasOpen = main->IsLoaded("frmSearchDatabase");
     frmSearchDatabase* form = Instance();
@@ -302,7 +302,7 @@ void frmSearchDatabase::cmdClearCriteria_Click()
 
 void frmSearchDatabase::cmdCancel_Click()
 {
-    if (frmMain* main = MainForm()) {
+    if (MainShell* main = Shell()) {
         main->UnloadForm("frmSearchOtherCriteria");
         main->UnloadForm("frmSearchDatabase");
     } else {

@@ -9,10 +9,10 @@
 #include "structures/forms/frmSupportTypes.h"
 #include "structures/forms/structure_widgets.h"
 
-#include "app/forms/frmMain.h"
 #include "platform/qt/cell_editor.h"
 #include "platform/qt/control_events.h"
 #include "platform/qt/flex_grid.h"
+#include "platform/qt/main_shell.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
@@ -21,8 +21,6 @@
 #include "store/job.h"
 #include "store/security.h"
 #include "store/structure.h"
-#include "vehicles/forms/frmDesignVehicle.h"
-#include "vehicles/forms/frmLegalVehicle.h"
 
 #include <QAbstractItemDelegate>
 #include <QButtonGroup>
@@ -151,7 +149,7 @@ private:
 // list exists in this program.
 void ShowStructureListForLoading()
 {
-    frmMain* main = MainForm();
+    MainShell* main = Shell();
     QWidget* list = main ? main->Form("frmSelectVAZ") : nullptr;
     if (!list) return;
     if (auto* load = list->findChild<QWidget*>("cmdLoadPlan")) load->setVisible(true);
@@ -548,10 +546,7 @@ void frmSectionPlan::Connect()
         Run([this, design] {
             // The editor opens modal for a new vehicle; the lists are read again on its return.
             const auto editor = [this, design] {
-                if (design)
-                    ShowDesignVehicleEditor(this, true);
-                else
-                    ShowLegalVehicleEditor(this, true);
+                if (MainShell* main = Shell()) main->ShowNewVehicleEditor(this, design);
             };
             if (design)
                 model_.AddDesignVehicle(editor);
@@ -627,13 +622,13 @@ void frmSectionPlan::closeEvent(QCloseEvent* event)
 
 frmSectionPlan* frmSectionPlan::Instance()
 {
-    frmMain* main = MainForm();
+    MainShell* main = Shell();
     return main ? qobject_cast<frmSectionPlan*>(main->Form("frmSectionPlan")) : nullptr;
 }
 
 frmSectionPlan* frmSectionPlan::Loaded()
 {
-    frmMain* main = MainForm();
+    MainShell* main = Shell();
     return main && main->IsLoaded("frmSectionPlan") ? Instance() : nullptr;
 }
 
@@ -659,14 +654,14 @@ void frmSectionPlan::EnterNewStructure()
 
 void frmSectionPlan::ShowOnTab(int tab, bool runTabProcedure)
 {
-    if (frmMain* main = MainForm()) {
+    if (MainShell* main = Shell()) {
         const bool first = !main->FormVisible("frmSectionPlan") && !property("placed").toBool();
         main->ShowForm("frmSectionPlan");
         main->FrontForm("frmSectionPlan");
         if (first) {
             // Centred across the window area, 100 twips from its top.
             if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-                const int width = main->mdiArea->viewport()->width();
+                const int width = main->DocumentAreaWidth();
                 frame->move(std::max(0, (width - frame->width()) / 2), 100 / kTwips);
             }
             setProperty("placed", true);

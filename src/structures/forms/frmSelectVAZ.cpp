@@ -1,6 +1,6 @@
 #include "structures/forms/frmSelectVAZ.h"
 
-#include "app/forms/frmMain.h"
+#include "platform/qt/main_shell.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/qt_platform.h"
 #include "structures/forms/frmSectionPlan.h"
@@ -167,7 +167,7 @@ void frmSelectVAZ::cmdDelete_Click()
 
 void frmSelectVAZ::ShowInPrintMode()
 {
-    frmMain* main = MainForm();
+    MainShell* main = Shell();
     if (!main) return;
     QWidget* list = main->Form("frmSelectVAZ");
     if (!list) return;

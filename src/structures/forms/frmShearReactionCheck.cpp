@@ -1,7 +1,7 @@
 #include "structures/forms/frmShearReactionCheck.h"
 
-#include "app/forms/frmMain.h"
 #include "platform/qt/control_events.h"
+#include "platform/qt/main_shell.h"
 #include "store/forms/form_utils.h"
 #include "store/helpers.h"
 #include "structures/forms/frmSectionPlan.h"
@@ -47,7 +47,7 @@ frmShearReactionCheck::frmShearReactionCheck()
 
 frmShearReactionCheck* frmShearReactionCheck::Instance()
 {
-    frmMain* main = MainForm();
+    MainShell* main = Shell();
     if (!main) return nullptr;
     const QString name = "frmShearReactionCheck";
     if (!main->Form(name)) main->RegisterForm(name, [] { return new frmShearReactionCheck(); }, false);

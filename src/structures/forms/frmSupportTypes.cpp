@@ -1,6 +1,5 @@
 #include "structures/forms/frmSupportTypes.h"
 
-#include "app/forms/frmMain.h"
 #include "platform/qt/control_events.h"
 #include "platform/ui.h"
 #include "store/forms/form_utils.h"

@@ -2,7 +2,7 @@
 // given, and the copying of a grid model to and from the program's grid.
 #pragma once
 
-#include "app/forms/frmMain.h"
+#include "platform/qt/main_shell.h"
 #include "platform/ui.h"
 #include "store/forms/form_utils.h"
 #include "structures/structure_form.h"
@@ -58,7 +58,7 @@ template <class Dialog>
 int ShowStructureDialog(const char* name)
 {
     return ShowModal(name, [] {
-        Dialog dialog(MainForm());
+        Dialog dialog(ShellOwner());
         CentreForm(&dialog);
         return dialog.exec();
     });
