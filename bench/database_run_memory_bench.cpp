@@ -60,6 +60,7 @@ void BM_PeakMemoryOfA20000StructureDatabaseRun(benchmark::State& state)
                 Result engine;
                 engine.SolveProblem();
                 measured.assessed = engine.StopAnalysis ? -1 : gTotalPlansAssessed;
+                if (engine.StopAnalysis) std::fprintf(stderr, "the run stopped: %s\n", engine.StopReason.c_str());
                 measured.databaseBytes = static_cast<long>(installation.DatabaseBytes());
                 measured.peakKiB = StatusKiB("VmHWM");
             }

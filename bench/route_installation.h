@@ -181,8 +181,8 @@ private:
         std::ofstream kvl1(database / "KVL1.txt", std::ios::binary), kvl2(database / "KVL2.txt", std::ios::binary);
         kvl1 << StoreRecord({"Link No", "Full Name", "Abbreviated Name", "No of Structures"}) << "\r\n";
         kvl2 << StoreRecord({"Link No", "Position", "Structure No"}) << "\r\n";
-        // Node codes have three digits: the links file holds the first 999 links.
-        for (int l = 1; l <= std::min(structures_ / kPerLink, 999); ++l) {
+        // Node codes have three digits: the links file holds the first 998 links.
+        for (int l = 1; l <= std::min(structures_ / kPerLink, 998); ++l) {
             kvl1 << StoreRecord({LinkNumber(l), "Link " + std::to_string(l), "L" + std::to_string(l),
                                  std::to_string(kPerLink)})
                  << "\r\n";

@@ -135,18 +135,17 @@ void SectionResults::ReadLog(RecordReader& reader)
     PlanHeader work; // the structure of the latest NEXT PLAN block
     bool noteGiven = false;
 
-    // Appends `record` as the latest restricted result, then moves it to the passed list
-    // when it passed.
+    // Appends `record` as the latest restricted result, or to the passed list when it
+    // passed.
     const auto keep = [&](ResultRecord record, bool passed, int line) {
         if (mRestrictedCount == std::numeric_limits<int16_t>::max())
             reader.Fail(line, "the log holds more restricted results than the list can take");
+        if (passed) {
+            AddToUnrestrictedList(std::move(record));
+            return;
+        }
         mRestrictedResults.push_back(std::move(record));
         ++mRestrictedCount;
-        if (passed) {
-            AddToUnrestrictedList();
-            mRestrictedResults.pop_back();
-            --mRestrictedCount;
-        }
     };
 
     while (!reader.AtEndStrict()) {
@@ -269,14 +268,13 @@ void SectionResults::ReadLog(RecordReader& reader)
     }
 }
 
-void SectionResults::AddToUnrestrictedList()
+void SectionResults::AddToUnrestrictedList(ResultRecord&& record)
 {
     // The first passed result of a structure visit (its number in capitals and its visit
     // index) is the one kept; the visits already kept are looked up, not searched for,
     // so a log of many thousands of visits reads in time that grows with its length.
-    const ResultRecord& record = mRestrictedResults[static_cast<size_t>(mRestrictedCount)];
     if (!mOKVisits.insert(std::to_string(record.PlanIndex) + '\n' + UCase(record.PlanNo)).second) return;
-    mOKResults.push_back(record);
+    mOKResults.push_back(std::move(record));
 }
 
 void SectionResults::ShareStructureNotes()

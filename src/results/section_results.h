@@ -125,7 +125,7 @@ public:
 private:
     std::unordered_set<std::string> mOKVisits; // the visits of mOKResults, for the read
     void ReadLog(RecordReader& reader);
-    void AddToUnrestrictedList();
+    void AddToUnrestrictedList(ResultRecord&& record);
     void ShareStructureNotes();
 };
 
