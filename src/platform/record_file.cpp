@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <unistd.h>
@@ -35,7 +34,11 @@ std::string ReadWholeFile(const std::filesystem::path& file)
     if (std::filesystem::is_directory(file, ec)) throw FileOpenError(file, "it is a folder");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw FileOpenError(file, std::strerror(errno));
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In blocks straight into the string: a database file runs to megabytes.
+    std::string data;
+    if (const auto size = std::filesystem::file_size(file, ec); !ec) data.reserve(static_cast<size_t>(size));
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0) data.append(block, static_cast<size_t>(in.gcount()));
     if (in.bad()) throw FileOpenError(file, "read failed");
     return data;
 }
@@ -80,30 +83,31 @@ void RecordReader::SkipLineBreak()
     }
 }
 
-Field RecordReader::ReadField()
+FieldSpan RecordReader::ReadFieldSpan()
 {
     while (pos_ < data_.size() && (data_[pos_] == ' ' || data_[pos_] == '\t')) ++pos_;
     if (pos_ >= data_.size()) Fail(line_, "the file ends where a field was expected");
-    Field field;
+    FieldSpan field;
     field.line = line_;
     if (data_[pos_] == '"') {
         field.quoted = true;
         const size_t close = data_.find('"', pos_ + 1);
         if (close == std::string::npos) Fail(field.line, "a quoted field is not closed before the end of the file");
-        field.text = data_.substr(pos_ + 1, close - pos_ - 1);
-        line_ += static_cast<int>(std::count(field.text.begin(), field.text.end(), '\n'));
-        // A lone CR inside the field counts as a line break too.
-        for (size_t i = 0; i < field.text.size(); ++i)
-            if (field.text[i] == '\r' && (i + 1 >= field.text.size() || field.text[i + 1] != '\n')) ++line_;
+        field.offset = pos_ + 1;
+        field.length = close - pos_ - 1;
+        // Line feeds and lone CRs inside the field are line breaks.
+        for (size_t i = field.offset; i < close; ++i)
+            if (data_[i] == '\n' || (data_[i] == '\r' && (i + 1 >= close || data_[i + 1] != '\n'))) ++line_;
         pos_ = close + 1;
         // Anything between the closing quote and the delimiter is passed over.
         while (pos_ < data_.size() && data_[pos_] != ',' && data_[pos_] != '\r' && data_[pos_] != '\n') ++pos_;
     } else {
         const size_t start = pos_;
         while (pos_ < data_.size() && data_[pos_] != ',' && data_[pos_] != '\r' && data_[pos_] != '\n') ++pos_;
-        field.text = data_.substr(start, pos_ - start);
-        const size_t last = field.text.find_last_not_of(" \t");
-        field.text.erase(last == std::string::npos ? 0 : last + 1);
+        size_t end = pos_;
+        while (end > start && (data_[end - 1] == ' ' || data_[end - 1] == '\t')) --end;
+        field.offset = start;
+        field.length = end - start;
     }
     if (pos_ < data_.size()) {
         if (data_[pos_] == ',')
@@ -114,18 +118,38 @@ Field RecordReader::ReadField()
     return field;
 }
 
-std::vector<Field> RecordReader::ReadRecord(size_t count)
+Field RecordReader::ReadField()
 {
-    std::vector<Field> fields;
-    fields.reserve(count);
+    const FieldSpan span = ReadFieldSpan();
+    return {data_.substr(span.offset, span.length), span.quoted, span.line};
+}
+
+void RecordReader::ReadRecordSpans(size_t count, std::vector<FieldSpan>& fields)
+{
+    fields.resize(count);
     const int startLine = line_;
     for (size_t i = 0; i < count; ++i) {
         if (AtEndStrict() && i > 0)
             Fail(startLine, "the file ends inside a record (" + std::to_string(i) + " of " + std::to_string(count) +
                                 " fields read)");
-        fields.push_back(ReadField());
+        fields[i] = ReadFieldSpan();
     }
+}
+
+std::vector<Field> RecordReader::ReadRecord(size_t count)
+{
+    std::vector<FieldSpan> spans;
+    ReadRecordSpans(count, spans);
+    std::vector<Field> fields;
+    fields.reserve(count);
+    for (const FieldSpan& span : spans) fields.push_back({data_.substr(span.offset, span.length), span.quoted, span.line});
     return fields;
+}
+
+std::string RecordReader::ReleaseContent()
+{
+    pos_ = data_.size();
+    return std::move(data_);
 }
 
 std::string RecordReader::ReadLine()

@@ -47,6 +47,15 @@ struct Field {
     int line = 0; // where the field starts, from 1
 };
 
+// A field as a place in the reader's text, for readers that keep the text itself
+// instead of a copy of every field.
+struct FieldSpan {
+    size_t offset = 0;
+    size_t length = 0;
+    bool quoted = false;
+    int line = 0;
+};
+
 // Reads a whole file at once (nothing stays open) and hands out fields and lines.
 class RecordReader {
 public:
@@ -65,6 +74,12 @@ public:
     Field ReadField();
     // `count` fields; the file ending before the last one is a RecordError.
     std::vector<Field> ReadRecord(size_t count);
+    // The same as places in Content(), written into `fields` (resized to `count`).
+    FieldSpan ReadFieldSpan();
+    void ReadRecordSpans(size_t count, std::vector<FieldSpan>& fields);
+    const std::string& Content() const { return data_; }
+    // Hands the whole text over (spans read before stay valid in it); nothing is left to read.
+    std::string ReleaseContent();
     // Line input: the rest of the current line without its line break (CR, LF or CR LF).
     // Throws RecordError at the end of the file.
     std::string ReadLine();

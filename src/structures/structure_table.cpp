@@ -99,7 +99,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Line breaks inside a quoted field, counted as the reader counts them.
-int LineBreaksIn(const std::string& text)
+int LineBreaksIn(std::string_view text)
 {
     int breaks = 0;
     for (size_t i = 0; i < text.size(); ++i)
@@ -109,12 +109,12 @@ int LineBreaksIn(const std::string& text)
 
 // Every field of a record follows the one before on its line, and the record ends with
 // its line: a field too many or too few would otherwise shift every later record.
-bool OnItsOwnLine(const std::vector<Field>& fields, const RecordReader& reader)
+bool OnItsOwnLine(const std::vector<FieldSpan>& fields, const RecordReader& reader)
 {
     int line = fields.front().line;
-    for (const Field& field : fields) {
+    for (const FieldSpan& field : fields) {
         if (field.line != line) return false;
-        line += LineBreaksIn(field.text);
+        line += LineBreaksIn(std::string_view(reader.Content()).substr(field.offset, field.length));
     }
     return reader.AtEndStrict() || reader.Line() > line;
 }
@@ -169,25 +169,47 @@ StructureTableRead ReadStructureTable(const StructureTableLayout& layout, const 
     StructureTableRead read;
     read.file = file;
     read.stamp = StampOf(file);
+    read.table = TextTable(layout.columns.size());
     try {
+        // The cells keep their places in the file's own text, which the table takes over.
         RecordReader reader(file);
-        reader.ReadLine(); // the header
-        while (!reader.AtEnd()) {
-            const std::vector<Field> fields = reader.ReadRecord(layout.FieldCount());
-            if (!OnItsOwnLine(fields, reader))
-                reader.Fail(fields.front().line, "the line does not hold one record of " +
-                                                     std::to_string(layout.FieldCount()) + " fields");
-            if (!fields.front().text.empty() && fields.front().text.front() == '0') read.leadingZeros = true;
-            TableRow row(layout.columns.size());
-            for (size_t col = 0; col < layout.columns.size(); ++col)
-                row[col] = fields[static_cast<size_t>(layout.columns[col].field - 1)].text;
-            if (layout.tableNo == 4) row[kIxColumn] = PlainDecimal(Val(row[kIxColumn]) / kIxUnit);
-            read.rows.push_back(std::move(row));
+        const std::string& content = reader.Content();
+        read.table.ReserveRows(static_cast<size_t>(std::count(content.begin(), content.end(), '\n')));
+        try {
+            reader.ReadLine(); // the header
+            std::vector<FieldSpan> fields;
+            std::vector<std::pair<size_t, size_t>> row(layout.columns.size());
+            while (!reader.AtEnd()) {
+                reader.ReadRecordSpans(layout.FieldCount(), fields);
+                if (!OnItsOwnLine(fields, reader))
+                    reader.Fail(fields.front().line, "the line does not hold one record of " +
+                                                         std::to_string(layout.FieldCount()) + " fields");
+                if (fields.front().length > 0 && reader.Content()[fields.front().offset] == '0') read.leadingZeros = true;
+                for (size_t col = 0; col < layout.columns.size(); ++col) {
+                    const FieldSpan& field = fields[static_cast<size_t>(layout.columns[col].field - 1)];
+                    row[col] = {field.offset, field.length};
+                }
+                read.table.AddRowOfPlaces(row);
+            }
+            read.complete = true;
+        } catch (const std::exception&) {
         }
-        read.complete = true;
+        read.table.AdoptText(reader.ReleaseContent());
     } catch (const std::exception&) {
-        read.error = TableReadErrorText(file);
     }
+    if (layout.tableNo == 4) {
+        for (size_t r = 0; r < read.table.Rows(); ++r) {
+            try {
+                read.table.SetText(r, kIxColumn, PlainDecimal(Val(std::string(read.table.Text(r, kIxColumn))) / kIxUnit));
+            } catch (const NumberOverflow&) {
+                // A number too large for the view: the row and all after it count as unread.
+                read.table.SetRows(r);
+                read.complete = false;
+                break;
+            }
+        }
+    }
+    if (!read.complete) read.error = TableReadErrorText(file);
     return read;
 }
 

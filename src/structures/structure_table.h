@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/file_stamp.h"
+#include "platform/text_table.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -63,7 +64,7 @@ using TableRow = std::vector<std::string>; // cell texts in column order
 // A table file as the view read it.
 struct StructureTableRead {
     std::filesystem::path file;
-    std::vector<TableRow> rows; // in file order; on a failure the rows read before it
+    TextTable table;            // the rows in file order; on a failure the rows read before it
     bool complete = false;      // every record was read
     bool leadingZeros = false;  // a structure number read begins with "0"
     std::string error;          // the error box's text when not complete

@@ -54,6 +54,13 @@ protected:
     ScriptedUi ui;
 };
 
+std::vector<TableRow> Rows(const TextTable& table)
+{
+    std::vector<TableRow> rows;
+    for (size_t r = 0; r < table.Rows(); ++r) rows.push_back(table.RowTexts(r));
+    return rows;
+}
+
 std::vector<std::string> Column0(const std::vector<TableRow>& rows)
 {
     std::vector<std::string> numbers;
@@ -67,20 +74,20 @@ TEST_F(StructureTableTest, GeneralDataShowFieldsInTheViewsColumnOrder)
 {
     const StructureTableRead read = Read(1, "header line\r\n" + GeneralRecord("1021") + GeneralRecord("0995"));
     ASSERT_TRUE(read.complete) << read.error;
-    ASSERT_EQ(read.rows.size(), 2u);
+    ASSERT_EQ(Rows(read.table).size(), 2u);
     // Columns 6 and 19 to 26 differ from the file order.
     const std::vector<std::string> expected = {
         "1021", "f2",  "f3",  "f4",  "f5",  "f6",  "f26", "f7",  "f8",  "f9",  "f10", "f11", "f12", "f13",
         "f14",  "f15", "f16", "f17", "f18", "f21", "f20", "f19", "f24", "f25", "f27", "f22", "f23"};
-    EXPECT_EQ(read.rows[0], expected);
-    EXPECT_EQ(read.rows[1][0], "0995");
+    EXPECT_EQ(Rows(read.table)[0], expected);
+    EXPECT_EQ(Rows(read.table)[1][0], "0995");
     EXPECT_TRUE(read.leadingZeros);
 
     const StructureTableLayout& layout = StructureTable(1);
     EXPECT_EQ(layout.columns[6].title, std::string("DesnVeh R"));
     EXPECT_EQ(layout.columns[24].title, std::string("Chk WS?"));
     EXPECT_EQ(layout.columns[8].type, TableColumnType::Single);
-    EXPECT_EQ(TableCaption(layout, read.rows.size()), "General Structure Data:  (Total of 2 structures in database)");
+    EXPECT_EQ(TableCaption(layout, Rows(read.table).size()), "General Structure Data:  (Total of 2 structures in database)");
 }
 
 TEST_F(StructureTableTest, EachTableReadsItsFieldsAndNamesItsRecords)
@@ -106,10 +113,10 @@ TEST_F(StructureTableTest, EachTableReadsItsFieldsAndNamesItsRecords)
         SCOPED_TRACE(c.table);
         const StructureTableRead read = Read(c.table, "\"Structure No\",\"etc\"\r\n" + c.record + "\r\n");
         ASSERT_TRUE(read.complete) << read.error;
-        ASSERT_EQ(read.rows.size(), 1u);
-        EXPECT_EQ(read.rows[0], c.row);
+        ASSERT_EQ(Rows(read.table).size(), 1u);
+        EXPECT_EQ(Rows(read.table)[0], c.row);
         EXPECT_FALSE(read.leadingZeros);
-        EXPECT_EQ(TableCaption(StructureTable(c.table), read.rows.size()), c.caption);
+        EXPECT_EQ(TableCaption(StructureTable(c.table), Rows(read.table).size()), c.caption);
     }
 }
 
@@ -129,7 +136,7 @@ TEST_F(StructureTableTest, SecondMomentOfAreaIsShownInMillionsAsPlainDecimals)
         const StructureTableRead read =
             Read(4, "h\r\n\"1\",\"1\",\"1\",\"1\",\"" + std::string(c.field) + "\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\"\r\n");
         ASSERT_TRUE(read.complete) << read.error;
-        EXPECT_EQ(read.rows[0][kIxColumn], c.shown);
+        EXPECT_EQ(Rows(read.table)[0][kIxColumn], c.shown);
     }
     EXPECT_EQ(PlainDecimal(1e15), "1000000000000000");
     EXPECT_EQ(PlainDecimal(-0.5), "-0.5");
@@ -139,7 +146,7 @@ TEST_F(StructureTableTest, AHeaderOnlyFileHasNoRows)
 {
     const StructureTableRead read = Read(3, "\"Structure No\",\"Span Group\"\r\n");
     EXPECT_TRUE(read.complete);
-    EXPECT_TRUE(read.rows.empty());
+    EXPECT_TRUE(Rows(read.table).empty());
     EXPECT_EQ(TableCaption(StructureTable(3), 0), "Capacities of Simply Supported Structures:  (Total of 0 records in database)");
 }
 
@@ -161,7 +168,7 @@ TEST_F(StructureTableTest, AFaultyFileKeepsTheRowsReadBeforeIt)
         SCOPED_TRACE(c.what);
         const StructureTableRead read = Read(3, "header\r\n" + good + c.tail);
         EXPECT_FALSE(read.complete);
-        EXPECT_EQ(Column0(read.rows), (std::vector<std::string>{"0123", "124"}));
+        EXPECT_EQ(Column0(Rows(read.table)), (std::vector<std::string>{"0123", "124"}));
         EXPECT_TRUE(read.leadingZeros);
         EXPECT_EQ(read.error, "Error in database file   " + file.string() +
                                   "\r\nThe database table may be corrupted due to:\r\nMissing data, too many commas, "
@@ -171,8 +178,8 @@ TEST_F(StructureTableTest, AFaultyFileKeepsTheRowsReadBeforeIt)
     const StructureTableRead multiLine =
         Read(3, "header\r\n\"125\",\"1\",\"1\",\"two\r\nlines\",\"2\",\"3\"\r\n\"126\",\"1\",\"1\",\"1\",\"2\",\"3\"\r\n\r\n");
     EXPECT_TRUE(multiLine.complete) << multiLine.error;
-    EXPECT_EQ(Column0(multiLine.rows), (std::vector<std::string>{"125", "126"}));
-    EXPECT_EQ(multiLine.rows[0][3], "two\r\nlines");
+    EXPECT_EQ(Column0(Rows(multiLine.table)), (std::vector<std::string>{"125", "126"}));
+    EXPECT_EQ(Rows(multiLine.table)[0][3], "two\r\nlines");
 
     // No file, or not even a header line.
     for (const char* content : std::vector<const char*>{"", nullptr}) {
@@ -180,7 +187,7 @@ TEST_F(StructureTableTest, AFaultyFileKeepsTheRowsReadBeforeIt)
         if (content) Write("VAZ3.txt", content);
         const StructureTableRead read = ReadStructureTable(StructureTable(3), file);
         EXPECT_FALSE(read.complete);
-        EXPECT_TRUE(read.rows.empty());
+        EXPECT_TRUE(Rows(read.table).empty());
         EXPECT_FALSE(read.error.empty());
     }
 }
@@ -269,7 +276,7 @@ TEST_F(StructureTableTest, GeneralDataAreSavedInFileFieldOrderAndScreenOrder)
     std::string expectedRecord;
     for (int col : fileOrder) expectedRecord += (expectedRecord.empty() ? "\"" : ",\"") + std::to_string(col + 100) + "\"";
 
-    std::vector<TableRow> rows = read.rows;
+    std::vector<TableRow> rows = Rows(read.table);
     rows.insert(rows.begin(), numbered); // a row put first, as a title-click sort would
     std::reverse(rows.begin() + 1, rows.end());
     SaveStructureTable(StructureTable(1), read, rows);
@@ -305,7 +312,7 @@ TEST_F(StructureTableTest, ContinuousCapacitiesGoBackToMillimetresToTheFourth)
     StructureTableRead read = Read(4, original);
     ASSERT_TRUE(read.complete);
     ASSERT_TRUE(read.leadingZeros);
-    std::vector<TableRow> rows = read.rows; // Ix shown as 0.21
+    std::vector<TableRow> rows = Rows(read.table); // Ix shown as 0.21
     rows.push_back({"0457 ", "1", "1", "2", "250.0", "1", "2", "3", "4", "5", "6"});
     rows.push_back({"0455", "1", "1", "3", "abc", "1", "2", "3", "4", "5", "6"});
     SaveStructureTable(StructureTable(4), read, rows);

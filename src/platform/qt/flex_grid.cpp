@@ -1,6 +1,7 @@
 #include "platform/qt/flex_grid.h"
 
 #include "platform/qt/qt_platform.h"
+#include "platform/text_table.h"
 #include "platform/vb_format.h"
 
 #include <QHeaderView>
@@ -492,25 +493,6 @@ void FlexGrid::showEvent(QShowEvent* event)
 
 // ---- Extras of the table views ------------------------------------------------------------
 
-namespace {
-// A day/month/year text as yyyymmdd; 0 when it is no such date.
-double DateKey(const std::string& text)
-{
-    const size_t a = text.find('/');
-    const size_t b = a == std::string::npos ? a : text.find('/', a + 1);
-    if (b == std::string::npos) return 0;
-    try {
-        const double day = Val(text.substr(0, a)), month = Val(text.substr(a + 1, b - a - 1));
-        std::string yearText = Trim(text.substr(b + 1));
-        double year = Val(yearText);
-        if (yearText.size() == 2) year += 2000;
-        return year * 10000 + month * 100 + day;
-    } catch (const NumberOverflow&) {
-        return 0;
-    }
-}
-} // namespace
-
 template <typename T> T FlexGrid::ColSetting(const std::vector<T>& settings, int col, T none)
 {
     return col >= 0 && col < static_cast<int>(settings.size()) ? settings[static_cast<size_t>(col)] : none;
@@ -650,7 +632,7 @@ void FlexGrid::SortRows(int col, bool ascending)
     std::vector<std::string> texts(numeric ? 0 : static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         if (numeric)
-            values[static_cast<size_t>(i)] = date ? DateKey(TextMatrix(first + i, col)) : Val(TextMatrix(first + i, col));
+            values[static_cast<size_t>(i)] = date ? DateKey(TextMatrix(first + i, col)) : NumberKey(TextMatrix(first + i, col));
         else
             texts[static_cast<size_t>(i)] = TextMatrix(first + i, col); // Windows-1252 bytes: character codes
     }

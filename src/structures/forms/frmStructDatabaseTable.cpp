@@ -1,6 +1,6 @@
 #include "structures/forms/frmStructDatabaseTable.h"
 
-#include "platform/qt/flex_grid.h"
+#include "platform/qt/table_grid.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/paths.h"
@@ -54,14 +54,10 @@ Qt::Alignment AlignmentOf(TableAlign align)
     return Qt::AlignHCenter;
 }
 
-FlexGrid::ColumnType TypeOf(TableColumnType type)
+// Numbers of either precision sort by their value.
+SortKind TypeOf(TableColumnType type)
 {
-    switch (type) {
-    case TableColumnType::Single: return FlexGrid::ColumnType::Single;
-    case TableColumnType::Double: return FlexGrid::ColumnType::Double;
-    case TableColumnType::Text: break;
-    }
-    return FlexGrid::ColumnType::Text;
+    return type == TableColumnType::Text ? SortKind::Text : SortKind::Number;
 }
 
 } // namespace
@@ -93,7 +89,7 @@ frmStructDatabaseTable::frmStructDatabaseTable(QWidget* parent) : QWidget(parent
     label.setColor(QPalette::WindowText, label.color(QPalette::HighlightedText));
     Label1->setPalette(label);
 
-    itGridDBTable = new FlexGrid(this);
+    itGridDBTable = new TableGrid(this);
     itGridDBTable->setObjectName("itGridDBTable");
     itGridDBTable->setGeometry(Twips(240, 480, 11175, 5535));
 
@@ -135,7 +131,7 @@ frmStructDatabaseTable::frmStructDatabaseTable(QWidget* parent) : QWidget(parent
     connect(cmdExit, &QPushButton::clicked, this, &frmStructDatabaseTable::cmdExit_Click);
     connect(cmdEditMode, &QPushButton::clicked, this, &frmStructDatabaseTable::cmdEditMode_Click);
     connect(cmdSaveAndExit, &QPushButton::clicked, this, &frmStructDatabaseTable::cmdSaveAndExit_Click);
-    connect(itGridDBTable, &FlexGrid::TitleSorted, this, &frmStructDatabaseTable::itGridDBTable_TitleSorted);
+    connect(itGridDBTable, &TableGrid::TitleSorted, this, &frmStructDatabaseTable::itGridDBTable_TitleSorted);
 
     Form_Load();
 }
@@ -169,11 +165,8 @@ void frmStructDatabaseTable::Form_Load()
             mRead.error = TableReadErrorText(layout.fileName);
         }
         mLeadingZeros = mRead.leadingZeros;
-        itGridDBTable->SetRows(1 + static_cast<int>(mRead.rows.size()));
-        for (size_t r = 0; r < mRead.rows.size(); ++r)
-            for (size_t c = 0; c < mRead.rows[r].size(); ++c)
-                itGridDBTable->SetTextMatrix(static_cast<int>(r) + 1, static_cast<int>(c), mRead.rows[r][c]);
-        mRead.rows.clear(); // the grid holds them now
+        if (mRead.table.Cols() != layout.columns.size()) mRead.table = TextTable(layout.columns.size());
+        itGridDBTable->SetTable(std::move(mRead.table)); // the grid holds the rows now
         if (mRead.complete) {
             ShadeColumn0();
             setWindowTitle(ToQt(TableCaption(layout, static_cast<size_t>(DataRows()))));
@@ -194,12 +187,10 @@ void frmStructDatabaseTable::Form_Load()
 
 void frmStructDatabaseTable::SetUpGrid(const StructureTableLayout& layout)
 {
-    FlexGrid* grid = itGridDBTable;
+    TableGrid* grid = itGridDBTable;
     grid->SetCols(0);
     grid->SetRows(1);
     grid->SetCols(static_cast<int>(layout.columns.size()));
-    grid->SetFixedRows(1);
-    grid->SetFixedCols(0);
     for (size_t i = 0; i < layout.columns.size(); ++i) {
         const TableColumn& column = layout.columns[i];
         const int col = static_cast<int>(i);
@@ -218,19 +209,18 @@ int frmStructDatabaseTable::DataRows() const { return itGridDBTable->Rows() - 1;
 
 std::vector<std::string> frmStructDatabaseTable::Column0() const
 {
+    const TextTable& table = itGridDBTable->Table();
     std::vector<std::string> numbers;
-    for (int r = 1; r < itGridDBTable->Rows(); ++r) numbers.push_back(itGridDBTable->TextMatrix(r, 0));
+    numbers.reserve(table.Rows());
+    for (size_t r = 0; r < table.Rows(); ++r) numbers.emplace_back(table.Text(r, 0));
     return numbers;
 }
 
 std::vector<TableRow> frmStructDatabaseTable::GridRows() const
 {
+    const TextTable& table = itGridDBTable->Table();
     std::vector<TableRow> rows;
-    for (int r = 1; r < itGridDBTable->Rows(); ++r) {
-        TableRow row;
-        for (int c = 0; c < itGridDBTable->Cols(); ++c) row.push_back(itGridDBTable->TextMatrix(r, c));
-        rows.push_back(std::move(row));
-    }
+    for (size_t r = 0; r < table.Rows(); ++r) rows.push_back(table.RowTexts(r));
     return rows;
 }
 
@@ -251,7 +241,7 @@ void frmStructDatabaseTable::cmdSortNumerically_Click()
             cmdSortNumerically->setText("Sort plan numbers numerically");
         }
         mNumericSort = !mNumericSort;
-        for (size_t i = 0; i < numbers.size(); ++i) itGridDBTable->SetTextMatrix(static_cast<int>(i) + 1, 0, numbers[i]);
+        itGridDBTable->SetColTexts(0, numbers);
     }
     itGridDBTable->SortRows(0, true);
 }

@@ -22,7 +22,7 @@ class QPushButton;
 
 namespace orvex {
 
-class FlexGrid;
+class TableGrid;
 
 class frmStructDatabaseTable : public QWidget {
     Q_OBJECT
@@ -30,7 +30,7 @@ public:
     explicit frmStructDatabaseTable(QWidget* parent = nullptr);
 
     QLabel* Label1;
-    FlexGrid* itGridDBTable;
+    TableGrid* itGridDBTable;
     QPushButton* cmdSortNumerically;
     QPushButton* cmdExtendFreezeCols;
     QPushButton* cmdBlockViewOfPlanNos;
@@ -68,7 +68,7 @@ private:
     std::vector<std::string> Column0() const;
     std::vector<TableRow> GridRows() const;
 
-    StructureTableRead mRead; // the file as read at the load (its rows live in the grid)
+    StructureTableRead mRead; // the file as read at the load (its table lives in the grid)
 };
 
 } // namespace orvex

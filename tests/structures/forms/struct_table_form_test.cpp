@@ -3,7 +3,7 @@
 #include "structures/forms/frmStructDatabaseTable.h"
 
 #include "platform/atomic_file.h"
-#include "platform/qt/flex_grid.h"
+#include "platform/qt/table_grid.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/render_png.h"
 #include "platform/record_file.h"
@@ -108,7 +108,7 @@ protected:
         QApplication::processEvents();
         return view;
     }
-    FlexGrid& Grid() const { return *view->itGridDBTable; }
+    TableGrid& Grid() const { return *view->itGridDBTable; }
     std::vector<std::string> Column(int col) const
     {
         std::vector<std::string> texts;

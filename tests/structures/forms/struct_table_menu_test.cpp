@@ -2,7 +2,7 @@
 // while the view is open another item only brings it to the front.
 #include "app/forms/startup_fixture.h"
 
-#include "platform/qt/flex_grid.h"
+#include "platform/qt/table_grid.h"
 #include "store/job.h"
 #include "store/security.h"
 #include "structures/forms/frmStructDatabaseTable.h"

@@ -1,0 +1,304 @@
+// The structure table view at database scale: 20,000 structures whose continuous
+// capacities fill 110,000 rows. Each figure is a ratio against a yardstick measured in
+// the same run, so the machine's speed cancels out:
+//   load:  opening the view on the continuous capacities until it is painted, against
+//          one plain read of the same file split into lines and fields;
+//   sort:  a title click (the rows sorted and the grid told), against std::stable_sort of
+//          the same keys; with the repaint that follows it as well (x_stable_sort_painted);
+//   paint: one screenful painted from the middle of 110,000 rows, against the same on
+//          a table of 1,100 rows;
+//   peak:  the peak resident memory (VmHWM) while the view is open and used, against
+//          the database's size on disk.
+#include "structures/forms/frmStructDatabaseTable.h"
+
+#include "platform/qt/table_grid.h"
+#include "platform/record_file.h"
+#include "platform/vb_format.h"
+#include "store/job.h"
+#include "store/settings.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+#include <malloc.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace orvex;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// A pseudo-random sequence, the same in every run.
+struct Numbers {
+    uint32_t state = 12345;
+    uint32_t Next(uint32_t below)
+    {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % below;
+    }
+};
+
+// A database of `count` structures in the seven files: every second structure is
+// continuous with 11 sections of capacities, the rest simply supported with two span
+// groups. Numbers vary in length and some carry a letter, so that every order differs.
+std::filesystem::path MakeDatabase(int count)
+{
+    std::string folder = (std::filesystem::temp_directory_path() / "orvex-bench-XXXXXX").string();
+    if (!mkdtemp(folder.data())) throw std::runtime_error("mkdtemp failed");
+    std::ofstream vaz[7];
+    const char* names[7] = {"VAZ1.txt", "VAZ2.txt", "VAZ3.txt", "VAZ4.txt", "VAZ5.txt", "VAZ6-DF.txt", "VAZ7.txt"};
+    const size_t fields[7] = {27, 9, 6, 11, 7, 6, 3};
+    for (int f = 0; f < 7; ++f) {
+        vaz[f].open(std::filesystem::path(folder) / names[f], std::ios::binary);
+        std::vector<std::string> header;
+        for (size_t i = 0; i < fields[f]; ++i) header.push_back("Title " + std::to_string(i + 1));
+        vaz[f] << StoreRecord(header) << "\r\n";
+    }
+    Numbers random;
+    const auto number = [&](int scale) { return std::to_string(static_cast<int>(random.Next(static_cast<uint32_t>(scale)))); };
+    for (int n = 0; n < count; ++n) {
+        std::string no = std::to_string(static_cast<int>(random.Next(99000)) + 1000);
+        if (n % 37 == 0) no += "A";
+        const bool continuous = n % 2 == 0;
+        const int groups = continuous ? 1 : 2;
+        vaz[0] << StoreRecord({no, "Bridge over creek " + number(5000), "Somewhere near town " + number(300), "A" + number(90),
+                               "Road " + number(800), "T44", std::to_string(1950 + static_cast<int>(random.Next(70))),
+                               std::to_string(groups * 2), std::to_string(groups), number(2000), "0", "1", "1", "1",
+                               continuous ? "0" : "1", "0", "0", "5." + number(10), "0." + number(10), number(45),
+                               "8." + number(10), "", "", "True", "False", "1", "True"})
+               << "\r\n";
+        for (int g = 1; g <= groups; ++g)
+            vaz[1] << StoreRecord({no, std::to_string(g), "2", number(40) + "." + number(100), "2." + number(10), "0", "0",
+                                   "", "0.3"})
+                   << "\r\n";
+        if (continuous) {
+            for (int s = 1; s <= 11; ++s)
+                vaz[3] << StoreRecord({no, "1", "1", std::to_string(s), number(90000000) + "0000", number(5000),
+                                       "-" + number(5000), number(8000), "-" + number(8000), number(7000),
+                                       "-" + number(7000) + "." + number(10)})
+                       << "\r\n";
+            vaz[4] << StoreRecord({no, "1", "1", "", "", "0", "0"}) << "\r\n";
+        } else {
+            for (int g = 1; g <= groups; ++g)
+                vaz[2] << StoreRecord({no, std::to_string(g), "1", number(4000), number(3000), number(2000)}) << "\r\n";
+        }
+        vaz[5] << StoreRecord({no, "2.4", "8", "1.7", "1.5", "1.3"}) << "\r\n";
+        vaz[6] << StoreRecord({no, "-33.1", "151.2"}) << "\r\n";
+    }
+    return folder;
+}
+
+struct Database {
+    explicit Database(int count) : folder(MakeDatabase(count)) {}
+    ~Database() { std::filesystem::remove_all(folder); }
+    uintmax_t Bytes() const
+    {
+        uintmax_t bytes = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) bytes += entry.file_size();
+        return bytes;
+    }
+    std::filesystem::path folder;
+};
+
+Database& Large()
+{
+    static Database db(20000);
+    return db;
+}
+
+Database& Small()
+{
+    static Database db(200); // 1,100 rows of continuous capacities
+    return db;
+}
+
+// The yardstick of the load: the file read whole and cut into lines and fields.
+size_t PlainReadAndSplit(const std::filesystem::path& file)
+{
+    const std::string text = ReadWholeFile(file);
+    std::vector<std::string_view> fields;
+    size_t lineStart = 0;
+    while (lineStart < text.size()) {
+        size_t lineEnd = text.find('\n', lineStart);
+        if (lineEnd == std::string::npos) lineEnd = text.size();
+        std::string_view line(text.data() + lineStart, lineEnd - lineStart);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        size_t start = 0;
+        while (true) {
+            const size_t comma = line.find(',', start);
+            std::string_view field = line.substr(start, comma == std::string_view::npos ? line.npos : comma - start);
+            if (field.size() >= 2 && field.front() == '"' && field.back() == '"') field = field.substr(1, field.size() - 2);
+            fields.push_back(field);
+            if (comma == std::string_view::npos) break;
+            start = comma + 1;
+        }
+        lineStart = lineEnd + 1;
+    }
+    return fields.size();
+}
+
+frmStructDatabaseTable* OpenView(const Database& db, int table)
+{
+    gDefaults.DataDirectory = db.folder.string();
+    gDbTableNo = static_cast<int16_t>(table);
+    auto* view = new frmStructDatabaseTable();
+    view->show();
+    QApplication::processEvents();
+    return view;
+}
+
+void CloseView(frmStructDatabaseTable* view)
+{
+    delete view;
+    QApplication::processEvents();
+}
+
+// Paints the view's grid as the screen would (only what is in view is drawn).
+void PaintGrid(frmStructDatabaseTable* view)
+{
+    view->itGridDBTable->viewport()->repaint();
+}
+
+// A figure of /proc/self/status ("VmHWM", "VmRSS") in megabytes.
+double StatusMegabytes(const std::string& name)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(name + ":", 0) == 0) return std::stod(line.substr(name.size() + 1)) / 1024.0;
+    return 0;
+}
+
+// The peak starts again from what the process holds now, freed memory given back first.
+void ResetPeak()
+{
+    malloc_trim(0);
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+}
+
+void BM_TableViewLoad(benchmark::State& state)
+{
+    const Database& db = Large();
+    double view = 0, plain = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(PlainReadAndSplit(db.folder / "VAZ4.txt"));
+        const auto t1 = Clock::now();
+        frmStructDatabaseTable* form = OpenView(db, 4);
+        const auto t2 = Clock::now();
+        state.PauseTiming();
+        CloseView(form);
+        state.ResumeTiming();
+        plain += Seconds(t1 - t0);
+        view += Seconds(t2 - t1);
+    }
+    state.counters["view_ms"] = 1000 * view / static_cast<double>(state.iterations());
+    state.counters["plain_read_ms"] = 1000 * plain / static_cast<double>(state.iterations());
+    state.counters["x_plain_read"] = view / plain;
+}
+BENCHMARK(BM_TableViewLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A title click on column `col` of the continuous capacities (text or number).
+void BM_TableViewTitleSort(benchmark::State& state)
+{
+    const int col = static_cast<int>(state.range(0));
+    frmStructDatabaseTable* form = OpenView(Large(), 4);
+    auto* grid = form->itGridDBTable;
+    const bool numeric = col >= kIxColumn;
+    double click = 0, paint = 0, plain = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<double> numbers;
+        std::vector<std::string> texts;
+        for (int r = 1; r < grid->Rows(); ++r) {
+            if (numeric)
+                numbers.push_back(Val(grid->TextMatrix(r, col)));
+            else
+                texts.push_back(grid->TextMatrix(r, col));
+        }
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        if (numeric)
+            std::stable_sort(numbers.begin(), numbers.end());
+        else
+            std::stable_sort(texts.begin(), texts.end());
+        const auto t1 = Clock::now();
+        grid->ClickTitle(col);
+        const auto t2 = Clock::now();
+        PaintGrid(form);
+        const auto t3 = Clock::now();
+        plain += Seconds(t1 - t0);
+        click += Seconds(t2 - t1);
+        paint += Seconds(t3 - t2);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["click_ms"] = 1000 * click / n;
+    state.counters["then_paint_ms"] = 1000 * paint / n;
+    state.counters["stable_sort_ms"] = 1000 * plain / n;
+    state.counters["x_stable_sort"] = click / plain;
+    state.counters["x_stable_sort_painted"] = (click + paint) / plain;
+    CloseView(form);
+}
+BENCHMARK(BM_TableViewTitleSort)->Unit(benchmark::kMillisecond)->Iterations(6)->Arg(0)->Arg(1)->Arg(4)->Arg(5);
+
+// One screenful painted in the middle of a large table and of a small one.
+void BM_TableViewPaintScreenful(benchmark::State& state)
+{
+    frmStructDatabaseTable* large = OpenView(Large(), 4);
+    frmStructDatabaseTable* small = OpenView(Small(), 4);
+    large->itGridDBTable->SetTopRow(large->itGridDBTable->Rows() / 2);
+    small->itGridDBTable->SetTopRow(small->itGridDBTable->Rows() / 2);
+    QApplication::processEvents();
+    double largeTime = 0, smallTime = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        PaintGrid(small);
+        const auto t1 = Clock::now();
+        PaintGrid(large);
+        const auto t2 = Clock::now();
+        smallTime += Seconds(t1 - t0);
+        largeTime += Seconds(t2 - t1);
+    }
+    state.counters["rows_large"] = large->itGridDBTable->Rows() - 1;
+    state.counters["rows_small"] = small->itGridDBTable->Rows() - 1;
+    state.counters["x_small_table"] = largeTime / smallTime;
+    CloseView(small);
+    CloseView(large);
+}
+BENCHMARK(BM_TableViewPaintScreenful)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The peak resident memory while the view is opened, sorted, scrolled and painted.
+void BM_TableViewPeakMemory(benchmark::State& state)
+{
+    const Database& db = Large();
+    double before = 0;
+    for (auto _ : state) {
+        ResetPeak();
+        before = StatusMegabytes("VmRSS");
+        frmStructDatabaseTable* form = OpenView(db, 4);
+        form->itGridDBTable->ClickTitle(5);
+        form->cmdSortNumerically->click();
+        form->itGridDBTable->SetTopRow(form->itGridDBTable->Rows() / 2);
+        PaintGrid(form);
+        CloseView(form);
+    }
+    const double peak = StatusMegabytes("VmHWM");
+    const double database = static_cast<double>(db.Bytes()) / (1024.0 * 1024.0);
+    state.counters["VmHWM_MB"] = peak;
+    state.counters["VmRSS_before_MB"] = before;
+    state.counters["database_MB"] = database;
+    state.counters["x_database"] = peak / database;
+}
+BENCHMARK(BM_TableViewPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

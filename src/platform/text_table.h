@@ -1,0 +1,76 @@
+// A table of cell texts kept compactly for grids of many rows: every text lies in one
+// character buffer and a cell is a place in it, so a table read from a file can keep
+// the file's own text instead of a string for each cell. The rows are shown through an
+// order of their own, so a sort moves indexes, never texts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvex {
+
+// How a sort compares the cells of a column: texts by character code; numbers by the
+// leading number of each text (Val: 0 when there is none); dates by calendar day.
+enum class SortKind { Text, Number, Date };
+
+// The leading number of a text, exactly as Val reads it.
+double NumberKey(std::string_view text);
+// A day/month/year text as yyyymmdd (a two-digit year is 20yy); 0 when it is no such date.
+double DateKey(std::string_view text);
+
+class TextTable {
+public:
+    TextTable() = default;
+    explicit TextTable(size_t cols) : cols_(cols) {}
+
+    size_t Rows() const { return order_.size(); }
+    size_t Cols() const { return cols_; }
+
+    // The text a cell shows; `row` counts in the order shown.
+    std::string_view Text(size_t row, size_t col) const { return TextAt(places_[order_[row] * cols_ + col]); }
+    std::vector<std::string> RowTexts(size_t row) const;
+    void SetText(size_t row, size_t col, std::string_view text);
+    // More or fewer rows: new rows (empty) go to the end of the order, and the rows
+    // removed are those stored last.
+    void SetRows(size_t rows);
+    // The row's place in storage: it stays with the row through every sort.
+    size_t StoredRow(size_t row) const { return order_[row]; }
+
+    // Sorts the rows on a column; rows that compare equal keep their order.
+    void SortRows(size_t col, SortKind kind, bool ascending);
+
+    // ---- Filling from a text in memory -------------------------------------------------
+    // Room for this many rows in all.
+    void ReserveRows(size_t rows) { places_.reserve(rows * cols_), order_.reserve(rows); }
+    // A row at the end whose cells are places (offset, length) in the text that AdoptText
+    // hands over afterwards; `places` holds one pair a column.
+    void AddRowOfPlaces(const std::vector<std::pair<size_t, size_t>>& places);
+    // Takes the text the places refer to, once.
+    void AdoptText(std::string text);
+
+private:
+    // A text set after the table was filled lies in a buffer of its own, so that the
+    // large text read is never copied to make room.
+    static constexpr uint32_t kSetLater = 0x80000000u;
+    struct Place {
+        uint32_t offset = 0; // with kSetLater: in set_
+        uint32_t length = 0;
+    };
+    static Place MakePlace(size_t offset, size_t length, uint32_t buffer = 0);
+    std::string_view TextAt(const Place& place) const
+    {
+        const std::string& buffer = place.offset & kSetLater ? set_ : text_;
+        return {buffer.data() + (place.offset & ~kSetLater), place.length};
+    }
+
+    size_t cols_ = 0;
+    std::string text_; // the text read
+    std::string set_;  // texts set afterwards
+    std::vector<Place> places_;   // stored row by stored row
+    std::vector<uint32_t> order_; // the stored row shown in each row
+};
+
+} // namespace orvex

@@ -1,0 +1,275 @@
+// The grid of the large table views: sorts in exactly the order the small grid sorts,
+// title clicks on its header, frozen columns, title boundaries dragged, colours that
+// move with their rows, formats and blocks, editing in place, and a table of many rows.
+#include "platform/qt/table_grid.h"
+
+#include "platform/qt/flex_grid.h"
+#include "support/grid_clicks.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+namespace orvex {
+namespace {
+
+using test::ClickCell;
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// A title row and data rows, columns of 60 pixels.
+class TableGridTest : public ::testing::Test {
+protected:
+    void Fill(const Rows& rows)
+    {
+        grid.SetCols(static_cast<int>(rows.front().size()));
+        grid.SetRows(static_cast<int>(rows.size()));
+        grid.SetColWidth(-1, 60);
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (size_t c = 0; c < rows[r].size(); ++c)
+                grid.SetTextMatrix(static_cast<int>(r), static_cast<int>(c), rows[r][c]);
+        grid.resize(300, 200);
+        grid.show();
+        QApplication::processEvents();
+    }
+    std::vector<std::string> Column(int col) const
+    {
+        std::vector<std::string> texts;
+        for (int r = 1; r < grid.Rows(); ++r) texts.push_back(grid.TextMatrix(r, col));
+        return texts;
+    }
+    TableGrid grid;
+};
+
+TEST_F(TableGridTest, SortsInTheOrderOfTheSmallGrid)
+{
+    // Letter case, blanks, Windows-1252 letters, numbers with and without a leading
+    // number, dates and many equal keys: after every click both grids must agree on every
+    // cell and every colour.
+    const Rows rows = {{"Name", "Value", "Date", "Tag"},
+                       {"b", "10", "3/1/2024", "r1"},
+                       {"B", "9", "25/12/23", "r2"},
+                       {"\xE9", "abc", "", "r3"},
+                       {"a", "2.5", "2/1/2024", "r4"},
+                       {"b", " 3x", "1/2/2023", "r5"},
+                       {"a", "0", "3/1/2024", "r6"},
+                       {" a", "-650", "x/y", "r7"},
+                       {"1022", "1e3", "1/1/1999", "r8"},
+                       {"987", "", "2/1/2024", "r9"},
+                       {"b", "-0.25", "25/12/2023", "r10"},
+                       {"A", "9", "1/2/2023", "r11"}};
+    Fill(rows);
+    FlexGrid small;
+    small.SetRows(static_cast<int>(rows.size()));
+    small.SetCols(4);
+    small.SetFixedCols(0);
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < 4; ++c) small.SetTextMatrix(static_cast<int>(r), static_cast<int>(c), rows[r][c]);
+    small.SetColType(1, FlexGrid::ColumnType::Double);
+    small.SetColType(2, FlexGrid::ColumnType::Date);
+    grid.SetColType(1, SortKind::Number);
+    grid.SetColType(2, SortKind::Date);
+    const QColor painted(255, 255, 225);
+    small.SetCellBackColor(3, 0, 4, 3, painted);
+    grid.SetCellBackColor(3, 0, 4, 3, painted);
+
+    // One order worked out by hand: values ascending, "abc" and "" counting as 0.
+    grid.SortRows(1, true);
+    small.SortRows(1, true);
+    EXPECT_EQ(Column(3), (std::vector<std::string>{"r7", "r10", "r3", "r6", "r9", "r4", "r5", "r2", "r11", "r1", "r8"}));
+
+    for (int col : {1, 0, 2, 0, 0, 1, 3, 2, 2, 1, 1}) {
+        SCOPED_TRACE(col);
+        small.ClickTitle(col);
+        grid.ClickTitle(col);
+        for (int r = 0; r < small.Rows(); ++r)
+            for (int c = 0; c < 4; ++c) {
+                ASSERT_EQ(grid.TextMatrix(r, c), small.TextMatrix(r, c)) << r << "," << c;
+                ASSERT_EQ(grid.CellBackColor(r, c), small.CellBackColor(r, c)) << r << "," << c;
+            }
+    }
+}
+
+TEST_F(TableGridTest, ATitleClickOnTheHeaderSortsAndTellsTheColumn)
+{
+    Fill({{"A", "B"}, {"2", "x"}, {"1", "z"}, {"3", "y"}});
+    std::vector<int> sorted;
+    QObject::connect(&grid, &TableGrid::TitleSorted, [&](int col) { sorted.push_back(col); });
+    ClickCell(grid, 0, 1); // title clicks are off by default
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"x", "z", "y"}));
+
+    grid.SetTitleClickSort(true);
+    ClickCell(grid, 0, 1);
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"x", "y", "z"}));
+    ClickCell(grid, 0, 1);
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"z", "y", "x"}));
+    ClickCell(grid, 0, 0);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"1", "2", "3"}));
+    ClickCell(grid, 2, 0); // a data cell sorts nothing and becomes current
+    EXPECT_EQ(sorted, (std::vector<int>{1, 1, 0}));
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.Col(), 0);
+    EXPECT_EQ(grid.TextMatrix(0, 1), "B");
+    // A sort the form makes counts for the next click on that title.
+    grid.SortRows(1, true);
+    ClickCell(grid, 0, 1);
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"z", "y", "x"}));
+}
+
+TEST_F(TableGridTest, FrozenColumnsStayInViewWhileTheOthersScroll)
+{
+    Rows rows(6, std::vector<std::string>(12));
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 12; ++c) rows[r][c] = std::to_string(r) + "," + std::to_string(c);
+    Fill(rows);
+    grid.SetFrozenCols(2);
+    grid.SetLeftCol(6);
+    EXPECT_EQ(grid.LeftCol(), 6);
+    EXPECT_FALSE(grid.isColumnHidden(0));
+    EXPECT_FALSE(grid.isColumnHidden(1));
+    for (int c = 2; c < 6; ++c) EXPECT_TRUE(grid.isColumnHidden(c)) << c;
+    EXPECT_EQ(grid.columnViewportPosition(6), 120);
+    EXPECT_EQ(grid.horizontalHeader()->sectionViewportPosition(6), 120); // the title above its column
+    EXPECT_EQ(grid.horizontalScrollBar()->value(), 4);
+    // A frozen cell is a data cell: current by a click.
+    ClickCell(grid, 3, 1);
+    EXPECT_EQ(grid.Row(), 3);
+    EXPECT_EQ(grid.Col(), 1);
+    // The column bar scrolls the columns that are not frozen.
+    grid.horizontalScrollBar()->setValue(1);
+    EXPECT_EQ(grid.LeftCol(), 3);
+    EXPECT_TRUE(grid.isColumnHidden(2));
+    EXPECT_FALSE(grid.isColumnHidden(3));
+
+    // Unfrozen, column 1 scrolls away with the others; scrolled back, all show.
+    grid.SetFrozenCols(1);
+    EXPECT_TRUE(grid.isColumnHidden(1));
+    grid.SetLeftCol(0);
+    EXPECT_EQ(grid.LeftCol(), 1);
+    for (int c = 0; c < 12; ++c) EXPECT_FALSE(grid.isColumnHidden(c)) << c;
+    EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);
+}
+
+TEST_F(TableGridTest, ATitleBoundaryDraggedSetsTheColumnsWidth)
+{
+    Fill({{"A", "B", "C"}, {"1", "2", "3"}});
+    grid.SetStretchLastCol(true);
+    grid.SetTitleClickSort(true);
+    QWidget* titles = grid.horizontalHeader()->viewport();
+    const auto send = [&](QEvent::Type type, int x, Qt::MouseButtons buttons) {
+        const QPoint at(x, titles->height() / 2);
+        QMouseEvent event(type, at, titles->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(titles, &event);
+    };
+    send(QEvent::MouseButtonPress, 60, Qt::LeftButton); // the boundary of A and B
+    send(QEvent::MouseMove, 80, Qt::LeftButton);
+    send(QEvent::MouseMove, 100, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, 100, Qt::NoButton);
+    EXPECT_EQ(grid.ColWidth(0), 100);
+    EXPECT_EQ(grid.columnWidth(0), 100);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"1"})); // a drag is no title click
+    // The last column still reaches the right edge, and keeps its own width.
+    EXPECT_EQ(grid.columnWidth(2), grid.viewport()->width() - 160);
+    EXPECT_EQ(grid.ColWidth(2), 60);
+    // A width set by the grid's user is kept when the columns scroll.
+    grid.SetColWidth(1, 400);
+    grid.SetLeftCol(2);
+    grid.SetLeftCol(0);
+    EXPECT_EQ(grid.columnWidth(1), 400);
+}
+
+TEST_F(TableGridTest, ColoursFormatsAndBlocksChangeWhatIsShownNotTheCells)
+{
+    Rows rows = {{"Plan", "Length"}, {"7", "14"}, {"7 ", "2.345"}, {"8", "abc"}, {"8", ""}, {"7", "-0.001"}};
+    for (int i = 0; i < 40; ++i) rows.push_back({"9", std::to_string(i)});
+    Fill(rows);
+    grid.SetColFormat(1, "0.00");
+    EXPECT_EQ(grid.DisplayText(1, 1), "14.00");
+    EXPECT_EQ(grid.DisplayText(2, 1), "2.35");
+    EXPECT_EQ(grid.DisplayText(3, 1), "abc");
+    EXPECT_EQ(grid.DisplayText(4, 1), "");
+    EXPECT_EQ(grid.DisplayText(5, 1), "-0.00");
+    EXPECT_EQ(grid.DisplayText(0, 1), "Length");
+    EXPECT_EQ(grid.TextMatrix(1, 1), "14");
+    EXPECT_EQ(grid.model()->data(grid.model()->index(1, 1)).toString(), "2.35"); // what is painted
+
+    grid.SetBlockCol0(true);
+    std::vector<std::string> shown;
+    for (int r = 1; r <= 7; ++r) shown.push_back(grid.DisplayText(r, 0));
+    EXPECT_EQ(shown, (std::vector<std::string>{"7", "", "8", "", "7", "9", ""}));
+    EXPECT_EQ(grid.TextMatrix(2, 0), "7 ");
+    // Scrolled into the middle of a block, its top row shows the number.
+    grid.SetTopRow(20);
+    ASSERT_EQ(grid.TopRow(), 20);
+    EXPECT_EQ(grid.DisplayText(20, 0), "9");
+    EXPECT_EQ(grid.DisplayText(21, 0), "");
+    grid.SetBlockCol0(false);
+    EXPECT_EQ(grid.DisplayText(4, 0), "8");
+
+    // Colours by block; reset gives the grid's own; the title row is shaded as fixed cells.
+    grid.SetCellBackColor(1, 0, 2, 1, QColor(240, 240, 245));
+    EXPECT_EQ(grid.CellBackColor(2, 1), QColor(240, 240, 245));
+    EXPECT_EQ(grid.CellBackColor(3, 1), grid.palette().base().color());
+    EXPECT_EQ(grid.model()->data(grid.model()->index(0, 0), Qt::BackgroundRole).value<QBrush>().color(),
+              QColor(240, 240, 245));
+    grid.ResetCellColors(1, 0, 2, 1);
+    EXPECT_EQ(grid.CellBackColor(1, 0), grid.palette().base().color());
+    EXPECT_EQ(grid.CellBackColor(0, 0), grid.palette().button().color());
+}
+
+TEST_F(TableGridTest, EditingInPlaceIsSwitchedOnAndOff)
+{
+    Fill({{"A", "B"}, {"1", "2"}, {"3", "4"}});
+    const QModelIndex cell = grid.model()->index(1, 1);
+    EXPECT_FALSE(grid.model()->flags(cell) & Qt::ItemIsEditable);
+    grid.SetEditable(true);
+    EXPECT_TRUE(grid.model()->flags(cell) & Qt::ItemIsEditable);
+
+    // A typed key opens the editor with that key; switching editing off keeps the text.
+    grid.SetRow(2);
+    grid.SetCol(1);
+    grid.setFocus();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+    QApplication::sendEvent(&grid, &key);
+    QLineEdit* editor = grid.viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), "x");
+    editor->setText("say \"x\"");
+    grid.SetEditable(false);
+    EXPECT_EQ(grid.TextMatrix(2, 1), "say \"x\"");
+    EXPECT_FALSE(grid.model()->flags(cell) & Qt::ItemIsEditable);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(grid.viewport()->findChild<QLineEdit*>());
+}
+
+TEST_F(TableGridTest, ATableOfManyRowsScrollsSortsAndColoursByRow)
+{
+    Fill({{"No", "Value"}});
+    const size_t count = 100000;
+    TextTable table(2);
+    for (size_t r = 0; r < count; ++r) {
+        table.SetRows(r + 1);
+        table.SetText(r, 0, std::to_string(count - r));
+        table.SetText(r, 1, std::to_string(r % 7));
+    }
+    grid.SetTable(std::move(table));
+    grid.SetColType(0, SortKind::Number);
+    EXPECT_EQ(grid.Rows(), 100001);
+    grid.SetCellBackColor(1, 0, 1, 1, QColor(255, 255, 225)); // the row of 100000
+    grid.SetTopRow(50000);
+    EXPECT_EQ(grid.TopRow(), 50000);
+    EXPECT_EQ(grid.rowAt(0), 49999);
+    grid.ClickTitle(0);
+    EXPECT_EQ(grid.TextMatrix(1, 0), "1");
+    EXPECT_EQ(grid.TextMatrix(100000, 0), "100000");
+    EXPECT_EQ(grid.CellBackColor(100000, 1), QColor(255, 255, 225));
+    EXPECT_EQ(grid.CellBackColor(1, 1), grid.palette().base().color());
+    EXPECT_EQ(grid.TopRow(), 50000); // the view stays where it was
+}
+
+} // namespace
+} // namespace orvex
