@@ -1,6 +1,7 @@
 #include "app/forms/frmSectionEntry.h"
 
 #include "platform/qt/control_events.h"
+#include "platform/qt/dialog_style.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/picture_box.h"
@@ -289,6 +290,9 @@ QWidget* frmSectionEntry::BuildVehicleTab()
     rule->addWidget(lblWMFexceedsW1);
     rule->addWidget(lblWMFsmallerThanW1);
     rule->addStretch();
+    // The rule wraps in what the axle grid leaves of the tab's width.
+    for (int i = 0; i < rule->count(); ++i)
+        if (auto* label = qobject_cast<QLabel*>(rule->itemAt(i)->widget())) label->setWordWrap(true);
     grid->addLayout(rule, 1, 1);
 
     auto* buttons = new QGridLayout;
@@ -671,6 +675,8 @@ frmChangeFactor::frmChangeFactor(QWidget* owner) : QWidget(owner, Qt::Window)
     cmdHelp->setObjectName("cmdHelp");
     layout->addWidget(Row({cmdCancel, cmdOK, cmdHelp}, false));
     layout->addStretch();
+    // The designed size is the least: the notes' last lines show whole at the platform's font.
+    resize(SizeForTexts(this, size()));
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         if (JobEntry().ChangeFactorOk(FromQt(txtFactor->text()))) close();
     });

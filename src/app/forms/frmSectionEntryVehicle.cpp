@@ -6,11 +6,14 @@
 #include "app/forms/frmKVVPreview.h"
 #include "platform/qt/cell_editor.h"
 #include "platform/qt/control_events.h"
+#include "platform/qt/dialog_style.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/ui.h"
 #include "store/form_helpers.h"
 
+#include <QMdiSubWindow>
+#include <QStyle>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -137,6 +140,20 @@ void frmSectionEntry::ShowAxleGrid(const AxleGridModel& m)
     for (int col = 0; col < kAxleGridCols; ++col) {
         const int width = m.colWidths[static_cast<size_t>(col)] / 15;
         if (grid->ColWidth(col) != width) grid->SetColWidth(col, width);
+    }
+    // Every column in view beside the row scroll bar (a title may have widened its column).
+    int columns = 0;
+    for (int col = 0; col < kAxleGridCols; ++col) columns += grid->ColWidth(col);
+    const int least = columns + 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 1;
+    if (grid->minimumWidth() != least) {
+        grid->setMinimumWidth(least);
+        // The designed size is the least: the form widens when the grid no longer fits
+        // beside the axle-load rule.
+        const QSize fits = SizeForTexts(this, QSize(9180 / 15, 6930 / 15));
+        if (fits != size()) {
+            setFixedSize(fits);
+            if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->adjustSize();
+        }
     }
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < kAxleGridCols; ++c) {

@@ -48,6 +48,9 @@ frmRouteCreationOptions::frmRouteCreationOptions(QWidget* owner) : NoControlBoxD
     layout->addStretch();
     layout->addLayout(buttons);
 
+    // The designed size is the least: the options' texts show whole at the platform's font.
+    setFixedSize(SizeForTexts(this, size()));
+
     connect(cmdOKbutton, &QPushButton::clicked, this, &frmRouteCreationOptions::cmdOKbutton_Click);
     connect(cmdCancelButton, &QPushButton::clicked, this, &frmRouteCreationOptions::cmdCancelButton_Click);
 }

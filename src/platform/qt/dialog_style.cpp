@@ -1,7 +1,10 @@
 #include "platform/qt/dialog_style.h"
 
 #include <QCloseEvent>
+#include <QLayout>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace orvex {
 
@@ -33,6 +36,21 @@ void NoDefaultButtons(QWidget* form)
         button->setAutoDefault(false);
         button->setDefault(false);
     }
+}
+
+} // namespace orvex
+
+namespace orvex {
+
+QSize SizeForTexts(QWidget* form, QSize designed)
+{
+    QLayout* layout = form->layout();
+    if (!layout) return designed;
+    layout->activate();
+    const int width = std::max(designed.width(), layout->totalMinimumSize().width());
+    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                                   : layout->totalMinimumSize().height();
+    return {width, std::max(designed.height(), height)};
 }
 
 } // namespace orvex

@@ -31,6 +31,11 @@ void SetBackColor(QWidget* form, const QColor& colour);
 // QDialog otherwise makes its first such button the default).
 void NoDefaultButtons(QWidget* form);
 
+// The size a window laid out by its layout takes: its designed size, or more where its
+// texts need more at the platform's font (wider for a line that does not wrap, taller for
+// wrapped text), so that every caption shows whole.
+QSize SizeForTexts(QWidget* form, QSize designed);
+
 // The forms engine's palette colours the forms are named by.
 inline const QColor kLightYellow{255, 255, 192};
 inline const QColor kLightBlue{192, 192, 255};

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 
@@ -175,6 +176,19 @@ void FlexGrid::SetTextMatrix(int row, int col, const std::string& text)
 {
     if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount()) return;
     CellItem(row, col)->setText(ToQt(text));
+    // A column title wider than its column widens the column (a hidden column stays hidden).
+    if (row < fixedRows_ && ColWidth(col) > 0 && TitleWidth(col) > ColWidth(col)) SetColWidth(col, ColWidth(col));
+}
+
+int FlexGrid::TitleWidth(int col) const
+{
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0);
+    int widest = 0;
+    for (int r = 0; r < std::min(fixedRows_, rowCount()); ++r) {
+        const QString text = ToQt(DisplayText(r, col));
+        if (!text.trimmed().isEmpty()) widest = std::max(widest, fontMetrics().horizontalAdvance(text) + margin);
+    }
+    return widest;
 }
 
 void FlexGrid::Clear()
@@ -227,8 +241,10 @@ void FlexGrid::SetColWidth(int col, int width)
     width = std::max(width, 0);
     for (int c = 0; c < columnCount(); ++c) {
         if (col >= 0 && c != col) continue;
-        colWidth_[static_cast<size_t>(c)] = width;
-        setColumnWidth(c, width);
+        // The width given is the least: a column shows its whole title.
+        const int shown = width > 0 ? std::max(width, TitleWidth(c)) : 0;
+        colWidth_[static_cast<size_t>(c)] = shown;
+        setColumnWidth(c, shown);
     }
     UpdateScrollBars();
 }

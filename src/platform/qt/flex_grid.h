@@ -55,8 +55,12 @@ public:
     void SetCol(int col);
 
     // Column widths and row heights, kept while a column or row is scrolled away. A
-    // column of -1 sets every column (and a row of -1 every row).
+    // column of -1 sets every column (and a row of -1 every row). A width given is the
+    // least a shown column gets: one narrower than its title (the fixed rows' texts at
+    // the grid's font) is widened to show the whole title; 0 hides the column.
     int ColWidth(int col) const;
+    // The width the column's title needs (0 when its fixed rows are blank).
+    int TitleWidth(int col) const;
     void SetColWidth(int col, int width);
     int RowHeight(int row) const;
     void SetRowHeight(int row, int height);

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvex {
@@ -84,8 +85,32 @@ CapacityGraphicBox::CapacityGraphicBox(QWidget* parent) : QWidget(parent)
 void CapacityGraphicBox::Put(const std::string& name)
 {
     const Place& p = places_[name];
-    const int width = name == "Divider" ? 1 : Px(p.width);
-    parts_[name]->setGeometry(Px(p.left), Px(p.top), width, std::max(Px(p.height), 0));
+    int left = Px(p.left);
+    int width = name == "Divider" ? 1 : Px(p.width);
+    if (auto* label = qobject_cast<QLabel*>(parts_[name]); label && !label->wordWrap()) {
+        // The designed width is the least: a longer text widens its label about the
+        // same centre, within the box.
+        const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 2;
+        if (needed > width) {
+            const int centre = left + width / 2;
+            width = std::min(needed, this->width());
+            left = std::clamp(centre - width / 2, 0, this->width() - width);
+        }
+    }
+    parts_[name]->setGeometry(left, Px(p.top), width, std::max(Px(p.height), 0));
+}
+
+void CapacityGraphicBox::KeepNamesOffValues()
+{
+    // A band too thin for its name and its value: the name stands just above the value.
+    const std::pair<const char*, const char*> pairs[] = {
+        {"lblUnrestricted", "lblGreenCap"}, {"lbl10kph", "lblYellowCap"}, {"lbl5kph", "lblOrangeCap"}};
+    for (const auto& [name, value] : pairs) {
+        QWidget* n = parts_[name];
+        QWidget* v = parts_[value];
+        if (!n->isVisibleTo(this) || !v->isVisibleTo(this)) continue;
+        if (n->geometry().intersects(v->geometry())) n->move(n->x(), std::max(0, v->y() - n->height()));
+    }
 }
 
 void CapacityGraphicBox::Apply(const CapacityGraphic& drawing)
@@ -99,6 +124,7 @@ void CapacityGraphicBox::Apply(const CapacityGraphic& drawing)
         Put(e.name);
         parts_[e.name]->setVisible(e.part->visible);
     }
+    KeepNamesOffValues();
 }
 
 } // namespace orvex

@@ -27,6 +27,7 @@ public:
 
 private:
     void Put(const std::string& name);
+    void KeepNamesOffValues();
     std::map<std::string, QWidget*> parts_;
     std::map<std::string, Place> places_;
 };

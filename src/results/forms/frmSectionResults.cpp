@@ -26,6 +26,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -506,7 +507,17 @@ void frmSectionResults::ShowLogWarning()
 {
     const std::string warning = mResults.LogReadWarning();
     lblLogWarning->setText(ToQt(warning));
-    lblLogWarning->setVisible(!warning.empty() && SSTabMain->currentIndex() != 2);
+    const bool shown = !warning.empty() && SSTabMain->currentIndex() != 2;
+    lblLogWarning->setVisible(shown);
+    // The warning takes its own room above the tabs: the window grows by it rather than
+    // squeezing the tabs' frames and buttons.
+    const QMargins margins = layout()->contentsMargins();
+    const int extra =
+        shown ? lblLogWarning->heightForWidth(kWidth - margins.left() - margins.right()) + layout()->spacing() : 0;
+    if (height() != kHeight + extra) {
+        setFixedSize(kWidth, kHeight + extra);
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->adjustSize();
+    }
 }
 
 bool frmSectionResults::WarnOnceAboutTheLog()

@@ -34,6 +34,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -110,7 +111,10 @@ void SetOption(QRadioButton* option, bool checked)
 void SetBoxText(QLineEdit* box, const std::string& text)
 {
     const QString shown = ToQt(text);
-    if (box->text() != shown) box->setText(shown);
+    if (box->text() == shown) return;
+    box->setText(shown);
+    // A text longer than the box shows its beginning (setText leaves the cursor at its end).
+    if (!box->hasFocus()) box->setCursorPosition(0);
 }
 
 void SetItems(QComboBox* combo, const std::vector<std::string>& items, std::vector<std::string>& shown)
@@ -732,7 +736,12 @@ void frmSectionPlan::ShowSpanTable()
         for (int c = 0; c < grid.Cols(); ++c) headings << ToQt(grid.TextMatrix(0, c));
         table->setHorizontalHeaderLabels(headings);
         const int widths[] = {700, 900, 1000, 800, 1000, 1000};
-        for (int c = 0; c < 6 && c < grid.Cols(); ++c) table->setColumnWidth(c, widths[c] / kTwips);
+        // The designed widths are the least: a title wider than its column widens it.
+        QHeaderView* header = table->horizontalHeader();
+        const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
+        for (int c = 0; c < 6 && c < grid.Cols(); ++c)
+            table->setColumnWidth(c, std::max(widths[c] / kTwips,
+                                              header->fontMetrics().horizontalAdvance(headings[c]) + margin));
     }
     const int rows = std::max(grid.Rows() - 1, 0);
     if (table->rowCount() != rows) table->setRowCount(rows);

@@ -106,6 +106,13 @@ frmLoadRatioPanel::frmLoadRatioPanel(QWidget* owner) : QWidget(owner, Qt::Window
 {
     setObjectName("frmLoadRatioPanel");
     Colour(this, 0xFF, 0xC0, 0x80); // light orange
+    {
+        // A label switched off stays legible on the orange: a darker grey than the
+        // platform's (about 4:1 against the background instead of under 2:1).
+        QPalette p = palette();
+        p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(96, 96, 96));
+        setPalette(p);
+    }
 
     auto* intro = new QLabel("The following design vehicles and design vehicle envelopes will be used in the comparison "
                              "with the current KV vehicle:", this);

@@ -1,0 +1,394 @@
+// Every window of the program, opened offscreen as the program opens it, shows the whole
+// text of each caption, label, option, check box, tab and column title at the
+// platform's font, and no control squeezed below its text's height or lying over
+// another.
+#include "forms/window_catalogue.h"
+
+#include "platform/qt/flex_grid.h"
+#include "platform/qt/render_png.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace orvex::test {
+namespace {
+
+// ---- What is measured -------------------------------------------------------------------
+
+QString Path(const QWidget* w, const QWidget* root)
+{
+    QString path = w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName();
+    for (const QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget())
+        if (!p->objectName().isEmpty() && !p->objectName().startsWith("qt_")) path = p->objectName() + "." + path;
+    return path;
+}
+
+// A button's text as it shows: a single '&' marks the shortcut, "&&" shows one.
+QString ShownText(QString text)
+{
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+int WidestLine(const QFontMetrics& fm, const QString& text)
+{
+    int widest = 0;
+    for (const QString& line : text.split('\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest;
+}
+
+int LineCount(const QString& text) { return static_cast<int>(text.count('\n')) + 1; }
+
+bool ShownOnScreen(const QWidget* w) { return w->isVisible() && w->width() > 0 && w->height() > 0; }
+
+// Whether the widget lies in a part of the window that scrolls (its cut edge is seen by
+// scrolling, not lost).
+bool InScrolledArea(const QWidget* w)
+{
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea*>(p) && !qobject_cast<const QTableView*>(p)) return true;
+    return false;
+}
+
+class Findings {
+public:
+    void Add(const QWidget* w, const QWidget* root, const QString& what)
+    {
+        list_.push_back((Path(w, root) + ": " + what).toStdString());
+    }
+    const std::vector<std::string>& List() const { return list_; }
+
+private:
+    std::vector<std::string> list_;
+};
+
+void CheckLabel(const QLabel* label, const QWidget* root, Findings& out)
+{
+    if (label->text().isEmpty() || !label->pixmap().isNull()) return;
+    const QFontMetrics fm = label->fontMetrics();
+    QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    const bool rich = label->textFormat() == Qt::RichText ||
+                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    if (label->wordWrap()) {
+        // Wrapped: every line must fit in the height (the last one with its descenders),
+        // and no single word may be wider than the label.
+        const int needed = label->heightForWidth(label->width());
+        if (needed > label->height())
+            out.Add(label, root, QString("wrapped text needs %1 px of height, has %2").arg(needed).arg(label->height()));
+        if (!rich)
+            for (const QString& word : label->text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+                if (fm.horizontalAdvance(word) > room.width())
+                    out.Add(label, root, QString("word \"%1\" wider than the label").arg(word));
+        return;
+    }
+    int width = 0, height = 0;
+    if (rich) {
+        QTextDocument doc;
+        doc.setDefaultFont(label->font());
+        doc.setDocumentMargin(0);
+        doc.setHtml(label->text());
+        width = static_cast<int>(std::ceil(doc.idealWidth()));
+        height = static_cast<int>(std::ceil(doc.size().height()));
+    } else {
+        width = WidestLine(fm, label->text());
+        height = LineCount(label->text()) * fm.height();
+    }
+    if (label->indent() > 0) room.setLeft(room.left() + label->indent());
+    if (width > room.width())
+        out.Add(label, root,
+                QString("\"%1\" needs %2 px, has %3").arg(label->text()).arg(width).arg(room.width()));
+    if (height > room.height())
+        out.Add(label, root,
+                QString("\"%1\" needs %2 px of height, has %3").arg(label->text()).arg(height).arg(room.height()));
+}
+
+void CheckButton(const QAbstractButton* button, const QWidget* root, Findings& out)
+{
+    if (qobject_cast<const QToolButton*>(button)) return; // toolbar pictures
+    const QString text = ShownText(button->text());
+    if (text.isEmpty()) return;
+    const QFontMetrics fm = button->fontMetrics();
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    if (qobject_cast<const QCheckBox*>(button)) contents = QStyle::SE_CheckBoxContents;
+    if (qobject_cast<const QRadioButton*>(button)) contents = QStyle::SE_RadioButtonContents;
+    QRect room = button->style()->subElementRect(contents, &option, button);
+    if (contents != QStyle::SE_PushButtonContents) room.setRight(button->width() - 1); // text may run to the edge
+    int width = WidestLine(fm, text);
+    if (!button->icon().isNull()) width += button->iconSize().width() + 4;
+    const int height = LineCount(text) * fm.height();
+    if (width > room.width())
+        out.Add(button, root, QString("\"%1\" needs %2 px, has %3").arg(text).arg(width).arg(room.width()));
+    if (height > button->height())
+        out.Add(button, root,
+                QString("\"%1\" needs %2 px of height, has %3").arg(text).arg(height).arg(button->height()));
+}
+
+void CheckGroupBox(const QGroupBox* box, const QWidget* root, Findings& out)
+{
+    if (box->title().isEmpty()) return;
+    const QString title = ShownText(box->title());
+    // The title stands inside the frame, beside its left edge.
+    const int width = box->fontMetrics().horizontalAdvance(title) + 8;
+    if (width > box->width())
+        out.Add(box, root, QString("title \"%1\" needs %2 px, has %3").arg(title).arg(width).arg(box->width()));
+}
+
+void CheckTabBar(const QTabBar* bar, const QWidget* root, Findings& out)
+{
+    const QFontMetrics fm = bar->fontMetrics();
+    const int padding = 2 * bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar) / 2;
+    for (int i = 0; i < bar->count(); ++i) {
+        if (!bar->isTabVisible(i)) continue;
+        const QRect tab = bar->tabRect(i);
+        const QString text = ShownText(bar->tabText(i));
+        if (tab.right() >= bar->width() || tab.left() < 0)
+            out.Add(bar, root, QString("tab \"%1\" lies beyond the tab bar").arg(text));
+        else if (fm.horizontalAdvance(text) > tab.width() - padding / 2)
+            out.Add(bar, root, QString("tab \"%1\" cut").arg(text));
+    }
+}
+
+// Column titles: a grid's fixed rows (and fixed columns), or a table's header.
+void CheckGrid(const QTableView* table, const QWidget* root, Findings& out)
+{
+    const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) +
+                       (table->showGrid() ? 1 : 0);
+    const QFontMetrics fm = table->fontMetrics();
+    const QAbstractItemModel* model = table->model();
+    if (!model) return;
+    if (const auto* grid = qobject_cast<const FlexGrid*>(table)) {
+        for (int r = 0; r < grid->Rows(); ++r)
+            for (int c = 0; c < grid->Cols(); ++c) {
+                if (r >= grid->FixedRows() && c >= grid->FixedCols()) continue;
+                if (grid->isRowHidden(r) || grid->isColumnHidden(c) || grid->ColWidth(c) <= 0) continue;
+                const QString text = QString::fromStdString(grid->DisplayText(r, c));
+                if (text.trimmed().isEmpty()) continue;
+                // Windows-1252 text: measure what the cell shows.
+                const QString shown = model->index(r, c).data(Qt::DisplayRole).toString();
+                const QString measured = shown.isEmpty() ? text : shown;
+                const int width = WidestLine(fm, measured) + margin;
+                if (width > grid->columnWidth(c))
+                    out.Add(grid, root, QString("title \"%1\" (row %2, column %3) needs %4 px, has %5")
+                                            .arg(measured)
+                                            .arg(r)
+                                            .arg(c)
+                                            .arg(width)
+                                            .arg(grid->columnWidth(c)));
+                if (LineCount(measured) * fm.height() > grid->rowHeight(r))
+                    out.Add(grid, root, QString("title \"%1\" (row %2) needs more height").arg(measured).arg(r));
+            }
+    }
+    const QHeaderView* header = table->horizontalHeader();
+    if (header->isVisible()) {
+        const int headerMargin = 2 * table->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        const QFontMetrics hfm = header->fontMetrics();
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (header->isSectionHidden(c)) continue;
+            const QString text = model->headerData(c, Qt::Horizontal).toString();
+            if (text.isEmpty()) continue;
+            int width = WidestLine(hfm, text) + headerMargin;
+            if (header->isSortIndicatorShown() && header->sortIndicatorSection() == c)
+                width += table->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + headerMargin;
+            if (width > header->sectionSize(c))
+                out.Add(table, root, QString("column title \"%1\" needs %2 px, has %3")
+                                         .arg(text)
+                                         .arg(width)
+                                         .arg(header->sectionSize(c)));
+        }
+    }
+    // Columns that lie beyond the right edge with no way to scroll to them.
+    const bool scrolls = table->horizontalScrollBar()->isVisible() ||
+                         (qobject_cast<const FlexGrid*>(table) &&
+                          static_cast<const FlexGrid*>(table)->ColScrollBar() &&
+                          static_cast<const FlexGrid*>(table)->ColScrollBar()->isVisible());
+    if (!scrolls) {
+        const int right = table->viewport()->width();
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (table->isColumnHidden(c) || table->columnWidth(c) <= 0) continue;
+            const int x = table->columnViewportPosition(c);
+            if (x >= 0 && x + table->columnWidth(c) > right + 1)
+                out.Add(table, root, QString("column %1 (\"%2\") lies %3 px beyond the visible part with no scroll bar")
+                                         .arg(c)
+                                         .arg(qobject_cast<const FlexGrid*>(table)
+                                                  ? QString::fromStdString(
+                                                        static_cast<const FlexGrid*>(table)->TextMatrix(0, c))
+                                                  : model->headerData(c, Qt::Horizontal).toString())
+                                         .arg(x + table->columnWidth(c) - right));
+        }
+    }
+}
+
+// A control that its parent cuts off (it reaches beyond the parent's edge).
+void CheckInsideParent(const QWidget* w, const QWidget* root, Findings& out)
+{
+    const QWidget* parent = w->parentWidget();
+    if (!parent || w == root || w->isWindow() || InScrolledArea(w)) return;
+    if (qobject_cast<const QAbstractScrollArea*>(parent)) return;
+    if (!parent->rect().contains(w->geometry()))
+        out.Add(w, root, QString("reaches beyond its container (%1,%2 %3x%4 in %5x%6)")
+                             .arg(w->x())
+                             .arg(w->y())
+                             .arg(w->width())
+                             .arg(w->height())
+                             .arg(parent->width())
+                             .arg(parent->height()));
+}
+
+bool Checked(const QWidget* w)
+{
+    return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+           qobject_cast<const QGroupBox*>(w) || qobject_cast<const QTableView*>(w);
+}
+
+// Two controls of one container lying over each other.
+void CheckOverlaps(const QWidget* parent, const QWidget* root, Findings& out)
+{
+    std::vector<const QWidget*> kids;
+    for (const QObject* o : parent->children())
+        if (auto* w = qobject_cast<const QWidget*>(o); w && !w->isWindow() && ShownOnScreen(w) && Checked(w))
+            kids.push_back(w);
+    for (size_t i = 0; i < kids.size(); ++i)
+        for (size_t j = i + 1; j < kids.size(); ++j) {
+            const QRect both = kids[i]->geometry() & kids[j]->geometry();
+            // One control wholly in another's place is a designed stack (a button kept
+            // beneath another), not text laid over text.
+            if (kids[i]->geometry() == kids[j]->geometry()) continue;
+            if (both.width() > 1 && both.height() > 1)
+                out.Add(kids[i], root, "lies over " + Path(kids[j], root));
+        }
+}
+
+std::vector<std::string> CutTexts(const QWidget* root)
+{
+    Findings out;
+    std::vector<const QWidget*> widgets{root};
+    for (const QWidget* w : root->findChildren<QWidget*>()) widgets.push_back(w);
+    for (const QWidget* w : widgets) {
+        if (!ShownOnScreen(w)) continue;
+        if (w != root && w->window() != root->window()) continue; // another window of its own
+        if (auto* label = qobject_cast<const QLabel*>(w)) CheckLabel(label, root, out);
+        else if (auto* button = qobject_cast<const QAbstractButton*>(w)) CheckButton(button, root, out);
+        else if (auto* box = qobject_cast<const QGroupBox*>(w)) CheckGroupBox(box, root, out);
+        else if (auto* bar = qobject_cast<const QTabBar*>(w)) CheckTabBar(bar, root, out);
+        else if (auto* table = qobject_cast<const QTableView*>(w)) CheckGrid(table, root, out);
+        if (Checked(w)) CheckInsideParent(w, root, out);
+        CheckOverlaps(w, root, out);
+    }
+    return out.List();
+}
+
+// ---- The windows ------------------------------------------------------------------------
+
+class EveryWindow : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(EveryWindow, ShowsItsWholeText)
+{
+    WindowSession session;
+    bool looked = false;
+    VisitWindow(session, GetParam(), [&](QWidget* form) {
+        looked = true;
+        // A child form is looked at in its frame (its caption belongs to the frame).
+        QWidget* window = form;
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget())) window = frame;
+        RenderToPng(window, QString::fromStdString("window-" + GetParam().name));
+        const std::vector<std::string> cut = CutTexts(form);
+        std::string all;
+        for (const std::string& line : cut) all += "\n  " + line;
+        EXPECT_TRUE(cut.empty()) << GetParam().form << ":" << all;
+    });
+    EXPECT_TRUE(looked) << GetParam().form << " never showed";
+}
+
+// The case of that name.
+const WindowCase& Case(const std::string& name)
+{
+    for (const WindowCase& c : WindowCatalogue())
+        if (c.name == name) return c;
+    throw std::invalid_argument(name);
+}
+
+// Relative luminance and contrast ratio of two colours (as the web's accessibility
+// guidelines define them).
+double Luminance(const QColor& c)
+{
+    const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+double Contrast(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(Contrast, MatchesKnownRatios)
+{
+    EXPECT_NEAR(Contrast(Qt::black, Qt::white), 21.0, 1e-9);
+    EXPECT_NEAR(Contrast(QColor(119, 119, 119), Qt::white), 4.48, 0.01);
+    EXPECT_NEAR(Contrast(Qt::red, Qt::red), 1.0, 1e-9);
+}
+
+TEST(LoadRatioPanel, LabelsSwitchedOffStayLegibleOnItsOrange)
+{
+    WindowSession session;
+    int disabled = 0;
+    VisitWindow(session, Case("LoadRatioPanel"), [&](QWidget* panel) {
+        const QColor orange = panel->palette().color(QPalette::Window);
+        EXPECT_EQ(orange, QColor(255, 192, 128));
+        for (QLabel* label : panel->findChildren<QLabel*>()) {
+            if (label->isEnabled() || !label->isVisible()) continue;
+            ++disabled;
+            const QColor text = label->palette().color(QPalette::Disabled, QPalette::WindowText);
+            EXPECT_GE(Contrast(text, orange), 3.0) << Path(label, panel).toStdString();
+        }
+    });
+    EXPECT_GT(disabled, 0) << "no label switched off to look at";
+}
+
+TEST(StructureForm, LongBoxTextsShowTheirBeginning)
+{
+    WindowSession session;
+    VisitWindow(session, Case("Structure_tab0"), [](QWidget* form) {
+        auto* location = form->findChild<QLineEdit*>("txtLocation");
+        ASSERT_TRUE(location);
+        EXPECT_FALSE(location->text().isEmpty());
+        // Its first words are the ones in view, however long it is.
+        EXPECT_EQ(location->cursorPosition(), 0);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, EveryWindow, ::testing::ValuesIn(WindowCatalogue()),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) { return info.param.name; });
+
+} // namespace
+} // namespace orvex::test
