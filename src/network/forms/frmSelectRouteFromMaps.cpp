@@ -4,6 +4,7 @@
 #include "app/forms/frmMain.h"
 #include "app/forms/frmSectionEntry.h"
 #include "platform/qt/control_events.h"
+#include "platform/paths.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
@@ -210,7 +211,13 @@ void frmSelectRouteFromMaps::AddListLine(const std::string& line)
 
 bool frmSelectRouteFromMaps::ShowMap(const std::string& mapId)
 {
-    const std::string path = MapPicturePath(mapId);
+    std::string path;
+    try {
+        path = MapPicturePath(mapId);
+    } catch (const EmptySettingError&) {
+        MsgBox(NoMapFolderMessage(), vbOKOnly);
+        return false;
+    }
     int missing = 0;
     CheckFileExists(path, missing, 1);
     if (missing != 0) return false;
