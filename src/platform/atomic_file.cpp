@@ -1,6 +1,6 @@
 #include "platform/atomic_file.h"
 
-#include "platform/ui.h"
+#include "platform/folder_lock.h"
 
 #include <atomic>
 #include <cerrno>
@@ -224,7 +224,8 @@ void CommitTogether(const std::vector<AtomicFile*>& files)
     std::vector<std::filesystem::path> leftovers;
     for (size_t i = 0; i < files.size(); ++i)
         if (!kept[i].empty() && !Discard(kept[i], files[i]->Target())) leftovers.push_back(kept[i]);
-    if (!leftovers.empty()) MsgBox(LeftoverCopiesMessage(leftovers), vbExclamation + vbOKOnly);
+    // The box waits until no folder lock is held, so no other writer waits on the user.
+    if (!leftovers.empty()) NoticeWhenUnlocked(LeftoverCopiesMessage(leftovers));
 }
 
 void ReplaceFile(const std::filesystem::path& target, const std::string& content)

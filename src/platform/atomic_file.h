@@ -61,8 +61,8 @@ private:
 // version is kept under. A target whose state cannot be told (neither there nor
 // missing) stops the commit before anything is renamed. Throws FileWriteError.
 // After a commit that succeeded, an old version whose hidden copy cannot be removed is
-// named to the user in a box (nothing is lost, but the folder would fill with files
-// nobody can explain).
+// named to the user in a box, once no folder lock is held (nothing is lost, but the
+// folder would fill with files nobody can explain).
 void CommitTogether(const std::vector<AtomicFile*>& files);
 inline constexpr const char* kCouldNotBePutBack = "These files could not be put back as they were: ";
 // The box after a commit that left hidden copies behind; `copies` one path a line.

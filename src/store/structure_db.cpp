@@ -1,6 +1,7 @@
 #include "store/structure_db.h"
 
 #include "platform/atomic_file.h"
+#include "platform/folder_lock.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
@@ -438,6 +439,8 @@ bool DeleteStructureRecords(const std::string& planNumber)
     std::vector<std::unique_ptr<AtomicFile>> replacements;
     std::string fileInHand;
     try {
+        // The files are read under the folder's lock, so nothing another user saved meanwhile is lost.
+        const FolderLock lock(DatabaseFile(kVaz1).parent_path());
         for (const StructureFile* file : {&kVaz1, &kVaz2, &kVaz3, &kVaz4, &kVaz5, &kVaz6}) {
             fileInHand = file->name;
             const std::filesystem::path path = DatabaseFile(*file);

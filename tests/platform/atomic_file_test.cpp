@@ -1,4 +1,5 @@
 #include "platform/atomic_file.h"
+#include "platform/folder_lock.h"
 #include "platform/scripted_ui.h"
 #include "support/temp_install.h"
 
@@ -214,10 +215,13 @@ TEST_F(AtomicReplace, AHiddenCopyThatCannotBeRemovedIsNamedToTheUser)
     ScriptedUi ui;
     ui.Answer(vbOK);
     {
+        // No box waits for the user while the folder's lock is held.
+        const FolderLock lock(install.database);
         AtomicFile newA(a), newB(b);
         newA.Writer().Write("a-new");
         newB.Writer().Write("b-new");
         CommitTogether({&newA, &newB});
+        EXPECT_TRUE(ui.Shown().empty());
     }
     EXPECT_EQ(test::TempInstall::Read(a), "a-new");
     EXPECT_EQ(test::TempInstall::Read(b), "b-new");
