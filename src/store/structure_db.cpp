@@ -60,6 +60,17 @@ std::filesystem::path DatabaseFile(const StructureFile& file)
     return FileIn(gDefaults.DataDirectory, file.name, "DataDirectory");
 }
 
+// Whether a structure file can be read: a parsed copy of the file as it stands says so
+// without opening it again for every structure of a route.
+bool Readable(const StructureFile& file)
+{
+    const std::filesystem::path path = DatabaseFile(file);
+    if (StructureTables().Current(path)) return true;
+    int missing = 1;
+    CheckFileExists(path, missing, 0);
+    return missing == 0;
+}
+
 // The records of one structure file as a read from its top meets them: every record
 // from a literal read when the file holds something the parser cannot read, otherwise
 // only the structure's own records from the parsed copy.
@@ -345,9 +356,7 @@ int LoadSteps(const std::string& number)
         });
     }
 
-    int missing = 1;
-    CheckFileExists(FileIn(gDefaults.DataDirectory, kVaz6.name, "DataDirectory"), missing, 0);
-    if (missing == 0) {
+    if (Readable(kVaz6)) {
         RecordScan scan(kVaz6, key);
         const Convert c(kVaz6);
         ReadAll(scan, c, [&](const std::vector<Field>& r) {
@@ -362,8 +371,7 @@ int LoadSteps(const std::string& number)
     }
 
     if (gPlan.Location.find("[GPS COORDS:") == std::string::npos) {
-        CheckFileExists(FileIn(gDefaults.DataDirectory, kVaz7.name, "DataDirectory"), missing, 0);
-        if (missing == 0) {
+        if (Readable(kVaz7)) {
             RecordScan scan(kVaz7, key);
             const Convert c(kVaz7);
             try {
