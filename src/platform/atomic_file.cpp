@@ -1,6 +1,7 @@
 #include "platform/atomic_file.h"
 
 #include "platform/folder_lock.h"
+#include "platform/ui.h"
 
 #include <atomic>
 #include <cerrno>
@@ -225,7 +226,7 @@ void CommitTogether(const std::vector<AtomicFile*>& files)
     for (size_t i = 0; i < files.size(); ++i)
         if (!kept[i].empty() && !Discard(kept[i], files[i]->Target())) leftovers.push_back(kept[i]);
     // The box waits until no folder lock is held, so no other writer waits on the user.
-    if (!leftovers.empty()) NoticeWhenUnlocked(LeftoverCopiesMessage(leftovers));
+    if (!leftovers.empty()) TellWhenUnlocked(LeftoverCopiesMessage(leftovers), vbExclamation + vbOKOnly);
 }
 
 void ReplaceFile(const std::filesystem::path& target, const std::string& content)
