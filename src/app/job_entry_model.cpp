@@ -438,6 +438,13 @@ void JobEntryModel::ClearApplicationFields()
     SetChecked("chkStopRestricted", false);
 }
 
+void JobEntryModel::TakeBuiltRoute()
+{
+    mFullRouteName = gRouteHeader.RouteName;
+    mFullRouteNumber = gRouteHeader.RouteNumber;
+    mFullRouteShown = true;
+}
+
 void JobEntryModel::CheckForMandatedData()
 {
     Changing([&] {

@@ -153,6 +153,11 @@ public:
     std::string ChangeFactorText() const;
     bool ChangeFactorOk(const std::string& factorText);
 
+    // The route the creation panel has just built is the whole route now: Display Full
+    // Route shows its name and number, and "Save Route to Database" stores it under them,
+    // not under a name remembered from an earlier route.
+    void TakeBuiltRoute();
+
     // ---- State -------------------------------------------------------------------------------
     const JobEntryControls& Controls() const { return c_; }
     std::string mFullRouteName;

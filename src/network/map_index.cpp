@@ -1,5 +1,6 @@
 #include "network/map_index.h"
 
+#include "platform/paths.h"
 #include "platform/record_file.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
@@ -23,9 +24,11 @@ double EdgeOf(const RecordReader& reader, const Field& field)
     return reader.NumberOf(field);
 }
 
+// The database folder as every other reader finds it: a relative setting is taken
+// against the program folder, whatever the working folder is.
 std::filesystem::path InDatabaseFolder(const std::string& name)
 {
-    return std::filesystem::path(gDefaults.DataDirectory) / name;
+    return FileIn(gDefaults.DataDirectory, name, "DataDirectory");
 }
 
 } // namespace
@@ -65,9 +68,20 @@ std::string MapIndexErrorMessage(int goodRecords)
            "(although the real problem may be elsewhere in the file - check it all carefully!)";
 }
 
+std::string NoMapFolderMessage()
+{
+    return "WARNING! The maps cannot be shown: no database folder (DataDirectory) is set in Defaults.txt.";
+}
+
 std::vector<MapHotSpot> LoadMapIndex()
 {
-    const std::filesystem::path path = InDatabaseFolder(kMapIndexFileName);
+    std::filesystem::path path;
+    try {
+        path = InDatabaseFolder(kMapIndexFileName);
+    } catch (const EmptySettingError&) {
+        MsgBox(NoMapFolderMessage(), vbOKOnly);
+        return {};
+    }
     int missing = 0;
     CheckFileExists(path, missing, 1);
     if (missing != 0) return {};

@@ -44,10 +44,14 @@ MapIndex ParseMapIndex(const std::string& bytes);
 // The syntax-error box's text for a failure after `goodRecords` records.
 std::string MapIndexErrorMessage(int goodRecords);
 // Reads the index of the database folder: a missing file is warned about naming its path
-// and gives no hot spots; a syntax error shows its box and gives none.
+// and gives no hot spots, as does a blank database setting; a syntax error shows its box
+// and gives none.
 std::vector<MapHotSpot> LoadMapIndex();
-// "<database folder>/Map-<id>.jpg".
+// "<database folder>/Map-<id>.jpg", the folder resolved as every reader resolves it;
+// throws EmptySettingError when no database folder is set.
 std::string MapPicturePath(const std::string& mapId);
+// The box when no database folder is set.
+std::string NoMapFolderMessage();
 
 // The first hot spot of picture `mapId` that holds (x, y) strictly inside, on a drawing
 // area of `width` x `height` pixels (edges scaled in single precision); -1 for none.

@@ -1,5 +1,8 @@
 #include "platform/atomic_file.h"
 
+#include "platform/folder_lock.h"
+#include "platform/ui.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -46,13 +49,32 @@ void SetFileStepFault(std::function<bool(FileStep, const std::filesystem::path&)
 AtomicFile::AtomicFile(const std::filesystem::path& target, bool syncToDisk)
     : target_(target), temp_(TempBeside(target)), syncToDisk_(syncToDisk)
 {
-    writer_ = std::make_unique<TextFileWriter>(temp_, TextFileWriter::Create);
+    // A temporary file that cannot be made is a failed write of the target, like any later step.
+    try {
+        if (FileStepFails(FileStep::Create, target_))
+            throw FileOpenError(temp_, "the folder does not allow a new file");
+        writer_ = std::make_unique<TextFileWriter>(temp_, TextFileWriter::Create);
+        writer_->NameInErrors(target_);
+    } catch (const FileOpenError& e) {
+        std::string why = e.what();
+        const std::string prefix = "Cannot open " + temp_.string() + ": ";
+        if (why.starts_with(prefix)) why.erase(0, prefix.size());
+        throw FileWriteError(target_, "its temporary file " + temp_.filename().string() + " could not be made (" +
+                                          why + ")");
+    }
+}
+
+AtomicFile::AtomicFile(const std::filesystem::path& target, RemovalTag) : target_(target), removal_(true) {}
+
+std::unique_ptr<AtomicFile> AtomicFile::Removal(const std::filesystem::path& target)
+{
+    return std::unique_ptr<AtomicFile>(new AtomicFile(target, RemovalTag{}));
 }
 
 AtomicFile::~AtomicFile()
 {
     writer_.reset();
-    if (!committed_) {
+    if (!committed_ && !removal_) {
         std::error_code ec;
         std::filesystem::remove(temp_, ec);
     }
@@ -60,7 +82,7 @@ AtomicFile::~AtomicFile()
 
 void AtomicFile::Finish()
 {
-    if (finished_) return;
+    if (finished_ || removal_) return;
     writer_->Flush(syncToDisk_);
     writer_->Close();
     finished_ = true;
@@ -68,6 +90,14 @@ void AtomicFile::Finish()
 
 void AtomicFile::Rename()
 {
+    if (removal_) {
+        if (WriteFaultFor(target_)) throw FileWriteError(target_, "the file could not be removed");
+        std::error_code ec;
+        std::filesystem::remove(target_, ec); // a file already gone is removed
+        if (ec) throw FileWriteError(target_, ec.message());
+        committed_ = true;
+        return;
+    }
     if (WriteFaultFor(target_)) throw FileWriteError(target_, "the file could not be replaced");
     if (std::rename(temp_.c_str(), target_.c_str()) != 0) throw FileWriteError(target_, std::strerror(errno));
     committed_ = true;
@@ -123,7 +153,24 @@ void RemoveQuietly(const std::filesystem::path& path)
     std::error_code ec;
     std::filesystem::remove(path, ec);
 }
+
+// The hidden copy of an old version, after every new file is in place.
+bool Discard(const std::filesystem::path& keep, const std::filesystem::path& target)
+{
+    if (FileStepFails(FileStep::Discard, target)) return false;
+    std::error_code ec;
+    std::filesystem::remove(keep, ec);
+    return !ec;
+}
 } // namespace
+
+std::string LeftoverCopiesMessage(const std::vector<std::filesystem::path>& copies)
+{
+    std::string text = "The files have been saved, but these copies of their old versions could not be removed "
+                       "and are still in the folder:";
+    for (const auto& copy : copies) text += "\r\n    " + copy.string();
+    return text + "\r\nThey are no longer needed and may be deleted.";
+}
 
 void CommitTogether(const std::vector<AtomicFile*>& files)
 {
@@ -175,8 +222,11 @@ void CommitTogether(const std::vector<AtomicFile*>& files)
             throw FileWriteError(e.file, std::string(e.what()) + ". " + kCouldNotBePutBack + notRestored + ".");
         }
     }
-    for (const auto& keep : kept)
-        if (!keep.empty()) RemoveQuietly(keep);
+    std::vector<std::filesystem::path> leftovers;
+    for (size_t i = 0; i < files.size(); ++i)
+        if (!kept[i].empty() && !Discard(kept[i], files[i]->Target())) leftovers.push_back(kept[i]);
+    // The box waits until no folder lock is held, so no other writer waits on the user.
+    if (!leftovers.empty()) TellWhenUnlocked(LeftoverCopiesMessage(leftovers), vbExclamation + vbOKOnly);
 }
 
 void ReplaceFile(const std::filesystem::path& target, const std::string& content)

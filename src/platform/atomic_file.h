@@ -1,6 +1,10 @@
 // A database file is never rewritten in place: the new content goes to a temporary file
 // in the same folder, which is flushed and then renamed over the old one. A failure at
 // any step leaves the old file whole.
+//
+// Every failure of these writers, from creating the temporary file to the last rename,
+// is a FileWriteError naming the target, so a caller that catches FileWriteError to put
+// its own message in front of the user never lets one through to a generic box.
 #pragma once
 
 #include "platform/record_file.h"
@@ -16,10 +20,13 @@ namespace orvex {
 
 class AtomicFile {
 public:
-    // Opens the temporary file beside `target`; throws FileOpenError. `syncToDisk` false
+    // Opens the temporary file beside `target`; throws FileWriteError. `syncToDisk` false
     // suits working files the program reads back at once (solver files, envelopes):
     // still never seen half-written, but not flushed to the disk before the rename.
     explicit AtomicFile(const std::filesystem::path& target, bool syncToDisk = true);
+    // A file whose new state is gone: committed together with others, it is removed when
+    // they are renamed into place and put back when they are not. It has no Writer().
+    static std::unique_ptr<AtomicFile> Removal(const std::filesystem::path& target);
     // Removes the temporary file unless it was committed.
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
@@ -34,6 +41,8 @@ public:
     void Commit();
 
 private:
+    struct RemovalTag {};
+    AtomicFile(const std::filesystem::path& target, RemovalTag);
     friend void CommitTogether(const std::vector<AtomicFile*>& files);
     void Rename();
     std::filesystem::path target_;
@@ -42,6 +51,7 @@ private:
     bool syncToDisk_ = true;
     bool finished_ = false;
     bool committed_ = false;
+    bool removal_ = false;
 };
 
 // Several files that must change together: every one is finished first, and renamed
@@ -49,19 +59,26 @@ private:
 // a rename fails part-way the files already replaced are put back; the error then names
 // any that could not be (after kCouldNotBePutBack), each with the hidden name its old
 // version is kept under. A target whose state cannot be told (neither there nor
-// missing) stops the commit before anything is renamed.
+// missing) stops the commit before anything is renamed. Throws FileWriteError.
+// After a commit that succeeded, an old version whose hidden copy cannot be removed is
+// named to the user in a box, once no folder lock is held (nothing is lost, but the
+// folder would fill with files nobody can explain).
 void CommitTogether(const std::vector<AtomicFile*>& files);
 inline constexpr const char* kCouldNotBePutBack = "These files could not be put back as they were: ";
+// The box after a commit that left hidden copies behind; `copies` one path a line.
+std::string LeftoverCopiesMessage(const std::vector<std::filesystem::path>& copies);
 
 // Whether a file stands at `path`: true or false when that is certain, nothing when its
 // state cannot be told (a share that answers with an error, a folder that cannot be
 // searched). A writer never takes a doubt for "no such file".
 std::optional<bool> ExistenceOf(const std::filesystem::path& path);
 
-// Test hook for the steps of CommitTogether beside the writes and renames that
-// SetWriteFault reaches: when set and it answers true, the step fails as a shared
-// folder can make it fail.
-enum class FileStep { Check, Keep, PutBack, Remove };
+// Test hook for the steps beside the writes and renames that SetWriteFault reaches:
+// creating the temporary file (Create), and in CommitTogether checking a target (Check),
+// keeping its old version (Keep), putting one back (PutBack), taking away a new file
+// (Remove) and removing the hidden copy after success (Discard). When set and it answers
+// true for the target, the step fails as a shared folder can make it fail.
+enum class FileStep { Create, Check, Keep, PutBack, Remove, Discard };
 void SetFileStepFault(std::function<bool(FileStep, const std::filesystem::path&)> fails);
 
 // Writes `content` as the whole new `target` atomically; throws FileWriteError.

@@ -28,8 +28,19 @@ FileWriteError::FileWriteError(const std::filesystem::path& f, const std::string
 {
 }
 
+namespace {
+std::function<bool(const std::filesystem::path&)>& ReadFault()
+{
+    static std::function<bool(const std::filesystem::path&)> fault;
+    return fault;
+}
+} // namespace
+
+void SetReadFault(std::function<bool(const std::filesystem::path&)> fails) { ReadFault() = std::move(fails); }
+
 std::string ReadWholeFile(const std::filesystem::path& file)
 {
+    if (ReadFault() && ReadFault()(file)) throw FileOpenError(file, "access denied");
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) throw FileOpenError(file, "it is a folder");
     std::ifstream in(file, std::ios::binary);
@@ -262,7 +273,7 @@ bool WriteFaultFor(const std::filesystem::path& file)
     return WriteFault() && WriteFault()(file);
 }
 
-TextFileWriter::TextFileWriter(const std::filesystem::path& file, Mode mode) : path_(file)
+TextFileWriter::TextFileWriter(const std::filesystem::path& file, Mode mode) : path_(file), shown_(file)
 {
     file_ = std::fopen(file.c_str(), mode == Append ? "ab" : "wb");
     if (!file_) throw FileOpenError(file, std::strerror(errno));
@@ -273,19 +284,19 @@ TextFileWriter::~TextFileWriter() { CloseQuietly(); }
 
 void TextFileWriter::Write(const std::string& text)
 {
-    if (!file_) throw FileWriteError(path_, "the file is not open");
-    if (WriteFaultFor(path_)) throw FileWriteError(path_, "no space left on the device");
+    if (!file_) throw FileWriteError(shown_, "the file is not open");
+    if (WriteFaultFor(path_)) throw FileWriteError(shown_, "no space left on the device");
     if (std::fwrite(text.data(), 1, text.size(), file_) != text.size())
-        throw FileWriteError(path_, std::strerror(errno));
+        throw FileWriteError(shown_, std::strerror(errno));
 }
 
 void TextFileWriter::WriteLine(const std::string& line) { Write(line + "\r\n"); }
 
 void TextFileWriter::Flush(bool toDisk)
 {
-    if (!file_) throw FileWriteError(path_, "the file is not open");
-    if (std::fflush(file_) != 0) throw FileWriteError(path_, std::strerror(errno));
-    if (toDisk && fsync(fileno(file_)) != 0) throw FileWriteError(path_, std::strerror(errno));
+    if (!file_) throw FileWriteError(shown_, "the file is not open");
+    if (std::fflush(file_) != 0) throw FileWriteError(shown_, std::strerror(errno));
+    if (toDisk && fsync(fileno(file_)) != 0) throw FileWriteError(shown_, std::strerror(errno));
 }
 
 void TextFileWriter::Close()
@@ -294,7 +305,7 @@ void TextFileWriter::Close()
     std::FILE* f = file_;
     file_ = nullptr;
     OpenWriters().erase(this);
-    if (std::fclose(f) != 0) throw FileWriteError(path_, std::strerror(errno));
+    if (std::fclose(f) != 0) throw FileWriteError(shown_, std::strerror(errno));
 }
 
 void TextFileWriter::CloseQuietly()

@@ -156,11 +156,15 @@ public:
     void Close();
     bool IsOpen() const { return file_ != nullptr; }
     const std::filesystem::path& Path() const { return path_; }
+    // The file its errors name: a temporary file that will replace `target` names the
+    // target, the file the user knows.
+    void NameInErrors(const std::filesystem::path& target) { shown_ = target; }
 
 private:
     friend void CloseAllOpenFiles();
     void CloseQuietly();
     std::filesystem::path path_;
+    std::filesystem::path shown_;
     std::FILE* file_ = nullptr;
 };
 
@@ -173,5 +177,8 @@ size_t OpenFileCount();
 // Test hook: when set and it answers true for a file, writing to that file fails as a
 // full disk would. Also consulted before each rename of a replacement.
 void SetWriteFault(std::function<bool(const std::filesystem::path&)> fails);
+// Test hook: when set and it answers true for a file, reading it whole (ReadWholeFile,
+// the file readers) fails with FileOpenError as a file without access would.
+void SetReadFault(std::function<bool(const std::filesystem::path&)> fails);
 
 } // namespace orvex

@@ -453,9 +453,11 @@ bool DeleteStructureRecords(const std::string& planNumber)
             fileInHand = file->name;
             const std::filesystem::path path = DatabaseFile(*file);
             if (file == &kVaz6) {
-                int missing = 1;
-                CheckFileExists(path, missing, 0);
-                if (missing) break;
+                // A database without distribution factors has nothing to delete there; one
+                // that has them but cannot be read stops the deletion like any other file.
+                const std::optional<bool> exists = ExistenceOf(path);
+                if (!exists) throw FileOpenError(path, "whether the file exists could not be checked");
+                if (!*exists) break;
             }
             RecordReader reader(path);
             auto replacement = std::make_unique<AtomicFile>(path);

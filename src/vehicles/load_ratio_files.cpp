@@ -209,42 +209,33 @@ void CreateEnvelope(const std::filesystem::path& databaseFolder, const std::stri
     std::string content = ReadWholeFile(index);
     if (!content.empty() && content.back() != '\n') content += "\r\n";
     content += StoreRecord({name, SafeText(description), "1"}) + "\r\n";
-    WriteWhole(data, EnvelopeTemplateLines(name, SafeText(description)));
-    ReplaceFile(index, content);
+    // The data file and its index record come together: an index that cannot be written
+    // takes the new data file away again.
+    AtomicFile dataFile(data);
+    for (const std::string& line : EnvelopeTemplateLines(name, SafeText(description))) dataFile.Writer().WriteLine(line);
+    AtomicFile indexFile(index);
+    indexFile.Writer().Write(content);
+    CommitTogether({&dataFile, &indexFile});
 }
 
-bool DeleteEnvelope(const std::filesystem::path& databaseFolder, const std::string& name)
+void DeleteEnvelope(const std::filesystem::path& databaseFolder, const std::string& name)
 {
-    std::optional<FolderLock> lock;
-    try {
-        lock.emplace(databaseFolder);
-    } catch (const FileWriteError&) {
-        return false; // held by another writer: nothing has been changed
-    }
-    bool ok = true;
-    std::error_code ec;
-    try {
-        if (!std::filesystem::remove(EnvelopeDataPath(databaseFolder, name), ec)) ok = false;
-    } catch (const EnvelopeNameError&) {
-        ok = false;
-    }
-    try {
-        const std::filesystem::path index = FindExistingCase(databaseFolder / kEnvelopeIndexFile);
-        const std::vector<std::string> lines = ReadAllLines(index);
-        std::vector<std::string> kept;
-        for (size_t i = 0; i < lines.size(); ++i) {
-            if (i > 0) {
-                std::string first = lines[i].substr(0, lines[i].find(','));
-                first.erase(std::remove(first.begin(), first.end(), '"'), first.end());
-                if (UCase(Trim(first)) == name) continue;
-            }
-            kept.push_back(lines[i]);
+    // Under the folder's lock, as every change of the index.
+    const FolderLock lock(databaseFolder);
+    const std::filesystem::path data = EnvelopeDataPath(databaseFolder, name);
+    const std::filesystem::path index = FindExistingCase(databaseFolder / kEnvelopeIndexFile);
+    const std::vector<std::string> lines = ReadAllLines(index);
+    AtomicFile indexFile(index);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            std::string first = lines[i].substr(0, lines[i].find(','));
+            first.erase(std::remove(first.begin(), first.end(), '"'), first.end());
+            if (UCase(Trim(first)) == name) continue;
         }
-        WriteWhole(index, kept);
-    } catch (const std::runtime_error&) {
-        ok = false;
+        indexFile.Writer().WriteLine(lines[i]);
     }
-    return ok;
+    const std::unique_ptr<AtomicFile> dataGone = AtomicFile::Removal(data);
+    CommitTogether({&indexFile, dataGone.get()});
 }
 
 // ---- Lists ----------------------------------------------------------------------------

@@ -78,14 +78,15 @@ std::filesystem::path EnvelopeDataPath(const std::filesystem::path& databaseFold
 std::vector<std::string> EnvelopeTemplateLines(const std::string& name, const std::string& description);
 
 // Creates (or replaces) the data file from the template and appends the index record
-// (name, description, "1"); each file is written whole. Throws FileWriteError,
-// FileOpenError, RecordError or EnvelopeNameError.
+// (name, description, "1"); both files change together or neither does. Throws
+// FileWriteError (its text names anything that could not be put back), FileOpenError,
+// RecordError or EnvelopeNameError.
 void CreateEnvelope(const std::filesystem::path& databaseFolder, const std::string& name, const std::string& description);
 
 // Deletes the data file and every index record of the name (its first field less its
-// quotes and blanks, in capitals); every step is tried whatever the one before did.
-// Returns false when a step failed.
-bool DeleteEnvelope(const std::filesystem::path& databaseFolder, const std::string& name);
+// quotes and blanks, in capitals) together: both change or neither does. A data file
+// already gone is no reason to keep the record. Throws as CreateEnvelope does.
+void DeleteEnvelope(const std::filesystem::path& databaseFolder, const std::string& name);
 
 // ---- Lists ----------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "vehicles/load_ratio_pickers.h"
 
+#include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/system.h"
 #include "platform/ui.h"
@@ -112,6 +113,14 @@ void EditEnvelope(const std::filesystem::path& databaseFolder, const std::string
     }
 }
 
+std::string EnvelopeDeleteFailedMessage(const std::string& name, const std::string& detail)
+{
+    // Only a change that was put back whole left nothing changed.
+    const bool unchanged = detail.find(kCouldNotBePutBack) == std::string::npos;
+    return "ERROR!  The envelope " + name + " could not be deleted." + vbCrLf + detail +
+           (unchanged ? vbCrLf + std::string("Nothing has been changed.") : std::string());
+}
+
 bool DeleteEnvelopeEntry(const std::filesystem::path& databaseFolder, const std::string& entry)
 {
     if (!MayEdit()) return false;
@@ -127,7 +136,12 @@ bool DeleteEnvelopeEntry(const std::filesystem::path& databaseFolder, const std:
         MsgBox(std::string("ERROR!  ") + e.what());
         return false;
     }
-    DeleteEnvelope(databaseFolder, name);
+    try {
+        DeleteEnvelope(databaseFolder, name);
+    } catch (const std::runtime_error& e) {
+        MsgBox(EnvelopeDeleteFailedMessage(name, e.what()), vbExclamation + vbOKOnly);
+        return false;
+    }
     return true;
 }
 

@@ -42,8 +42,12 @@ bool AddEnvelope(const std::filesystem::path& databaseFolder, const std::string&
 // The envelope list's Edit: the highlighted entry's data file in the report editor.
 void EditEnvelope(const std::filesystem::path& databaseFolder, const std::string& entry);
 // The envelope list's Delete: refused without edit rights or a highlighted entry; asks;
-// true when the envelope was deleted (the list is read again).
+// true when the envelope was deleted (the list is read again). A delete that fails
+// says so in a box (EnvelopeDeleteFailedMessage) and returns false.
 bool DeleteEnvelopeEntry(const std::filesystem::path& databaseFolder, const std::string& entry);
+// The box of a failed delete: the error, and that nothing has been changed unless the
+// error names files that could not be put back.
+std::string EnvelopeDeleteFailedMessage(const std::string& name, const std::string& detail);
 
 // ---- frmLoadRatioDLAFacts -------------------------------------------------------------
 struct DLAFactsState {

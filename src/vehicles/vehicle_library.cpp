@@ -61,6 +61,26 @@ Records Kept(const Records& records, bool keepHeaderRecord, Removed removed)
     return kept;
 }
 
+// A legal file that ends inside its header lines (a fresh library holding only its first
+// line) gets the missing ones from the standard header before anything is added, or the
+// first record would stand where every reader skips a header line.
+std::string WithWholeHeader(VehicleLibrary library, bool axleFile, const ParsedFile& parsed, const std::string& bytes)
+{
+    const size_t wanted = static_cast<size_t>(HeaderLines(library));
+    if (parsed.header.size() >= wanted) return bytes;
+    std::vector<std::string> standard;
+    const std::string header = LibraryHeader(library, axleFile);
+    for (size_t start = 0; start < header.size();) {
+        const size_t end = header.find("\r\n", start);
+        standard.push_back(header.substr(start, end - start));
+        start = end == std::string::npos ? header.size() : end + 2;
+    }
+    std::string text;
+    for (const std::string& line : parsed.header) text += line + vbCrLf;
+    for (size_t i = parsed.header.size(); i < wanted && i < standard.size(); ++i) text += standard[i] + vbCrLf;
+    return text;
+}
+
 template <typename Removed>
 bool AnyRemoved(const Records& records, bool keepHeaderRecord, Removed removed)
 {
@@ -210,10 +230,12 @@ void SaveVehicle(VehicleLibrary library, const SavedVehicle& vehicle, const std:
     const StoreFile axles = LibraryAxleFile(library, databaseFolder);
     // Read under the lock, so a vehicle another user saved a moment ago stays.
     const StoreWriteLock lock(std::vector<StoreFile>{list, axles});
-    const std::string listBytes = StoreFileExists(list) ? ReadStoreBytes(list) : LibraryHeader(library, false);
-    const std::string axleBytes = StoreFileExists(axles) ? ReadStoreBytes(axles) : LibraryHeader(library, true);
+    std::string listBytes = StoreFileExists(list) ? ReadStoreBytes(list) : LibraryHeader(library, false);
+    std::string axleBytes = StoreFileExists(axles) ? ReadStoreBytes(axles) : LibraryHeader(library, true);
     const ParsedFile listFile = Parse(list, listBytes, HeaderLines(library), ListFields(library));
     const ParsedFile axleFile = Parse(axles, axleBytes, HeaderLines(library), kAxleFields);
+    listBytes = WithWholeHeader(library, false, listFile, listBytes);
+    axleBytes = WithWholeHeader(library, true, axleFile, axleBytes);
 
     const bool design = library == VehicleLibrary::Design;
     const auto matches = [&](const std::string& stored) { return SameVehicleName(stored, vehicle.Name); };

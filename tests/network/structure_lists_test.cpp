@@ -65,6 +65,26 @@ TEST_F(StructureListFiles, TheDatabaseTheEngineersFileAndANetwork)
     EXPECT_FALSE(LoadNetworkList("PBS-Level4B"));
 }
 
+// The selected-structures file of a network list cannot be made: the list's own
+// message names the file, and the old selection stays.
+TEST_F(StructureListFiles, ANetworkListWhoseCopyCannotBeMadeNamesTheFile)
+{
+    TempInstall::Write(Db("PBS-Level1A.txt"), "\"1021\"\r\n");
+    TempInstall::Write(Temp("vaz.txt"), "\"66\"\r\n");
+    SetFileStepFault([](FileStep step, const std::filesystem::path& p) {
+        return step == FileStep::Create && p.filename() == "vaz.txt";
+    });
+    try {
+        LoadNetworkList("PBS-Level1A");
+        FAIL() << "the failed copy was not reported";
+    } catch (const DatabaseFileError& e) {
+        const std::string text = e.what();
+        EXPECT_TRUE(text.starts_with("Error in writing temporary file vaz.txt (Selected structures)\r\n")) << text;
+        EXPECT_NE(text.find(Temp("vaz.txt").string()), std::string::npos) << text;
+    }
+    EXPECT_EQ(Bytes(Temp("vaz.txt")), "\"66\"\r\n");
+}
+
 TEST_F(StructureListFiles, TheSelectedStructuresRouteIsOneDummyLink)
 {
     SetSampleJob("KV1");

@@ -1,4 +1,6 @@
 #include "platform/atomic_file.h"
+#include "platform/folder_lock.h"
+#include "platform/scripted_ui.h"
 #include "support/temp_install.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +66,12 @@ TEST_F(AtomicReplace, AFailedWriteLeavesTheOldFileWhole)
     {
         AtomicFile replacement(file);
         replacement.Writer().WriteLine("\"first\"");
-        EXPECT_THROW(replacement.Writer().WriteLine("\"second\""), FileWriteError);
+        try {
+            replacement.Writer().WriteLine("\"second\"");
+            ADD_FAILURE() << "the write did not fail";
+        } catch (const FileWriteError& e) {
+            EXPECT_EQ(e.file, file); // the file the user knows, not its hidden temporary name
+        }
     }
     EXPECT_EQ(test::TempInstall::Read(file), "\"old\"\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(install.database), {}), 2);
@@ -173,6 +180,60 @@ TEST_F(AtomicReplace, AFailedRemovalOfANewFileIsNamedToo)
     EXPECT_NE(std::string(e.what()).find(a.string() + " (it had no old version"), std::string::npos) << e.what();
     EXPECT_EQ(test::TempInstall::Read(b), "b-old");
     EXPECT_EQ(Names(), (std::set<std::string>{"KVL1.txt", "KVL2.txt"}));
+}
+
+// A temporary file that cannot be made fails like every later step: one FileWriteError
+// naming the target, the old file whole, nothing left beside it.
+TEST_F(AtomicReplace, ATemporaryFileThatCannotBeMadeIsAFailedWriteOfTheTarget)
+{
+    const auto file = install.database / "KVL1.txt";
+    test::TempInstall::Write(file, "old\r\n");
+    SetFileStepFault([&](FileStep step, const std::filesystem::path& p) { return step == FileStep::Create && p == file; });
+    try {
+        ReplaceFile(file, "new\r\n");
+        FAIL() << "the write did not fail";
+    } catch (const FileWriteError& e) {
+        EXPECT_EQ(e.file, file);
+        EXPECT_NE(std::string(e.what()).find("temporary file"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(test::TempInstall::Read(file), "old\r\n");
+    EXPECT_EQ(Names(), (std::set<std::string>{"KVL1.txt"}));
+
+    // A folder that is not there is the same failure, not a FileOpenError.
+    EXPECT_THROW(ReplaceFile(install.database / "NoSuchFolder" / "KVL1.txt", "new"), FileWriteError);
+}
+
+// After a commit that succeeded, a hidden copy of an old version that cannot be removed
+// is named to the user; the new files stand and the other copies are gone.
+TEST_F(AtomicReplace, AHiddenCopyThatCannotBeRemovedIsNamedToTheUser)
+{
+    const auto a = install.database / "KVL1.txt";
+    const auto b = install.database / "KVL2.txt";
+    test::TempInstall::Write(a, "a-old");
+    test::TempInstall::Write(b, "b-old");
+    SetFileStepFault([&](FileStep step, const std::filesystem::path& p) { return step == FileStep::Discard && p == b; });
+    ScriptedUi ui;
+    ui.Answer(vbOK);
+    {
+        // No box waits for the user while the folder's lock is held.
+        const FolderLock lock(install.database);
+        AtomicFile newA(a), newB(b);
+        newA.Writer().Write("a-new");
+        newB.Writer().Write("b-new");
+        CommitTogether({&newA, &newB});
+        EXPECT_TRUE(ui.Shown().empty());
+    }
+    EXPECT_EQ(test::TempInstall::Read(a), "a-new");
+    EXPECT_EQ(test::TempInstall::Read(b), "b-new");
+    std::filesystem::path hidden;
+    for (const auto& name : Names())
+        if (name.starts_with(".KVL2.txt.old-")) hidden = install.database / name;
+    ASSERT_FALSE(hidden.empty()) << "the copy the fault kept is not there";
+    EXPECT_EQ(test::TempInstall::Read(hidden), "b-old");
+    EXPECT_EQ(Names().size(), 3u); // no copy of KVL1.txt is left
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_EQ(ui.MessageTexts()[0], LeftoverCopiesMessage({hidden}));
+    EXPECT_NE(ui.MessageTexts()[0].find(hidden.string()), std::string::npos);
 }
 
 } // namespace

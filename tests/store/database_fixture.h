@@ -76,6 +76,7 @@ protected:
     void TearDown() override
     {
         SetWriteFault(nullptr);
+        SetReadFault(nullptr);
         SetFileStepFault(nullptr);
         RegisterJobEntryForm(nullptr);
         RegisterSavedApplicationList(nullptr);

@@ -5,6 +5,7 @@
 #include "store/structure_db.h"
 #include "store/table_cache.h"
 #include "support/temp_install.h"
+#include "support/write_faults.h"
 
 #include <gtest/gtest.h>
 
@@ -354,6 +355,33 @@ TEST_F(StructureDb, ADeleteThatFailsPartWayChangesNoFile)
     EXPECT_FALSE(DeleteStructureRecords("1234"));
     EXPECT_EQ(File("VAZ1.txt"), before["VAZ1.txt"]);
     EXPECT_NE(ui.MessageTexts().back().find("VAZ5.txt"), std::string::npos);
+}
+
+// A fault at every step of every file the deletion changes, the distribution factors
+// included: no file changes, and the box names the file that stopped it.
+TEST_F(StructureDb, ADeleteStoppedAtAnyStepOfAnyFileChangesNothingAndNamesTheFile)
+{
+    const auto before = test::FolderBytes(install.root);
+    std::vector<std::filesystem::path> targets;
+    for (const char* name : {"VAZ1.txt", "VAZ2.txt", "VAZ3.txt", "VAZ4.txt", "VAZ5.txt", "VAZ6-DF.txt"})
+        targets.push_back(install.database / name);
+    for (const test::StepFault& fault : test::StepFaultsOf(targets)) {
+        const std::string label = fault.step + " " + fault.file.filename().string();
+        fault.install();
+        ui.Clear();
+        ui.Answer(vbOK);
+        EXPECT_FALSE(DeleteStructureRecords("1234")) << label;
+        test::ClearFaults();
+        ASSERT_EQ(ui.MessageTexts().size(), 1u) << label;
+        const std::string box = ui.MessageTexts()[0];
+        EXPECT_TRUE(box.starts_with("ERROR! Structure 1234 could not be deleted.\r\n")) << label << ": " << box;
+        EXPECT_NE(box.find(fault.file.string()), std::string::npos) << label << ": " << box;
+        EXPECT_TRUE(box.ends_with("\r\nNo structure file has been changed.")) << label << ": " << box;
+        EXPECT_EQ(test::FolderBytes(install.root), before) << label;
+    }
+    ui.Clear();
+    EXPECT_TRUE(DeleteStructureRecords("1234"));
+    EXPECT_EQ(File("VAZ6-DF.txt"), "Plan No, Axle width, Tyres, DF1, DF2, DF3\r\n" + Quoted({files["VAZ6-DF.txt"][2]}));
 }
 
 TEST(DemoDatabase, EveryStructureLoads)

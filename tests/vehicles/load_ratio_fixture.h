@@ -2,6 +2,7 @@
 // library, the DLA and phi tables, scripted boxes and a recording launcher.
 #pragma once
 
+#include "platform/atomic_file.h"
 #include "platform/scripted_ui.h"
 #include "platform/system.h"
 #include "store/store_globals.h"
@@ -64,6 +65,9 @@ protected:
     }
     void TearDown() override
     {
+        SetWriteFault(nullptr);
+        SetReadFault(nullptr);
+        SetFileStepFault(nullptr);
         ResetStoreGlobals();
         EXPECT_EQ(ui.Pending(), 0u) << "scripted boxes were not shown";
     }

@@ -7,6 +7,7 @@
 #include "store/structure.h"
 #include "vehicles/load_ratio_fixture.h"
 #include "vehicles/load_ratio_settings.h"
+#include "support/write_faults.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,81 @@ TEST_F(LoadRatioPickers, EnvelopesAreAddedEditedAndDeletedWithRights)
     EXPECT_FALSE(DeleteEnvelopeEntry(install.database, "T44A - Other"));
     EXPECT_EQ(ui.Shown().back().title, "WARNING! Unauthorised Edit Privileges");
     EXPECT_EQ(ReadAllLines(Db("Design Vehicle Envelopes.txt")).size(), 2u);
+}
+
+// Delete and Add with a fault at every step of their two files: the folder is left
+// byte for byte as it was, and the box says what failed and that nothing changed.
+TEST_F(LoadRatioPickers, AFailedDeleteOrAddChangesNothingAndSaysSo)
+{
+    const std::filesystem::path index = Db("Design Vehicle Envelopes.txt");
+    const std::filesystem::path data = Db("Design Vehicle Envelopes-T44.txt");
+    test::WriteLines(index, {"\"Name\",\"Description\",\"Default\"", "\" T44A \",\" Other \",\"0\"",
+                             "\"T44\",\"truck\",\"1\""});
+    test::WriteLines(data, {"\"T44\",\"truck\"", "\"Span, Moment, Shear, Vehicle(s) producing the maximum values\"",
+                            "10, 120, 80, \" \""});
+    const auto before = test::FolderBytes(install.root);
+    for (const test::StepFault& fault : test::StepFaultsOf({index, data})) {
+        const std::string label = fault.step + " " + fault.file.filename().string();
+        // The data file is only removed: it is not read, and has no temporary file.
+        if (fault.file == data && (fault.step == "read" || fault.step == "create" || fault.step == "write")) continue;
+        fault.install();
+        ui.Clear();
+        ui.Answer(vbYes).Answer(vbOK);
+        EXPECT_FALSE(DeleteEnvelopeEntry(install.database, "T44 - truck")) << label;
+        test::ClearFaults();
+        ASSERT_EQ(ui.Shown().size(), 2u) << label;
+        const std::string box = ui.Shown()[1].text;
+        EXPECT_TRUE(box.starts_with("ERROR!  The envelope T44 could not be deleted.\r\n")) << label << ": " << box;
+        EXPECT_TRUE(box.ends_with("\r\nNothing has been changed.")) << label << ": " << box;
+        EXPECT_NE(box.find(fault.file.string()), std::string::npos) << label << ": " << box;
+        EXPECT_EQ(test::FolderBytes(install.root), before) << label;
+    }
+    ui.Clear();
+    ui.Answer(vbYes);
+    EXPECT_TRUE(DeleteEnvelopeEntry(install.database, "T44 - truck"));
+    EXPECT_FALSE(std::filesystem::exists(data));
+    EXPECT_EQ(ReadAllLines(index),
+              (std::vector<std::string>{"\"Name\",\"Description\",\"Default\"", "\" T44A \",\" Other \",\"0\""}));
+
+    // Add: the new data file comes with its index record or not at all; an index that
+    // cannot be written takes the data file away again.
+    const auto beforeAdd = test::FolderBytes(install.root);
+    for (const test::StepFault& fault : test::StepFaultsOf({data, index})) {
+        const std::string label = fault.step + " " + fault.file.filename().string();
+        if (fault.file == data && (fault.step == "read" || fault.step == "keep")) continue; // a new file
+        fault.install();
+        ui.Clear();
+        ui.Answer(vbOK);
+        EXPECT_FALSE(AddEnvelope(install.database, "T44", "truck")) << label;
+        test::ClearFaults();
+        ASSERT_EQ(ui.Shown().size(), 1u) << label;
+        const std::string box = ui.Shown()[0].text;
+        EXPECT_TRUE(box.starts_with("ERROR!  The envelope could not be created.\r\n")) << label << ": " << box;
+        EXPECT_NE(box.find(fault.file.string()), std::string::npos) << label << ": " << box;
+        EXPECT_EQ(test::FolderBytes(install.root), beforeAdd) << label;
+    }
+    EXPECT_TRUE(launcher.launches.empty());
+}
+
+// An index that cannot be put back after the data file failed: the box names where its
+// old version is kept and does not claim that nothing changed.
+TEST_F(LoadRatioPickers, ADeleteThatCannotBePutBackNamesTheKeptCopy)
+{
+    const std::filesystem::path index = Db("Design Vehicle Envelopes.txt");
+    const std::filesystem::path data = Db("Design Vehicle Envelopes-T44.txt");
+    test::WriteLines(index, {"\"Name\",\"Description\",\"Default\"", "\"T44\",\"truck\",\"1\""});
+    test::WriteLines(data, {"\"T44\",\"truck\""});
+    // The index is replaced first; the data file then cannot be removed, and the old
+    // index cannot be put back.
+    SetWriteFault([&](const std::filesystem::path& p) { return p == data; });
+    SetFileStepFault([](FileStep step, const std::filesystem::path&) { return step == FileStep::PutBack; });
+    ui.Answer(vbYes).Answer(vbOK);
+    EXPECT_FALSE(DeleteEnvelopeEntry(install.database, "T44 - truck"));
+    const std::string box = ui.Shown()[1].text;
+    EXPECT_NE(box.find(kCouldNotBePutBack), std::string::npos) << box;
+    EXPECT_NE(box.find(index.string() + " (its old version is kept as "), std::string::npos) << box;
+    EXPECT_EQ(box.find("Nothing has been changed."), std::string::npos) << box;
+    EXPECT_EQ(test::TempInstall::Read(data), "\"T44\",\"truck\"\r\n");
 }
 
 TEST_F(LoadRatioPickers, TheDLADialogLoadsAndStoresTheSettings)

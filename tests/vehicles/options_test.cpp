@@ -236,5 +236,27 @@ TEST_F(Options, FailedSavesSayNothingOfSuccess)
     EXPECT_NE(ui.MessageTexts()[2].find("holds no points"), std::string::npos);
 }
 
+// A table file whose temporary file cannot be made fails like any other write: the
+// form's own message names the table, and the table stays as it was.
+TEST_F(Options, ATableWhoseTemporaryFileCannotBeMadeGetsTheFormsOwnMessage)
+{
+    gIsAdministrator = true;
+    const std::filesystem::path table = install.program / kNTTableFile;
+    const std::string before = NTTableText({{"1", "1"}, {"2", "1"}});
+    test::TempInstall::Write(table, before);
+    SetFileStepFault([](FileStep step, const std::filesystem::path& p) {
+        return step == FileStep::Create && p.filename() == kNTTableFile;
+    });
+    ui.Answer(vbOK);
+    EXPECT_FALSE(SaveTable(kNTTableFile, NTTableText({{"1", "1.2"}, {"2", "1"}})));
+    ASSERT_EQ(ui.Shown().size(), 1u);
+    const std::string text = ui.Shown()[0].text;
+    EXPECT_TRUE(text.starts_with(std::string("Error in writing the factor table ") + kNTTableFile + "\r\n")) << text;
+    EXPECT_NE(text.find(table.string()), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with("The table has not been saved.")) << text;
+    EXPECT_EQ(ui.Shown()[0].style, vbExclamation | vbOKOnly);
+    EXPECT_EQ(test::TempInstall::Read(table), before);
+}
+
 } // namespace
 } // namespace orvex

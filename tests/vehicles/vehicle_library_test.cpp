@@ -252,6 +252,43 @@ TEST_F(VehicleLibraryFiles, MissingFilesAreCreatedWithTheirHeaders)
     EXPECT_TRUE(FindLegalVehicle(install.database, "l1").found());
 }
 
+// A fresh legal library whose files end inside their two header lines: the save
+// completes the headers first, so the first vehicle is listed and its axles found.
+TEST_F(VehicleLibraryFiles, AFirstLegalSaveIntoShortHeadersIsListed)
+{
+    const std::string listHeading = "\"Vehicle Name\",\"Description\",\"Number of Axles\"";
+    const std::string axleHeading =
+        "\"Vehicle Name\",\"Axle Number\",\"Axle Load (kN)\",\"Distance from Axle 1 (m)\"";
+    struct Case {
+        const char* list;  // the list file as it stands
+        const char* axles; // the axle file as it stands
+        Texts listLines;   // the header lines after the save
+        Texts axleLines;
+    };
+    const Case cases[] = {
+        {"LEGAL VEHICLES\r\n", "LEGAL VEHICLE AXLES\r\n", {"LEGAL VEHICLES", listHeading},
+         {"LEGAL VEHICLE AXLES", axleHeading}},
+        {"My legal fleet", "Axles", {"My legal fleet", listHeading}, {"Axles", axleHeading}}, // no line end
+        {"", "", {"LEGAL VEHICLES", listHeading}, {"LEGAL VEHICLE AXLES", axleHeading}},
+        {"LEGAL VEHICLES\r\nmy heading\r\n", "A\r\n", {"LEGAL VEHICLES", "my heading"}, {"A", axleHeading}},
+    };
+    for (const Case& c : cases) {
+        test::TempInstall::Write(Db(kLegalVehiclesFile), c.list);
+        test::TempInstall::Write(Db(kLegalVehicleDetailsFile), c.axles);
+        SaveVehicle(VehicleLibrary::Legal, {"L1", "first", "2", 0, {"", "20", "30"}, {0, 0, 1.5}});
+        Texts list = c.listLines, axles = c.axleLines;
+        list.push_back("\"L1\",\"first\",\"2\"");
+        axles.insert(axles.end(), {"\"L1\",\"1\",\"20\",\"0\"", "\"L1\",\"2\",\"30\",\"1.5\""});
+        EXPECT_EQ(Lines(Db(kLegalVehiclesFile)), list) << c.list;
+        EXPECT_EQ(Lines(Db(kLegalVehicleDetailsFile)), axles) << c.axles;
+        const auto listed = ReadVehicleList(VehicleLibrary::Legal, ListStart::FirstLine);
+        ASSERT_EQ(listed.size(), 1u) << c.list;
+        EXPECT_EQ(listed[0].Name, "L1");
+        EXPECT_EQ(ReadAxleRows(VehicleLibrary::Legal, "L1").size(), 2u) << c.axles;
+        EXPECT_TRUE(FindLegalVehicle(install.database, "L1").found()) << c.list;
+    }
+}
+
 TEST_F(VehicleLibraryFiles, AFailedWriteLeavesBothFilesAsTheyWere)
 {
     const auto before = Snapshot();

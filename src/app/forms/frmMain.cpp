@@ -7,6 +7,7 @@
 #include "app/forms/frmSectionEntry.h"
 #include "app/forms/frmSelectKVVeh.h"
 #include "app/forms/library_forms.h"
+#include "app/job_entry_model.h"
 #include "app/main_commands.h"
 #include "app/startup.h"
 #include "network/forms/frmAddExtraRoad.h"
@@ -662,7 +663,7 @@ void frmMain::mnuCreateNonStdRoute_Click()
         gEditStdRouteMode = false;
         JobForm()->SetTab(2);
         ShowForm("frmSectionEntry");
-        ShowRouteCreationPanel(this);
+        if (ShowRouteCreationPanel(this)) JobEntry().TakeBuiltRoute();
         LoadLinkPlanNumbers();
         DisableRouteEntryButtons();
         JobEntryForm().UpdateDisplay();

@@ -3,6 +3,7 @@
 #include "network/forms/network_form_utils.h"
 #include "network/structure_lists.h"
 #include "platform/qt/mouse_pointer.h"
+#include "platform/paths.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
 #include "store/database_files.h"
@@ -158,7 +159,7 @@ void frmCreatePlanList::cmdReadPlansFromFile_Click()
     FileChosen.clear();
     ShowModal("frmCreatePlanList.OpenFile", [this] {
         FileChosen = QFileDialog::getOpenFileName(this, "Read structure numbers from text file",
-                                                  QString::fromStdString(gDefaults.DataDirectory),
+                                                  QString::fromStdString(LocalPath(gDefaults.DataDirectory).string()),
                                                   "Text files (*.txt);;All files (*)")
                          .toStdString();
         return FileChosen.empty() ? int(vbCancel) : int(vbOK);

@@ -138,13 +138,13 @@ void frmRouteCreationPanel::cmdOKbutton_Click()
 
 void frmRouteCreationPanel::cmdCancelButton_Click() { done(vbCancel); }
 
-void ShowRouteCreationPanel(QWidget* owner)
+bool ShowRouteCreationPanel(QWidget* owner)
 {
-    ShowModal("frmRouteCreationPanel", [owner] {
-        frmRouteCreationPanel form(owner);
-        form.Form_Load();
-        return form.exec();
-    });
+    return ShowModal("frmRouteCreationPanel", [owner] {
+               frmRouteCreationPanel form(owner);
+               form.Form_Load();
+               return form.exec();
+           }) == vbOK;
 }
 
 } // namespace orvex

@@ -43,6 +43,6 @@ private:
 };
 
 // Opens the panel modally; OK leaves the route in the job route records.
-void ShowRouteCreationPanel(QWidget* owner);
+bool ShowRouteCreationPanel(QWidget* owner); // true when OK built a route
 
 } // namespace orvex

@@ -2,6 +2,7 @@
 
 #include "network/forms/network_form_utils.h"
 #include "platform/qt/control_events.h"
+#include "platform/paths.h"
 #include "platform/qt/main_shell.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/ui.h"
@@ -208,7 +209,13 @@ void frmSelectRouteFromMaps::AddListLine(const std::string& line)
 
 bool frmSelectRouteFromMaps::ShowMap(const std::string& mapId)
 {
-    const std::string path = MapPicturePath(mapId);
+    std::string path;
+    try {
+        path = MapPicturePath(mapId);
+    } catch (const EmptySettingError&) {
+        MsgBox(NoMapFolderMessage(), vbOKOnly);
+        return false;
+    }
     int missing = 0;
     CheckFileExists(path, missing, 1);
     if (missing != 0) return false;

@@ -10,6 +10,7 @@
 #include "network/forms/frmRouteCreationOptions.h"
 #include "network/forms/frmRouteCreationPanel.h"
 #include "network/forms/frmSelectKVR.h"
+#include "network/forms/frmSelectRouteFromMaps.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/control_events.h"
 #include "platform/qt/render_png.h"
@@ -253,6 +254,50 @@ TEST_F(RouteEditorWindows, CreateAStandardRouteFromNodePairsThenSaveIt)
     SaveRoute();
     EXPECT_EQ(Lines("KVR1.txt").back(), "\"60\",\"Arlen - Corrin Gorge\",\"3\"");
     EXPECT_EQ(Lines("KVR2.txt").back(), "\"60\",\"3\",\"103104\"");
+}
+
+// A standard route is being built (the first panel cancelled), the engineer types a
+// route name and opens the maps, which remember it as the whole route's name, closes
+// them, and builds the route in the creation panel instead: "Save Route to Database"
+// stores the route just built under its own number and name, not the remembered name.
+TEST_F(RouteEditorWindows, SaveStoresTheRouteJustBuiltNotARememberedOne)
+{
+    const auto create = [&](bool build) {
+        ui.OpenDialog("frmRouteCreationOptions").OpenDialog("frmRouteCreationPanel");
+        WhenOpen<frmRouteCreationOptions>([build](frmRouteCreationOptions* chooser) {
+            chooser->cmdOKbutton->click();
+            WhenOpen<frmRouteCreationPanel>([build](frmRouteCreationPanel* panel) {
+                if (!build) return panel->cmdCancelButton->click();
+                panel->txtRouteNumber->setText("60");
+                panel->txtRouteDescription->setText("Arlen - Corrin Gorge");
+                panel->txtStartNode->setText("101");
+                panel->txtEndNode->setText("102");
+                panel->cmdAddToListButn->click();
+                panel->cmdOKbutton->click();
+            });
+        });
+        main->mnuCreateNonStdRoute_Click();
+    };
+    create(false);
+    ASSERT_TRUE(job->Button("cmdSaveToDatabase")->isEnabled());
+    job->txtKVRouteName->setText("Remembered road");
+    gMapResolutionSet = true;
+    job->Button("cmdSelectFromMaps")->click();
+    ASSERT_NE(frmSelectRouteFromMaps::Current(), nullptr);
+    frmSelectRouteFromMaps::Current()->close();
+
+    create(true);
+    EXPECT_EQ(job->txtKVRouteName->text(), "Arlen - Corrin Gorge");
+    EXPECT_EQ(job->txtRouteNumber->text(), "60");
+    const Strings before = Lines("KVR1.txt");
+    ui.Answer(vbOK);
+    ASSERT_TRUE(job->Button("cmdSaveToDatabase")->isEnabled());
+    job->Button("cmdSaveToDatabase")->click();
+    const Strings after = Lines("KVR1.txt");
+    ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_EQ(after.back(), "\"60\",\"Arlen - Corrin Gorge\",\"1\"");
+    EXPECT_EQ(Lines("KVR2.txt").back(), "\"60\",\"1\",\"101102\"");
+    for (const std::string& line : after) EXPECT_EQ(line.find("Remembered road"), std::string::npos) << line;
 }
 
 TEST_F(RouteEditorWindows, ChooserCancelChangesNothing)
