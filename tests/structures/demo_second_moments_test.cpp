@@ -7,6 +7,7 @@
 #include "store/store_globals.h"
 #include "store/structure.h"
 #include "store/structure_db.h"
+#include "store/table_cache.h"
 #include "structures/structure_table.h"
 
 #include <gtest/gtest.h>
