@@ -90,8 +90,10 @@ SolverRun RunEnvelope(Result& r, const std::filesystem::path& copy, const std::s
 
     std::vector<Field> head;
     std::vector<std::string> rest;
+    std::string text; // the output, read once for both readings
     try {
-        RecordReader reader(output);
+        text = ReadWholeFile(output);
+        RecordReader reader(text, output);
         head = reader.ReadRecord(6);
         while (!reader.AtEndStrict()) rest.push_back(reader.ReadLine());
     } catch (const std::exception&) {
@@ -110,7 +112,7 @@ SolverRun RunEnvelope(Result& r, const std::filesystem::path& copy, const std::s
 
     bool made = false;
     try {
-        RecordReader reader(output);
+        RecordReader reader(std::move(text), output);
         reader.ReadRecord(6);
         const std::vector<Field> status = reader.ReadRecord(2);
         if (Val(status[1].text) == 0) {
@@ -163,7 +165,9 @@ void Result::CalcDesignVehMoments()
     const std::string type = DLATypeOf(vehicle.Description);
 
     MomentEnvelope moments;
-    const std::string label = factor != 1 ? PlainText(factor) + "*" + name : name;
+    // The factor goes through the general conversion (" .9*T44"): a label that began with a
+    // digit would be taken for a KV number on the envelope page.
+    const std::string label = factor != 1 ? GeneralText(factor) + "*" + name : name;
     const SolverRun run = RunEnvelope(*this, PlanFilePath(gPlan.PlanNo, EnvelopeKind::DesignVehicle, false), label,
                                       vehicle.Description, moments);
     if (run != SolverRun::Made) {
