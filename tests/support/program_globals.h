@@ -4,6 +4,7 @@
 // before it whatever order they run in.
 #pragma once
 
+#include "app/job_entry_model.h"
 #include "network/link_builder.h"
 #include "platform/atomic_file.h"
 #include "platform/record_file.h"
@@ -19,6 +20,7 @@ namespace orvex::test {
 inline void ResetProgramGlobals()
 {
     ResetStoreGlobals();
+    JobEntry() = JobEntryModel(); // the job form's model lives as long as the program
     gLinkBuilderState = LinkBuilderState{};
     gSecondSetHasData = false;
     gLRKVVehDLA = 0;
