@@ -39,19 +39,19 @@ std::map<std::string, Held>& HeldLocks()
     return held;
 }
 
-// Take-over notices that came while this process held another folder's lock: shown once
-// it holds none, as no box may wait for the user while a lock is held.
-std::vector<std::string>& PendingNotices()
+// Boxes asked for while this process held a folder's lock: shown once it holds none, as
+// no box may wait for the user while a lock is held.
+std::vector<std::pair<std::string, int>>& PendingNotices()
 {
-    static std::vector<std::string> notices;
+    static std::vector<std::pair<std::string, int>> notices;
     return notices;
 }
 
 void ShowNotices()
 {
-    std::vector<std::string> notices;
+    std::vector<std::pair<std::string, int>> notices;
     notices.swap(PendingNotices());
-    for (const std::string& text : notices) MsgBox(text, vbExclamation + vbOKOnly);
+    for (const auto& [text, style] : notices) MsgBox(text, style);
 }
 
 std::string FolderKey(const std::filesystem::path& folder)
@@ -248,6 +248,12 @@ void SetFolderLockTimes(std::chrono::milliseconds wait, std::chrono::seconds sta
     gStaleAfter = staleAfter.count() > 0 ? staleAfter : kFolderLockStaleAfter;
 }
 
+void TellWhenUnlocked(const std::string& text, int style)
+{
+    PendingNotices().emplace_back(text, style);
+    if (HeldLocks().empty()) ShowNotices();
+}
+
 bool HoldsFolderLock(const std::filesystem::path& folder) { return HeldLocks().count(FolderKey(folder)) > 0; }
 
 FolderLock::FolderLock(const std::filesystem::path& folder) : key_(FolderKey(folder))
@@ -271,8 +277,7 @@ FolderLock::FolderLock(const std::filesystem::path& folder) : key_(FolderKey(fol
         if (!holder) continue; // released meanwhile: try again at once
         if (const std::string reason = StaleReason(file, *holder); !reason.empty()) {
             if (TakeOver(file, *holder)) {
-                PendingNotices().push_back(TakeOverMessage(key_, *holder, reason));
-                if (held.empty()) ShowNotices(); // before this writer locks anything
+                TellWhenUnlocked(TakeOverMessage(key_, *holder, reason), vbExclamation + vbOKOnly);
                 continue;
             }
         }

@@ -69,6 +69,10 @@ void SetFolderLockTimes(std::chrono::milliseconds wait, std::chrono::seconds sta
 inline constexpr std::chrono::milliseconds kFolderLockWait{5000};
 inline constexpr std::chrono::seconds kFolderLockStaleAfter{600};
 
+// A message box (`text`, `style` as MsgBox takes them) shown at once when this process
+// holds no folder lock, otherwise as soon as it has let go of the last one.
+void TellWhenUnlocked(const std::string& text, int style);
+
 // Whether this process holds the lock of `folder` now.
 bool HoldsFolderLock(const std::filesystem::path& folder);
 

@@ -265,6 +265,81 @@ TEST_F(SharedDatabase, LinksSavedAndDeletedByFourProcessesAtOnceAreAllKept)
     EXPECT_EQ(list.size(), 1u + 3u + (kWriters - 1) * kEach); // the header record too
 }
 
+// The demo installation as a shared folder: four engineers at once save applications,
+// design vehicles and links, and one deletes applications; every record of the demo
+// stays as it was.
+TEST_F(SharedDatabase, OneCopyOfTheDemoInstallationKeepsEverySaveOfFourEngineersAtOnce)
+{
+    std::filesystem::copy(std::filesystem::path(ORVEX_DATA) / "Database", install.database,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::map<std::string, Job> demo;
+    for (const auto& [kv, n] : CountByFirstField(All(App("kva1.txt"), 8))) {
+        gJobID.KVNumber = kv;
+        ASSERT_TRUE(LoadApplication()) << kv;
+        demo[kv] = CurrentJob();
+    }
+    ASSERT_EQ(demo.size(), 2u);
+    const std::string demoLinks = Bytes(Db("KVL1.txt"));
+    const auto demoVehicles = ReadVehicleList(VehicleLibrary::Design, ListStart::AfterHeader);
+    // Every engineer saves copies of the first demo application under new numbers.
+    gJobID.KVNumber = demo.begin()->first;
+    ASSERT_TRUE(LoadApplication());
+    const Job job = demo.begin()->second;
+    constexpr int kEach = 8;
+    for (int k = 0; k < kEach; ++k) {
+        gJobID.KVNumber = "KV" + std::to_string(2000 + k);
+        ui.Answer(vbOK);
+        ASSERT_TRUE(SaveApplication());
+    }
+
+    const auto reports = test::RunInProcesses(4, [&](int writer, Text& report, test::DefaultAnswers& boxes) {
+        for (int k = 0; k < kEach; ++k) {
+            if (writer == 0) {
+                const std::string kv = "KV" + std::to_string(2000 + k);
+                report.push_back(DeleteApplicationRecords(kv + "~") ? kv : "NOT DELETED: " + LastBox(boxes));
+                continue;
+            }
+            const std::string tag = std::to_string(writer) + std::to_string(k);
+            gJobID.KVNumber = "KV3" + tag;
+            gCurrentKVV.AxleLoad[1] = writer * 100 + k;
+            report.push_back(SaveApplication() ? gJobID.KVNumber : "NOT SAVED: " + LastBox(boxes));
+            SaveVehicle(VehicleLibrary::Design, DesignVehicle("E" + tag, 2), {}, false);
+            bool saved = false;
+            int ask = 1;
+            if (!SaveLinkData(Link("77" + tag + "88", 1), Structures(tag, 1), saved, ask))
+                report.push_back("LINK NOT SAVED: " + LastBox(boxes));
+        }
+    });
+    for (int writer = 0; writer < 4; ++writer)
+        for (int k = 0; k < kEach; ++k)
+            EXPECT_EQ(reports[writer].at(k),
+                      writer == 0 ? "KV" + std::to_string(2000 + k) : "KV3" + std::to_string(writer) + std::to_string(k));
+
+    for (const auto& [kv, before] : demo) {
+        gJobID.KVNumber = kv;
+        ASSERT_TRUE(LoadApplication()) << kv;
+        EXPECT_TRUE(CurrentJob() == before) << kv << " changed";
+    }
+    for (int writer = 1; writer < 4; ++writer)
+        for (int k = 0; k < kEach; ++k) {
+            const std::string tag = std::to_string(writer) + std::to_string(k);
+            gJobID.KVNumber = "KV3" + tag;
+            ASSERT_TRUE(LoadApplication()) << tag;
+            EXPECT_EQ(gCurrentKVV.AxleLoad[1], writer * 100 + k);
+            EXPECT_EQ(gCurrentKVV.NumberOfAxles, job.vehicle.NumberOfAxles);
+            EXPECT_EQ(gRouteLinks, job.links);
+            EXPECT_EQ(ReadAxleRows(VehicleLibrary::Design, "E" + tag).size(), 2u) << tag;
+            EXPECT_EQ(CountByFirstField(All(Db("KVL2.txt"), 3))["77" + tag + "88"], 1) << tag;
+        }
+    const auto identities = CountByFirstField(All(App("kva1.txt"), 8));
+    EXPECT_EQ(identities.size(), 2u + 3u * kEach);
+    for (const auto& [kv, n] : identities) EXPECT_FALSE(kv.starts_with("KV200")) << kv;
+    EXPECT_TRUE(Bytes(Db("KVL1.txt")).starts_with(demoLinks));
+    const auto vehicles = ReadVehicleList(VehicleLibrary::Design, ListStart::AfterHeader);
+    ASSERT_EQ(vehicles.size(), demoVehicles.size() + 3u * kEach);
+    for (size_t i = 0; i < demoVehicles.size(); ++i) EXPECT_EQ(vehicles[i].Name, demoVehicles[i].Name);
+}
+
 TEST_F(SharedDatabase, ASaveWhileAnotherWriterHoldsTheFolderChangesNothingAndARetryWorks)
 {
     SetFolderLockTimes(std::chrono::milliseconds(300), std::chrono::seconds(0));
