@@ -70,9 +70,13 @@ struct SSCapacity {
     bool operator==(const SSCapacity&) const = default;
 };
 
+// Second moments of area: "VAZ4.txt" holds mm4; the records, the forms, the reports and
+// the beam solver's input work in units of this many mm4 (10^6 mm4).
+inline constexpr double kMm4PerIxUnit = 1000000.0;
+
 // One tenth-point section of a continuous span group.
 struct ContCapacity {
-    double Ix = 0;                // 10^6 mm4
+    double Ix = 0;                // 10^6 mm4 (the structure file holds mm4)
     double MwkMax = 0;
     double MwkMin = 0;
     double MuMax = 0;

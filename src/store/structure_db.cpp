@@ -329,7 +329,7 @@ int LoadSteps(const std::string& number)
                 const int section = c.LenientInteger(r[3]);
                 if (group > groups) return;
                 ContCapacity& cap = gContCapacities(group, section, set);
-                cap.Ix = c.Number(r[4]);
+                cap.Ix = c.Number(r[4]) / kMm4PerIxUnit;
                 cap.MwkMax = c.Number(r[5]);
                 cap.MwkMin = c.Number(r[6]);
                 cap.MuMax = c.Number(r[7]);

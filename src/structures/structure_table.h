@@ -9,6 +9,7 @@
 
 #include "platform/file_stamp.h"
 #include "platform/text_table.h"
+#include "store/structure.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -47,7 +48,7 @@ const StructureTableLayout& StructureTable(int tableNo);
 
 // Table 4's column of the second moment of area, shown in units of 10^6 mm4.
 inline constexpr int kIxColumn = 4;
-inline constexpr double kIxUnit = 1000000.0;
+inline constexpr double kIxUnit = kMm4PerIxUnit;
 
 inline constexpr const char* kFieldDefinitionsFile = "VAZ1-Database Definitions.txt";
 inline constexpr const char* kDefinitionsUnavailable = "DATABASE DEFINITIONS UNAVAILABLE";

@@ -93,7 +93,7 @@ double CalcRatioWithDL(double phi, double L, double designEffect, double kvEffec
 // ---- Spans and envelopes --------------------------------------------------------------
 
 // The spans of "LoadRatio Standard Spans.txt" (line 2 split at its commas); nothing when
-// the file cannot be opened.
+// the file cannot be opened. A span too large to read throws LoadRatioError naming the file.
 std::optional<std::vector<double>> ReadStandardSpans(const std::filesystem::path& file);
 
 // The spans of a run: mode 1 the standard spans, 2 the range (the last cut back to

@@ -12,13 +12,15 @@
 #include "analysis/run_fixture.h"
 #include "platform/vb_format.h"
 #include "store/factor_tables.h"
+#include "store/structure.h"
 
 #include <array>
 #include <cmath>
 
 namespace orvex::test {
 
-// The capacities and second moment of one tenth-point section (VAZ4.txt).
+// The capacities and second moment of one tenth-point section (VAZ4.txt); the second
+// moment in 10^6 mm4, as the solver takes it (the file gets it in mm4).
 struct Section {
     double ix = 50000;
     double wkMax = 0, wkMin = 0, uMax = 0, uMin = 0, oMax = 0, oMin = 0;
@@ -142,7 +144,7 @@ protected:
                 for (int set = 1; set <= (twoSets ? 2 : 1); ++set) {
                     for (int k = 1; k <= 11; ++k) {
                         const Section& s = (set == 1 ? g.set1 : g.set2)[static_cast<size_t>(k)];
-                        vaz4 += StoreRecord({p.no, n, std::to_string(set), std::to_string(k), num(s.ix),
+                        vaz4 += StoreRecord({p.no, n, std::to_string(set), std::to_string(k), num(s.ix * kMm4PerIxUnit),
                                              num(s.wkMax), num(s.wkMin), num(s.uMax), num(s.uMin), num(s.oMax),
                                              num(s.oMin)}) +
                                 "\r\n";

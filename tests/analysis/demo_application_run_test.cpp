@@ -91,7 +91,9 @@ TEST_F(DemoApplicationRun, SavedApplicationIsAnalysedBothWaysAndItsMinuteWritten
     SectionResults results;
     results.LoadLogFile();
     ASSERT_EQ(results.mLogState, LogReadState::Complete) << results.mLogProblem;
+    // The demo's outcome is a mix: structures that restrict the vehicle and ones it passes.
     EXPECT_GT(results.mRestrictedCount, 0);
+    EXPECT_GT(results.mOKResults.size(), 1u); // entry 0 is never filled
     // A design vehicle the library does not hold, and a K-factor structure without data.
     EXPECT_NE(Find(results.mRestrictedResults, "3108", 32), nullptr);
     EXPECT_NE(Find(results.mRestrictedResults, "2411", 13), nullptr);

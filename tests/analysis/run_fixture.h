@@ -245,7 +245,7 @@ protected:
                 } else {
                     for (int set = 1; set <= (p.oneSet == "True" ? 1 : 2); ++set)
                         for (int s = 1; s <= 11; ++s)
-                            vaz4 += StoreRecord({p.no, n, std::to_string(set), std::to_string(s), "50000", "1500",
+                            vaz4 += StoreRecord({p.no, n, std::to_string(set), std::to_string(s), "50000000000", "1500",
                                                  "-900", p.contUltimate, "0", "0", "0"}) +
                                     "\r\n";
                     vaz5 += StoreRecord({p.no, n, "1", "text", g.comment1, "0", "0"}) + "\r\n";

@@ -1,4 +1,5 @@
 #include "platform/qt/application.h"
+#include "support/test_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -9,5 +10,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     // The program's own application, so its event guard is under test as it runs.
     orvex::OrvexApplication app(argc, argv);
+    // Each test leaves the program as it found it, so the tests pass in any order.
+    orvex::test::LeaveProgramAsFoundAfterEachTest();
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/render_png.h"
+#include "support/test_scope.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -60,7 +61,7 @@ TEST(MousePointer, AMessageBoxShowsTheArrowDuringALongHandler)
     QtUiBackend backend;
     BusyCursor busy;
     bool arrowInBox = false;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, test::TestScope(), [&] {
         arrowInBox = QApplication::overrideCursor() == nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) box->button(QMessageBox::Ok)->click();

@@ -1,4 +1,5 @@
 #include "platform/qt/qt_platform.h"
+#include "support/test_scope.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -26,7 +27,7 @@ TEST(QtUi, MessageBoxCarriesTheFormsEngineButtonsIconAndDefault)
 TEST(QtUi, MsgBoxReturnsTheButtonClicked)
 {
     QtUiBackend backend;
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, test::TestScope(), [] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) box->button(QMessageBox::Yes)->click();
     });

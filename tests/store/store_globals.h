@@ -51,6 +51,11 @@ inline void ResetStoreGlobals()
     gIsAdministrator = false;
     gEditPrivilege = false;
     gPlan = {};
+    gSpanGroups.clear();
+    gSSCapacities = BoundedArray<SSCapacity, 2>{};
+    gContCapacities = BoundedArray<ContCapacity, 3>{};
+    gSpanNotes = BoundedArray<SpanNote, 2>{};
+    gPlanDFs.clear();
     gLeftCWPlans.assign(1, std::string());
     gRightCWPlans.assign(1, std::string());
     gLoadError = false;

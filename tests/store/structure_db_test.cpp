@@ -58,7 +58,7 @@ protected:
                              {"1234", "5", "1", "1", "1", "1"}, {"1234", "2", "2", "600", "500", "400"}};
         Rows vaz4 = {Header(11)};
         for (int section = 1; section <= 11; ++section)
-            vaz4.push_back({"0456C", "1", "1", std::to_string(section), section == 6 ? "0" : "45000", "1500",
+            vaz4.push_back({"0456C", "1", "1", std::to_string(section), section == 6 ? "0" : "45000000000", "1500",
                             "-2100", "2500", "-3000", "2100", "-2900"});
         vaz4.push_back({"0456C", "4", "1", "1", "1", "1", "1", "1", "1", "1", "1"}); // a group beyond the structure's
         files["VAZ4.txt"] = vaz4;
@@ -124,7 +124,7 @@ TEST_F(StructureDb, LoadsAContinuousStructure)
     ASSERT_FALSE(gLoadError);
     EXPECT_EQ(gPlan.PlanNo, "0456C");
     EXPECT_TRUE(gPlanDataOK); // 1 + 1 + 11 rows
-    EXPECT_EQ(gContCapacities(1, 1, 1).Ix, 45000.0);
+    EXPECT_EQ(gContCapacities(1, 1, 1).Ix, 45000.0);   // 45e9 mm4 in the file, in 10^6 mm4
     EXPECT_EQ(gContCapacities(1, 6, 1).Ix, 1000000.0); // a zero inertia is replaced
     EXPECT_EQ(gContCapacities(1, 3, 2).Ix, 1000000.0); // set 2 had no rows at all
     EXPECT_EQ(gContCapacities(0, 3, 1).Ix, 0.0);       // group 0 is never filled

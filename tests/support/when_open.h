@@ -1,6 +1,8 @@
 // Acting on a modal dialog from a test: the act runs once the dialog's exec is waiting.
 #pragma once
 
+#include "support/test_scope.h"
+
 #include <QApplication>
 #include <QTimer>
 
@@ -14,7 +16,7 @@ namespace orvex::test {
 template <class Dialog>
 void WhenOpen(std::function<void(Dialog*)> act)
 {
-    QTimer::singleShot(0, [act] {
+    QTimer::singleShot(0, test::TestScope(), [act] {
         auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
         ASSERT_TRUE(dialog) << "no such dialog open";
         act(dialog);

@@ -12,6 +12,7 @@
 #include "platform/record_file.h"
 #include "platform/system.h"
 #include "store/job.h"
+#include "support/test_scope.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -32,7 +33,7 @@ namespace fs = std::filesystem;
 template <class T>
 void WhenOpen(std::function<void(T*)> act)
 {
-    QTimer::singleShot(0, [act] {
+    QTimer::singleShot(0, test::TestScope(), [act] {
         if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget()))
             act(dialog);
         else

@@ -12,6 +12,7 @@
 #include "store/job.h"
 #include "store/security.h"
 #include "store/settings.h"
+#include "support/test_scope.h"
 
 #include <QAction>
 #include <QApplication>
@@ -218,7 +219,7 @@ TEST_F(AccessPrivileges, AnUnreadableFileIsNamedAndTheDialogDoesNotOpen)
     std::filesystem::create_directories(File()); // there, but not readable as a file
     ui.OpenDialog("frmAccessPrivileges").Answer(vbOK);
     bool opened = false;
-    QTimer::singleShot(0, [&] { opened = QApplication::activeModalWidget() != nullptr; });
+    QTimer::singleShot(0, test::TestScope(), [&] { opened = QApplication::activeModalWidget() != nullptr; });
     ShowAccessPrivileges(nullptr);
     QCoreApplication::processEvents();
     EXPECT_FALSE(opened);

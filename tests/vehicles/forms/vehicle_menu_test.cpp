@@ -11,6 +11,7 @@
 #include "vehicles/forms/frmLegalVehicle.h"
 #include "structures/forms/frmSectionPlan.h"
 #include "vehicles/vehicle_library.h"
+#include "support/test_scope.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,7 +46,7 @@ protected:
     template <class Form>
     static void WhenOpen(std::function<void(Form&)> act)
     {
-        QTimer::singleShot(0, [act] {
+        QTimer::singleShot(0, test::TestScope(), [act] {
             auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
             ASSERT_TRUE(form);
             act(*form);
