@@ -94,6 +94,7 @@ frmStructDatabaseTable::frmStructDatabaseTable(QWidget* parent) : QWidget(parent
     Label1->setPalette(label);
 
     itGridDBTable = new FlexGrid(this);
+    itGridDBTable->SetUserResizeCols(true);
     itGridDBTable->setObjectName("itGridDBTable");
     itGridDBTable->setGeometry(Twips(240, 480, 11175, 5535));
 
