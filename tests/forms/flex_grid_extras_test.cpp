@@ -203,8 +203,10 @@ TEST_F(GridExtras, ADragOfATitleBoundarySetsTheColumnsWidth)
     const int titleY = grid.RowHeight(0) / 2;
     const QPoint boundary0(60, titleY); // between columns 0 and 1, columns of 60 pixels
 
-    Drag(grid, boundary0, boundary0 + QPoint(40, 0)); // not switched on
+    Drag(grid, boundary0, boundary0 + QPoint(40, 0)); // not switched on: a press and release on a title
     EXPECT_EQ(grid.ColWidth(0), 60);
+    sorted.clear();
+    clicks = 0;
 
     grid.SetUserResizeCols(true);
     EXPECT_EQ(grid.TitleBoundaryAt(boundary0), 0);

@@ -113,7 +113,7 @@ TEST(Launch, RealStartTellsWhyAProgramDidNotShowTheFile)
         const char* failure;
     } cases[] = {
         {"true", true, ""},
-        {"sleep 3", true, ""}, // still running when the launcher stops watching
+        {"sh -c \"sleep 3\"", true, ""}, // still running when the launcher stops watching
         {"false", false, "ended at once with exit status 1"},
         {"sh -c \"exit 3\"", false, "ended at once with exit status 3"},
         {"sh -c \"kill -TERM $$\"", false, "ended at once on signal 15"},

@@ -126,6 +126,12 @@ void PlaceOnShow(QWidget* window)
     if (placement != None) window->setProperty(kPlacement, QVariant());
     const QRect screen = ScreenArea(window);
     if (screen.isEmpty()) return;
+    // A window larger than the screen (a list widened to its longest texts) is made to fit
+    // as far as its minimum size allows; its scroll bars show the rest.
+    const QMargins margins = FrameMargins(window);
+    const QSize room = screen.size().shrunkBy(margins);
+    if (window->width() > room.width() || window->height() > room.height())
+        window->resize(window->size().boundedTo(room).expandedTo(window->minimumSize()));
     const QSize frame = FrameSize(window);
     if (placement == OnScreen) {
         Move(window, CentredIn(screen, frame));

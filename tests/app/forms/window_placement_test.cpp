@@ -50,6 +50,10 @@ protected:
         // The demo database, so that every list has rows to show.
         std::filesystem::copy(std::filesystem::path(ORVEX_DATA) / "Database", install.database,
                               std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        WriteSecurityFile(GetWindowsUserName());
+        std::string headings;
+        for (int line = 1; line <= 8; ++line) headings += "Heading line " + std::to_string(line) + "\r\n";
+        test::TempInstall::Write(install.program / "Default Summary Report Headers.txt", headings);
         StartProgram();
         main->show();
         QCoreApplication::processEvents();
