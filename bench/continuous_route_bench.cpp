@@ -2,7 +2,11 @@
 // capacities, so judged against their design vehicle and, on slabs, their legal vehicle),
 // in a database and temporary-files folder made for the run. Every continuous structure
 // costs at least one solver run, so the route's time should be close to the solver's own
-// time for those runs, which the second benchmark measures on the same solver inputs.
+// time for those runs, which the second benchmark measures on the same solver inputs; the
+// third measures both in one run and prints the ratio (at most 2).
+#include "bench_clock.h"
+#include "route_installation.h"
+
 #include "analysis/result.h"
 #include "beam_solver/zelkor.h"
 #include "platform/record_file.h"
@@ -17,171 +21,18 @@
 
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 using namespace orvex;
+using bench::Continuous;
+using bench::Installation;
+using bench::Number;
+using bench::Slab;
 
 constexpr int kStructures = 500;
-constexpr int kPerLink = 10;
-
-const std::filesystem::path kDemo = std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
-
-std::string Number(int n) { return std::to_string(70000 + n); }
-
-// Continuous: every third structure. Of those, one in four has no capacities: a girder
-// bridge or (every other one) a slab that names a legal vehicle.
-bool Continuous(int n) { return n % 3 == 0; }
-bool WithoutCapacities(int n) { return Continuous(n) && (n / 3) % 4 == 3; }
-bool Slab(int n) { return WithoutCapacities(n) && (n / 12) % 2 == 1; }
-
-class Installation {
-public:
-    Installation()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orvex-route-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        root = pattern;
-        program = root / "Program";
-        database = root / "Database";
-        temp = root / "TempFiles";
-        for (const auto& folder : {program, database, temp}) std::filesystem::create_directories(folder);
-        for (const char* table : {"DLA-FREQ.DAT", "PHI-FACT.DAT", "NT-FACT.DAT"})
-            std::filesystem::copy_file(kDemo / table, program / table);
-        for (const char* library : {"Design Vehicles.txt", "Design Vehicles Details.txt", "Legal Vehicles.txt",
-                                    "Legal Vehicles Details.txt", "Design Vehicle Lane Reduction Factors.txt"})
-            std::filesystem::copy_file(kDemo / "Database" / library, database / library);
-        WriteStructures();
-        WriteLinks();
-        SetProgramFolder(program);
-    }
-    ~Installation()
-    {
-        SetProgramFolder({});
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-
-    // The job: settings, the route of every structure and a nine-axle vehicle.
-    void SetJob() const
-    {
-        gDefaults = {};
-        gDefaults.DataDirectory = database.string();
-        gDefaults.TempDir = temp.string();
-        gDefaults.NumVehMovementIncs = 50;
-        gDefaults.DLA10 = 0.1;
-        gDefaults.DLA5 = 0.05;
-        gDefaults.workingoverstress = 140;
-        gJobID = {};
-        gJobID.KVNumber = "KV0500";
-        gJobID.CompanyName = "Bench Haulage";
-        gJobID.KVVDescription = "Nine-axle low loader";
-        gJobOptions = {};
-        gJobOptions.WSF = 140;
-        gJobOptions.ULF = 1.5;
-        gJobOptions.ForwardPass = true;
-        gJobOptions.TravelDirection = 0;
-        gJobOptions.DFAxleWidth = 2.5;
-        gJobOptions.MaxTyres = 8;
-        gCurrentKVV = {};
-        gCurrentKVV.Name = "Low loader";
-        gCurrentKVV.OverallWidth = 3.5;
-        gCurrentKVV.OverallHeight = 4.3;
-        gCurrentKVV.NumberOfAxles = 9;
-        gCurrentKVV.AxleLoad = {0, 6, 9, 9, 8, 8, 8, 10, 10, 10};
-        gCurrentKVV.AxleSpacing = {0, 0, 3.7, 1.3, 5.2, 1.3, 1.3, 6.1, 1.3, 1.3};
-        gCurrentKVV.AxleWidth = std::vector<double>(10, 2.5);
-        gCurrentKVV.ModifiedLoad = gCurrentKVV.AxleLoad;
-
-        const int links = kStructures / kPerLink;
-        gRouteHeader = {};
-        gRouteHeader.RouteNumber = "NA";
-        gRouteHeader.RouteName = "Bench route";
-        gRouteHeader.NumLinks = static_cast<int16_t>(links);
-        gRouteLinks.assign(1, RouteLink{});
-        gLinkPlans.ReDim({{0, links}, {0, kPerLink}});
-        for (int l = 1; l <= links; ++l) {
-            RouteLink link;
-            link.LinkNumber = LinkNumber(l);
-            link.FullName = "Link " + std::to_string(l);
-            link.AbbrevName = "L" + std::to_string(l);
-            link.NumStructures = kPerLink;
-            link.Included = true;
-            gRouteLinks.push_back(link);
-            for (int k = 1; k <= kPerLink; ++k) gLinkPlans(l, k) = Number((l - 1) * kPerLink + k - 1);
-        }
-    }
-
-    std::filesystem::path root, program, database, temp;
-
-private:
-    static std::string LinkNumber(int l)
-    {
-        const auto node = [](int n) { return std::string(3 - std::to_string(n).size(), '0') + std::to_string(n); };
-        return node(l) + node(l + 1);
-    }
-
-    void WriteStructures() const
-    {
-        const char* names[7] = {"VAZ1.txt", "VAZ2.txt", "VAZ3.txt", "VAZ4.txt", "VAZ5.txt", "VAZ6-DF.txt", "VAZ7.txt"};
-        const size_t fields[7] = {27, 9, 6, 11, 7, 6, 3};
-        std::ofstream vaz[7];
-        for (int f = 0; f < 7; ++f) {
-            vaz[f].open(database / names[f], std::ios::binary);
-            std::vector<std::string> header;
-            for (size_t i = 0; i < fields[f]; ++i) header.push_back("Title " + std::to_string(i + 1));
-            vaz[f] << StoreRecord(header) << "\r\n";
-        }
-        for (int n = 0; n < kStructures; ++n) {
-            const std::string no = Number(n);
-            const bool continuous = Continuous(n), slab = Slab(n);
-            const std::string comments2 = slab ? "[LEGAL VEHICLE = B-DOUBLE]" : "";
-            vaz[0] << StoreRecord({no, "Bridge " + no, "Somewhere", "A1", "Road", "T44", "1995", "3", "3", "101", "0",
-                                   slab ? "3" : "1", "1", "1", continuous ? "0" : "1", "0", "0", "5.5", "9.5", "0",
-                                   "8.5", "", comments2, "True", "False", "1", "True"})
-                   << "\r\n";
-            const double lengths[3] = {18, 24, 18};
-            for (int g = 1; g <= 3; ++g) {
-                const std::string notes = slab && g == 1 ? "[B]" : g == 2 ? "*V=900 *RU=2500" : "";
-                vaz[1] << StoreRecord({no, std::to_string(g), "1", std::to_string(lengths[g - 1]), slab ? "0" : "2.1",
-                                       "0", "0", notes, "0"})
-                       << "\r\n";
-                if (!continuous) {
-                    vaz[2] << StoreRecord({no, std::to_string(g), "1", "3000", "2500", "2000"}) << "\r\n";
-                    continue;
-                }
-                const bool capacities = !WithoutCapacities(n);
-                for (int s = 1; s <= 11; ++s)
-                    vaz[3] << StoreRecord({no, std::to_string(g), "1", std::to_string(s), s > 8 ? "65000" : "45000",
-                                           capacities ? "1500" : "0", capacities ? "-2100" : "0",
-                                           capacities ? "2500" : "0", capacities ? "-3000" : "0",
-                                           capacities ? "2100" : "0", capacities ? "-2900" : "0"})
-                           << "\r\n";
-                vaz[4] << StoreRecord({no, std::to_string(g), "1", "", g == 3 ? "*R=1200" : "", "0", "0"}) << "\r\n";
-            }
-            vaz[5] << StoreRecord({no, "2.4", "8", "1.7", "1.5", "1.3"}) << "\r\n";
-            vaz[6] << StoreRecord({no, "-33.1", "151.2"}) << "\r\n";
-        }
-    }
-
-    void WriteLinks() const
-    {
-        std::ofstream kvl1(database / "KVL1.txt", std::ios::binary), kvl2(database / "KVL2.txt", std::ios::binary);
-        kvl1 << StoreRecord({"Link No", "Full Name", "Abbreviated Name", "No of Structures"}) << "\r\n";
-        kvl2 << StoreRecord({"Link No", "Position", "Structure No"}) << "\r\n";
-        for (int l = 1; l <= kStructures / kPerLink; ++l) {
-            kvl1 << StoreRecord({LinkNumber(l), "Link " + std::to_string(l), "L" + std::to_string(l),
-                                 std::to_string(kPerLink)})
-                 << "\r\n";
-            for (int k = 1; k <= kPerLink; ++k)
-                kvl2 << StoreRecord({LinkNumber(l), std::to_string(k), Number((l - 1) * kPerLink + k - 1)}) << "\r\n";
-        }
-    }
-};
 
 Installation& SharedInstallation()
 {
@@ -207,11 +58,10 @@ void BM_RouteOf500Structures(benchmark::State& state)
 }
 BENCHMARK(BM_RouteOf500Structures)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The solver alone, once on each continuous structure's input for the Kavari vehicle
-// (the envelopes of structures without capacities add runs of the same size).
-void BM_SolverRunsOfTheRoute(benchmark::State& state)
+// The solver inputs of the route: once on each continuous structure's input for the
+// Kavari vehicle (the envelopes of structures without capacities add runs of the same size).
+std::vector<std::string> SolverInputsOfTheRoute(Installation& installation)
 {
-    Installation& installation = SharedInstallation();
     installation.SetJob();
     gShowLoadProgress = false;
     std::vector<std::string> inputs;
@@ -225,16 +75,59 @@ void BM_SolverRunsOfTheRoute(benchmark::State& state)
         engine.CreateZELKORfile();
         inputs.push_back(ReadWholeFile(installation.temp / "ZELKOR.INP"));
     }
+    return inputs;
+}
+
+// The solver runs on those inputs, each through its input and output file.
+void RunTheSolver(const Installation& installation, const std::vector<std::string>& inputs)
+{
     const std::filesystem::path folder = installation.temp / "solver";
     std::filesystem::create_directories(folder);
-    for (auto _ : state) {
-        for (const std::string& input : inputs) {
-            std::ofstream(folder / "ZELKOR.INP", std::ios::binary) << input;
-            benchmark::DoNotOptimize(RunZelkorIn(folder));
-        }
+    for (const std::string& input : inputs) {
+        // A new input file each time, as the run writes it (the run removes its input
+        // after each structure).
+        std::filesystem::remove(folder / "ZELKOR.INP");
+        std::ofstream(folder / "ZELKOR.INP", std::ios::binary) << input;
+        benchmark::DoNotOptimize(RunZelkorIn(folder));
     }
+}
+
+void BM_SolverRunsOfTheRoute(benchmark::State& state)
+{
+    Installation& installation = SharedInstallation();
+    const std::vector<std::string> inputs = SolverInputsOfTheRoute(installation);
+    for (auto _ : state) RunTheSolver(installation, inputs);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(inputs.size()));
 }
 BENCHMARK(BM_SolverRunsOfTheRoute)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Both in one run: route_over_solver is the route's time over its solver time (goal: at
+// most 2). The structure files are parsed afresh for every route, as after a change to
+// the database.
+void BM_RouteAgainstItsSolverTime(benchmark::State& state)
+{
+    Installation& installation = SharedInstallation();
+    const std::vector<std::string> inputs = SolverInputsOfTheRoute(installation);
+    gShowLoadProgress = false;
+    bench::Elapsed route, solver;
+    for (auto _ : state) {
+        installation.SetJob();
+        StructureTables().Clear();
+        const bench::Stopwatch routeClock;
+        Result engine;
+        engine.SolveProblem();
+        route += routeClock.Read();
+        const bench::Stopwatch solverClock;
+        RunTheSolver(installation, inputs);
+        solver += solverClock.Read();
+        if (engine.StopAnalysis) state.SkipWithError("the run was stopped");
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["route_ms"] = route.wall / runs * 1000;
+    state.counters["solver_ms"] = solver.wall / runs * 1000;
+    state.counters["route_over_solver"] = solver.wall > 0 ? route.wall / solver.wall : 0;
+    state.counters["route_over_solver_cpu"] = solver.cpu > 0 ? route.cpu / solver.cpu : 0;
+}
+BENCHMARK(BM_RouteAgainstItsSolverTime)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -103,7 +103,9 @@ int ContinuousCheck::ReadSolverOutput()
     CheckFileExists(output, missing, 1);
     if (missing) return 30;
     try {
-        RecordReader in(output);
+        // Read once: the copy beside the envelope files is made from the same text.
+        solverOutput = ReadWholeFile(output);
+        RecordReader in(solverOutput, output);
         const std::vector<Field> titles = in.ReadRecord(6);
         gPlan.PlanNo = titles[0].text;
         gPlan.StructureName = titles[1].text;

@@ -75,6 +75,7 @@ private:
     int Ldv = 0;
     double Lkv = 0, LRFdv = 1, wsfRatio = 0;
     std::string eqMcap, eqM1, eqM2, eqM3;
+    std::string solverOutput; // "ZELKOR.OUT" as read back
 };
 
 } // namespace orvex::analysis_detail

@@ -4,6 +4,7 @@
 
 #include "analysis/continuous_check.h"
 #include "analysis/continuous_files.h"
+#include "platform/record_file.h"
 #include "platform/vb_format.h"
 #include "store/helpers.h"
 #include "store/structure.h"
@@ -80,7 +81,10 @@ void ContinuousCheck::WriteEnvelope(bool ultimate)
 
 void ContinuousCheck::CopySolverOutput()
 {
-    const std::vector<std::string> lines = ReadAllLines(TempFile(kSolverOutput));
+    // The lines of the output as it was read back, as they stand in the file.
+    std::vector<std::string> lines;
+    RecordReader reader(solverOutput, kSolverOutput);
+    while (!reader.AtEndStrict()) lines.push_back(reader.ReadLine());
     WriteWholeFile(PlanFilePath(gPlan.PlanNo, EnvelopeKind::SolverOutput, ReturnTrip()), "copy of the solver output",
                    [&](TextFileWriter& f) {
                        for (const std::string& line : lines) f.WriteLine(line);

@@ -62,6 +62,11 @@ void Result::SolveProblem()
     }
     runNTTable_.reset();
     runDLATable_.reset();
+    running_ = true;
+    struct RunEnds {
+        bool& running;
+        ~RunEnds() { running = false; }
+    } runEnds{running_};
     InitialiseAnalysisRun();
     bool logOpen = true;
     try {
@@ -277,6 +282,7 @@ void Result::DeleteOldOutputFiles()
 {
     DeleteTempFiles({".ENV", ".OUT", ".HTML"});
     if (TrimBlanks(gDefaults.TempDir).empty()) return;
+    extraPlanLog_.reset(); // the run's messages go to a new file
     std::error_code ec;
     const std::filesystem::path extra = FileIn(gDefaults.TempDir, kExtraPlanLog, "TempDir");
     int missing = 1;
@@ -482,12 +488,19 @@ void Result::WriteToLogFile(const std::string& message, int span, int code)
 
 void Result::WriteMessageToLogFile(const std::string& message)
 {
-    const std::filesystem::path file = FileIn(gDefaults.TempDir, kExtraPlanLog, "TempDir");
-    int missing = 1;
-    CheckFileExists(file, missing, 0);
-    TextFileWriter writer(file, missing ? TextFileWriter::Create : TextFileWriter::Append);
-    writer.WriteRecordLine({gPlan.PlanNo, message});
-    writer.Close();
+    // A route writes several messages a structure: during a run the file stays open
+    // between them, each message on the disk as soon as it is written.
+    if (!extraPlanLog_ || !extraPlanLog_->IsOpen()) {
+        const std::filesystem::path file = FileIn(gDefaults.TempDir, kExtraPlanLog, "TempDir");
+        int missing = 1;
+        CheckFileExists(file, missing, 0);
+        extraPlanLog_ = std::make_unique<TextFileWriter>(file, missing ? TextFileWriter::Create : TextFileWriter::Append);
+    }
+    extraPlanLog_->WriteRecordLine({gPlan.PlanNo, message});
+    if (running_)
+        extraPlanLog_->Flush();
+    else
+        extraPlanLog_->Close();
 }
 
 } // namespace orvex

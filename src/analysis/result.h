@@ -13,6 +13,7 @@
 #include "store/factor_tables.h"
 #include "store/job.h" // gTotalPlansAssessed, set to 0 when a run begins and counted up as it goes
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -238,6 +239,10 @@ private:
     const std::vector<CurvePoint>& RunDLATable();
 
     AnalysisLog log_;
+    // "Log-of-extra-plan-data.txt" while a run writes to it: open from the run's first
+    // message to its end (every file is closed as a run ends or stops).
+    std::unique_ptr<TextFileWriter> extraPlanLog_;
+    bool running_ = false;
     std::optional<std::vector<CurvePoint>> runNTTable_;
     std::optional<std::vector<CurvePoint>> runDLATable_;
 

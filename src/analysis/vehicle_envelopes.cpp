@@ -90,8 +90,10 @@ SolverRun RunEnvelope(Result& r, const std::filesystem::path& copy, const std::s
 
     std::vector<Field> head;
     std::vector<std::string> rest;
+    std::string text; // the output, read once for both readings
     try {
-        RecordReader reader(output);
+        text = ReadWholeFile(output);
+        RecordReader reader(text, output);
         head = reader.ReadRecord(6);
         while (!reader.AtEndStrict()) rest.push_back(reader.ReadLine());
     } catch (const std::exception&) {
@@ -110,7 +112,7 @@ SolverRun RunEnvelope(Result& r, const std::filesystem::path& copy, const std::s
 
     bool made = false;
     try {
-        RecordReader reader(output);
+        RecordReader reader(std::move(text), output);
         reader.ReadRecord(6);
         const std::vector<Field> status = reader.ReadRecord(2);
         if (Val(status[1].text) == 0) {

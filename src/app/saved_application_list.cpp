@@ -135,6 +135,7 @@ void DeleteApplicationBlock(const std::vector<std::string>& kvNumbers)
     std::set<std::string> gone;
     for (const std::string& kv : kvNumbers) gone.insert(UpperKey(kv));
     const auto files = SavedApplicationFiles();
+    const StoreWriteLock lock(std::vector<StoreFile>(files.begin(), files.end()));
     std::vector<FileChange> changes;
     for (size_t i = 0; i < kApplicationFileCount; ++i) {
         std::optional<Records> records = i == kVaz ? ReadStoreRecordsIfAny(files[i], kApplicationFiles[i].savedFields)
@@ -156,6 +157,8 @@ void RestoreDeletedApplications()
     std::array<StoreFile, kApplicationFileCount> backups;
     for (size_t i = 0; i < kApplicationFileCount; ++i)
         backups[i] = TempFile(kApplicationFiles[i].backup, std::string("Backup of ") + kApplicationFiles[i].name);
+    // Applications saved since the backup, by anyone, are in the newest files and stay.
+    const StoreWriteLock lock(std::vector<StoreFile>(store.begin(), store.end()));
 
     std::set<std::string> present;
     const std::optional<Records> current = ReadStoreRecordsIfAny(store[kKva1], kIdentityFields);

@@ -45,6 +45,7 @@ void WriteAdhocLink(const std::vector<std::string>* entries)
 {
     const StoreFile listFile = LinkListFile();
     const StoreFile planFile = LinkPlanFile();
+    const StoreWriteLock lock(std::vector<StoreFile>{listFile, planFile});
     std::string listText = ReadStoreBytes(listFile);
     std::string planText = ReadStoreBytes(planFile);
     const Records list = ParseStoreRecords(listFile, listText, kLinkListFields);

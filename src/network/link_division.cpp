@@ -161,43 +161,54 @@ void DivideLink(const LinkDivisionInput& input, bool& linkSaved)
     const std::vector<std::string> right = Capitals(input.rightList);
 
     try {
-        // Every file first: one that cannot be read stops the division before any write.
+        // Every file first: one that cannot be read stops the division before any question.
         const StoreFile structureFile = GeneralStructureFile();
-        const std::string structureBytes = ReadStoreBytes(structureFile);
-        Records structures = ParseStoreRecords(structureFile, structureBytes, kGeneralStructureFields);
-        LinkFileTexts links = ReadLinkFileTexts();
-        const std::string linkListBytes = links.list;
-        const std::string linkPlanBytes = links.plans;
-        RouteTable routes = ReadRouteTable(RouteListFile(), kRouteListFields);
-        RouteTable routeLinks = ReadRouteTable(RouteLinkFile(), kRouteLinkFields);
-
-        std::vector<FileChange> changes;
-        if (!right.empty()) {
-            SetSpan1Nodes(structures, std::set<std::string>(right.begin(), right.end()), input.typedNewNode);
-            changes.push_back({CopyOf("VAZ1", "VAZ1"), structureBytes});
-            changes.push_back({structureFile, StoreText(structures)});
-        }
+        ParseStoreRecords(structureFile, ReadStoreBytes(structureFile), kGeneralStructureFields);
+        LinkFileTexts asked = ReadLinkFileTexts();
+        const StoreFile routeFile = ReadRouteTable(RouteListFile(), kRouteListFields).file;
+        const StoreFile routeLinkFile = ReadRouteTable(RouteLinkFile(), kRouteLinkFields).file;
 
         // The four links, both questions asked before anything is written.
-        if (!SaveLinkPair(links, MakeLink(N + T, input.fullName2, input.abbrevName2, right, false),
+        if (!SaveLinkPair(asked, MakeLink(N + T, input.fullName2, input.abbrevName2, right, false),
                           MakeLink(T + N, input.fullName2, input.abbrevName2, right, true)))
             return;
-        if (!SaveLinkPair(links, MakeLink(F + N, input.fullName1, input.abbrevName1, left, false),
+        if (!SaveLinkPair(asked, MakeLink(F + N, input.fullName1, input.abbrevName1, left, false),
                           MakeLink(N + F, input.fullName1, input.abbrevName1, left, true)))
             return;
-        changes.push_back({CopyOf(gDefaults.LinkListFile, "KVL1"), linkListBytes});
-        changes.push_back({CopyOf(gDefaults.LinkPlanFile, "KVL2"), linkPlanBytes});
-        changes.push_back({links.listFile, links.list});
-        changes.push_back({links.planFile, links.plans});
 
-        const bool anyRouteLink = !routeLinks.records.empty();
-        ReplaceLinkInRoutes(routes.records, routeLinks.records, routes.file, routeLinks.file, F + T, F + N, N + T);
-        ReplaceLinkInRoutes(routes.records, routeLinks.records, routes.file, routeLinks.file, T + F, T + N, N + F);
-        changes.push_back({CopyOf(gDefaults.RouteListFile, "KVR1"), routes.bytes});
-        changes.push_back({routes.file, RouteTableText(routes)});
-        changes.push_back({CopyOf(gDefaults.RouteLinkFile, "KVR2"), routeLinks.bytes});
-        changes.push_back({routeLinks.file, anyRouteLink ? RouteTableText(routeLinks) : routeLinks.bytes});
-        ReplaceTogether(changes);
+        // The division itself is made under the lock, on every file read again, so a
+        // change another user made meanwhile stays.
+        Records structures;
+        {
+            const StoreWriteLock lock(
+                std::vector<StoreFile>{structureFile, asked.listFile, asked.planFile, routeFile, routeLinkFile});
+            const std::string structureBytes = ReadStoreBytes(structureFile);
+            structures = ParseStoreRecords(structureFile, structureBytes, kGeneralStructureFields);
+            const LinkFileTexts before = ReadLinkFileTexts();
+            const LinkFileTexts links = RedoLinkSaves(asked);
+            RouteTable routes = ReadRouteTable(routeFile, kRouteListFields);
+            RouteTable routeLinks = ReadRouteTable(routeLinkFile, kRouteLinkFields);
+
+            std::vector<FileChange> changes;
+            if (!right.empty()) {
+                SetSpan1Nodes(structures, std::set<std::string>(right.begin(), right.end()), input.typedNewNode);
+                changes.push_back({CopyOf("VAZ1", "VAZ1"), structureBytes});
+                changes.push_back({structureFile, StoreText(structures)});
+            }
+            changes.push_back({CopyOf(gDefaults.LinkListFile, "KVL1"), before.list});
+            changes.push_back({CopyOf(gDefaults.LinkPlanFile, "KVL2"), before.plans});
+            changes.push_back({links.listFile, links.list});
+            changes.push_back({links.planFile, links.plans});
+
+            const bool anyRouteLink = !routeLinks.records.empty();
+            ReplaceLinkInRoutes(routes.records, routeLinks.records, routes.file, routeLinks.file, F + T, F + N, N + T);
+            ReplaceLinkInRoutes(routes.records, routeLinks.records, routes.file, routeLinks.file, T + F, T + N, N + F);
+            changes.push_back({CopyOf(gDefaults.RouteListFile, "KVR1"), routes.bytes});
+            changes.push_back({routes.file, RouteTableText(routes)});
+            changes.push_back({CopyOf(gDefaults.RouteLinkFile, "KVR2"), routeLinks.bytes});
+            changes.push_back({routeLinks.file, anyRouteLink ? RouteTableText(routeLinks) : routeLinks.bytes});
+            ReplaceTogether(changes);
+        }
 
         // The working link record holds the last link written.
         gRouteLinks.resize(std::max<size_t>(gRouteLinks.size(), 2));
@@ -215,8 +226,12 @@ void DivideLink(const LinkDivisionInput& input, bool& linkSaved)
                     if (!old.contains(UCase(FieldText(record, 1)))) kept.push_back(std::move(record));
                 return StoreText(kept);
             };
-            ReplaceTogether({{links.listFile, without(links.listFile, links.list, kLinkListFields)},
-                             {links.planFile, without(links.planFile, links.plans, kLinkPlanFields)}});
+            {
+                const StoreWriteLock lock(std::vector<StoreFile>{asked.listFile, asked.planFile});
+                const LinkFileTexts links = ReadLinkFileTexts();
+                ReplaceTogether({{links.listFile, without(links.listFile, links.list, kLinkListFields)},
+                                 {links.planFile, without(links.planFile, links.plans, kLinkPlanFields)}});
+            }
             MsgBox("The old link has been successfully deleted", vbOKOnly);
         }
 
@@ -231,8 +246,12 @@ void DivideLink(const LinkDivisionInput& input, bool& linkSaved)
                     std::string node = F;
                     if (node.starts_with("00")) node = node.substr(2);
                     else if (node.starts_with("0")) node = node.substr(1);
-                    SetSpan1Nodes(structures, std::set<std::string>(differ.begin(), differ.end()), node);
-                    ReplaceTogether({{structureFile, StoreText(structures)}});
+                    {
+                        const StoreWriteLock lock(structureFile);
+                        Records newest = ReadStoreRecords(structureFile, kGeneralStructureFields);
+                        SetSpan1Nodes(newest, std::set<std::string>(differ.begin(), differ.end()), node);
+                        ReplaceTogether({{structureFile, StoreText(newest)}});
+                    }
                     MsgBox("The node numbers have been updated", vbOKOnly);
                 }
             }

@@ -11,6 +11,8 @@
 #include "store/settings.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace orvex {
@@ -24,6 +26,7 @@ public:
         : page_(page), results_(results), restrictedOnly_(restrictedOnly),
           labels_{results.mM2Label, results.mM3Label, gDefaults.M2Label, gDefaults.M3Label}
     {
+        IndexResults();
     }
 
     void TitleAndHeads();
@@ -31,6 +34,10 @@ public:
     void Close(bool showNotes);
 
 private:
+    // The records of each structure visit, found by number and visit instead of searched
+    // for at every visit, so that the page's time grows with the number of visits.
+    using VisitKey = std::pair<std::string, int32_t>;
+    void IndexResults();
     void Link(int link);
     void Visit(int link, int position, const std::string& structureNumber);
     void PrintLinkHeader(int link);
@@ -51,6 +58,8 @@ private:
     bool linkHeaderPrinted_ = false;
     bool anyHeaderPrinted_ = false;
     bool reversePassOfTwoWay_ = false;
+    std::map<VisitKey, std::vector<int>> restrictedOf_; // list positions, in list order
+    std::map<VisitKey, size_t> passedOf_;               // the first passed record of a visit
 };
 
 // The links that the route records hold, whatever NumLinks claims.
@@ -66,6 +75,20 @@ std::string LinkPlan(int link, int position)
         position < gLinkPlans.Lower(1) || position > gLinkPlans.Upper(1))
         return {};
     return gLinkPlans(link, position);
+}
+
+void AllBridgesReport::IndexResults()
+{
+    // The restricted list is matched on the number as the log gave it, the passed list on
+    // the number in capitals; the page's structure numbers are in capitals.
+    for (int i = 1; i <= results_.mRestrictedCount && i < static_cast<int>(results_.mRestrictedResults.size()); ++i) {
+        const ResultRecord& r = results_.mRestrictedResults[static_cast<size_t>(i)];
+        restrictedOf_[{r.Plan.PlanNo, r.PlanIndex}].push_back(i);
+    }
+    for (size_t i = 1; i < results_.mOKResults.size(); ++i) {
+        const ResultRecord& r = results_.mOKResults[i];
+        passedOf_.emplace(VisitKey{UCase(r.PlanNo), r.PlanIndex}, i);
+    }
 }
 
 void AllBridgesReport::TitleAndHeads()
@@ -184,9 +207,10 @@ void AllBridgesReport::Visit(int link, int position, const std::string& structur
     const std::string number = UCase(structureNumber);
     const int structures = gRouteLinks[static_cast<size_t>(link)].NumStructures;
 
-    for (int i = 1; i <= results_.mRestrictedCount && i < static_cast<int>(results_.mRestrictedResults.size()); ++i) {
+    static const std::vector<int> kNoRecords;
+    const auto restricted = restrictedOf_.find({number, visitNumber_});
+    for (const int i : restricted == restrictedOf_.end() ? kNoRecords : restricted->second) {
         ResultRecord& r = results_.mRestrictedResults[static_cast<size_t>(i)];
-        if (number != r.Plan.PlanNo || visitNumber_ != r.PlanIndex) continue;
         PrintLinkHeader(link);
         if (!firstRowWritten) {
             all_bridges::WriteFirstRows(page_, r, labels_);
@@ -201,14 +225,8 @@ void AllBridgesReport::Visit(int link, int position, const std::string& structur
 
     if (!restrictedOnly_ && !firstRowWritten) {
         PrintLinkHeader(link);
-        size_t k = 0;
-        for (size_t i = 1; i < results_.mOKResults.size(); ++i) {
-            const ResultRecord& candidate = results_.mOKResults[i];
-            if (UCase(candidate.PlanNo) == number && candidate.PlanIndex == visitNumber_) {
-                k = i;
-                break;
-            }
-        }
+        const auto passed = passedOf_.find({number, visitNumber_});
+        const size_t k = passed == passedOf_.end() ? 0 : passed->second;
         ++linkRowCount_;
         ResultRecord none; // a list without even its empty position 0
         all_bridges::WriteUnrestrictedRows(page_, results_.mOKResults.empty() ? none : results_.mOKResults[k], k != 0);

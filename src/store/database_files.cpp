@@ -7,6 +7,7 @@
 #include "store/helpers.h"
 #include "store/settings.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <unistd.h>
@@ -150,8 +151,45 @@ void ReportSkippedRecords(const std::string& heading, const std::vector<std::str
 
 // ---- Changing several files together ---------------------------------------------------
 
+StoreWriteLock::StoreWriteLock(const StoreFile& file) : StoreWriteLock(std::vector<StoreFile>{file}) {}
+
+StoreWriteLock::StoreWriteLock(const std::vector<StoreFile>& files)
+{
+    // One lock a folder, always taken in the same order, so two writers that need the
+    // same two folders never wait for each other.
+    std::vector<std::pair<std::filesystem::path, const StoreFile*>> folders;
+    for (const StoreFile& file : files) {
+        if (file.kind == "temporary file") continue;
+        std::filesystem::path folder = file.path.parent_path();
+        if (folder.empty()) folder = ".";
+        const bool known = std::any_of(folders.begin(), folders.end(), [&](const auto& f) { return f.first == folder; });
+        if (!known) folders.emplace_back(folder, &file);
+    }
+    std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [folder, file] : folders) {
+        try {
+            locks_.push_back(std::make_unique<FolderLock>(folder));
+        } catch (const FolderBusyError& e) {
+            throw DatabaseFileError(WriteFailedMessage(
+                *file, "The database folder is being changed by " + HolderText(e.holder) + "." + vbCrLf +
+                           "Please try again in a moment."));
+        } catch (const FileWriteError& e) {
+            throw DatabaseFileError(WriteFailedMessage(*file, e.what()));
+        }
+    }
+}
+
+StoreWriteLock::~StoreWriteLock()
+{
+    while (!locks_.empty()) locks_.pop_back(); // the last taken is the first let go
+}
+
 void ReplaceTogether(const std::vector<FileChange>& changes)
 {
+    std::vector<StoreFile> changed;
+    for (const FileChange& change : changes) changed.push_back(change.file);
+    const StoreWriteLock lock(changed);
+
     // Every new content first, each in a finished file beside its target.
     std::vector<std::unique_ptr<AtomicFile>> files;
     for (const FileChange& change : changes) {

@@ -9,10 +9,12 @@
 // renamed together (the old ones put back should a rename fail).
 #pragma once
 
+#include "platform/folder_lock.h"
 #include "platform/record_file.h"
 #include "platform/vb_format.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -101,8 +103,27 @@ struct FileChange {
 };
 // Writes every new content beside its file, then renames all of them over their files.
 // Any failure puts every file back as it was and throws DatabaseFileError naming the
-// file that failed.
+// file that failed. Holds the write lock of the folders of the database files it
+// changes; a caller that read those files to make the new contents must hold it from
+// before that read (StoreWriteLock), or another user's change made in between is lost.
 void ReplaceTogether(const std::vector<FileChange>& changes);
+
+// The write lock of the folder of a store file, held for one read-change-write: the
+// files are read again under it, so the change is made to their newest version. Never
+// hold it while a window waits for the user. A folder held by another writer beyond the
+// wait throws DatabaseFileError naming the file, the user and the host ("Nothing has been
+// changed"); a retry may succeed. Temporary files are the user's own and take no lock.
+class StoreWriteLock {
+public:
+    explicit StoreWriteLock(const StoreFile& file);
+    explicit StoreWriteLock(const std::vector<StoreFile>& files);
+    ~StoreWriteLock();
+    StoreWriteLock(const StoreWriteLock&) = delete;
+    StoreWriteLock& operator=(const StoreWriteLock&) = delete;
+
+private:
+    std::vector<std::unique_ptr<FolderLock>> locks_;
+};
 
 // Reports a store failure in the database error box (every open file closed first).
 void ReportStoreError(const std::string& message);

@@ -86,6 +86,7 @@ std::set<std::string> LinkKeys(const std::string& linkNumber, int passes)
 void RemoveKeys(const StoreFile& list, size_t listFields, const StoreFile& details, size_t detailFields,
                 const std::set<std::string>& keys, bool trim)
 {
+    const StoreWriteLock lock(std::vector<StoreFile>{list, details});
     const Records listRecords = ReadStoreRecords(list, listFields);
     const Records detailRecords = ReadStoreRecords(details, detailFields);
     ReplaceTogether({{list, StoreText(Without(listRecords, keys, trim))},
@@ -108,7 +109,7 @@ bool DeleteLinkRecords(const std::string& linkNumber, int passes)
 
 LinkFileTexts ReadLinkFileTexts()
 {
-    LinkFileTexts texts{LinkListFile(), LinkPlanFile(), {}, {}};
+    LinkFileTexts texts{LinkListFile(), LinkPlanFile(), {}, {}, {}};
     texts.list = ReadStoreBytes(texts.listFile);
     texts.plans = ReadStoreBytes(texts.planFile);
     return texts;
@@ -121,7 +122,8 @@ bool ApplyLinkSave(LinkFileTexts& texts, const RouteLink& link, const std::vecto
     const std::string key = UCase(link.LinkNumber);
     std::string listText = texts.list;
     std::string planText = texts.plans;
-    if (HasKey(list, key, false)) {
+    const LinkSaveMade made{link, structureNumbers, askOverwrite == 1, HasKey(list, key, false)};
+    if (made.existed) {
         if (askOverwrite == 1 &&
             MsgBox("This Link already exists.  Do you wish to overwrite it?", vbQuestion + vbYesNo) == vbNo) {
             askOverwrite = 0;
@@ -141,13 +143,31 @@ bool ApplyLinkSave(LinkFileTexts& texts, const RouteLink& link, const std::vecto
     }
     texts.list = std::move(listText);
     texts.plans = AppendedText(planText, structures);
+    texts.made.push_back(made);
     if (askOverwrite == 1) saved = true;
     return true;
 }
 
+LinkFileTexts RedoLinkSaves(const LinkFileTexts& done)
+{
+    LinkFileTexts texts = ReadLinkFileTexts();
+    for (const LinkSaveMade& made : done.made) {
+        if (made.asked && !made.existed &&
+            HasKey(ParseStoreRecords(texts.listFile, texts.list, kLinkListFields), UCase(made.link.LinkNumber), false))
+            throw DatabaseFileError("Link " + made.link.LinkNumber + " has just been saved by another user." + vbCrLf +
+                                    "Nothing has been changed. Save again to be asked whether to overwrite it.");
+        bool saved = false;
+        int replace = 2;
+        ApplyLinkSave(texts, made.link, made.structureNumbers, saved, replace);
+    }
+    return texts;
+}
+
 void WriteLinkFileTexts(const LinkFileTexts& texts)
 {
-    ReplaceTogether({{texts.listFile, texts.list}, {texts.planFile, texts.plans}});
+    const StoreWriteLock lock(std::vector<StoreFile>{texts.listFile, texts.planFile});
+    const LinkFileTexts newest = RedoLinkSaves(texts);
+    ReplaceTogether({{newest.listFile, newest.list}, {newest.planFile, newest.plans}});
 }
 
 bool SaveLinkData(const RouteLink& link, const std::vector<std::string>& structureNumbers, bool& saved,
@@ -197,11 +217,19 @@ bool SaveRouteData()
         const StoreFile linkFile = RouteLinkFile();
         std::string listText = ReadStoreBytes(listFile);
         std::string linkText = ReadStoreBytes(linkFile);
-        const Records list = ParseStoreRecords(listFile, listText, kRouteListFields);
         const std::string key = UCase(number);
+        // The question is asked before the lock; the files are read again under it.
+        const bool existed = HasKey(ParseStoreRecords(listFile, listText, kRouteListFields), key, true);
+        if (existed && MsgBox("This route number already exists. Do you wish to overwrite it?", vbYesNo) == vbNo)
+            return false;
+        const StoreWriteLock lock(std::vector<StoreFile>{listFile, linkFile});
+        listText = ReadStoreBytes(listFile);
+        linkText = ReadStoreBytes(linkFile);
+        const Records list = ParseStoreRecords(listFile, listText, kRouteListFields);
         if (HasKey(list, key, true)) {
-            if (MsgBox("This route number already exists. Do you wish to overwrite it?", vbYesNo) == vbNo)
-                return false;
+            if (!existed)
+                throw DatabaseFileError("Route " + number + " has just been saved by another user." + vbCrLf +
+                                        "Nothing has been changed. Save again to be asked whether to overwrite it.");
             const Records links = ParseStoreRecords(linkFile, linkText, kRouteLinkFields);
             listText = StoreText(Without(list, {key}, true));
             linkText = StoreText(Without(links, {key}, true));

@@ -54,11 +54,20 @@ bool DeleteLinkRecords(const std::string& linkNumber, int passes);
 bool SaveLinkData(const RouteLink& link, const std::vector<std::string>& structureNumbers, bool& saved,
                   int& askOverwrite);
 
+// A link save made on the texts: what was saved, and what the user was asked.
+struct LinkSaveMade {
+    RouteLink link;
+    std::vector<std::string> structureNumbers;
+    bool asked = false;   // the overwrite question was due
+    bool existed = false; // the link was in the files then
+};
+
 // The texts of "KVL1.txt" and "KVL2.txt", so that several link saves can be made in
 // memory and written in one change.
 struct LinkFileTexts {
     StoreFile listFile, planFile;
     std::string list, plans;
+    std::vector<LinkSaveMade> made; // in order
 };
 // Both link files read (throws DatabaseFileError).
 LinkFileTexts ReadLinkFileTexts();
@@ -67,7 +76,13 @@ LinkFileTexts ReadLinkFileTexts();
 // record that cannot be read.
 bool ApplyLinkSave(LinkFileTexts& texts, const RouteLink& link, const std::vector<std::string>& structureNumbers,
                    bool& saved, int& askOverwrite);
-// Both texts written together (throws DatabaseFileError).
+// The questions are asked on texts read without the lock: under the lock (the caller
+// holds it) the link files are read again and the same saves made on them without a
+// question. A link that another user saved meanwhile, which the user was not asked to
+// overwrite, throws DatabaseFileError and nothing is written.
+LinkFileTexts RedoLinkSaves(const LinkFileTexts& done);
+// The saves of `texts` made again on the newest files and written together, under the
+// lock (throws DatabaseFileError).
 void WriteLinkFileTexts(const LinkFileTexts& texts);
 
 // Removes the route's records from "KVR1.txt" and "KVR2.txt"; the number is trimmed in place.

@@ -1,6 +1,7 @@
 #include "store/saved_applications.h"
 
 #include "platform/atomic_file.h"
+#include "platform/folder_lock.h"
 #include "platform/paths.h"
 #include "platform/record_file.h"
 #include "platform/ui.h"
@@ -185,26 +186,37 @@ bool ApplicationSaved(const StoreFile& identities, const std::string& kvNumber)
 }
 
 // Rewrites "lastapplication.dat" when the saved KV number is above the last one. The
-// application stays saved whatever happens here; a failure is only reported.
+// application stays saved whatever happens here; a failure is only reported. The number
+// is read again under the folder's lock, so a higher number another user saved a moment
+// ago is never written back down.
 void UpdateLastApplicationNumber(const std::string& kvNumber)
 {
+    std::string warning; // shown once the lock is let go
     try {
-        GetNextApplicationNumber(gLastApplicationNumber, gNextApplicationNumber);
+        std::optional<FolderLock> lock;
+        try {
+            lock.emplace(FileIn(gDefaults.DataDirectory, kLastApplicationFile, "DataDirectory").parent_path());
+        } catch (const FileWriteError& e) {
+            warning = "WARNING! The last application number could not be brought up to date: " + std::string(e.what()) +
+                      vbCrLf + "The application has been saved.";
+        } catch (const EmptySettingError&) {
+            // GetNextApplicationNumber reports the missing folder.
+        }
+        if (warning.empty()) GetNextApplicationNumber(gLastApplicationNumber, gNextApplicationNumber);
+        if (warning.empty() && KVNumericValue(kvNumber) > KVNumericValue(gLastApplicationNumber)) {
+            const std::filesystem::path file = FileIn(gDefaults.DataDirectory, kLastApplicationFile, "DataDirectory");
+            try {
+                ReplaceFile(file, kvNumber + "\r\n");
+            } catch (const std::runtime_error& e) {
+                warning = "WARNING! The last application number could not be written to the file " + file.string() +
+                          vbCrLf + e.what() + vbCrLf + "The application has been saved.";
+            }
+        }
     } catch (const LastApplicationNumberError& e) {
-        MsgBox(std::string(e.what()) + vbCrLf + "The application has been saved, but the last application number " +
-                   "has not been brought up to date.",
-               vbExclamation + vbOKOnly);
-        return;
+        warning = std::string(e.what()) + vbCrLf + "The application has been saved, but the last application number " +
+                  "has not been brought up to date.";
     }
-    if (KVNumericValue(kvNumber) <= KVNumericValue(gLastApplicationNumber)) return;
-    const std::filesystem::path file = FileIn(gDefaults.DataDirectory, kLastApplicationFile, "DataDirectory");
-    try {
-        ReplaceFile(file, kvNumber + "\r\n");
-    } catch (const std::runtime_error& e) {
-        MsgBox("WARNING! The last application number could not be written to the file " + file.string() + vbCrLf +
-                   e.what() + vbCrLf + "The application has been saved.",
-               vbExclamation + vbOKOnly);
-    }
+    if (!warning.empty()) MsgBox(warning, vbExclamation + vbOKOnly);
 }
 
 } // namespace
@@ -238,6 +250,8 @@ bool SaveApplication()
     std::string failure;
     try {
         const std::array<std::string, kApplicationFileCount> set = RecordSet();
+        // The files are read under the lock, so records another user saved a moment ago stay.
+        const StoreWriteLock lock(std::vector<StoreFile>(files.begin(), files.end()));
         std::vector<FileChange> changes;
         for (size_t i = 0; i < kApplicationFileCount; ++i) {
             const bool appended = i != kVaz || IsSelectedStructuresRoute();
@@ -339,7 +353,16 @@ bool LoadApplication()
     int filled = 0;
     BoundedArray<std::string, 2> plans = gLinkPlans;
     std::vector<std::string> skippedAxles, skippedPlans;
+    std::vector<std::string> missing; // parts of a record set that are not there
     try {
+        bool anyRecord = false;
+        for (size_t i = 0; i < kVaz; ++i) {
+            if (FirstOf(saved.records[i], kv)) anyRecord = true;
+            else if (i != kKvr2 && i != kKvv3)
+                missing.push_back(std::string(kApplicationFiles[i].name) + " holds no " + kApplicationFiles[i].role +
+                                  " record of it");
+        }
+        if (!anyRecord) missing.clear(); // nothing was saved under the number: there is nothing to load
         if (const Record* r = FirstOf(saved.records[kKva1], kv)) {
             std::string comments = ReadIdentity(*r, id);
             ReadingFile(files[kKva1], [&] { options.ApplyVehFactor = TakeFactorMarker(comments, options.VehReductionFactor); });
@@ -369,27 +392,46 @@ bool LoadApplication()
                                                                          : 1));
             previousSection = link.SectionRouteNumber;
         }
+        if (FirstOf(saved.records[kKvr1], kv) && filled < header.NumLinks)
+            missing.push_back("kvr2.txt holds " + std::to_string(filled) + " of its " + std::to_string(header.NumLinks) +
+                              " route links");
 
         if (const Record* r = FirstOf(saved.records[kKvv2], kv))
             ReadingFile(files[kKvv2], [&] { ReadVehicle(*r, 1, vehicle); });
         SizeAxles(vehicle);
+        std::vector<bool> axleRead(static_cast<size_t>(std::max<int>(0, vehicle.NumberOfAxles)) + 1, false);
         ReadingFile(files[kKvv3], [&] {
             for (const Record& record : saved.records[kKvv3]) {
                 if (!EqualNoCase(FieldText(record, 1), kv)) continue;
                 const double axle = RoundHalfEven(Val(FieldText(record, 3)));
-                if (axle >= 1 && axle <= vehicle.NumberOfAxles)
+                if (axle >= 1 && axle <= vehicle.NumberOfAxles) {
                     ReadAxle(record, 1, vehicle, static_cast<size_t>(axle));
-                else
+                    axleRead[static_cast<size_t>(axle)] = true;
+                } else
                     skippedAxles.push_back("axle " + FieldText(record, 3) + " (line " + std::to_string(record[0].line) +
                                            ")");
             }
         });
+        std::string axlesMissing;
+        for (size_t axle = 1; FirstOf(saved.records[kKvv2], kv) && axle < axleRead.size(); ++axle)
+            if (!axleRead[axle]) axlesMissing += (axlesMissing.empty() ? "" : ", ") + std::to_string(axle);
+        if (!axlesMissing.empty())
+            missing.push_back("kvv3.txt holds no record of its vehicle's axle" +
+                              std::string(axlesMissing.find(',') == std::string::npos ? " " : "s ") + axlesMissing);
         if (const Record* r = FirstOf(saved.records[kKvoa], kv))
             ReadingFile(files[kKvoa], [&] { ReadOptions(*r, 1, options); });
 
         if (filled > 0) skippedPlans = FillLinkPlans(links, plans, saved.linkPlans, saved.linkPlanFile);
     } catch (const DatabaseFileError& e) {
         ReportStoreError(std::string(e.what()) + vbCrLf + "The application has not been loaded.");
+        return false;
+    }
+    // A record set that lost some of its records would load as a different job: an
+    // engineer could sign a permit on a vehicle without its axles.
+    if (!missing.empty()) {
+        std::string text = "The saved application " + kv + " is incomplete in the database:";
+        for (const std::string& part : missing) text += vbCrLf + ("    " + part);
+        ReportStoreError(text + vbCrLf + "The application has not been loaded.");
         return false;
     }
 
@@ -447,6 +489,7 @@ bool DeleteApplicationRecords(const std::string& kvNumber)
     std::string failure;
     try {
         const auto files = SavedApplicationFiles();
+        const StoreWriteLock lock(std::vector<StoreFile>(files.begin(), files.end()));
         std::vector<FileChange> changes;
         for (size_t i = 0; i < kApplicationFileCount; ++i) {
             // "vaz.txt" exists only once a selected-structures application was saved.
@@ -479,6 +522,8 @@ bool BackupApplicationFiles(int mode)
             backups[i] = TempFile(kApplicationFiles[i].backup, std::string("Backup of ") + kApplicationFiles[i].name);
         const auto& from = mode == 1 ? saved : backups;
         const auto& to = mode == 1 ? backups : saved;
+        // A backup copies one moment of the seven files, never a save half renamed.
+        const StoreWriteLock lock(std::vector<StoreFile>(saved.begin(), saved.end()));
 
         // The backups stand for one moment of the seven files: a "vaz.txt" that does not
         // exist has no backup, and a restore without one leaves no "vaz.txt" behind.

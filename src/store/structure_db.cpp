@@ -1,6 +1,7 @@
 #include "store/structure_db.h"
 
 #include "platform/atomic_file.h"
+#include "platform/folder_lock.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
@@ -57,6 +58,17 @@ struct LoadFailure {
 std::filesystem::path DatabaseFile(const StructureFile& file)
 {
     return FileIn(gDefaults.DataDirectory, file.name, "DataDirectory");
+}
+
+// Whether a structure file can be read: a parsed copy of the file as it stands says so
+// without opening it again for every structure of a route.
+bool Readable(const StructureFile& file)
+{
+    const std::filesystem::path path = DatabaseFile(file);
+    if (StructureTables().Current(path)) return true;
+    int missing = 1;
+    CheckFileExists(path, missing, 0);
+    return missing == 0;
 }
 
 // The records of one structure file as a read from its top meets them: every record
@@ -344,9 +356,7 @@ int LoadSteps(const std::string& number)
         });
     }
 
-    int missing = 1;
-    CheckFileExists(FileIn(gDefaults.DataDirectory, kVaz6.name, "DataDirectory"), missing, 0);
-    if (missing == 0) {
+    if (Readable(kVaz6)) {
         RecordScan scan(kVaz6, key);
         const Convert c(kVaz6);
         ReadAll(scan, c, [&](const std::vector<Field>& r) {
@@ -361,8 +371,7 @@ int LoadSteps(const std::string& number)
     }
 
     if (gPlan.Location.find("[GPS COORDS:") == std::string::npos) {
-        CheckFileExists(FileIn(gDefaults.DataDirectory, kVaz7.name, "DataDirectory"), missing, 0);
-        if (missing == 0) {
+        if (Readable(kVaz7)) {
             RecordScan scan(kVaz7, key);
             const Convert c(kVaz7);
             try {
@@ -438,6 +447,8 @@ bool DeleteStructureRecords(const std::string& planNumber)
     std::vector<std::unique_ptr<AtomicFile>> replacements;
     std::string fileInHand;
     try {
+        // The files are read under the folder's lock, so nothing another user saved meanwhile is lost.
+        const FolderLock lock(DatabaseFile(kVaz1).parent_path());
         for (const StructureFile* file : {&kVaz1, &kVaz2, &kVaz3, &kVaz4, &kVaz5, &kVaz6}) {
             fileInHand = file->name;
             const std::filesystem::path path = DatabaseFile(*file);

@@ -39,4 +39,12 @@ std::shared_ptr<const ParsedTable> TableCache::Get(const std::filesystem::path& 
     return table->complete ? std::shared_ptr<const ParsedTable>(table) : nullptr;
 }
 
+bool TableCache::Current(const std::filesystem::path& file) const
+{
+    const auto found = entries_.find(file.string());
+    if (found == entries_.end()) return false;
+    const std::optional<FileStamp> stamp = StampOf(file);
+    return stamp && *stamp == found->second.stamp;
+}
+
 } // namespace orvex

@@ -30,6 +30,9 @@ public:
     // time or inode changed since the last call. nullptr when the file does not parse
     // whole (the caller then reads it the literal way). Throws FileOpenError.
     std::shared_ptr<const ParsedTable> Get(const std::filesystem::path& file, size_t fieldCount, bool skipFirstLine);
+    // Whether the cache holds a parsed copy of `file` read from the file as it is now (so
+    // the file could be read then and has not changed since).
+    bool Current(const std::filesystem::path& file) const;
     void Clear() { entries_.clear(); }
 
 private:

@@ -55,9 +55,17 @@ bool SaveVehicleData()
 {
     try {
         const StoreFile list = VehicleListFile(), data = VehicleDataFile(), axles = VehicleAxleFile();
+        const StoreWriteLock lock(std::vector<StoreFile>{list, data, axles});
         const std::string listText = ReadStoreBytes(list);
         const std::string dataText = ReadStoreBytes(data);
         const std::string axleText = ReadStoreBytes(axles);
+        // A new number is appended only while the library lacks it: one saved by another
+        // user since the job form looked would otherwise be there twice.
+        for (const Record& record : ParseStoreRecords(data, dataText, kVehicleDataFields))
+            if (EqualNoCase(FieldText(record, 1), gCurrentKVV.Number))
+                throw DatabaseFileError("The vehicle " + gCurrentKVV.Number + " has just been saved by another user." +
+                                        vbCrLf + "Nothing has been changed. Save again to be asked whether to "
+                                                 "overwrite it.");
         const auto lines = VehicleLines();
         ReplaceTogether({{list, AppendedText(listText, lines[0])},
                          {data, AppendedText(dataText, lines[1])},
@@ -73,6 +81,7 @@ bool ReplaceVehicleData(const std::string& vehicleNumber)
 {
     try {
         const StoreFile list = VehicleListFile(), data = VehicleDataFile(), axles = VehicleAxleFile();
+        const StoreWriteLock lock(std::vector<StoreFile>{list, data, axles});
         const Records listRecords = ReadStoreRecords(list, kVehicleListFields);
         const Records dataRecords = ReadStoreRecords(data, kVehicleDataFields);
         const Records axleRecords = ReadStoreRecords(axles, kVehicleAxleFields);
@@ -104,6 +113,7 @@ bool DeleteVehicleRecords(const std::string& vehicleNumber)
     bool deleted = true;
     try {
         const StoreFile list = VehicleListFile(), data = VehicleDataFile(), axles = VehicleAxleFile();
+        const StoreWriteLock lock(std::vector<StoreFile>{list, data, axles});
         const Records listRecords = ReadStoreRecords(list, kVehicleListFields);
         const Records dataRecords = ReadStoreRecords(data, kVehicleDataFields);
         const Records axleRecords = ReadStoreRecords(axles, kVehicleAxleFields);

@@ -71,7 +71,16 @@ bool SaveJobToTempFiles()
             for (int k = 1; k <= JobRouteLink(1).NumStructures; ++k) text[kVaz] += StoreLine({LinkPlanNumber(1, k)});
             changes.push_back({files[kVaz], text[kVaz]});
         }
-        ReplaceTogether(changes);
+        // Begin Analysis saves the job every time: a working copy that already holds the
+        // job, file for file, is left as it stands rather than written and flushed again.
+        const bool unchanged = std::all_of(changes.begin(), changes.end(), [](const FileChange& change) {
+            try {
+                return ReadWholeFile(change.file.path) == change.content;
+            } catch (const std::exception&) {
+                return false;
+            }
+        });
+        if (!unchanged) ReplaceTogether(changes);
     } catch (const DatabaseFileError& e) {
         ReportStoreError(std::string(e.what()) + vbCrLf + "The working copy of the job has not been written.");
         return false;

@@ -1,6 +1,7 @@
 #include "structures/structure_table.h"
 
 #include "platform/atomic_file.h"
+#include "platform/folder_lock.h"
 #include "platform/paths.h"
 #include "platform/record_file.h"
 #include "platform/ui.h"
@@ -295,6 +296,9 @@ void SaveStructureTable(const StructureTableLayout& layout, const StructureTable
 {
     // A table shown only in part would lose the rest of the file.
     if (!read.complete) throw TableSaveRefused("the table was not read whole");
+    // Held from the look at the file to the last rename: another user's save can come
+    // neither between them nor half way through this one.
+    const FolderLock lock(read.file.parent_path());
     if (StampOf(read.file) != read.stamp) throw TableSaveRefused("the table has changed since it was read");
     const std::vector<std::string> lines = ReadAllLines(read.file);
     if (lines.empty()) throw TableSaveRefused("the table file is empty");

@@ -1,6 +1,7 @@
 #include "vehicles/load_ratio_files.h"
 
 #include "platform/atomic_file.h"
+#include "platform/folder_lock.h"
 #include "platform/paths.h"
 #include "platform/record_file.h"
 #include "platform/vb_format.h"
@@ -200,6 +201,9 @@ std::vector<std::string> EnvelopeTemplateLines(const std::string& name, const st
 
 void CreateEnvelope(const std::filesystem::path& databaseFolder, const std::string& name, const std::string& description)
 {
+    // The index is read and rewritten under the folder's lock, so no other user's new
+    // envelope is lost.
+    const FolderLock lock(databaseFolder);
     const std::filesystem::path data = EnvelopeDataPath(databaseFolder, name);
     const std::filesystem::path index = FindExistingCase(databaseFolder / kEnvelopeIndexFile);
     std::string content = ReadWholeFile(index);
@@ -211,6 +215,12 @@ void CreateEnvelope(const std::filesystem::path& databaseFolder, const std::stri
 
 bool DeleteEnvelope(const std::filesystem::path& databaseFolder, const std::string& name)
 {
+    std::optional<FolderLock> lock;
+    try {
+        lock.emplace(databaseFolder);
+    } catch (const FileWriteError&) {
+        return false; // held by another writer: nothing has been changed
+    }
     bool ok = true;
     std::error_code ec;
     try {

@@ -209,7 +209,8 @@ VehicleEditor::SaveResult VehicleEditor::SaveVehicleData()
 {
     if (TrimBlanks(Name).empty()) return SaveResult::Failed;
     try {
-        if (VehicleExists(library_, Name)) {
+        const bool exists = VehicleExists(library_, Name);
+        if (exists) {
             const std::string question =
                 IsDesign() ? "The design vehicle already exists - do you wish to overwrite it with this new data?"
                            : "The Legal Vehicle already exists - do you wish to overwrite it with this new data?";
@@ -230,7 +231,7 @@ VehicleEditor::SaveResult VehicleEditor::SaveVehicleData()
             vehicle.AxleLoads.push_back(row.Load);
             vehicle.AxleDistances.push_back(distance);
         }
-        SaveVehicle(library_, vehicle);
+        SaveVehicle(library_, vehicle, {}, exists);
         if (IsDesign()) DefaultMark = !TrimBlanks(Description).empty() && TrimBlanks(Description).back() == '*';
     } catch (const DatabaseFileError& e) {
         SetBusy(false);

@@ -203,10 +203,13 @@ bool VehicleExists(VehicleLibrary library, const std::string& name, const std::f
     return false;
 }
 
-void SaveVehicle(VehicleLibrary library, const SavedVehicle& vehicle, const std::filesystem::path& databaseFolder)
+void SaveVehicle(VehicleLibrary library, const SavedVehicle& vehicle, const std::filesystem::path& databaseFolder,
+                 bool mayReplace)
 {
     const StoreFile list = LibraryListFile(library, databaseFolder);
     const StoreFile axles = LibraryAxleFile(library, databaseFolder);
+    // Read under the lock, so a vehicle another user saved a moment ago stays.
+    const StoreWriteLock lock(std::vector<StoreFile>{list, axles});
     const std::string listBytes = StoreFileExists(list) ? ReadStoreBytes(list) : LibraryHeader(library, false);
     const std::string axleBytes = StoreFileExists(axles) ? ReadStoreBytes(axles) : LibraryHeader(library, true);
     const ParsedFile listFile = Parse(list, listBytes, HeaderLines(library), ListFields(library));
@@ -217,6 +220,9 @@ void SaveVehicle(VehicleLibrary library, const SavedVehicle& vehicle, const std:
     // An overwrite removes the vehicle from both files; axle rows left behind without
     // their list record go too, or the new rows would give some axles twice.
     const bool overwrite = AnyRemoved(listFile.records, design, matches);
+    if (overwrite && !mayReplace)
+        throw DatabaseFileError("The vehicle " + TrimBlanks(vehicle.Name) + " has just been saved by another user." +
+                                vbCrLf + "Nothing has been changed. Save again to be asked whether to overwrite it.");
     const bool strayRows = AnyRemoved(axleFile.records, false, matches);
     const std::string listText =
         overwrite ? Rewritten(listFile, Kept(listFile.records, design, matches)) : listBytes;
@@ -236,6 +242,7 @@ void DeleteVehicle(VehicleLibrary library, const std::string& name, const std::f
 {
     const StoreFile list = LibraryListFile(library, databaseFolder);
     const StoreFile axles = LibraryAxleFile(library, databaseFolder);
+    const StoreWriteLock lock(std::vector<StoreFile>{list, axles});
     const ParsedFile listFile = Parse(list, ReadStoreBytes(list), HeaderLines(library), ListFields(library));
     const auto exact = [&](const std::string& stored) { return stored == name; };
     std::vector<FileChange> changes = {

@@ -116,8 +116,12 @@ bool VehicleExists(VehicleLibrary library, const std::string& name, const std::f
 
 // Saves a vehicle: every record of a matching name is removed from both files, then the
 // vehicle's list record and axle rows are appended; one commit of both files. A file that
-// does not exist yet is created with its header.
-void SaveVehicle(VehicleLibrary library, const SavedVehicle& vehicle, const std::filesystem::path& databaseFolder = {});
+// does not exist yet is created with its header. The files are read under the folder's
+// lock; with `mayReplace` false (the user was not asked to overwrite, the vehicle being
+// new when the editor looked) a vehicle of that name found there now, saved meanwhile by
+// another user, throws DatabaseFileError and nothing is written.
+void SaveVehicle(VehicleLibrary library, const SavedVehicle& vehicle, const std::filesystem::path& databaseFolder = {},
+                 bool mayReplace = true);
 
 // Removes every record whose name is exactly `name` (case and blanks count) from both
 // files; one commit of both files. A missing axle file is left missing.

@@ -394,6 +394,52 @@ TEST_F(SavedApplications, ALoadThatCannotReadAFileLeavesTheJob)
     }
 }
 
+// A record set that lost records (a save cut short, a file edited by hand) is refused
+// whole, naming the number: loaded, it would be a different vehicle or route.
+TEST_F(SavedApplications, AnIncompleteRecordSetIsRefusedNamingTheNumber)
+{
+    ui.Answer(vbOK);
+    ASSERT_TRUE(SaveApplication());
+    SetJob("KV200");
+    gJobID.CompanyName = "Unchanged";
+    const Job before = CurrentJob();
+    struct Case {
+        const char* file;
+        int dropLine; // the line of the file taken away, from 1
+        const char* told;
+    };
+    const Case cases[] = {
+        {"kvv3.txt", 2, "kvv3.txt holds no record of its vehicle's axle 2"},
+        {"kvr2.txt", 3, "kvr2.txt holds 2 of its 3 route links"},
+        {"kvoa.txt", 1, "kvoa.txt holds no analysis options record of it"},
+        {"kvv2.txt", 1, "kvv2.txt holds no vehicle record of it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string whole = Bytes(App(c.file));
+        Text lines = Lines(App(c.file));
+        lines.erase(lines.begin() + (c.dropLine - 1));
+        WriteLines(App(c.file), lines);
+        gJobID.KVNumber = "kv106";
+        ui.Answer(vbOK);
+        EXPECT_FALSE(LoadApplication());
+        const std::string box = ui.MessageTexts().back();
+        EXPECT_NE(box.find("The saved application kv106 is incomplete in the database:"), std::string::npos) << box;
+        EXPECT_NE(box.find(c.told), std::string::npos) << box;
+        EXPECT_NE(box.find("The application has not been loaded."), std::string::npos) << box;
+        gJobID.KVNumber = "KV200";
+        EXPECT_EQ(CurrentJob(), before);
+        test::TempInstall::Write(App(c.file), whole);
+    }
+    // Both axles gone is the same refusal.
+    WriteLines(App("kvv3.txt"), {});
+    gJobID.KVNumber = "KV106";
+    ui.Answer(vbOK);
+    EXPECT_FALSE(LoadApplication());
+    EXPECT_NE(ui.MessageTexts().back().find("kvv3.txt holds no record of its vehicle's axles 1, 2"), std::string::npos)
+        << ui.MessageTexts().back();
+}
+
 TEST_F(SavedApplications, BackupAndRestoreCopyTheSevenFilesTogether)
 {
     ui.Answer(vbOK);

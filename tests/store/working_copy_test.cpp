@@ -193,6 +193,23 @@ TEST_F(WorkingCopy, AFailedWriteKeepsTheOldCopy)
     EXPECT_EQ(Snapshot(), before);
 }
 
+TEST_F(WorkingCopy, AnUnchangedJobIsNotWrittenAgain)
+{
+    ASSERT_TRUE(SaveJobToTempFiles());
+    const auto before = Snapshot();
+    // Every write would fail: saving the same job again does not write.
+    SetWriteFault([](const std::filesystem::path&) { return true; });
+    EXPECT_TRUE(SaveJobToTempFiles());
+    EXPECT_EQ(Snapshot(), before);
+    // A change to the job writes the copy again.
+    gJobOptions.ULF = 1.7;
+    ui.Answer(vbOK);
+    EXPECT_FALSE(SaveJobToTempFiles());
+    SetWriteFault(nullptr);
+    EXPECT_TRUE(SaveJobToTempFiles());
+    EXPECT_NE(Snapshot(), before);
+}
+
 TEST_F(WorkingCopy, ANewApplicationEmptiesTheJobButItsOptions)
 {
     gPlan.PlanNo = "1021";

@@ -12,7 +12,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orvex {
 
@@ -92,16 +95,39 @@ ResultWindow::ResultWindow()
 
     ownScrollBar_ = new QScrollBar(this);
     ownScrollBar_->hide();
+
+    paintLater_ = new QTimer(this);
+    paintLater_->setSingleShot(true);
+    paintLater_->setTimerType(Qt::PreciseTimer);
+    connect(paintLater_, &QTimer::timeout, this, [this] {
+        if (isVisible()) repaint();
+    });
 }
 
 void ResultWindow::CentreForm() { ::orvex::CentreForm(this); }
 
-void ResultWindow::Show() { show(); }
+void ResultWindow::Show()
+{
+    // A window that appears is painted at once, with its first diagram.
+    if (!isVisible()) {
+        sincePaint_.invalidate();
+        routeDrawn_ = false;
+    }
+    show();
+}
 
-void ResultWindow::Hide() { hide(); }
+void ResultWindow::Hide()
+{
+    paintLater_->stop();
+    pendingRoute_.reset();
+    hide();
+}
 
 void ResultWindow::Unload()
 {
+    // A diagram not drawn yet is gone with the window's picture.
+    paintLater_->stop();
+    pendingRoute_.reset();
     hide();
     for (const auto& [control, text] : designTexts_) {
         if (auto* box = qobject_cast<QGroupBox*>(control))
@@ -115,8 +141,41 @@ void ResultWindow::Unload()
 
 void ResultWindow::Refresh()
 {
+    if (isVisible() && !PaintDue()) {
+        PaintLater();
+        return;
+    }
+    // Lets a window just shown appear (and so paint) before it is painted again.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (isVisible()) repaint();
+    if (isVisible() && PaintDue()) repaint();
+}
+
+bool ResultWindow::PaintDue() const
+{
+    return !sincePaint_.isValid() || sincePaint_.elapsed() >= kPaintIntervalMs;
+}
+
+void ResultWindow::PaintLater()
+{
+    if (paintLater_->isActive()) return;
+    const qint64 waited = sincePaint_.isValid() ? sincePaint_.elapsed() : kPaintIntervalMs;
+    paintLater_->start(static_cast<int>(std::max<qint64>(0, kPaintIntervalMs - waited)));
+}
+
+bool ResultWindow::event(QEvent* event)
+{
+    // Every paint of the window's controls starts here, whoever asked for it.
+    if (event->type() == QEvent::UpdateRequest && isVisible()) {
+        if (!PaintDue()) {
+            PaintLater();
+            return true;
+        }
+        paintLater_->stop();
+        DrawPendingRoute();
+        sincePaint_.start();
+        ++paints_;
+    }
+    return QWidget::event(event);
 }
 
 void ResultWindow::ZOrder()
@@ -145,8 +204,23 @@ QScrollBar* ResultWindow::JobFormScrollBar() const
 
 void ResultWindow::DrawRoute(int firstItem)
 {
+    // The first diagram of a shown window is drawn at once (it sets the scroll bar and
+    // the menus); later ones of the same run only change the picture.
+    pendingRoute_ = firstItem;
+    if (!isVisible() || !routeDrawn_ || PaintDue())
+        DrawPendingRoute();
+    else
+        PaintLater();
+}
+
+void ResultWindow::DrawPendingRoute()
+{
+    if (!pendingRoute_) return;
+    const int firstItem = *pendingRoute_;
+    pendingRoute_.reset();
     QScrollBar* bar = JobFormScrollBar();
     ::orvex::DrawRoute(firstItem, picResult, bar ? bar : ownScrollBar_);
+    routeDrawn_ = isVisible();
 }
 
 void ResultWindow::SetMousePointer(MousePointer pointer) { ::orvex::SetMousePointer(pointer); }

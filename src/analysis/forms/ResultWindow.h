@@ -3,17 +3,28 @@
 // being checked, and the route diagram with the run's progress. A plain window without
 // a close button, application-modal while shown, so that nothing but Escape acts on the
 // program during a run; it owns the prompt and the boxes of a run.
+//
+// A run updates the window several times a structure, far faster than anybody can read
+// it. Its controls always take every text and drawing at once, but the window itself is
+// painted at most at screen rate: a paint asked for sooner is put off to the end of the
+// interval, so what is painted is always what the controls hold then, and the last
+// state is painted as soon as events are next processed (at the next structure's Escape
+// poll, or in a box's or the prompt's event loop). The route diagram, which costs more
+// to draw than all the texts, is likewise drawn for the paint that shows it.
 #pragma once
 
 #include "analysis/analysis_hooks.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <map>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
 class QScrollBar;
+class QTimer;
 
 namespace orvex {
 
@@ -58,14 +69,29 @@ public:
     QLabel* Label1 = nullptr;
     PictureBox* picResult = nullptr;
 
+    // The shortest time between two paints of the window (screen rate).
+    static constexpr int kPaintIntervalMs = 33;
+    // The paints of the window since it was made (for the run's own measurements).
+    long Paints() const { return paints_; }
+
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     QScrollBar* JobFormScrollBar() const;
+    bool PaintDue() const;
+    // Paints the window at the end of the current interval.
+    void PaintLater();
+    void DrawPendingRoute();
     std::map<QObject*, QString> designTexts_;
     QString designCaption_;
     QScrollBar* ownScrollBar_ = nullptr; // stands in while there is no job form
+    QElapsedTimer sincePaint_; // invalid until the window is first painted while shown
+    QTimer* paintLater_ = nullptr;
+    long paints_ = 0;
+    std::optional<int> pendingRoute_; // the diagram's first item, not drawn yet
+    bool routeDrawn_ = false;         // a diagram has been drawn since the window appeared
 };
 
 } // namespace orvex

@@ -6,6 +6,7 @@
 #include "platform/qt/render_png.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+
+#include <map>
 
 namespace orvex::test {
 namespace {
@@ -60,6 +63,16 @@ protected:
     }
 
     bool Arrow() const { return QApplication::overrideCursor() == nullptr; }
+
+public:
+    // The structure files and the route of one job.
+    void SetJobRoute(const std::vector<TestPlan>& plans, const std::vector<TestLink>& links)
+    {
+        WriteStructures(plans);
+        SetRoute("12", "Main road", links);
+    }
+
+protected:
 
     std::vector<std::string> Structures() const
     {
@@ -161,10 +174,11 @@ TEST_F(RunWindows, ARunToTheEndDrawsOnTheJobFormsScrollBarAndHandsTheLogOn)
     scrpic->setObjectName("scrpic");
 
     bool busy = false, modal = false, minimised = false;
-    // The window repaints (and so lets timers run) as each structure begins.
+    // Events are processed (and so timers run) as each structure begins: the second
+    // structure begins while the window names the first.
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (forms->window.lblPlanDetail->text() != "Structure No: 4083") return;
+        if (forms->window.lblPlanDetail->text() != "Structure No: 4082") return;
         poll.stop();
         busy = CurrentMousePointer() == MousePointer::Hourglass && !Arrow();
         modal = QApplication::activeModalWidget() == &forms->window;
@@ -183,6 +197,150 @@ TEST_F(RunWindows, ARunToTheEndDrawsOnTheJobFormsScrollBarAndHandsTheLogOn)
     EXPECT_FALSE(forms->window.isVisible());
     EXPECT_TRUE(main->windowState() & Qt::WindowMaximized);
     EXPECT_TRUE(Arrow());
+    EXPECT_TRUE(unexpected.empty());
+}
+
+
+// ---- How often the progress window is painted -------------------------------------------------
+
+// Passes the engine's calls on to the real progress window and keeps the texts it gave
+// each control, so that a paint can be held against them.
+class TextsGiven : public ProgressViewHooks {
+public:
+    explicit TextsGiven(ProgressViewHooks& window) : window_(window) {}
+    void CentreForm() override { window_.CentreForm(); }
+    void Show() override { window_.Show(); }
+    void Hide() override { window_.Hide(); }
+    void Unload() override
+    {
+        given.clear();
+        window_.Unload();
+    }
+    void Refresh() override { window_.Refresh(); }
+    void ZOrder() override { window_.ZOrder(); }
+    void SetCaption(const std::string& text) override { window_.SetCaption(text); }
+    void SetLabel(const std::string& control, const std::string& text) override
+    {
+        given[control] = text;
+        window_.SetLabel(control, text);
+    }
+    void DrawRoute(int firstItem) override { window_.DrawRoute(firstItem); }
+    void SetMousePointer(MousePointer pointer) override { window_.SetMousePointer(pointer); }
+
+    std::map<std::string, std::string> given;
+
+private:
+    ProgressViewHooks& window_;
+};
+
+// Watches the paints of the window's labels and frame: the text each showed and whether
+// it was the one last given.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget& window, const TextsGiven& texts) : texts_(texts)
+    {
+        for (QLabel* label : window.findChildren<QLabel*>()) label->installEventFilter(this);
+        for (QGroupBox* box : window.findChildren<QGroupBox*>()) box->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint) return false;
+        const std::string name = watched->objectName().toStdString();
+        const auto* label = qobject_cast<QLabel*>(watched);
+        const auto* box = qobject_cast<QGroupBox*>(watched);
+        const std::string shown = (label ? label->text() : box ? box->title() : QString()).toStdString();
+        painted[name] = shown;
+        if (name == "lblPlanDetail") ++structurePaints;
+        if (const auto it = texts_.given.find(name); it != texts_.given.end() && it->second != shown)
+            stale.push_back(name + " showed \"" + shown + "\" after \"" + it->second + "\" was given");
+        return false;
+    }
+
+    std::map<std::string, std::string> painted; // the text of each control's latest paint
+    std::vector<std::string> stale;
+    int structurePaints = 0;
+
+private:
+    const TextsGiven& texts_;
+};
+
+// Sixty structures that pass, in six links, then `last` (restricted when its ultimate
+// capacity is low).
+void SixtyStructuresThen(RunWindows& test, const TestPlan& last)
+{
+    std::vector<TestPlan> plans;
+    std::vector<TestLink> links;
+    for (int l = 0; l < 6; ++l) {
+        TestLink link{std::to_string(100 + l) + std::to_string(101 + l), "Link " + std::to_string(l), "L" + std::to_string(l), {}};
+        for (int k = 0; k < 10; ++k) {
+            plans.push_back({.no = std::to_string(5000 + l * 10 + k)});
+            link.plans.push_back(plans.back().no);
+        }
+        links.push_back(link);
+    }
+    plans.push_back(last);
+    links.back().plans.push_back(last.no);
+    test.SetJobRoute(plans, links);
+}
+
+TEST_F(RunWindows, TheWindowIsPaintedAtScreenRateAndAlwaysWithItsLatestTexts)
+{
+    // Sixty structures go by faster than a person reads, then the prompt stops at 4082.
+    SixtyStructuresThen(*this, {.no = "4082", .groups = {TestGroup{.ultimate = "400"}}});
+    gJobOptions.StopAtRestricted = true;
+    TextsGiven texts(forms->window);
+    RegisterProgressView(&texts);
+    PaintWatch watch(forms->window, texts);
+
+    QElapsedTimer run;
+    std::string paintedWhileAsking;
+    int paintsUpToThePrompt = 0;
+    qint64 msUpToThePrompt = 0;
+    WhenPromptShows([&](frmRestriction* prompt) {
+        msUpToThePrompt = run.elapsed();
+        paintsUpToThePrompt = watch.structurePaints;
+        // While the prompt asks, the window behind it is painted as it stands.
+        QElapsedTimer asking;
+        asking.start();
+        while (asking.elapsed() < 4 * ResultWindow::kPaintIntervalMs) QCoreApplication::processEvents();
+        paintedWhileAsking = watch.painted["lblPlanDetail"];
+        prompt->cmdQuit->click();
+    });
+    run.start();
+    engine.SolveProblem();
+    RegisterProgressView(&forms->window);
+
+    EXPECT_EQ(Structures().size(), 61u);
+    EXPECT_TRUE(watch.stale.empty()) << watch.stale.front();
+    EXPECT_EQ(paintedWhileAsking, "Structure No: 4082");
+    // Painted at all, and never more often than the screen shows (a paint as the window
+    // appears comes on top); a paint for every update would be several a structure.
+    EXPECT_GE(paintsUpToThePrompt, 1);
+    EXPECT_LE(paintsUpToThePrompt, 2 + msUpToThePrompt / ResultWindow::kPaintIntervalMs) << msUpToThePrompt << " ms";
+    EXPECT_TRUE(unexpected.empty());
+}
+
+TEST_F(RunWindows, EscapeStopsTheRunWithinOneStructure)
+{
+    SixtyStructuresThen(*this, {.no = "4083"});
+    // Escape is pressed once the window names structure 5004.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (forms->window.lblPlanDetail->text() != "Structure No: 5004") return;
+        poll.stop();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&forms->window, &press);
+        QApplication::sendEvent(&forms->window, &release);
+    });
+    poll.start(0);
+    engine.SolveProblem();
+
+    EXPECT_TRUE(engine.StopAnalysis);
+    EXPECT_EQ(Structures(), (std::vector<std::string>{R"("5000")", R"("5001")", R"("5002")", R"("5003")", R"("5004")"}));
+    EXPECT_EQ(engine.StopReason, "the Escape key was pressed at structure 5005");
+    EXPECT_EQ(results.calls, std::vector<std::string>{"Hide"});
+    EXPECT_FALSE(forms->window.isVisible());
     EXPECT_TRUE(unexpected.empty());
 }
 
