@@ -35,7 +35,7 @@ namespace {
 
 enum class Place { Centred, OnOwner, ClearOfBars };
 
-struct WindowCase {
+struct PlacedCase {
     const char* window;    // its object name
     const char* dialog;    // the name it opens under through ShowModal, or "" for a modeless window
     Place place;
@@ -74,7 +74,7 @@ protected:
         QRect frame;
         QRect owner;
     };
-    Seen Open(const WindowCase& c)
+    Seen Open(const PlacedCase& c)
     {
         Seen seen;
         const auto look = [&seen, &c] {
@@ -102,7 +102,7 @@ protected:
 
 TEST_F(WindowPlacement, EveryWindowOpensOnTheScreenCentredWhereItShouldBe)
 {
-    const WindowCase cases[] = {
+    const PlacedCase cases[] = {
         {"frmSelectKVAppn", "", Place::Centred, [](frmMain* m) { m->findChild<QAction*>("mnuLoadPreviousJob")->trigger(); }},
         {"frmSelectKVVeh", "", Place::Centred, [](frmMain* m) { m->findChild<QAction*>("mnuSelectVehicleFromDB")->trigger(); }},
         {"frmKVAExists", "", Place::Centred, [](frmMain*) { KVAExistsPrompt().Show(); }},
@@ -142,7 +142,7 @@ TEST_F(WindowPlacement, EveryWindowOpensOnTheScreenCentredWhereItShouldBe)
     ASSERT_TRUE(work);
     const int barsEnd = work->mapToGlobal(QPoint(0, 0)).y();
     ASSERT_GT(barsEnd, screen.top()); // the menu bar and tool bar lie above the working area
-    for (const WindowCase& c : cases) {
+    for (const PlacedCase& c : cases) {
         SCOPED_TRACE(c.window);
         const Seen seen = Open(c);
         ASSERT_TRUE(seen.shown);
