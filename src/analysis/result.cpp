@@ -9,6 +9,7 @@
 #include "store/factor_tables.h"
 #include "store/form_hooks.h"
 #include "store/helpers.h"
+#include "store/kv_number.h"
 #include "store/job.h"
 #include "store/settings.h"
 #include "store/structure.h"
@@ -211,7 +212,7 @@ void Result::InitialiseAnalysisRun()
 
     Form_Load();
     ProgressViewHooks& view = ProgressView();
-    view.SetLabel("frameResults", "KV " + gJobID.KVNumber);
+    view.SetLabel("frameResults", KVNumberText(gJobID.KVNumber, "KV "));
     view.SetLabel("lblVehicleName", VehicleName);
     view.SetLabel("lblKVVwidth", "Overall width = " + PlainText(OverallWidth) + " m");
     view.SetLabel("lblKVVheight", "Overall height = " + PlainText(OverallHeight) + " m");

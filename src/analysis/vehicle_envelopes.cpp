@@ -165,7 +165,9 @@ void Result::CalcDesignVehMoments()
     const std::string type = DLATypeOf(vehicle.Description);
 
     MomentEnvelope moments;
-    const std::string label = factor != 1 ? PlainText(factor) + "*" + name : name;
+    // The factor goes through the general conversion (" .9*T44"): a label that began with a
+    // digit would be taken for a KV number on the envelope page.
+    const std::string label = factor != 1 ? GeneralText(factor) + "*" + name : name;
     const SolverRun run = RunEnvelope(*this, PlanFilePath(gPlan.PlanNo, EnvelopeKind::DesignVehicle, false), label,
                                       vehicle.Description, moments);
     if (run != SolverRun::Made) {

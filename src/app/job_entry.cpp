@@ -2,6 +2,7 @@
 
 #include "platform/vb_format.h"
 #include "store/helpers.h"
+#include "store/kv_number.h"
 #include "store/routes.h"
 
 #include <algorithm>
@@ -10,8 +11,7 @@ namespace orvex {
 
 std::string EntryFormCaption(const std::string& kvNumber)
 {
-    const bool hasPrefix = UCase(kvNumber.substr(0, 2)) == "KV";
-    return std::string("Application Data Entry:  ") + (hasPrefix ? "" : "KV") + kvNumber;
+    return "Application Data Entry:  " + KVNumberText(kvNumber);
 }
 
 void ApplyVehicleRule(std::string& nameBox, std::string& descriptionBox, KVVehicle& vehicle, JobIdentification& job)

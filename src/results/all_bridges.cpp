@@ -6,6 +6,7 @@
 #include "results/report_page.h"
 #include "results/section_results.h"
 #include "store/helpers.h"
+#include "store/kv_number.h"
 #include "store/job.h"
 #include "store/routes.h"
 #include "store/settings.h"

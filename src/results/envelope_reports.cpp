@@ -7,6 +7,7 @@
 #include "results/report_page.h"
 #include "results/section_results.h"
 #include "store/helpers.h"
+#include "store/kv_number.h"
 #include "store/job.h"
 #include "store/settings.h"
 #include "store/structure.h"
@@ -519,7 +520,7 @@ void WriteFactoredPage(TextFileWriter& page, const FactoredEnvelopes& env, const
                        const std::string& directionNote)
 {
     page.WriteLine("<center><h3>" + env.planNo + ": " + env.structureName + "</h3>");
-    page.WriteLine("<h4>KV" + env.kvNumber + ": " + env.vehicleName + directionNote + "</h4>");
+    page.WriteLine("<h4>" + KVNumberText(env.kvNumber) + ": " + env.vehicleName + directionNote + "</h4>");
     page.WriteLine("<h3>(+)ve FACTORED " + checkWord + " MOMENTS</h3></center>");
     if (gJobOptions.WSF != 140) {
         page.WriteLine("<center>(Section capacities are based on a Working Overstress Factor of " +

@@ -43,9 +43,4 @@ bool WriteReportPage(const std::string& fileName, const std::string& title,
     return true;
 }
 
-std::string KVNumberText(const std::string& kvNumber)
-{
-    return UCase(kvNumber.substr(0, 2)) == "KV" ? kvNumber : "KV" + kvNumber;
-}
-
 } // namespace orvex

@@ -25,8 +25,4 @@ void WritePageFile(const std::filesystem::path& page, const std::string& title,
 bool WriteReportPage(const std::string& fileName, const std::string& title,
                      const std::function<void(TextFileWriter&)>& writeBody, const char* browserFailure = nullptr);
 
-// The KV number as the reports and the results window name the application: "KV" and
-// the number, unless the number already begins with "KV" in any letter case.
-std::string KVNumberText(const std::string& kvNumber);
-
 } // namespace orvex

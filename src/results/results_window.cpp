@@ -8,6 +8,7 @@
 #include "store/job.h"
 #include "store/envelope_files.h"
 #include "store/helpers.h"
+#include "store/kv_number.h"
 #include "store/settings.h"
 
 #include <algorithm>

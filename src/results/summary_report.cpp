@@ -11,6 +11,7 @@
 #include "results/travel_conditions.h"
 #include "store/form_hooks.h"
 #include "store/helpers.h"
+#include "store/kv_number.h"
 #include "store/job.h"
 #include "store/job_route.h"
 #include "store/routes.h"

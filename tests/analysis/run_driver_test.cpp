@@ -41,7 +41,7 @@ TEST_F(RunDriver, ForwardRunLogsEveryIncludedLinkAndStructureAndHandsTheLogOn)
     EXPECT_EQ(progress.pointers, (std::vector<MousePointer>{MousePointer::Hourglass, MousePointer::Default}));
     // Diagram: each link drawn from its first item, each structure one item further.
     EXPECT_EQ(progress.drawn, (std::vector<int>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(progress.labels["frameResults"], "KV KV0042");
+    EXPECT_EQ(progress.labels["frameResults"], "KV0042") << "the number has its KV already";
     EXPECT_EQ(progress.labels["lblDirection"], "Forward direction");
     EXPECT_EQ(progress.labels["lblStopRestrictions"], "Continue at Restrictions");
     EXPECT_EQ(progress.labels["lblLinkName"], "Main Rd 200 to 300");

@@ -71,7 +71,7 @@ TEST_F(EnvelopeTest, GirderBridgeAgainstItsDesignVehicle)
 
     const Lines design = TempLines("PN9001dv.OUT");
     ASSERT_GE(design.size(), 10u);
-    EXPECT_EQ(design[0], R"x("9001","Test Viaduct","0.8*DV1","Test axle  [DLA Type = NAASRA]  (No Impact)",2,22)x");
+    EXPECT_EQ(design[0], R"x("9001","Test Viaduct"," .8*DV1","Test axle  [DLA Type = NAASRA]  (No Impact)",2,22)x");
     EXPECT_EQ(design[9], "260,-61.58");
     EXPECT_FALSE(TempHas("PN9001lv.OUT"));
     // The working-stress envelope carries the design vehicle's capacity, negative on side 2.
@@ -122,7 +122,7 @@ TEST_F(EnvelopeTest, BoxGirderWithALegalVehicle)
     EXPECT_EQ(legal[0], R"x("9001","Test Viaduct","LV1","Legal test axle  (No Impact)",2,22)x");
     EXPECT_EQ(legal[9], "162.5,-38.49");
     EXPECT_EQ(TempLines("PN9001dv.OUT").at(0),
-              R"x("9001","Test Viaduct","0.5*DV5","Test axle  [DLA Type = AS5100]  (No Impact)",2,22)x");
+              R"x("9001","Test Viaduct"," .5*DV5","Test axle  [DLA Type = AS5100]  (No Impact)",2,22)x");
 }
 
 TEST_F(EnvelopeTest, SpansOfOneGroupTakeTheGroupsAllowance)

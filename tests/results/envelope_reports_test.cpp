@@ -301,6 +301,8 @@ TEST_F(EnvelopeReport, HeadingNamesTheVehicleByTheKindOfFile)
         {EnvelopeFileName("1234", EnvelopeKind::LegalVehicle), "HML", "HML legal vehicle", "HML: HML legal vehicle"},
         // A digit first: the label is a KV number, whatever the file.
         {EnvelopeFileName("1234", EnvelopeKind::DesignVehicle), "0.8*T44", "Truck", "KV0.8*T44: Truck"},
+        // A share of the design vehicle as the run writes it: a blank first, so never a KV number.
+        {EnvelopeFileName("1234", EnvelopeKind::DesignVehicle), " .9*T44", "T44 truck", " .9*T44 Design Vehicle: T44 truck"},
     };
     for (const Case& c : cases) {
         WriteEnvelope(c.file, "\"1234\",\"Creek Bridge\",\"" + std::string(c.label) + "\",\"" + c.description +
@@ -742,12 +744,12 @@ TEST_F(FactoredReport, CheckWordDirectionAndRemarksFromTheFileAndTheJob)
     };
     const Case cases[] = {
         {EnvelopeKind::Ultimate, false, 140, false,
-         "<h4>KVKV9: Low loader</h4>\n<h3>(+)ve FACTORED ULTIMATE MOMENTS</h3></center>\n<table "},
+         "<h4>KV9: Low loader</h4>\n<h3>(+)ve FACTORED ULTIMATE MOMENTS</h3></center>\n<table "},
         {EnvelopeKind::Ultimate, true, 150, false,
-         "<h4>KVKV9: Low loader - Reverse Direction</h4>\n<h3>(+)ve FACTORED ULTIMATE MOMENTS</h3></center>\n"
+         "<h4>KV9: Low loader - Reverse Direction</h4>\n<h3>(+)ve FACTORED ULTIMATE MOMENTS</h3></center>\n"
          "<center>(Section capacities are based on a Working Overstress Factor of  150%)</center>\n<br>\n<table "},
         {EnvelopeKind::Working, true, 137.5, true,
-         "<h4>KVKV9: Low loader - Reverse Direction</h4>\n<h3>(+)ve FACTORED SERVICEABILITY MOMENTS</h3></center>\n"
+         "<h4>KV9: Low loader - Reverse Direction</h4>\n<h3>(+)ve FACTORED SERVICEABILITY MOMENTS</h3></center>\n"
          "<center>(Section capacities are based on a Working Overstress Factor of  137.5%)</center>\n<br>\n"
          "<center>(Vehicle Reduction Factor is applied to the envelope)</center>\n<br>\n<table "},
     };
@@ -756,7 +758,7 @@ TEST_F(FactoredReport, CheckWordDirectionAndRemarksFromTheFileAndTheJob)
         gJobOptions.ApplyVehFactor = c.applyVehFactor;
         const std::string name = EnvelopeFileName("1234", c.kind, c.reverse);
         std::string content = kServiceabilityEnvelope;
-        content.replace(content.find("\"123\""), 5, "\"KV9\""); // a KV number that has its KV already
+        content.replace(content.find("\"123\""), 5, "\"KV9\""); // a KV number that has its KV already: not doubled
         WriteEnvelope(name, content);
         PrintFactoredMoment(results, name);
         const std::string page = ReadPage("FactoredMoments.html");

@@ -2,6 +2,7 @@
 #include "platform/system.h"
 #include "store/form_hooks.h"
 #include "store/helpers.h"
+#include "store/kv_number.h"
 #include "store/settings.h"
 #include "store/store_globals.h"
 #include "store/structure.h"
@@ -231,6 +232,22 @@ TEST_F(Helpers, HtmlPageFrame)
                                              "<p>body</p>\r\n"
                                              "</body>\r\n"
                                              "</html>\r\n");
+}
+
+TEST(KVNumberText, PutsThePrefixOnlyBeforeANumberWithoutKV)
+{
+    struct Case {
+        const char* number;
+        const char* prefix;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"KV1001", "KV", "KV1001"}, {"kv77", "KV", "kv77"},    {"Kv5", "KV ", "Kv5"},
+        {"1234", "KV", "KV1234"},   {"1234", "KV ", "KV 1234"}, {"", "KV", "KV"},
+        {" KV1", "KV", "KV KV1"},   {"K9", "KV ", "KV K9"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(KVNumberText(c.number, c.prefix), c.shown) << c.number << "|" << c.prefix;
+    EXPECT_EQ(KVNumberText("55"), "KV55");
 }
 
 TEST(LetterCase, CoversWindows1252Letters)
