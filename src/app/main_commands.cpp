@@ -59,14 +59,18 @@ namespace {
 
 void OpenLog(const std::string& failure)
 {
-    bool started = false;
+    std::filesystem::path log;
     try {
-        const std::filesystem::path log = FileIn(gDefaults.TempDir, "Log.dat", "TempDir");
-        started = std::filesystem::is_regular_file(log) && LaunchProgram(gDefaults.ReportEditor, log.string());
+        log = FileIn(gDefaults.TempDir, "Log.dat", "TempDir");
     } catch (const std::exception&) {
-        started = false; // no temporary-files folder: no log
+        log.clear(); // no temporary-files folder: no log
     }
-    if (!started) MsgBox(failure, vbOKOnly);
+    if (log.empty() || !std::filesystem::is_regular_file(log)) {
+        MsgBox(failure, vbOKOnly);
+        return;
+    }
+    // An editor that does not start is named, with the log's path, after the usual words.
+    OpenWithProgram(gDefaults.ReportEditor, log.string(), failure);
 }
 
 } // namespace

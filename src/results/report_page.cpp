@@ -39,7 +39,7 @@ bool WriteReportPage(const std::string& fileName, const std::string& title,
         return false;
     }
     // The page stays in the folder whether the browser starts or not.
-    if (!LaunchProgram(gDefaults.Browser, page.string()) && browserFailure) MsgBox(browserFailure, vbOKOnly);
+    OpenWithProgram(gDefaults.Browser, page.string(), browserFailure ? browserFailure : "");
     return true;
 }
 

@@ -413,8 +413,7 @@ void PrintSummaryReport(SectionResults& results)
         MsgBox("The summary report could not be kept in the Reports folder as " + MinuteCopyName(gJobID.KVNumber) +
                    ": " + why + "." + vbCrLf + "The report opens from " + page.string() + " instead.",
                vbExclamation + vbOKOnly);
-    // Whether the editor starts is not reported: the page stays in its folder.
-    LaunchProgram(gDefaults.ReportEditor, shown.string());
+    OpenWithProgram(gDefaults.ReportEditor, shown.string());
 }
 
 void PrintBlankMinute()

@@ -64,6 +64,7 @@ public:
     virtual void SetLabel(const std::string& /*text*/) {} // lblMsg
     virtual void SetBarRange(int /*minimum*/, int /*maximum*/) {} // pbMsg
     virtual void SetBarValue(int /*value*/) {}
+    virtual void SetBarVisible(bool /*visible*/) {} // a message without a bar hides it
     virtual void Refresh() {}
 };
 

@@ -121,7 +121,10 @@ void ShowHelpFile(const std::string& fileName)
     }
     int missing = 0;
     CheckFileExists(page, missing, 0);
-    if (missing != 0 || !LaunchProgram(gDefaults.Browser, page.string())) MsgBox(kFailure, vbOKOnly);
+    if (missing != 0)
+        MsgBox(kFailure, vbOKOnly);
+    else
+        OpenWithProgram(gDefaults.Browser, page.string(), kFailure);
 }
 
 void WriteHtmlHeader(const std::string& title, TextFileWriter& file)

@@ -135,7 +135,7 @@ bool WriteLinkRouteList(int mode)
         ReportStoreError(e.what());
         return false;
     }
-    LaunchProgram(gDefaults.Browser, pageFile.path.string());
+    OpenWithProgram(gDefaults.Browser, pageFile.path.string());
     CloseAllOpenFiles();
     return true;
 }

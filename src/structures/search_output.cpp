@@ -207,16 +207,16 @@ bool WriteSearchTextOrExcel(SearchResults& results, bool toSpreadsheet, const st
         const std::filesystem::path text = FileIn(gDefaults.TempDir, "SearchResults.txt", "TempDir");
         ReplaceFile(text, SearchResultsText(results, heading, criteriaMode, toSpreadsheet));
         if (!toSpreadsheet) {
-            message = "Cannot find or open file 'SearchResults.txt'";
-            if (!LaunchProgram(gDefaults.ReportEditor, text.string())) throw std::runtime_error("not started");
-            return true;
+            // An editor that does not start says so in its own box, naming the file.
+            return OpenWithProgram(gDefaults.ReportEditor, text.string(), "Cannot find or open file 'SearchResults.txt'");
         }
         message = std::string("WARNING!  EXCEL is already open.") + vbCrLf +
                   "Close the existing spreadsheet before running another EXCEL query.";
         const std::filesystem::path workbook = text.parent_path() / "SearchResults.xlsx";
         WriteXlsxFile(workbook, SearchResultsSheet(results, heading, criteriaMode));
-        if (!LaunchProgram("", workbook.string())) throw std::runtime_error("not started");
-        return true;
+        // The workbook is written: a program that cannot show it is named, not taken for a
+        // spreadsheet already open.
+        return OpenWithProgram("", workbook.string());
     } catch (const std::exception&) {
         CloseAllOpenFiles();
         MsgBox(message, vbOKOnly);
@@ -226,11 +226,13 @@ bool WriteSearchTextOrExcel(SearchResults& results, bool toSpreadsheet, const st
 
 void DisplayLastSearchReport()
 {
+    std::filesystem::path page;
     try {
-        LaunchProgram(gDefaults.Browser, FileIn(gDefaults.TempDir, "SearchResults.html", "TempDir").string());
+        page = FileIn(gDefaults.TempDir, "SearchResults.html", "TempDir");
     } catch (const std::exception&) {
-        // Ignored, as a browser that does not start is.
+        return; // no temporary-files folder: no report was ever written
     }
+    OpenWithProgram(gDefaults.Browser, page.string());
 }
 
 } // namespace orvex

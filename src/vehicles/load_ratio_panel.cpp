@@ -296,10 +296,7 @@ void LoadRatioPanelModel::ExportToExcel()
         MsgBox("ERROR!  The load ratio results could not be exported to " + workbook.string() + "." + vbCrLf + e.what());
         return;
     }
-    if (!LaunchProgram("", workbook.string())) {
-        MsgBox("WARNING!  The spreadsheet program could not be started to show " + workbook.string() + ".");
-        return;
-    }
+    if (!OpenWithProgram("", workbook.string())) return;
     mExported = true;
 }
 

@@ -96,7 +96,7 @@ bool AddEnvelope(const std::filesystem::path& databaseFolder, const std::string&
         MsgBox("ERROR!  The envelope could not be created." + std::string(vbCrLf) + e.what());
         return false;
     }
-    LaunchProgram(gDefaults.ReportEditor, EnvelopeDataPath(databaseFolder, name).string());
+    OpenWithProgram(gDefaults.ReportEditor, EnvelopeDataPath(databaseFolder, name).string());
     return true;
 }
 
@@ -107,7 +107,7 @@ void EditEnvelope(const std::filesystem::path& databaseFolder, const std::string
         return;
     }
     try {
-        LaunchProgram(gDefaults.ReportEditor, EnvelopeDataPath(databaseFolder, UCase(EntryName(entry))).string());
+        OpenWithProgram(gDefaults.ReportEditor, EnvelopeDataPath(databaseFolder, UCase(EntryName(entry))).string());
     } catch (const EnvelopeNameError& e) {
         MsgBox(std::string("ERROR!  ") + e.what());
     }

@@ -420,9 +420,7 @@ void OpenLoadRatioPages(const std::string& tempDir, const std::string& browser)
         int missing = 0;
         CheckFileExists(page, missing, 0);
         if (missing) continue;
-        if (!LaunchProgram(browser, page.string()))
-            MsgBox("WARNING!  The web browser could not be started to show " + page.string() + "." + vbCrLf +
-                   "Browser may not have been properly specified.");
+        OpenWithProgram(browser, page.string());
     }
 }
 

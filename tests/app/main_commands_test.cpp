@@ -136,7 +136,10 @@ TEST_F(MainCommands, TheLogCommandsStartTheReportEditorOnTheLogAsItIsSpelt)
     launcher.succeed = false;
     ui.Answer(vbOK);
     PrintLogFile();
-    EXPECT_EQ(ui.MessageTexts().back(), "Report Editor may not be properly specified or the Log file may not exist");
+    // The usual words, then the editor and the log by name.
+    EXPECT_EQ(ui.MessageTexts().back(),
+              LaunchFailureText("/opt/my editor/ed", Temp("log.dat").string(), launcher.failure,
+                                "Report Editor may not be properly specified or the Log file may not exist"));
 }
 
 TEST_F(MainCommands, NewKVJobGoesOnOnlyWhenTheSaveCompleted)

@@ -1,12 +1,13 @@
 // The grid's extras for the table views: typed columns and their sorts, the title click,
 // frozen columns, cell colours, display formats, the block display of column 0, the
-// stretched last column and editing in place.
+// stretched last column, widths set by dragging a title's boundary and editing in place.
 #include "platform/qt/flex_grid.h"
 #include "support/grid_clicks.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -167,6 +168,70 @@ TEST_F(GridExtras, TheLastColumnReachesTheRightEdge)
     grid.SetStretchLastCol(false);
     grid.SetColWidth(0, 60);
     EXPECT_EQ(grid.columnWidth(2), 60);
+}
+
+namespace {
+// A drag with the left button on the grid's viewport, from `from` to `to`.
+void Drag(FlexGrid& grid, QPoint from, QPoint to)
+{
+    QWidget* port = grid.viewport();
+    QMouseEvent press(QEvent::MouseButtonPress, from, port->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(port, &press);
+    const QPoint half = (from + to) / 2;
+    QMouseEvent move(QEvent::MouseMove, half, port->mapToGlobal(half), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &move);
+    QMouseEvent last(QEvent::MouseMove, to, port->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &last);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, port->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(port, &release);
+}
+} // namespace
+
+// A drag of a column's right boundary in the title row sets that column's width, and is
+// neither a title click (no sort) nor a click; elsewhere, or with the switch off, a drag
+// changes no width.
+TEST_F(GridExtras, ADragOfATitleBoundarySetsTheColumnsWidth)
+{
+    Fill({{"Name", "Value", "Tag"}, {"b", "10", "r1"}, {"a", "9", "r2"}});
+    grid.SetTitleClickSort(true);
+    std::vector<int> sorted;
+    int clicks = 0;
+    QObject::connect(&grid, &FlexGrid::TitleSorted, [&](int col) { sorted.push_back(col); });
+    QObject::connect(&grid, &FlexGrid::Click, [&] { ++clicks; });
+    const int titleY = grid.RowHeight(0) / 2;
+    const QPoint boundary0(60, titleY); // between columns 0 and 1, columns of 60 pixels
+
+    Drag(grid, boundary0, boundary0 + QPoint(40, 0)); // not switched on: a press and release on a title
+    EXPECT_EQ(grid.ColWidth(0), 60);
+    sorted.clear();
+    clicks = 0;
+
+    grid.SetUserResizeCols(true);
+    EXPECT_EQ(grid.TitleBoundaryAt(boundary0), 0);
+    EXPECT_EQ(grid.TitleBoundaryAt(QPoint(120 + 2, titleY)), 1); // within reach of column 1's
+    EXPECT_EQ(grid.TitleBoundaryAt(QPoint(90, titleY)), -1);     // the middle of a title
+    EXPECT_EQ(grid.TitleBoundaryAt(QPoint(60, grid.RowHeight(0) + 5)), -1); // a data row
+
+    Drag(grid, boundary0, boundary0 + QPoint(40, 5)); // wider, the pointer wandering a little
+    EXPECT_EQ(grid.ColWidth(0), 100);
+    EXPECT_EQ(grid.ColWidth(1), 60);
+    EXPECT_EQ(grid.ColPos(1) - grid.ColPos(0), 100);
+    Drag(grid, QPoint(160, titleY), QPoint(140, titleY)); // column 1 narrower
+    EXPECT_EQ(grid.ColWidth(1), 40);
+    Drag(grid, QPoint(100, titleY), QPoint(0, titleY)); // column 0 all but closed keeps a sliver
+    EXPECT_EQ(grid.ColWidth(0), 8);
+    Drag(grid, QPoint(8, titleY), QPoint(70, titleY)); // and can be found and widened again
+    EXPECT_EQ(grid.ColWidth(0), 70);
+    EXPECT_TRUE(sorted.empty());
+    EXPECT_EQ(clicks, 0);
+
+    Drag(grid, QPoint(70, grid.RowHeight(0) + 5), QPoint(120, grid.RowHeight(0) + 5)); // in a data row
+    EXPECT_EQ(grid.ColWidth(0), 70);
+    // A plain title click still sorts.
+    test::ClickCell(grid, 0, 2);
+    EXPECT_EQ(sorted, std::vector<int>{2});
 }
 
 TEST_F(GridExtras, EditingInPlaceIsSwitchedOnAndOff)

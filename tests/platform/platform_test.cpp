@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -100,11 +102,60 @@ TEST(Launch, ProgramSettingsAreSplitAndTheFileStaysOneArgument)
     EXPECT_EQ(recorder.launches[2], (std::vector<std::string>{"xdg-open", "/tmp/Log.dat"}));
 }
 
-TEST(Launch, RealStartReportsFailure)
+// The real launcher: a program that cannot be started, or that ends at once with a
+// failure, is not started; one that runs on, or ends well, is.
+TEST(Launch, RealStartTellsWhyAProgramDidNotShowTheFile)
 {
     SetProgramLauncher(nullptr);
-    EXPECT_TRUE(LaunchProgram("true", "ignored"));
-    EXPECT_FALSE(LaunchProgram("/nonexistent/orvex-no-such-program", "x"));
+    const struct {
+        const char* setting;
+        bool started;
+        const char* failure;
+    } cases[] = {
+        {"true", true, ""},
+        {"sh -c \"sleep 3\"", true, ""}, // still running when the launcher stops watching
+        {"false", false, "ended at once with exit status 1"},
+        {"sh -c \"exit 3\"", false, "ended at once with exit status 3"},
+        {"sh -c \"kill -TERM $$\"", false, "ended at once on signal 15"},
+        {"/nonexistent/orvex-no-such-program", false, "could not be started (No such file or directory)"},
+    };
+    for (const auto& c : cases) {
+        const LaunchResult result = LaunchProgram(c.setting, "/tmp/x.html");
+        EXPECT_EQ(result.started, c.started) << c.setting;
+        EXPECT_EQ(result.failure, c.failure) << c.setting;
+    }
+}
+
+// A browser setting naming a program that exits with status 1: the box names the program
+// and the file with its whole path.
+TEST(Launch, AFailingProgramIsNamedWithTheFileInABox)
+{
+    test::TempInstall install;
+    const std::filesystem::path browser = install.program / "my browser";
+    {
+        std::ofstream script(browser);
+        script << "#!/bin/sh\nexit 1\n";
+    }
+    std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+    const std::string page = (install.temp / "Route Report.html").string();
+    SetProgramLauncher(nullptr);
+    ScriptedUi ui;
+    ui.Answer(vbOK);
+    EXPECT_FALSE(OpenWithProgram("\"" + browser.string() + "\"", page, "Browser may not have been properly specified."));
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_EQ(ui.MessageTexts()[0], "Browser may not have been properly specified.\r\n\r\nThe program \"" +
+                                        browser.string() + "\" could not show the file\r\n" + page +
+                                        "\r\nbecause it ended at once with exit status 1.\r\n"
+                                        "The file can be opened from there by hand.");
+    // An empty setting is the desktop's default program, and is named so.
+    RecordingLauncher recorder;
+    recorder.succeed = false;
+    ui.Answer(vbOK);
+    EXPECT_FALSE(OpenWithProgram("", page));
+    EXPECT_EQ(ui.MessageTexts()[1].rfind("The program \"xdg-open\" could not show the file\r\n" + page + "\r\n", 0), 0u);
+    recorder.succeed = true;
+    EXPECT_TRUE(OpenWithProgram("", page));
+    EXPECT_EQ(ui.MessageTexts().size(), 2u);
 }
 
 TEST(System, UserNameIsTheAccountNotTheEnvironment)

@@ -471,13 +471,14 @@ TEST_F(RouteReports, AMissingTemporaryFilesFolderIsReported)
     EXPECT_TRUE(browser.launches.empty());
 }
 
-TEST_F(RouteReports, ABrowserThatDoesNotStartIsIgnored)
+TEST_F(RouteReports, ABrowserThatDoesNotStartIsNamedWithThePage)
 {
     SetJob();
     SetRoute("R12", {{"BBBCCC", "Bay Road", "Bay Rd", "R12", "", 1, true, {"2"}}});
     browser.succeed = false;
+    ui.Answer(vbOK);
     PrintReportRoute(2);
-    EXPECT_TRUE(ui.Shown().empty());
+    EXPECT_EQ(ui.MessageTexts(), (std::vector<std::string>{LaunchFailureText("firefox", Page("Route.html").string(), browser.failure)}));
     EXPECT_TRUE(std::filesystem::exists(Page("Route.html")));
 }
 

@@ -50,6 +50,7 @@ public:
     std::vector<std::string> calls;
     void Show() override { calls.push_back("Show"); }
     void Hide() override { calls.push_back("Hide"); }
+    void SetBarVisible(bool visible) override { calls.push_back(visible ? "Bar shown" : "Bar hidden"); }
 };
 
 class RecordingKVAExists : public KVAExistsHooks {

@@ -206,7 +206,8 @@ TEST_F(Helpers, HelpFailuresShowTheBrowserBox)
     ui.Answer(vbOK);
     ShowHelpFile("Index.htm"); // no help folder set
 
-    EXPECT_EQ(ui.MessageTexts(), (std::vector<std::string>{box, box, box}));
+    const std::string page = (install.program / "Help" / "Index.htm").string();
+    EXPECT_EQ(ui.MessageTexts(), (std::vector<std::string>{LaunchFailureText("xdg-open", page, launcher.failure, box), box, box}));
     EXPECT_EQ(launcher.launches.size(), 1u);
 }
 

@@ -130,9 +130,12 @@ TEST_F(LinkRouteList, AnEmptyDatabaseAndAMissingFile)
                                        "The file may not exist or it is being edited.");
     EXPECT_EQ(launcher.launches.size(), 1u);
 
-    // A browser that does not start is passed over.
+    // A browser that does not start is named with the page, which stays written.
     launcher.succeed = false;
+    ui.Answer(vbOK);
     EXPECT_TRUE(WriteLinkRouteList(1));
+    EXPECT_NE(ui.MessageTexts().back().find("could not show the file\r\n" + launcher.launches.back().back() + "\r\n"),
+              std::string::npos);
 }
 
 } // namespace

@@ -170,7 +170,9 @@ TEST_F(SearchOutputFiles, TheEditorThatDoesNotStartAndTheFileThatCannotBeWritten
     launcher.succeed = false;
     ui.Answer(vbOK);
     EXPECT_FALSE(WriteSearchTextOrExcel(r, false, "H", false));
-    EXPECT_EQ(ui.MessageTexts().back(), "Cannot find or open file 'SearchResults.txt'");
+    EXPECT_EQ(ui.MessageTexts().back().rfind("Cannot find or open file 'SearchResults.txt'\r\n", 0), 0u);
+    EXPECT_NE(ui.MessageTexts().back().find("\r\n" + (install.temp / "SearchResults.txt").string() + "\r\n"),
+              std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(install.temp / "SearchResults.txt"));
 
     launcher.succeed = true;
@@ -215,13 +217,12 @@ TEST_F(SearchOutputFiles, TheWorkbookHoldsTheRowsOfTheSpreadsheetLayout)
     EXPECT_NE(styles.find(R"(horizontal="left")"), std::string::npos);
     EXPECT_NE(styles.find(R"(horizontal="center")"), std::string::npos);
 
-    // One column: no widths; the workbook that cannot be started shows the spreadsheet message.
+    // One column: no widths; the program that cannot show the workbook is named with it.
     SearchResults numbers = Numbers(12);
     launcher.succeed = false;
     ui.Answer(vbOK);
     EXPECT_FALSE(WriteSearchTextOrExcel(numbers, true, "H", false));
-    EXPECT_EQ(ui.MessageTexts().back(), "WARNING!  EXCEL is already open.\r\n"
-                                        "Close the existing spreadsheet before running another EXCEL query.");
+    EXPECT_EQ(ui.MessageTexts().back(), LaunchFailureText("xdg-open", workbook.string(), launcher.failure));
     test::XlsxReader ones(workbook);
     EXPECT_EQ(ones.Cell("A6").text, "1");
     EXPECT_EQ(ones.Cell("J6").text, "10");

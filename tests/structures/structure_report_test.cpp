@@ -264,7 +264,8 @@ TEST_F(StructureReportTest, FailuresAreReportedAndNothingIsOpened)
     ui.Answer(vbOK);
     EXPECT_TRUE(PrintStructure());
     ASSERT_EQ(ui.MessageTexts().size(), 1u);
-    EXPECT_EQ(ui.MessageTexts()[0], "Your web Browser may not be properly specified or one or more files may be missing");
+    EXPECT_EQ(ui.MessageTexts()[0].rfind("Your web Browser may not be properly specified or one or more files may be missing\r\n", 0), 0u);
+    EXPECT_NE(ui.MessageTexts()[0].find("\r\n" + (install.temp / "Structure.html").string() + "\r\n"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(install.temp / "Structure.html"));
 
     launcher.succeed = true;

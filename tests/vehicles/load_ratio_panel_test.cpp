@@ -313,7 +313,7 @@ TEST_F(LoadRatioPanelTest, ExportWritesTheWorkbookAndOpensIt)
     launcher.succeed = false;
     ui.Answer(vbOK);
     panel.ExportToExcel();
-    EXPECT_NE(ui.Shown().back().text.find("spreadsheet program could not be started"), std::string::npos);
+    EXPECT_EQ(ui.Shown().back().text.rfind("The program \"xdg-open\" could not show the file\r\n", 0), 0u);
 }
 
 } // namespace

@@ -155,12 +155,13 @@ TEST_F(LoadRatioReports, AFailedWriteLeavesNoReportAndOpensNothing)
     EXPECT_FALSE(std::filesystem::exists(Temp("LoadRatioResults.txt")));
     EXPECT_TRUE(launcher.launches.empty());
 
-    // A browser that does not start is reported.
+    // A browser that does not start is named, with the page.
     launcher.succeed = false;
     ui.Answer(vbOK);
     CalcSimpleSpanLoadRatios(JobInput({{"P100", "1"}}));
     ASSERT_EQ(ui.Shown().size(), 2u);
-    EXPECT_NE(ui.Shown()[1].text.find("browser could not be started"), std::string::npos);
+    EXPECT_EQ(ui.Shown()[1].text.rfind("The program \"browser\" could not show the file\r\n" + Temp("VehicleRatios.html").string() + "\r\n", 0), 0u)
+        << ui.Shown()[1].text;
 }
 
 TEST_F(LoadRatioReports, AdHocRunsFillTheDialogAndWriteNothing)

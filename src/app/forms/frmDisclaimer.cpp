@@ -1,5 +1,6 @@
 #include "app/forms/frmDisclaimer.h"
 
+#include "platform/qt/dialog_style.h"
 #include "store/forms/form_utils.h"
 
 #include <QPointer>
@@ -48,6 +49,8 @@ frmDisclaimer::frmDisclaimer(QWidget* owner) : QWidget(owner)
     RichTextBox1->setObjectName("RichTextBox1");
     RichTextBox1->setReadOnly(true);
     RichTextBox1->setPlainText(QString::fromStdString(DisclaimerText()));
+    // Closed by Escape too, where no window manager draws the close box.
+    OnEscape(this, [this] { close(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(RichTextBox1);

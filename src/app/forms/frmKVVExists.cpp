@@ -3,6 +3,7 @@
 #include "app/forms/frmSelectKVVeh.h"
 #include "app/vehicle_library_list.h"
 #include "platform/qt/qt_platform.h"
+#include "store/forms/form_utils.h"
 #include "platform/ui.h"
 #include "store/helpers.h"
 #include "store/job.h"
@@ -113,6 +114,7 @@ int ShowKVVExistsPrompt(QWidget* parent)
 {
     return ShowModal("frmKVVExists", [parent] {
         frmKVVExists prompt(parent);
+        CentreForm(&prompt);
         return prompt.exec();
     });
 }

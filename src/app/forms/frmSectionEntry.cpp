@@ -6,6 +6,7 @@
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/picture_box.h"
 #include "platform/qt/qt_platform.h"
+#include "store/forms/form_utils.h"
 #include "platform/ui.h"
 #include "store/helpers.h"
 #include "vehicles/forms/frmLoadRatioPanel.h"
@@ -565,7 +566,10 @@ int frmSectionEntry::AskNewApplication()
 void frmSectionEntry::ShowChangeFactor()
 {
     auto* dialog = findChild<frmChangeFactor*>();
-    if (!dialog) dialog = new frmChangeFactor(this);
+    if (!dialog) {
+        dialog = new frmChangeFactor(this);
+        CentreForm(dialog);
+    }
     dialog->txtFactor->setText(ToQt(model_.ChangeFactorText()));
     dialog->show();
     dialog->raise();

@@ -5,6 +5,7 @@
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/window_placement.h"
 #include "platform/ui.h"
 #include "store/form_helpers.h"
 #include "store/form_hooks.h"
@@ -48,7 +49,10 @@ frmSelectKVAppn::frmSelectKVAppn(QWidget* parent) : QWidget(parent, Qt::Window)
                    Qt::CustomizeWindowHint);
     setWindowTitle(kCaption);
 
-    Label1 = new QLabel("Click on any column title to sort or re-sort data within it.", this);
+    Label1 = new QLabel("Click on any column title to sort or re-sort data within it.  Column widths can be "
+                        "changed by dragging the column dividing bar.",
+                        this);
+    Label1->setWordWrap(true);
     Label1->setObjectName("Label1");
     itGridKVApps = new FlexGrid(this);
     itGridKVApps->setObjectName("itGridKVApps");
@@ -180,6 +184,7 @@ void frmSelectKVAppn::cmdDeleteBlock_Click()
         if (!TakeBackup()) return;
     }
     auto* dialog = new frmDeleteBlockKVArecs(this);
+    CentreOnOwnerWhenShown(dialog);
     dialog->show();
 }
 
@@ -208,12 +213,14 @@ void frmSelectKVAppn::cmdLoadApplication_Click()
     }
     FileMessageHooks& message = FileMessageWindow();
     message.SetLabel("Please wait - loading data...");
+    message.SetBarVisible(false);
     message.Show();
     message.Refresh();
     const std::string previous = gJobID.KVNumber;
     gJobID.KVNumber = grid->TextMatrix(row, 0);
     if (!LoadApplication()) {
         gJobID.KVNumber = previous;
+        message.SetBarVisible(true);
         message.Hide();
         return;
     }
@@ -224,6 +231,7 @@ void frmSelectKVAppn::cmdLoadApplication_Click()
     JobEntryForm().SetButtonEnabled("txtRouteNumber", !noRouteNumber);
     DeleteTempFiles({".ENV", ".OUT", ".HTML"});
     JobEntryForm().SSTabMain_DblClick();
+    message.SetBarVisible(true);
     message.Hide();
 }
 

@@ -5,6 +5,7 @@
 #include "app/forms/frmSelectKVAppn.h"
 #include "app/forms/frmSelectKVVeh.h"
 #include "platform/qt/flex_grid.h"
+#include "store/forms/form_utils.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -13,6 +14,13 @@ namespace orvex {
 
 namespace {
 LibraryForms* gForms = nullptr;
+
+// The lists and the prompt open centred on the screen.
+template <class Window> Window* Centred(Window* window)
+{
+    CentreForm(window);
+    return window;
+}
 
 void Front(QWidget* window)
 {
@@ -37,13 +45,13 @@ bool SavedApplicationListHost::Visible() { return window_ && !window_->Unloaded(
 
 void SavedApplicationListHost::Show()
 {
-    if (!window_ || window_->Unloaded()) window_ = new frmSelectKVAppn(ExistingMainForm());
+    if (!window_ || window_->Unloaded()) window_ = Centred(new frmSelectKVAppn(ExistingMainForm()));
     Front(window_);
 }
 
 void SavedApplicationListHost::ShowForDelete()
 {
-    if (!window_ || window_->Unloaded()) window_ = new frmSelectKVAppn(ExistingMainForm());
+    if (!window_ || window_->Unloaded()) window_ = Centred(new frmSelectKVAppn(ExistingMainForm()));
     window_->itGridKVApps->SetBlockSelection(true);
     Front(window_);
 }
@@ -52,13 +60,13 @@ bool VehicleLibraryListHost::Visible() { return window_ && !window_->Unloaded() 
 
 void VehicleLibraryListHost::Show()
 {
-    if (!window_ || window_->Unloaded()) window_ = new frmSelectKVVeh(ExistingMainForm());
+    if (!window_ || window_->Unloaded()) window_ = Centred(new frmSelectKVVeh(ExistingMainForm()));
     Front(window_);
 }
 
 void VehicleLibraryListHost::ShowForDelete()
 {
-    if (!window_ || window_->Unloaded()) window_ = new frmSelectKVVeh(ExistingMainForm());
+    if (!window_ || window_->Unloaded()) window_ = Centred(new frmSelectKVVeh(ExistingMainForm()));
     window_->itGridKVVehicles->SetBlockSelection(true);
     Front(window_);
 }
@@ -67,7 +75,7 @@ void KVAExistsHost::Show()
 {
     // Each opening loads the prompt afresh for the job's number.
     if (window_) window_->close();
-    window_ = new frmKVAExists(*this, ExistingMainForm());
+    window_ = Centred(new frmKVAExists(*this, ExistingMainForm()));
     Front(window_);
 }
 

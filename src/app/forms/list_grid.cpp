@@ -15,6 +15,7 @@ void SetUpListGrid(FlexGrid* grid, const std::vector<ListColumn>& columns)
     grid->SetRowSelect(true);
     grid->SetTitleClickSort(true);
     grid->SetStretchLastCol(true);
+    grid->SetUserResizeCols(true);
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
         const ListColumn& column = columns[static_cast<size_t>(c)];
         grid->SetColType(c, column.type);

@@ -19,7 +19,8 @@ struct ListColumn {
 };
 
 // No columns, then `columns` with their types, alignments and widths (twips / 15); the
-// headings in row 0; one row only; whole rows selected; a title click sorts.
+// headings in row 0; one row only; whole rows selected; a title click sorts, a drag of a
+// title's boundary sets the column's width.
 void SetUpListGrid(FlexGrid* grid, const std::vector<ListColumn>& columns);
 
 // A button that a Return in the window does not press.

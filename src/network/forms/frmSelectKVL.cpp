@@ -62,6 +62,7 @@ frmSelectKVL::frmSelectKVL(QWidget* owner) : QDialog(owner)
     grdKVLList->SetCols(4);
     grdKVLList->SetFixedCols(0);
     grdKVLList->SetFixedRows(1);
+    grdKVLList->SetUserResizeCols(true);
     grdKVLList->setSelectionBehavior(QAbstractItemView::SelectRows);
     const auto button = [this](QPushButton*& b, const char* name, const char* caption) {
         b = new QPushButton(caption, this);

@@ -41,6 +41,7 @@ frmSelectKVR::frmSelectKVR(QWidget* owner) : QDialog(owner)
     grdKVRList->SetCols(3);
     grdKVRList->SetFixedCols(0);
     grdKVRList->SetFixedRows(1);
+    grdKVRList->SetUserResizeCols(true);
     grdKVRList->setSelectionBehavior(QAbstractItemView::SelectRows);
     const auto button = [this](QPushButton*& b, const char* name, const char* caption) {
         b = new QPushButton(caption, this);

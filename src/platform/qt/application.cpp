@@ -1,6 +1,9 @@
 #include "platform/qt/application.h"
 
+#include "platform/qt/window_placement.h"
 #include "platform/ui.h"
+
+#include <QWidget>
 
 #include <exception>
 
@@ -11,6 +14,12 @@ OrvexApplication::OrvexApplication(int& argc, char** argv) : QApplication(argc, 
 bool OrvexApplication::notify(QObject* receiver, QEvent* event)
 {
     try {
+        // Every window is placed as it is shown, at its final size, before the window
+        // system maps it.
+        if (event->type() == QEvent::Show && !event->spontaneous() && receiver->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(receiver);
+            if (widget->isWindow()) PlaceOnShow(widget);
+        }
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
         ReportUnhandledFailure(e.what());

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QLayout>
 #include <QPushButton>
+#include <QKeyEvent>
 
 #include <algorithm>
 
@@ -21,6 +22,34 @@ void NoControlBoxDialog::closeEvent(QCloseEvent* event)
     if (isVisible()) event->ignore();
     else event->accept();
 }
+
+namespace {
+// Escape that no control of the window took for itself reaches the window.
+class EscapeWatch : public QObject {
+public:
+    EscapeWatch(QWidget* window, std::function<void()> act) : QObject(window), act_(std::move(act))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parent() && event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+            static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+            act_();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> act_;
+};
+} // namespace
+
+void OnEscape(QWidget* window, std::function<void()> act) { new EscapeWatch(window, std::move(act)); }
 
 void SetBackColor(QWidget* form, const QColor& colour)
 {

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QDialog>
 
+#include <functional>
+
 namespace orvex {
 
 // A dialog without control box: no close button in its title bar, and Escape does not
@@ -23,6 +25,10 @@ protected:
     virtual void CloseBox() = 0;
     void closeEvent(QCloseEvent* event) override;
 };
+
+// Escape anywhere in `window` runs `act` (a window's Cancel, or closing a window whose
+// only other way out is the close box a window manager may not draw).
+void OnEscape(QWidget* window, std::function<void()> act);
 
 // Fills the window's background with `colour`.
 void SetBackColor(QWidget* form, const QColor& colour);

@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 
 namespace orvex {
@@ -452,8 +453,45 @@ void FlexGrid::keyboardSearch(const QString&) {}
 
 // ---- Mouse -------------------------------------------------------------------------------
 
+namespace {
+constexpr int kBoundaryReach = 3; // pixels either side of a column boundary that grab it
+constexpr int kNarrowestCol = 8;  // a column dragged narrower stays this wide, so it can be found again
+} // namespace
+
+void FlexGrid::SetUserResizeCols(bool on)
+{
+    userResizeCols_ = on;
+    resizingCol_ = -1;
+    if (on) viewport()->setMouseTracking(true);
+    viewport()->unsetCursor();
+}
+
+int FlexGrid::TitleBoundaryAt(const QPoint& pos) const
+{
+    if (fixedRows_ <= 0 || pos.y() < 0 || pos.y() >= FixedHeight()) return -1;
+    // The last boundary within reach wins, so a column dragged narrow can be widened again.
+    int found = -1;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (isColumnHidden(c)) continue;
+        const int right = columnViewportPosition(c) + columnWidth(c);
+        if (std::abs(pos.x() - right) <= kBoundaryReach) found = c;
+    }
+    return found;
+}
+
 void FlexGrid::mousePressEvent(QMouseEvent* event)
 {
+    if (userResizeCols_ && event->button() == Qt::LeftButton) {
+        const int col = TitleBoundaryAt(event->position().toPoint());
+        if (col >= 0) {
+            resizingCol_ = col;
+            resizeStartX_ = event->position().toPoint().x();
+            resizeStartWidth_ = columnWidth(col);
+            pressedOnCell_ = false;
+            event->accept();
+            return;
+        }
+    }
     const QModelIndex index = indexAt(event->position().toPoint());
     pressedOnCell_ = index.isValid();
     mouseRow_ = index.isValid() ? index.row() : -1;
@@ -466,6 +504,18 @@ void FlexGrid::mousePressEvent(QMouseEvent* event)
 
 void FlexGrid::mouseMoveEvent(QMouseEvent* event)
 {
+    if (resizingCol_ >= 0) {
+        const int width = resizeStartWidth_ + event->position().toPoint().x() - resizeStartX_;
+        SetColWidth(resizingCol_, std::max(width, kNarrowestCol));
+        event->accept();
+        return;
+    }
+    if (userResizeCols_ && event->buttons() == Qt::NoButton) {
+        if (TitleBoundaryAt(event->position().toPoint()) >= 0)
+            viewport()->setCursor(Qt::SplitHCursor);
+        else
+            viewport()->unsetCursor();
+    }
     // Dragging does not move the current cell, except to select a block of rows.
     if (event->buttons() != Qt::NoButton && !blockSelection_) return;
     QTableWidget::mouseMoveEvent(event);
@@ -473,6 +523,12 @@ void FlexGrid::mouseMoveEvent(QMouseEvent* event)
 
 void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (resizingCol_ >= 0) {
+        // The end of a drag: neither a click nor a title sort.
+        resizingCol_ = -1;
+        event->accept();
+        return;
+    }
     QTableWidget::mouseReleaseEvent(event);
     if (titleClickSort_ && pressedOnCell_ && event->button() == Qt::LeftButton && mouseRow_ >= 0 &&
         mouseRow_ < fixedRows_) {
@@ -485,6 +541,7 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    if (userResizeCols_ && TitleBoundaryAt(event->position().toPoint()) >= 0) return;
     if (indexAt(event->position().toPoint()).isValid()) emit DblClick();
 }
 

@@ -146,6 +146,15 @@ public:
     // Removes one row; the rows below move up.
     void RemoveRow(int row);
 
+    // Column widths changed by the user: a drag of a column's right boundary within the
+    // fixed rows (the titles) sets its width; the pointer shows it over a boundary. The
+    // widths a form sets stay the starting widths.
+    void SetUserResizeCols(bool on);
+    bool UserResizeCols() const { return userResizeCols_; }
+    // The column whose right boundary lies under `pos` (viewport coordinates) within the
+    // title rows, or -1.
+    int TitleBoundaryAt(const QPoint& pos) const;
+
     // Editing in place: a double click, F2 or a typed key opens an editor on a data cell.
     // Switching it off closes an open editor and keeps what it holds.
     void SetEditable(bool on);
@@ -210,6 +219,10 @@ private:
     bool titleClickSort_ = false;
     bool editable_ = false;
     bool blockSelection_ = false;
+    bool userResizeCols_ = false;
+    int resizingCol_ = -1; // the column being widened by a drag, or -1
+    int resizeStartX_ = 0;
+    int resizeStartWidth_ = 0;
     int sortCol_ = -1;
     bool sortAscending_ = true;
     std::vector<ColumnType> colType_;

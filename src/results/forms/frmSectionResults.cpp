@@ -717,11 +717,11 @@ void frmSectionResults::cmdEditMinute_Click() { PrintSummaryReport(); }
 
 namespace {
 
-// The report editor on a file of the temporary-files folder; a failure is ignored.
+// The report editor on a file of the temporary-files folder.
 void OpenInEditor(const std::string& fileName)
 {
     if (TrimBlanks(gDefaults.TempDir).empty()) return;
-    LaunchProgram(gDefaults.ReportEditor, FileIn(gDefaults.TempDir, fileName, "TempDir").string());
+    OpenWithProgram(gDefaults.ReportEditor, FileIn(gDefaults.TempDir, fileName, "TempDir").string());
 }
 
 } // namespace
@@ -741,7 +741,7 @@ void frmSectionResults::cmdViewExtraPlanLog_Click()
         MsgBox("No data has been written to this log file!", vbOKOnly);
         return;
     }
-    LaunchProgram(gDefaults.ReportEditor, mResults.mFilePath);
+    OpenWithProgram(gDefaults.ReportEditor, mResults.mFilePath);
 }
 
 void frmSectionResults::cmdPrintRestrictedBridges_Click() { PrintReportAllBridges(true); }

@@ -1,6 +1,7 @@
 #include "results/forms/frmSummaryReportProforma.h"
 
 #include "platform/qt/qt_platform.h"
+#include "store/forms/form_utils.h"
 #include "platform/ui.h"
 
 #include <QFontDatabase>
@@ -9,7 +10,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace orvex {
@@ -105,11 +105,7 @@ void RunSummaryReportProforma(QWidget* owner)
     ShowModal("frmSummaryReportProforma", [owner] {
         frmSummaryReportProforma dialog(owner);
         if (!dialog.Load()) return 0;
-        dialog.adjustSize();
-        if (const QScreen* screen = dialog.screen()) {
-            const QRect area = screen->availableGeometry();
-            dialog.move(area.center() - dialog.rect().center());
-        }
+        CentreForm(&dialog);
         return dialog.exec();
     });
 }

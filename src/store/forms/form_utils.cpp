@@ -1,10 +1,11 @@
 #include "store/forms/form_utils.h"
 
+#include "platform/qt/window_placement.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QTextEdit>
 
 namespace orvex {
@@ -33,11 +34,8 @@ void CentreForm(QWidget* form)
         }
         return;
     }
-    QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    const QSize frame = form->frameGeometry().size();
-    form->move(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+    // At the size the window has when it is shown: its layout may still change it.
+    CentreWhenShown(form);
 }
 
 } // namespace orvex

@@ -9,8 +9,8 @@ namespace orvex {
 // another kind of control or the box is empty.
 void SelectActiveText();
 
-// Centres a form: a window on its screen's working area, a child window (an MDI child)
-// within its parent.
+// Centres a form: a window on its screen's working area when it is shown (at once when it
+// is shown already), a child window (an MDI child) within its parent.
 void CentreForm(QWidget* form);
 
 } // namespace orvex

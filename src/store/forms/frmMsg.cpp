@@ -70,6 +70,9 @@ void frmMsg::SetBarRange(int minimum, int maximum) { pbMsg->setRange(minimum, ma
 
 void frmMsg::SetBarValue(int value) { pbMsg->setValue(value); }
 
+// The window keeps its size: the label stays where it was, over an empty space.
+void frmMsg::SetBarVisible(bool visible) { pbMsg->setVisible(visible); }
+
 void frmMsg::Refresh()
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

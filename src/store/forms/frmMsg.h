@@ -25,6 +25,7 @@ public:
     void SetLabel(const std::string& text) override;
     void SetBarRange(int minimum, int maximum) override;
     void SetBarValue(int value) override;
+    void SetBarVisible(bool visible) override;
     // Paints the window now and lets a window just shown appear, without taking any of
     // the user's input.
     void Refresh() override;

@@ -1,6 +1,7 @@
 #include "structures/forms/frmShearReactionCheck.h"
 
 #include "platform/qt/control_events.h"
+#include "platform/qt/dialog_style.h"
 #include "platform/qt/main_shell.h"
 #include "store/forms/form_utils.h"
 #include "store/helpers.h"
@@ -41,6 +42,7 @@ frmShearReactionCheck::frmShearReactionCheck()
     resize(7500 / 15, 5400 / 15);
 
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::hide);
+    OnEscape(this, [this] { cmdCancel->click(); });
     connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpFile(kStructureHelpPage); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
 }

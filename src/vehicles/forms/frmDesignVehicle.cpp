@@ -2,6 +2,7 @@
 
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/qt_platform.h"
+#include "store/forms/form_utils.h"
 #include "platform/ui.h"
 #include "store/structure.h"
 
@@ -89,6 +90,7 @@ void ShowDesignVehicleEditor(QWidget* parent, bool newVehicle)
     gNewDesignVehicle = newVehicle;
     ShowModal("frmDesignVehicle", [parent] {
         frmDesignVehicle editor(parent);
+        CentreForm(&editor);
         return editor.exec();
     });
 }
@@ -99,6 +101,7 @@ frmDesignVehicle* ShowDesignVehicleEditorForPicker(QWidget* parent, const std::s
     gDesignVehName = vehicleName;
     auto* editor = new frmDesignVehicle(parent);
     editor->setAttribute(Qt::WA_DeleteOnClose);
+    CentreForm(editor);
     editor->show();
     return editor;
 }

@@ -296,6 +296,11 @@ QWidget* frmSectionOptions::BuildPathsTab()
         grid->addWidget(rows[r].box, r, 1);
         if (rows[r].browse) grid->addWidget(rows[r].browse, r, 2);
     }
+    // What an empty program path means, beside the two boxes it is about.
+    QLabel* emptyProgram = Text(tab, "Browser path and Editor path may be left empty: reports, help pages and text "
+                                     "files then open in the desktop's default program for their type (xdg-open).");
+    emptyProgram->setObjectName("lblEmptyProgramPaths");
+    grid->addWidget(emptyProgram, 6, 1, 1, 2);
     const auto folder = [this](QLineEdit* box) {
         const std::string path = PickFolder(this, "Navigate to the required directory");
         if (!Trim(path).empty()) box->setText(ToQt(path));

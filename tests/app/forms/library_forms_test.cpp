@@ -166,6 +166,12 @@ TEST_F(LibraryFormsTest, ReadLoadsTheSelectedApplicationAndClosesTheList)
     list->itGridKVApps->SetRow(3); // KV103
     list->cmdLoadApplication_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // "Please wait - loading data..." shows without a progress bar, which is back for the
+    // next message once the window has gone.
+    const Text& message = messageWindow.calls;
+    ASSERT_GE(message.size(), 4u);
+    EXPECT_EQ(Text(message.begin(), message.begin() + 2), (Text{"Bar hidden", "Show"}));
+    EXPECT_EQ(Text(message.end() - 2, message.end()), (Text{"Bar shown", "Hide"}));
     EXPECT_FALSE(forms->applications.Window());
     EXPECT_EQ(gJobID.KVNumber, "KV103");
     EXPECT_EQ(gRouteHeader.RouteNumber, "NA");

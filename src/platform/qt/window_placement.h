@@ -1,0 +1,25 @@
+// Where the program's windows appear. Qt shows a window that is not a dialog wherever the
+// window system puts it (the screen's corner without a window manager, over the main
+// window's title and menu bar with one) and centres a dialog over its owner at the size it
+// has when shown; a window centred before its layout settled ends up off centre. Here:
+// - CentreWhenShown: the window is centred on its screen's working area when it is next
+//   shown, at its final size, or at once when it is shown already;
+// - CentreOnOwnerWhenShown: likewise over the window it belongs to;
+// - a window that nobody placed opens centred over the main window's working area, below
+//   its menu bar and tool bars (centred on the screen when there is no main window);
+// - every window opens wholly on its screen, as far as its size allows.
+// The application runs PlaceOnShow for every window it shows (OrvexApplication::notify).
+#pragma once
+
+class QWidget;
+
+namespace orvex {
+
+void CentreWhenShown(QWidget* window);
+void CentreOnOwnerWhenShown(QWidget* window);
+
+// Places a top-level window that is about to be shown (its Show event, before the window
+// system maps it): the rules above.
+void PlaceOnShow(QWidget* window);
+
+} // namespace orvex
