@@ -105,8 +105,10 @@ TEST_F(RelativeFolders, StructureListSearchAndTableView)
     EXPECT_EQ(StructureTableFile(layout), Program("Database/VAZ1.txt"));
     const StructureTableRead read = ReadStructureTable(layout, StructureTableFile(layout));
     ASSERT_TRUE(read.complete) << read.error;
-    EXPECT_EQ(read.rows.size(), list.numbers.size());
-    SaveStructureTable(layout, read, read.rows);
+    EXPECT_EQ(read.table.Rows(), list.numbers.size());
+    std::vector<TableRow> rows;
+    for (size_t r = 0; r < read.table.Rows(); ++r) rows.push_back(read.table.RowTexts(r));
+    SaveStructureTable(layout, read, rows);
     EXPECT_TRUE(std::filesystem::exists(Program(std::string("Database/") + layout.backupName)));
 
     LoadPlanFromDatabase(list.numbers.front());
