@@ -3,6 +3,7 @@
 // checks, the solver in the same process), the log read back, and the minute written.
 
 #include "analysis/run_fixture.h"
+#include "platform/system.h"
 #include "results/section_results.h"
 #include "results/summary_report.h"
 #include "store/saved_applications.h"
@@ -65,6 +66,7 @@ const ResultRecord* Find(const std::vector<ResultRecord>& records, const std::st
 TEST_F(DemoApplicationRun, SavedApplicationIsAnalysedBothWaysAndItsMinuteWritten)
 {
     LetTheRunGoOn answers;
+    RecordingLauncher editor; // the minute opens in the report editor: nothing is started
     gJobID.KVNumber = "KV999";
     ASSERT_TRUE(LoadApplication());
     ASSERT_GT(gCurrentKVV.NumberOfAxles, 0);

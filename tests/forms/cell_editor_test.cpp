@@ -315,6 +315,7 @@ TEST(FormUtils, CentreFormCentresAWindowOnItsScreenAndAChildInItsParent)
     QWidget window;
     window.resize(300, 200);
     CentreForm(&window);
+    window.show(); // centred as it is shown
     const QRect screen = window.screen()->availableGeometry();
     EXPECT_LE(std::abs(window.frameGeometry().center().x() - screen.center().x()), 1);
     EXPECT_LE(std::abs(window.frameGeometry().center().y() - screen.center().y()), 1);

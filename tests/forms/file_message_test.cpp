@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace orvex {
 namespace {
 
@@ -82,7 +84,8 @@ TEST_F(FileMessage, ShowsTheProgressOfAStructureLoadAndGoes)
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.pbMsg->value(), 4);
     // At the centre of its owner.
-    EXPECT_EQ(window.geometry().center().x() / 10, owner.frameGeometry().center().x() / 10);
+    EXPECT_LE(std::abs(window.frameGeometry().center().x() - owner.frameGeometry().center().x()), 2)
+        << window.frameGeometry().center().x() << " " << owner.frameGeometry().center().x();
 }
 
 TEST_F(FileMessage, AFailedLoadHidesTheWindowBeforeItsBox)

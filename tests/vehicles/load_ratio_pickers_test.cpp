@@ -71,10 +71,13 @@ TEST_F(LoadRatioPickers, EnvelopesAreAddedEditedAndDeletedWithRights)
     EXPECT_EQ(ui.Shown()[0].text, "WARNING!  You must specify a file name.");
     EXPECT_EQ(ReadAllLines(Db("Design Vehicle Envelopes.txt")).size(), 3u);
 
-    // An editor that does not start is ignored.
+    // An editor that does not start is named with the envelope's file.
     launcher.succeed = false;
+    ui.Answer(vbOK);
     EditEnvelope(install.database, "T44 - x");
     EXPECT_EQ(launcher.launches.back()[1], Db("Design Vehicle Envelopes-T44.txt").string());
+    EXPECT_NE(ui.Shown().back().text.find("\r\n" + Db("Design Vehicle Envelopes-T44.txt").string() + "\r\n"),
+              std::string::npos);
 
     // Delete asks; No keeps it; Yes deletes T44 and leaves T44A.
     ui.Answer(vbNo);
