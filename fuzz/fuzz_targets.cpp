@@ -486,7 +486,8 @@ void TableView(const std::string& input)
         const StructureTableLayout& layout = StructureTable(table);
         const StructureTableRead read = ReadStructureTable(layout, StructureTableFile(layout));
         std::vector<std::string> numbers;
-        for (const TableRow& row : read.rows) {
+        for (size_t r = 0; r < read.table.Rows(); ++r) {
+            const TableRow row = read.table.RowTexts(r);
             if (!row.empty()) numbers.push_back(row[0]);
             TableRecord(layout, row, read.leadingZeros);
         }

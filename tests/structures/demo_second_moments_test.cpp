@@ -38,6 +38,13 @@ protected:
     ScriptedUi ui;
 };
 
+std::vector<TableRow> RowsOf(const StructureTableRead& read)
+{
+    std::vector<TableRow> rows;
+    for (size_t r = 0; r < read.table.Rows(); ++r) rows.push_back(read.table.RowTexts(r));
+    return rows;
+}
+
 // Continuous girders of 6 to 32 m spans: T-beams and slabs of some 10^10 to 10^11 mm4, the
 // box girder of the gorge bridge up to about 1.4 x 10^12 mm4; 0 leaves a section to the
 // loader's stand-in value.
@@ -45,9 +52,9 @@ TEST_F(DemoSecondMoments, ArePlausibleForTheirGirdersAndShownIn10To6Mm4)
 {
     const StructureTableRead table = ReadStructureTable(StructureTable(4), kDemoDatabase / "VAZ4.txt");
     ASSERT_TRUE(table.complete) << table.error;
-    ASSERT_FALSE(table.rows.empty());
+    ASSERT_FALSE(RowsOf(table).empty());
     int zeros = 0;
-    for (const TableRow& row : table.rows) {
+    for (const TableRow& row : RowsOf(table)) {
         const double shown = Val(row[kIxColumn]); // 10^6 mm4
         if (shown == 0) {
             ++zeros;
@@ -56,7 +63,7 @@ TEST_F(DemoSecondMoments, ArePlausibleForTheirGirdersAndShownIn10To6Mm4)
         EXPECT_GE(shown, 1.0e4) << row[0] << " group " << row[1] << " section " << row[3];
         EXPECT_LE(shown, 1.5e6) << row[0] << " group " << row[1] << " section " << row[3];
     }
-    EXPECT_LT(zeros, static_cast<int>(table.rows.size()) / 4);
+    EXPECT_LT(zeros, static_cast<int>(RowsOf(table).size()) / 4);
 }
 
 // The bypass bridge's two 24 m spans: 4.2 x 10^10 mm4 at every tenth point, read as 42000
@@ -67,7 +74,7 @@ TEST_F(DemoSecondMoments, TheLoaderAndTheTableViewReadTheSameNumbers)
     const StructureTableRead table = ReadStructureTable(StructureTable(4), kDemoDatabase / "VAZ4.txt");
     ASSERT_TRUE(table.complete) << table.error;
     std::map<std::string, std::map<std::tuple<int, int, int>, double>> shown;
-    for (const TableRow& row : table.rows)
+    for (const TableRow& row : RowsOf(table))
         shown[row[0]][{static_cast<int>(Val(row[1])), static_cast<int>(Val(row[3])), static_cast<int>(Val(row[2]))}] =
             Val(row[kIxColumn]);
 

@@ -506,7 +506,11 @@ void FlexGrid::mouseMoveEvent(QMouseEvent* event)
 {
     if (resizingCol_ >= 0) {
         const int width = resizeStartWidth_ + event->position().toPoint().x() - resizeStartX_;
-        SetColWidth(resizingCol_, std::max(width, kNarrowestCol));
+        // The user's width is taken as it is: a column may be dragged narrower than its title.
+        const int shown = std::max(width, kNarrowestCol);
+        colWidth_[static_cast<size_t>(resizingCol_)] = shown;
+        setColumnWidth(resizingCol_, shown);
+        UpdateScrollBars();
         event->accept();
         return;
     }

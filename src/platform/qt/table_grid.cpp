@@ -213,6 +213,8 @@ void TableGrid::SetTextMatrix(int row, int col, const std::string& text)
     if (row == 0) {
         titles_[static_cast<size_t>(col)] = text;
         emit model_->headerDataChanged(Qt::Horizontal, col, col);
+        const int width = colWidth_[static_cast<size_t>(col)];
+        if (width > 0 && TitleWidth(col) > width) SetColWidth(col, width);
         return;
     }
     model_->table.SetText(static_cast<size_t>(row - 1), static_cast<size_t>(col), text);
@@ -257,11 +259,23 @@ void TableGrid::SetColWidth(int col, int width)
     width = std::max(width, 0);
     for (int c = 0; c < Cols(); ++c) {
         if (col >= 0 && c != col) continue;
-        colWidth_[static_cast<size_t>(c)] = width;
-        if (!isColumnHidden(c)) SetSectionWidth(c, width);
+        // The width given is the least: a column shows its whole title.
+        const int shown = width > 0 ? std::max(width, TitleWidth(c)) : 0;
+        colWidth_[static_cast<size_t>(c)] = shown;
+        if (!isColumnHidden(c)) SetSectionWidth(c, shown);
     }
     StretchLastCol();
     UpdateColumnBar();
+}
+
+int TableGrid::TitleWidth(int col) const
+{
+    const QString text = ToQt(titles_[static_cast<size_t>(col)]);
+    if (text.trimmed().isEmpty()) return 0;
+    const QHeaderView* header = horizontalHeader();
+    int widest = 0;
+    for (const QString& line : text.split('\n')) widest = std::max(widest, header->fontMetrics().horizontalAdvance(line));
+    return widest + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
 }
 
 void TableGrid::SetSectionWidth(int col, int width)
