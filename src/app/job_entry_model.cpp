@@ -336,6 +336,14 @@ void JobEntryModel::UpdateDisplay()
 void JobEntryModel::ReadFromDisplay()
 {
     Changing([&] {
+        if (ReadDisplayIntoRecords()) SaveJobToTempFiles();
+    });
+}
+
+bool JobEntryModel::ReadDisplayIntoRecords()
+{
+    bool writesCopy = false;
+    Changing([&] {
         gJobID.CompanyName = c_.Text("txtCompanyName");
 
         std::string name = c_.Text("txtKVVName"), description = c_.Text("txtKVVDescription");
@@ -374,9 +382,9 @@ void JobEntryModel::ReadFromDisplay()
         gJobOptions.DFAxleWidth = Val(c_.Text("txtDFAxleWidth"));
         gJobOptions.MaxTyres = TyreCountFromBox(c_.Text("txtDFNumbTyres"));
 
-        if ((!gJobID.KVVDescription.empty() || !gJobID.RouteDescription.empty()) && !gStdRouteMode)
-            SaveJobToTempFiles();
+        writesCopy = (!gJobID.KVVDescription.empty() || !gJobID.RouteDescription.empty()) && !gStdRouteMode;
     });
+    return writesCopy;
 }
 
 // ---- Tab changes and the mandatory data ---------------------------------------------------------
@@ -493,7 +501,13 @@ void JobEntryModel::HelpClicked(const std::string& buttonName)
 void JobEntryModel::cmdAnalysePrintSolve_Click()
 {
     Changing([&] {
-        ReadFromDisplay();
+        // The read of the form writes the working copy, and the copy is written again below
+        // with today's date: each write is seven files flushed to the disk. Unless the route
+        // description question comes in between, nothing can happen between the two writes,
+        // so only the second is made; while the question waits (and after a Cancel) the copy
+        // holds the form as read.
+        if (ReadDisplayIntoRecords() && RouteDescriptionsDiffer(gJobID.RouteDescription, gRouteHeader.RouteName))
+            SaveJobToTempFiles();
         gShowSelectedSection = false;
         gJobID.JobIDDate = TodayDateText();
         SetDirection(c_.direction, gJobOptions);

@@ -173,6 +173,8 @@ private:
     template <class Body>
     void Changing(Body body);
     void TabChangeRefresh();
+    // The form into the records; true when the read is one that writes the working copy.
+    bool ReadDisplayIntoRecords();
     void ClearApplicationFields();
     void LoadVehicleData();
     // The Vehicle tab's sizes, totals and grid as shown, for reading into the vehicle.

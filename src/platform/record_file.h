@@ -98,6 +98,8 @@ public:
     bool TruthOf(const Field& field) const;
 
     int Line() const { return line_; }
+    // The byte the next read starts at.
+    size_t Position() const { return pos_; }
     const std::filesystem::path& File() const { return file_; }
     [[noreturn]] void Fail(int line, const std::string& problem) const;
 

@@ -106,7 +106,8 @@ public:
     {
         if (table_) {
             belongs = true;
-            return table_->records[(*matches_)[next_++]];
+            current_ = table_->Record((*matches_)[next_++]);
+            return current_;
         }
         current_ = reader_->ReadRecord(file_.fields);
         ++read_;

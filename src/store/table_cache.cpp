@@ -21,22 +21,44 @@ std::shared_ptr<const ParsedTable> TableCache::Get(const std::filesystem::path& 
     if (found != entries_.end() && found->second.stamp == stamp && found->second.fieldCount == fieldCount &&
         found->second.skipFirstLine == skipFirstLine)
         return found->second.table->complete ? found->second.table : nullptr;
+    // The copy read before is let go first: a changed file is never held twice.
+    if (found != entries_.end()) entries_.erase(found);
 
     auto table = std::make_shared<ParsedTable>();
+    table->fieldCount = fieldCount;
     RecordReader reader(file);
     try {
         if (skipFirstLine && !reader.AtEndStrict()) reader.ReadLine();
+        std::vector<FieldSpan> spans;
         while (!reader.AtEnd()) {
-            table->records.push_back(reader.ReadRecord(fieldCount));
-            table->byKey[StructureKey(table->records.back().front().text)].push_back(table->records.size() - 1);
+            ParsedTable::Extent extent{reader.Position(), 0, reader.Line()};
+            reader.ReadRecordSpans(fieldCount, spans);
+            extent.end = reader.Position();
+            table->records.push_back(extent);
+            const FieldSpan& key = spans.front();
+            table->byKey[StructureKey(reader.Content().substr(key.offset, key.length))].push_back(
+                table->records.size() - 1);
         }
         table->complete = true;
+        table->text = reader.ReleaseContent();
+        table->records.shrink_to_fit();
     } catch (const RecordError&) {
-        table->records.clear();
-        table->byKey.clear();
+        table->records = {};
+        table->byKey = {};
     }
     entries_[file.string()] = Entry{stamp, fieldCount, skipFirstLine, table};
     return table->complete ? std::shared_ptr<const ParsedTable>(table) : nullptr;
+}
+
+std::vector<Field> ParsedTable::Record(size_t index) const
+{
+    // The record read again on its own bytes splits exactly as it did in the whole file:
+    // its extent runs from where the read of it began to past the delimiter of its last field.
+    const Extent& extent = records.at(index);
+    RecordReader reader(text.substr(extent.begin, extent.end - extent.begin), {});
+    std::vector<Field> fields = reader.ReadRecord(fieldCount);
+    for (Field& field : fields) field.line += extent.line - 1;
+    return fields;
 }
 
 bool TableCache::Current(const std::filesystem::path& file) const

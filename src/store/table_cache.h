@@ -14,12 +14,24 @@
 
 namespace orvex {
 
-// The records of one file, read with a fixed number of fields per record.
+// The records of one file, read with a fixed number of fields per record. The file's
+// text is kept with where each record stands in it, and a record is split into its
+// fields when it is asked for: a database of many thousands of structures is held in
+// little more than its size.
 struct ParsedTable {
-    std::vector<std::vector<Field>> records;
+    std::string text;
+    struct Extent {
+        size_t begin = 0, end = 0; // the record's bytes in `text`
+        int line = 0;              // the line the read of the record starts on
+    };
+    std::vector<Extent> records;
+    size_t fieldCount = 0;
     // Record indices by key (the first field, trimmed and upper-cased), in file order.
     std::unordered_map<std::string, std::vector<size_t>> byKey;
     bool complete = false; // every record parsed; false: the file holds one the parser cannot read
+
+    // The fields of record `index`, as the read of the whole file gave them.
+    std::vector<Field> Record(size_t index) const;
 };
 
 std::string StructureKey(const std::string& number);

@@ -3,6 +3,7 @@
 // window's menus, the results window and the form's own window.
 #include "analysis/analysis_hooks.h"
 #include "app/job_entry_model.h"
+#include "platform/atomic_file.h"
 #include "platform/system.h"
 #include "store/database_fixture.h"
 #include "store/saved_applications.h"
@@ -286,11 +287,21 @@ TEST_F(JobForm, BeginTheAnalysisAsksAboutTheRouteThenWritesTheCopyThenRefusesWit
     model.SetText("txtKVRouteName", " MAIN ROAD ");
     model.SetAxleGrid({AxleGridHeadings()});
     fs::remove(Temp("kva1.txt"));
-    // Case and outer blanks do not count: no question.
+    model.SetText("txtJobIDDate", "01/01/2001");
+    // Case and outer blanks do not count: no question, and the copy is written once, with
+    // today's date (the read's own write would only be overwritten at once).
+    int copyWrites = 0;
+    SetFileStepFault([&](FileStep step, const fs::path& file) {
+        if (step == FileStep::Create && file == Temp("kva1.txt")) ++copyWrites;
+        return false;
+    });
     ui.Answer(vbOK);
     model.cmdAnalysePrintSolve_Click();
+    SetFileStepFault(nullptr);
     EXPECT_EQ(ui.MessageTexts(), (Text{"WARNING! Essential route or vehicle data is either missing or incorrect."}));
-    EXPECT_TRUE(fs::exists(Temp("kva1.txt")));
+    EXPECT_EQ(copyWrites, 1);
+    ASSERT_TRUE(fs::exists(Temp("kva1.txt")));
+    EXPECT_NE(ReadWholeFile(Temp("kva1.txt")).find(TodayDateText()), std::string::npos);
     EXPECT_TRUE(menus.enabled.empty() || !menus.enabled["mnuPrintLogFile"]);
     EXPECT_TRUE(results.calls.empty());
 
@@ -309,8 +320,11 @@ TEST_F(JobForm, BeginTheAnalysisAsksAboutTheRouteThenWritesTheCopyThenRefusesWit
     EXPECT_EQ(ui.Shown()[0].style, vbYesNoCancel | vbExclamation);
     EXPECT_EQ(gJobID.JobIDDate, TodayDateText());
     EXPECT_FALSE(gJobOptions.ForwardPass);
-    // The read wrote the working copy (the job has descriptions); nothing after it did.
-    EXPECT_TRUE(fs::exists(Temp("kva1.txt")));
+    // The read wrote the working copy (the job has descriptions), with the form's date;
+    // nothing after it did.
+    ASSERT_TRUE(fs::exists(Temp("kva1.txt")));
+    EXPECT_NE(ReadWholeFile(Temp("kva1.txt")).find("01/01/2001"), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(Temp("kva1.txt")).find(TodayDateText()), std::string::npos);
 
     // No: the description takes the route name, on both tabs.
     ui.Clear();

@@ -384,6 +384,58 @@ TEST_F(StructureDb, ADeleteStoppedAtAnyStepOfAnyFileChangesNothingAndNamesTheFil
     EXPECT_EQ(File("VAZ6-DF.txt"), "Plan No, Axle width, Tyres, DF1, DF2, DF3\r\n" + Quoted({files["VAZ6-DF.txt"][2]}));
 }
 
+// The cache keeps the file's text and splits a record when it is asked for: every record
+// must come out as a read of the whole file from its top gives it, lines included, however
+// the fields are quoted, padded or broken over lines.
+TEST(TableCache, RecordsSplitAsAReadOfTheWholeFile)
+{
+    test::TempInstall install;
+    const std::filesystem::path file = install.database / "awkward.txt";
+    const std::string text = "Title line, not a record\r\n"                   // line 1, skipped
+                             "\"a1\",  \"two\r\nlines\",3\r\n"                // lines 2-3
+                             "b2 ,\"lone\nfeed\" junk ,\"lone\rcr\"\n"          // lines 4-6
+                             "\r\n"                                            // line 7: an empty field
+                             "\"c3\",\t x\t\r\n"                                // line 8
+                             "A1,\"last\",no line break";                      // line 9
+    test::TempInstall::Write(file, text);
+
+    TableCache cache;
+    const std::shared_ptr<const ParsedTable> table = cache.Get(file, 3, true);
+    ASSERT_TRUE(table);
+
+    RecordReader whole(file);
+    whole.ReadLine();
+    std::vector<std::vector<Field>> expected;
+    while (!whole.AtEnd()) expected.push_back(whole.ReadRecord(3));
+    ASSERT_EQ(table->records.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        for (int pass = 0; pass < 2; ++pass) { // asked for twice, the same each time
+            const std::vector<Field> record = table->Record(i);
+            ASSERT_EQ(record.size(), 3u);
+            for (size_t f = 0; f < 3; ++f) {
+                EXPECT_EQ(record[f].text, expected[i][f].text) << i << "," << f;
+                EXPECT_EQ(record[f].quoted, expected[i][f].quoted) << i << "," << f;
+                EXPECT_EQ(record[f].line, expected[i][f].line) << i << "," << f;
+            }
+        }
+    // The lines counted by hand from the text above.
+    EXPECT_EQ(table->Record(0)[1].text, "two\r\nlines");
+    EXPECT_EQ(table->Record(0)[2].line, 3);
+    EXPECT_EQ(table->Record(1)[2].line, 5);
+    EXPECT_EQ(table->Record(2)[0].line, 7);
+    EXPECT_EQ(table->Record(3)[0].text, "A1");
+    EXPECT_EQ(table->Record(2)[2].text, "x");
+    EXPECT_EQ(table->Record(3)[2].text, "no line break");
+    EXPECT_EQ(table->Record(3)[2].line, 9);
+    // Keys are trimmed and in capitals, in file order.
+    EXPECT_EQ(table->byKey.at("A1"), (std::vector<size_t>{0, 3}));
+    EXPECT_EQ(table->byKey.at("B2"), (std::vector<size_t>{1}));
+
+    // A file that ends inside a record is not held as parsed.
+    test::TempInstall::Write(file, text + ",\"cut");
+    EXPECT_FALSE(cache.Get(file, 3, true));
+}
+
 TEST(DemoDatabase, EveryStructureLoads)
 {
     test::TempInstall install;

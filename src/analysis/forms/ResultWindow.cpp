@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -79,6 +80,9 @@ ResultWindow::ResultWindow()
     columns->addWidget(frameResults, 1);
     columns->addWidget(picResult);
     auto* layout = new QVBoxLayout(this);
+    // The window's size is fixed: its layout need not work out a minimum size for it each
+    // time a label's text changes (several times a structure during a run).
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addLayout(columns, 1);
     label(Label1, "Label1", layout);
     Label1->setText("Press ESC to terminate the analysis  (please wait after you do!)");
@@ -164,12 +168,25 @@ void ResultWindow::PaintLater()
 
 bool ResultWindow::event(QEvent* event)
 {
-    // Every paint of the window's controls starts here, whoever asked for it.
+    // Every paint of the window's controls asked for by the program starts here, whoever
+    // asked for it.
     if (event->type() == QEvent::UpdateRequest && isVisible()) {
         if (!PaintDue()) {
             PaintLater();
             return true;
         }
+        paintLater_->stop();
+        DrawPendingRoute();
+        sincePaint_.start();
+        ++paints_;
+        updating_ = true;
+        const bool done = QWidget::event(event);
+        updating_ = false;
+        return done;
+    }
+    // A paint the window system asks for (the window appearing, uncovered) is a paint too:
+    // the refresh that follows the window's appearance does not paint it a second time.
+    if (event->type() == QEvent::Paint && !updating_ && isVisible()) {
         paintLater_->stop();
         DrawPendingRoute();
         sincePaint_.start();
@@ -180,6 +197,9 @@ bool ResultWindow::event(QEvent* event)
 
 void ResultWindow::ZOrder()
 {
+    // Asked for at every structure: a window that is already the active one is in front,
+    // and raising it again would only load the window system.
+    if (isActiveWindow()) return;
     raise();
     activateWindow();
 }
@@ -226,5 +246,18 @@ void ResultWindow::DrawPendingRoute()
 void ResultWindow::SetMousePointer(MousePointer pointer) { ::orvex::SetMousePointer(pointer); }
 
 void ResultWindow::closeEvent(QCloseEvent* event) { event->ignore(); }
+
+void ResultWindow::showEvent(QShowEvent* event)
+{
+    // The window's size is fixed, and each label one line across its frame: the place the
+    // first layout gives a label holds for every text. Kept there, a label whose text
+    // changes (several do at every structure of a run) is repainted without laying the
+    // whole window out again.
+    if (!labelsFixed_) {
+        for (QLabel* l : findChildren<QLabel*>()) l->setFixedSize(l->size());
+        labelsFixed_ = true;
+    }
+    QWidget::showEvent(event);
+}
 
 } // namespace orvex

@@ -77,6 +77,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QScrollBar* JobFormScrollBar() const;
@@ -90,6 +91,8 @@ private:
     QElapsedTimer sincePaint_; // invalid until the window is first painted while shown
     QTimer* paintLater_ = nullptr;
     long paints_ = 0;
+    bool labelsFixed_ = false; // each label keeps the place the window's first layout gave it
+    bool updating_ = false; // a paint asked for by an update request is under way
     std::optional<int> pendingRoute_; // the diagram's first item, not drawn yet
     bool routeDrawn_ = false;         // a diagram has been drawn since the window appeared
 };

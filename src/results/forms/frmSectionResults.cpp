@@ -624,7 +624,9 @@ void frmSectionResults::Apply(const ReviewView& view)
         // The picture is drawn after the restriction labels and before the structure panel.
         if (std::string(e.name) == "lblRecRestriction" && view.graphic) Graphic->Apply(*view.graphic);
     }
-    repaint();
+    // Painted as soon as the program waits for the user again: a run's end, which shows a
+    // result twice and refreshes the window between, paints it once, with the last result.
+    update();
 }
 
 void frmSectionResults::UpdateNavigationButtons()

@@ -105,6 +105,8 @@ void ResultsWindowHost::ZOrder()
     Shell()->FrontForm(kName);
 }
 
-void ResultsWindowHost::Refresh() { Window()->repaint(); }
+// Nothing long follows a refresh of this window, so it is painted when the program next
+// waits for the user, once for all the changes made meanwhile.
+void ResultsWindowHost::Refresh() { Window()->update(); }
 
 } // namespace orvex

@@ -304,6 +304,15 @@ TEST_F(RunWindows, TheWindowIsPaintedAtScreenRateAndAlwaysWithItsLatestTexts)
         asking.start();
         while (asking.elapsed() < 4 * ResultWindow::kPaintIntervalMs) QCoreApplication::processEvents();
         paintedWhileAsking = watch.painted["lblPlanDetail"];
+        // Each label keeps one line across its frame whatever text a structure gives it.
+        for (QLabel* label : forms->window.findChildren<QLabel*>()) {
+            if (!label->isVisible()) continue;
+            const QFontMetrics metrics(label->font());
+            EXPECT_GE(label->contentsRect().height(), metrics.height()) << label->objectName().toStdString();
+            EXPECT_LE(metrics.horizontalAdvance(label->text()), label->contentsRect().width())
+                << label->objectName().toStdString() << ": " << label->text().toStdString();
+        }
+        RenderToPng(&forms->window, "run-progress-at-the-prompt");
         prompt->cmdQuit->click();
     });
     run.start();
