@@ -1,8 +1,8 @@
 // The results window reads the analysis log after every run and at every reload, and the
 // all-bridges report goes through every structure visit of the route: their time must
 // grow with the number of structure visits, not with its square. Each benchmark reads
-// (or writes) the 2,000-visit and the 20,000-visit case in turn and prints the ratio of
-// the two (goal: at most 12, where linear is 10).
+// (or writes) the 2,000-visit and the 20,000-visit case in turn, round after round, and
+// prints the ratio of the two (goal: at most 12, where linear is 10).
 #include "platform/system.h"
 #include "results/all_bridges.h"
 #include "results/section_results.h"
@@ -11,10 +11,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -83,12 +85,17 @@ void SetRoute(int visits)
 }
 
 // Times `act` on the few-visit and the many-visit log in turn, every iteration, and prints
-// both times and their ratio.
+// the best time of each and the ratio of the two bests. The best, not the sum: other work
+// on the machine only ever adds time to a round, so the fastest of several rounds is the
+// nearest to the reader's own cost, and with the two sizes taken in turn in every round
+// both meet the same conditions; one disturbed round then moves the ratio no more than an
+// undisturbed one. The means are printed beside them.
 void FewAgainstMany(benchmark::State& state, const std::function<void(int visits)>& prepare,
                     const std::function<void(benchmark::State&)>& act)
 {
     const Log few(kFewVisits), many(kManyVisits);
     double fewSeconds = 0, manySeconds = 0;
+    double fewBest = std::numeric_limits<double>::infinity(), manyBest = fewBest;
     for (auto _ : state) {
         for (const Log* log : {&few, &many}) {
             state.PauseTiming();
@@ -98,13 +105,18 @@ void FewAgainstMany(benchmark::State& state, const std::function<void(int visits
             state.ResumeTiming();
             const auto start = Clock::now();
             act(state);
-            (log == &few ? fewSeconds : manySeconds) += std::chrono::duration<double>(Clock::now() - start).count();
+            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            (log == &few ? fewSeconds : manySeconds) += seconds;
+            double& best = log == &few ? fewBest : manyBest;
+            best = std::min(best, seconds);
         }
     }
     const double runs = static_cast<double>(state.iterations());
-    state.counters["few_ms"] = fewSeconds / runs * 1000;
-    state.counters["many_ms"] = manySeconds / runs * 1000;
-    state.counters["many_over_few"] = fewSeconds > 0 ? manySeconds / fewSeconds : 0;
+    state.counters["few_ms"] = fewBest * 1000;
+    state.counters["many_ms"] = manyBest * 1000;
+    state.counters["few_mean_ms"] = fewSeconds / runs * 1000;
+    state.counters["many_mean_ms"] = manySeconds / runs * 1000;
+    state.counters["many_over_few"] = fewBest > 0 ? manyBest / fewBest : 0;
 }
 
 void BM_LoadLogFile(benchmark::State& state)
@@ -116,7 +128,7 @@ void BM_LoadLogFile(benchmark::State& state)
         benchmark::DoNotOptimize(results.mRestrictedCount);
     });
 }
-BENCHMARK(BM_LoadLogFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadLogFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 
 // The page of every structure on the route, from the results read from the log.
 void BM_AllBridgesReport(benchmark::State& state)
@@ -136,6 +148,6 @@ void BM_AllBridgesReport(benchmark::State& state)
             if (browser.launches.size() != 1) s.SkipWithError("the page was not written");
         });
 }
-BENCHMARK(BM_AllBridgesReport)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AllBridgesReport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace

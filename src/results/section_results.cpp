@@ -8,8 +8,10 @@
 #include "store/job.h"
 #include "store/settings.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <string_view>
 
 namespace orvex {
 
@@ -50,6 +52,32 @@ std::string StructureNoteFor(const std::string& spanNotes)
     if (Contains(spanNotes, "[HR]") || Contains(spanNotes, "[HL]"))
         return "NOTE: This structure has a HINGE in one of its spans";
     return {};
+}
+
+// How many structure visits and result records a log's text holds, counted from its
+// marker lines: the lists are given room for them before the read, so that a log of many
+// thousands of visits is never moved record by record into ever larger lists. A count
+// that misses (a marker inside a quoted field) only costs room or a later move.
+struct LogSize {
+    size_t visits = 0;
+    size_t records = 0;
+};
+
+LogSize MarkersIn(std::string_view text)
+{
+    LogSize size;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        if (line == "NEXT PLAN")
+            ++size.visits;
+        else if (line == "SPAN GROUP" || line == "RESTRICTION" || line == "LINK ERROR" || line == "PLAN ERROR")
+            ++size.records;
+        start = end + 1;
+    }
+    return size;
 }
 
 } // namespace
@@ -95,6 +123,15 @@ void SectionResults::LoadLogFile()
     if (content.empty()) {
         mLogProblem = "the file is empty";
         return;
+    }
+    {
+        // Neither list can count beyond a 16-bit number: a larger log is not given room for more.
+        const size_t most = std::numeric_limits<int16_t>::max();
+        const LogSize size = MarkersIn(content);
+        const size_t records = std::min(size.records, most), visits = std::min(size.visits, most);
+        mRestrictedResults.reserve(records + 1);
+        mOKResults.reserve(std::min(records, visits + 1) + 1);
+        mOKVisits.reserve(visits + 1);
     }
     RecordReader reader(std::move(content), path);
     // Every run writes this line first; a file without it is no analysis log.
