@@ -1,14 +1,16 @@
 // A whole analysis of a route of 500 structures, a third of them continuous (some without
 // capacities, so judged against their design vehicle and, on slabs, their legal vehicle),
 // in a database and temporary-files folder made for the run. Every continuous structure
-// costs at least one solver run, so the route's time should be close to the solver's own
-// time for those runs, which the second benchmark measures on the same solver inputs; the
+// costs at least one solver run, and each envelope of a structure without capacities one
+// more, so the route's time should be close to the solver's own time for those runs,
+// which the second benchmark measures on every input the route gives the solver; the
 // third measures both in one run and prints the ratio (at most 2).
 #include "bench_clock.h"
 #include "route_installation.h"
 
 #include "analysis/result.h"
 #include "beam_solver/zelkor.h"
+#include "platform/atomic_file.h"
 #include "platform/record_file.h"
 #include "platform/system.h"
 #include "store/job.h"
@@ -20,17 +22,13 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace orvex;
-using bench::Continuous;
 using bench::Installation;
-using bench::Number;
-using bench::Slab;
 
 constexpr int kStructures = 500;
 
@@ -58,38 +56,36 @@ void BM_RouteOf500Structures(benchmark::State& state)
 }
 BENCHMARK(BM_RouteOf500Structures)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The solver inputs of the route: once on each continuous structure's input for the
-// Kavari vehicle (the envelopes of structures without capacities add runs of the same size).
+// Every input the route hands the solver, gathered from a run of the route itself: one
+// for the Kavari vehicle on each continuous structure, and one for each design- and
+// legal-vehicle envelope of the structures without capacities.
 std::vector<std::string> SolverInputsOfTheRoute(Installation& installation)
 {
     installation.SetJob();
     gShowLoadProgress = false;
+    StructureTables().Clear();
     std::vector<std::string> inputs;
+    SetSolverInputObserver([&inputs](const std::string& input) { inputs.push_back(input); });
     Result engine;
-    engine.InitialiseAnalysisRun();
-    for (int n = 0; n < kStructures; ++n) {
-        if (!Continuous(n)) continue;
-        gPlan.PlanNo = Number(n);
-        engine.GetPlanData();
-        engine.GirderBridge = !Slab(n);
-        engine.CreateZELKORfile();
-        inputs.push_back(ReadWholeFile(installation.temp / "ZELKOR.INP"));
-    }
+    engine.SolveProblem();
+    SetSolverInputObserver(nullptr);
     return inputs;
 }
 
-// The solver runs on those inputs, each through its input and output file.
+// The solver runs on those inputs with the files of each run as the route handles them:
+// the input written to its working file and handed over, the output written, and both
+// taken away again.
 void RunTheSolver(const Installation& installation, const std::vector<std::string>& inputs)
 {
     const std::filesystem::path folder = installation.temp / "solver";
     std::filesystem::create_directories(folder);
     for (const std::string& input : inputs) {
-        // A new input file each time, as the run writes it (the run removes its input
-        // after each structure).
-        std::filesystem::remove(folder / "ZELKOR.INP");
-        std::ofstream(folder / "ZELKOR.INP", std::ios::binary) << input;
-        benchmark::DoNotOptimize(RunZelkorIn(folder));
+        WriteWorkingFile(folder / "ZELKOR.INP", input);
+        benchmark::DoNotOptimize(RunZelkorOn(folder, input));
+        RemoveWorkingFile(folder / "ZELKOR.OUT");
+        RemoveWorkingFile(folder / "ZELKOR.INP");
     }
+    DiscardSpareWorkingFiles();
 }
 
 void BM_SolverRunsOfTheRoute(benchmark::State& state)

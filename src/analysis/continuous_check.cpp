@@ -98,13 +98,16 @@ void ContinuousCheck::Run(int& PlanStatus)
 
 int ContinuousCheck::ReadSolverOutput()
 {
-    const std::filesystem::path output = TempFile(kSolverOutput);
-    int missing = 1;
-    CheckFileExists(output, missing, 1);
-    if (missing) return 30;
+    const std::filesystem::path output = r.SolverOutputText ? NewTempFile(kSolverOutput) : TempFile(kSolverOutput);
+    if (!r.SolverOutputText) {
+        int missing = 1;
+        CheckFileExists(output, missing, 1);
+        if (missing) return 30;
+    }
     try {
-        // Read once: the copy beside the envelope files is made from the same text.
-        solverOutput = ReadWholeFile(output);
+        // The output the run holds, or the file read once: the copy beside the envelope
+        // files is made from the same text.
+        solverOutput = r.SolverOutputText ? *r.SolverOutputText : ReadWholeFile(output);
         RecordReader in(solverOutput, output);
         const std::vector<Field> titles = in.ReadRecord(6);
         gPlan.PlanNo = titles[0].text;

@@ -23,12 +23,6 @@ std::filesystem::path PlanFilePath(const std::string& planNo, EnvelopeKind kind,
 
 bool ReturnTrip() { return gJobOptions.TravelDirection == 2 && !gJobOptions.ForwardPass; }
 
-void RemoveTempFile(const std::string& name)
-{
-    std::error_code ec;
-    std::filesystem::remove(TempFile(name), ec);
-}
-
 void WriteWholeFile(const std::filesystem::path& file, const std::string& what,
                     const std::function<void(TextFileWriter&)>& write)
 {

@@ -29,9 +29,6 @@ std::filesystem::path PlanFilePath(const std::string& planNo, EnvelopeKind kind,
 // Whether the run is on the reverse pass of a run in both directions.
 bool ReturnTrip();
 
-// Removes a file of the temporary-files folder when it is there; errors are ignored.
-void RemoveTempFile(const std::string& name);
-
 // Writes a whole file through `write`: the new content replaces the file only once it
 // is complete, so a failure leaves no half-written file. A failure to open or write is
 // raised as a std::runtime_error that names the file and says what it is for.

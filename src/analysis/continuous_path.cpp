@@ -95,19 +95,25 @@ void Result::ContBeamAnalysis(int Dflag, double /*Glen*/, double /*Gspac*/, cons
     }
 
     CreateZELKORfile();
-    RunZELKOR();
-    int missing = 1;
-    CheckFileExists(TempFile(kSolverOutput), missing, 1);
-    if (missing) {
-        WriteMessageToLogFile(LogMessage = "Problems were encountered in generating the KV Vehicle moment envelope");
-        return;
+    RunSolver();
+    // The output the check reads is this structure's or none: never one held from before.
+    struct OutputReleased {
+        std::optional<std::string>& output;
+        ~OutputReleased() { output.reset(); }
+    } released{SolverOutputText};
+    if (!SolverOutputText) {
+        int missing = 1;
+        CheckFileExists(TempFile(kSolverOutput), missing, 1);
+        if (missing) {
+            WriteMessageToLogFile(LogMessage = "Problems were encountered in generating the KV Vehicle moment envelope");
+            return;
+        }
     }
     ContinuousBeamCheck(Escflag);
     if (StopAnalysis) return;
 
-    RemoveTempFile(kSolverOutput);
     // Without an output to check, the input stays for a look at what the solver was given.
-    if (Escflag != 53) RemoveTempFile(kSolverInput);
+    RemoveSolverFiles(Escflag != 53, true);
     LegalEnvelope = {};
     ContOverloadCap = {};
     ContUltimateCap = {};

@@ -2,6 +2,7 @@
 
 #include "analysis/analysis_hooks.h"
 #include "analysis/run_helpers.h"
+#include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/system.h"
 #include "platform/ui.h"
@@ -66,7 +67,11 @@ void Result::SolveProblem()
     running_ = true;
     struct RunEnds {
         bool& running;
-        ~RunEnds() { running = false; }
+        ~RunEnds()
+        {
+            running = false;
+            DiscardSpareWorkingFiles(); // the solver's files kept for reuse between structures
+        }
     } runEnds{running_};
     InitialiseAnalysisRun();
     bool logOpen = true;

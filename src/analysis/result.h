@@ -214,6 +214,15 @@ public:
     // ContOverloadCap holds the design vehicle's envelope by span (side, section 0 to
     // NumSections, span 0 to NumSpans) instead of the overload capacities by group.
     bool DesignEnvelopeBySpan = false;
+    // The solver's files as the run holds them: the input CreateZELKORfile last wrote, and
+    // the output of the solver run on it (nothing when that run left no output). The
+    // continuous check reads the held output instead of reading "ZELKOR.OUT" back.
+    std::string SolverInputText;
+    std::optional<std::string> SolverOutputText;
+    // Runs the solver on SolverInputText into SolverOutputText.
+    void RunSolver();
+    // Takes the solver's working files away after a structure or an envelope.
+    static void RemoveSolverFiles(bool input, bool output);
 
 private:
     // Whether the span counts of the structure's groups add up to its number of spans (at

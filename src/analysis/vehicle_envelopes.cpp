@@ -82,17 +82,19 @@ SolverRun RunEnvelope(Result& r, const std::filesystem::path& copy, const std::s
                       const std::string& description, MomentEnvelope& moments)
 {
     r.CreateZELKORfile();
-    RunZELKOR();
-    const std::filesystem::path output = TempFile(kSolverOutput);
-    int missing = 1;
-    CheckFileExists(output, missing, 1);
-    if (missing) return SolverRun::NoOutput;
+    r.RunSolver();
+    const std::filesystem::path output = r.SolverOutputText ? NewTempFile(kSolverOutput) : TempFile(kSolverOutput);
+    if (!r.SolverOutputText) {
+        int missing = 1;
+        CheckFileExists(output, missing, 1);
+        if (missing) return SolverRun::NoOutput;
+    }
 
     std::vector<Field> head;
     std::vector<std::string> rest;
-    std::string text; // the output, read once for both readings
+    std::string text; // the output as the run holds it (or read once), for both readings
     try {
-        text = ReadWholeFile(output);
+        text = r.SolverOutputText ? *std::exchange(r.SolverOutputText, std::nullopt) : ReadWholeFile(output);
         RecordReader reader(text, output);
         head = reader.ReadRecord(6);
         while (!reader.AtEndStrict()) rest.push_back(reader.ReadLine());
@@ -100,8 +102,7 @@ SolverRun RunEnvelope(Result& r, const std::filesystem::path& copy, const std::s
         head.clear();
     }
     if (head.empty()) {
-        RemoveTempFile(kSolverInput);
-        RemoveTempFile(kSolverOutput);
+        Result::RemoveSolverFiles(true, true);
         return SolverRun::Failed;
     }
     WriteWholeFile(copy, "vehicle envelope file", [&](TextFileWriter& f) {
@@ -131,8 +132,7 @@ SolverRun RunEnvelope(Result& r, const std::filesystem::path& copy, const std::s
     } catch (const RecordError&) {
         made = false;
     }
-    RemoveTempFile(kSolverInput);
-    RemoveTempFile(kSolverOutput);
+    Result::RemoveSolverFiles(true, true);
     return made ? SolverRun::Made : SolverRun::Failed;
 }
 

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -22,10 +24,29 @@ namespace orvex {
 // earlier run, so the caller never mistakes an old envelope for this one.
 int RunZelkorIn(const std::filesystem::path& folder);
 
+// The solver's output: the error code it carries and the file's whole text.
+struct SolverOutput {
+    int code = 0;
+    std::string text;
+};
+
+// The solver on `input`, the text the caller has just written to "ZELKOR.INP" in
+// `folder` and still holds: the same run as RunZelkorIn without reading the input back.
+// The output is written to "ZELKOR.OUT" as ever, and returned so that the caller need
+// not read it back either. Throws as RunZelkorIn does, leaving no output file.
+SolverOutput RunZelkorOn(const std::filesystem::path& folder, const std::string& input);
+
 // The solver on the temporary-files folder of the program's settings. Never throws:
 // when the run fails before its output is complete, no "ZELKOR.OUT" is left behind,
 // which the engine reports as a missing solver output.
 void RunZELKOR();
+// The same on the input the engine has just written there and holds: the output's text,
+// or nothing when the run left no output.
+std::optional<std::string> RunZELKOR(const std::string& input);
+
+// Test and benchmark hook: when set, called with every input the solver is handed by
+// RunZelkorOn (every solver run of the engine).
+void SetSolverInputObserver(std::function<void(const std::string&)> observer);
 
 // Exchanges two values (numbers or texts): afterwards a holds what b held and b what a held.
 template <class T>

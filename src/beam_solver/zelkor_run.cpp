@@ -3,12 +3,15 @@
 #include "beam_solver/zelkor.h"
 #include "beam_solver/zelkor_state.h"
 
+#include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/record_file.h"
 #include "platform/vb_format.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace orvex {
 
@@ -257,45 +260,52 @@ std::string OutputText(const SolverState& st)
     return text;
 }
 
-// The output is a working file read back at once by the same process: it is written in
-// one piece, and a write that fails removes what it wrote, so no half-written envelope
-// is ever left to be read.
-void WriteOutput(const SolverState& st, const std::filesystem::path& file)
+// The whole analysis of an input, its output written to `output` (a working file: in
+// one piece, and a write that fails leaves nothing) and returned.
+SolverOutput Solve(RecordReader& in, const std::filesystem::path& output)
 {
-    const std::string text = OutputText(st);
-    try {
-        TextFileWriter out(file);
-        out.Write(text);
-        out.Close();
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(file, ignored);
-        throw;
-    }
+    auto st = std::make_unique<SolverState>();
+    Analyse(*st, in);
+    if (st->gSolverError == kDone && (st->nonFiniteResult || !EnvelopeWritable(*st))) st->gSolverError = kCannotAnalyse;
+    SolverOutput result{st->gSolverError, OutputText(*st)};
+    WriteWorkingFile(output, result.text);
+    return result;
+}
+
+std::function<void(const std::string&)>& InputObserver()
+{
+    static std::function<void(const std::string&)> observer;
+    return observer;
 }
 
 } // namespace
 } // namespace zelkor
 
+SolverOutput RunZelkorOn(const std::filesystem::path& folder, const std::string& input)
+{
+    if (zelkor::InputObserver()) zelkor::InputObserver()(input);
+    const std::filesystem::path output = folder / "ZELKOR.OUT";
+    // The output of an earlier run must never pass for this one's.
+    RemoveWorkingFile(output);
+    RecordReader in(input, folder / "ZELKOR.INP");
+    return zelkor::Solve(in, output);
+}
+
 int RunZelkorIn(const std::filesystem::path& folder)
 {
-    using namespace zelkor;
     const std::filesystem::path input = FindExistingCase(folder / "ZELKOR.INP");
     // The output is always written under this name, so an old one is found without a
     // search of the folder (which fills with envelope files during a run).
     const std::filesystem::path output = folder / "ZELKOR.OUT";
     // The output of an earlier run must never pass for this one's.
-    std::error_code ignored;
-    std::filesystem::remove(output, ignored);
+    RemoveWorkingFile(output);
+    RecordReader in(input);
+    return zelkor::Solve(in, output).code;
+}
 
-    auto st = std::make_unique<SolverState>();
-    {
-        RecordReader in(input);
-        Analyse(*st, in);
-    }
-    if (st->gSolverError == kDone && (st->nonFiniteResult || !EnvelopeWritable(*st))) st->gSolverError = kCannotAnalyse;
-    WriteOutput(*st, output);
-    return st->gSolverError;
+void SetSolverInputObserver(std::function<void(const std::string&)> observer)
+{
+    zelkor::InputObserver() = std::move(observer);
 }
 
 } // namespace orvex

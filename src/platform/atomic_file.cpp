@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <map>
 #include <optional>
 #include <unistd.h>
 
@@ -234,6 +236,89 @@ void ReplaceFile(const std::filesystem::path& target, const std::string& content
     AtomicFile file(target);
     file.Writer().Write(content);
     file.Commit();
+}
+
+namespace {
+
+// The spares this process keeps, by the name they stand in for.
+std::map<std::filesystem::path, std::filesystem::path>& Spares()
+{
+    static std::map<std::filesystem::path, std::filesystem::path> spares;
+    return spares;
+}
+
+std::filesystem::path SpareName(const std::filesystem::path& file)
+{
+    return file.parent_path() / ("." + file.filename().string() + ".spare-" + std::to_string(getpid()));
+}
+
+// The spare of `file` back under its name, unless the name is taken: that file is then
+// rewritten, and the spare waits for the next removal.
+void TakeSpareBack(const std::filesystem::path& file)
+{
+    auto& spares = Spares();
+    const auto spare = spares.find(file);
+    if (spare == spares.end()) return;
+    int moved = renameat2(AT_FDCWD, spare->second.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE);
+    if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system that cannot refuse to replace: looked at first.
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec) || ec) return;
+        moved = std::rename(spare->second.c_str(), file.c_str());
+    }
+    if (moved != 0 && errno == EEXIST) return;
+    if (moved != 0) RemoveQuietly(spare->second);
+    spares.erase(spare);
+}
+
+} // namespace
+
+void WriteWorkingFile(const std::filesystem::path& file, const std::string& content)
+{
+    TakeSpareBack(file);
+    // Written over the old content and then cut to the new length, not emptied first: a
+    // file emptied and written again is flushed to the disk when it is closed, which is
+    // no use for a file that is read back at once and removed.
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const std::string why = std::strerror(errno);
+        RemoveQuietly(file);
+        throw FileWriteError(file, why);
+    }
+    std::string why;
+    if (WriteFaultFor(file)) why = "no space left on the device";
+    for (size_t done = 0; why.empty() && done < content.size();) {
+        const ssize_t n = write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) why = n < 0 ? std::strerror(errno) : "nothing could be written";
+        else done += static_cast<size_t>(n);
+    }
+    if (why.empty() && ftruncate(fd, static_cast<off_t>(content.size())) != 0) why = std::strerror(errno);
+    if (close(fd) != 0 && why.empty()) why = std::strerror(errno);
+    if (!why.empty()) {
+        RemoveQuietly(file);
+        throw FileWriteError(file, why);
+    }
+}
+
+void RemoveWorkingFile(const std::filesystem::path& file)
+{
+    auto& spares = Spares();
+    if (spares.count(file) == 0) {
+        const std::filesystem::path spare = SpareName(file);
+        if (std::rename(file.c_str(), spare.c_str()) == 0) {
+            spares.emplace(file, spare);
+            return;
+        }
+        if (errno == ENOENT) return;
+    }
+    RemoveQuietly(file);
+}
+
+void DiscardSpareWorkingFiles()
+{
+    for (const auto& [file, spare] : Spares()) RemoveQuietly(spare);
+    Spares().clear();
 }
 
 } // namespace orvex

@@ -3,6 +3,7 @@
 #include "zelkor_test_support.h"
 
 #include "beam_solver/zelkor_state.h"
+#include "platform/atomic_file.h"
 #include "platform/vb_format.h"
 
 #include "store/settings.h"
@@ -222,6 +223,34 @@ TEST(BeamSolverFiles, InputThatCannotBeReadLeavesNoOutput)
     TempInstall::Write(install.temp / "ZELKOR.INP", text.substr(0, text.rfind("88.2")));
     EXPECT_THROW(RunZelkorIn(install.temp), RecordError);
     EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+TEST(BeamSolverFiles, TheInputHeldByTheCallerGivesTheOutputOfTheFile)
+{
+    // Solved from the file and from the text the caller holds: the same output, written
+    // and handed back byte for byte.
+    const std::string text = SimpleBeam().Text();
+    TempInstall fromFile;
+    TempInstall::Write(fromFile.temp / "ZELKOR.INP", text);
+    const int code = RunZelkorIn(fromFile.temp);
+    const std::string expected = TempInstall::Read(fromFile.temp / "ZELKOR.OUT");
+
+    TempInstall held;
+    TempInstall::Write(held.temp / "ZELKOR.OUT", std::string(5000, 'x')); // an earlier, longer output
+    const SolverOutput out = RunZelkorOn(held.temp, text);
+    EXPECT_EQ(out.code, code);
+    EXPECT_EQ(out.text, expected);
+    EXPECT_EQ(TempInstall::Read(held.temp / "ZELKOR.OUT"), expected);
+
+    // An input that cannot be read leaves no output, not even the earlier one.
+    EXPECT_THROW(RunZelkorOn(held.temp, WithLineReplaced(text, "10,9", "ten,9")), RecordError);
+    EXPECT_FALSE(std::filesystem::exists(held.temp / "ZELKOR.OUT"));
+    gDefaults.TempDir = held.temp.string();
+    EXPECT_FALSE(RunZELKOR(text.substr(0, text.rfind("88.2"))).has_value());
+    EXPECT_FALSE(std::filesystem::exists(held.temp / "ZELKOR.OUT"));
+    EXPECT_EQ(RunZELKOR(text), expected);
+    gDefaults.TempDir.clear();
+    DiscardSpareWorkingFiles();
 }
 
 TEST(BeamSolverFiles, TitleWithADoubleQuoteStaysOneField)

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <sys/stat.h>
 #include <set>
 #include <utility>
 
@@ -234,6 +236,84 @@ TEST_F(AtomicReplace, AHiddenCopyThatCannotBeRemovedIsNamedToTheUser)
     ASSERT_EQ(ui.MessageTexts().size(), 1u);
     EXPECT_EQ(ui.MessageTexts()[0], LeftoverCopiesMessage({hidden}));
     EXPECT_NE(ui.MessageTexts()[0].find(hidden.string()), std::string::npos);
+}
+
+// The solver's working files: removed from their names after every structure, written
+// again at the next without a new file each time.
+class WorkingFiles : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        SetWriteFault(nullptr);
+        DiscardSpareWorkingFiles();
+    }
+    static ino_t Inode(const std::filesystem::path& file)
+    {
+        struct stat st{};
+        EXPECT_EQ(stat(file.c_str(), &st), 0) << file;
+        return st.st_ino;
+    }
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(install.temp))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    test::TempInstall install;
+    const std::filesystem::path file = install.temp / "ZELKOR.INP";
+};
+
+TEST_F(WorkingFiles, ARemovedFileIsGoneAndComesBackAsTheSameFileCutToItsNewContent)
+{
+    WriteWorkingFile(file, "a first and longer content\r\n");
+    const ino_t first = Inode(file);
+    RemoveWorkingFile(file);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    RemoveWorkingFile(file); // not there: nothing happens
+
+    WriteWorkingFile(file, "short\r\n");
+    EXPECT_EQ(test::TempInstall::Read(file), "short\r\n");
+    EXPECT_EQ(Inode(file), first);
+    WriteWorkingFile(file, "in place\r\n"); // over itself
+    EXPECT_EQ(test::TempInstall::Read(file), "in place\r\n");
+    EXPECT_EQ(Inode(file), first);
+
+    RemoveWorkingFile(file);
+    DiscardSpareWorkingFiles();
+    EXPECT_TRUE(Names().empty());
+    WriteWorkingFile(file, "new\r\n"); // no spare left: a new file
+    EXPECT_EQ(Names(), std::vector<std::string>{"ZELKOR.INP"});
+}
+
+TEST_F(WorkingFiles, ANameTakenByAnotherFileMeanwhileIsRewrittenAndItsSpareKept)
+{
+    WriteWorkingFile(file, "ours\r\n");
+    RemoveWorkingFile(file);
+    test::TempInstall::Write(file, "someone else's, longer\r\n");
+    WriteWorkingFile(file, "ours again\r\n");
+    EXPECT_EQ(test::TempInstall::Read(file), "ours again\r\n");
+    RemoveWorkingFile(file); // a spare is kept already: this one goes
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(Names().size(), 1u);
+    DiscardSpareWorkingFiles();
+    EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(WorkingFiles, AFailedWriteLeavesNothingUnderTheName)
+{
+    // Whether the name was free, held an earlier content, or its spare was taken back:
+    // neither part of the new content nor the old one is left to be read.
+    for (const char* before : {"free", "earlier content", "spare"}) {
+        SCOPED_TRACE(before);
+        if (std::string(before) != "free") WriteWorkingFile(file, "earlier content\r\n");
+        if (std::string(before) == "spare") RemoveWorkingFile(file);
+        SetWriteFault([&](const std::filesystem::path& f) { return f == file; });
+        EXPECT_THROW(WriteWorkingFile(file, "new content\r\n"), FileWriteError);
+        SetWriteFault(nullptr);
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
 }
 
 } // namespace
