@@ -72,10 +72,17 @@ double DateKey(std::string_view text)
     }
 }
 
-TextTable::Place TextTable::MakePlace(size_t offset, size_t length, uint32_t buffer)
+void TextTable::Place(size_t cell, size_t offset, size_t length, uint32_t buffer)
 {
     if (offset >= kSetLater || length >= kSetLater - offset) throw std::length_error("a table's texts exceed 2 GB");
-    return {static_cast<uint32_t>(offset) | buffer, static_cast<uint32_t>(length)};
+    offsets_[cell] = static_cast<uint32_t>(offset) | buffer;
+    if (lengths_[cell] == kLong) longLengths_.erase(cell);
+    if (length < kLong) {
+        lengths_[cell] = static_cast<uint8_t>(length);
+    } else {
+        lengths_[cell] = kLong;
+        longLengths_[cell] = static_cast<uint32_t>(length);
+    }
 }
 
 std::vector<std::string> TextTable::RowTexts(size_t row) const
@@ -88,12 +95,11 @@ std::vector<std::string> TextTable::RowTexts(size_t row) const
 
 void TextTable::SetText(size_t row, size_t col, std::string_view text)
 {
-    Place& place = places_[order_[row] * cols_ + col];
-    if (TextAt(place) == text) return;
+    const size_t cell = order_[row] * cols_ + col;
+    if (TextAt(cell) == text) return;
     // The old text stays behind unused: edits are few beside the texts read.
-    const Place fresh = MakePlace(set_.size(), text.size(), kSetLater);
+    Place(cell, set_.size(), text.size(), kSetLater);
     set_.append(text);
-    place = fresh;
 }
 
 void TextTable::SetRows(size_t rows)
@@ -105,14 +111,19 @@ void TextTable::SetRows(size_t rows)
     } else {
         for (size_t r = stored; r < rows; ++r) order_.push_back(static_cast<uint32_t>(r));
     }
-    places_.resize(rows * cols_);
+    const size_t cells = rows * cols_;
+    std::erase_if(longLengths_, [cells](const auto& entry) { return entry.first >= cells; });
+    offsets_.resize(cells);
+    lengths_.resize(cells);
 }
 
 void TextTable::AddRowOfPlaces(const std::vector<std::pair<size_t, size_t>>& places)
 {
+    const size_t first = offsets_.size();
+    offsets_.resize(first + cols_);
+    lengths_.resize(first + cols_);
     order_.push_back(static_cast<uint32_t>(order_.size()));
-    for (size_t c = 0; c < cols_; ++c)
-        places_.push_back(c < places.size() ? MakePlace(places[c].first, places[c].second) : Place{});
+    for (size_t c = 0; c < cols_ && c < places.size(); ++c) Place(first + c, places[c].first, places[c].second, 0);
 }
 
 void TextTable::AdoptText(std::string text)
@@ -122,16 +133,15 @@ void TextTable::AdoptText(std::string text)
 }
 
 namespace {
-// Sorts (key, stored row) pairs given in the order shown and returns the new order.
-template <typename Key> std::vector<uint32_t> SortedOrder(std::vector<std::pair<Key, uint32_t>>& keys, bool ascending)
+// Sorts (key, stored row) pairs given in the order shown and writes the new order.
+template <typename Key>
+void SortOrder(std::vector<std::pair<Key, uint32_t>>& keys, bool ascending, std::vector<uint32_t>& order)
 {
     if (ascending)
         std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     else
         std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return b.first < a.first; });
-    std::vector<uint32_t> order(keys.size());
     for (size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].second;
-    return order;
 }
 } // namespace
 
@@ -139,28 +149,29 @@ void TextTable::SortRows(size_t col, SortKind kind, bool ascending)
 {
     if (col >= cols_ || order_.size() < 2) return;
     // The keys are taken in storage order, where the cells lie one after another, and
-    // then gathered in the order shown, which the sort keeps among equal keys.
-    const size_t stored = places_.size() / cols_;
-    const auto gather = [this](const auto& byStored) {
-        using Key = typename std::decay_t<decltype(byStored)>::value_type;
+    // then gathered in the order shown, which the sort keeps among equal keys. The keys
+    // by storage go before the sort, whose own buffer needs the room: a sort of a table
+    // of many rows holds no more than the pairs and that buffer at once.
+    const size_t stored = offsets_.size() / cols_;
+    const auto sort = [this, ascending](auto byStored) {
+        using Key = typename decltype(byStored)::value_type;
         std::vector<std::pair<Key, uint32_t>> keys(order_.size());
         for (size_t i = 0; i < order_.size(); ++i) keys[i] = {byStored[order_[i]], order_[i]};
-        return keys;
+        byStored = {};
+        SortOrder(keys, ascending, order_);
     };
     if (kind == SortKind::Text) {
         // Texts as bytes: Windows-1252 character codes.
         std::vector<std::string_view> texts(stored);
-        for (size_t r = 0; r < stored; ++r) texts[r] = TextAt(places_[r * cols_ + col]);
-        auto keys = gather(texts);
-        order_ = SortedOrder(keys, ascending);
+        for (size_t r = 0; r < stored; ++r) texts[r] = TextAt(r * cols_ + col);
+        sort(std::move(texts));
     } else {
         std::vector<double> values(stored);
         for (size_t r = 0; r < stored; ++r) {
-            const std::string_view text = TextAt(places_[r * cols_ + col]);
+            const std::string_view text = TextAt(r * cols_ + col);
             values[r] = kind == SortKind::Date ? DateKey(text) : NumberKey(text);
         }
-        auto keys = gather(values);
-        order_ = SortedOrder(keys, ascending);
+        sort(std::move(values));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace orvex {
@@ -30,7 +31,7 @@ public:
     size_t Cols() const { return cols_; }
 
     // The text a cell shows; `row` counts in the order shown.
-    std::string_view Text(size_t row, size_t col) const { return TextAt(places_[order_[row] * cols_ + col]); }
+    std::string_view Text(size_t row, size_t col) const { return TextAt(order_[row] * cols_ + col); }
     std::vector<std::string> RowTexts(size_t row) const;
     void SetText(size_t row, size_t col, std::string_view text);
     // More or fewer rows: new rows (empty) go to the end of the order, and the rows
@@ -44,7 +45,7 @@ public:
 
     // ---- Filling from a text in memory -------------------------------------------------
     // Room for this many rows in all.
-    void ReserveRows(size_t rows) { places_.reserve(rows * cols_), order_.reserve(rows); }
+    void ReserveRows(size_t rows) { offsets_.reserve(rows * cols_), lengths_.reserve(rows * cols_), order_.reserve(rows); }
     // A row at the end whose cells are places (offset, length) in the text that AdoptText
     // hands over afterwards; `places` holds one pair a column.
     void AddRowOfPlaces(const std::vector<std::pair<size_t, size_t>>& places);
@@ -55,21 +56,27 @@ private:
     // A text set after the table was filled lies in a buffer of its own, so that the
     // large text read is never copied to make room.
     static constexpr uint32_t kSetLater = 0x80000000u;
-    struct Place {
-        uint32_t offset = 0; // with kSetLater: in set_
-        uint32_t length = 0;
-    };
-    static Place MakePlace(size_t offset, size_t length, uint32_t buffer = 0);
-    std::string_view TextAt(const Place& place) const
+    // A cell's place is its offset (with kSetLater: in set_) and its length. Cells are
+    // short, so a length below kLong takes a byte; a longer one is kept aside by cell:
+    // a table of a million cells holds five bytes a cell beside its text.
+    static constexpr uint8_t kLong = 0xFF;
+    std::string_view TextAt(size_t cell) const
     {
-        const std::string& buffer = place.offset & kSetLater ? set_ : text_;
-        return {buffer.data() + (place.offset & ~kSetLater), place.length};
+        const uint32_t offset = offsets_[cell];
+        const std::string& buffer = offset & kSetLater ? set_ : text_;
+        const size_t length = lengths_[cell] == kLong ? longLengths_.at(cell) : lengths_[cell];
+        return {buffer.data() + (offset & ~kSetLater), length};
     }
+    // Puts a place into a cell that exists; throws std::length_error beyond 2 GB of text.
+    void Place(size_t cell, size_t offset, size_t length, uint32_t buffer);
 
     size_t cols_ = 0;
     std::string text_; // the text read
     std::string set_;  // texts set afterwards
-    std::vector<Place> places_;   // stored row by stored row
+    // Stored row by stored row.
+    std::vector<uint32_t> offsets_;
+    std::vector<uint8_t> lengths_;
+    std::unordered_map<size_t, uint32_t> longLengths_;
     std::vector<uint32_t> order_; // the stored row shown in each row
 };
 

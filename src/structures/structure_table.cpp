@@ -215,29 +215,40 @@ StructureTableRead ReadStructureTable(const StructureTableLayout& layout, const 
 
 // ---- Structure numbers ----------------------------------------------------------------
 
+void NumericOrder::Take(std::string_view number)
+{
+    const std::string s = Trim(std::string(number));
+    if (!s.empty() && IsDigit(s.front())) longest_ = std::max(longest_, s.size());
+}
+
+std::string NumericOrder::Of(std::string_view number) const
+{
+    std::string cell(number);
+    const std::string s = Trim(cell);
+    if (s.empty() || !IsDigit(s.front())) return cell;
+    const size_t shortfall = longest_ - s.size();
+    if (shortfall >= 1 && shortfall <= 5) cell = std::string(shortfall, '0') + s;
+    // A suffixed number sorts after the same number without its letter.
+    if (IsLetter(s.back())) cell = "0" + cell;
+    return cell;
+}
+
+std::string AlphabeticalOrderOf(std::string_view number)
+{
+    const std::string s = Trim(std::string(number));
+    return s.substr(std::min(s.find_first_not_of('0'), s.size()));
+}
+
 void ToNumericOrder(std::vector<std::string>& numbers)
 {
-    size_t maxLen = 0;
-    for (const std::string& number : numbers) {
-        const std::string s = Trim(number);
-        if (!s.empty() && IsDigit(s.front())) maxLen = std::max(maxLen, s.size());
-    }
-    for (std::string& cell : numbers) {
-        const std::string s = Trim(cell);
-        if (s.empty() || !IsDigit(s.front())) continue;
-        const size_t shortfall = maxLen - s.size();
-        if (shortfall >= 1 && shortfall <= 5) cell = std::string(shortfall, '0') + s;
-        // A suffixed number sorts after the same number without its letter.
-        if (IsLetter(s.back())) cell = "0" + cell;
-    }
+    NumericOrder order;
+    for (const std::string& number : numbers) order.Take(number);
+    for (std::string& cell : numbers) cell = order.Of(cell);
 }
 
 void ToAlphabeticalOrder(std::vector<std::string>& numbers)
 {
-    for (std::string& cell : numbers) {
-        const std::string s = Trim(cell);
-        cell = s.substr(std::min(s.find_first_not_of('0'), s.size()));
-    }
+    for (std::string& cell : numbers) cell = AlphabeticalOrderOf(cell);
 }
 
 std::vector<RowRun> EqualRuns(const std::vector<std::string>& numbers)

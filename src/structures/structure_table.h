@@ -16,6 +16,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvex {
@@ -93,6 +94,17 @@ std::string PlainDecimal(double value);
 void ToNumericOrder(std::vector<std::string>& numbers);
 // Alphabetical order: the numbers trimmed and without leading zeros.
 void ToAlphabeticalOrder(std::vector<std::string>& numbers);
+// The same one number at a time, for a column too long to copy out whole: numeric order
+// takes every number of the column first, then gives each its new text.
+class NumericOrder {
+public:
+    void Take(std::string_view number);
+    std::string Of(std::string_view number) const;
+
+private:
+    size_t longest_ = 0; // the longest trimmed number that begins with a digit
+};
+std::string AlphabeticalOrderOf(std::string_view number);
 
 // A maximal run of adjacent rows whose trimmed numbers are equal (letter case counts);
 // indexes into the list given, `last` included.

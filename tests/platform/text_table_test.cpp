@@ -57,6 +57,41 @@ TEST(TextTable, CellsReadEditedAddedAndRemoved)
     EXPECT_EQ(table.RowTexts(0), (std::vector<std::string>{"1022", "Tallow"}));
 }
 
+// Most cells are short and keep their length in a byte; the lengths around that byte's
+// end, read and set, must come back whole, through sorts and through rows removed and
+// added again.
+TEST(TextTable, CellsOfAnyLengthKeepTheirWholeText)
+{
+    const std::vector<size_t> lengths = {0, 1, 254, 255, 256, 70000};
+    std::vector<std::vector<std::string>> rows;
+    for (size_t i = 0; i < lengths.size(); ++i)
+        rows.push_back({std::string(lengths[i], static_cast<char>('a' + i)), std::to_string(lengths.size() - i)});
+    TextTable table = Table(rows);
+    for (size_t i = 0; i < lengths.size(); ++i) EXPECT_EQ(table.Text(i, 0), rows[i][0]) << lengths[i];
+
+    // Sorted on the second column the rows come in reverse, each with its own text.
+    table.SortRows(1, SortKind::Number, true);
+    for (size_t i = 0; i < lengths.size(); ++i) EXPECT_EQ(table.Text(i, 0), rows[lengths.size() - 1 - i][0]);
+
+    // A long text set over a short one and a short one over a long one.
+    table.SetText(0, 0, std::string(300, 'y')); // shown first: stored last (70000)
+    table.SetText(5, 0, std::string(300, 'z')); // shown last: stored first (empty)
+    table.SetText(2, 0, "short");               // stored 3 (255)
+    EXPECT_EQ(table.Text(0, 0), std::string(300, 'y'));
+    EXPECT_EQ(table.Text(5, 0), std::string(300, 'z'));
+    EXPECT_EQ(table.Text(2, 0), "short");
+    EXPECT_EQ(table.Text(1, 0), rows[4][0]);
+
+    // Rows removed and added again come back empty, whatever they held.
+    table.SetRows(3);
+    table.SetRows(6);
+    for (size_t row = 0; row < table.Rows(); ++row) {
+        if (table.StoredRow(row) >= 3) {
+            EXPECT_EQ(table.Text(row, 0), "") << table.StoredRow(row);
+        }
+    }
+}
+
 TEST(TextTable, SortsTextByCharacterCodeAndKeepsEqualRowsInOrder)
 {
     // Column 1 tags the rows. Windows-1252 bytes above 127 sort after every letter.

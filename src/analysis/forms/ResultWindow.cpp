@@ -9,6 +9,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollBar>
@@ -22,6 +26,46 @@ namespace orvex {
 
 namespace {
 const char* const kCaption = "Please wait - performing the analysis";
+
+// A frame drawn once into a picture and copied from it: its labels change several times
+// a structure, and the style draws a frame by stretching an image over the whole of it,
+// whatever small part a changed label needs.
+class ProgressFrame : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        const qreal ratio = devicePixelRatioF();
+        if (look_.isNull() || lookSize_ != size() || lookTitle_ != title() || lookRatio_ != ratio) {
+            look_ = QPixmap(size() * ratio);
+            look_.setDevicePixelRatio(ratio);
+            look_.fill(Qt::transparent);
+            QPainter painter(&look_);
+            QStyleOptionGroupBox option;
+            initStyleOption(&option);
+            style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
+            lookSize_ = size();
+            lookTitle_ = title();
+            lookRatio_ = ratio;
+        }
+        QPainter painter(this);
+        for (const QRect& part : event->region())
+            painter.drawPixmap(part, look_, QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+    }
+    void changeEvent(QEvent* event) override
+    {
+        look_ = QPixmap(); // palette, font, style or state: drawn again
+        QGroupBox::changeEvent(event);
+    }
+
+private:
+    QPixmap look_;
+    QSize lookSize_;
+    QString lookTitle_;
+    qreal lookRatio_ = 0;
+};
 } // namespace
 
 ResultWindow::ResultWindow()
@@ -39,7 +83,7 @@ ResultWindow::ResultWindow()
         layout->addWidget(to);
     };
     const auto frame = [](const char* caption, QLayout* into) {
-        auto* box = new QGroupBox(caption);
+        auto* box = new ProgressFrame(caption);
         into->addWidget(box);
         auto* lines = new QVBoxLayout(box);
         lines->setContentsMargins(8, 2, 8, 2);
@@ -47,7 +91,7 @@ ResultWindow::ResultWindow()
         return lines;
     };
 
-    frameResults = new QGroupBox("KV");
+    frameResults = new ProgressFrame("KV");
     frameResults->setObjectName("frameResults");
     auto* results = new QVBoxLayout(frameResults);
     results->setSpacing(4);

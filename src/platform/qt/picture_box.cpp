@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -113,11 +114,14 @@ void PictureBox::Circle(double x, double y, double radius)
     currentY_ = y;
 }
 
-void PictureBox::paintEvent(QPaintEvent*)
+void PictureBox::paintEvent(QPaintEvent* event)
 {
+    // Only what needs painting, and the background only where the picture does not reach:
+    // a progress window redraws its diagram many times a second.
     QPainter painter(this);
-    painter.fillRect(rect(), QtColour(backColour_));
-    painter.drawPixmap(0, 0, image_);
+    const QRect dirty = event->rect();
+    if (image_.width() < width() || image_.height() < height()) painter.fillRect(dirty, QtColour(backColour_));
+    painter.drawPixmap(dirty, image_, dirty);
 }
 
 void PictureBox::resizeEvent(QResizeEvent*)

@@ -224,12 +224,14 @@ void TableGrid::SetTextMatrix(int row, int col, const std::string& text)
     if (blockCol0_ && col == 0) viewport()->update();
 }
 
-void TableGrid::SetColTexts(int col, const std::vector<std::string>& texts)
+void TableGrid::MapColTexts(int col, const std::function<std::string(std::string_view)>& map)
 {
     if (col < 0 || col >= Cols()) return;
     TextTable& table = model_->table;
-    const size_t count = std::min(texts.size(), table.Rows());
-    for (size_t r = 0; r < count; ++r) table.SetText(r, static_cast<size_t>(col), texts[r]);
+    for (size_t r = 0; r < table.Rows(); ++r) {
+        const size_t c = static_cast<size_t>(col);
+        table.SetText(r, c, map(table.Text(r, c)));
+    }
     model_->AllChanged();
 }
 

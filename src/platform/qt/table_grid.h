@@ -17,7 +17,9 @@
 #include <QTableView>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvex {
@@ -44,8 +46,9 @@ public:
 
     std::string TextMatrix(int row, int col) const;
     void SetTextMatrix(int row, int col, const std::string& text);
-    // A column's data cells from row 1 on, as many as `texts` holds.
-    void SetColTexts(int col, const std::vector<std::string>& texts);
+    // Every data cell of a column takes the text `map` gives for its own, one cell at a
+    // time, so a long column is never copied out whole.
+    void MapColTexts(int col, const std::function<std::string(std::string_view)>& map);
 
     // The current cell (a data cell).
     int Row() const;

@@ -232,16 +232,18 @@ void frmStructDatabaseTable::cmdSortNumerically_Click()
 {
     {
         BusyCursor busy;
-        std::vector<std::string> numbers = Column0();
+        // The numbers are rewritten in place, never copied out as a whole column.
         if (!mNumericSort) {
-            ToNumericOrder(numbers);
+            NumericOrder order;
+            const TextTable& table = itGridDBTable->Table();
+            for (size_t r = 0; r < table.Rows(); ++r) order.Take(table.Text(r, 0));
+            itGridDBTable->MapColTexts(0, [&order](std::string_view number) { return order.Of(number); });
             cmdSortNumerically->setText("Sort plan numbers alphabetically");
         } else {
-            ToAlphabeticalOrder(numbers);
+            itGridDBTable->MapColTexts(0, AlphabeticalOrderOf);
             cmdSortNumerically->setText("Sort plan numbers numerically");
         }
         mNumericSort = !mNumericSort;
-        itGridDBTable->SetColTexts(0, numbers);
     }
     itGridDBTable->SortRows(0, true);
 }
