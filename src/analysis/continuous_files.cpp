@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
+#include "platform/system.h"
 #include "platform/vb_format.h"
 #include "store/envelope_files.h"
 #include "store/job.h"
@@ -9,12 +10,29 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 namespace orvex::analysis_detail {
 
 std::filesystem::path TempFile(const std::string& name) { return FileIn(gDefaults.TempDir, name, "TempDir"); }
 
-std::filesystem::path NewTempFile(const std::string& name) { return FolderSetting(gDefaults.TempDir, "TempDir") / name; }
+std::filesystem::path TempFolder()
+{
+    // A run names several files a structure in the folder: the setting is looked up on
+    // the disk once while it and the program folder stay the same and the folder is there.
+    static std::string setting;
+    static std::filesystem::path program, folder;
+    if (folder.empty() || setting != gDefaults.TempDir || program != ProgramFolder()) {
+        folder = FolderSetting(gDefaults.TempDir, "TempDir");
+        setting = gDefaults.TempDir;
+        program = ProgramFolder();
+        std::error_code ec;
+        if (!std::filesystem::is_directory(folder, ec)) return std::exchange(folder, {});
+    }
+    return folder;
+}
+
+std::filesystem::path NewTempFile(const std::string& name) { return TempFolder() / name; }
 
 std::filesystem::path PlanFilePath(const std::string& planNo, EnvelopeKind kind, bool returnTrip)
 {
@@ -24,14 +42,14 @@ std::filesystem::path PlanFilePath(const std::string& planNo, EnvelopeKind kind,
 bool ReturnTrip() { return gJobOptions.TravelDirection == 2 && !gJobOptions.ForwardPass; }
 
 void WriteWholeFile(const std::filesystem::path& file, const std::string& what,
-                    const std::function<void(TextFileWriter&)>& write)
+                    const std::function<void(TextLines&)>& write)
 {
-    // The working files of one structure are read back at once: never seen half-written,
-    // but no flush to the disk.
+    // The files of one structure are read after the run (or at once, by the run itself):
+    // never flushed to the disk on the way.
+    TextLines lines;
+    write(lines);
     try {
-        AtomicFile replacement(file, false);
-        write(replacement.Writer());
-        replacement.Commit();
+        WriteFileInPlace(file, lines.Text());
     } catch (const std::exception& e) {
         throw std::runtime_error("The " + what + " " + file.string() + " could not be written (" + e.what() + ").");
     }

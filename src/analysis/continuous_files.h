@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace orvex::analysis_detail {
 
@@ -16,6 +17,8 @@ inline constexpr const char* kSolverOutput = "ZELKOR.OUT";
 
 // A file of the temporary-files folder (found whatever its letter case).
 std::filesystem::path TempFile(const std::string& name);
+// The temporary-files folder of the settings; throws EmptySettingError when none is set.
+std::filesystem::path TempFolder();
 // A file the engine writes into the temporary-files folder, named exactly: looking for
 // other spellings of a name that is not there yet would read the whole folder, which
 // fills with the envelope files of the run.
@@ -29,11 +32,26 @@ std::filesystem::path PlanFilePath(const std::string& planNo, EnvelopeKind kind,
 // Whether the run is on the reverse pass of a run in both directions.
 bool ReturnTrip();
 
-// Writes a whole file through `write`: the new content replaces the file only once it
-// is complete, so a failure leaves no half-written file. A failure to open or write is
-// raised as a std::runtime_error that names the file and says what it is for.
+// The lines of a file made in memory, each ended with CR LF.
+class TextLines {
+public:
+    void WriteLine(const std::string& line)
+    {
+        text_ += line;
+        text_ += "\r\n";
+    }
+    void WriteRecordLine(const std::vector<WriteField>& fields) { WriteLine(WriteRecord(fields)); }
+    const std::string& Text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+// Writes a whole file made through `write`, in one piece once it is complete; a failure
+// removes the file, so no half-written file is left. A failure to open or write is raised
+// as a std::runtime_error that names the file and says what it is for.
 void WriteWholeFile(const std::filesystem::path& file, const std::string& what,
-                    const std::function<void(TextFileWriter&)>& write);
+                    const std::function<void(TextLines&)>& write);
 
 // A number joined to a note with a blank for its sign when it is not negative: " 2",
 // " 0.25", "-1.5".

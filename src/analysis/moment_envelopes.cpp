@@ -56,7 +56,7 @@ void ContinuousCheck::WriteEnvelope(bool ultimate)
 
     const std::filesystem::path file =
         PlanFilePath(gPlan.PlanNo, ultimate ? EnvelopeKind::Ultimate : EnvelopeKind::Working, ReturnTrip());
-    WriteWholeFile(file, "moment envelope file", [&](TextFileWriter& f) {
+    WriteWholeFile(file, "moment envelope file", [&](TextLines& f) {
         f.WriteRecordLine({r.CompanyName, r.OutputTitle, r.VehicleName, "", ""});
         f.WriteRecordLine({gPlan.PlanNo, gPlan.StructureName, location, spans, sections});
         for (int s = 1; s <= spans; ++s) {
@@ -86,7 +86,7 @@ void ContinuousCheck::CopySolverOutput()
     RecordReader reader(solverOutput, kSolverOutput);
     while (!reader.AtEndStrict()) lines.push_back(reader.ReadLine());
     WriteWholeFile(PlanFilePath(gPlan.PlanNo, EnvelopeKind::SolverOutput, ReturnTrip()), "copy of the solver output",
-                   [&](TextFileWriter& f) {
+                   [&](TextLines& f) {
                        for (const std::string& line : lines) f.WriteLine(line);
                    });
 }

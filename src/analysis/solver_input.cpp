@@ -219,7 +219,16 @@ void Result::CreateZELKORfile()
     }
 }
 
-void Result::RunSolver() { SolverOutputText = RunZELKOR(SolverInputText); }
+void Result::RunSolver()
+{
+    try {
+        SolverOutputText = RunZelkorOn(TempFolder(), SolverInputText).text;
+    } catch (const std::exception&) {
+        // A run that failed before its output was complete has left none: the caller
+        // reports the missing solver output.
+        SolverOutputText.reset();
+    }
+}
 
 void Result::RemoveSolverFiles(bool input, bool output)
 {

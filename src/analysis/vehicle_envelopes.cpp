@@ -105,7 +105,7 @@ SolverRun RunEnvelope(Result& r, const std::filesystem::path& copy, const std::s
         Result::RemoveSolverFiles(true, true);
         return SolverRun::Failed;
     }
-    WriteWholeFile(copy, "vehicle envelope file", [&](TextFileWriter& f) {
+    WriteWholeFile(copy, "vehicle envelope file", [&](TextLines& f) {
         f.WriteRecordLine({head[0].text, head[1].text, label, description + "  (No Impact)",
                            WriteField::Bare(head[4].text), WriteField::Bare(head[5].text)});
         for (const std::string& line : rest) f.WriteLine(line);

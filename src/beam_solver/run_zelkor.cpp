@@ -20,13 +20,4 @@ void RunZELKOR()
     }
 }
 
-std::optional<std::string> RunZELKOR(const std::string& input)
-{
-    try {
-        return RunZelkorOn(FolderSetting(gDefaults.TempDir, "TempDir"), input).text;
-    } catch (const std::exception&) {
-        return std::nullopt; // as above: no output is left
-    }
-}
-
 } // namespace orvex

@@ -2,15 +2,15 @@
 // stiffness method at every position of an axle train stepped along it, reporting the
 // envelopes of moment, shear and support reaction at the result points.
 //
-// The engine writes "ZELKOR.INP" into the temporary-files folder, calls RunZELKOR and
-// reads "ZELKOR.OUT" back; success or failure travels only as the error code in the
-// output's second record (0 done, 99 a mechanism or a matrix that is not positive
+// The engine writes "ZELKOR.INP" into the temporary-files folder and runs the solver on
+// it, which writes "ZELKOR.OUT" there (the engine takes the output's text from the run
+// rather than reading the file back); success or failure travels only as the error code
+// in the output's second record (0 done, 99 a mechanism or a matrix that is not positive
 // definite, 88 a model the solver cannot analyse or a failed equilibrium self-check).
 #pragma once
 
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -40,9 +40,6 @@ SolverOutput RunZelkorOn(const std::filesystem::path& folder, const std::string&
 // when the run fails before its output is complete, no "ZELKOR.OUT" is left behind,
 // which the engine reports as a missing solver output.
 void RunZELKOR();
-// The same on the input the engine has just written there and holds: the output's text,
-// or nothing when the run left no output.
-std::optional<std::string> RunZELKOR(const std::string& input);
 
 // Test and benchmark hook: when set, called with every input the solver is handed by
 // RunZelkorOn (every solver run of the engine).

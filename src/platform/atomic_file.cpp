@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <map>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvex {
@@ -249,7 +250,8 @@ std::map<std::filesystem::path, std::filesystem::path>& Spares()
 
 std::filesystem::path SpareName(const std::filesystem::path& file)
 {
-    return file.parent_path() / ("." + file.filename().string() + ".spare-" + std::to_string(getpid()));
+    static const std::string process = std::to_string(getpid());
+    return file.parent_path() / ("." + file.filename().string() + ".spare-" + process);
 }
 
 // The spare of `file` back under its name, unless the name is taken: that file is then
@@ -273,12 +275,11 @@ void TakeSpareBack(const std::filesystem::path& file)
 
 } // namespace
 
-void WriteWorkingFile(const std::filesystem::path& file, const std::string& content)
+void WriteFileInPlace(const std::filesystem::path& file, const std::string& content)
 {
-    TakeSpareBack(file);
     // Written over the old content and then cut to the new length, not emptied first: a
     // file emptied and written again is flushed to the disk when it is closed, which is
-    // no use for a file that is read back at once and removed.
+    // no use for a file that is read back at once.
     const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
         const std::string why = std::strerror(errno);
@@ -293,12 +294,23 @@ void WriteWorkingFile(const std::filesystem::path& file, const std::string& cont
         if (n <= 0) why = n < 0 ? std::strerror(errno) : "nothing could be written";
         else done += static_cast<size_t>(n);
     }
-    if (why.empty() && ftruncate(fd, static_cast<off_t>(content.size())) != 0) why = std::strerror(errno);
+    // Only a file that was longer is cut (most are new, or rewritten at the same length).
+    struct stat st{};
+    if (why.empty() && fstat(fd, &st) != 0) why = std::strerror(errno);
+    if (why.empty() && st.st_size > static_cast<off_t>(content.size()) &&
+        ftruncate(fd, static_cast<off_t>(content.size())) != 0)
+        why = std::strerror(errno);
     if (close(fd) != 0 && why.empty()) why = std::strerror(errno);
     if (!why.empty()) {
         RemoveQuietly(file);
         throw FileWriteError(file, why);
     }
+}
+
+void WriteWorkingFile(const std::filesystem::path& file, const std::string& content)
+{
+    TakeSpareBack(file);
+    WriteFileInPlace(file, content);
 }
 
 void RemoveWorkingFile(const std::filesystem::path& file)

@@ -84,6 +84,13 @@ void SetFileStepFault(std::function<bool(FileStep, const std::filesystem::path&)
 // Writes `content` as the whole new `target` atomically; throws FileWriteError.
 void ReplaceFile(const std::filesystem::path& target, const std::string& content);
 
+// Writes the whole `content` as `file`: over the file in place when it exists (cut to the
+// new length), else as a new file, with no temporary file beside it. For files the program
+// writes whole and reads back itself, when nobody reads them while they are written:
+// unlike AtomicFile, a failure removes the file, so neither part of the new content nor
+// the old content is left to be read. Throws FileWriteError.
+void WriteFileInPlace(const std::filesystem::path& file, const std::string& content);
+
 // Working files that a run writes, reads back and removes again for every structure
 // under the same names (the beam solver's input and output). A removed working file is
 // not unlinked but kept under a hidden name beside it, and the next write of that name
@@ -92,10 +99,8 @@ void ReplaceFile(const std::filesystem::path& target, const std::string& content
 // journal, every new file is dearer for each file removed in the last minutes.) Under
 // its own name a working file is always either absent or wholly written.
 //
-// Writes the whole `content` as `file`: in place when it exists, else into the spare
-// this process kept of it, else as a new file. A failure removes what was written, so
-// no part of the content (and nothing of the file's old content) is left to be read;
-// throws FileWriteError.
+// Writes the whole `content` as `file` as WriteFileInPlace does, into the spare this
+// process kept of it when the name is free; throws FileWriteError.
 void WriteWorkingFile(const std::filesystem::path& file, const std::string& content);
 // Takes `file` away from its name (kept as the spare for its next write); a file that is
 // not there is no error, and other errors are ignored.

@@ -322,5 +322,53 @@ TEST_F(EnvelopeTest, EnvelopeSolverFailureLeavesTheStructureUnchecked)
     EXPECT_DOUBLE_EQ(engine.AxleLoad.at(1), 12);
 }
 
+TEST_F(EnvelopeTest, ASolverRunThatLeavesNoOutputIsWarnedAndNotChecked)
+{
+    // The second structure's solver cannot write its output: it is warned about and left
+    // unchecked, never checked against an output held from the structure before it.
+    struct Case {
+        bool capacities;
+        Lines records;
+        std::string note;
+    };
+    const std::vector<Case> cases{
+        {true, {}, "Problems were encountered in generating the KV Vehicle moment envelope"},
+        {false, {"PLAN ERROR", R"("ZELKOR problem",30)"},
+         "Problems were encountered in generating the Design Vehicle moment envelope"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.capacities ? "with capacities" : "against its design vehicle");
+        ContPlan first = NoCapacities("", 2.0);
+        if (c.capacities) {
+            first.groups[0].set1[6].uMax = 900;
+            first.groups[0].set1[6].oMax = 600;
+        }
+        ContPlan second = first;
+        second.no = "9002";
+        WritePlans({first, second});
+        std::filesystem::remove(install.temp / "Log-of-extra-plan-data.txt");
+        ui.Clear();
+        ui.Answer(vbOK);
+        SetWriteFault([](const std::filesystem::path& file) {
+            return gPlan.PlanNo == "9002" && file.filename() == "ZELKOR.OUT";
+        });
+        RunPlans({"9001", "9002"});
+        SetWriteFault(nullptr);
+
+        EXPECT_FALSE(engine.StopAnalysis);
+        EXPECT_FALSE(RecordsOf("9001").empty());
+        EXPECT_EQ(RecordsOf("9002"), c.records);
+        EXPECT_EQ(Notes().back(), c.note);
+        ASSERT_EQ(ui.Shown().size(), 1u);
+        EXPECT_EQ(ui.Shown()[0].text, "WARNING! File " + (install.temp / "ZELKOR.OUT").string() + " does not exist.");
+        EXPECT_TRUE(TempHas("PN9001.OUT"));
+        EXPECT_FALSE(TempHas("PN9002.OUT"));
+        EXPECT_FALSE(TempHas("PN9002dv.OUT"));
+        EXPECT_TRUE(TempHas("ZELKOR.INP")); // kept for a look at what the solver was given
+        EXPECT_FALSE(TempHas("ZELKOR.OUT"));
+        EXPECT_EQ(engine.NumAxles, 1);
+    }
+}
+
 } // namespace
 } // namespace orvex::test

@@ -245,11 +245,9 @@ TEST(BeamSolverFiles, TheInputHeldByTheCallerGivesTheOutputOfTheFile)
     // An input that cannot be read leaves no output, not even the earlier one.
     EXPECT_THROW(RunZelkorOn(held.temp, WithLineReplaced(text, "10,9", "ten,9")), RecordError);
     EXPECT_FALSE(std::filesystem::exists(held.temp / "ZELKOR.OUT"));
-    gDefaults.TempDir = held.temp.string();
-    EXPECT_FALSE(RunZELKOR(text.substr(0, text.rfind("88.2"))).has_value());
+    EXPECT_THROW(RunZelkorOn(held.temp, text.substr(0, text.rfind("88.2"))), RecordError);
     EXPECT_FALSE(std::filesystem::exists(held.temp / "ZELKOR.OUT"));
-    EXPECT_EQ(RunZELKOR(text), expected);
-    gDefaults.TempDir.clear();
+    EXPECT_EQ(RunZelkorOn(held.temp, text).text, expected);
     DiscardSpareWorkingFiles();
 }
 
