@@ -1,10 +1,12 @@
 #include "platform/vb_format.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 
 namespace orvex {
@@ -27,14 +29,29 @@ Decimal ToDecimal(double value)
         d.digits = "0";
         return d;
     }
+    const double magnitude = std::fabs(value);
     char buffer[64];
-    // d.dddddddddddddde±XX, correctly rounded to 15 significant digits (as printf's %.14e,
-    // which is several times slower and runs for every number of every file).
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14);
-    const std::string text(buffer, written.ptr);
-    const size_t e = text.find('e');
-    d.digits = text.substr(0, 1) + text.substr(2, e - 2);
-    d.exponent = std::atoi(text.c_str() + e + 1);
+    // The shortest digits that read back as the value come first: when there are at most
+    // 15 of them they are also the value's rounding to 15 significant digits, because a
+    // normal double lies within half a unit of its last binary place of them, far inside
+    // half a unit of the 15th digit. Otherwise d.dddddddddddddde±XX, correctly rounded to
+    // 15 significant digits (as printf's %.14e, which is several times slower; this runs
+    // for every number of every file).
+    auto written = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+    const auto digitsOf = [&](const char* end) {
+        const char* start = buffer;
+        const char* e = std::find(start, end, 'e');
+        d.digits.assign(1, buffer[0]);
+        if (e - start > 2) d.digits.append(start + 2, static_cast<size_t>(e - start - 2));
+        const char* exponent = e + 1;
+        if (*exponent == '+') ++exponent;
+        std::from_chars(exponent, end, d.exponent);
+    };
+    digitsOf(written.ptr);
+    if (d.digits.size() > 15 || magnitude < std::numeric_limits<double>::min()) {
+        written = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
+        digitsOf(written.ptr);
+    }
     while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
     return d;
 }

@@ -174,7 +174,7 @@ void SectionResults::ReadLog(RecordReader& reader)
 
     // Appends `record` as the latest restricted result, or to the passed list when it
     // passed.
-    const auto keep = [&](ResultRecord record, bool passed, int line) {
+    const auto keep = [&](ResultRecord&& record, bool passed, int line) {
         if (mRestrictedCount == std::numeric_limits<int16_t>::max())
             reader.Fail(line, "the log holds more restricted results than the list can take");
         if (passed) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdio>
+#include <random>
+#include <vector>
 #include <stdexcept>
 
 namespace orvex {
@@ -42,6 +46,29 @@ TEST(VbFormat, ShortestAndStrForms)
         EXPECT_EQ(StrText(c.value), c.str) << c.value;
         EXPECT_EQ(GeneralText(c.value), c.str) << c.value;
         EXPECT_EQ(PlainText(c.value), c.shortest) << c.value;
+    }
+}
+
+TEST(VbFormat, ShortestFormIsTheCLibrarysFifteenDigitGeneralForm)
+{
+    // printf's %.15G rounds to 15 significant digits exactly and chooses between the
+    // positional and the exponent form as the forms engine does: values of few digits
+    // (as the files hold them), of many, near powers of ten, tiny and huge ones.
+    std::mt19937_64 random(40);
+    std::vector<double> values{0.1 + 0.2, 999.99999999999994, 9.9999999999999995e-5, 1e-300, 4.9e-324,
+                               2.2250738585072014e-308, 1.7976931348623157e308, 123456789012345.67};
+    for (int i = 0; i < 20000; ++i) {
+        const double exponent = std::uniform_real_distribution<double>(-12, 22)(random);
+        const double value = std::pow(10.0, exponent) * (i % 2 ? 1 : -1);
+        values.push_back(value);
+        values.push_back(std::round(value * 100) / 100);            // two decimals
+        values.push_back(static_cast<double>(static_cast<long long>(value * 1000) % 100000) / 1000);
+    }
+    for (int i = 0; i < 2000; ++i) values.push_back(std::bit_cast<double>(random() & 0x7fefffffffffffffULL));
+    for (double value : values) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.15G", value);
+        ASSERT_EQ(ShortestText(value), value == 0 ? "0" : std::string(expected)) << std::hexfloat << value;
     }
 }
 
