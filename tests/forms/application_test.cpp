@@ -4,9 +4,12 @@
 #include "platform/vb_format.h"
 
 #include <QKeyEvent>
+
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
+
+#include <clocale>
 
 namespace orvex {
 namespace {
@@ -50,6 +53,16 @@ TEST(ApplicationGuard, AFailureInAHandlerIsReportedAndTheProgramGoesOn)
     number.PressEnter();
     EXPECT_EQ(number.value, 12.5);
     EXPECT_EQ(ui.Shown().size(), 1u);
+}
+
+TEST(ApplicationGuard, NumbersKeepTheDecimalPointWhateverTheUsersLocale)
+{
+    // The application takes the user's locale for the C library; the numbers of the files
+    // and the calculations must not follow it.
+    ASSERT_NE(std::setlocale(LC_NUMERIC, nullptr), nullptr);
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    EXPECT_EQ(Val("1.5"), 1.5);
+    EXPECT_EQ(FormatFixed(2.25, 2), "2.25");
 }
 
 } // namespace

@@ -5,11 +5,18 @@
 
 #include <QWidget>
 
+#include <clocale>
 #include <exception>
 
 namespace orvex {
 
-OrvexApplication::OrvexApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+OrvexApplication::OrvexApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // Qt takes the user's locale for the C library; numbers in every file and every
+    // calculation are read and written with a decimal point, whatever the user's locale
+    // writes (a decimal comma would read "1.5" as 1).
+    std::setlocale(LC_NUMERIC, "C");
+}
 
 bool OrvexApplication::notify(QObject* receiver, QEvent* event)
 {
