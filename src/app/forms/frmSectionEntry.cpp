@@ -521,12 +521,19 @@ void frmSectionEntry::SetButtonVisible(const std::string& name, bool visible) { 
 void frmSectionEntry::SetWSFText(const std::string& text) { model_.SetWSFText(text); }
 void frmSectionEntry::cmdAnalysePrintSolve_Click() { Act([this] { model_.cmdAnalysePrintSolve_Click(); }); }
 
+QObject* frmSectionEntry::Control(const std::string& name)
+{
+    QPointer<QObject>& known = controls_[name];
+    if (!known) known = findChild<QObject*>(QString::fromStdString(name));
+    return known.data();
+}
+
 void frmSectionEntry::ControlsChanged()
 {
     const JobEntryControls& c = model_.Controls();
     showing_ = true;
     for (const auto& [name, text] : c.text) {
-        QObject* control = findChild<QObject*>(QString::fromStdString(name));
+        QObject* control = Control(name);
         const QString shown = ToQt(text);
         if (auto* edit = qobject_cast<QLineEdit*>(control)) {
             if (edit->text() != shown) edit->setText(shown);
@@ -537,13 +544,13 @@ void frmSectionEntry::ControlsChanged()
         }
     }
     for (const auto& [name, on] : c.checked)
-        if (auto* check = findChild<QCheckBox*>(QString::fromStdString(name))) check->setChecked(on);
+        if (auto* check = qobject_cast<QCheckBox*>(Control(name))) check->setChecked(on);
     for (const auto& [name, on] : c.enabled)
-        if (auto* w = findChild<QWidget*>(QString::fromStdString(name))) w->setEnabled(on);
+        if (auto* w = qobject_cast<QWidget*>(Control(name))) w->setEnabled(on);
     for (const auto& [name, on] : c.visible)
-        if (auto* w = findChild<QWidget*>(QString::fromStdString(name))) w->setVisible(on);
+        if (auto* w = qobject_cast<QWidget*>(Control(name))) w->setVisible(on);
     for (const auto& [name, caption] : c.buttonCaption)
-        if (auto* w = findChild<QWidget*>(QString::fromStdString(name))) SetCaption(w, caption);
+        if (auto* w = qobject_cast<QWidget*>(Control(name))) SetCaption(w, caption);
     QRadioButton* direction[] = {optForward, optReverse, optBothDirections};
     direction[std::clamp(c.direction, 0, 2)]->setChecked(true);
     if (SSTabMain->currentIndex() != c.tab) SSTabMain->setCurrentIndex(c.tab);

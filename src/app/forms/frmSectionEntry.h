@@ -9,11 +9,13 @@
 #include "platform/qt/main_shell.h"
 #include "store/form_hooks.h"
 
-#include <QString>
 #include <QDialog>
+#include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <map>
+#include <unordered_map>
 
 class QAbstractButton;
 class QCheckBox;
@@ -188,6 +190,10 @@ private:
     bool axleCountPending_ = false;  // the axle-count check follows the box's loss of focus
     bool axleCountChecking_ = false;
     std::string pendingFocus_;       // the focus goes there once the controls are shown
+    // The form's controls by name, found once: the whole form is shown again after every
+    // change the model makes, a keystroke included.
+    QObject* Control(const std::string& name);
+    std::unordered_map<std::string, QPointer<QObject>> controls_;
 };
 
 template <class Action>
