@@ -16,21 +16,34 @@ namespace orvex::analysis_detail {
 
 std::filesystem::path TempFile(const std::string& name) { return FileIn(gDefaults.TempDir, name, "TempDir"); }
 
+namespace {
+struct CachedFolder {
+    std::string setting;
+    std::filesystem::path program, folder;
+};
+CachedFolder& TempFolderCache()
+{
+    static CachedFolder cache;
+    return cache;
+}
+} // namespace
+
 std::filesystem::path TempFolder()
 {
     // A run names several files a structure in the folder: the setting is looked up on
     // the disk once while it and the program folder stay the same and the folder is there.
-    static std::string setting;
-    static std::filesystem::path program, folder;
-    if (folder.empty() || setting != gDefaults.TempDir || program != ProgramFolder()) {
-        folder = FolderSetting(gDefaults.TempDir, "TempDir");
-        setting = gDefaults.TempDir;
-        program = ProgramFolder();
+    CachedFolder& c = TempFolderCache();
+    if (c.folder.empty() || c.setting != gDefaults.TempDir || c.program != ProgramFolder()) {
+        c.folder = FolderSetting(gDefaults.TempDir, "TempDir");
+        c.setting = gDefaults.TempDir;
+        c.program = ProgramFolder();
         std::error_code ec;
-        if (!std::filesystem::is_directory(folder, ec)) return std::exchange(folder, {});
+        if (!std::filesystem::is_directory(c.folder, ec)) return std::exchange(c.folder, {});
     }
-    return folder;
+    return c.folder;
 }
+
+void LookUpTempFolderAgain() { TempFolderCache().folder.clear(); }
 
 std::filesystem::path NewTempFile(const std::string& name) { return TempFolder() / name; }
 

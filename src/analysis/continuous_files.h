@@ -19,6 +19,9 @@ inline constexpr const char* kSolverOutput = "ZELKOR.OUT";
 std::filesystem::path TempFile(const std::string& name);
 // The temporary-files folder of the settings; throws EmptySettingError when none is set.
 std::filesystem::path TempFolder();
+// The folder is looked up on the disk again at its next use (at the start of every run, in
+// case it was made anew meanwhile under another letter case).
+void LookUpTempFolderAgain();
 // A file the engine writes into the temporary-files folder, named exactly: looking for
 // other spellings of a name that is not there yet would read the whole folder, which
 // fills with the envelope files of the run.

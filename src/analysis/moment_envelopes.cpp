@@ -62,7 +62,9 @@ void ContinuousCheck::WriteEnvelope(bool ultimate)
         for (int s = 1; s <= spans; ++s) {
             f.WriteRecordLine({s});
             for (int n = 1; n <= sections; ++n) {
-                std::vector<WriteField> record{(n - 1) * r.SpanLengthBySpan[s] / 10};
+                std::vector<WriteField> record;
+                record.reserve(13);
+                record.emplace_back((n - 1) * r.SpanLengthBySpan[s] / 10);
                 for (int side = 1; side <= 2; ++side) {
                     for (auto* store : {&storedM1, &storedM2, &storedM3}) {
                         double& moment = (*store)(s, n, side);

@@ -1,6 +1,7 @@
 #include "analysis/result.h"
 
 #include "analysis/analysis_hooks.h"
+#include "analysis/continuous_files.h"
 #include "analysis/run_helpers.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
@@ -64,6 +65,7 @@ void Result::SolveProblem()
     }
     runNTTable_.reset();
     runDLATable_.reset();
+    analysis_detail::LookUpTempFolderAgain();
     running_ = true;
     struct RunEnds {
         bool& running;

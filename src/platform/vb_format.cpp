@@ -57,55 +57,61 @@ Decimal ToDecimal(double value)
 }
 
 // Digits and exponent to plain positional text (no sign), with or without the zero
-// before the point of a value below 1.
-std::string Positional(const Decimal& d, bool leadingZero)
+// before the point of a value below 1, appended to `out`.
+void AppendPositional(std::string& out, const Decimal& d, bool leadingZero)
 {
-    if (d.digits == "0") return "0";
-    std::string out;
+    if (d.digits == "0") {
+        out += '0';
+        return;
+    }
     if (d.exponent < 0) {
-        out = leadingZero ? "0." : ".";
+        out += leadingZero ? "0." : ".";
         out.append(static_cast<size_t>(-d.exponent - 1), '0');
         out += d.digits;
-        return out;
+        return;
     }
     const size_t intDigits = static_cast<size_t>(d.exponent) + 1;
     if (d.digits.size() <= intDigits) {
-        out = d.digits;
+        out += d.digits;
         out.append(intDigits - d.digits.size(), '0');
     } else {
-        out = d.digits.substr(0, intDigits) + "." + d.digits.substr(intDigits);
+        out.append(d.digits, 0, intDigits);
+        out += '.';
+        out.append(d.digits, intDigits);
     }
-    return out;
 }
 
-std::string Scientific(const Decimal& d)
+void AppendScientific(std::string& out, const Decimal& d)
 {
-    std::string out = d.digits.substr(0, 1);
-    if (d.digits.size() > 1) out += "." + d.digits.substr(1);
+    out += d.digits[0];
+    if (d.digits.size() > 1) {
+        out += '.';
+        out.append(d.digits, 1);
+    }
     char exp[16];
     std::snprintf(exp, sizeof exp, "E%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
-    return out + exp;
+    out += exp;
 }
 
-std::string GeneralUnsigned(const Decimal& d, bool leadingZero)
+// The general form of the value: its sign (`positiveSign` before a value that is not
+// negative), then positional text, or the exponent form beyond the positional range.
+std::string General(const Decimal& d, const char* positiveSign, bool leadingZero)
 {
-    if (d.digits != "0" && (d.exponent < -4 || d.exponent >= 15)) return Scientific(d);
-    return Positional(d, leadingZero);
+    std::string out;
+    out.reserve(24);
+    out += d.negative ? "-" : positiveSign;
+    if (d.digits != "0" && (d.exponent < -4 || d.exponent >= 15))
+        AppendScientific(out, d);
+    else
+        AppendPositional(out, d, leadingZero);
+    return out;
 }
 
 } // namespace
 
-std::string ShortestText(double value)
-{
-    const Decimal d = ToDecimal(value);
-    return (d.negative ? "-" : "") + GeneralUnsigned(d, true);
-}
+std::string ShortestText(double value) { return General(ToDecimal(value), "", true); }
 
-std::string StrText(double value)
-{
-    const Decimal d = ToDecimal(value);
-    return (d.negative ? "-" : " ") + GeneralUnsigned(d, false);
-}
+std::string StrText(double value) { return General(ToDecimal(value), " ", false); }
 
 std::string PrintZoneLine(const std::vector<PrintItem>& items)
 {
