@@ -24,10 +24,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include <fcntl.h>
 #include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -277,27 +284,84 @@ void BM_TableViewPaintScreenful(benchmark::State& state)
 }
 BENCHMARK(BM_TableViewPaintScreenful)->Unit(benchmark::kMillisecond)->Iterations(50);
 
-// The peak resident memory while the view is opened, sorted, scrolled and painted.
-void BM_TableViewPeakMemory(benchmark::State& state)
+// The peak resident memory while the view is opened, sorted, scrolled and painted, in a
+// process of its own as the program would open it: in this one the benchmarks before it
+// leave memory the view never asked for (caches, the analysis windows' records), which a
+// reset of the peak cannot take away. The benchmark starts this program again for that one
+// measurement; the child (the variable below names its result file) measures and writes
+// its figures there.
+constexpr const char* kPeakResultVariable = "ORVEX_BENCH_TABLE_VIEW_PEAK";
+
+struct PeakFigures {
+    double peak = 0, before = 0, database = 0;
+};
+
+PeakFigures MeasurePeakHere()
 {
     const Database& db = Large();
-    double before = 0;
+    PeakFigures figures;
+    ResetPeak();
+    figures.before = StatusMegabytes("VmRSS");
+    frmStructDatabaseTable* form = OpenView(db, 4);
+    form->itGridDBTable->ClickTitle(5);
+    form->cmdSortNumerically->click();
+    form->itGridDBTable->SetTopRow(form->itGridDBTable->Rows() / 2);
+    PaintGrid(form);
+    CloseView(form);
+    figures.peak = StatusMegabytes("VmHWM");
+    figures.database = static_cast<double>(db.Bytes()) / (1024.0 * 1024.0);
+    return figures;
+}
+
+// This program run again for the measurement alone; false when it could not be.
+bool MeasurePeakInAChild(PeakFigures& figures)
+{
+    const std::filesystem::path result =
+        std::filesystem::temp_directory_path() / ("orvex-table-view-peak-" + std::to_string(getpid()));
+    const std::string variable = std::string(kPeakResultVariable) + "=" + result.string();
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+    environment.push_back(variable);
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--benchmark_filter=^BM_TableViewPeakMemory";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return false;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    std::ifstream in(result);
+    const bool read = static_cast<bool>(in >> figures.peak >> figures.before >> figures.database);
+    in.close();
+    std::filesystem::remove(result);
+    return read;
+}
+
+void BM_TableViewPeakMemory(benchmark::State& state)
+{
+    const char* resultFile = std::getenv(kPeakResultVariable);
+    PeakFigures figures;
     for (auto _ : state) {
-        ResetPeak();
-        before = StatusMegabytes("VmRSS");
-        frmStructDatabaseTable* form = OpenView(db, 4);
-        form->itGridDBTable->ClickTitle(5);
-        form->cmdSortNumerically->click();
-        form->itGridDBTable->SetTopRow(form->itGridDBTable->Rows() / 2);
-        PaintGrid(form);
-        CloseView(form);
+        if (resultFile) {
+            figures = MeasurePeakHere();
+            std::ofstream(resultFile) << figures.peak << ' ' << figures.before << ' ' << figures.database << '\n';
+        } else if (!MeasurePeakInAChild(figures)) {
+            state.SkipWithError("the measuring process did not run to its end");
+            return;
+        }
     }
-    const double peak = StatusMegabytes("VmHWM");
-    const double database = static_cast<double>(db.Bytes()) / (1024.0 * 1024.0);
-    state.counters["VmHWM_MB"] = peak;
-    state.counters["VmRSS_before_MB"] = before;
-    state.counters["database_MB"] = database;
-    state.counters["x_database"] = peak / database;
+    state.counters["VmHWM_MB"] = figures.peak;
+    state.counters["VmRSS_before_MB"] = figures.before;
+    state.counters["database_MB"] = figures.database;
+    state.counters["x_database"] = figures.database > 0 ? figures.peak / figures.database : 0;
 }
 BENCHMARK(BM_TableViewPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
