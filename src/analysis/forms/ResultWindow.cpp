@@ -228,11 +228,12 @@ bool ResultWindow::event(QEvent* event)
         updating_ = false;
         return done;
     }
-    // A paint the window system asks for (the window appearing, uncovered) is a paint too:
-    // the refresh that follows the window's appearance does not paint it a second time.
-    if (event->type() == QEvent::Paint && !updating_ && isVisible()) {
+    // A paint the window system asks for (the window appearing, uncovered) shows the
+    // current texts too, so the refresh that follows the window's appearance does not paint
+    // it a second time. A diagram still waiting to be drawn is not drawn in the middle of a
+    // paint: its own paint follows.
+    if (event->type() == QEvent::Paint && !updating_ && isVisible() && !pendingRoute_) {
         paintLater_->stop();
-        DrawPendingRoute();
         sincePaint_.start();
         ++paints_;
     }
