@@ -280,7 +280,19 @@ void WriteFileInPlace(const std::filesystem::path& file, const std::string& cont
     // Written over the old content and then cut to the new length, not emptied first: a
     // file emptied and written again is flushed to the disk when it is closed, which is
     // no use for a file that is read back at once.
-    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    int fd = -1;
+    if (FileStepFails(FileStep::Overwrite, file))
+        errno = EACCES;
+    else
+        fd = open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno == EACCES || errno == EPERM)) {
+        // A file this user may not write (another user's in a shared folder, or a
+        // read-only one) is made anew, as a replacement by a new file always could be
+        // where the folder lets the user write.
+        std::error_code ec;
+        if (std::filesystem::remove(file, ec)) fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == 0) errno = EACCES;
+    }
     if (fd < 0) {
         const std::string why = std::strerror(errno);
         RemoveQuietly(file);

@@ -76,9 +76,10 @@ std::optional<bool> ExistenceOf(const std::filesystem::path& path);
 // Test hook for the steps beside the writes and renames that SetWriteFault reaches:
 // creating the temporary file (Create), and in CommitTogether checking a target (Check),
 // keeping its old version (Keep), putting one back (PutBack), taking away a new file
-// (Remove) and removing the hidden copy after success (Discard). When set and it answers
-// true for the target, the step fails as a shared folder can make it fail.
-enum class FileStep { Create, Check, Keep, PutBack, Remove, Discard };
+// (Remove) and removing the hidden copy after success (Discard), and opening a file to
+// write over it (Overwrite). When set and it answers true for the target, the step fails
+// as a shared folder can make it fail (for Overwrite: the file is not this user's to write).
+enum class FileStep { Create, Check, Keep, PutBack, Remove, Discard, Overwrite };
 void SetFileStepFault(std::function<bool(FileStep, const std::filesystem::path&)> fails);
 
 // Writes `content` as the whole new `target` atomically; throws FileWriteError.

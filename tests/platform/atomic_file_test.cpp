@@ -301,6 +301,31 @@ TEST_F(WorkingFiles, ANameTakenByAnotherFileMeanwhileIsRewrittenAndItsSpareKept)
     EXPECT_TRUE(Names().empty());
 }
 
+TEST_F(WorkingFiles, AFileThisUserMayNotWriteOverIsMadeAnew)
+{
+    // Another user's file left in a shared temporary folder, or a read-only one: the
+    // folder lets it be replaced, so the write goes on with a new file.
+    for (const bool working : {true, false}) {
+        SCOPED_TRACE(working ? "working file" : "file written in place");
+        test::TempInstall::Write(file, "someone else's, longer content\r\n");
+        int refused = 0;
+        SetFileStepFault([&](FileStep step, const std::filesystem::path& p) {
+            if (step != FileStep::Overwrite || p != file) return false;
+            ++refused;
+            return true;
+        });
+        if (working)
+            WriteWorkingFile(file, "ours\r\n");
+        else
+            WriteFileInPlace(file, "ours\r\n");
+        SetFileStepFault(nullptr);
+        EXPECT_EQ(refused, 1);
+        EXPECT_EQ(test::TempInstall::Read(file), "ours\r\n");
+        RemoveWorkingFile(file);
+        DiscardSpareWorkingFiles();
+    }
+}
+
 TEST_F(WorkingFiles, AFailedWriteLeavesNothingUnderTheName)
 {
     // Whether the name was free, held an earlier content, or its spare was taken back:
