@@ -102,12 +102,12 @@ void Result::ContBeamAnalysis(int Dflag, double /*Glen*/, double /*Gspac*/, cons
         ~OutputReleased() { output.reset(); }
     } released{SolverOutputText};
     if (!SolverOutputText) {
-        int missing = 1;
-        CheckFileExists(TempFile(kSolverOutput), missing, 1);
-        if (missing) {
-            WriteMessageToLogFile(LogMessage = "Problems were encountered in generating the KV Vehicle moment envelope");
-            return;
-        }
+        // The solver run just made left no output: a file of that name is not this
+        // structure's (another program's in a shared folder, or one that could not be
+        // removed), and is never read as if it were.
+        WarnFileMissing(TempFile(kSolverOutput));
+        WriteMessageToLogFile(LogMessage = "Problems were encountered in generating the KV Vehicle moment envelope");
+        return;
     }
     ContinuousBeamCheck(Escflag);
     if (StopAnalysis) return;

@@ -83,18 +83,18 @@ SolverRun RunEnvelope(Result& r, const std::filesystem::path& copy, const std::s
 {
     r.CreateZELKORfile();
     r.RunSolver();
-    const std::filesystem::path output = r.SolverOutputText ? NewTempFile(kSolverOutput) : TempFile(kSolverOutput);
+    const std::filesystem::path output = NewTempFile(kSolverOutput);
     if (!r.SolverOutputText) {
-        int missing = 1;
-        CheckFileExists(output, missing, 1);
-        if (missing) return SolverRun::NoOutput;
+        // No output from the run just made: whatever file has the name is not this run's.
+        WarnFileMissing(TempFile(kSolverOutput));
+        return SolverRun::NoOutput;
     }
 
     std::vector<Field> head;
     std::vector<std::string> rest;
     std::string text; // the output as the run holds it (or read once), for both readings
     try {
-        text = r.SolverOutputText ? *std::exchange(r.SolverOutputText, std::nullopt) : ReadWholeFile(output);
+        text = *std::exchange(r.SolverOutputText, std::nullopt);
         RecordReader reader(text, output);
         head = reader.ReadRecord(6);
         while (!reader.AtEndStrict()) rest.push_back(reader.ReadLine());

@@ -41,7 +41,12 @@ void CheckFileExists(const std::filesystem::path& path, int& missing, int warn)
         readable = probe.is_open();
     }
     missing = readable ? 0 : 1;
-    if (!readable && warn > 0) MsgBox("WARNING! File " + path.string() + " does not exist.", vbOKOnly);
+    if (!readable && warn > 0) WarnFileMissing(path);
+}
+
+void WarnFileMissing(const std::filesystem::path& path)
+{
+    MsgBox("WARNING! File " + path.string() + " does not exist.", vbOKOnly);
 }
 
 void ShowDatabaseError(const std::string& message, int mode)

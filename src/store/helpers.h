@@ -24,6 +24,8 @@ inline bool Contains(const std::string& text, const std::string& part) { return 
 // folder, no access); with `warn` above 0 a missing file is also reported in a box
 // ("WARNING! File <path> does not exist."). Never fails itself.
 void CheckFileExists(const std::filesystem::path& path, int& missing, int warn);
+// The warning CheckFileExists gives for a file that is not there.
+void WarnFileMissing(const std::filesystem::path& path);
 
 // The database readers' error box: closes every open file; in mode 1 also hides the
 // load progress (when shown) and marks the structure data invalid; then shows `message`.
