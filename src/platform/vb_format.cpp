@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <locale.h>
 #include <stdexcept>
 
 namespace orvex {
@@ -241,9 +242,15 @@ double Val(const std::string& text)
         }
         if (expDigits) number += exp;
     }
-    const double value = std::strtod(number.c_str(), nullptr);
+    const double value = DecimalPointNumber(number);
     if (!std::isfinite(value)) throw NumberOverflow(text);
     return value;
+}
+
+double DecimalPointNumber(const std::string& text)
+{
+    static const locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
+    return strtod_l(text.c_str(), nullptr, c);
 }
 
 std::optional<double> StrictNumber(const std::string& text)
@@ -278,7 +285,7 @@ std::optional<double> StrictNumber(const std::string& text)
         if (!expDigits) return std::nullopt;
     }
     if (i != end) return std::nullopt;
-    const double value = std::strtod(number.c_str(), nullptr);
+    const double value = DecimalPointNumber(number);
     if (!std::isfinite(value)) return std::nullopt;
     return value;
 }
@@ -302,7 +309,7 @@ double TwoDecimalsThroughFormat(double value)
 
 double RoundHalfAway(double value, int decimals)
 {
-    return std::strtod(FormatFixed(value, decimals).c_str(), nullptr);
+    return DecimalPointNumber(FormatFixed(value, decimals));
 }
 
 int16_t CInt(double value)

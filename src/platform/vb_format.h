@@ -63,6 +63,9 @@ double Val(const std::string& text);
 // number; otherwise nothing. An empty text, or a number beyond the range of a double,
 // is no number.
 std::optional<double> StrictNumber(const std::string& text);
+// The value of a number written with a decimal point (as strtod reads it), whatever
+// locale the program runs under: the files and calculations never take a decimal comma.
+double DecimalPointNumber(const std::string& text);
 
 // Rounding to a whole number, halves to the even number (CInt, CLng): 12.5 -> 12, 13.5 -> 14.
 double RoundHalfEven(double value);

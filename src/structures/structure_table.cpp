@@ -158,7 +158,7 @@ std::string PlainDecimal(double value)
     const std::string shortest = ShortestText(value);
     if (shortest.find_first_of("Ee") == std::string::npos) return shortest;
     // The 15 digits again, spelt out in full.
-    const double rounded = std::strtod(shortest.c_str(), nullptr);
+    const double rounded = DecimalPointNumber(shortest);
     char text[400];
     const auto result = std::to_chars(text, text + sizeof text, rounded, std::chars_format::fixed);
     return std::string(text, result.ptr);
