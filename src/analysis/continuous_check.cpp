@@ -98,16 +98,12 @@ void ContinuousCheck::Run(int& PlanStatus)
 
 int ContinuousCheck::ReadSolverOutput()
 {
-    const std::filesystem::path output = r.SolverOutputText ? NewTempFile(kSolverOutput) : TempFile(kSolverOutput);
-    if (!r.SolverOutputText) {
-        int missing = 1;
-        CheckFileExists(output, missing, 1);
-        if (missing) return 30;
-    }
+    // The check runs only on the output of the solver run just made (the run stops before
+    // it when there is none); the copy beside the envelope files is made from this text.
+    if (!r.SolverOutputText) return 30;
+    const std::filesystem::path output = NewTempFile(kSolverOutput);
     try {
-        // The output the run holds, or the file read once: the copy beside the envelope
-        // files is made from the same text.
-        solverOutput = r.SolverOutputText ? *r.SolverOutputText : ReadWholeFile(output);
+        solverOutput = std::move(*r.SolverOutputText);
         RecordReader in(solverOutput, output);
         const std::vector<Field> titles = in.ReadRecord(6);
         gPlan.PlanNo = titles[0].text;

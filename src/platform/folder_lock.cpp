@@ -291,12 +291,6 @@ FolderLock::FolderLock(const std::filesystem::path& folder) : key_(FolderKey(fol
     }
 }
 
-void NoticeWhenUnlocked(const std::string& text)
-{
-    PendingNotices().push_back(text);
-    if (HeldLocks().empty()) ShowNotices();
-}
-
 FolderLock::~FolderLock()
 {
     auto& held = HeldLocks();

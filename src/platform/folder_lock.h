@@ -69,10 +69,6 @@ void SetFolderLockTimes(std::chrono::milliseconds wait, std::chrono::seconds sta
 inline constexpr std::chrono::milliseconds kFolderLockWait{5000};
 inline constexpr std::chrono::seconds kFolderLockStaleAfter{600};
 
-// A warning box (exclamation, OK) that may not wait for the user while a lock is held:
-// shown now when this process holds none, otherwise once it has released the last one.
-void NoticeWhenUnlocked(const std::string& text);
-
 // Whether this process holds the lock of `folder` now.
 bool HoldsFolderLock(const std::filesystem::path& folder);
 
