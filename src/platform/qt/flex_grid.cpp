@@ -1,5 +1,6 @@
 #include "platform/qt/flex_grid.h"
 
+#include "platform/column_settings.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/text_table.h"
 #include "platform/vb_format.h"
@@ -35,7 +36,7 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        const Qt::Alignment alignment = FlexGrid::ColSetting(grid_->colAlignment_, index.column(), Qt::Alignment());
+        const Qt::Alignment alignment = ColSetting(grid_->colAlignment_, index.column(), Qt::Alignment());
         if (alignment) option->displayAlignment = alignment | Qt::AlignVCenter;
         option->text = ToQt(grid_->DisplayText(index.row(), index.column()));
     }
@@ -570,27 +571,6 @@ void FlexGrid::showEvent(QShowEvent* event)
 
 // ---- Extras of the table views ------------------------------------------------------------
 
-template <typename T> T FlexGrid::ColSetting(const std::vector<T>& settings, int col, T none)
-{
-    return col >= 0 && col < static_cast<int>(settings.size()) ? settings[static_cast<size_t>(col)] : none;
-}
-
-namespace {
-template <typename T> void SetColSetting(std::vector<T>& settings, int col, T value, T none)
-{
-    if (col < 0) return;
-    if (col >= static_cast<int>(settings.size())) settings.resize(static_cast<size_t>(col) + 1, none);
-    settings[static_cast<size_t>(col)] = std::move(value);
-}
-
-std::string TrimSpaces(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-} // namespace
-
 // The extras paint through a delegate of their own; a grid without them keeps Qt's.
 void FlexGrid::UseExtras()
 {
@@ -627,7 +607,7 @@ std::string FlexGrid::DisplayText(int row, int col) const
     std::string text = TextMatrix(row, col);
     if (row < fixedRows_) return text;
     if (col == 0 && blockCol0_ && row > fixedRows_ && row != topRow_ &&
-        TrimSpaces(text) == TrimSpaces(TextMatrix(row - 1, 0)))
+        Trim(text) == Trim(TextMatrix(row - 1, 0)))
         return {};
     const std::string format = ColSetting(colFormat_, col, std::string());
     if (!format.empty()) {

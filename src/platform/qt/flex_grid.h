@@ -189,7 +189,6 @@ private:
     void ShowScrolledCols();
     void StretchLastCol();
     void UseExtras();
-    template <typename T> static T ColSetting(const std::vector<T>& settings, int col, T none);
     void StyleCells(int fromRow, int fromCol);
     void SetCurrent(int row, int col);
     void UpdateScrollBars();

@@ -1,5 +1,6 @@
 #include "platform/qt/table_grid.h"
 
+#include "platform/column_settings.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/vb_format.h"
 
@@ -88,7 +89,7 @@ public:
 private:
     QVariant Alignment(int col) const
     {
-        const Qt::Alignment alignment = TableGrid::ColSetting(grid_->colAlignment_, col, Qt::Alignment());
+        const Qt::Alignment alignment = ColSetting(grid_->colAlignment_, col, Qt::Alignment());
         return static_cast<int>(alignment ? alignment | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     }
 
@@ -426,20 +427,6 @@ void TableGrid::scrollTo(const QModelIndex& index, ScrollHint)
 }
 
 // ---- Extras ---------------------------------------------------------------------------------
-
-template <typename T> T TableGrid::ColSetting(const std::vector<T>& settings, int col, T none)
-{
-    return col >= 0 && col < static_cast<int>(settings.size()) ? settings[static_cast<size_t>(col)] : none;
-}
-
-namespace {
-template <typename T> void SetColSetting(std::vector<T>& settings, int col, T value, T none)
-{
-    if (col < 0) return;
-    if (col >= static_cast<int>(settings.size())) settings.resize(static_cast<size_t>(col) + 1, none);
-    settings[static_cast<size_t>(col)] = std::move(value);
-}
-} // namespace
 
 void TableGrid::SetColType(int col, SortKind type) { SetColSetting(colType_, col, type, SortKind::Text); }
 SortKind TableGrid::ColType(int col) const { return ColSetting(colType_, col, SortKind::Text); }

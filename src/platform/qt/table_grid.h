@@ -122,7 +122,6 @@ private:
     void SetSectionWidth(int col, int width);
     int TitleWidth(int col) const;
     uint8_t ColourIndex(const QColor& colour);
-    template <typename T> static T ColSetting(const std::vector<T>& settings, int col, T none);
 
     TableGridModel* model_;
     TableGridDelegate* delegate_;
