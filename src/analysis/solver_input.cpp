@@ -172,48 +172,43 @@ void Result::CreateZELKORfile()
         return "N";
     };
 
-    // Kept as written: the solver is handed the same text instead of reading the file back.
-    std::string& text = SolverInputText;
-    text.clear();
-    const auto line = [&text](const std::string& record) {
-        text += record;
-        text += "\r\n";
-    };
-    const auto record = [&line](const std::vector<WriteField>& fields) { line(WriteRecord(fields)); };
-    record({gPlan.PlanNo, gPlan.StructureName, gJobID.KVNumber, gJobID.KVVDescription + "  (No Impact)",
-            gJobID.ProcessedBy, ""});
-    record({shearFlag, WriteField::Bare("")});
-    line(Quoted("Screen Location & Color Code to Display Vehicle Position (not needed in ORVEX)"));
-    record({0, 0, 0});
-    line(Quoted("CONSTANT DATA  (Spans, Total Sectns, Span Length, Sectns/Span)"));
-    record({spans, sections * spans});
-    for (int k = 1; k <= spans; ++k) record({SpanLengthBySpan[k], sections - 2});
-    line(Quoted("RESULT POINTS  (Start, Intermediate & End Points per Span)"));
+    TextLines f;
+    f.WriteRecordLine({gPlan.PlanNo, gPlan.StructureName, gJobID.KVNumber, gJobID.KVVDescription + "  (No Impact)",
+                       gJobID.ProcessedBy, ""});
+    f.WriteRecordLine({shearFlag, WriteField::Bare("")});
+    f.WriteLine(Quoted("Screen Location & Color Code to Display Vehicle Position (not needed in ORVEX)"));
+    f.WriteRecordLine({0, 0, 0});
+    f.WriteLine(Quoted("CONSTANT DATA  (Spans, Total Sectns, Span Length, Sectns/Span)"));
+    f.WriteRecordLine({spans, sections * spans});
+    for (int k = 1; k <= spans; ++k) f.WriteRecordLine({SpanLengthBySpan[k], sections - 2});
+    f.WriteLine(Quoted("RESULT POINTS  (Start, Intermediate & End Points per Span)"));
     for (int k = 1; k <= spans; ++k) {
         for (int p = 1; p <= sections - 1; ++p)
-            line(StrText(static_cast<double>(p - 1) / (sections - 1)) + " ,");
-        line(StrText(1) + " ");
+            f.WriteLine(StrText(static_cast<double>(p - 1) / (sections - 1)) + " ,");
+        f.WriteLine(StrText(1) + " ");
     }
-    line(Quoted("STAGE DETAILS  (E, Support Type, Vert Spring Stiffness, Rotational Stiffness)"));
-    for (int k = 1; k <= spans; ++k) record({ModulusE, supportCode(k), 0, 0});
-    record({Holds(SpanNotesBySpan[spans], "[CR]") ? "C" : "N", 0, 0});
-    line(Quoted("MOMENT of INERTIA DETAILS  (Span, Dist, I - mm4x10^6)"));
+    f.WriteLine(Quoted("STAGE DETAILS  (E, Support Type, Vert Spring Stiffness, Rotational Stiffness)"));
+    for (int k = 1; k <= spans; ++k) f.WriteRecordLine({ModulusE, supportCode(k), 0, 0});
+    f.WriteRecordLine({Holds(SpanNotesBySpan[spans], "[CR]") ? "C" : "N", 0, 0});
+    f.WriteLine(Quoted("MOMENT of INERTIA DETAILS  (Span, Dist, I - mm4x10^6)"));
     for (int k = 1; k <= spans; ++k)
         for (const auto& [span, x, I] : InertiaPoints(k, SpanLengthBySpan[k], secondMoment[k]))
-            record({span, x, I});
-    record({0, 0, 0});
-    line(Quoted("LOADING DATA"));
-    line(Quoted("Impact Factors  (Span, Impact %, No of varying Distn Factors)"));
-    for (int k = 1; k <= spans; ++k) record({k, 0, 0});
-    line(Quoted("Start & Finish Positions  (Start & End Spans & Positions)"));
-    record({1, 0, spans, SpanLengthBySpan[spans]});
-    line(Quoted("Vehicle Data  (Axles, Dirn, Increment, Load Multiplier, Varying DF Factor)"));
-    record({axles, direction, increment, 1, 0});
-    line(Quoted("Axle Loading Data  (Load-kN  Spacing-m)"));
-    for (int j = 1; j <= axles; ++j) record({AxleLoadKN[j], j < axles ? AxleGap[j] : 0.0});
+            f.WriteRecordLine({span, x, I});
+    f.WriteRecordLine({0, 0, 0});
+    f.WriteLine(Quoted("LOADING DATA"));
+    f.WriteLine(Quoted("Impact Factors  (Span, Impact %, No of varying Distn Factors)"));
+    for (int k = 1; k <= spans; ++k) f.WriteRecordLine({k, 0, 0});
+    f.WriteLine(Quoted("Start & Finish Positions  (Start & End Spans & Positions)"));
+    f.WriteRecordLine({1, 0, spans, SpanLengthBySpan[spans]});
+    f.WriteLine(Quoted("Vehicle Data  (Axles, Dirn, Increment, Load Multiplier, Varying DF Factor)"));
+    f.WriteRecordLine({axles, direction, increment, 1, 0});
+    f.WriteLine(Quoted("Axle Loading Data  (Load-kN  Spacing-m)"));
+    for (int j = 1; j <= axles; ++j) f.WriteRecordLine({AxleLoadKN[j], j < axles ? AxleGap[j] : 0.0});
+    // Kept as written: the solver is handed the same text instead of reading the file back.
+    SolverInputText = f.Text();
     const std::filesystem::path file = NewTempFile(kSolverInput);
     try {
-        WriteWorkingFile(file, text);
+        WriteWorkingFile(file, SolverInputText);
     } catch (const std::exception& e) {
         throw std::runtime_error("The beam solver input " + file.string() + " could not be written (" + e.what() + ").");
     }
