@@ -185,7 +185,7 @@ void DivideLink(const LinkDivisionInput& input, bool& linkSaved)
             const std::string structureBytes = ReadStoreBytes(structureFile);
             structures = ParseStoreRecords(structureFile, structureBytes, kGeneralStructureFields);
             const LinkFileTexts before = ReadLinkFileTexts();
-            const LinkFileTexts links = RedoLinkSaves(asked);
+            const LinkFileTexts links = RedoLinkSaves(asked, before);
             RouteTable routes = ReadRouteTable(routeFile, kRouteListFields);
             RouteTable routeLinks = ReadRouteTable(routeLinkFile, kRouteLinkFields);
 

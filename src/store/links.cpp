@@ -148,9 +148,10 @@ bool ApplyLinkSave(LinkFileTexts& texts, const RouteLink& link, const std::vecto
     return true;
 }
 
-LinkFileTexts RedoLinkSaves(const LinkFileTexts& done)
+LinkFileTexts RedoLinkSaves(const LinkFileTexts& done) { return RedoLinkSaves(done, ReadLinkFileTexts()); }
+
+LinkFileTexts RedoLinkSaves(const LinkFileTexts& done, LinkFileTexts texts)
 {
-    LinkFileTexts texts = ReadLinkFileTexts();
     for (const LinkSaveMade& made : done.made) {
         if (made.asked && !made.existed &&
             HasKey(ParseStoreRecords(texts.listFile, texts.list, kLinkListFields), UCase(made.link.LinkNumber), false))

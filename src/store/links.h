@@ -81,6 +81,9 @@ bool ApplyLinkSave(LinkFileTexts& texts, const RouteLink& link, const std::vecto
 // question. A link that another user saved meanwhile, which the user was not asked to
 // overwrite, throws DatabaseFileError and nothing is written.
 LinkFileTexts RedoLinkSaves(const LinkFileTexts& done);
+// The same saves made on `base`, the link files as the caller has just read them under
+// the lock.
+LinkFileTexts RedoLinkSaves(const LinkFileTexts& done, LinkFileTexts base);
 // The saves of `texts` made again on the newest files and written together, under the
 // lock (throws DatabaseFileError).
 void WriteLinkFileTexts(const LinkFileTexts& texts);
