@@ -219,6 +219,12 @@ void ReplaceTogether(const std::vector<FileChange>& changes)
     }
 }
 
+DatabaseFileError SavedMeanwhileError(const std::string& what)
+{
+    return DatabaseFileError(what + " has just been saved by another user." + vbCrLf +
+                             "Nothing has been changed. Save again to be asked whether to overwrite it.");
+}
+
 void ReportStoreError(const std::string& message) { ShowDatabaseError(message, 0); }
 
 } // namespace orvex

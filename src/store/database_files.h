@@ -28,6 +28,10 @@ public:
     explicit DatabaseFileError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// What a save refuses when the record it was to add (`what`: "Link 101102", "The vehicle
+// MC702") was saved by another user after the user was shown the file: nothing changed.
+DatabaseFileError SavedMeanwhileError(const std::string& what);
+
 // A store file: where it lies, and its name and role as the messages give them
 // ("KVL1.txt (Link list)").
 struct StoreFile {

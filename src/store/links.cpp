@@ -155,8 +155,7 @@ LinkFileTexts RedoLinkSaves(const LinkFileTexts& done, LinkFileTexts texts)
     for (const LinkSaveMade& made : done.made) {
         if (made.asked && !made.existed &&
             HasKey(ParseStoreRecords(texts.listFile, texts.list, kLinkListFields), UCase(made.link.LinkNumber), false))
-            throw DatabaseFileError("Link " + made.link.LinkNumber + " has just been saved by another user." + vbCrLf +
-                                    "Nothing has been changed. Save again to be asked whether to overwrite it.");
+            throw SavedMeanwhileError("Link " + made.link.LinkNumber);
         bool saved = false;
         int replace = 2;
         ApplyLinkSave(texts, made.link, made.structureNumbers, saved, replace);
@@ -229,8 +228,7 @@ bool SaveRouteData()
         const Records list = ParseStoreRecords(listFile, listText, kRouteListFields);
         if (HasKey(list, key, true)) {
             if (!existed)
-                throw DatabaseFileError("Route " + number + " has just been saved by another user." + vbCrLf +
-                                        "Nothing has been changed. Save again to be asked whether to overwrite it.");
+                throw SavedMeanwhileError("Route " + number);
             const Records links = ParseStoreRecords(linkFile, linkText, kRouteLinkFields);
             listText = StoreText(Without(list, {key}, true));
             linkText = StoreText(Without(links, {key}, true));

@@ -63,9 +63,7 @@ bool SaveVehicleData()
         // user since the job form looked would otherwise be there twice.
         for (const Record& record : ParseStoreRecords(data, dataText, kVehicleDataFields))
             if (EqualNoCase(FieldText(record, 1), gCurrentKVV.Number))
-                throw DatabaseFileError("The vehicle " + gCurrentKVV.Number + " has just been saved by another user." +
-                                        vbCrLf + "Nothing has been changed. Save again to be asked whether to "
-                                                 "overwrite it.");
+                throw SavedMeanwhileError("The vehicle " + gCurrentKVV.Number);
         const auto lines = VehicleLines();
         ReplaceTogether({{list, AppendedText(listText, lines[0])},
                          {data, AppendedText(dataText, lines[1])},

@@ -243,8 +243,7 @@ void SaveVehicle(VehicleLibrary library, const SavedVehicle& vehicle, const std:
     // their list record go too, or the new rows would give some axles twice.
     const bool overwrite = AnyRemoved(listFile.records, design, matches);
     if (overwrite && !mayReplace)
-        throw DatabaseFileError("The vehicle " + TrimBlanks(vehicle.Name) + " has just been saved by another user." +
-                                vbCrLf + "Nothing has been changed. Save again to be asked whether to overwrite it.");
+        throw SavedMeanwhileError("The vehicle " + TrimBlanks(vehicle.Name));
     const bool strayRows = AnyRemoved(axleFile.records, false, matches);
     const std::string listText =
         overwrite ? Rewritten(listFile, Kept(listFile.records, design, matches)) : listBytes;
