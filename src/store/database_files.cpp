@@ -46,7 +46,9 @@ StoreFile DatabaseFile(const std::string& baseName, const std::string& fixedBase
 
 StoreFile TempFile(const std::string& fileName, const std::string& role)
 {
-    return FileInFolder(gDefaults.TempDir, "TempDir", "temporary", fileName, role);
+    StoreFile file = FileInFolder(gDefaults.TempDir, "TempDir", "temporary", fileName, role);
+    file.shared = false;
+    return file;
 }
 
 std::string OpenFailedMessage(const StoreFile& file)
@@ -159,7 +161,7 @@ StoreWriteLock::StoreWriteLock(const std::vector<StoreFile>& files)
     // same two folders never wait for each other.
     std::vector<std::pair<std::filesystem::path, const StoreFile*>> folders;
     for (const StoreFile& file : files) {
-        if (file.kind == "temporary file") continue;
+        if (!file.shared) continue;
         std::filesystem::path folder = file.path.parent_path();
         if (folder.empty()) folder = ".";
         const bool known = std::any_of(folders.begin(), folders.end(), [&](const auto& f) { return f.first == folder; });
