@@ -99,6 +99,21 @@ std::vector<MapHotSpot> LoadMapIndex()
 
 std::string MapPicturePath(const std::string& mapId) { return InDatabaseFolder("Map-" + mapId + ".jpg").string(); }
 
+std::optional<std::string> MapPictureFile(const std::string& mapId)
+{
+    std::string path;
+    try {
+        path = MapPicturePath(mapId);
+    } catch (const EmptySettingError&) {
+        MsgBox(NoMapFolderMessage(), vbOKOnly);
+        return std::nullopt;
+    }
+    int missing = 0;
+    CheckFileExists(path, missing, 1);
+    if (missing != 0) return std::nullopt;
+    return path;
+}
+
 int HitHotSpot(const std::vector<MapHotSpot>& spots, const std::string& mapId, int width, int height, double x,
                double y)
 {

@@ -52,6 +52,9 @@ std::vector<MapHotSpot> LoadMapIndex();
 std::string MapPicturePath(const std::string& mapId);
 // The box when no database folder is set.
 std::string NoMapFolderMessage();
+// The picture of map `mapId` when it can be opened; otherwise the user has been told why
+// (no database folder set, or "WARNING! File ... does not exist.") and there is none.
+std::optional<std::string> MapPictureFile(const std::string& mapId);
 
 // The first hot spot of picture `mapId` that holds (x, y) strictly inside, on a drawing
 // area of `width` x `height` pixels (edges scaled in single precision); -1 for none.

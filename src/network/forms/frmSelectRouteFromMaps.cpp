@@ -209,16 +209,9 @@ void frmSelectRouteFromMaps::AddListLine(const std::string& line)
 
 bool frmSelectRouteFromMaps::ShowMap(const std::string& mapId)
 {
-    std::string path;
-    try {
-        path = MapPicturePath(mapId);
-    } catch (const EmptySettingError&) {
-        MsgBox(NoMapFolderMessage(), vbOKOnly);
-        return false;
-    }
-    int missing = 0;
-    CheckFileExists(path, missing, 1);
-    if (missing != 0) return false;
+    const std::optional<std::string> file = MapPictureFile(mapId);
+    if (!file) return false;
+    const std::string& path = *file;
     QImage picture(QString::fromStdString(path));
     if (picture.isNull()) {
         MsgBox("WARNING! File " + path + " cannot be read as a picture.", vbOKOnly | vbExclamation);
