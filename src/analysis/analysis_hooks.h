@@ -75,6 +75,9 @@ public:
 ProgressViewHooks& ProgressView();
 RestrictionPromptHooks& RestrictionPrompt();
 ResultsWindowHooks& ResultsWindow();
+// What a run that was not stopped does with the results window when it has finished:
+// the log read, the review tab shown with its first result, brought to the front.
+void HandResultsToWindow();
 
 // Registration (not owned); nullptr goes back to the default.
 void RegisterProgressView(ProgressViewHooks* form);

@@ -114,14 +114,7 @@ void Result::SolveProblem()
         return;
     }
     CloseAllOpenFiles();
-    ResultsWindowHooks& results = ResultsWindow();
-    results.LoadLogFile();
-    results.SetTab(0);
-    results.Show();
-    results.DisplayResults();
-    results.ZOrder();
-    results.Refresh();
-    results.DisplayResults();
+    HandResultsToWindow();
 }
 
 bool Result::SettingsUsable()

@@ -1,5 +1,6 @@
 #include "forms/window_catalogue.h"
 
+#include "analysis/analysis_hooks.h"
 #include "analysis/analysis_log.h"
 #include "analysis/forms/analysis_forms.h"
 #include "app/forms/frmMain.h"
@@ -138,13 +139,7 @@ void WindowSession::ShowResults(bool stopped)
     fs::copy_file(fs::path(ORVEX_FIXTURES) / "results" / "minute_two_way.dat",
                   FileIn(gDefaults.TempDir, "Log.dat", "TempDir"), fs::copy_options::overwrite_existing);
     if (stopped) MarkRunIncomplete("the Escape key was pressed at structure 2002");
-    ResultsWindowHooks& w = ResultsWindow();
-    w.LoadLogFile();
-    w.SetTab(0);
-    w.Show();
-    w.DisplayResults();
-    w.ZOrder();
-    w.Refresh();
+    HandResultsToWindow();
     QApplication::processEvents();
 }
 

@@ -1,3 +1,4 @@
+#include "analysis/analysis_hooks.h"
 #include "analysis/analysis_log.h"
 #include "app/forms/frmMain.h"
 #include "platform/qt/qt_platform.h"
@@ -133,17 +134,7 @@ protected:
     void WriteLog(const std::string& content) { TempInstall::Write(install.temp / "Log.dat", content); }
 
     // What the analysis run does when it has finished.
-    void HandOver()
-    {
-        ResultsWindowHooks& w = ResultsWindow();
-        w.LoadLogFile();
-        w.SetTab(0);
-        w.Show();
-        w.DisplayResults();
-        w.ZOrder();
-        w.Refresh();
-        w.DisplayResults();
-    }
+    void HandOver() { HandResultsToWindow(); }
     frmSectionResults* Window() { return host.Loaded(); }
     QString Text(const char* label) { return Window()->findChild<QLabel*>(label)->text(); }
     QColor Background(QWidget* w) { return w->palette().color(QPalette::Window); }
