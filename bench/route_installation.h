@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/record_file.h"
+#include "structure_files.h"
 #include "platform/system.h"
 #include "store/job.h"
 #include "store/settings.h"
@@ -135,15 +136,8 @@ private:
 
     void WriteStructures() const
     {
-        const char* names[7] = {"VAZ1.txt", "VAZ2.txt", "VAZ3.txt", "VAZ4.txt", "VAZ5.txt", "VAZ6-DF.txt", "VAZ7.txt"};
-        const size_t fields[7] = {27, 9, 6, 11, 7, 6, 3};
         std::ofstream vaz[7];
-        for (int f = 0; f < 7; ++f) {
-            vaz[f].open(database / names[f], std::ios::binary);
-            std::vector<std::string> header;
-            for (size_t i = 0; i < fields[f]; ++i) header.push_back("Title " + std::to_string(i + 1));
-            vaz[f] << StoreRecord(header) << "\r\n";
-        }
+        OpenStructureFiles(vaz, database);
         for (int n = 0; n < structures_; ++n) {
             const std::string no = Number(n);
             const bool continuous = Continuous(n), slab = Slab(n);

@@ -5,6 +5,8 @@
 #include "store/structure_db.h"
 #include "store/table_cache.h"
 
+#include "structure_files.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -19,17 +21,9 @@ using namespace orvex;
 // simply supported with two span groups.
 std::filesystem::path MakeDatabase(int count)
 {
-    std::string folder = (std::filesystem::temp_directory_path() / "orvex-bench-XXXXXX").string();
-    if (!mkdtemp(folder.data())) throw std::runtime_error("mkdtemp failed");
+    const std::filesystem::path folder = bench::NewBenchFolder();
     std::ofstream vaz[7];
-    const char* names[7] = {"VAZ1.txt", "VAZ2.txt", "VAZ3.txt", "VAZ4.txt", "VAZ5.txt", "VAZ6-DF.txt", "VAZ7.txt"};
-    const size_t fields[7] = {27, 9, 6, 11, 7, 6, 3};
-    for (int f = 0; f < 7; ++f) {
-        vaz[f].open(std::filesystem::path(folder) / names[f], std::ios::binary);
-        std::vector<std::string> header;
-        for (size_t i = 0; i < fields[f]; ++i) header.push_back("Title " + std::to_string(i + 1));
-        vaz[f] << StoreRecord(header) << "\r\n";
-    }
+    bench::OpenStructureFiles(vaz, folder);
     for (int n = 0; n < count; ++n) {
         const std::string no = std::to_string(100000 + n);
         const bool continuous = n % 4 == 0;
