@@ -89,16 +89,22 @@ std::filesystem::path FolderSetting(const std::string& setting, const std::strin
     return LocalPath(setting);
 }
 
-std::filesystem::path FileIn(const std::string& folderSetting, const std::string& fileName,
-                             const std::string& settingName)
+std::filesystem::path FileAsWrittenIn(const std::string& folderSetting, const std::string& fileName,
+                                      const std::string& settingName)
 {
     std::string name = fileName;
     std::replace(name.begin(), name.end(), '\\', '/');
     while (!name.empty() && name.front() == '/') name.erase(0, 1);
     if (TrimBlanks(folderSetting).empty()) throw EmptySettingError(settingName);
+    return PathAsWritten(folderSetting) / name;
+}
+
+std::filesystem::path FileIn(const std::string& folderSetting, const std::string& fileName,
+                             const std::string& settingName)
+{
     // One look at the whole path; the letter case of its parts is matched only when it
     // does not exist as written.
-    return FindExistingCase(PathAsWritten(folderSetting) / name);
+    return FindExistingCase(FileAsWrittenIn(folderSetting, fileName, settingName));
 }
 
 std::filesystem::path ProgramFilesFolder(const std::string& programFilesSetting)

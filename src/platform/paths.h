@@ -30,6 +30,11 @@ std::filesystem::path FolderSetting(const std::string& setting, const std::strin
 std::filesystem::path FileIn(const std::string& folderSetting, const std::string& fileName,
                              const std::string& settingName = "folder");
 
+// The same path before any letter case is matched: for a caller that looks at the file
+// anyway and matches the case only when nothing stands there as written.
+std::filesystem::path FileAsWrittenIn(const std::string& folderSetting, const std::string& fileName,
+                                      const std::string& settingName = "folder");
+
 // The program-files folder: a blank setting means the program folder.
 std::filesystem::path ProgramFilesFolder(const std::string& programFilesSetting);
 

@@ -60,12 +60,37 @@ std::filesystem::path DatabaseFile(const StructureFile& file)
     return FileIn(gDefaults.DataDirectory, file.name, "DataDirectory");
 }
 
+// A route loads every structure file for every structure, so the cached copy of a file is
+// looked for where the settings put it, with one look at the file, before the letter case
+// of the path is matched (which takes a look of its own).
+std::filesystem::path DatabaseFileAsWritten(const StructureFile& file)
+{
+    return FileAsWrittenIn(gDefaults.DataDirectory, file.name, "DataDirectory");
+}
+
+// The parsed copy of a structure file and the path it was read from; nullptr when the
+// file does not parse whole. Throws FileOpenError.
+std::shared_ptr<const ParsedTable> CachedTable(const StructureFile& file, std::filesystem::path& path)
+{
+    path = DatabaseFileAsWritten(file);
+    try {
+        return StructureTables().Get(path, file.fields, file.skipFirstLine);
+    } catch (const FileOpenError&) {
+        std::filesystem::path matched = FindExistingCase(path);
+        if (matched == path) throw;
+        path = std::move(matched);
+        return StructureTables().Get(path, file.fields, file.skipFirstLine);
+    }
+}
+
 // Whether a structure file can be read: a parsed copy of the file as it stands says so
 // without opening it again for every structure of a route.
 bool Readable(const StructureFile& file)
 {
+    const std::filesystem::path asWritten = DatabaseFileAsWritten(file);
+    if (StructureTables().Current(asWritten)) return true;
     const std::filesystem::path path = DatabaseFile(file);
-    if (StructureTables().Current(path)) return true;
+    if (path != asWritten && StructureTables().Current(path)) return true;
     int missing = 1;
     CheckFileExists(path, missing, 0);
     return missing == 0;
@@ -79,8 +104,7 @@ public:
     RecordScan(const StructureFile& file, const std::string& key) : file_(file), key_(key)
     {
         try {
-            path_ = DatabaseFile(file);
-            table_ = StructureTables().Get(path_, file.fields, file.skipFirstLine);
+            table_ = CachedTable(file, path_);
             if (table_) {
                 const auto it = table_->byKey.find(key);
                 if (it != table_->byKey.end()) matches_ = &it->second;

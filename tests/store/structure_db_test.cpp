@@ -293,6 +293,41 @@ TEST_F(StructureDb, AFileChangedBetweenLoadsIsReadAfresh)
     EXPECT_EQ(gSSCapacities(1, 1).Ultimate, 2600.0);
 }
 
+// The files are found in any letter case, also when one is renamed so between two loads
+// (its parsed copy was held under the old name) or removed and then written in another case.
+TEST_F(StructureDb, FilesInAnyLetterCaseBetweenLoads)
+{
+    const auto rename = [&](const std::string& from, const std::string& to) {
+        std::filesystem::rename(install.database / from, install.database / to);
+    };
+    rename("VAZ3.txt", "vaz3.TXT");
+    rename("VAZ6-DF.txt", "Vaz6-df.txt");
+    LoadPlanFromDatabase("1234");
+    ASSERT_FALSE(gLoadError);
+    EXPECT_EQ(gSSCapacities(1, 1).Ultimate, 2500.0);
+    ASSERT_EQ(gPlanDFs.size(), 3u);
+
+    rename("VAZ1.txt", "vaz1.txt");
+    rename("vaz3.TXT", "VAZ3.txt");
+    rename("Vaz6-df.txt", "VAZ6-DF.TXT");
+    LoadPlanFromDatabase("1234");
+    ASSERT_FALSE(gLoadError);
+    EXPECT_EQ(gPlan.NumGroups, 2);
+    EXPECT_EQ(gSSCapacities(2, 2).WorkingStress, 400.0);
+    EXPECT_EQ(gPlanDFs.size(), 3u);
+
+    std::string changed = File("VAZ3.txt");
+    changed.replace(changed.find("2500"), 4, "2700");
+    std::filesystem::remove(install.database / "VAZ3.txt");
+    test::TempInstall::Write(install.database / "Vaz3.txt", changed);
+    std::filesystem::remove(install.database / "VAZ6-DF.TXT");
+    LoadPlanFromDatabase("1234");
+    ASSERT_FALSE(gLoadError);
+    EXPECT_EQ(gSSCapacities(1, 1).Ultimate, 2700.0);
+    EXPECT_EQ(gPlanDFs.size(), 1u); // no distribution factors now
+    EXPECT_TRUE(ui.Shown().empty());
+}
+
 TEST_F(StructureDb, CarriagewayLists)
 {
     files["VAZ1.txt"].push_back(General("  77L ", 1, 1, "", "2"));
