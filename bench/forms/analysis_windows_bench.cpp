@@ -26,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -167,7 +168,11 @@ void MeasureAnalysis(benchmark::State& state, Program& program, const std::funct
         const long paints = program.analysis.window.Paints();
         const bench::Stopwatch clock;
         program.BeginAnalysis();
-        QCoreApplication::processEvents(); // the results window painted
+        // The results window painted, and whatever its showing set going after that (a
+        // paint left waiting would otherwise fall into the engine's own time).
+        for (int round = 0; round < 100 && QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+             ++round) {
+        }
         const bench::Elapsed elapsed = clock.Read();
         if (AnalysisEngine().StopAnalysis || !ResultsHost().Visible()) state.SkipWithError("the run did not end in its results");
         return std::make_pair(elapsed, program.analysis.window.Paints() - paints);
