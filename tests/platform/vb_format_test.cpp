@@ -72,6 +72,48 @@ TEST(VbFormat, ShortestFormIsTheCLibrarysFifteenDigitGeneralForm)
     }
 }
 
+// Numbers are read to the very double the C library's strtod gives, bit for bit: texts as
+// the files hold them, every double written back at 17 digits, mantissas too long for a
+// quick read, halfway cases between two doubles, subnormals, values beyond a double's
+// range and texts strtod reads only in part.
+TEST(VbFormat, NumbersReadAsTheCLibraryReadsThem)
+{
+    std::mt19937_64 random(41);
+    std::vector<std::string> texts{"0",     "-0",     "+7",        "+-7",      "-+7",     ".5",        "5.",
+                                   "-.5",   "1e5",    "1E-5",      "1e+308",   "1e309",   "-1e400",    "1e-400",
+                                   "4.9e-324", "2.4703282292062327e-324", "2.4703282292062328e-324",
+                                   "9007199254740993", "9007199254740992.5", "0.1000000000000000055511151231257827",
+                                   "179769313486231580793728971405303415079934132710037826936173778980444968292764750946649017977587207096330286416692887910946555547851940402630657488671505820681908902000708383676273854845817711531764475730270069855571366959622842914819860834936475292719074168444365510704342711559699508093042880177904174497791.9999999999999999999999999999999999999999999999999999999999999999999999",
+                                   "12a",   " 12",    "1,5",       "0x1p3",    "inf",     "nan",       "1e",
+                                   "",      "+",      "-",         "."};
+    for (int i = 0; i < 20000; ++i) {
+        const double value = std::bit_cast<double>(random() & 0x7fffffffffffffffULL);
+        if (!std::isfinite(value)) continue;
+        char text[64];
+        std::snprintf(text, sizeof text, i % 2 ? "%.17g" : "%.3e", i % 3 ? value : -value);
+        texts.push_back(text);
+        std::string digits = std::to_string(random() % 1000000);
+        digits += "." + std::to_string(random()) + std::to_string(random()) + "e" +
+                  std::to_string(static_cast<int>(random() % 640) - 340);
+        texts.push_back(digits);
+        std::snprintf(text, sizeof text, "%.2f", static_cast<double>(random() % 2000000) / 7);
+        texts.push_back(text);
+    }
+    // Exactly halfway between two neighbouring doubles (a long double holds the point, and
+    // 80 decimals write it whole), and a hair either side: the read must round to even.
+    for (double value : {1.0, 0.1, 3.0e22, 1.0e-300, 123456.789, 9007199254740993.0}) {
+        const long double half = (static_cast<long double>(value) + std::nextafter(value, 2 * value)) / 2;
+        for (const long double point : {half, std::nextafter(half, 0.0L), std::nextafter(half, 2 * half)}) {
+            char text[160];
+            std::snprintf(text, sizeof text, "%.80Le", point);
+            texts.push_back(text);
+        }
+    }
+    for (const std::string& text : texts)
+        ASSERT_EQ(std::bit_cast<uint64_t>(DecimalPointNumber(text)), std::bit_cast<uint64_t>(std::strtod(text.c_str(), nullptr)))
+            << text;
+}
+
 TEST(VbFormat, FixedPatternsRoundHalvesAwayFromZeroOnTheDecimalValue)
 {
     struct Case {
