@@ -253,7 +253,10 @@ void ResultWindow::SetCaption(const std::string& text) { ::orvex::SetCaption(thi
 
 void ResultWindow::SetLabel(const std::string& control, const std::string& text)
 {
-    QWidget* target = findChild<QWidget*>(QString::fromStdString(control));
+    auto found = controls_.find(control);
+    if (found == controls_.end())
+        found = controls_.emplace(control, findChild<QWidget*>(QString::fromStdString(control))).first;
+    QWidget* target = found->second;
     if (auto* box = qobject_cast<QGroupBox*>(target))
         box->setTitle(ToQt(text));
     else if (target)

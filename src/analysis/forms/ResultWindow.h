@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <map>
+#include <string>
 #include <optional>
 
 class QGroupBox;
@@ -86,6 +87,8 @@ private:
     void PaintLater();
     void DrawPendingRoute();
     std::map<QObject*, QString> designTexts_;
+    // The window's controls by name, found once: the run sets several at every structure.
+    std::map<std::string, QWidget*> controls_;
     QString designCaption_;
     QScrollBar* ownScrollBar_ = nullptr; // stands in while there is no job form
     QElapsedTimer sincePaint_; // invalid until the window is first painted while shown
