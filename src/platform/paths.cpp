@@ -96,7 +96,17 @@ std::filesystem::path FileAsWrittenIn(const std::string& folderSetting, const st
     std::replace(name.begin(), name.end(), '\\', '/');
     while (!name.empty() && name.front() == '/') name.erase(0, 1);
     if (TrimBlanks(folderSetting).empty()) throw EmptySettingError(settingName);
-    return PathAsWritten(folderSetting) / name;
+    // A run asks for files in the same folder setting thousands of times: the folder it
+    // names is worked out again only when the setting or the program folder changed.
+    struct Folder {
+        std::string setting;
+        std::filesystem::path program, path;
+    };
+    thread_local Folder last;
+    std::filesystem::path program = ProgramFolder();
+    if (last.path.empty() || last.setting != folderSetting || last.program != program)
+        last = Folder{folderSetting, std::move(program), PathAsWritten(folderSetting)};
+    return last.path / name;
 }
 
 std::filesystem::path FileIn(const std::string& folderSetting, const std::string& fileName,
