@@ -251,14 +251,17 @@ double DecimalPointNumber(const std::string& text)
 {
     // from_chars gives the same correctly rounded double as strtod, several times faster
     // (every number of every file and log comes through here); whatever it does not read
-    // whole (a leading plus, blanks, a value beyond a double's range, trailing text) is
-    // read by strtod as before.
+    // whole (a leading plus, blanks, a value beyond a double's range, trailing text), and
+    // the spellings of infinity and NaN (strtod keeps a NaN's payload), are read by strtod
+    // as before.
     const char* first = text.data();
     const char* const last = first + text.size();
     if (first != last && *first == '+' && first + 1 != last && first[1] != '+' && first[1] != '-') ++first;
     double value = 0;
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error == std::errc() && end == last) return value;
+    if (first != last && (std::isdigit(static_cast<unsigned char>(last[-1])) || last[-1] == '.')) {
+        const auto [end, error] = std::from_chars(first, last, value);
+        if (error == std::errc() && end == last) return value;
+    }
     static const locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
     return strtod_l(text.c_str(), nullptr, c);
 }
