@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QWidget>
 
 #include <algorithm>
@@ -153,6 +156,17 @@ void PlaceOnShow(QWidget* window)
     // Placed by its form: kept where it was put, but on the screen.
     const QRect outer(window->pos(), frame);
     if (!screen.contains(outer)) Move(window, KeptOn(screen, outer));
+}
+
+void FitFrameToForm(QWidget* form)
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    if (!frame) return;
+    QStyleOptionTitleBar option;
+    option.initFrom(frame);
+    const int title = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame);
+    const int border = frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
+    frame->setFixedSize(form->width() + 2 * border, form->height() + title + border);
 }
 
 } // namespace orvex

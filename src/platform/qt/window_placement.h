@@ -22,4 +22,8 @@ void CentreOnOwnerWhenShown(QWidget* window);
 // system maps it): the rules above.
 void PlaceOnShow(QWidget* window);
 
+// A form of fixed size inside a main-window child frame: the frame takes the form's size
+// with its own borders and title bar, now and whenever the form's size changes.
+void FitFrameToForm(QWidget* form);
+
 } // namespace orvex

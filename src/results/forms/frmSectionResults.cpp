@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/window_placement.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
@@ -26,7 +27,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -516,7 +516,7 @@ void frmSectionResults::ShowLogWarning()
         shown ? lblLogWarning->heightForWidth(kWidth - margins.left() - margins.right()) + layout()->spacing() : 0;
     if (height() != kHeight + extra) {
         setFixedSize(kWidth, kHeight + extra);
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->adjustSize();
+        FitFrameToForm(this);
     }
 }
 

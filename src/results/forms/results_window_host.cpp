@@ -1,11 +1,10 @@
 #include "results/forms/results_window_host.h"
 
 #include "platform/qt/main_shell.h"
+#include "platform/qt/window_placement.h"
 #include "results/forms/frmSectionResults.h"
 
 #include <QGuiApplication>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTimer>
@@ -59,12 +58,7 @@ frmSectionResults* ResultsWindowHost::Window()
         QTimer::singleShot(0, main->Owner(), [main] { main->UnloadForm(kName); });
     };
     if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
-        // The frame around the form's fixed size: its borders and title bar.
-        QStyleOptionTitleBar option;
-        option.initFrom(frame);
-        const int title = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame);
-        const int border = frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
-        frame->setFixedSize(window->width() + 2 * border, window->height() + title + border);
+        FitFrameToForm(window);
         const QScreen* screen = QGuiApplication::primaryScreen();
         const int screenWidth = screen ? screen->geometry().width() : 0;
         frame->move(std::max((screenWidth - frame->width()) / 4, 0), 7);

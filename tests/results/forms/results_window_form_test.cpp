@@ -239,6 +239,10 @@ TEST_F(ResultsWindowForm, LogNotReadWholeIsSaidOnceAndStaysInRed)
         EXPECT_EQ(Window()->Tab(), c.log ? 0 : 1);
         EXPECT_FALSE(Window()->lblLogWarning->isHidden());
         EXPECT_EQ(Window()->lblLogWarning->text().toStdString(), Window()->Results().LogReadWarning());
+        // The window grows by the warning and its frame with it: no button is cut off.
+        const QWidget* frame = Window()->parentWidget();
+        EXPECT_TRUE(frame->rect().contains(Window()->geometry()))
+            << Window()->height() << " in a frame of " << frame->height();
         if (c.log) {
             RenderToPng(host.Loaded()->parentWidget(), "results_review_stopped_run");
             // The all-bridges page cannot say it: its button says it first.
