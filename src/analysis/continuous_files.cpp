@@ -14,12 +14,9 @@
 
 namespace orvex::analysis_detail {
 
-std::filesystem::path TempFile(const std::string& name) { return FileIn(gDefaults.TempDir, name, "TempDir"); }
-
 namespace {
 struct CachedFolder {
-    std::string setting;
-    std::filesystem::path program, folder;
+    std::filesystem::path asWritten, folder;
 };
 CachedFolder& TempFolderCache()
 {
@@ -30,13 +27,13 @@ CachedFolder& TempFolderCache()
 
 std::filesystem::path TempFolder()
 {
-    // A run names several files a structure in the folder: the setting is looked up on
-    // the disk once while it and the program folder stay the same and the folder is there.
+    // A run names several files a structure in the folder: its letter case is matched on
+    // the disk once while the folder the setting names stays the same and is there.
     CachedFolder& c = TempFolderCache();
-    if (c.folder.empty() || c.setting != gDefaults.TempDir || c.program != ProgramFolder()) {
-        c.folder = FolderSetting(gDefaults.TempDir, "TempDir");
-        c.setting = gDefaults.TempDir;
-        c.program = ProgramFolder();
+    std::filesystem::path asWritten = FolderAsWritten(gDefaults.TempDir, "TempDir");
+    if (c.folder.empty() || c.asWritten != asWritten) {
+        c.folder = FindExistingCase(asWritten);
+        c.asWritten = std::move(asWritten);
         std::error_code ec;
         if (!std::filesystem::is_directory(c.folder, ec)) return std::exchange(c.folder, {});
     }

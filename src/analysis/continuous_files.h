@@ -15,8 +15,6 @@ namespace orvex::analysis_detail {
 inline constexpr const char* kSolverInput = "ZELKOR.INP";
 inline constexpr const char* kSolverOutput = "ZELKOR.OUT";
 
-// A file of the temporary-files folder (found whatever its letter case).
-std::filesystem::path TempFile(const std::string& name);
 // The temporary-files folder of the settings; throws EmptySettingError when none is set.
 std::filesystem::path TempFolder();
 // The folder is looked up on the disk again at its next use (at the start of every run, in

@@ -105,7 +105,7 @@ void Result::ContBeamAnalysis(int Dflag, double /*Glen*/, double /*Gspac*/, cons
         // The solver run just made left no output: a file of that name is not this
         // structure's (another program's in a shared folder, or one that could not be
         // removed), and is never read as if it were.
-        WarnFileMissing(TempFile(kSolverOutput));
+        WarnFileMissing(NewTempFile(kSolverOutput));
         WriteMessageToLogFile(LogMessage = "Problems were encountered in generating the KV Vehicle moment envelope");
         return;
     }

@@ -86,7 +86,7 @@ SolverRun RunEnvelope(Result& r, const std::filesystem::path& copy, const std::s
     const std::filesystem::path output = NewTempFile(kSolverOutput);
     if (!r.SolverOutputText) {
         // No output from the run just made: whatever file has the name is not this run's.
-        WarnFileMissing(TempFile(kSolverOutput));
+        WarnFileMissing(output);
         return SolverRun::NoOutput;
     }
 

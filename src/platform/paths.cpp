@@ -83,19 +83,9 @@ std::filesystem::path PathAsWritten(const std::string& windowsPath)
 
 std::filesystem::path LocalPath(const std::string& windowsPath) { return FindExistingCase(PathAsWritten(windowsPath)); }
 
-std::filesystem::path FolderSetting(const std::string& setting, const std::string& settingName)
+std::filesystem::path FolderAsWritten(const std::string& setting, const std::string& settingName)
 {
     if (TrimBlanks(setting).empty()) throw EmptySettingError(settingName);
-    return LocalPath(setting);
-}
-
-std::filesystem::path FileAsWrittenIn(const std::string& folderSetting, const std::string& fileName,
-                                      const std::string& settingName)
-{
-    std::string name = fileName;
-    std::replace(name.begin(), name.end(), '\\', '/');
-    while (!name.empty() && name.front() == '/') name.erase(0, 1);
-    if (TrimBlanks(folderSetting).empty()) throw EmptySettingError(settingName);
     // A run asks for files in the same folder setting thousands of times: the folder it
     // names is worked out again only when the setting or the program folder changed.
     struct Folder {
@@ -104,9 +94,23 @@ std::filesystem::path FileAsWrittenIn(const std::string& folderSetting, const st
     };
     thread_local Folder last;
     std::filesystem::path program = ProgramFolder();
-    if (last.path.empty() || last.setting != folderSetting || last.program != program)
-        last = Folder{folderSetting, std::move(program), PathAsWritten(folderSetting)};
-    return last.path / name;
+    if (last.path.empty() || last.setting != setting || last.program != program)
+        last = Folder{setting, std::move(program), PathAsWritten(setting)};
+    return last.path;
+}
+
+std::filesystem::path FolderSetting(const std::string& setting, const std::string& settingName)
+{
+    return FindExistingCase(FolderAsWritten(setting, settingName));
+}
+
+std::filesystem::path FileAsWrittenIn(const std::string& folderSetting, const std::string& fileName,
+                                      const std::string& settingName)
+{
+    std::string name = fileName;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    while (!name.empty() && name.front() == '/') name.erase(0, 1);
+    return FolderAsWritten(folderSetting, settingName) / name;
 }
 
 std::filesystem::path FileIn(const std::string& folderSetting, const std::string& fileName,

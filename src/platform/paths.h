@@ -30,6 +30,10 @@ std::filesystem::path FolderSetting(const std::string& setting, const std::strin
 std::filesystem::path FileIn(const std::string& folderSetting, const std::string& fileName,
                              const std::string& settingName = "folder");
 
+// The folder a setting names before any letter case is matched (worked out again only
+// when the setting or the program folder changed). Throws EmptySettingError.
+std::filesystem::path FolderAsWritten(const std::string& setting, const std::string& settingName);
+
 // The same path before any letter case is matched: for a caller that looks at the file
 // anyway and matches the case only when nothing stands there as written.
 std::filesystem::path FileAsWrittenIn(const std::string& folderSetting, const std::string& fileName,
