@@ -1,6 +1,7 @@
 #include "analysis/forms/ResultWindow.h"
 
 #include "platform/qt/control_events.h"
+#include "platform/qt/main_shell.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/picture_box.h"
 #include "platform/qt/qt_platform.h"
@@ -263,11 +264,16 @@ void ResultWindow::SetLabel(const std::string& control, const std::string& text)
         ::orvex::SetCaption(target, text);
 }
 
-QScrollBar* ResultWindow::JobFormScrollBar() const
+QScrollBar* ResultWindow::JobFormScrollBar()
 {
-    for (QWidget* widget : QApplication::allWidgets())
-        if (widget->objectName() == "frmSectionEntry") return widget->findChild<QScrollBar*>("scrpic");
-    return nullptr;
+    // The route diagram is drawn at every structure of a run: the job form's scroll bar is
+    // looked for only when none is held (the form not loaded yet, or unloaded since).
+    if (!jobFormBar_) {
+        MainShell* main = Shell();
+        if (main && main->IsLoaded("frmSectionEntry"))
+            jobFormBar_ = main->Form("frmSectionEntry")->findChild<QScrollBar*>("scrpic");
+    }
+    return jobFormBar_;
 }
 
 void ResultWindow::DrawRoute(int firstItem)

@@ -16,6 +16,7 @@
 #include "analysis/analysis_hooks.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QWidget>
 
 #include <map>
@@ -81,7 +82,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QScrollBar* JobFormScrollBar() const;
+    QScrollBar* JobFormScrollBar();
     bool PaintDue() const;
     // Paints the window at the end of the current interval.
     void PaintLater();
@@ -91,6 +92,7 @@ private:
     std::map<std::string, QWidget*> controls_;
     QString designCaption_;
     QScrollBar* ownScrollBar_ = nullptr; // stands in while there is no job form
+    QPointer<QScrollBar> jobFormBar_;    // the job form's, found once while that form lives
     QElapsedTimer sincePaint_; // invalid until the window is first painted while shown
     QTimer* paintLater_ = nullptr;
     long paints_ = 0;

@@ -167,11 +167,20 @@ TEST_F(RunWindows, EscapeInThePromptDoesNotAnswerItButStopsTheRunAtTheNextStruct
 
 TEST_F(RunWindows, ARunToTheEndDrawsOnTheJobFormsScrollBarAndHandsTheLogOn)
 {
-    // The job form's route picture scroll bar, by the names the diagram looks for.
-    QWidget jobForm;
-    jobForm.setObjectName("frmSectionEntry");
-    auto* scrpic = new QScrollBar(&jobForm);
-    scrpic->setObjectName("scrpic");
+    // The job form (a stand-in with its route picture scroll bar) loaded in the main
+    // window, where the diagram looks for the scroll bar.
+    main->RegisterForm(
+        "frmSectionEntry",
+        [] {
+            auto* jobForm = new QWidget;
+            jobForm->setObjectName("frmSectionEntry");
+            auto* bar = new QScrollBar(jobForm);
+            bar->setObjectName("scrpic");
+            return jobForm;
+        },
+        true);
+    auto* scrpic = main->Form("frmSectionEntry")->findChild<QScrollBar*>("scrpic");
+    ASSERT_NE(scrpic, nullptr);
 
     bool busy = false, modal = false, minimised = false;
     // Events are processed (and so timers run) as each structure begins: the second
