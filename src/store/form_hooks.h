@@ -51,6 +51,12 @@ public:
     // Enabled and visible states of the route buttons, by name.
     virtual void SetButtonEnabled(const std::string& /*buttonName*/, bool /*enabled*/) {}
     virtual void SetButtonVisible(const std::string& /*buttonName*/, bool /*visible*/) {}
+    // The tab shown (0 Job ID to 3 Analysis Options; -1 without the form).
+    virtual int CurrentTab() const { return -1; }
+    // What its "Display Full Route" button does.
+    virtual void DisplayFullRoute() {}
+    // Its route diagram drawn again from the first item.
+    virtual void RedrawRouteDiagram() {}
 };
 
 // ---- File-message window (frmMsg) ---------------------------------------------------

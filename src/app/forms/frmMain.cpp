@@ -456,7 +456,6 @@ void frmMain::UnloadForm(const QString& name)
 
 frmSectionEntry* frmMain::JobForm() { return static_cast<frmSectionEntry*>(Form("frmSectionEntry")); }
 
-JobFormShell* frmMain::JobFormWindow() { return JobForm(); }
 
 int frmMain::DocumentAreaWidth() const { return mdiArea->viewport()->width(); }
 

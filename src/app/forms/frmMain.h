@@ -47,7 +47,6 @@ public:
     bool FormVisible(const QString& name) const override;
     void UnloadForm(const QString& name) override;
     int DocumentAreaWidth() const override;
-    JobFormShell* JobFormWindow() override;
     void ShowStructureFromRoute(QObject* context, std::function<void()> backToRoute) override;
     void ShowNewVehicleEditor(QWidget* parent, bool design) override;
 

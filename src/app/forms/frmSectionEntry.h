@@ -32,7 +32,7 @@ namespace orvex {
 class FlexGrid;
 class PictureBox;
 
-class frmSectionEntry : public QWidget, public JobEntryHooks, public JobEntryView, public JobFormShell {
+class frmSectionEntry : public QWidget, public JobEntryHooks, public JobEntryView {
     Q_OBJECT
 public:
     frmSectionEntry();
@@ -54,8 +54,6 @@ public:
     void SetButtonEnabled(const std::string& buttonName, bool enabled) override;
     void SetButtonVisible(const std::string& buttonName, bool visible) override;
     void SetWSFText(const std::string& text) override;
-
-    // JobFormShell: what other subsystems' windows ask of the form.
     int CurrentTab() const override;
     void DisplayFullRoute() override { cmdDispFullRoute_Click(); }
     void RedrawRouteDiagram() override;

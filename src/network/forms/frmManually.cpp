@@ -2,7 +2,7 @@
 
 #include "platform/qt/control_events.h"
 #include "platform/qt/dialog_style.h"
-#include "platform/qt/main_shell.h"
+#include "store/form_hooks.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/ui.h"
 #include "store/form_helpers.h"
@@ -20,7 +20,7 @@ namespace {
 constexpr int Px(int twips) { return twips / 15; }
 } // namespace
 
-frmManually::frmManually(JobFormShell* jobForm, QWidget* owner) : QDialog(owner), jobForm_(jobForm)
+frmManually::frmManually(JobEntryHooks* jobForm, QWidget* owner) : QDialog(owner), jobForm_(jobForm)
 {
     setObjectName("frmManually");
     setWindowTitle("Enter route manually");
@@ -138,7 +138,7 @@ void frmManually::cmdOK_Click()
     if (jobForm_) jobForm_->DisplayFullRoute();
 }
 
-void ShowManualRouteEntry(JobFormShell* jobForm, QWidget* owner)
+void ShowManualRouteEntry(JobEntryHooks* jobForm, QWidget* owner)
 {
     ShowModal("frmManually", [jobForm, owner] {
         frmManually form(jobForm, owner);

@@ -15,13 +15,13 @@ class QPushButton;
 
 namespace orvex {
 
-class JobFormShell;
+class JobEntryHooks;
 
 class frmManually : public QDialog {
     Q_OBJECT
 public:
     // `jobForm`: the job entry form whose diagram is drawn (nullptr: none is drawn).
-    explicit frmManually(JobFormShell* jobForm, QWidget* owner = nullptr);
+    explicit frmManually(JobEntryHooks* jobForm, QWidget* owner = nullptr);
 
     void Form_Load();
 
@@ -50,13 +50,13 @@ private:
     void Run(Handler handler);
     void QueryUnload();
 
-    JobFormShell* jobForm_;
+    JobEntryHooks* jobForm_;
     ManualRouteEntry entry_;
     bool unloaded_ = false;
 };
 
 // Opens the dialog modally for the job form (the Route tab's "Enter route manually"),
 // owned by `owner` (the job form's window).
-void ShowManualRouteEntry(JobFormShell* jobForm, QWidget* owner);
+void ShowManualRouteEntry(JobEntryHooks* jobForm, QWidget* owner);
 
 } // namespace orvex

@@ -284,9 +284,7 @@ void frmSelectRouteFromMaps::cmdOK_Click()
             close();
             JobEntryForm().UpdateDisplay();
             // The job form's own "Display Full Route" redraws the whole route.
-            if (MainShell* main = Shell(); main && main->IsLoaded("frmSectionEntry"))
-                if (QWidget* job = main->Form("frmSectionEntry"))
-                    if (auto* full = job->findChild<QPushButton*>("cmdDispFullRoute")) full->click();
+            JobEntryForm().DisplayFullRoute();
         }
     }
 }

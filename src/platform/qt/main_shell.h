@@ -14,18 +14,6 @@ class QWidget;
 
 namespace orvex {
 
-// The job entry form as other windows reach it.
-class JobFormShell {
-public:
-    virtual ~JobFormShell() = default;
-    // The tab shown (0 Job ID to 3 Analysis Options).
-    virtual int CurrentTab() const = 0;
-    // What its "Display Full Route" button does.
-    virtual void DisplayFullRoute() = 0;
-    // Its route diagram drawn again from the first item.
-    virtual void RedrawRouteDiagram() = 0;
-};
-
 class MainShell {
 public:
     virtual ~MainShell() = default;
@@ -50,9 +38,6 @@ public:
     virtual void UnloadForm(const QString& name) = 0;
     // The width of the document area's visible part, where child forms are placed.
     virtual int DocumentAreaWidth() const = 0;
-
-    // The job entry form, loaded hidden on its first reference.
-    virtual JobFormShell* JobFormWindow() = 0;
 
     // ---- Windows of one subsystem that another opens ----------------------------------
     // The structure form for gPlan on its first tab, opened from a route picture, with its

@@ -1,6 +1,7 @@
 #include "results/forms/results_commands.h"
 
 #include "platform/qt/main_shell.h"
+#include "store/form_hooks.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
 #include "results/forms/frmSectionResults.h"
@@ -73,8 +74,7 @@ void PrintAllBridgesCommand()
         return;
     }
     // Only from the job entry form's Analysis Options tab; without the form, never.
-    MainShell* main = Shell();
-    if (!main->IsLoaded("frmSectionEntry") || main->JobFormWindow()->CurrentTab() != 3) return;
+    if (JobEntryForm().CurrentTab() != 3) return;
     ResultsHost().Window()->PrintReportAllBridges(false);
 }
 
