@@ -11,6 +11,7 @@
 #include "store/settings.h"
 #include "store/store_globals.h"
 #include "support/temp_install.h"
+#include "support/write_faults.h"
 
 #include <gtest/gtest.h>
 
@@ -76,9 +77,7 @@ protected:
     }
     void TearDown() override
     {
-        SetWriteFault(nullptr);
-        SetReadFault(nullptr);
-        SetFileStepFault(nullptr);
+        test::ClearFaults();
         RegisterJobEntryForm(nullptr);
         RegisterSavedApplicationList(nullptr);
         RegisterVehicleLibraryList(nullptr);

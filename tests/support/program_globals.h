@@ -14,6 +14,7 @@
 #include "store/table_cache.h"
 #include "structures/structure_form.h"
 #include "vehicles/load_ratio_settings.h"
+#include "write_faults.h"
 
 namespace orvex::test {
 
@@ -27,8 +28,7 @@ inline void ResetProgramGlobals()
     gLRDesVehDLA = 0;
     gLRT44DLAMethod.reset();
     gAdHocRatios = false;
-    SetWriteFault(nullptr);
-    SetFileStepFault(nullptr);
+    ClearFaults();
     SetProgramFolder({});
     StructureTables().Clear();
 }

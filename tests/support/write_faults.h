@@ -29,6 +29,7 @@ struct StepFault {
     std::function<void()> install;
 };
 
+// The file layer's fault hooks (a failing read, write or file step) taken away.
 inline void ClearFaults()
 {
     SetReadFault(nullptr);

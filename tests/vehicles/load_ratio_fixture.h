@@ -8,6 +8,7 @@
 #include "store/store_globals.h"
 #include "support/axle_trains.h"
 #include "support/temp_install.h"
+#include "support/write_faults.h"
 #include "vehicles/load_ratio.h"
 
 #include <gtest/gtest.h>
@@ -65,9 +66,7 @@ protected:
     }
     void TearDown() override
     {
-        SetWriteFault(nullptr);
-        SetReadFault(nullptr);
-        SetFileStepFault(nullptr);
+        test::ClearFaults();
         ResetStoreGlobals();
         EXPECT_EQ(ui.Pending(), 0u) << "scripted boxes were not shown";
     }
