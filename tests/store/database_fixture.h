@@ -102,15 +102,7 @@ protected:
     static std::string Bytes(const std::filesystem::path& file) { return TempInstall::Read(file); }
 
     // Every file of the database and temporary folders, byte for byte.
-    std::vector<std::pair<std::string, std::string>> Snapshot() const
-    {
-        std::vector<std::pair<std::string, std::string>> files;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(install.root))
-            if (entry.is_regular_file())
-                files.emplace_back(entry.path().lexically_relative(install.root).string(), Bytes(entry.path()));
-        std::sort(files.begin(), files.end());
-        return files;
-    }
+    std::map<std::string, std::string> Snapshot() const { return FolderBytes(install.root); }
 
     // Links 100200 (two structures), 200300 and 600700 (one each), standard route R5.
     void WriteSampleNetwork() const
