@@ -4,6 +4,7 @@
 // of the structure files on the disk (goal: at most 4 times). The child starts with the
 // memory of the benchmark program that forked it (start_rss_mb); run alone
 // (--benchmark_filter=BM_PeakMemory) that is the program's own start.
+#include "process_status.h"
 #include "route_installation.h"
 
 #include "analysis/result.h"
@@ -24,15 +25,7 @@ namespace {
 
 using namespace orvex;
 
-// A field of /proc/self/status in kB ("VmHWM", "VmRSS").
-long StatusKiB(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
-    return -1;
-}
+using bench::StatusKiB;
 
 struct Peak {
     long startKiB = -1, peakKiB = -1, databaseBytes = 0, assessed = 0;

@@ -9,6 +9,7 @@
 //          a table of 1,100 rows;
 //   peak:  the peak resident memory (VmHWM) while the view is open and used, against
 //          the database's size on disk.
+#include "../process_status.h"
 #include "structures/forms/frmStructDatabaseTable.h"
 
 #include "platform/qt/table_grid.h"
@@ -170,14 +171,7 @@ void PaintGrid(frmStructDatabaseTable* view)
 }
 
 // A figure of /proc/self/status ("VmHWM", "VmRSS") in megabytes.
-double StatusMegabytes(const std::string& name)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(name + ":", 0) == 0) return std::stod(line.substr(name.size() + 1)) / 1024.0;
-    return 0;
-}
+double StatusMegabytes(const std::string& name) { return static_cast<double>(bench::StatusKiB(name)) / 1024.0; }
 
 // The peak starts again from what the process holds now, freed memory given back first.
 void ResetPeak()
