@@ -26,19 +26,12 @@ protected:
         grid.SetCols(static_cast<int>(rows.front().size()));
         grid.SetFixedCols(0);
         grid.SetColWidth(-1, 60);
-        for (size_t r = 0; r < rows.size(); ++r)
-            for (size_t c = 0; c < rows[r].size(); ++c)
-                grid.SetTextMatrix(static_cast<int>(r), static_cast<int>(c), rows[r][c]);
+        test::SetCells(grid, rows);
         grid.resize(300, 200);
         grid.show();
         QApplication::processEvents();
     }
-    std::vector<std::string> Column(int col) const
-    {
-        std::vector<std::string> texts;
-        for (int r = 1; r < grid.Rows(); ++r) texts.push_back(grid.TextMatrix(r, col));
-        return texts;
-    }
+    std::vector<std::string> Column(int col) const { return test::ColumnTexts(grid, col); }
     FlexGrid grid;
 };
 

@@ -29,19 +29,12 @@ protected:
         grid.SetCols(static_cast<int>(rows.front().size()));
         grid.SetRows(static_cast<int>(rows.size()));
         grid.SetColWidth(-1, 60);
-        for (size_t r = 0; r < rows.size(); ++r)
-            for (size_t c = 0; c < rows[r].size(); ++c)
-                grid.SetTextMatrix(static_cast<int>(r), static_cast<int>(c), rows[r][c]);
+        test::SetCells(grid, rows);
         grid.resize(300, 200);
         grid.show();
         QApplication::processEvents();
     }
-    std::vector<std::string> Column(int col) const
-    {
-        std::vector<std::string> texts;
-        for (int r = 1; r < grid.Rows(); ++r) texts.push_back(grid.TextMatrix(r, col));
-        return texts;
-    }
+    std::vector<std::string> Column(int col) const { return test::ColumnTexts(grid, col); }
     TableGrid grid;
 };
 
@@ -67,8 +60,7 @@ TEST_F(TableGridTest, SortsInTheOrderOfTheSmallGrid)
     small.SetRows(static_cast<int>(rows.size()));
     small.SetCols(4);
     small.SetFixedCols(0);
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < 4; ++c) small.SetTextMatrix(static_cast<int>(r), static_cast<int>(c), rows[r][c]);
+    test::SetCells(small, rows);
     small.SetColType(1, FlexGrid::ColumnType::Double);
     small.SetColType(2, FlexGrid::ColumnType::Date);
     grid.SetColType(1, SortKind::Number);

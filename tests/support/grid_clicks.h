@@ -1,4 +1,5 @@
-// Mouse clicks on a grid as the user makes them: a press and a release on its viewport.
+// Grids in tests: cells filled and read back, and mouse clicks as the user makes them (a
+// press and a release on the viewport).
 #pragma once
 
 #include "platform/qt/flex_grid.h"
@@ -8,7 +9,29 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 
+#include <string>
+#include <vector>
+
 namespace orvex::test {
+
+// The texts of `rows` into the grid's cells, row 0 its titles (the grid has the rows and
+// columns already).
+template <class Grid>
+void SetCells(Grid& grid, const std::vector<std::vector<std::string>>& rows)
+{
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            grid.SetTextMatrix(static_cast<int>(r), static_cast<int>(c), rows[r][c]);
+}
+
+// The texts of a column below the title row.
+template <class Grid>
+std::vector<std::string> ColumnTexts(const Grid& grid, int col)
+{
+    std::vector<std::string> texts;
+    for (int r = 1; r < grid.Rows(); ++r) texts.push_back(grid.TextMatrix(r, col));
+    return texts;
+}
 
 inline void ClickAt(QAbstractItemView& view, QPoint at)
 {
