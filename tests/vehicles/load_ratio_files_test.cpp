@@ -128,12 +128,12 @@ TEST_F(LoadRatioFiles, EnvelopesAreCreatedFromTheTemplateAndDeletedByName)
     // The template as created reads as 100 at 10 m.
     const EnvelopeColumn e = ReadDesignEnvelope(Db("Design Vehicle Envelopes-T44.txt"), 3, {10}, {10});
     EXPECT_EQ(*e.moment[0], 100);
-    DeleteEnvelope(install.database, "T44");
+    EXPECT_NO_THROW(DeleteEnvelope(install.database, "T44"));
     EXPECT_FALSE(std::filesystem::exists(Db("Design Vehicle Envelopes-T44.txt")));
     EXPECT_EQ(ReadAllLines(Db("Design Vehicle Envelopes.txt")),
               (std::vector<std::string>{"\"Name\",\"Description\",\"Default\"", "\"T44A\",\"Other\",\"1\""}));
     // A data file already gone is no reason to keep the record.
-    DeleteEnvelope(install.database, "T44A");
+    EXPECT_NO_THROW(DeleteEnvelope(install.database, "T44A"));
     EXPECT_EQ(ReadAllLines(Db("Design Vehicle Envelopes.txt")).size(), 1u);
 }
 
