@@ -59,11 +59,8 @@ AtomicFile::AtomicFile(const std::filesystem::path& target, bool syncToDisk)
         writer_ = std::make_unique<TextFileWriter>(temp_, TextFileWriter::Create);
         writer_->NameInErrors(target_);
     } catch (const FileOpenError& e) {
-        std::string why = e.what();
-        const std::string prefix = "Cannot open " + temp_.string() + ": ";
-        if (why.starts_with(prefix)) why.erase(0, prefix.size());
         throw FileWriteError(target_, "its temporary file " + temp_.filename().string() + " could not be made (" +
-                                          why + ")");
+                                          e.why + ")");
     }
 }
 
@@ -222,7 +219,9 @@ void CommitTogether(const std::vector<AtomicFile*>& files)
             for (size_t k = i; k < files.size(); ++k)
                 if (!kept[k].empty()) RemoveQuietly(kept[k]);
             if (notRestored.empty()) throw;
-            throw FileWriteError(e.file, std::string(e.what()) + ". " + kCouldNotBePutBack + notRestored + ".");
+            FileWriteError error(e.file, std::string(e.what()) + ". " + PutBackNote(notRestored));
+            error.notPutBack = notRestored;
+            throw error;
         }
     }
     std::vector<std::filesystem::path> leftovers;

@@ -65,6 +65,8 @@ private:
 // folder would fill with files nobody can explain).
 void CommitTogether(const std::vector<AtomicFile*>& files);
 inline constexpr const char* kCouldNotBePutBack = "These files could not be put back as they were: ";
+// The end of such an error's message: kCouldNotBePutBack and the files (notPutBack).
+inline std::string PutBackNote(const std::string& notPutBack) { return kCouldNotBePutBack + notPutBack + "."; }
 // The box after a commit that left hidden copies behind; `copies` one path a line.
 std::string LeftoverCopiesMessage(const std::vector<std::filesystem::path>& copies);
 

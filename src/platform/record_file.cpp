@@ -13,7 +13,7 @@
 namespace orvex {
 
 FileOpenError::FileOpenError(const std::filesystem::path& f, const std::string& why)
-    : std::runtime_error("Cannot open " + f.string() + ": " + why), file(f)
+    : std::runtime_error("Cannot open " + f.string() + ": " + why), file(f), why(why)
 {
 }
 

@@ -22,6 +22,7 @@ class FileOpenError : public std::runtime_error {
 public:
     FileOpenError(const std::filesystem::path& file, const std::string& why);
     std::filesystem::path file;
+    std::string why; // the reason alone, without the file's name
 };
 
 // A record that cannot be read: the file ends inside it, or a field is not what the
@@ -39,6 +40,10 @@ class FileWriteError : public std::runtime_error {
 public:
     FileWriteError(const std::filesystem::path& file, const std::string& why);
     std::filesystem::path file;
+    // After a failed change of several files together: the files that could not be put
+    // back as they were, each with where its old version is kept; empty when every file
+    // is as it was (or the write changed a single file).
+    std::string notPutBack;
 };
 
 struct Field {

@@ -213,10 +213,11 @@ void ReplaceTogether(const std::vector<FileChange>& changes)
         for (const FileChange& change : changes)
             if (change.file.path == e.file) failed = &change;
         const std::string detail = e.what();
-        const size_t notBack = detail.find(kCouldNotBePutBack);
-        if (notBack != std::string::npos)
-            throw DatabaseFileError("Error in writing " + Title(failed->file) + vbCrLf + detail.substr(0, notBack) +
-                                    vbCrLf + detail.substr(notBack));
+        if (!e.notPutBack.empty()) {
+            const std::string note = PutBackNote(e.notPutBack);
+            throw DatabaseFileError("Error in writing " + Title(failed->file) + vbCrLf +
+                                    detail.substr(0, detail.size() - note.size()) + vbCrLf + note);
+        }
         throw DatabaseFileError(WriteFailedMessage(failed->file, detail));
     }
 }

@@ -507,7 +507,8 @@ bool DeleteStructureRecords(const std::string& planNumber)
         const std::string what = fileInHand.empty() ? std::string() : "database file " + fileInHand + ": ";
         // Only a set that was put back whole is unchanged; otherwise the error names the
         // files and where their old versions are kept.
-        const bool unchanged = std::string(e.what()).find(kCouldNotBePutBack) == std::string::npos;
+        const auto* write = dynamic_cast<const FileWriteError*>(&e);
+        const bool unchanged = !write || write->notPutBack.empty();
         MsgBox("ERROR! Structure " + TrimBlanks(planNumber) + " could not be deleted." + vbCrLf + what + e.what() +
                    (unchanged ? vbCrLf + std::string("No structure file has been changed.") : std::string()),
                vbOKOnly + vbExclamation);

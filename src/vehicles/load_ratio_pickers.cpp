@@ -113,11 +113,12 @@ void EditEnvelope(const std::filesystem::path& databaseFolder, const std::string
     }
 }
 
-std::string EnvelopeDeleteFailedMessage(const std::string& name, const std::string& detail)
+std::string EnvelopeDeleteFailedMessage(const std::string& name, const std::exception& error)
 {
     // Only a change that was put back whole left nothing changed.
-    const bool unchanged = detail.find(kCouldNotBePutBack) == std::string::npos;
-    return "ERROR!  The envelope " + name + " could not be deleted." + vbCrLf + detail +
+    const auto* write = dynamic_cast<const FileWriteError*>(&error);
+    const bool unchanged = !write || write->notPutBack.empty();
+    return "ERROR!  The envelope " + name + " could not be deleted." + vbCrLf + error.what() +
            (unchanged ? vbCrLf + std::string("Nothing has been changed.") : std::string());
 }
 
@@ -139,7 +140,7 @@ bool DeleteEnvelopeEntry(const std::filesystem::path& databaseFolder, const std:
     try {
         DeleteEnvelope(databaseFolder, name);
     } catch (const std::runtime_error& e) {
-        MsgBox(EnvelopeDeleteFailedMessage(name, e.what()), vbExclamation + vbOKOnly);
+        MsgBox(EnvelopeDeleteFailedMessage(name, e), vbExclamation + vbOKOnly);
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 // dialog (frmLoadRatioDLAFacts).
 #pragma once
 
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -47,7 +48,7 @@ void EditEnvelope(const std::filesystem::path& databaseFolder, const std::string
 bool DeleteEnvelopeEntry(const std::filesystem::path& databaseFolder, const std::string& entry);
 // The box of a failed delete: the error, and that nothing has been changed unless the
 // error names files that could not be put back.
-std::string EnvelopeDeleteFailedMessage(const std::string& name, const std::string& detail);
+std::string EnvelopeDeleteFailedMessage(const std::string& name, const std::exception& error);
 
 // ---- frmLoadRatioDLAFacts -------------------------------------------------------------
 struct DLAFactsState {

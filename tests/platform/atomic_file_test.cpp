@@ -105,6 +105,7 @@ TEST_F(AtomicReplace, FilesCommittedTogetherChangeTogetherOrNotAtAll)
             FAIL() << "a failed rename was not reported";
         } catch (const FileWriteError& e) {
             EXPECT_EQ(e.file, b);
+            EXPECT_EQ(e.notPutBack, ""); // every file is as it was
         }
     }
     // The file replaced before the failure has been put back, and no second name is left.
@@ -167,6 +168,9 @@ TEST_F(AtomicReplace, AnOldVersionThatCannotBePutBackIsKeptAndNamed)
     EXPECT_NE(message.find(kCouldNotBePutBack), std::string::npos) << message;
     EXPECT_NE(message.find(a.string()), std::string::npos) << message;
     EXPECT_NE(message.find(hidden.string()), std::string::npos) << message;
+    // The files left changed are told apart from the message, which ends with them.
+    EXPECT_NE(e.notPutBack.find(hidden.string()), std::string::npos) << e.notPutBack;
+    EXPECT_TRUE(message.ends_with(PutBackNote(e.notPutBack))) << message;
 }
 
 // The removal of a new file that had no old version fails:
