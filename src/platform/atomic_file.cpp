@@ -228,7 +228,7 @@ void CommitTogether(const std::vector<AtomicFile*>& files)
     for (size_t i = 0; i < files.size(); ++i)
         if (!kept[i].empty() && !Discard(kept[i], files[i]->Target())) leftovers.push_back(kept[i]);
     // The box waits until no folder lock is held, so no other writer waits on the user.
-    if (!leftovers.empty()) TellWhenUnlocked(LeftoverCopiesMessage(leftovers), vbExclamation + vbOKOnly);
+    if (!leftovers.empty()) TellWhenUnlocked(LeftoverCopiesMessage(leftovers));
 }
 
 void ReplaceFile(const std::filesystem::path& target, const std::string& content)

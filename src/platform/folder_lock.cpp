@@ -41,22 +41,17 @@ std::map<std::string, Held>& HeldLocks()
 
 // Boxes asked for while this process held a folder's lock: shown once it holds none, as
 // no box may wait for the user while a lock is held.
-struct Notice {
-    Notice(std::string t, int s = vbExclamation + vbOKOnly) : text(std::move(t)), style(s) {}
-    std::string text;
-    int style;
-};
-std::vector<Notice>& PendingNotices()
+std::vector<std::string>& PendingNotices()
 {
-    static std::vector<Notice> notices;
+    static std::vector<std::string> notices;
     return notices;
 }
 
 void ShowNotices()
 {
-    std::vector<Notice> notices;
+    std::vector<std::string> notices;
     notices.swap(PendingNotices());
-    for (const Notice& notice : notices) MsgBox(notice.text, notice.style);
+    for (const std::string& notice : notices) MsgBox(notice, vbExclamation + vbOKOnly);
 }
 
 std::string FolderKey(const std::filesystem::path& folder)
@@ -253,9 +248,9 @@ void SetFolderLockTimes(std::chrono::milliseconds wait, std::chrono::seconds sta
     gStaleAfter = staleAfter.count() > 0 ? staleAfter : kFolderLockStaleAfter;
 }
 
-void TellWhenUnlocked(const std::string& text, int style)
+void TellWhenUnlocked(const std::string& text)
 {
-    PendingNotices().emplace_back(text, style);
+    PendingNotices().push_back(text);
     if (HeldLocks().empty()) ShowNotices();
 }
 
@@ -282,7 +277,7 @@ FolderLock::FolderLock(const std::filesystem::path& folder) : key_(FolderKey(fol
         if (!holder) continue; // released meanwhile: try again at once
         if (const std::string reason = StaleReason(file, *holder); !reason.empty()) {
             if (TakeOver(file, *holder)) {
-                TellWhenUnlocked(TakeOverMessage(key_, *holder, reason), vbExclamation + vbOKOnly);
+                TellWhenUnlocked(TakeOverMessage(key_, *holder, reason));
                 continue;
             }
         }

@@ -72,7 +72,9 @@ inline constexpr std::chrono::seconds kFolderLockStaleAfter{600};
 // Whether this process holds the lock of `folder` now.
 bool HoldsFolderLock(const std::filesystem::path& folder);
 
-// The same for a box of any style (`text`, `style` as MsgBox takes them).
-void TellWhenUnlocked(const std::string& text, int style);
+// A warning box (`text`, with OK) shown once this process holds no folder lock: at once
+// when it holds none, otherwise when it lets the last one go, so that nobody waits on a
+// box while other users are locked out.
+void TellWhenUnlocked(const std::string& text);
 
 } // namespace orvex
