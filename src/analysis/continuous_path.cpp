@@ -113,7 +113,7 @@ void Result::ContBeamAnalysis(int Dflag, double /*Glen*/, double /*Gspac*/, cons
     if (StopAnalysis) return;
 
     // Without an output to check, the input stays for a look at what the solver was given.
-    RemoveSolverFiles(Escflag != 53, true);
+    RemoveSolverFiles(Escflag == 53);
     LegalEnvelope = {};
     ContOverloadCap = {};
     ContUltimateCap = {};

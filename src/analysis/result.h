@@ -221,8 +221,10 @@ public:
     std::optional<std::string> SolverOutputText;
     // Runs the solver on SolverInputText into SolverOutputText.
     void RunSolver();
-    // Takes the solver's working files away after a structure or an envelope.
-    static void RemoveSolverFiles(bool input, bool output);
+    // Takes the solver's output away after a structure or an envelope, and its input too
+    // unless `keepInput` (an output found missing leaves the input for a look at what the
+    // solver was given).
+    static void RemoveSolverFiles(bool keepInput = false);
 
 private:
     // Whether the span counts of the structure's groups add up to its number of spans (at

@@ -225,10 +225,10 @@ void Result::RunSolver()
     }
 }
 
-void Result::RemoveSolverFiles(bool input, bool output)
+void Result::RemoveSolverFiles(bool keepInput)
 {
-    if (output) RemoveWorkingFile(NewTempFile(kSolverOutput));
-    if (input) RemoveWorkingFile(NewTempFile(kSolverInput));
+    RemoveWorkingFile(NewTempFile(kSolverOutput));
+    if (!keepInput) RemoveWorkingFile(NewTempFile(kSolverInput));
 }
 
 } // namespace orvex

@@ -102,7 +102,7 @@ SolverRun RunEnvelope(Result& r, const std::filesystem::path& copy, const std::s
         head.clear();
     }
     if (head.empty()) {
-        Result::RemoveSolverFiles(true, true);
+        Result::RemoveSolverFiles();
         return SolverRun::Failed;
     }
     WriteWholeFile(copy, "vehicle envelope file", [&](TextLines& f) {
@@ -132,7 +132,7 @@ SolverRun RunEnvelope(Result& r, const std::filesystem::path& copy, const std::s
     } catch (const RecordError&) {
         made = false;
     }
-    Result::RemoveSolverFiles(true, true);
+    Result::RemoveSolverFiles();
     return made ? SolverRun::Made : SolverRun::Failed;
 }
 
