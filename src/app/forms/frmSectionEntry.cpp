@@ -66,7 +66,7 @@ frmSectionEntry::frmSectionEntry() : model_(JobEntry())
 {
     setObjectName("frmSectionEntry");
     setWindowTitle("Application Data Entry");
-    setFixedSize(Px(9180), Px(6930));
+    setFixedSize(Px(kDesignedWidth), Px(kDesignedHeight));
     QFont small = font();
     small.setPointSize(8);
     setFont(small);

@@ -35,6 +35,9 @@ class PictureBox;
 class frmSectionEntry : public QWidget, public JobEntryHooks, public JobEntryView {
     Q_OBJECT
 public:
+    // The form's designed size in twips: the least it takes.
+    static constexpr int kDesignedWidth = 9180, kDesignedHeight = 6930;
+
     frmSectionEntry();
     ~frmSectionEntry() override;
 

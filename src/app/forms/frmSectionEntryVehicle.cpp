@@ -149,7 +149,7 @@ void frmSectionEntry::ShowAxleGrid(const AxleGridModel& m)
         grid->setMinimumWidth(least);
         // The designed size is the least: the form widens when the grid no longer fits
         // beside the axle-load rule.
-        const QSize fits = SizeForTexts(this, QSize(9180 / 15, 6930 / 15));
+        const QSize fits = SizeForTexts(this, QSize(kDesignedWidth / 15, kDesignedHeight / 15));
         if (fits != size()) {
             setFixedSize(fits);
             if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->adjustSize();
