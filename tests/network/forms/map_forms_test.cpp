@@ -57,6 +57,12 @@ protected:
 
 TEST_F(DemoMapForms, PickingOnTheDemoMapsBuildsTheRoute)
 {
+    // The job form, as far as the maps window asks things of it.
+    struct JobForm : JobEntryHooks {
+        int fullRoutes = 0;
+        void DisplayFullRoute() override { ++fullRoutes; }
+    } jobForm;
+    RegisterJobEntryForm(&jobForm);
     ShowSelectRouteFromMaps(nullptr);
     frmSelectRouteFromMaps* maps = frmSelectRouteFromMaps::Current();
     ASSERT_NE(maps, nullptr);
@@ -118,6 +124,8 @@ TEST_F(DemoMapForms, PickingOnTheDemoMapsBuildsTheRoute)
     EXPECT_FALSE(gRouteLinks[9].Included);
     EXPECT_TRUE(gRouteLinks[10].Included);
     EXPECT_EQ(gRouteLinks[12].SectionNumber, 2);
+    EXPECT_EQ(jobForm.fullRoutes, 1) << "the job form shows the whole route built";
+    RegisterJobEntryForm(nullptr);
 }
 
 TEST_F(DemoMapForms, EnterStepsThroughTheBoxesAndIsNeverTyped)
