@@ -13,6 +13,7 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
@@ -29,6 +30,7 @@ std::chrono::seconds gStaleAfter = kFolderLockStaleAfter;
 // be locked because nothing can be written there.
 struct Held {
     int count = 0;
+    LockKind kind = LockKind::Write;
     bool locked = false;
     std::filesystem::path file;
     std::string text;
@@ -256,10 +258,12 @@ void TellWhenUnlocked(const std::string& text)
 
 bool HoldsFolderLock(const std::filesystem::path& folder) { return HeldLocks().count(FolderKey(folder)) > 0; }
 
-FolderLock::FolderLock(const std::filesystem::path& folder) : key_(FolderKey(folder))
+FolderLock::FolderLock(const std::filesystem::path& folder, LockKind kind) : key_(FolderKey(folder))
 {
     auto& held = HeldLocks();
     if (auto it = held.find(key_); it != held.end()) {
+        if (kind == LockKind::Write && it->second.kind == LockKind::Read)
+            throw std::logic_error("a folder held for reading cannot be locked for writing: " + key_);
         ++it->second.count;
         return;
     }
@@ -270,7 +274,7 @@ FolderLock::FolderLock(const std::filesystem::path& folder) : key_(FolderKey(fol
         const std::string text = NewLockText();
         const Made made = MakeExclusive(file, text);
         if (made != Made::Exists) {
-            held[key_] = Held{1, made == Made::Made, file, text};
+            held[key_] = Held{1, kind, made == Made::Made, file, text};
             return;
         }
         const auto holder = ReadHolder(file);

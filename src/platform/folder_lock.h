@@ -49,9 +49,16 @@ std::string TakeOverMessage(const std::filesystem::path& folder, const LockHolde
 // that does not exist or cannot be written is not locked (nothing can be changed there,
 // and the write that follows reports why). Throws FolderBusyError after the wait, and
 // FileWriteError when the lock file cannot be made for another reason.
+// Writers hold a folder exclusively; readers of several files that belong together hold
+// it shared, so they never see half of a change.
+enum class LockKind { Write, Read };
+
+// A Read hold inside a Write hold of the same folder in this process is satisfied by the
+// Write hold. A Write asked for while this process holds the folder only for reading
+// would wait for itself: it throws std::logic_error (callers never upgrade a hold).
 class FolderLock {
 public:
-    explicit FolderLock(const std::filesystem::path& folder);
+    explicit FolderLock(const std::filesystem::path& folder, LockKind kind = LockKind::Write);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;

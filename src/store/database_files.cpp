@@ -153,12 +153,13 @@ void ReportSkippedRecords(const std::string& heading, const std::vector<std::str
 
 // ---- Changing several files together ---------------------------------------------------
 
-StoreWriteLock::StoreWriteLock(const StoreFile& file) : StoreWriteLock(std::vector<StoreFile>{file}) {}
+namespace {
 
-StoreWriteLock::StoreWriteLock(const std::vector<StoreFile>& files)
+// The locks of the folders of `files` (the shared ones), one a folder, always taken in
+// the same order, so two writers that need the same two folders never wait for each
+// other. The last taken stands last.
+std::vector<std::unique_ptr<FolderLock>> LockFolders(const std::vector<StoreFile>& files, LockKind kind)
 {
-    // One lock a folder, always taken in the same order, so two writers that need the
-    // same two folders never wait for each other.
     std::vector<std::pair<std::filesystem::path, const StoreFile*>> folders;
     for (const StoreFile& file : files) {
         if (!file.shared) continue;
@@ -168,23 +169,43 @@ StoreWriteLock::StoreWriteLock(const std::vector<StoreFile>& files)
         if (!known) folders.emplace_back(folder, &file);
     }
     std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A failure while reading is said as a read's failure: nothing was to be changed.
+    const auto failed = [kind](const StoreFile& file, const std::string& detail) {
+        if (kind == LockKind::Write) return DatabaseFileError(WriteFailedMessage(file, detail));
+        return DatabaseFileError("Error in reading " + Title(file) + vbCrLf + detail);
+    };
+    std::vector<std::unique_ptr<FolderLock>> locks;
     for (const auto& [folder, file] : folders) {
         try {
-            locks_.push_back(std::make_unique<FolderLock>(folder));
+            locks.push_back(std::make_unique<FolderLock>(folder, kind));
         } catch (const FolderBusyError& e) {
-            throw DatabaseFileError(WriteFailedMessage(
-                *file, "The database folder is being changed by " + HolderText(e.holder) + "." + vbCrLf +
-                           "Please try again in a moment."));
+            throw failed(*file, "The database folder is being changed by " + HolderText(e.holder) + "." + vbCrLf +
+                                    "Please try again in a moment.");
         } catch (const FileWriteError& e) {
-            throw DatabaseFileError(WriteFailedMessage(*file, e.what()));
+            throw failed(*file, e.what());
         }
     }
+    return locks;
 }
 
-StoreWriteLock::~StoreWriteLock()
+void LetGo(std::vector<std::unique_ptr<FolderLock>>& locks)
 {
-    while (!locks_.empty()) locks_.pop_back(); // the last taken is the first let go
+    while (!locks.empty()) locks.pop_back(); // the last taken is the first let go
 }
+
+} // namespace
+
+StoreWriteLock::StoreWriteLock(const StoreFile& file) : StoreWriteLock(std::vector<StoreFile>{file}) {}
+
+StoreWriteLock::StoreWriteLock(const std::vector<StoreFile>& files) : locks_(LockFolders(files, LockKind::Write)) {}
+
+StoreWriteLock::~StoreWriteLock() { LetGo(locks_); }
+
+StoreReadLock::StoreReadLock(const StoreFile& file) : StoreReadLock(std::vector<StoreFile>{file}) {}
+
+StoreReadLock::StoreReadLock(const std::vector<StoreFile>& files) : locks_(LockFolders(files, LockKind::Read)) {}
+
+StoreReadLock::~StoreReadLock() { LetGo(locks_); }
 
 void ReplaceTogether(const std::vector<FileChange>& changes)
 {

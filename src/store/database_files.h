@@ -130,6 +130,24 @@ private:
     std::vector<std::unique_ptr<FolderLock>> locks_;
 };
 
+// The shared lock of the folders of store files, held for the few moments of a read of
+// several files that belong together (an application's files, a vehicle and its axles),
+// so the read never sees half of another user's change. Taken in the same folder order as
+// StoreWriteLock; inside a StoreWriteLock of the same folders it is already held. A
+// folder held by a writer beyond the wait throws DatabaseFileError naming the file, the
+// user and the host; temporary files take no lock.
+class StoreReadLock {
+public:
+    explicit StoreReadLock(const StoreFile& file);
+    explicit StoreReadLock(const std::vector<StoreFile>& files);
+    ~StoreReadLock();
+    StoreReadLock(const StoreReadLock&) = delete;
+    StoreReadLock& operator=(const StoreReadLock&) = delete;
+
+private:
+    std::vector<std::unique_ptr<FolderLock>> locks_;
+};
+
 // Reports a store failure in the database error box (every open file closed first).
 void ReportStoreError(const std::string& message);
 

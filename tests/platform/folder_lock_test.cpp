@@ -66,6 +66,22 @@ TEST_F(FolderLockTest, TheLockFileNamesTheWriterWhileHeldAndGoesWithTheOutermost
     EXPECT_FALSE(HoldsFolderLock(install.database));
 }
 
+TEST_F(FolderLockTest, AReadHoldInsideAWriteHoldIsSatisfiedAndAWriteInsideAReadHoldIsRefused)
+{
+    {
+        const FolderLock write(install.database);
+        { const FolderLock read(install.database, LockKind::Read); }
+        EXPECT_TRUE(HoldsFolderLock(install.database)) << "the read hold let go of the write hold";
+    }
+    EXPECT_FALSE(HoldsFolderLock(install.database));
+    {
+        const FolderLock read(install.database, LockKind::Read);
+        EXPECT_THROW(FolderLock(install.database, LockKind::Write), std::logic_error);
+        EXPECT_TRUE(HoldsFolderLock(install.database)) << "the refused write let go of the read hold";
+    }
+    EXPECT_FALSE(HoldsFolderLock(install.database));
+}
+
 TEST_F(FolderLockTest, AFolderThatDoesNotExistIsNotLockedAndNothingIsCreated)
 {
     const std::filesystem::path missing = install.root / "NoSuchFolder";
