@@ -1,6 +1,6 @@
 // The moment at the middle support of two equal spans under a moving axle train, from
 // the influence line of "LoadRatio-Moment Infl Line-Mid Supt.txt" (database folder):
-// the pieces of the two-span load-ratio study.
+// the calculations of the two-span load-ratio study.
 #pragma once
 
 #include "analysis/simple_span.h"

@@ -1,7 +1,7 @@
 // The reports of a simply supported load-ratio study, written into the temporary-files
 // folder: "VehicleRatios.html" (columns 1 to 4), "EnvelopeRatios.html" (columns 5 on,
 // only when there are more than four) and "LoadRatioResults.txt" (every column, comma
-// separated, for the spreadsheet). Also the pieces the continuous study's reports share
+// separated, for the spreadsheet). Also the texts and helpers the continuous study's reports share
 // and the texts of the ad-hoc dialog.
 #pragma once
 
@@ -54,7 +54,7 @@ void OpenLoadRatioPages(const std::string& tempDir, const std::string& browser);
 
 inline constexpr const char* kContinuousTitle = "Continuous Beam Analysis: Ratios of negative mid-support moments";
 
-// The options text; the automatic-headway remark follows the DLA piece on the page and
+// The options text; the automatic-headway remark follows the DLA phrase on the page and
 // comes before it in the text file.
 std::string ContOptionsText(bool includeDeadLoad, bool useReducedLoads, bool includeDLA, bool autoHeadwayUsed,
                             bool useVehFactor, double vehFactor, bool forTextFile);

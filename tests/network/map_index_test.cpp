@@ -245,7 +245,7 @@ TEST_F(MapRouteBuild, ANodeOffTheRouteAsksAndCanListTheRoutesLinks)
               "WARNING! The start or end node number is not valid for Route R5.\r\n"
               "Would you like to check the links for this route?");
     EXPECT_TRUE(shownLinks.empty());
-    // The Part keeps what was added: the whole of R5.
+    // Stopping keeps the links already added: the whole of R5.
     EXPECT_EQ(Links(), (std::vector<std::string>{"100200+1", "200300+1", "300400+1", "400500+1"}));
 
     ui.Answer(vbYes);

@@ -1,4 +1,4 @@
-// Small pieces the route builders' windows share: the line ends of their multi-line boxes
+// Small helpers the route builders' windows share: the line ends of their multi-line boxes
 // (Qt keeps "\n", the route records and lists CR LF) and their plain push buttons.
 #pragma once
 

@@ -50,7 +50,8 @@ QLabel* Bold(QWidget* parent, const char* text)
     return label;
 }
 
-// Part colours are given as BGR: &H00BBGGRR&.
+// Takes red, green, blue; the forms engine's colour constants (&H00BBGGRR&, noted beside
+// each call) put blue first.
 void Colour(QWidget* w, int red, int green, int blue)
 {
     w->setAutoFillBackground(true);
