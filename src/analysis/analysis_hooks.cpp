@@ -1,18 +1,13 @@
 #include "analysis/analysis_hooks.h"
 
+#include "platform/hooks_slot.h"
+
 namespace orvex {
 
 namespace {
-template <class Hooks>
-struct FormSlot {
-    Hooks fallback;
-    Hooks* registered = nullptr;
-    Hooks& Get() { return registered ? *registered : fallback; }
-};
-
-FormSlot<ProgressViewHooks> gProgressView;
-FormSlot<RestrictionPromptHooks> gRestrictionPrompt;
-FormSlot<ResultsWindowHooks> gResultsWindow;
+HooksSlot<ProgressViewHooks> gProgressView;
+HooksSlot<RestrictionPromptHooks> gRestrictionPrompt;
+HooksSlot<ResultsWindowHooks> gResultsWindow;
 } // namespace
 
 ProgressViewHooks& ProgressView() { return gProgressView.Get(); }
@@ -31,8 +26,8 @@ void HandResultsToWindow()
     results.DisplayResults();
 }
 
-void RegisterProgressView(ProgressViewHooks* form) { gProgressView.registered = form; }
-void RegisterRestrictionPrompt(RestrictionPromptHooks* form) { gRestrictionPrompt.registered = form; }
-void RegisterResultsWindow(ResultsWindowHooks* form) { gResultsWindow.registered = form; }
+void RegisterProgressView(ProgressViewHooks* form) { gProgressView.Register(form); }
+void RegisterRestrictionPrompt(RestrictionPromptHooks* form) { gRestrictionPrompt.Register(form); }
+void RegisterResultsWindow(ResultsWindowHooks* form) { gResultsWindow.Register(form); }
 
 } // namespace orvex

@@ -1,23 +1,17 @@
 #include "store/form_hooks.h"
 
+#include "platform/hooks_slot.h"
+
 namespace orvex {
 
 namespace {
-// One registered form per kind, falling back to a default that does nothing.
-template <class Hooks>
-struct Slot {
-    Hooks fallback;
-    Hooks* registered = nullptr;
-    Hooks& Get() { return registered ? *registered : fallback; }
-};
-
-Slot<MainWindowHooks> gMainWindow;
-Slot<JobEntryHooks> gJobEntry;
-Slot<FileMessageHooks> gFileMessage;
-Slot<KVAExistsHooks> gKVAExists;
-Slot<ListFormHooks> gSavedApplications;
-Slot<ListFormHooks> gVehicleLibrary;
-Slot<LoadRatioPanelHooks> gLoadRatioPanel;
+HooksSlot<MainWindowHooks> gMainWindow;
+HooksSlot<JobEntryHooks> gJobEntry;
+HooksSlot<FileMessageHooks> gFileMessage;
+HooksSlot<KVAExistsHooks> gKVAExists;
+HooksSlot<ListFormHooks> gSavedApplications;
+HooksSlot<ListFormHooks> gVehicleLibrary;
+HooksSlot<LoadRatioPanelHooks> gLoadRatioPanel;
 } // namespace
 
 MainWindowHooks& MainWindow() { return gMainWindow.Get(); }
@@ -28,12 +22,12 @@ ListFormHooks& SavedApplicationList() { return gSavedApplications.Get(); }
 ListFormHooks& VehicleLibraryList() { return gVehicleLibrary.Get(); }
 LoadRatioPanelHooks& LoadRatioPanel() { return gLoadRatioPanel.Get(); }
 
-void RegisterMainWindow(MainWindowHooks* form) { gMainWindow.registered = form; }
-void RegisterJobEntryForm(JobEntryHooks* form) { gJobEntry.registered = form; }
-void RegisterFileMessageWindow(FileMessageHooks* form) { gFileMessage.registered = form; }
-void RegisterKVAExistsPrompt(KVAExistsHooks* form) { gKVAExists.registered = form; }
-void RegisterSavedApplicationList(ListFormHooks* form) { gSavedApplications.registered = form; }
-void RegisterVehicleLibraryList(ListFormHooks* form) { gVehicleLibrary.registered = form; }
-void RegisterLoadRatioPanel(LoadRatioPanelHooks* form) { gLoadRatioPanel.registered = form; }
+void RegisterMainWindow(MainWindowHooks* form) { gMainWindow.Register(form); }
+void RegisterJobEntryForm(JobEntryHooks* form) { gJobEntry.Register(form); }
+void RegisterFileMessageWindow(FileMessageHooks* form) { gFileMessage.Register(form); }
+void RegisterKVAExistsPrompt(KVAExistsHooks* form) { gKVAExists.Register(form); }
+void RegisterSavedApplicationList(ListFormHooks* form) { gSavedApplications.Register(form); }
+void RegisterVehicleLibraryList(ListFormHooks* form) { gVehicleLibrary.Register(form); }
+void RegisterLoadRatioPanel(LoadRatioPanelHooks* form) { gLoadRatioPanel.Register(form); }
 
 } // namespace orvex
