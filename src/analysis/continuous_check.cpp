@@ -29,7 +29,7 @@ const char* const kStopCaption = "/ESC/Stop Analysis    /END/Go to Next Plan    
 
 void ContinuousCheck::Run(int& PlanStatus)
 {
-    if (const int code = ReadSolverOutput()) {
+    if (const int code = ReadSolverOutput(); code != kSolverOutputRead) {
         ReportSolverFailure(code, PlanStatus);
         return;
     }
@@ -92,7 +92,7 @@ void ContinuousCheck::Run(int& PlanStatus)
         r.WriteMessageToLogFile(r.LogMessage = "---- Equations used to calculate Mcap, M1, M2, M3 ----");
         for (const std::string* equation : {&eqMcap, &eqM1, &eqM2, &eqM3}) r.WriteMessageToLogFile(*equation);
     }
-    PlanStatus = 0;
+    PlanStatus = kPlanGoOn;
     CopySolverOutput();
 }
 
@@ -100,7 +100,7 @@ int ContinuousCheck::ReadSolverOutput()
 {
     // The check runs only on the output of the solver run just made (the run stops before
     // it when there is none); the copy beside the envelope files is made from this text.
-    if (!r.SolverOutputText) return 30;
+    if (!r.SolverOutputText) return kSolverOutputMissing;
     const std::filesystem::path output = NewTempFile(kSolverOutput);
     try {
         solverOutput = std::move(*r.SolverOutputText);
@@ -146,17 +146,17 @@ int ContinuousCheck::ReadSolverOutput()
             shearsRead = true;
         }
     } catch (const FileOpenError&) {
-        return 30;
+        return kSolverOutputMissing;
     } catch (const RecordError&) {
         // An output the solver did not finish is no result to check against.
-        return 31;
+        return kSolverCalculationError;
     }
-    return 0;
+    return kSolverOutputRead;
 }
 
 void ContinuousCheck::ReportSolverFailure(int code, int& PlanStatus)
 {
-    const std::string text = code == 30 ? "ZELKOR2: No input data" : "ZELKOR2: Calculation error";
+    const std::string text = code == kSolverOutputMissing ? "ZELKOR2: No input data" : "ZELKOR2: Calculation error";
     r.WriteToLogFile(text, 0, code);
     if (r.StopAtRestricted == 1) {
         const std::string caption = text + "!   Press ESC to quit or ENTER to continue ";
@@ -168,7 +168,7 @@ void ContinuousCheck::ReportSolverFailure(int code, int& PlanStatus)
     r.ShearMax = {};
     r.ShearMin = {};
     r.Reaction.clear();
-    if (code == 30) PlanStatus = 53;
+    if (code == kSolverOutputMissing) PlanStatus = kPlanSolverOutputMissing;
 }
 
 void ContinuousCheck::GirderSpacingStep(int span)

@@ -11,6 +11,11 @@
 
 namespace orvex::analysis_detail {
 
+// What reading the solver output back found; a failure is also the code its log record carries.
+inline constexpr int kSolverOutputRead = 0;
+inline constexpr int kSolverOutputMissing = 30;    // logged as "ZELKOR2: No input data"
+inline constexpr int kSolverCalculationError = 31; // logged as "ZELKOR2: Calculation error"
+
 class ContinuousCheck {
 public:
     explicit ContinuousCheck(Result& engine) : r(engine) {}
@@ -18,8 +23,7 @@ public:
 
 private:
     // ---- Read-back -------------------------------------------------------------------
-    // 0 when the solver output was read, else the error code to log (30 missing, 31 the
-    // solver's calculation failed).
+    // kSolverOutputRead, kSolverOutputMissing or kSolverCalculationError.
     int ReadSolverOutput();
     void ReportSolverFailure(int code, int& PlanStatus);
 

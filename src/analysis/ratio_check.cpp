@@ -48,7 +48,7 @@ Flow SimpleSupportedCheck::NoDesignVehicle(int& PlanStatus, const std::string& p
     if (!problem.empty()) r.WriteMessageToLogFile(problem);
     if (r.StopAtRestricted == 1 &&
         MsgBox("WARNING!  No design vehicle data!  Do you wish to terminate this run?", vbYesNo) == vbYes)
-        PlanStatus = 27;
+        PlanStatus = kPlanEndOfPass;
     return Flow::EndStructure;
 }
 

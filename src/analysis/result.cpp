@@ -258,7 +258,7 @@ void Result::ClearPlanData()
 void Result::GetPlanData()
 {
     ReadPlanData();
-    PlanStatus = (PlanReady || (gPlanDataOK && gPlan.NumGroups > 0)) ? 0 : 99;
+    PlanStatus = (PlanReady || (gPlanDataOK && gPlan.NumGroups > 0)) ? kPlanGoOn : kPlanNoData;
 }
 
 bool Result::ShowRestrictionPrompt(const std::string& text)
@@ -287,7 +287,7 @@ void Result::DeleteOldOutputFiles()
     std::error_code ec;
     const std::filesystem::path extra = FileIn(gDefaults.TempDir, kExtraPlanLog, "TempDir");
     int missing = 1;
-    CheckFileExists(extra, missing, 0);
+    CheckFileExists(extra, missing, kNoWarning);
     if (missing == 0) std::filesystem::remove(extra, ec);
 }
 
@@ -320,7 +320,7 @@ void Result::BeginMainAnalysis()
             NumSections = 11;
             DiagramItem = 0;
             // A pass ended by a check does not end the next one before it has begun.
-            PlanStatus = 0;
+            PlanStatus = kPlanGoOn;
             bool lastPass = !bothWays;
             if (bothWays) {
                 gJobOptions.ForwardPass = pass == 1;
@@ -353,7 +353,7 @@ void Result::BeginMainAnalysis()
                             TakeLinkStructures(selectedStructures);
                             DiagramItem += LinkStep;
                         }
-                        if (PlanStatus == 27) {
+                        if (PlanStatus == kPlanEndOfPass) {
                             StopReason = "the run was ended at structure " + gPlan.PlanNo;
                             break;
                         }
@@ -396,7 +396,7 @@ void Result::TakeLinkStructures(bool selectedStructures)
     for (PlanPosition = first; PlanPosition >= 1 && PlanPosition <= count; PlanPosition += LinkStep) {
         DiagramItem += LinkStep;
         view.DrawRoute(DiagramItem);
-        PlanStatus = 0;
+        PlanStatus = kPlanGoOn;
         gPlan.PlanNo = LinkPlanAt(LinkIndex, PlanPosition);
         ClearPlanData();
 
@@ -417,21 +417,22 @@ void Result::TakeLinkStructures(bool selectedStructures)
         gShowLoadProgress = true;
         UpdateDisplay();
 
-        if ((gPlanDataOK && PlanStatus == 0) || PlanReady) {
+        if ((gPlanDataOK && PlanStatus == kPlanGoOn) || PlanReady) {
             ValidatePlanData();
-            if ((PlanStatus == 77 || PlanStatus == 88) && selectedStructures)
-                PlanStatus = 0;
+            if ((PlanStatus == kPlanOverheadRestriction || PlanStatus == kPlanWidthRestriction) && selectedStructures)
+                PlanStatus = kPlanGoOn;
             else if (gPlan.TypeRestriction == 3)
-                PlanStatus = 79;
-            else if (PlanStatus == 77)
-                PlanStatus = 0;
-        } else if (PlanStatus == 99) {
+                PlanStatus = kPlanSkip;
+            else if (PlanStatus == kPlanOverheadRestriction)
+                PlanStatus = kPlanGoOn;
+        } else if (PlanStatus == kPlanNoData) {
             WriteToLogFile("NEXT PLAN", 0, 0);
             WriteToLogFile("Invalid structure", 0, 21);
         }
         if (StopAnalysis) return;
 
-        if (gPlanDataOK && PlanStatus < 27) {
+        // Codes below the end of the pass leave the structure to be checked.
+        if (gPlanDataOK && PlanStatus < kPlanEndOfPass) {
             if (gPlan.TypeSupport == 1 || KFactorMode == 1) {
                 SimpleAnalysis(PlanStatus);
                 std::fill(SSUltimateCap.begin(), SSUltimateCap.end(), 0.0);
@@ -444,7 +445,7 @@ void Result::TakeLinkStructures(bool selectedStructures)
             }
             ++gTotalPlansAssessed;
         }
-        if (PlanStatus == 27 || StopAnalysis) return;
+        if (PlanStatus == kPlanEndOfPass || StopAnalysis) return;
     }
 }
 
@@ -494,7 +495,7 @@ void Result::WriteMessageToLogFile(const std::string& message)
     if (!extraPlanLog_ || !extraPlanLog_->IsOpen()) {
         const std::filesystem::path file = FileIn(gDefaults.TempDir, kExtraPlanLog, "TempDir");
         int missing = 1;
-        CheckFileExists(file, missing, 0);
+        CheckFileExists(file, missing, kNoWarning);
         extraPlanLog_ = std::make_unique<TextFileWriter>(file, missing ? TextFileWriter::Create : TextFileWriter::Append);
     }
     extraPlanLog_->WriteRecordLine({gPlan.PlanNo, message});

@@ -24,6 +24,18 @@ namespace analysis_detail {
 class SimpleSupportedCheck;
 }
 
+// The run status of the structure being checked (`Result::PlanStatus`): what the
+// structure loop does with it next.
+inline constexpr int kPlanGoOn = 0;                  // validate it, then check it for moments
+inline constexpr int kPlanEndOfPass = 27;            // no further structure of this pass is taken
+inline constexpr int kPlanSolverOutputMissing = 53;  // the continuous check found no solver output
+inline constexpr int kPlanOverheadRestriction = 77;  // still checked for moments (set back to go on)
+inline constexpr int kPlanSkip = 79;                 // no moment check
+inline constexpr int kPlanWidthRestriction = 88;     // no moment check, but on a route of selected structures
+inline constexpr int kPlanNoData = 99;               // logged as "Invalid structure" and not checked
+
+// The analysis engine: the progress window's form, whose methods are the run and whose
+// members are the run state.
 class Result {
 public:
     Result() = default;
@@ -44,7 +56,7 @@ public:
     void MainMenu();
     // Before each link and structure: GirderSpacing 0, CheckWorkingStress False.
     void ClearPlanData();
-    // Reads the structure gPlan.PlanNo and sets PlanStatus to 0 (usable) or 99.
+    // Reads the structure gPlan.PlanNo and sets PlanStatus to kPlanGoOn (usable) or kPlanNoData.
     void GetPlanData();
     // The restriction prompt, when the job asks to stop at restrictions. True: the user
     // chose "Quit Analysis" (StopAnalysis is then set).
@@ -64,7 +76,7 @@ public:
     void ValidatePlanData();
 
     // ---- The checks ------------------------------------------------------------------
-    // A simply supported or K-factor structure. May set PlanStatus to 27 (end of pass).
+    // A simply supported or K-factor structure. May set PlanStatus to kPlanEndOfPass.
     virtual void SimpleAnalysis(int& PlanStatus);
     // A continuous structure. Escflag is the structure's PlanStatus.
     virtual void ContBeamAnalysis(int Dflag, double Glen, double Gspac, const std::string& Gcomnt,
@@ -201,8 +213,8 @@ public:
     // LegalEnvelopeFailed when none was made.
     void CalcLegalVehEnvelope();
     // Reads the solver output back and checks the structure's moments, shears and
-    // reactions. PlanStatus becomes 53 when the solver output is missing, 0 after a
-    // completed check.
+    // reactions. PlanStatus becomes kPlanSolverOutputMissing when the solver output is
+    // missing, kPlanGoOn after a completed check.
     void ContinuousBeamCheck(int& PlanStatus);
 
     // Filled by CreateZELKORfile, by span 1 to NumSpans.

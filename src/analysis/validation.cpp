@@ -14,7 +14,7 @@ namespace orvex {
 void Result::ValidatePlanData()
 {
     ReverseSpans = 0;
-    PlanStatus = 0;
+    PlanStatus = kPlanGoOn;
 
     std::string spanOneNode = Span1Node;
     if (spanOneNode.size() == 1)
@@ -29,14 +29,14 @@ void Result::ValidatePlanData()
     } else if (spanOneNode != FromNode) {
         ReverseSpans = 1;
         if (TypeCW == 2) {
-            PlanStatus = 79;
+            PlanStatus = kPlanSkip;
             carriageway = "Left C/W-Ignore";
         }
     } else if (TypeCW == 3) {
-        PlanStatus = 79;
+        PlanStatus = kPlanSkip;
         carriageway = "Right C/W-Ignore";
     }
-    if (PlanStatus == 79) {
+    if (PlanStatus == kPlanSkip) {
         WriteToLogFile("NEXT PLAN", 0, 0);
         WriteToLogFile(carriageway, 0, 18);
         return;
@@ -51,7 +51,7 @@ void Result::ValidatePlanData()
                    "A Force Restriction (<Bypass>) was encountered.",
                vbOKOnly, title);
         WriteToLogFile("Bypass Analysis", 0, 18);
-        PlanStatus = 79;
+        PlanStatus = kPlanSkip;
     } else if (TypeRestriction == 9) {
         const int answer = MsgBox("WARNING!  This structure has an absolute restriction on it.  "
                                   "Do you wish to terminate this run?",
@@ -61,10 +61,10 @@ void Result::ValidatePlanData()
             StopReason = "the run was ended at structure " + gPlan.PlanNo + ", which has an absolute restriction";
             return;
         }
-        PlanStatus = 79;
+        PlanStatus = kPlanSkip;
         WriteToLogFile("Absolute Restriction", 0, 19);
     }
-    if (PlanStatus == 79 || PlanStatus == 27) return;
+    if (PlanStatus == kPlanSkip || PlanStatus == kPlanEndOfPass) return;
 
     // One clearance of the vehicle: exceeded, a restriction (prompted, then recorded);
     // passed on a clearance-only structure, "OK". False when the user quit at the prompt.
@@ -81,12 +81,12 @@ void Result::ValidatePlanData()
         }
         return true;
     };
-    if (!clearance(OverallHeight, gPlan.VertClearance, "OVERHEAD RESTRICTION ", 10, 77)) return;
-    if (PlanStatus > 13) return; // over height: the width is not looked at
-    if (!clearance(OverallWidth, BarrierWidth, "WIDTH RESTRICTION ", 11, 88)) return;
+    if (!clearance(OverallHeight, gPlan.VertClearance, "OVERHEAD RESTRICTION ", 10, kPlanOverheadRestriction)) return;
+    if (PlanStatus == kPlanOverheadRestriction) return; // over height: the width is not looked at
+    if (!clearance(OverallWidth, BarrierWidth, "WIDTH RESTRICTION ", 11, kPlanWidthRestriction)) return;
 
-    if (TypeRestriction == 3 && PlanStatus != 88 && PlanStatus != 27) {
-        PlanStatus = 79;
+    if (TypeRestriction == 3 && PlanStatus != kPlanWidthRestriction && PlanStatus != kPlanEndOfPass) {
+        PlanStatus = kPlanSkip;
         ++gTotalPlansAssessed;
     }
     if (!PlanReady) WriteToLogFile("Incomplete data", 0, 13);

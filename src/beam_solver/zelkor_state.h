@@ -134,8 +134,10 @@ long long RoundedHundredths(double value);
 // "812.4", "-0.05", "0", never "-0".
 std::string HundredthsText(long long hundredths);
 
-// Error kinds: 1 an empty system or a pivot that is not positive (99); 2 a zero band
-// width or a singular span (88); 3 a failed equilibrium self-check (88).
+// Error kinds: what went wrong, each setting one of the error codes above.
+inline constexpr int kErrorNotPositive = 1;       // an empty system or a pivot that is not positive (99)
+inline constexpr int kErrorSingular = 2;          // a zero band width or a singular span (88)
+inline constexpr int kErrorOutOfEquilibrium = 3;  // a failed equilibrium self-check (88)
 void SetSolverError(SolverState& st, int kind);
 
 // Stiffness model and solution.

@@ -22,9 +22,9 @@ Support SupportKind(const std::string& code)
 
 void SetSolverError(SolverState& st, int kind)
 {
-    if (kind == 1)
+    if (kind == kErrorNotPositive)
         st.gSolverError = kNotPositiveDefinite;
-    else if (kind == 2 || kind == 3)
+    else if (kind == kErrorSingular || kind == kErrorOutOfEquilibrium)
         st.gSolverError = kCannotAnalyse;
 }
 
@@ -137,7 +137,7 @@ void CalcSpanStiffness(SolverState& st)
         if (!leftReleased && !rightReleased) {
             const double d = f11 * f22 - f12 * f12;
             if (!(std::fabs(d) > 0)) {
-                SetSolverError(st, 2);
+                SetSolverError(st, kErrorSingular);
                 return;
             }
             st.gSpanK1[k] = f22 / d;
@@ -243,11 +243,11 @@ void FactoriseStiffness(SolverState& st, int n, int p)
 {
     // Banded Cholesky in place; the diagonal of the factor is kept as its reciprocal.
     if (!(n > 0)) {
-        SetSolverError(st, 1);
+        SetSolverError(st, kErrorNotPositive);
         return;
     }
     if (!(p > 0)) {
-        SetSolverError(st, 2);
+        SetSolverError(st, kErrorSingular);
         return;
     }
     auto& a = st.gStiffness;
@@ -261,7 +261,7 @@ void FactoriseStiffness(SolverState& st, int n, int p)
                 // The pivot test is made in single precision: a mechanism whose pivot is
                 // only rounding noise is caught here.
                 if (!(static_cast<float>(s) > 0.0f)) {
-                    SetSolverError(st, 1);
+                    SetSolverError(st, kErrorNotPositive);
                     return;
                 }
                 reciprocal = 1 / std::sqrt(s);
@@ -276,7 +276,7 @@ void FactoriseStiffness(SolverState& st, int n, int p)
 void SolveJointDisplacements(SolverState& st, int n, int p)
 {
     if (!(n > 0) || !(p > 0)) {
-        SetSolverError(st, 1);
+        SetSolverError(st, kErrorNotPositive);
         return;
     }
     const auto& a = st.gStiffness;

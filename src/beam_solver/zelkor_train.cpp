@@ -66,7 +66,8 @@ void CheckEquilibrium(SolverState& st)
     }
     // A residual that is not a number means a broken model as surely as a large one.
     const double force = std::fabs(r / w), moment = std::fabs(m / w);
-    if (force > 0.1 || moment > 0.1 || !std::isfinite(force) || !std::isfinite(moment)) SetSolverError(st, 3);
+    if (force > 0.1 || moment > 0.1 || !std::isfinite(force) || !std::isfinite(moment))
+        SetSolverError(st, kErrorOutOfEquilibrium);
 }
 
 double VaryingDistributionFactor(const SolverState& st, int span, double x)
@@ -146,7 +147,7 @@ void AnalysePosition(SolverState& st)
     SolveLoadCase(st);
     if (st.gSolverError != kDone) return;
     UpdateEnvelope(st);
-    if (st.nonFiniteResult) SetSolverError(st, 2);
+    if (st.nonFiniteResult) SetSolverError(st, kErrorSingular);
 }
 
 // The span that carries an axle at x (0 <= x <= the beam's length): the first span whose
@@ -187,7 +188,7 @@ void MoveAxleTrain(SolverState& st, RecordReader& in)
     const double start = st.gSupportX[st.gStartSpan] + st.gStartX;
     const double finish = st.gSupportX[st.gFinishSpan] + st.gFinishX + st.gTrainLength;
     if (!std::isfinite(start) || !std::isfinite(finish)) {
-        SetSolverError(st, 2); // the stepping would never end
+        SetSolverError(st, kErrorSingular); // the stepping would never end
         return;
     }
     // An absurd model (an axle spacing of kilometres, a step of a fraction of a
@@ -196,7 +197,7 @@ void MoveAxleTrain(SolverState& st, RecordReader& in)
     const double passes = st.gTravelDirection == 1 ? 2.0 : 1.0;
     const double positions = passes * (std::fabs(finish - start) / st.gIncrement + 1.0);
     if (!(positions <= kMaxPositions) || !(positions * n <= kMaxAxlePositions)) {
-        SetSolverError(st, 2);
+        SetSolverError(st, kErrorSingular);
         return;
     }
 
@@ -236,7 +237,7 @@ void MoveAxleTrain(SolverState& st, RecordReader& in)
             if (st.gSolverError != kDone) return;
             const double next = reverse ? st.gAxleX[1] - st.gIncrement : st.gAxleX[1] + st.gIncrement;
             if (next == st.gAxleX[1]) {
-                SetSolverError(st, 2); // a step too small to move the train
+                SetSolverError(st, kErrorSingular); // a step too small to move the train
                 return;
             }
             st.gAxleX[1] = next;

@@ -123,7 +123,7 @@ StructureCheck CheckStructureNumbers(const LinkBuilderBoxes& boxes)
         ShowDatabaseError(std::string("Error in reading database file VAZ1.txt (General structure data - frmBuildLink)") +
                               vbCrLf + "The database table may be corrupted due to:" + vbCrLf +
                               "Missing data, too many commas, too few commas or illegal symbols",
-                          1);
+                          kStructureLoadFailed);
         return StructureCheck::Unreadable;
     }
     const std::vector<std::string> missing = MissingStructures(numbers, structures);

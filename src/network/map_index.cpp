@@ -83,13 +83,13 @@ std::vector<MapHotSpot> LoadMapIndex()
         return {};
     }
     int missing = 0;
-    CheckFileExists(path, missing, 1);
+    CheckFileExists(path, missing, kWarnIfMissing);
     if (missing != 0) return {};
     std::string bytes;
     try {
         bytes = ReadWholeFile(path);
     } catch (const FileOpenError&) {
-        CheckFileExists(path, missing, 1);
+        CheckFileExists(path, missing, kWarnIfMissing);
         return {};
     }
     MapIndex index = ParseMapIndex(bytes);
@@ -109,7 +109,7 @@ std::optional<std::string> MapPictureFile(const std::string& mapId)
         return std::nullopt;
     }
     int missing = 0;
-    CheckFileExists(path, missing, 1);
+    CheckFileExists(path, missing, kWarnIfMissing);
     if (missing != 0) return std::nullopt;
     return path;
 }

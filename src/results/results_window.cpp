@@ -90,7 +90,7 @@ std::string ExtraPlanDataText(const std::string& structureNumber)
     int missing = 1;
     if (!TrimBlanks(gDefaults.TempDir).empty()) {
         path = FileIn(gDefaults.TempDir, kExtraPlanDataFileName, "TempDir");
-        CheckFileExists(path, missing, 0);
+        CheckFileExists(path, missing, kNoWarning);
     }
     if (missing != 0) return "No additional structure data saved to the log file.";
 

@@ -249,6 +249,6 @@ DatabaseFileError SavedMeanwhileError(const std::string& what)
                              "Nothing has been changed. Save again to be asked whether to overwrite it.");
 }
 
-void ReportStoreError(const std::string& message) { ShowDatabaseError(message, 0); }
+void ReportStoreError(const std::string& message) { ShowDatabaseError(message, kCloseFilesOnly); }
 
 } // namespace orvex

@@ -41,7 +41,7 @@ void CheckFileExists(const std::filesystem::path& path, int& missing, int warn)
         readable = probe.is_open();
     }
     missing = readable ? 0 : 1;
-    if (!readable && warn > 0) WarnFileMissing(path);
+    if (!readable && warn >= kWarnIfMissing) WarnFileMissing(path);
 }
 
 void WarnFileMissing(const std::filesystem::path& path)
@@ -52,7 +52,7 @@ void WarnFileMissing(const std::filesystem::path& path)
 void ShowDatabaseError(const std::string& message, int mode)
 {
     CloseAllOpenFiles();
-    if (mode == 1) {
+    if (mode == kStructureLoadFailed) {
         if (gShowLoadProgress) {
             FileMessageWindow().SetBarValue(4);
             FileMessageWindow().Hide();
@@ -125,7 +125,7 @@ void ShowHelpFile(const std::string& fileName)
         return;
     }
     int missing = 0;
-    CheckFileExists(page, missing, 0);
+    CheckFileExists(page, missing, kNoWarning);
     if (missing != 0)
         MsgBox(kFailure, vbOKOnly);
     else

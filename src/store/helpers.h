@@ -20,15 +20,22 @@ inline constexpr const char* vbCrLf = "\r\n";
 // Whether `text` holds `part` (letter case counts, as the forms engine's InStr).
 inline bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// CheckFileExists's `warn`: whether a missing file is also reported in a box.
+inline constexpr int kNoWarning = 0;
+inline constexpr int kWarnIfMissing = 1;
 // `missing` becomes 0 when the file can be opened for reading, else 1 (no such file, a
-// folder, no access); with `warn` above 0 a missing file is also reported in a box
-// ("WARNING! File <path> does not exist."). Never fails itself.
+// folder, no access); with kWarnIfMissing (any `warn` above 0) a missing file is also
+// reported in a box ("WARNING! File <path> does not exist."). Never fails itself.
 void CheckFileExists(const std::filesystem::path& path, int& missing, int warn);
 // The warning CheckFileExists gives for a file that is not there.
 void WarnFileMissing(const std::filesystem::path& path);
 
-// The database readers' error box: closes every open file; in mode 1 also hides the
-// load progress (when shown) and marks the structure data invalid; then shows `message`.
+// ShowDatabaseError's `mode`.
+inline constexpr int kCloseFilesOnly = 0;
+inline constexpr int kStructureLoadFailed = 1;
+// The database readers' error box: closes every open file; with kStructureLoadFailed also
+// hides the load progress (when shown) and marks the structure data invalid; then shows
+// `message`.
 void ShowDatabaseError(const std::string& message, int mode);
 
 // A day/month/year text as the whole number yyyymmdd, so that dates compare in order

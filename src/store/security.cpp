@@ -35,7 +35,7 @@ void CheckUserAuthorisation()
 
     const std::filesystem::path file = SecurityFilePath();
     int missing = 0;
-    CheckFileExists(file, missing, 0);
+    CheckFileExists(file, missing, kNoWarning);
     std::vector<std::string> lines;
     if (missing == 0) {
         try {

@@ -349,7 +349,7 @@ void ReadUserDefaultsFile()
     if (Blank(gSavedDefaults.TempDir)) return;
     const std::filesystem::path file = FileIn(gSavedDefaults.TempDir, "UserDefaults.txt", "TempDir");
     int missing = 0;
-    CheckFileExists(file, missing, 0);
+    CheckFileExists(file, missing, kNoWarning);
     if (missing != 0) return;
     try {
         RecordReader reader(file);

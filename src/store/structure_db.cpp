@@ -92,7 +92,7 @@ bool Readable(const StructureFile& file)
     const std::filesystem::path path = DatabaseFile(file);
     if (path != asWritten && StructureTables().Current(path)) return true;
     int missing = 1;
-    CheckFileExists(path, missing, 0);
+    CheckFileExists(path, missing, kNoWarning);
     return missing == 0;
 }
 
@@ -437,7 +437,7 @@ void LoadPlanFromDatabase(const std::string& planNumber)
         gLoadError = false;
         gPlanDataOK = rows >= gPlan.NumGroups + 1;
     } catch (const LoadFailure& failure) {
-        ShowDatabaseError(failure.message, 1);
+        ShowDatabaseError(failure.message, kStructureLoadFailed);
         gLoadError = true;
     }
 }
@@ -461,7 +461,7 @@ void LoadStructureData(int /*unused*/)
             if (type == 3) gRightCWPlans.push_back(TrimBlanks(record[0].text));
         }
     } catch (const std::exception&) {
-        ShowDatabaseError(message, 1);
+        ShowDatabaseError(message, kStructureLoadFailed);
     }
 }
 

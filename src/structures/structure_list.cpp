@@ -98,7 +98,7 @@ void StructureListModel::Form_Load()
     StructureListFile file = ReadStructureListFile();
     if (file.failed) {
         lstPlans = std::move(file.numbers);
-        ShowDatabaseError(kStructureListReadError, 1);
+        ShowDatabaseError(kStructureListReadError, kStructureLoadFailed);
         return;
     }
     Fill(std::move(file.numbers), file.zeroLed);

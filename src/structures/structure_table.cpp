@@ -293,7 +293,7 @@ std::string LoadFieldDefinitions(const std::filesystem::path& tableFile)
 {
     const std::filesystem::path definitions = InDatabaseFolder(tableFile, kFieldDefinitionsFile);
     int missing = 0;
-    CheckFileExists(definitions, missing, 1);
+    CheckFileExists(definitions, missing, kWarnIfMissing);
     if (missing != 0) return kDefinitionsUnavailable;
     try {
         return FieldDefinitionsText(ReadAllLines(definitions));

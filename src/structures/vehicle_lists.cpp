@@ -30,7 +30,7 @@ std::vector<std::string> LoadLegalVehicleList()
     std::vector<std::string> names;
     try {
         int missing = 0;
-        CheckFileExists(LibraryListFile(VehicleLibrary::Legal).path, missing, 0);
+        CheckFileExists(LibraryListFile(VehicleLibrary::Legal).path, missing, kNoWarning);
         if (missing != 0) return {std::string()};
         for (const VehicleListEntry& entry : ReadVehicleList(VehicleLibrary::Legal, ListStart::FirstLine))
             names.push_back(entry.Name);

@@ -248,7 +248,7 @@ EnvelopeColumn ReadDesignEnvelope(const std::filesystem::path& file, int spanMod
     column.moment.assign(spans.size(), std::nullopt);
     column.shear.assign(spans.size(), std::nullopt);
     int missing = 0;
-    CheckFileExists(file, missing, 0);
+    CheckFileExists(file, missing, kNoWarning);
     if (missing) {
         column.missing = true;
         column.problem = "WARNING! File " + file.string() + " does not exist.";

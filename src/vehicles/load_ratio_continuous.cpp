@@ -179,7 +179,7 @@ SimpleStudyResult ComputeContSpanLoadRatios(const ContStudyInput& input)
         throw LoadRatioError("ERROR!" + nl + "The file  'LoadRatio Standard Spans.txt'  does not exist!" + nl +
                              "Contact Varden at Dunmar for assistance.");
     int missing = 1;
-    if (!tableFile.empty()) CheckFileExists(tableFile, missing, 0);
+    if (!tableFile.empty()) CheckFileExists(tableFile, missing, kNoWarning);
     if (missing)
         throw LoadRatioError("ERROR!" + nl + "The file  'LoadRatio-Moment Infl Line-Mid Supt.txt'  is missing from the "
                              "Database!" + nl + "Contact Varden at Dunmar for assistance.");

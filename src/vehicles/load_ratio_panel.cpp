@@ -33,7 +33,7 @@ bool Exists(const std::optional<std::filesystem::path>& file)
 {
     if (!file) return false;
     int missing = 0;
-    CheckFileExists(*file, missing, 0);
+    CheckFileExists(*file, missing, kNoWarning);
     return missing == 0;
 }
 

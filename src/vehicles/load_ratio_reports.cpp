@@ -418,7 +418,7 @@ void OpenLoadRatioPages(const std::string& tempDir, const std::string& browser)
             return;
         }
         int missing = 0;
-        CheckFileExists(page, missing, 0);
+        CheckFileExists(page, missing, kNoWarning);
         if (missing) continue;
         OpenWithProgram(browser, page.string());
     }

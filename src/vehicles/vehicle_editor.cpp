@@ -89,7 +89,7 @@ std::vector<std::string> VehicleEditor::ListNames() const
     try {
         if (!IsDesign()) {
             int missing = 0;
-            CheckFileExists(LibraryListFile(library_).path, missing, 0);
+            CheckFileExists(LibraryListFile(library_).path, missing, kNoWarning);
             if (missing) return names;
         }
         for (const VehicleListEntry& entry : ReadVehicleList(library_, ListStart::FirstLine))
@@ -108,7 +108,7 @@ void VehicleEditor::Load(const std::string& name)
         Name = name;
         int missing = 0;
         try {
-            CheckFileExists(LibraryListFile(library_).path, missing, 0);
+            CheckFileExists(LibraryListFile(library_).path, missing, kNoWarning);
         } catch (const DatabaseFileError&) {
             missing = 1;
         }

@@ -76,14 +76,14 @@ TEST_F(RelativeFolders, MapsAndTheirIndexAreFoundInTheProgramsDatabase)
     EXPECT_FALSE(LoadMapIndex().empty());
     EXPECT_EQ(MapPicturePath("00"), Program("Database/Map-00.jpg").string());
     int missing = 1;
-    CheckFileExists(MapPicturePath("00"), missing, 1);
+    CheckFileExists(MapPicturePath("00"), missing, kWarnIfMissing);
     EXPECT_EQ(missing, 0);
     EXPECT_TRUE(ui.Shown().empty());
 
     // A map that is not there is named by its whole path.
     std::filesystem::remove(Program("Database/Map-01.jpg"));
     ui.Answer(vbOK);
-    CheckFileExists(MapPicturePath("01"), missing, 1);
+    CheckFileExists(MapPicturePath("01"), missing, kWarnIfMissing);
     EXPECT_EQ(missing, 1);
     EXPECT_EQ(ui.MessageTexts().back(), "WARNING! File " + Program("Database/Map-01.jpg").string() + " does not exist.");
 }

@@ -92,17 +92,17 @@ TEST_F(Helpers, CheckFileExistsWithAndWithoutItsWarning)
     const auto file = install.temp / "Log.dat";
     test::TempInstall::Write(file, "x");
     int missing = -1;
-    CheckFileExists(file, missing, 1);
+    CheckFileExists(file, missing, kWarnIfMissing);
     EXPECT_EQ(missing, 0);
 
     ScriptedUi ui; // any box here would end the test
-    CheckFileExists(install.temp / "nothing.txt", missing, 0);
+    CheckFileExists(install.temp / "nothing.txt", missing, kNoWarning);
     EXPECT_EQ(missing, 1);
-    CheckFileExists(install.temp, missing, 0); // a folder
+    CheckFileExists(install.temp, missing, kNoWarning); // a folder
     EXPECT_EQ(missing, 1);
 
     ui.Answer(vbOK);
-    CheckFileExists(install.temp / "nothing.txt", missing, 1);
+    CheckFileExists(install.temp / "nothing.txt", missing, kWarnIfMissing);
     EXPECT_EQ(missing, 1);
     ASSERT_EQ(ui.Shown().size(), 1u);
     EXPECT_EQ(ui.Shown()[0].text, "WARNING! File " + (install.temp / "nothing.txt").string() + " does not exist.");
@@ -147,7 +147,7 @@ TEST_F(Helpers, DatabaseErrorClosesEveryFileHidesTheProgressAndSpeaks)
     ui.Answer(vbOK);
     const std::string message = "Error in trying to open database file VAZ1.txt (General structure data)\r\n"
                                 "The file may not exist or it is being edited.";
-    ShowDatabaseError(message, 1);
+    ShowDatabaseError(message, kStructureLoadFailed);
     EXPECT_FALSE(open.IsOpen());
     EXPECT_EQ(OpenFileCount(), 0u);
     EXPECT_EQ(window.calls, (std::vector<std::string>{"Bar 4", "Hide"}));
@@ -161,13 +161,13 @@ TEST_F(Helpers, DatabaseErrorClosesEveryFileHidesTheProgressAndSpeaks)
     gShowLoadProgress = false;
     gPlanDataOK = true;
     ui.Answer(vbOK);
-    ShowDatabaseError("x", 1);
+    ShowDatabaseError("x", kStructureLoadFailed);
     EXPECT_TRUE(window.calls.empty());
     EXPECT_FALSE(gPlanDataOK);
     gShowLoadProgress = true;
     gPlanDataOK = true;
     ui.Answer(vbOK);
-    ShowDatabaseError("x", 0);
+    ShowDatabaseError("x", kCloseFilesOnly);
     EXPECT_TRUE(window.calls.empty());
     EXPECT_TRUE(gPlanDataOK);
 }

@@ -737,7 +737,7 @@ void frmSectionResults::cmdViewExtraPlanLog_Click()
     int missing = 1;
     if (!TrimBlanks(gDefaults.TempDir).empty()) {
         mResults.mFilePath = FileIn(gDefaults.TempDir, kExtraPlanDataFileName, "TempDir").string();
-        CheckFileExists(mResults.mFilePath, missing, 0);
+        CheckFileExists(mResults.mFilePath, missing, kNoWarning);
     }
     if (missing != 0) {
         MsgBox("No data has been written to this log file!", vbOKOnly);
