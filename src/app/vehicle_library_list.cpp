@@ -31,8 +31,6 @@ std::vector<VehicleListRow> ReadVehicleList()
     return rows;
 }
 
-void StripLeadingZeros(std::string& text) { text.erase(0, text.find_first_not_of('0') == std::string::npos ? text.size() : text.find_first_not_of('0')); }
-
 void ToggleNumberPadding(std::vector<std::string>& numbers, bool& padded)
 {
     size_t width = 0;

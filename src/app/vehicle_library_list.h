@@ -23,9 +23,6 @@ std::vector<VehicleListRow> ReadVehicleList();
 inline constexpr const char* kVehicleListWarning = "Warning!  The KV Vehicle file KVV1.TXT may not exist or is corrupted";
 inline constexpr const char* kVehicleMissingMessage = "ERROR!  Data for this vehicle does not exist in DB";
 
-// Removes every leading "0": "00123" -> "123", "000" -> "".
-void StripLeadingZeros(std::string& text);
-
 // The number-order toggle over the list's numbers (trimmed first): padded numbers lose
 // their leading zeros; numbers shown as stored are padded with zeros to the width of the
 // longest number that begins with a digit (at most 5), a letter suffix taking one zero

@@ -357,6 +357,18 @@ std::string RTrim(const std::string& text)
 
 std::string Trim(const std::string& text) { return LTrim(RTrim(text)); }
 
+void StripLeadingZeros(std::string& text) { text.erase(0, std::min(text.find_first_not_of('0'), text.size())); }
+
+void StripNumberPadding(std::string& text)
+{
+    for (size_t zeros = 6; zeros >= 1; --zeros) {
+        if (text.starts_with(std::string(zeros, '0'))) {
+            text.erase(0, zeros);
+            return;
+        }
+    }
+}
+
 std::optional<bool> TruthOf(const std::string& text)
 {
     size_t first = text.find_first_not_of(" \t");

@@ -96,6 +96,12 @@ std::string Trim(const std::string& text);
 std::string LTrim(const std::string& text);
 std::string RTrim(const std::string& text);
 
+// Leading zeros of a number text. StripLeadingZeros removes all of them ("00123" ->
+// "123", "000" -> ""); StripNumberPadding at most six, the padding of the lists' numeric
+// order ("0000000123" -> "0123").
+void StripLeadingZeros(std::string& text);
+void StripNumberPadding(std::string& text);
+
 // Truth of a text as the forms engine reads it: "True"/"False" in any letter case
 // (also "#TRUE#"/"#FALSE#"), or a number (non-zero is True); nothing otherwise.
 std::optional<bool> TruthOf(const std::string& text);

@@ -102,16 +102,6 @@ void GetNumberFormat(int count, const std::vector<double>& values, std::string& 
     format = decimals == 0 ? "0" : decimals == 1 ? "0.0" : "0.00";
 }
 
-void StripNumberPadding(std::string& text)
-{
-    for (size_t zeros = 6; zeros >= 1; --zeros) {
-        if (text.starts_with(std::string(zeros, '0'))) {
-            text.erase(0, zeros);
-            return;
-        }
-    }
-}
-
 // ---- Help and HTML ----------------------------------------------------------------
 
 void ShowHelpFile(const std::string& fileName)

@@ -52,9 +52,6 @@ void DeleteTempFiles(const std::vector<std::string>& extensions);
 // they need: "0", "0.0" or "0.00".
 void GetNumberFormat(int count, const std::vector<double>& values, std::string& format);
 
-// Removes the leading zeros of a padded number, at most six: "0001234" -> "1234".
-void StripNumberPadding(std::string& text);
-
 // Opens a page of the help folder in the browser; a browser that cannot be started or
 // a page that is not there is reported in a box.
 void ShowHelpFile(const std::string& fileName);

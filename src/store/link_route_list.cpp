@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/system.h"
+#include "platform/vb_format.h"
 #include "store/database_files.h"
 #include "store/helpers.h"
 #include "store/links.h"

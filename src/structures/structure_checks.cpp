@@ -66,7 +66,7 @@ void StructureFormModel::CheckPlanBeforeSave()
         mPlanNodeValid = true;
         gPlan.Span1Node.clear();
     } else {
-        node.erase(0, node.find_first_not_of('0') == std::string::npos ? node.size() : node.find_first_not_of('0'));
+        StripLeadingZeros(node);
         mPlanNodeValid = true;
         gPlan.Span1Node = node;
         std::string key = node.size() == 1 ? "00" + node : node.size() == 2 ? "0" + node : node;

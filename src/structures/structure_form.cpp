@@ -809,10 +809,8 @@ void StructureFormModel::optTwoCapSet_Click()
 void StructureFormModel::TrimPlanNumberZeros()
 {
     std::string text = Trim(txtPlanNumber);
-    const size_t length = text.size();
-    size_t zeros = 0;
-    while (zeros < length && text[zeros] == '0') ++zeros;
-    gPlan.PlanNo = text.substr(zeros);
+    StripLeadingZeros(text);
+    gPlan.PlanNo = text;
 }
 
 void StructureFormModel::txtPlanNumber_LostFocus()

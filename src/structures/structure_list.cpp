@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 #include "platform/record_file.h"
 #include "platform/ui.h"
+#include "platform/vb_format.h"
 #include "store/helpers.h"
 #include "store/security.h"
 #include "store/settings.h"

@@ -235,8 +235,9 @@ std::string NumericOrder::Of(std::string_view number) const
 
 std::string AlphabeticalOrderOf(std::string_view number)
 {
-    const std::string s = Trim(std::string(number));
-    return s.substr(std::min(s.find_first_not_of('0'), s.size()));
+    std::string s = Trim(std::string(number));
+    StripLeadingZeros(s);
+    return s;
 }
 
 void ToNumericOrder(std::vector<std::string>& numbers)
@@ -314,7 +315,7 @@ std::vector<std::string> TableRecord(const StructureTableLayout& layout, const T
             // Undoes the zeros of the numeric order; numbers of a file that has its own
             // leading zeros keep them.
             text = LTrim(text);
-            if (!leadingZeros) text.erase(0, std::min(text.find_first_not_of('0'), text.size()));
+            if (!leadingZeros) StripLeadingZeros(text);
         } else {
             text = Trim(text);
         }

@@ -1,4 +1,5 @@
 #include "app/vehicle_library_list.h"
+#include "platform/vb_format.h"
 #include "store/database_fixture.h"
 #include "store/vehicles_library.h"
 

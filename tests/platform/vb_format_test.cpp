@@ -228,5 +228,26 @@ TEST(VbFormat, TrimTakesOnlySpaces)
     EXPECT_EQ(Trim("    "), "");
 }
 
+TEST(VbFormat, LeadingZerosGoAllOrAtMostSix)
+{
+    struct Case {
+        const char* text;
+        const char* withoutZeros;  // StripLeadingZeros
+        const char* withoutPadding; // StripNumberPadding
+    };
+    const Case cases[] = {
+        {"0001234", "1234", "1234"}, {"0000000123", "123", "0123"}, {"000", "", ""},
+        {"1200", "1200", "1200"},    {"0", "", ""},                 {"", "", ""},
+        {"000000", "", ""},          {"0012B", "12B", "12B"},       {" 012", " 012", " 012"},
+    };
+    for (const Case& c : cases) {
+        std::string all = c.text, padding = c.text;
+        StripLeadingZeros(all);
+        StripNumberPadding(padding);
+        EXPECT_EQ(all, c.withoutZeros) << c.text;
+        EXPECT_EQ(padding, c.withoutPadding) << c.text;
+    }
+}
+
 } // namespace
 } // namespace orvex

@@ -74,19 +74,6 @@ TEST(GetNumberFormat, ShowsTheDecimalsTheValuesNeed)
     }
 }
 
-TEST(StripNumberPadding, RemovesAtMostSixLeadingZeros)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"0001234", "1234"}, {"0000000123", "0123"}, {"000", ""}, {"1200", "1200"},
-        {"0", ""},           {"", ""},               {"000000", ""}, {"0012B", "12B"},
-    };
-    for (const auto& [in, out] : cases) {
-        std::string text = in;
-        StripNumberPadding(text);
-        EXPECT_EQ(text, out) << in;
-    }
-}
-
 TEST_F(Helpers, CheckFileExistsWithAndWithoutItsWarning)
 {
     const auto file = install.temp / "Log.dat";
