@@ -3,7 +3,7 @@
 #include "platform/paths.h"
 #include "platform/vb_format.h"
 #include "results/all_bridges_rows.h"
-#include "results/report_page.h"
+#include "store/report_page.h"
 #include "results/section_results.h"
 #include "store/helpers.h"
 #include "store/kv_number.h"

@@ -4,7 +4,7 @@
 #include "platform/record_file.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
-#include "results/report_page.h"
+#include "store/report_page.h"
 #include "results/section_results.h"
 #include "store/helpers.h"
 #include "store/kv_number.h"

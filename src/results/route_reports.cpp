@@ -3,7 +3,7 @@
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "store/job_route.h"
-#include "results/report_page.h"
+#include "store/report_page.h"
 #include "store/helpers.h"
 #include "store/job.h"
 #include "store/structure.h"

@@ -6,7 +6,7 @@
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "results/report_headings.h"
-#include "results/report_page.h"
+#include "store/report_page.h"
 #include "results/section_results.h"
 #include "results/travel_conditions.h"
 #include "store/form_hooks.h"

@@ -2,7 +2,7 @@
 
 #include "platform/paths.h"
 #include "platform/vb_format.h"
-#include "results/report_page.h"
+#include "store/report_page.h"
 #include "store/helpers.h"
 #include "store/job.h"
 

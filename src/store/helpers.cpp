@@ -102,7 +102,7 @@ void GetNumberFormat(int count, const std::vector<double>& values, std::string& 
     format = decimals == 0 ? "0" : decimals == 1 ? "0.0" : "0.00";
 }
 
-// ---- Help and HTML ----------------------------------------------------------------
+// ---- Help ------------------------------------------------------------------------
 
 void ShowHelpFile(const std::string& fileName)
 {
@@ -120,23 +120,6 @@ void ShowHelpFile(const std::string& fileName)
         MsgBox(kFailure, vbOKOnly);
     else
         OpenWithProgram(gDefaults.Browser, page.string(), kFailure);
-}
-
-void WriteHtmlHeader(const std::string& title, TextFileWriter& file)
-{
-    const ProgramVersion version = Version();
-    file.WriteLine("<html>");
-    file.WriteLine("<head>");
-    file.WriteLine("<title>ORVEX" + std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
-                   std::to_string(version.revision) + ":  " + title + "</title>");
-    file.WriteLine("</head>");
-    file.WriteLine("<body bgcolor=\"white\">");
-}
-
-void WriteHtmlFooter(TextFileWriter& file)
-{
-    file.WriteLine("</body>");
-    file.WriteLine("</html>");
 }
 
 } // namespace orvex

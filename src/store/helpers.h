@@ -1,6 +1,6 @@
 // Small helpers every subsystem shares: the file-exists check, the error box of the
-// database readers, date and number texts, the help-page launcher, the page frame of
-// every HTML report; the letter-case helpers of the program's Windows-1252 texts come
+// database readers, date and number texts, the help-page launcher (the page frame of
+// the HTML reports is store/report_page.h); the letter-case helpers of the program's Windows-1252 texts come
 // with it from platform/encoding.h.
 #pragma once
 
@@ -55,9 +55,5 @@ void GetNumberFormat(int count, const std::vector<double>& values, std::string& 
 // Opens a page of the help folder in the browser; a browser that cannot be started or
 // a page that is not there is reported in a box.
 void ShowHelpFile(const std::string& fileName);
-
-// The head and tail of every HTML report; write errors pass on to the report writer.
-void WriteHtmlHeader(const std::string& title, TextFileWriter& file);
-void WriteHtmlFooter(TextFileWriter& file);
 
 } // namespace orvex

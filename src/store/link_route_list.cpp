@@ -6,6 +6,7 @@
 #include "store/database_files.h"
 #include "store/helpers.h"
 #include "store/links.h"
+#include "store/report_page.h"
 #include "store/settings.h"
 
 #include <vector>

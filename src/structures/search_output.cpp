@@ -5,7 +5,7 @@
 #include "platform/record_file.h"
 #include "platform/system.h"
 #include "platform/ui.h"
-#include "results/report_page.h"
+#include "store/report_page.h"
 #include "store/helpers.h"
 #include "store/settings.h"
 

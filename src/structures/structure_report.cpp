@@ -5,7 +5,7 @@
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
-#include "results/report_page.h"
+#include "store/report_page.h"
 #include "store/helpers.h"
 #include "store/settings.h"
 #include "store/structure.h"

@@ -6,6 +6,7 @@
 #include "platform/ui.h"
 #include "platform/vb_format.h"
 #include "store/helpers.h"
+#include "store/report_page.h"
 
 #include <memory>
 

@@ -3,6 +3,7 @@
 #include "store/form_hooks.h"
 #include "store/helpers.h"
 #include "store/kv_number.h"
+#include "store/report_page.h"
 #include "store/settings.h"
 #include "store/store_globals.h"
 #include "store/structure.h"

@@ -1,4 +1,4 @@
-#include "results/report_page.h"
+#include "store/report_page.h"
 
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
@@ -10,6 +10,23 @@
 #include <filesystem>
 
 namespace orvex {
+
+void WriteHtmlHeader(const std::string& title, TextFileWriter& file)
+{
+    const ProgramVersion version = Version();
+    file.WriteLine("<html>");
+    file.WriteLine("<head>");
+    file.WriteLine("<title>ORVEX" + std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
+                   std::to_string(version.revision) + ":  " + title + "</title>");
+    file.WriteLine("</head>");
+    file.WriteLine("<body bgcolor=\"white\">");
+}
+
+void WriteHtmlFooter(TextFileWriter& file)
+{
+    file.WriteLine("</body>");
+    file.WriteLine("</html>");
+}
 
 void WritePageFile(const std::filesystem::path& page, const std::string& title,
                    const std::function<void(TextFileWriter&)>& writeBody)

@@ -1,5 +1,6 @@
-// Writing one HTML report page into the temporary-files folder and opening it in the
-// browser: the page frame, the atomic replacement of an older page, and the launch.
+// The frame of every HTML report page, and writing one page into the temporary-files
+// folder and opening it in the browser: the atomic replacement of an older page, and
+// the launch.
 #pragma once
 
 #include "platform/record_file.h"
@@ -9,6 +10,10 @@
 #include <string>
 
 namespace orvex {
+
+// The head and tail of every HTML report; write errors pass on to the report writer.
+void WriteHtmlHeader(const std::string& title, TextFileWriter& file);
+void WriteHtmlFooter(TextFileWriter& file);
 
 // Writes the page `page` whole: the head with `title`, what `writeBody` writes, and the
 // tail. An older page is replaced only once the new one is whole; any failure (what
