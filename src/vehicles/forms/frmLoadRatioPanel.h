@@ -1,22 +1,14 @@
-// The load-ratio panel "Calculate Load Ratios for the current KV vehicle" and its
-// dialogs: the vehicle picker, the envelope list and new-envelope form, the DLA factors
-// dialog and the ad-hoc span dialog. What they do lives in LoadRatioPanelModel and the
-// picker functions (vehicles/load_ratio_panel.h, load_ratio_pickers.h); these windows
-// show it and hand clicks on.
+// The load-ratio panel "Calculate Load Ratios for the current KV vehicle". What it does
+// lives in LoadRatioPanelModel (vehicles/load_ratio_panel.h); the panel shows it, hands
+// clicks on and opens its pickers and dialogs (one file pair each, frmLoadRatio*.h).
 #pragma once
 
 #include "store/form_hooks.h"
 #include "vehicles/load_ratio_panel.h"
-#include "vehicles/load_ratio_pickers.h"
 
-#include <QDialog>
 #include <QWidget>
 
-#include <vector>
-
 class QCheckBox;
-class QFrame;
-class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -100,109 +92,6 @@ private:
     void ShowSpanFrames();
     bool showing_ = false;
     bool closing_ = false;
-};
-
-// The picker "Standard vehicles with preset defaults".
-class frmLoadRatioVehList : public QWidget {
-    Q_OBJECT
-public:
-    explicit frmLoadRatioVehList(frmLoadRatioPanel* panel);
-    QListWidget* lstStandardDesignVehicles = nullptr;
-    QPushButton *cmdEditVehicle = nullptr, *cmdAddVehicle = nullptr, *cmdSelectNone = nullptr, *cmdOK = nullptr,
-                *cmdCancel = nullptr;
-public slots:
-    void cmdOK_Click();
-
-private:
-    frmLoadRatioPanel* panel_;
-};
-
-// "Standard vehicle envelopes and defaults ".
-class frmLoadRatioEnvList : public QWidget {
-    Q_OBJECT
-public:
-    explicit frmLoadRatioEnvList(frmLoadRatioPanel* panel);
-    QListWidget* lstStandardDesignEnvelopes = nullptr;
-    QPushButton *cmdEditEnvelope = nullptr, *cmdAddEnvelope = nullptr, *cmdDelete = nullptr, *cmdSelectAll = nullptr,
-                *cmdSelectNone = nullptr, *cmdOK = nullptr, *cmdCancel = nullptr;
-    void ReadDesignEnvelopesFile();
-public slots:
-    void cmdOK_Click();
-    void cmdDelete_Click();
-
-private:
-    frmLoadRatioPanel* panel_;
-};
-
-// "Design Envelope Details".
-class frmLoadRatioEnvName : public QWidget {
-    Q_OBJECT
-public:
-    explicit frmLoadRatioEnvName(frmLoadRatioEnvList* list);
-    QLineEdit* txtFileName = nullptr;
-    QLineEdit* txtDescription = nullptr;
-    QPushButton *cmdOK = nullptr, *cmdCancel = nullptr;
-public slots:
-    void cmdOK_Click();
-
-private:
-    frmLoadRatioEnvList* list_;
-};
-
-// "KV & Design Vehicle DLA Factors".
-class frmLoadRatioDLAFacts : public QDialog {
-    Q_OBJECT
-public:
-    explicit frmLoadRatioDLAFacts(QWidget* owner);
-    QRadioButton *optKVvehAustDLA = nullptr, *optKVvehUserDLA = nullptr;
-    QLineEdit* txtKVvehDLA = nullptr;
-    QLabel* lblKVvehDLA = nullptr;
-    QRadioButton *optT44naasra = nullptr, *optT44austroads = nullptr, *optT44bothMethods = nullptr;
-    QLineEdit* txtDesVehDLA = nullptr;
-    QLabel* lblDesVehDLA = nullptr;
-    QPushButton *cmdOK = nullptr, *cmdCancel = nullptr;
-public slots:
-    void cmdOK_Click();
-    void EnableKVUserDLA();
-};
-
-// "Calculation of ratios for ad-hoc span lengths" (modal).
-class frmLoadRatioAdhocSpans : public QDialog {
-    Q_OBJECT
-public:
-    explicit frmLoadRatioAdhocSpans(frmLoadRatioPanel* panel);
-    QLineEdit* txtSpanLength = nullptr;
-    QPushButton *cmdCalculateRatios = nullptr, *cmdClose = nullptr;
-    QLabel *lblKVVlabel = nullptr, *lblKVVmoment = nullptr, *lblKVVshear = nullptr, *lblLoadRatioNote = nullptr;
-    std::vector<QLabel*> lblVehName, lblMomentRatio, lblShearRatio;
-public slots:
-    void cmdCalculateRatios_Click();
-    void cmdClose_Click();
-
-private:
-    void EnsureColumns(size_t count);
-    frmLoadRatioPanel* panel_;
-    QGridLayout* table_ = nullptr;
-};
-
-// "Continuous Beam Analysis Options": no close button; OK hides it, Cancel destroys it.
-class frmLoadRatioContBeamOpts : public QDialog {
-    Q_OBJECT
-public:
-    explicit frmLoadRatioContBeamOpts(frmLoadRatioPanel* panel);
-    QLineEdit *txtStartAxleNumb = nullptr, *txtTandemAxleSpacing = nullptr, *txtVehMovementInc = nullptr;
-    QCheckBox* chkAutoCalcHeadway = nullptr;
-    QPushButton *cmdOK = nullptr, *cmdCancel = nullptr, *cmdHelpButton = nullptr;
-    ContBeamOptions Values() const;
-    void Show(const ContBeamOptions& options);
-public slots:
-    void cmdOK_Click();
-    void cmdCancel_Click();
-    // It closes only through its buttons: Escape does nothing.
-    void reject() override {}
-
-private:
-    frmLoadRatioPanel* panel_;
 };
 
 // Shows the panel (one a program), beside the job entry form.

@@ -2,6 +2,12 @@
 // pickers and dialogs, the ad-hoc dialog growing past six columns, and Close. Each is
 // rendered to a PNG when ORVEX_SCREENSHOTS names a folder.
 #include "vehicles/forms/frmLoadRatioPanel.h"
+#include "vehicles/forms/frmLoadRatioAdhocSpans.h"
+#include "vehicles/forms/frmLoadRatioContBeamOpts.h"
+#include "vehicles/forms/frmLoadRatioDLAFacts.h"
+#include "vehicles/forms/frmLoadRatioEnvList.h"
+#include "vehicles/forms/frmLoadRatioEnvName.h"
+#include "vehicles/forms/frmLoadRatioVehList.h"
 
 #include "vehicles/forms/frmDesignVehicle.h"
 

@@ -1,0 +1,72 @@
+#include "vehicles/forms/load_ratio_form_helpers.h"
+
+#include "platform/paths.h"
+#include "platform/qt/qt_platform.h"
+#include "store/settings.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace orvex::load_ratio_forms {
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption)
+{
+    return Named(new QPushButton(caption, parent), name);
+}
+
+QLabel* Bold(QWidget* parent, const char* text)
+{
+    auto* label = new QLabel(text, parent);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    return label;
+}
+
+void Colour(QWidget* w, int red, int green, int blue)
+{
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, QColor(red, green, blue));
+    w->setPalette(p);
+}
+
+std::filesystem::path DatabaseFolder() { return FolderSetting(gDefaults.DataDirectory, "DataDirectory"); }
+
+void FillChecked(QListWidget* list, const std::vector<PickerEntry>& entries)
+{
+    list->clear();
+    for (const PickerEntry& e : entries) {
+        auto* item = new QListWidgetItem(ToQt(e.text), list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(e.ticked ? Qt::Checked : Qt::Unchecked);
+    }
+    if (list->count() > 0) list->setCurrentRow(0);
+}
+
+std::vector<PickerEntry> EntriesOf(QListWidget* list)
+{
+    std::vector<PickerEntry> entries;
+    for (int i = 0; i < list->count(); ++i)
+        entries.push_back({FromQt(list->item(i)->text()), list->item(i)->checkState() == Qt::Checked});
+    return entries;
+}
+
+void TickAll(QListWidget* list, bool ticked)
+{
+    for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    if (list->count() > 0) list->setCurrentRow(0);
+}
+
+std::string Highlighted(QListWidget* list) { return list->currentItem() ? FromQt(list->currentItem()->text()) : ""; }
+
+void ShowModeless(QWidget* w)
+{
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+} // namespace orvex::load_ratio_forms

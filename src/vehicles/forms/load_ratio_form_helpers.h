@@ -1,0 +1,49 @@
+// What the load-ratio windows share: their widget builders and colours, the database
+// folder their pickers read, the ticked lists of the pickers, and how a picker opens.
+#pragma once
+
+#include "vehicles/load_ratio_pickers.h"
+
+#include <QWidget>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace orvex::load_ratio_forms {
+
+template <class W>
+W* Named(W* widget, const char* name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption);
+QLabel* Bold(QWidget* parent, const char* text);
+
+// Takes red, green, blue; the forms engine's colour constants (&H00BBGGRR&, noted beside
+// each call) put blue first.
+void Colour(QWidget* w, int red, int green, int blue);
+
+std::filesystem::path DatabaseFolder();
+
+// A picker's list: one checkable row a entry, the first row current.
+void FillChecked(QListWidget* list, const std::vector<PickerEntry>& entries);
+std::vector<PickerEntry> EntriesOf(QListWidget* list);
+void TickAll(QListWidget* list, bool ticked);
+// The current row's text; empty when there is none.
+std::string Highlighted(QListWidget* list);
+
+// Shows a picker window that deletes itself when closed.
+void ShowModeless(QWidget* w);
+
+// The pickers' frame: a title bar with only a close button.
+inline constexpr Qt::WindowFlags kToolWindow =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
+} // namespace orvex::load_ratio_forms
