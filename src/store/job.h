@@ -99,7 +99,7 @@ struct JobOptions {
     bool operator==(const JobOptions&) const = default;
 };
 
-extern JobIdentification gJobID;
+extern JobIdentification gJobID; // the current job: who applies and for what
 extern KVVehicle gCurrentKVV;  // the job's vehicle
 extern KVVehicle gPreviewKVV;  // a vehicle only being looked at
 extern RouteHeader gRouteHeader;

@@ -108,7 +108,7 @@ struct DistFactor {
     bool operator==(const DistFactor&) const = default;
 };
 
-extern PlanHeader gPlan;
+extern PlanHeader gPlan; // the current structure: the one loaded, shown or analysed
 // Indexed by span group 0 to NumGroups; element 0 is never filled by the loader.
 extern std::vector<SpanGroup> gSpanGroups;
 // (group 0..NumGroups, capacity set 1..2)
