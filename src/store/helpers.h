@@ -33,9 +33,11 @@ void WarnFileMissing(const std::filesystem::path& path);
 // ShowDatabaseError's `mode`.
 inline constexpr int kCloseFilesOnly = 0;
 inline constexpr int kStructureLoadFailed = 1;
-// The database readers' error box: closes every open file; with kStructureLoadFailed also
-// hides the load progress (when shown) and marks the structure data invalid; then shows
-// `message`.
+// The database error box: closes every open file; with kStructureLoadFailed also hides
+// the load progress (when shown) and marks the structure data invalid; then shows
+// `message` (OK, the program's title). A failed read or write is reported through it in
+// one of two ways: a structure that could not be loaded with kStructureLoadFailed, any
+// other file of the store through ReportStoreError (store/database_files.h).
 void ShowDatabaseError(const std::string& message, int mode);
 
 // A day/month/year text as the whole number yyyymmdd, so that dates compare in order

@@ -6,6 +6,7 @@
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
+#include "store/database_files.h"
 #include "store/helpers.h"
 #include "store/job.h"
 #include "store/saved_applications.h"
@@ -186,7 +187,7 @@ void ReadDefaultsFile()
     try {
         ReadSettingsLines(DefaultsFilePath());
     } catch (const SettingsReadError& e) {
-        MsgBox(e.what(), vbOKOnly);
+        ReportStoreError(e.what());
         return;
     }
 
@@ -206,8 +207,8 @@ void ReadDefaultsFile()
             gJobID.KVNumber = gNextApplicationNumber;
         } catch (const LastApplicationNumberError& e) {
             gJobID.KVNumber.clear();
-            MsgBox(std::string(e.what()) + vbCrLf + "The KV number of the new application has been left blank.",
-                   vbExclamation + vbOKOnly);
+            ReportStoreError(std::string(e.what()) + vbCrLf +
+                             "The KV number of the new application has been left blank.");
         }
     }
 

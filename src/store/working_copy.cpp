@@ -4,6 +4,7 @@
 #include "platform/ui.h"
 #include "platform/vb_format.h"
 #include "store/application_files.h"
+#include "store/database_files.h"
 #include "store/form_hooks.h"
 #include "store/helpers.h"
 #include "store/job.h"
@@ -294,8 +295,8 @@ void ClearApplicationData()
         GetNextApplicationNumber(gLastApplicationNumber, gNextApplicationNumber);
         gJobID.KVNumber = gNextApplicationNumber;
     } catch (const LastApplicationNumberError& e) {
-        MsgBox(std::string(e.what()) + vbCrLf + "The KV number of the new application has been left blank.",
-               vbExclamation + vbOKOnly);
+        ReportStoreError(std::string(e.what()) + vbCrLf +
+                         "The KV number of the new application has been left blank.");
     }
     gJobID.JobIDDate = TodayDateText();
 }

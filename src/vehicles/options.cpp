@@ -2,6 +2,7 @@
 
 #include "platform/ui.h"
 #include "platform/vb_format.h"
+#include "store/database_files.h"
 #include "store/form_hooks.h"
 #include "store/helpers.h"
 #include "store/security.h"
@@ -44,9 +45,9 @@ std::optional<T> Reported(const std::function<T()>& read)
     try {
         return read();
     } catch (const FactorTableError& e) {
-        MsgBox(e.what(), vbExclamation | vbOKOnly);
+        ReportStoreError(e.what());
     } catch (const DatabaseFileError& e) {
-        MsgBox(e.what(), vbExclamation | vbOKOnly);
+        ReportStoreError(e.what());
     }
     return std::nullopt;
 }

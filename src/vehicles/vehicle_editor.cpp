@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
+#include "store/database_files.h"
 #include "store/helpers.h"
 #include "store/security.h"
 
@@ -95,7 +96,7 @@ std::vector<std::string> VehicleEditor::ListNames() const
         for (const VehicleListEntry& entry : ReadVehicleList(library_, ListStart::FirstLine))
             if (!IsHeaderName(entry.Name)) names.push_back(entry.Name);
     } catch (const DatabaseFileError& e) {
-        MsgBox(e.what(), vbOKOnly | vbExclamation);
+        ReportStoreError(e.what());
         return {};
     }
     if (IsDesign()) std::stable_sort(names.begin(), names.end(), VehicleNameLess);
@@ -137,7 +138,7 @@ void VehicleEditor::Load(const std::string& name)
                                                           "Line " + std::to_string(row.Line) + ": axle number " +
                                                               row.AxleNumber + " is outside 1 to 49."));
     } catch (const DatabaseFileError& e) {
-        MsgBox(e.what(), vbOKOnly | vbExclamation);
+        ReportStoreError(e.what());
         return;
     }
 
@@ -310,7 +311,7 @@ bool VehicleDeleteList::Load()
         Rows = ReadVehicleList(library_, ListStart::AfterHeader);
     } catch (const DatabaseFileError& e) {
         SetBusy(false);
-        MsgBox(e.what());
+        ReportStoreError(e.what());
         MsgBox("Warning!  The vehicle file " + vehicleDBType_ + " VEHICLES.TXT may not exist or is corrupted");
         return false;
     }

@@ -7,6 +7,7 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/ui.h"
 #include "app/saved_application_list.h"
+#include "store/database_files.h"
 #include "store/form_hooks.h"
 #include "store/helpers.h"
 #include "store/job.h"
@@ -91,9 +92,8 @@ void frmSelectKVVeh::Form_Load()
     try {
         rows = ReadVehicleList();
     } catch (const DatabaseFileError& e) {
-        CloseAllOpenFiles();
         SetMousePointer(MousePointer::Default);
-        MsgBox(e.what(), vbOKOnly);
+        ReportStoreError(e.what());
         MsgBox(kVehicleListWarning, vbOKOnly);
         padded_ = false;
         return;
