@@ -254,12 +254,16 @@ TEST_F(VehicleEditors, AnUnreadableLibraryIsReportedAndNothingChanges)
     test::TempInstall::Write(Db(kDesignVehicleDetailsFile), "\"HS20\",\"1\",\"36\",\"0\"\r\n\"HS20\",\"70\",\"1\",\"9\"\r\n");
     VehicleEditor editor(VehicleLibrary::Design);
     editor.Description = "kept";
+    // The database error box closes whatever is open for writing before it speaks.
+    TextFileWriter open(install.temp / "open.txt");
     ui.Answer(vbOK);
     editor.Load("HS20");
     ASSERT_EQ(ui.MessageTexts().size(), 1u);
     EXPECT_EQ(ui.MessageTexts()[0],
               "Error in reading database file Design Vehicles Details.txt (Design vehicle axles)\r\nThe file may be "
               "corrupted.\r\nLine 2: axle number 70 is outside 1 to 49.");
+    EXPECT_EQ(ui.Shown()[0].style, vbOKOnly);
+    EXPECT_EQ(OpenFileCount(), 0u);
     EXPECT_EQ(editor.Description, "kept");
     EXPECT_FALSE(editor.Saved);
 
