@@ -11,6 +11,8 @@ const char* KindName(ShownBox::Kind kind)
     switch (kind) {
     case ShownBox::Message: return "message box";
     case ShownBox::Input: return "input box";
+    case ShownBox::FileChooser: return "file chooser";
+    case ShownBox::FolderChooser: return "folder chooser";
     default: return "dialog";
     }
 }
@@ -40,6 +42,18 @@ ScriptedUi& ScriptedUi::Dialog(const std::string& dialogName, std::function<int(
 ScriptedUi& ScriptedUi::OpenDialog(const std::string& dialogName)
 {
     script_.push_back({ShownBox::Dialog, 0, dialogName, {}, true});
+    return *this;
+}
+
+ScriptedUi& ScriptedUi::PickFile(const std::filesystem::path& path)
+{
+    script_.push_back({ShownBox::FileChooser, 0, path.string(), {}, false});
+    return *this;
+}
+
+ScriptedUi& ScriptedUi::PickFolder(const std::filesystem::path& path)
+{
+    script_.push_back({ShownBox::FolderChooser, 0, path.string(), {}, false});
     return *this;
 }
 
@@ -94,6 +108,18 @@ int ScriptedUi::RunModal(const std::string& dialogName, const std::function<int(
     }
     if (step.open) return show();
     return step.act ? step.act() : 0;
+}
+
+std::filesystem::path ScriptedUi::ChooseFile(const ChooserCall& call)
+{
+    shown_.push_back({ShownBox::FileChooser, call.title, {}, 0});
+    return Next(ShownBox::FileChooser, call.title).text;
+}
+
+std::filesystem::path ScriptedUi::ChooseFolder(const ChooserCall& call)
+{
+    shown_.push_back({ShownBox::FolderChooser, call.title, {}, 0});
+    return Next(ShownBox::FolderChooser, call.title).text;
 }
 
 } // namespace orvex

@@ -6,6 +6,7 @@
 #include "platform/ui.h"
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,8 +14,8 @@
 namespace orvex {
 
 struct ShownBox {
-    enum Kind { Message, Input, Dialog } kind = Message;
-    std::string text;   // message, prompt or dialog name
+    enum Kind { Message, Input, Dialog, FileChooser, FolderChooser } kind = Message;
+    std::string text;   // message, prompt, dialog name or chooser title
     std::string title;
     int style = 0;      // message boxes only
 };
@@ -33,6 +34,9 @@ public:
     ScriptedUi& Dialog(const std::string& dialogName, std::function<int()> act);
     // The next modal dialog, which must be `dialogName`, is really opened (offscreen tests).
     ScriptedUi& OpenDialog(const std::string& dialogName);
+    // The next file chooser, or folder chooser, answers `path` (empty: the user cancels).
+    ScriptedUi& PickFile(const std::filesystem::path& path);
+    ScriptedUi& PickFolder(const std::filesystem::path& path);
 
     const std::vector<ShownBox>& Shown() const { return shown_; }
     std::vector<std::string> MessageTexts() const;
@@ -42,6 +46,8 @@ public:
     int MsgBox(const MsgBoxCall& call) override;
     std::string InputBox(const InputBoxCall& call) override;
     int RunModal(const std::string& dialogName, const std::function<int()>& show) override;
+    std::filesystem::path ChooseFile(const ChooserCall& call) override;
+    std::filesystem::path ChooseFolder(const ChooserCall& call) override;
 
 private:
     struct Step {

@@ -62,6 +62,17 @@ int ShowModal(const std::string& dialogName, const std::function<int()>& show)
     return Ui().RunModal(dialogName, show);
 }
 
+std::filesystem::path ChooseFile(const std::string& title, const std::filesystem::path& startIn,
+                                 const std::string& filter)
+{
+    return Ui().ChooseFile({title, startIn, filter});
+}
+
+std::filesystem::path ChooseFolder(const std::string& title, const std::filesystem::path& startIn)
+{
+    return Ui().ChooseFolder({title, startIn, {}});
+}
+
 int ConsoleUiBackend::MsgBox(const MsgBoxCall& call)
 {
     std::fprintf(stderr, "[%s] %s\n", call.title.c_str(), call.text.c_str());

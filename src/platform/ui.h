@@ -4,6 +4,7 @@
 // otherwise.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -64,6 +65,15 @@ struct InputBoxCall {
     std::string defaultText;
 };
 
+// A file or folder chooser: its title (empty: the toolkit's own), the folder it starts in
+// (empty: the toolkit's choice) and, for files, the types offered in Qt's filter
+// spelling ("Text files (*.txt);;All files (*)").
+struct ChooserCall {
+    std::string title;
+    std::filesystem::path startIn;
+    std::string filter;
+};
+
 class UiBackend {
 public:
     virtual ~UiBackend() = default;
@@ -73,6 +83,10 @@ public:
     // Runs a modal dialog and returns its result. `show` opens the real dialog and
     // waits for it; a scripted backend may answer instead of calling it.
     virtual int RunModal(const std::string& dialogName, const std::function<int()>& show) = 0;
+    // The path chosen, as the file system names it; an empty path when the user cancels.
+    // A backend that cannot ask answers as a user who cancels.
+    virtual std::filesystem::path ChooseFile(const ChooserCall&) { return {}; }
+    virtual std::filesystem::path ChooseFolder(const ChooserCall&) { return {}; }
 };
 
 // The backend in force. Until one is installed the console backend answers.
@@ -85,6 +99,10 @@ std::string InputBox(const std::string& prompt, const std::string& title = "",
                      const std::string& defaultText = "");
 // Every modal dialog opens through this, so tests can script it.
 int ShowModal(const std::string& dialogName, const std::function<int()>& show);
+// An existing file, or a folder, chosen by the user; empty when the user cancels.
+std::filesystem::path ChooseFile(const std::string& title, const std::filesystem::path& startIn = {},
+                                 const std::string& filter = "");
+std::filesystem::path ChooseFolder(const std::string& title, const std::filesystem::path& startIn = {});
 
 // Writes each box to standard error and answers with its default button; input boxes
 // answer with their default text. Dialogs run as they are.

@@ -13,7 +13,6 @@
 #include "store/settings.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -156,14 +155,9 @@ void frmCreatePlanList::cmdReadPlansFromFile_Click()
                                  "limit to the number of structures that can be" + vbCrLf + "included in the list." +
                                  vbCrLf + vbCrLf + "Do you wish to continue?";
     if (MsgBox(question, vbYesNo | vbExclamation, "NOTE:  Reading Structures From a List") != vbYes) return;
-    FileChosen.clear();
-    ShowModal("frmCreatePlanList.OpenFile", [this] {
-        FileChosen = QFileDialog::getOpenFileName(this, "Read structure numbers from text file",
-                                                  QString::fromStdString(LocalPath(gDefaults.DataDirectory).string()),
-                                                  "Text files (*.txt);;All files (*)")
-                         .toStdString();
-        return FileChosen.empty() ? int(vbCancel) : int(vbOK);
-    });
+    FileChosen = ChooseFile("Read structure numbers from text file", LocalPath(gDefaults.DataDirectory),
+                            "Text files (*.txt);;All files (*)")
+                     .string();
     if (Trim(FileChosen).empty()) return;
     std::vector<std::string> entries;
     try {

@@ -38,7 +38,7 @@ public:
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdOK = nullptr;
 
-    // The file the open dialog ("frmCreatePlanList.OpenFile") returned.
+    // The file the engineer chose to read the numbers from.
     std::string FileChosen;
 
     int16_t ListCount() const { return mListCount; }

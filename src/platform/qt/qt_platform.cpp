@@ -4,6 +4,8 @@
 #include "platform/qt/mouse_pointer.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -13,6 +15,8 @@ namespace orvex {
 
 QString ToQt(const std::string& cp1252) { return QString::fromStdString(Cp1252ToUtf8(cp1252)); }
 std::string FromQt(const QString& text) { return Utf8ToCp1252(text.toStdString()); }
+QString PathToQt(const std::filesystem::path& path) { return QFile::decodeName(path.c_str()); }
+std::filesystem::path PathFromQt(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 namespace {
 QMessageBox::StandardButton StandardOf(int answer)
@@ -94,6 +98,30 @@ int QtUiBackend::RunModal(const std::string&, const std::function<int()>& show)
 {
     ArrowWhileAsking arrow;
     return show();
+}
+
+namespace {
+// Choosers belong to the modal window in front, else to the active one, as boxes do.
+QWidget* ChooserParent()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal ? modal : QApplication::activeWindow();
+}
+// An empty text leaves the dialog's own default.
+QString OrDefault(const std::string& text) { return text.empty() ? QString() : ToQt(text); }
+} // namespace
+
+std::filesystem::path QtUiBackend::ChooseFile(const ChooserCall& call)
+{
+    ArrowWhileAsking arrow;
+    return PathFromQt(QFileDialog::getOpenFileName(ChooserParent(), OrDefault(call.title), PathToQt(call.startIn),
+                                                   OrDefault(call.filter)));
+}
+
+std::filesystem::path QtUiBackend::ChooseFolder(const ChooserCall& call)
+{
+    ArrowWhileAsking arrow;
+    return PathFromQt(QFileDialog::getExistingDirectory(ChooserParent(), OrDefault(call.title), PathToQt(call.startIn)));
 }
 
 // ---- Escape -----------------------------------------------------------------------

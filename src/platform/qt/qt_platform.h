@@ -4,6 +4,8 @@
 #include "platform/system.h"
 #include "platform/ui.h"
 
+#include <filesystem>
+
 #include <QObject>
 #include <QString>
 
@@ -13,12 +15,17 @@ namespace orvex {
 
 QString ToQt(const std::string& cp1252);
 std::string FromQt(const QString& text);
+// A path as the file system names it, to and from Qt (not program text).
+QString PathToQt(const std::filesystem::path& path);
+std::filesystem::path PathFromQt(const QString& path);
 
 class QtUiBackend : public UiBackend {
 public:
     int MsgBox(const MsgBoxCall& call) override;
     std::string InputBox(const InputBoxCall& call) override;
     int RunModal(const std::string& dialogName, const std::function<int()>& show) override;
+    std::filesystem::path ChooseFile(const ChooserCall& call) override;
+    std::filesystem::path ChooseFolder(const ChooserCall& call) override;
     // The box MsgBox would show, not yet executed (for the offscreen tests).
     static QMessageBox* BuildMessageBox(const MsgBoxCall& call, QWidget* parent = nullptr);
     // The forms engine's answer for a QMessageBox standard button.

@@ -12,7 +12,6 @@
 #include "store/security.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -95,14 +94,6 @@ void CentreAllCells(FlexGrid* grid)
 }
 
 } // namespace
-
-std::function<std::string(QWidget*, const std::string&)> frmSectionOptions::PickFolder =
-    [](QWidget* parent, const std::string& title) {
-        return FromQt(QFileDialog::getExistingDirectory(parent, ToQt(title)));
-    };
-std::function<std::string(QWidget*)> frmSectionOptions::PickFile = [](QWidget* parent) {
-    return FromQt(QFileDialog::getOpenFileName(parent));
-};
 
 frmSectionOptions::frmSectionOptions(QWidget* parent) : QWidget(parent)
 {
@@ -301,13 +292,13 @@ QWidget* frmSectionOptions::BuildPathsTab()
                                      "files then open in the desktop's default program for their type (xdg-open).");
     emptyProgram->setObjectName("lblEmptyProgramPaths");
     grid->addWidget(emptyProgram, 6, 1, 1, 2);
-    const auto folder = [this](QLineEdit* box) {
-        const std::string path = PickFolder(this, "Navigate to the required directory");
-        if (!Trim(path).empty()) box->setText(ToQt(path));
+    const auto folder = [](QLineEdit* box) {
+        const std::filesystem::path path = ChooseFolder("Navigate to the required directory");
+        if (!Trim(path.string()).empty()) box->setText(PathToQt(path));
     };
-    const auto file = [this](QLineEdit* box) {
-        const std::string path = PickFile(this);
-        if (!path.empty()) box->setText(ToQt(path));
+    const auto file = [](QLineEdit* box) {
+        const std::filesystem::path path = ChooseFile("");
+        if (!path.empty()) box->setText(PathToQt(path));
     };
     connect(cmdBrowseDatabase, &QPushButton::clicked, this, [=, this] { folder(txtDatabasefiles); });
     connect(cmdBrowseHelp, &QPushButton::clicked, this, [=, this] { folder(txtHelpfiles); });

@@ -10,7 +10,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -33,11 +32,6 @@ public:
     void ShowDefaultsOnForm();
     void ApplyFormToDefaults();
     OptionsControls Controls() const;
-
-    // The pickers of tab 1 (tests put their own in): a folder, or a file; empty when the
-    // user cancels.
-    static std::function<std::string(QWidget* parent, const std::string& title)> PickFolder;
-    static std::function<std::string(QWidget* parent)> PickFile;
 
     QTabWidget* SSTabMain;
     // Tab 0

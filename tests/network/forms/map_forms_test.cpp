@@ -174,15 +174,18 @@ TEST_F(DemoMapForms, TheStructureListDialogBuildsTheSelectedRoute)
     EXPECT_EQ(gRouteLinks[1].LinkNumber, "999999");
     EXPECT_GT(gRouteLinks[1].NumStructures, 0);
 
-    // The engineer's file, scripted through the open dialog.
+    // The engineer's file, chosen through the scripted file chooser.
     TempInstall::Write(Db("mine.txt"), "My list\r\n66 02\r\n1021\r\n");
     frmCreatePlanList second;
     second.Form_Load();
     EXPECT_EQ(second.cboSelectPBSNetwork->currentText(), "PBS-Level1A");
-    ui.Answer(vbYes).Dialog("frmCreatePlanList.OpenFile", [&] {
-        second.FileChosen = Db("mine.txt").string();
-        return 1;
-    });
+    const QString listed = second.txtPlans->toPlainText();
+    ui.Answer(vbYes).PickFile("");
+    second.cmdReadPlansFromFile->click();
+    EXPECT_EQ(second.txtPlans->toPlainText(), listed) << "cancelled: nothing read";
+    EXPECT_EQ(ui.Shown().back().kind, ShownBox::FileChooser);
+    EXPECT_EQ(ui.Shown().back().text, "Read structure numbers from text file");
+    ui.Answer(vbYes).PickFile(Db("mine.txt"));
     second.cmdReadPlansFromFile->click();
     EXPECT_EQ(second.txtPlans->toPlainText(), "66 02\n1021");
     ui.Answer(vbNo);

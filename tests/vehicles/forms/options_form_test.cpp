@@ -209,6 +209,49 @@ TEST_F(OptionsForm, OthersThanTheAdministratorAreRefused)
     EXPECT_EQ(Snapshot(), files);
 }
 
+TEST_F(OptionsForm, EachBrowseButtonPutsTheChosenPathInItsBoxAndCancelLeavesTheBox)
+{
+    struct Case {
+        QPushButton* button;
+        QLineEdit* box;
+        ShownBox::Kind chooser;
+        std::string title;
+        std::string ProgramDefaults::*setting;
+    };
+    const Case cases[] = {
+        {form->cmdBrowseDatabase, form->txtDatabasefiles, ShownBox::FolderChooser,
+         "Navigate to the required directory", &ProgramDefaults::DataDirectory},
+        {form->cmdBrowseHelp, form->txtHelpfiles, ShownBox::FolderChooser, "Navigate to the required directory",
+         &ProgramDefaults::HelpFiles},
+        {form->cmdBrowseBrowser, form->txtBrowserPath, ShownBox::FileChooser, "", &ProgramDefaults::Browser},
+        {form->cmdBrowseEditor, form->txtEditorpath, ShownBox::FileChooser, "", &ProgramDefaults::ReportEditor},
+    };
+    form->SSTabMain->setCurrentIndex(1);
+    for (const Case& c : cases) {
+        const std::string name = c.button->objectName().toStdString();
+        const auto answer = [&](const std::filesystem::path& path) -> ScriptedUi& {
+            return c.chooser == ShownBox::FolderChooser ? ui.PickFolder(path) : ui.PickFile(path);
+        };
+        const QString before = c.box->text();
+        answer("");
+        c.button->click();
+        EXPECT_EQ(c.box->text(), before) << name << ": cancelled";
+
+        const std::string chosen = "/srv/orvex/" + name;
+        answer(chosen);
+        c.button->click();
+        EXPECT_EQ(FromQt(c.box->text()), chosen) << name;
+        ASSERT_FALSE(ui.Shown().empty());
+        EXPECT_EQ(ui.Shown().back().kind, c.chooser) << name;
+        EXPECT_EQ(ui.Shown().back().text, c.title) << name;
+    }
+    EXPECT_EQ(ui.Pending(), 0u);
+    EXPECT_TRUE(ui.MessageTexts().empty());
+    form->SSTabMain->setCurrentIndex(0); // leaving the tab applies its boxes
+    for (const Case& c : cases)
+        EXPECT_EQ(gDefaults.*c.setting, "/srv/orvex/" + c.button->objectName().toStdString());
+}
+
 TEST_F(OptionsForm, Pictures)
 {
     const char* names[] = {"options_0_default_settings", "options_1_directory_paths", "options_2_load_effect_factors",
