@@ -3,12 +3,16 @@
 #include "analysis/analysis_hooks.h"
 #include "analysis/analysis_log.h"
 #include "analysis/forms/analysis_forms.h"
+#include "app/forms/frmAccessPrivileges.h"
 #include "app/forms/frmMain.h"
 #include "app/forms/frmSectionEntry.h"
 #include "app/forms/frmSelectLinkOrRoute.h"
+#include "app/forms/frmSetScreenResolution.h"
 #include "app/forms/frmSplash.h"
 #include "app/forms/library_forms.h"
+#include "network/forms/frmRouteCreationOptions.h"
 #include "network/forms/frmSelectKVL.h"
+#include "network/forms/frmSelectKVR.h"
 #include "platform/paths.h"
 #include "platform/qt/flex_grid.h"
 #include "results/forms/results_window_host.h"
@@ -18,6 +22,7 @@
 #include "store/job.h"
 #include "store/saved_applications.h"
 #include "store/store_globals.h"
+#include "support/when_open.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -288,7 +293,7 @@ std::vector<WindowCase> MakeCatalogue()
          }});
     add(Menu("AccessPrivileges", "frmAccessPrivileges", "mnuSecuritySettings"));
     add({"AddUserName", "frmAddUserName", [](WindowSession& s) {
-             QTimer::singleShot(0, [] { Click("frmAccessPrivileges", "cmdAddNewName"); });
+             WhenOpen<frmAccessPrivileges>([](QWidget* list) { Click(list, "cmdAddNewName"); });
              s.Trigger("mnuSecuritySettings");
          }});
     add(Menu("SetScreenResolution", "frmSetScreenResolution", "mnuSetScreenResolution"));
@@ -395,7 +400,7 @@ std::vector<WindowCase> MakeCatalogue()
     add(Menu("RouteList", "frmSelectKVR", "mnuEditStdRouteFromDB"));
     add(Menu("RouteCreationOptions", "frmRouteCreationOptions", "mnuCreateNonStdRoute"));
     add({"RouteCreationPanel", "frmRouteCreationPanel", [](WindowSession& s) {
-             QTimer::singleShot(0, [] { Click("frmRouteCreationOptions", "cmdOKbutton"); });
+             WhenOpen<frmRouteCreationOptions>([](QWidget* options) { Click(options, "cmdOKbutton"); });
              s.Trigger("mnuCreateNonStdRoute");
          }});
     add({"ManualRoute", "frmManually", [](WindowSession& s) {
@@ -404,15 +409,16 @@ std::vector<WindowCase> MakeCatalogue()
              Click(s.Job(), "cmdManually");
          }});
     add({"EditStandardRoute", "frmEditStandardRoute", [](WindowSession& s) {
-             QTimer::singleShot(0, [] {
-                 QWidget* list = WindowSession::Find("frmSelectKVR");
-                 if (auto* grid = list ? list->findChild<FlexGrid*>() : nullptr) grid->SetRow(1);
+             WhenOpen<frmSelectKVR>([](QWidget* list) {
+                 if (auto* grid = list->findChild<FlexGrid*>()) grid->SetRow(1);
                  Click(list, "cmdKVStdROK");
              });
              s.Trigger("mnuEditStdRouteFromDB");
          }});
     add(Menu("ExtraRoads", "frmAddExtraRoad", "mnuAddRoad"));
     add({"RouteFromMaps", "frmSelectRouteFromMaps", [](WindowSession& s) {
+             // The maps ask for the screen's resolution first: Continue takes the one shown.
+             WhenOpen<frmSetScreenResolution>([](QWidget* prompt) { Click(prompt, "cmdContinue"); });
              s.Main()->ShowForm("frmSectionEntry");
              SetTab(s.Job(), 2);
              Click(s.Job(), "cmdSelectFromMaps");

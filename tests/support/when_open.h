@@ -4,6 +4,7 @@
 #include "support/test_scope.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -12,14 +13,20 @@
 
 namespace orvex::test {
 
-// Runs `act` on the modal dialog of class Dialog once it is open.
+// Runs `act` on the modal dialog of class Dialog once it is the one in front. It looks
+// at each turn of the event loop, so boxes or other dialogs that come first do no harm;
+// a dialog that is not in front within a few seconds fails the test. The look ends with
+// the test.
 template <class Dialog>
-void WhenOpen(std::function<void(Dialog*)> act)
+void WhenOpen(std::function<void(Dialog*)> act, QDeadlineTimer deadline = QDeadlineTimer(5000))
 {
-    QTimer::singleShot(0, test::TestScope(), [act] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dialog) << "no such dialog open";
-        act(dialog);
+    QTimer::singleShot(0, TestScope(), [act, deadline] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()))
+            act(dialog);
+        else if (deadline.hasExpired())
+            ADD_FAILURE() << "no " << Dialog::staticMetaObject.className() << " opened";
+        else
+            WhenOpen<Dialog>(act, deadline);
     });
 }
 

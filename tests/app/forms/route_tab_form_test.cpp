@@ -12,7 +12,7 @@
 #include "platform/record_file.h"
 #include "platform/system.h"
 #include "store/job.h"
-#include "support/test_scope.h"
+#include "support/when_open.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -20,26 +20,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTimer>
 
-#include <functional>
 
 namespace orvex {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs `act` on the modal dialog of type T once it is open.
-template <class T>
-void WhenOpen(std::function<void(T*)> act)
-{
-    QTimer::singleShot(0, test::TestScope(), [act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget()))
-            act(dialog);
-        else
-            WhenOpen<T>(act);
-    });
-}
+using test::WhenOpen;
 
 // The row of a list grid whose column 0 reads `text`.
 int RowOf(FlexGrid* grid, const std::string& text)

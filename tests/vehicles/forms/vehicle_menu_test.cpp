@@ -11,7 +11,7 @@
 #include "vehicles/forms/frmLegalVehicle.h"
 #include "structures/forms/frmSectionPlan.h"
 #include "vehicles/vehicle_library.h"
-#include "support/test_scope.h"
+#include "support/when_open.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 
 namespace orvex {
 namespace {
@@ -41,16 +40,6 @@ protected:
         QAction* action = main->findChild<QAction*>(item);
         ASSERT_TRUE(action) << item;
         action->trigger();
-    }
-    // Runs `act` on the modal form once it is open.
-    template <class Form>
-    static void WhenOpen(std::function<void(Form&)> act)
-    {
-        QTimer::singleShot(0, test::TestScope(), [act] {
-            auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(form);
-            act(*form);
-        });
     }
     Texts Lines(const char* file) const { return ReadAllLines(install.database / file); }
 };
@@ -87,20 +76,20 @@ TEST_F(VehicleMenu, CreateReopenOverwriteAndDelete)
 {
     // A new design vehicle from the menu.
     ui.OpenDialog("frmDesignVehicle").Answer(vbOK);
-    WhenOpen<frmDesignVehicle>([](frmDesignVehicle& form) {
-        EXPECT_FALSE(form.cboDesignVehicleList->isVisible());
-        form.txtDesignVehName->setText("T44X");
-        form.txtDesignVehDescription->setText("Test truck*");
-        form.cboDLAtype->setCurrentIndex(1);
-        form.cboDLAtype_Click(1);
-        form.txtDesignVehUDL->setText("0.5");
-        form.txtDesignVehNoAxles->setText("3");
-        form.NumberOfAxles_LostFocus();
-        form.grdDesignVehData->SetTextMatrix(2, 1, "3.6");
-        form.grdDesignVehData->SetTextMatrix(3, 1, "1.2");
-        for (int r = 1; r <= 3; ++r) form.grdDesignVehData->SetTextMatrix(r, 2, r == 1 ? "50" : "100");
-        form.cmdSaveDesignVehicle->click();
-        form.cmdCancel->click();
+    test::WhenOpen<frmDesignVehicle>([](frmDesignVehicle* form) {
+        EXPECT_FALSE(form->cboDesignVehicleList->isVisible());
+        form->txtDesignVehName->setText("T44X");
+        form->txtDesignVehDescription->setText("Test truck*");
+        form->cboDLAtype->setCurrentIndex(1);
+        form->cboDLAtype_Click(1);
+        form->txtDesignVehUDL->setText("0.5");
+        form->txtDesignVehNoAxles->setText("3");
+        form->NumberOfAxles_LostFocus();
+        form->grdDesignVehData->SetTextMatrix(2, 1, "3.6");
+        form->grdDesignVehData->SetTextMatrix(3, 1, "1.2");
+        for (int r = 1; r <= 3; ++r) form->grdDesignVehData->SetTextMatrix(r, 2, r == 1 ? "50" : "100");
+        form->cmdSaveDesignVehicle->click();
+        form->cmdCancel->click();
     });
     Trigger("mnuCreateNewDesignVehicle");
     EXPECT_EQ(ui.MessageTexts(), Texts{"Design Vehicle data has been saved"});
@@ -109,17 +98,17 @@ TEST_F(VehicleMenu, CreateReopenOverwriteAndDelete)
     // Reopened for editing and overwritten with two axles.
     ui.Clear();
     ui.OpenDialog("frmDesignVehicle").Answer(vbYes).Answer(vbOK);
-    WhenOpen<frmDesignVehicle>([](frmDesignVehicle& form) {
-        const int index = form.cboDesignVehicleList->findText("T44X");
+    test::WhenOpen<frmDesignVehicle>([](frmDesignVehicle* form) {
+        const int index = form->cboDesignVehicleList->findText("T44X");
         ASSERT_GE(index, 0);
-        form.cboDesignVehicleList->setCurrentIndex(index);
-        form.VehicleList_Click(index);
-        EXPECT_EQ(FromQt(form.txtDesignVehDescription->text()), "Test truck*");
-        EXPECT_EQ(form.grdDesignVehData->TextMatrix(3, 1), "1.2");
-        form.txtDesignVehNoAxles->setText("2");
-        form.NumberOfAxles_LostFocus();
-        form.cmdSaveDesignVehicle->click();
-        form.cmdCancel->click();
+        form->cboDesignVehicleList->setCurrentIndex(index);
+        form->VehicleList_Click(index);
+        EXPECT_EQ(FromQt(form->txtDesignVehDescription->text()), "Test truck*");
+        EXPECT_EQ(form->grdDesignVehData->TextMatrix(3, 1), "1.2");
+        form->txtDesignVehNoAxles->setText("2");
+        form->NumberOfAxles_LostFocus();
+        form->cmdSaveDesignVehicle->click();
+        form->cmdCancel->click();
     });
     Trigger("mnuEditExistingDesignVehicle");
     const Texts design = Lines(kDesignVehiclesFile);
@@ -138,12 +127,12 @@ TEST_F(VehicleMenu, CreateReopenOverwriteAndDelete)
     ui.Clear();
     ui.OpenDialog("frmDeleteDesignVeh").Answer(vbYes);
     std::string deleted;
-    WhenOpen<frmDeleteDesignVeh>([&deleted](frmDeleteDesignVeh& dialog) {
-        ASSERT_GE(dialog.itGridDesVehList->rowCount(), 1);
-        dialog.itGridDesVehList->selectRow(0);
-        deleted = FromQt(dialog.itGridDesVehList->item(0, 0)->text());
-        dialog.cmdDelete->click();
-        dialog.cmdCancel->click();
+    test::WhenOpen<frmDeleteDesignVeh>([&deleted](frmDeleteDesignVeh* dialog) {
+        ASSERT_GE(dialog->itGridDesVehList->rowCount(), 1);
+        dialog->itGridDesVehList->selectRow(0);
+        deleted = FromQt(dialog->itGridDesVehList->item(0, 0)->text());
+        dialog->cmdDelete->click();
+        dialog->cmdCancel->click();
     });
     Trigger("mnuDeleteExistingLegalVehicle");
     const Texts legal = Lines(kLegalVehiclesFile);
