@@ -1,8 +1,8 @@
 #include "platform/qt/cell_editor.h"
 #include "platform/qt/control_events.h"
 #include "platform/qt/flex_grid.h"
+#include "platform/qt/form_utils.h"
 #include "platform/qt/render_png.h"
-#include "store/forms/form_utils.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,6 +1,7 @@
 #include "platform/qt/picture_box.h"
 #include "platform/qt/render_png.h"
 #include "store/job.h"
+#include "store/route_diagram.h"
 #include "store/structure.h"
 #include "store/store_globals.h"
 
@@ -79,7 +80,8 @@ TEST(PictureBox, TheRouteDiagramOnAPictureAndItsScrollBar)
     auto* bar = new QScrollBar(Qt::Vertical, &form);
     bar->setGeometry(240, 0, 20, 330);
     form.show();
-    DrawRoute(1, pic, bar);
+    DiagramScrollBarOf diagramBar(bar);
+    DrawRoute(1, *pic, diagramBar);
     EXPECT_EQ(bar->maximum(), 10);
     RenderToPng(&form, "route-diagram");
 

@@ -57,9 +57,8 @@ std::optional<std::string> BrokenRule(const std::string& file, const Include& in
         return "core code never includes a form";
     if (kBelowApp.count(from) && to == "app") return "only app/ and main.cpp include the start-up subsystem";
     // A window of one subsystem opens no window of another: the main window does, through
-    // the shell. The store's form helpers (centring, text selection) are no window.
-    if (from != "app" && from != to && subsystems.count(to) && inc.name.find("/forms/") != std::string::npos &&
-        inc.name != "store/forms/form_utils.h")
+    // the shell.
+    if (from != "app" && from != to && subsystems.count(to) && inc.name.find("/forms/") != std::string::npos)
         return "a subsystem includes no other subsystem's window header";
     return std::nullopt;
 }
@@ -108,7 +107,9 @@ TEST(IncludeRules, TellAllowedFromForbiddenIncludes)
         {"results/forms/results_commands.cpp", {"app/main_commands.h"}, false},
         {"structures/forms/frmSectionPlan.cpp", {"vehicles/forms/frmLegalVehicle.h"}, false},
         {"structures/forms/frmSectionPlan.cpp", {"structures/forms/structure_widgets.h"}, true},
-        {"structures/forms/frmSectionPlan.cpp", {"store/forms/form_utils.h"}, true},
+        {"structures/forms/frmSectionPlan.cpp", {"platform/qt/form_utils.h"}, true},
+        {"structures/forms/frmSectionPlan.cpp", {"store/forms/frmMsg.h"}, false},
+        {"analysis/forms/ResultWindow.cpp", {"store/route_diagram.h"}, true},
         {"structures/forms/frmSectionPlan.cpp", {"platform/qt/main_shell.h"}, true},
         {"vehicles/forms/frmSectionOptions.cpp", {"store/forms/frmMsg.h"}, false},
         {"app/forms/frmMain.cpp", {"structures/forms/frmSectionPlan.h"}, true},

@@ -1,11 +1,12 @@
 #include "analysis/forms/ResultWindow.h"
 
 #include "platform/qt/control_events.h"
+#include "platform/qt/form_utils.h"
 #include "platform/qt/main_shell.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/picture_box.h"
 #include "platform/qt/qt_platform.h"
-#include "store/forms/form_utils.h"
+#include "store/route_diagram.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -292,8 +293,9 @@ void ResultWindow::DrawPendingRoute()
     if (!pendingRoute_) return;
     const int firstItem = *pendingRoute_;
     pendingRoute_.reset();
-    QScrollBar* bar = JobFormScrollBar();
-    ::orvex::DrawRoute(firstItem, picResult, bar ? bar : ownScrollBar_);
+    QScrollBar* jobFormBar = JobFormScrollBar();
+    DiagramScrollBarOf bar(jobFormBar ? jobFormBar : ownScrollBar_);
+    ::orvex::DrawRoute(firstItem, *picResult, bar);
     routeDrawn_ = isVisible();
 }
 

@@ -1,8 +1,8 @@
 #include "analysis/forms/frmRestriction.h"
 
 #include "platform/qt/control_events.h"
+#include "platform/qt/form_utils.h"
 #include "platform/qt/mouse_pointer.h"
-#include "store/forms/form_utils.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,10 +3,10 @@
 #include "app/forms/frmAddUserName.h"
 #include "app/security_file.h"
 #include "platform/qt/control_events.h"
+#include "platform/qt/form_utils.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
-#include "store/forms/form_utils.h"
 #include "store/job.h"
 #include "store/security.h"
 

@@ -1,7 +1,7 @@
 #include "app/forms/frmDisclaimer.h"
 
 #include "platform/qt/dialog_style.h"
-#include "store/forms/form_utils.h"
+#include "platform/qt/form_utils.h"
 
 #include <QPointer>
 #include <QTextBrowser>

@@ -2,8 +2,8 @@
 
 #include "app/forms/frmSelectKVVeh.h"
 #include "app/vehicle_library_list.h"
+#include "platform/qt/form_utils.h"
 #include "platform/qt/qt_platform.h"
-#include "store/forms/form_utils.h"
 #include "platform/ui.h"
 #include "store/helpers.h"
 #include "store/job.h"

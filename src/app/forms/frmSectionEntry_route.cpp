@@ -16,6 +16,7 @@
 #include "platform/qt/cell_editor.h"
 #include "platform/qt/control_events.h"
 #include "platform/qt/flex_grid.h"
+#include "platform/qt/form_utils.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/picture_box.h"
 #include "platform/qt/qt_platform.h"
@@ -23,10 +24,10 @@
 #include "platform/vb_format.h"
 #include "results/route_reports.h"
 #include "store/form_helpers.h"
-#include "store/forms/form_utils.h"
 #include "store/helpers.h"
 #include "store/job.h"
 #include "store/links.h"
+#include "store/route_diagram.h"
 #include "store/routes.h"
 #include "store/security.h"
 #include "store/settings.h"
@@ -151,7 +152,8 @@ void frmSectionEntry::SetRouteGridHeadings()
 void frmSectionEntry::RedrawRoute(int firstItem)
 {
     drawingRoute_ = true;
-    DrawRoute(firstItem, Picture1, scrpic);
+    DiagramScrollBarOf bar(scrpic);
+    DrawRoute(firstItem, *Picture1, bar);
     drawingRoute_ = false;
 }
 
@@ -163,7 +165,8 @@ void frmSectionEntry::RedrawRouteDiagram()
     // The scroll bar's own handler would draw again from where it stands.
     const QSignalBlocker quiet(scrpic);
     scrpic->setValue(scrpic->minimum());
-    DrawRoute(1, Picture1, scrpic);
+    DiagramScrollBarOf bar(scrpic);
+    DrawRoute(1, *Picture1, bar);
 }
 
 void frmSectionEntry::ShowRouteTab()

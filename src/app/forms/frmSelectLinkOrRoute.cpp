@@ -1,8 +1,8 @@
 #include "app/forms/frmSelectLinkOrRoute.h"
 
+#include "platform/qt/form_utils.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/ui.h"
-#include "store/forms/form_utils.h"
 #include "store/job.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "app/forms/frmSetScreenResolution.h"
 
 #include "app/screen_resolution.h"
+#include "platform/qt/form_utils.h"
 #include "platform/ui.h"
-#include "store/forms/form_utils.h"
 #include "store/settings.h"
 
 #include <QButtonGroup>

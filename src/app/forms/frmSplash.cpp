@@ -2,7 +2,7 @@
 
 #include "app/forms/frmMain.h"
 #include "app/startup.h"
-#include "store/forms/form_utils.h"
+#include "platform/qt/form_utils.h"
 #include "store/settings.h"
 
 #include <QKeyEvent>

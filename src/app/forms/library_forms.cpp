@@ -5,7 +5,7 @@
 #include "app/forms/frmSelectKVAppn.h"
 #include "app/forms/frmSelectKVVeh.h"
 #include "platform/qt/flex_grid.h"
-#include "store/forms/form_utils.h"
+#include "platform/qt/form_utils.h"
 
 #include <QApplication>
 #include <QEventLoop>

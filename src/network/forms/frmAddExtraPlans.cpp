@@ -1,9 +1,9 @@
 #include "network/forms/frmAddExtraPlans.h"
 
 #include "network/adhoc_structures.h"
+#include "platform/qt/form_utils.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/vb_format.h"
-#include "store/forms/form_utils.h"
 
 #include <QFont>
 #include <QHBoxLayout>

@@ -2,10 +2,10 @@
 
 #include "network/route_editors.h"
 #include "platform/qt/control_events.h"
+#include "platform/qt/form_utils.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/ui.h"
 #include "store/form_hooks.h"
-#include "store/forms/form_utils.h"
 #include "store/job.h"
 
 #include <QEvent>

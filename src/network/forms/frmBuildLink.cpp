@@ -2,11 +2,11 @@
 
 #include "network/forms/frmSelectKVL.h"
 #include "platform/qt/control_events.h"
+#include "platform/qt/form_utils.h"
 #include "platform/qt/main_shell.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/ui.h"
-#include "store/forms/form_utils.h"
 #include "store/helpers.h"
 #include "store/job.h"
 

@@ -1,9 +1,9 @@
 #include "network/forms/frmSelectKVL.h"
 
 #include "platform/qt/flex_grid.h"
+#include "platform/qt/form_utils.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/ui.h"
-#include "store/forms/form_utils.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,9 +2,9 @@
 
 #include "network/forms/frmEditStandardRoute.h"
 #include "platform/qt/flex_grid.h"
+#include "platform/qt/form_utils.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/ui.h"
-#include "store/forms/form_utils.h"
 #include "store/job.h"
 
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "store/forms/form_utils.h"
+#include "platform/qt/form_utils.h"
 
 #include "platform/qt/window_placement.h"
 

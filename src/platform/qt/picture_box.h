@@ -73,9 +73,4 @@ private:
     QScrollBar* bar_;
 };
 
-// Draws the job route into a picture box with its scroll bar, which may be null. The
-// drawing is the route diagram's; this window-side entry is defined with the store's
-// forms (store/forms/route_diagram_box.cpp), so the platform includes no subsystem.
-void DrawRoute(int firstItem, PictureBox* picture, QScrollBar* scrollBar);
-
 } // namespace orvex

@@ -1,7 +1,7 @@
 #include "results/forms/frmSummaryReportProforma.h"
 
+#include "platform/qt/form_utils.h"
 #include "platform/qt/qt_platform.h"
-#include "store/forms/form_utils.h"
 #include "platform/ui.h"
 
 #include <QFontDatabase>

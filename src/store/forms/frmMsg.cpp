@@ -1,8 +1,8 @@
 #include "store/forms/frmMsg.h"
 
+#include "platform/qt/form_utils.h"
 #include "platform/qt/picture_box.h"
 #include "platform/qt/qt_platform.h"
-#include "store/forms/form_utils.h"
 
 #include <QCoreApplication>
 #include <QLabel>

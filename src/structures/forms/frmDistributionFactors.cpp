@@ -1,9 +1,9 @@
 #include "structures/forms/frmDistributionFactors.h"
 
 #include "platform/qt/flex_grid.h"
+#include "platform/qt/form_utils.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/ui.h"
-#include "store/forms/form_utils.h"
 #include "structures/forms/structure_widgets.h"
 #include "structures/structure_dialogs.h"
 

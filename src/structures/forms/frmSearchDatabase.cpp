@@ -1,11 +1,11 @@
 #include "structures/forms/frmSearchDatabase.h"
 
+#include "platform/qt/form_utils.h"
 #include "platform/qt/main_shell.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/ui.h"
 #include "store/database_files.h"
-#include "store/forms/form_utils.h"
 #include "store/helpers.h"
 #include "structures/search_output.h"
 

@@ -2,8 +2,8 @@
 
 #include "platform/qt/control_events.h"
 #include "platform/qt/dialog_style.h"
+#include "platform/qt/form_utils.h"
 #include "platform/qt/main_shell.h"
-#include "store/forms/form_utils.h"
 #include "store/helpers.h"
 #include "structures/forms/frmSectionPlan.h"
 #include "structures/forms/structure_widgets.h"

@@ -1,8 +1,8 @@
 #include "structures/forms/frmSpanNoteHelp.h"
 
 #include "platform/qt/control_events.h"
+#include "platform/qt/form_utils.h"
 #include "platform/ui.h"
-#include "store/forms/form_utils.h"
 #include "structures/forms/structure_widgets.h"
 #include "structures/structure_dialogs.h"
 

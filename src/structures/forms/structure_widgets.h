@@ -2,9 +2,9 @@
 // given, and the copying of a grid model to and from the program's grid.
 #pragma once
 
+#include "platform/qt/form_utils.h"
 #include "platform/qt/main_shell.h"
 #include "platform/ui.h"
-#include "store/forms/form_utils.h"
 #include "structures/structure_form.h"
 
 #include <QPlainTextEdit>

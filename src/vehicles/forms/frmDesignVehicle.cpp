@@ -1,8 +1,8 @@
 #include "vehicles/forms/frmDesignVehicle.h"
 
 #include "platform/qt/flex_grid.h"
+#include "platform/qt/form_utils.h"
 #include "platform/qt/qt_platform.h"
-#include "store/forms/form_utils.h"
 #include "platform/ui.h"
 #include "store/structure.h"
 

@@ -1,9 +1,9 @@
 #include "vehicles/forms/frmLoadRatioPanel.h"
 
+#include "platform/qt/form_utils.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/ui.h"
-#include "store/forms/form_utils.h"
 #include "store/helpers.h"
 #include "vehicles/forms/frmLoadRatioAdhocSpans.h"
 #include "vehicles/forms/frmLoadRatioContBeamOpts.h"

@@ -3,11 +3,11 @@
 #include "platform/qt/cell_editor.h"
 #include "platform/qt/control_events.h"
 #include "platform/qt/flex_grid.h"
+#include "platform/qt/form_utils.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
 #include "store/form_hooks.h"
-#include "store/forms/form_utils.h"
 #include "store/helpers.h"
 #include "store/security.h"
 

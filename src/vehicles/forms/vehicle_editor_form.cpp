@@ -3,10 +3,10 @@
 #include "platform/qt/cell_editor.h"
 #include "platform/qt/control_events.h"
 #include "platform/qt/flex_grid.h"
+#include "platform/qt/form_utils.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/qt_platform.h"
 #include "store/form_helpers.h"
-#include "store/forms/form_utils.h"
 #include "store/helpers.h"
 
 #include <QComboBox>

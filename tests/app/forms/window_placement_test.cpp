@@ -4,14 +4,14 @@
 // centred on the screen (or on their owner); any other window stays clear of the main
 // window's menu bar and tool bar.
 #include "app/forms/frmDisclaimer.h"
-#include "app/forms/frmSelectKVVeh.h"
 #include "app/forms/frmSelectKVAppn.h"
+#include "app/forms/frmSelectKVVeh.h"
 #include "app/forms/library_forms.h"
 #include "app/forms/startup_fixture.h"
+#include "platform/qt/form_utils.h"
 #include "platform/qt/window_placement.h"
 #include "store/form_hooks.h"
 #include "store/structure.h"
-#include "store/forms/form_utils.h"
 #include "structures/forms/frmDistributionFactors.h"
 #include "structures/forms/frmKFactors.h"
 #include "structures/forms/frmShearReactionCheck.h"
