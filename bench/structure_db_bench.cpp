@@ -17,43 +17,9 @@ namespace {
 
 using namespace orvex;
 
-// A structure database of `count` structures: every fourth one continuous, the rest
-// simply supported with two span groups.
-std::filesystem::path MakeDatabase(int count)
-{
-    const std::filesystem::path folder = bench::NewBenchFolder();
-    std::ofstream vaz[7];
-    bench::OpenStructureFiles(vaz, folder);
-    for (int n = 0; n < count; ++n) {
-        const std::string no = std::to_string(100000 + n);
-        const bool continuous = n % 4 == 0;
-        const int groups = continuous ? 1 : 2;
-        vaz[0] << StoreRecord({no, "Bridge " + no, "Somewhere", "A1", "Road", "T44", "1980", std::to_string(groups * 2),
-                               std::to_string(groups), "101", "0", "1", "1", "1", continuous ? "0" : "1", "0", "0",
-                               "5.5", "9.5", "0", "8.5", "", "", "True", "False", "1", "True"})
-               << "\r\n";
-        for (int g = 1; g <= groups; ++g)
-            vaz[1] << StoreRecord({no, std::to_string(g), "2", "18.5", "2.1", "0", "0", "", "0.3"}) << "\r\n";
-        if (continuous) {
-            for (int s = 1; s <= 11; ++s)
-                vaz[3] << StoreRecord({no, "1", "1", std::to_string(s), "45000", "1500", "-2100", "2500", "-3000",
-                                       "2100", "-2900"})
-                       << "\r\n";
-            vaz[4] << StoreRecord({no, "1", "1", "", "", "0", "0"}) << "\r\n";
-        } else {
-            for (int g = 1; g <= groups; ++g)
-                vaz[2] << StoreRecord({no, std::to_string(g), "1", "3000", "2500", "2000"}) << "\r\n";
-        }
-        vaz[5] << StoreRecord({no, "2.4", "8", "1.7", "1.5", "1.3"}) << "\r\n";
-        vaz[6] << StoreRecord({no, "-33.1", "151.2"}) << "\r\n";
-    }
-    return folder;
-}
-
-struct Database {
-    Database() : folder(MakeDatabase(20000)) { gDefaults.DataDirectory = folder.string(); }
-    ~Database() { std::filesystem::remove_all(folder); }
-    std::filesystem::path folder;
+// 20,000 structures numbered from 100000, every fourth one continuous.
+struct Database : bench::SyntheticDatabase {
+    Database() : SyntheticDatabase({20000, 4, true}) { gDefaults.DataDirectory = folder.string(); }
 };
 
 Database& SharedDatabase()

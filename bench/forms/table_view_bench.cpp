@@ -47,79 +47,17 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// A pseudo-random sequence, the same in every run.
-struct Numbers {
-    uint32_t state = 12345;
-    uint32_t Next(uint32_t below)
-    {
-        state = state * 1664525u + 1013904223u;
-        return (state >> 8) % below;
-    }
-};
-
-// A database of `count` structures in the seven files: every second structure is
-// continuous with 11 sections of capacities, the rest simply supported with two span
-// groups. Numbers vary in length and some carry a letter, so that every order differs.
-std::filesystem::path MakeDatabase(int count)
-{
-    const std::filesystem::path folder = bench::NewBenchFolder();
-    std::ofstream vaz[7];
-    bench::OpenStructureFiles(vaz, folder);
-    Numbers random;
-    const auto number = [&](int scale) { return std::to_string(static_cast<int>(random.Next(static_cast<uint32_t>(scale)))); };
-    for (int n = 0; n < count; ++n) {
-        std::string no = std::to_string(static_cast<int>(random.Next(99000)) + 1000);
-        if (n % 37 == 0) no += "A";
-        const bool continuous = n % 2 == 0;
-        const int groups = continuous ? 1 : 2;
-        vaz[0] << StoreRecord({no, "Bridge over creek " + number(5000), "Somewhere near town " + number(300), "A" + number(90),
-                               "Road " + number(800), "T44", std::to_string(1950 + static_cast<int>(random.Next(70))),
-                               std::to_string(groups * 2), std::to_string(groups), number(2000), "0", "1", "1", "1",
-                               continuous ? "0" : "1", "0", "0", "5." + number(10), "0." + number(10), number(45),
-                               "8." + number(10), "", "", "True", "False", "1", "True"})
-               << "\r\n";
-        for (int g = 1; g <= groups; ++g)
-            vaz[1] << StoreRecord({no, std::to_string(g), "2", number(40) + "." + number(100), "2." + number(10), "0", "0",
-                                   "", "0.3"})
-                   << "\r\n";
-        if (continuous) {
-            for (int s = 1; s <= 11; ++s)
-                vaz[3] << StoreRecord({no, "1", "1", std::to_string(s), number(90000000) + "0000", number(5000),
-                                       "-" + number(5000), number(8000), "-" + number(8000), number(7000),
-                                       "-" + number(7000) + "." + number(10)})
-                       << "\r\n";
-            vaz[4] << StoreRecord({no, "1", "1", "", "", "0", "0"}) << "\r\n";
-        } else {
-            for (int g = 1; g <= groups; ++g)
-                vaz[2] << StoreRecord({no, std::to_string(g), "1", number(4000), number(3000), number(2000)}) << "\r\n";
-        }
-        vaz[5] << StoreRecord({no, "2.4", "8", "1.7", "1.5", "1.3"}) << "\r\n";
-        vaz[6] << StoreRecord({no, "-33.1", "151.2"}) << "\r\n";
-    }
-    return folder;
-}
-
-struct Database {
-    explicit Database(int count) : folder(MakeDatabase(count)) {}
-    ~Database() { std::filesystem::remove_all(folder); }
-    uintmax_t Bytes() const
-    {
-        uintmax_t bytes = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) bytes += entry.file_size();
-        return bytes;
-    }
-    std::filesystem::path folder;
-};
+using Database = bench::SyntheticDatabase;
 
 Database& Large()
 {
-    static Database db(20000);
+    static Database db({20000, 2, false});
     return db;
 }
 
 Database& Small()
 {
-    static Database db(200); // 1,100 rows of continuous capacities
+    static Database db({200, 2, false}); // 1,100 rows of continuous capacities
     return db;
 }
 
