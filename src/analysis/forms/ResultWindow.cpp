@@ -257,7 +257,7 @@ void ResultWindow::SetLabel(const std::string& control, const std::string& text)
 {
     auto found = controls_.find(control);
     if (found == controls_.end())
-        found = controls_.emplace(control, findChild<QWidget*>(QString::fromStdString(control))).first;
+        found = controls_.emplace(control, findChild<QWidget*>(ToQt(control))).first;
     QWidget* target = found->second;
     if (auto* box = qobject_cast<QGroupBox*>(target))
         box->setTitle(ToQt(text));

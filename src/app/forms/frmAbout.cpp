@@ -4,6 +4,7 @@
 #include "app/forms/frmSplash.h"
 #include "app/startup.h"
 #include "platform/qt/dialog_style.h"
+#include "platform/qt/qt_platform.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -73,7 +74,7 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner)
 void frmAbout::Form_Load()
 {
     setWindowTitle("About ORVEX");
-    lblVersion->setText(QString::fromStdString(VersionText()));
+    lblVersion->setText(ToQt(VersionText()));
 }
 
 void frmAbout::cmdDisclaimer_Click()

@@ -5,6 +5,7 @@
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/widget_builders.h"
 #include "platform/ui.h"
 #include "store/helpers.h"
 
@@ -21,11 +22,6 @@ namespace orvex {
 namespace {
 constexpr int kTwips = 15;
 
-template <class W> W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 } // namespace
 
 frmDeleteBlockKVArecs::frmDeleteBlockKVArecs(frmSelectKVAppn* list)

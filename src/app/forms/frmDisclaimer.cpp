@@ -2,6 +2,7 @@
 
 #include "platform/qt/dialog_style.h"
 #include "platform/qt/form_utils.h"
+#include "platform/qt/qt_platform.h"
 
 #include <QPointer>
 #include <QTextBrowser>
@@ -48,7 +49,7 @@ frmDisclaimer::frmDisclaimer(QWidget* owner) : QWidget(owner)
     RichTextBox1 = new QTextBrowser(this);
     RichTextBox1->setObjectName("RichTextBox1");
     RichTextBox1->setReadOnly(true);
-    RichTextBox1->setPlainText(QString::fromStdString(DisclaimerText()));
+    RichTextBox1->setPlainText(ToQt(DisclaimerText()));
     // Closed by Escape too, where no window manager draws the close box.
     OnEscape(this, [this] { close(); });
     auto* layout = new QVBoxLayout(this);

@@ -1,10 +1,11 @@
 #include "app/forms/frmKVAExists.h"
 
-#include "app/forms/frmSectionEntry.h"
 #include "app/forms/frmMain.h"
+#include "app/forms/frmSectionEntry.h"
 #include "app/forms/library_forms.h"
 #include "app/saved_application_list.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/widget_builders.h"
 #include "platform/ui.h"
 #include "store/form_hooks.h"
 #include "store/helpers.h"
@@ -23,18 +24,6 @@
 namespace orvex {
 
 namespace {
-QLabel* Label(QWidget* parent, const char* text, bool bold = false)
-{
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    if (bold) {
-        QFont f = label->font();
-        f.setBold(true);
-        label->setFont(f);
-    }
-    return label;
-}
-
 // The job form's KV number box follows the number the job is saved under, so that the
 // save, which reads the form first, keeps it.
 void SetJobFormKVNumber(const std::string& number)

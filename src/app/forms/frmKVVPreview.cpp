@@ -3,6 +3,7 @@
 #include "app/forms/frmMain.h"
 #include "app/vehicle_preview.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/widget_builders.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
 #include "store/form_hooks.h"
@@ -46,10 +47,10 @@ private:
     const QPixmap* picture_;
 };
 
-QLabel* Label(QWidget* parent, const char* name, const char* caption, int x, int y, int width)
+// A one-line label at its place on the page.
+QLabel* PlacedLabel(QWidget* parent, const char* name, const char* caption, int x, int y, int width)
 {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
+    auto* label = Named(new QLabel(caption, parent), name);
     label->setGeometry(x, y, width, 18);
     return label;
 }
@@ -74,16 +75,16 @@ frmKVVPreview::frmKVVPreview()
     pic->setGeometry(15, 8, kPicWidth, kPicHeight);
 
     const KVVehicle& v = gPreviewKVV;
-    Label(this, "lblOverallLength", "Overall Length:", 15, 195, 95);
-    lblOverallLengthTxt = Label(this, "lblOverallLengthTxt", "", 110, 195, 150);
-    Label(this, "lblOverallHeight", "Overall Height:", 15, 215, 95);
-    lblOverallHeightTxt = Label(this, "lblOverallHeightTxt", "", 110, 215, 150);
-    Label(this, "lblOverallWidth", "Overall Width:", 15, 235, 95);
-    lblOverallWidthTxt = Label(this, "lblOverallWidthTxt", "", 110, 235, 150);
-    Label(this, "lblGrossMass", "Gross Mass:", 290, 195, 85);
-    lblGrossMassTxt = Label(this, "lblGrossMassTxt", "", 375, 195, 130);
-    Label(this, "lblGrossWeight", "Gross Weight:", 290, 215, 85);
-    lblGrossWeightTxt = Label(this, "lblGrossWeightTxt", "", 375, 215, 130);
+    PlacedLabel(this, "lblOverallLength", "Overall Length:", 15, 195, 95);
+    lblOverallLengthTxt = PlacedLabel(this, "lblOverallLengthTxt", "", 110, 195, 150);
+    PlacedLabel(this, "lblOverallHeight", "Overall Height:", 15, 215, 95);
+    lblOverallHeightTxt = PlacedLabel(this, "lblOverallHeightTxt", "", 110, 215, 150);
+    PlacedLabel(this, "lblOverallWidth", "Overall Width:", 15, 235, 95);
+    lblOverallWidthTxt = PlacedLabel(this, "lblOverallWidthTxt", "", 110, 235, 150);
+    PlacedLabel(this, "lblGrossMass", "Gross Mass:", 290, 195, 85);
+    lblGrossMassTxt = PlacedLabel(this, "lblGrossMassTxt", "", 375, 195, 130);
+    PlacedLabel(this, "lblGrossWeight", "Gross Weight:", 290, 215, 85);
+    lblGrossWeightTxt = PlacedLabel(this, "lblGrossWeightTxt", "", 375, 215, 130);
     lblOverallLengthTxt->setText(ToQt(Format(v.OverallLength, "0.00") + " metres"));
     lblOverallHeightTxt->setText(ToQt(Format(v.OverallHeight, "0.00") + " metres"));
     lblOverallWidthTxt->setText(ToQt(Format(v.OverallWidth, "0.00") + " metres"));

@@ -361,7 +361,7 @@ void frmMain::MDIForm_Load()
     MainWindowLoadRecords();
 
     frmSectionEntry* job = JobForm();
-    const QString today = QString::fromStdString(TodayDateText());
+    const QString today = ToQt(TodayDateText());
     job->txtJobIDDate->setText(today);
     job->txtTodayDate->setText(today);
     job->lblJobIDDate->setText("Today's Date:");
@@ -484,7 +484,7 @@ void frmMain::SetMenuEnabled(const std::string& menuName, bool enabled)
 {
     for (QMenu* menu : menuBar()->findChildren<QMenu*>())
         for (QAction* action : menu->actions())
-            if (action->objectName() == QString::fromStdString(menuName)) action->setEnabled(enabled);
+            if (action->objectName() == ToQt(menuName)) action->setEnabled(enabled);
 }
 
 void frmMain::SetWindowState(WindowState state)

@@ -524,7 +524,7 @@ void frmSectionEntry::cmdAnalysePrintSolve_Click() { Act([this] { model_.cmdAnal
 QObject* frmSectionEntry::Control(const std::string& name)
 {
     QPointer<QObject>& known = controls_[name];
-    if (!known) known = findChild<QObject*>(QString::fromStdString(name));
+    if (!known) known = findChild<QObject*>(ToQt(name));
     return known.data();
 }
 
@@ -558,7 +558,7 @@ void frmSectionEntry::ControlsChanged()
     ShowAxleGrid(model_.grdAxleLoadData);
     showing_ = false;
     if (!pendingFocus_.empty()) {
-        const QString name = QString::fromStdString(pendingFocus_);
+        const QString name = ToQt(pendingFocus_);
         pendingFocus_.clear();
         if (auto* w = findChild<QWidget*>(name)) w->setFocus(Qt::OtherFocusReason);
     }

@@ -3,6 +3,7 @@
 #include "app/forms/frmMain.h"
 #include "app/startup.h"
 #include "platform/qt/form_utils.h"
+#include "platform/qt/qt_platform.h"
 #include "store/settings.h"
 
 #include <QKeyEvent>
@@ -91,7 +92,7 @@ void frmSplash::Form_Load()
 {
     ReadDefaultsFile();
     CentreForm(this); // on the screen: nothing else places a borderless window
-    lblVersionNumber->setText(QString::fromStdString(VersionText()));
+    lblVersionNumber->setText(ToQt(VersionText()));
     Timer1->start();
 }
 

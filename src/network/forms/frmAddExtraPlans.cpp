@@ -3,6 +3,7 @@
 #include "network/adhoc_structures.h"
 #include "platform/qt/form_utils.h"
 #include "platform/qt/mouse_pointer.h"
+#include "platform/qt/qt_platform.h"
 #include "platform/vb_format.h"
 
 #include <QFont>
@@ -74,7 +75,7 @@ frmAddExtraPlans* frmAddExtraPlans::Current() { return gAddExtraPlans; }
 void frmAddExtraPlans::Form_Load()
 {
     mCurrentExtraList = CurrentAdhocList();
-    txtExtraPlansList->setText(QString::fromStdString(mCurrentExtraList));
+    txtExtraPlansList->setText(ToQt(mCurrentExtraList));
 }
 
 void frmAddExtraPlans::cmdOK_Click()
@@ -82,10 +83,10 @@ void frmAddExtraPlans::cmdOK_Click()
     AdhocResult result;
     {
         BusyCursor busy;
-        result = ApplyAdhocList(txtExtraPlansList->text().toStdString(), mCurrentExtraList);
+        result = ApplyAdhocList(FromQt(txtExtraPlansList->text()), mCurrentExtraList);
     }
     if (result != AdhocResult::Accepted) return;
-    mCurrentExtraList = Trim(txtExtraPlansList->text().toStdString());
+    mCurrentExtraList = Trim(FromQt(txtExtraPlansList->text()));
     gAddExtraPlans = nullptr;
     hide();
     deleteLater();

@@ -1,10 +1,11 @@
 #include "network/forms/frmCreatePlanList.h"
 
-#include "network/forms/network_form_utils.h"
 #include "network/structure_lists.h"
 #include "platform/paths.h"
 #include "platform/qt/form_utils.h"
 #include "platform/qt/mouse_pointer.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/widget_builders.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
 #include "store/database_files.h"
@@ -52,20 +53,20 @@ frmCreatePlanList::frmCreatePlanList(QWidget* owner) : QDialog(owner)
     txtPlans = new QPlainTextEdit(this);
     txtPlans->setObjectName("txtPlans");
     txtPlans->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    cmdAllBridgesInDB = NewRouteFormButton(this, "cmdAllBridgesInDB", "Check all bridges in the database");
+    cmdAllBridgesInDB = NoEnterButton(this, "cmdAllBridgesInDB", "Check all bridges in the database");
     lblTotalNumPlans = new QLabel("Total no. plans", this);
     lblTotalNumPlans->setObjectName("lblTotalNumPlans");
     lblTotalNumPlans->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    cmdReadPlansFromFile = NewRouteFormButton(this, "cmdReadPlansFromFile", "Read structure numbers from text file");
+    cmdReadPlansFromFile = NoEnterButton(this, "cmdReadPlansFromFile", "Read structure numbers from text file");
     auto* networkLabel = new QLabel("Select a standard PBS Network from the drop-down list box below", this);
     networkLabel->setWordWrap(true);
     cboSelectPBSNetwork = new QComboBox(this);
     cboSelectPBSNetwork->setObjectName("cboSelectPBSNetwork");
     for (const char* entry : kNetworks) cboSelectPBSNetwork->addItem(entry);
-    cmdLoadPBSnetwork = NewRouteFormButton(this, "cmdLoadPBSnetwork", "Load selected PBS Network");
-    cmdClear = NewRouteFormButton(this, "cmdClear", "Clear");
-    cmdCancel = NewRouteFormButton(this, "cmdCancel", "Cancel");
-    cmdOK = NewRouteFormButton(this, "cmdOK", "OK");
+    cmdLoadPBSnetwork = NoEnterButton(this, "cmdLoadPBSnetwork", "Load selected PBS Network");
+    cmdClear = NoEnterButton(this, "cmdClear", "Clear");
+    cmdCancel = NoEnterButton(this, "cmdCancel", "Cancel");
+    cmdOK = NoEnterButton(this, "cmdOK", "OK");
 
     auto* side = new QVBoxLayout;
     side->addWidget(cmdAllBridgesInDB);
@@ -99,9 +100,9 @@ frmCreatePlanList::frmCreatePlanList(QWidget* owner) : QDialog(owner)
     connect(cmdCancel, &QPushButton::clicked, this, &frmCreatePlanList::cmdCancel_Click);
 }
 
-std::string frmCreatePlanList::PlansText() const { return ToCrLf(txtPlans->toPlainText()); }
+std::string frmCreatePlanList::PlansText() const { return FromQtLines(txtPlans->toPlainText()); }
 
-void frmCreatePlanList::SetPlansText(const std::string& crlfText) { txtPlans->setPlainText(FromCrLf(crlfText)); }
+void frmCreatePlanList::SetPlansText(const std::string& crlfText) { txtPlans->setPlainText(ToQtLines(crlfText)); }
 
 void frmCreatePlanList::ShowTotal(size_t count)
 {
@@ -117,7 +118,7 @@ void frmCreatePlanList::Form_Load()
     SetPlansText(Joined(SelectedStructuresOfRoute(), true));
     if (Contains(gRouteHeader.RouteNumber, "PBS-"))
         cboSelectPBSNetwork->setCurrentIndex(cboSelectPBSNetwork->findText(
-            QString::fromStdString(gRouteHeader.RouteNumber), Qt::MatchExactly | Qt::MatchCaseSensitive));
+            ToQt(gRouteHeader.RouteNumber), Qt::MatchExactly | Qt::MatchCaseSensitive));
     else
         cboSelectPBSNetwork->setCurrentIndex(0);
     mListCount = 0;
@@ -174,11 +175,11 @@ void frmCreatePlanList::cmdReadPlansFromFile_Click()
 void frmCreatePlanList::cmdLoadPBSnetwork_Click()
 {
     if (cboSelectPBSNetwork->currentIndex() <= 0) return;
-    if (!Trim(txtPlans->toPlainText().toStdString()).empty()) {
+    if (!Trim(FromQt(txtPlans->toPlainText())).empty()) {
         cmdClear_Click();
         if (!txtPlans->toPlainText().isEmpty()) return;
     }
-    mNetworkName = Trim(cboSelectPBSNetwork->currentText().toStdString());
+    mNetworkName = Trim(FromQt(cboSelectPBSNetwork->currentText()));
     std::optional<std::vector<std::string>> numbers;
     try {
         BusyCursor busy;

@@ -1,10 +1,11 @@
 #include "network/forms/frmSelectRouteFromMaps.h"
 
-#include "network/forms/network_form_utils.h"
-#include "platform/qt/control_events.h"
 #include "platform/paths.h"
+#include "platform/qt/control_events.h"
 #include "platform/qt/main_shell.h"
 #include "platform/qt/mouse_pointer.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/widget_builders.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
 #include "store/form_hooks.h"
@@ -112,14 +113,14 @@ frmSelectRouteFromMaps::frmSelectRouteFromMaps(QWidget* owner) : QWidget(owner, 
     txtRouteList->setObjectName("txtRouteList");
     txtRouteList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtRouteList->setLineWrapMode(QPlainTextEdit::NoWrap);
-    cmdClearList = NewRouteFormButton(this, "cmdClearList", "Clear route data");
-    cmdOK = NewRouteFormButton(this, "cmdOK", "OK");
-    cmdShowMainMap = NewRouteFormButton(this, "cmdShowMainMap", "Index Map");
+    cmdClearList = NoEnterButton(this, "cmdClearList", "Clear route data");
+    cmdOK = NoEnterButton(this, "cmdOK", "OK");
+    cmdShowMainMap = NoEnterButton(this, "cmdShowMainMap", "Index Map");
     QFont bold = cmdShowMainMap->font();
     bold.setBold(true);
     cmdShowMainMap->setFont(bold);
-    cmdCancel = NewRouteFormButton(this, "cmdCancel", "Cancel");
-    cmdHelp = NewRouteFormButton(this, "cmdHelp", "Help");
+    cmdCancel = NoEnterButton(this, "cmdCancel", "Cancel");
+    cmdHelp = NoEnterButton(this, "cmdHelp", "Help");
 
     auto* boxes = new QGridLayout;
     boxes->addWidget(new QLabel("Route", this), 0, 0);
@@ -160,7 +161,7 @@ frmSelectRouteFromMaps::frmSelectRouteFromMaps(QWidget* owner) : QWidget(owner, 
     OnKeyPress(txtRouteNumb, [this](int& key) {
         if (key != 13) return;
         key = 0;
-        txtFromNode->setText(QString::fromStdString(mLastToNode));
+        txtFromNode->setText(ToQt(mLastToNode));
         txtFromNode->setFocus();
     });
     OnKeyPress(txtFromNode, [this](int& key) {
@@ -187,22 +188,22 @@ frmSelectRouteFromMaps* frmSelectRouteFromMaps::Current() { return gMapWindow; }
 
 MapPick frmSelectRouteFromMaps::BoxesToPick() const
 {
-    return {txtRouteNumb->text().toStdString(), txtFromNode->text().toStdString(), txtToNode->text().toStdString(),
+    return {FromQt(txtRouteNumb->text()), FromQt(txtFromNode->text()), FromQt(txtToNode->text()),
             mPick.state};
 }
 
 void frmSelectRouteFromMaps::PickToBoxes(const MapPick& pick)
 {
-    txtRouteNumb->setText(QString::fromStdString(pick.route));
-    txtFromNode->setText(QString::fromStdString(pick.from));
-    txtToNode->setText(QString::fromStdString(pick.to));
+    txtRouteNumb->setText(ToQt(pick.route));
+    txtFromNode->setText(ToQt(pick.from));
+    txtToNode->setText(ToQt(pick.to));
     mPick = pick;
 }
 
 void frmSelectRouteFromMaps::AddListLine(const std::string& line)
 {
     QString text = txtRouteList->toPlainText();
-    text += QString::fromStdString(line) + "\n";
+    text += ToQt(line) + "\n";
     txtRouteList->setPlainText(text);
     txtRouteList->moveCursor(QTextCursor::End);
 }
@@ -212,7 +213,7 @@ bool frmSelectRouteFromMaps::ShowMap(const std::string& mapId)
     const std::optional<std::string> file = MapPictureFile(mapId);
     if (!file) return false;
     const std::string& path = *file;
-    QImage picture(QString::fromStdString(path));
+    QImage picture(PathToQt(path));
     if (picture.isNull()) {
         MsgBox("WARNING! File " + path + " cannot be read as a picture.", vbOKOnly | vbExclamation);
         return false;
@@ -230,7 +231,7 @@ void frmSelectRouteFromMaps::Form_Load()
     mPick = MapPick{};
     mHotSpots.clear();
     if (!ShowIndexMap()) return;
-    txtRouteList->setPlainText(FromCrLf(gMapRouteList));
+    txtRouteList->setPlainText(ToQtLines(gMapRouteList));
     mHotSpots = LoadMapIndex();
     cmdShowMainMap->setEnabled(false);
     gPlanFromRoute = false;
@@ -267,16 +268,16 @@ void frmSelectRouteFromMaps::picMapWindow_MouseDown(int button, double x, double
 
 void frmSelectRouteFromMaps::cmdOK_Click()
 {
-    if (Trim(txtRouteList->toPlainText().toStdString()).empty()) return;
+    if (Trim(FromQt(txtRouteList->toPlainText())).empty()) return;
     MapRouteResult result;
     {
         BusyCursor busy;
-        result = BuildRouteFromMapList(ToCrLf(txtRouteList->toPlainText()),
+        result = BuildRouteFromMapList(FromQtLines(txtRouteList->toPlainText()),
                                        [this](const std::string& caption, const std::string& text) {
                                            ShowModal("frmSelectRouteFromMapsShowLinks", [&] {
                                                frmSelectRouteFromMapsShowLinks links(this);
-                                               links.setWindowTitle(QString::fromStdString(caption));
-                                               links.txtLinksInRoute->setPlainText(FromCrLf(text));
+                                               links.setWindowTitle(ToQt(caption));
+                                               links.txtLinksInRoute->setPlainText(ToQtLines(text));
                                                return links.exec();
                                            });
                                        });
@@ -334,7 +335,7 @@ frmSelectRouteFromMapsShowLinks::frmSelectRouteFromMapsShowLinks(QWidget* owner)
     QFont bold = txtLinksInRoute->font();
     bold.setBold(true);
     txtLinksInRoute->setFont(bold);
-    cmdOK = NewRouteFormButton(this, "cmdOK", "OK");
+    cmdOK = NoEnterButton(this, "cmdOK", "OK");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(txtLinksInRoute);
     layout->addWidget(cmdOK, 0, Qt::AlignHCenter);
@@ -351,8 +352,8 @@ frmShowStdRouteDetails::frmShowStdRouteDetails(QWidget* owner) : QWidget(owner, 
     setWindowTitle("Standard Route Details");
     lstRouteDetails = new QListWidget(this);
     lstRouteDetails->setObjectName("lstRouteDetails");
-    cmdViewPlanDetails = NewRouteFormButton(this, "cmdViewPlanDetails", "View plan details");
-    cmdOK = NewRouteFormButton(this, "cmdOK", "Cancel");
+    cmdViewPlanDetails = NoEnterButton(this, "cmdViewPlanDetails", "View plan details");
+    cmdOK = NoEnterButton(this, "cmdOK", "Cancel");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdViewPlanDetails);
     buttons->addStretch(1);
@@ -373,8 +374,8 @@ frmShowStdRouteDetails* frmShowStdRouteDetails::Current() { return gDetailsWindo
 void frmShowStdRouteDetails::Fill(const RouteDetails& details)
 {
     lstRouteDetails->clear();
-    if (!details.caption.empty()) setWindowTitle(QString::fromStdString(details.caption));
-    for (const std::string& entry : details.entries) lstRouteDetails->addItem(QString::fromStdString(entry));
+    if (!details.caption.empty()) setWindowTitle(ToQt(details.caption));
+    for (const std::string& entry : details.entries) lstRouteDetails->addItem(ToQt(entry));
 }
 
 void frmShowStdRouteDetails::cmdOK_Click()
@@ -388,7 +389,7 @@ void frmShowStdRouteDetails::cmdViewPlanDetails_Click()
     // Nothing selected: nothing to open.
     QListWidgetItem* item = lstRouteDetails->currentItem();
     if (item == nullptr || !item->isSelected()) return;
-    const std::optional<std::string> number = DetailsPlanNumber(item->text().toStdString());
+    const std::optional<std::string> number = DetailsPlanNumber(FromQt(item->text()));
     if (!number) return;
     {
         BusyCursor busy;

@@ -15,6 +15,23 @@ namespace orvex {
 
 QString ToQt(const std::string& cp1252) { return QString::fromStdString(Cp1252ToUtf8(cp1252)); }
 std::string FromQt(const QString& text) { return Utf8ToCp1252(text.toStdString()); }
+QString ToQtLines(const std::string& crlfText)
+{
+    QString text = ToQt(crlfText);
+    text.replace("\r\n", "\n");
+    return text;
+}
+
+std::string FromQtLines(const QString& text)
+{
+    std::string out;
+    for (const char c : FromQt(text)) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
 QString PathToQt(const std::filesystem::path& path) { return QFile::decodeName(path.c_str()); }
 std::filesystem::path PathFromQt(const QString& path) { return QFile::encodeName(path).toStdString(); }
 

@@ -15,6 +15,10 @@ namespace orvex {
 
 QString ToQt(const std::string& cp1252);
 std::string FromQt(const QString& text);
+// Program text with CR LF line ends as a multi-line box shows it ("\n" ends), and a
+// box's text back with CR LF ends.
+QString ToQtLines(const std::string& crlfText);
+std::string FromQtLines(const QString& text);
 // A path as the file system names it, to and from Qt (not program text).
 QString PathToQt(const std::filesystem::path& path);
 std::filesystem::path PathFromQt(const QString& path);

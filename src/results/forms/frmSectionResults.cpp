@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/widget_builders.h"
 #include "platform/qt/window_placement.h"
 #include "platform/system.h"
 #include "platform/ui.h"
@@ -56,13 +57,6 @@ QLabel* Text(const QString& text, QWidget* parent, bool wrap = true)
     return label;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    return button;
-}
-
 QGroupBox* Frame(QWidget* parent, const char* name, const QString& caption)
 {
     auto* frame = new QGroupBox(caption, parent);
@@ -81,13 +75,6 @@ void MakeRestrictionLabel(QLabel* label)
     label->setMinimumHeight(22);
 }
 
-// A text with CR LF or LF line breaks as the plain text of a text box.
-QString PlainLines(const std::string& text)
-{
-    QString s = ToQt(text);
-    s.replace("\r\n", "\n");
-    return s;
-}
 
 } // namespace
 
@@ -124,7 +111,7 @@ frmSectionResults::frmSectionResults(QWidget* parent) : QWidget(parent)
     layout->addWidget(SSTabMain, 1);
 
     for (QWidget* w : findChildren<QWidget*>())
-        if (!w->objectName().isEmpty()) mControls[w->objectName().toStdString()] = w;
+        if (!w->objectName().isEmpty()) mControls[FromQt(w->objectName())] = w;
     Form_Load();
 }
 
@@ -603,7 +590,7 @@ void frmSectionResults::Apply(const ReviewView& view)
             else if (auto* frame = qobject_cast<QGroupBox*>(w))
                 frame->setTitle(ToQt(*c.text));
             else if (auto* box = qobject_cast<QTextEdit*>(w)) {
-                box->setPlainText(PlainLines(*c.text));
+                box->setPlainText(ToQtLines(*c.text));
                 box->moveCursor(QTextCursor::Start);
             }
             else if (auto* button = qobject_cast<QPushButton*>(w))

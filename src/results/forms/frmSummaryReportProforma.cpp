@@ -78,8 +78,7 @@ frmSummaryReportProforma::frmSummaryReportProforma(QWidget* owner)
 bool frmSummaryReportProforma::Load()
 {
     if (!editor.Load()) return false;
-    QString text = ToQt(editor.Text());
-    text.replace("\r\n", "\n");
+    const QString text = ToQtLines(editor.Text());
     // Showing the file is no edit.
     const bool was = txtDefaultHeaderLines->blockSignals(true);
     txtDefaultHeaderLines->setPlainText(text);

@@ -54,8 +54,7 @@ frmViewExtraPlanData::frmViewExtraPlanData(QWidget* owner)
 
 void frmViewExtraPlanData::cmdGetExtraData_Click()
 {
-    QString text = ToQt(ExtraPlanDataText(FromQt(txtStructureNumber->text())));
-    text.replace("\r\n", "\n");
+    const QString text = ToQtLines(ExtraPlanDataText(FromQt(txtStructureNumber->text())));
     txtExtraStructureData->setPlainText(text.left(kMaxCharacters));
 }
 

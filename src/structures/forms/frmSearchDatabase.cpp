@@ -4,6 +4,7 @@
 #include "platform/qt/main_shell.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/widget_builders.h"
 #include "platform/ui.h"
 #include "store/database_files.h"
 #include "store/helpers.h"
@@ -20,13 +21,6 @@
 namespace orvex {
 
 namespace {
-
-template <class W>
-W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 QGroupBox* BoldFrame(const char* name, const char* caption)
 {

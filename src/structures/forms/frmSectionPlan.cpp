@@ -1,5 +1,6 @@
 #include "structures/forms/frmSectionPlan.h"
 #include "platform/paths.h"
+#include "platform/qt/widget_builders.h"
 #include "structures/structure_report.h"
 
 #include "structures/forms/frmDistributionFactors.h"
@@ -55,25 +56,6 @@ namespace {
 
 constexpr int kTwips = 15; // twips to a pixel
 
-template <class W>
-W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
-QPushButton* Button(const char* name, const char* caption)
-{
-    auto* button = Named(new QPushButton, name);
-    SetCaption(button, caption);
-    return button;
-}
-
-QLineEdit* Box(const char* name)
-{
-    return Named(new QLineEdit, name);
-}
-
 QRadioButton* Option(const char* name, const char* caption, QButtonGroup* group)
 {
     auto* option = Named(new QRadioButton, name);
@@ -87,14 +69,6 @@ QCheckBox* Check(const char* name, const char* caption)
     auto* check = Named(new QCheckBox, name);
     SetCaption(check, caption);
     return check;
-}
-
-QLabel* Label(const char* caption)
-{
-    auto* label = new QLabel;
-    SetCaption(label, caption);
-    label->setWordWrap(true);
-    return label;
 }
 
 // An option of a group that may have none selected.
@@ -191,12 +165,12 @@ QWidget* frmSectionPlan::BuildStructureIdTab()
     auto* tab = new QWidget;
     auto* layout = new QGridLayout(tab);
     auto* ids = new QFormLayout;
-    txtPlanNumber = Box("txtPlanNumber");
-    txtRoadNumber = Box("txtRoadNumber");
-    txtRoadName = Box("txtRoadName");
-    txtStructureName = Box("txtStructureName");
-    txtLocation = Box("txtLocation");
-    txtNode1Span = Box("txtNode1Span");
+    txtPlanNumber = Box(nullptr, "txtPlanNumber");
+    txtRoadNumber = Box(nullptr, "txtRoadNumber");
+    txtRoadName = Box(nullptr, "txtRoadName");
+    txtStructureName = Box(nullptr, "txtStructureName");
+    txtLocation = Box(nullptr, "txtLocation");
+    txtNode1Span = Box(nullptr, "txtNode1Span");
     cboTypeCarriageway = Named(new QComboBox, "cboTypeCarriageway");
     for (const char* item : kCarriagewayItems) cboTypeCarriageway->addItem(item);
     cboRestriction = Named(new QComboBox, "cboRestriction");
@@ -232,17 +206,17 @@ QWidget* frmSectionPlan::BuildStructureIdTab()
     layout->addWidget(frame("Purpose of Second Moment Capacity Set", optLowSpeedCheckOnly, optSecondGirderCheck), 2, 1);
 
     layout->setRowStretch(3, 1);
-    lblTesseryNote = Named(Label(kTesseryNote), "lblTesseryNote");
+    lblTesseryNote = Named(Label(nullptr, kTesseryNote), "lblTesseryNote");
     lblTesseryNote->setStyleSheet("color: red; font-weight: bold;");
     layout->addWidget(lblTesseryNote, 4, 0, 1, 2);
 
     auto* buttons = new QHBoxLayout;
-    cmdLookUp = Button("cmdLookUp", "Read from Database");
-    cmdClearPlan = Button("cmdClearPlan", "Clear all structure data");
-    cmdSave = Button("cmdSave", "Save to database");
-    cmdPlanDataPrint = Button("cmdPlanDataPrint", "Print structure data");
-    cmdPlanDataOk = Button("cmdPlanDataOk", "OK");
-    cmdPlanDataHelp = Button("cmdPlanDataHelp", "Help");
+    cmdLookUp = Button(nullptr, "cmdLookUp", "Read from Database");
+    cmdClearPlan = Button(nullptr, "cmdClearPlan", "Clear all structure data");
+    cmdSave = Button(nullptr, "cmdSave", "Save to database");
+    cmdPlanDataPrint = Button(nullptr, "cmdPlanDataPrint", "Print structure data");
+    cmdPlanDataOk = Button(nullptr, "cmdPlanDataOk", "OK");
+    cmdPlanDataHelp = Button(nullptr, "cmdPlanDataHelp", "Help");
     for (QPushButton* b : {cmdLookUp, cmdClearPlan, cmdSave, cmdPlanDataPrint, cmdPlanDataOk, cmdPlanDataHelp})
         buttons->addWidget(b);
     layout->addLayout(buttons, 5, 0, 1, 2);
@@ -254,18 +228,18 @@ QWidget* frmSectionPlan::BuildStructuralDataTab()
     auto* tab = new QWidget;
     auto* layout = new QGridLayout(tab);
     auto* left = new QFormLayout;
-    txtNumberOfSpans = Box("txtNumberOfSpans");
-    txtDesignYear = Box("txtDesignYear");
+    txtNumberOfSpans = Box(nullptr, "txtNumberOfSpans");
+    txtDesignYear = Box(nullptr, "txtDesignYear");
     cboDesignVehicle = Named(new QComboBox, "cboDesignVehicle");
     cboDesignVehicle->setPlaceholderText("T44");
-    cmdAddDesignVehicle = Button("cmdAddDesignVehicle", "Add a new Design Vehicle to database");
-    txtPrecentageDesignVehicle = Box("txtPrecentageDesignVehicle");
-    txtSkew = Box("txtSkew");
-    txtWidth = Box("txtWidth");
-    txtBarrierWidth = Box("txtBarrierWidth");
-    txtClearance = Box("txtClearance");
+    cmdAddDesignVehicle = Button(nullptr, "cmdAddDesignVehicle", "Add a new Design Vehicle to database");
+    txtPrecentageDesignVehicle = Box(nullptr, "txtPrecentageDesignVehicle");
+    txtSkew = Box(nullptr, "txtSkew");
+    txtWidth = Box(nullptr, "txtWidth");
+    txtBarrierWidth = Box(nullptr, "txtBarrierWidth");
+    txtClearance = Box(nullptr, "txtClearance");
     cboLegalVehicle = Named(new QComboBox, "cboLegalVehicle");
-    cmdAddLegalVehicle = Button("cmdAddLegalVehicle", "Add a new Legal Vehicle to database");
+    cmdAddLegalVehicle = Button(nullptr, "cmdAddLegalVehicle", "Add a new Legal Vehicle to database");
     cboGirder = Named(new QComboBox, "cboGirder");
     for (const CodedItem& item : kGirderItems) cboGirder->addItem(item.text);
     cboMaterial = Named(new QComboBox, "cboMaterial");
@@ -274,7 +248,7 @@ QWidget* frmSectionPlan::BuildStructuralDataTab()
     left->addRow("Design Year:", txtDesignYear);
     left->addRow("Design Vehicle:", cboDesignVehicle);
     left->addRow(cmdAddDesignVehicle);
-    left->addRow(Label("% of the Design Vehicle    to be used in the analysis"), txtPrecentageDesignVehicle);
+    left->addRow(Label(nullptr, "% of the Design Vehicle    to be used in the analysis"), txtPrecentageDesignVehicle);
     left->addRow("Skew (Degrees):", txtSkew);
     left->addRow("Kerb-Kerb Width  (m):", txtWidth);
     left->addRow("Barrier/Overall Width  (m):", txtBarrierWidth);
@@ -310,15 +284,15 @@ QWidget* frmSectionPlan::BuildStructuralDataTab()
     comments->addWidget(new QLabel("Comments:"));
     rtbComments = Named(new CommentsBox, "rtbComments");
     comments->addWidget(rtbComments);
-    comments->addWidget(Label("Add  *WSF=.. to the Comments field if a unique allowable Working Stress Factor is to be "
+    comments->addWidget(Label(nullptr, "Add  *WSF=.. to the Comments field if a unique allowable Working Stress Factor is to be "
                               "used in the Ratio Check."));
     layout->addLayout(comments, 2, 1);
 
     auto* buttons = new QHBoxLayout;
-    cmdShearReact = Button("cmdShearReact", "Shear/Reaction check ...");
-    cmdInfoOnHinges = Button("cmdInfoOnHinges", "Click for info on cantilevers, hinges && drop-in spans");
-    cmdStructureDataOk = Button("cmdStructureDataOk", "OK");
-    cmdStructureDataHelp = Button("cmdStructureDataHelp", "Help");
+    cmdShearReact = Button(nullptr, "cmdShearReact", "Shear/Reaction check ...");
+    cmdInfoOnHinges = Button(nullptr, "cmdInfoOnHinges", "Click for info on cantilevers, hinges && drop-in spans");
+    cmdStructureDataOk = Button(nullptr, "cmdStructureDataOk", "OK");
+    cmdStructureDataHelp = Button(nullptr, "cmdStructureDataHelp", "Help");
     for (QPushButton* b : {cmdShearReact, cmdInfoOnHinges, cmdStructureDataOk, cmdStructureDataHelp})
         buttons->addWidget(b);
     layout->addLayout(buttons, 3, 0, 1, 2);
@@ -341,14 +315,14 @@ QWidget* frmSectionPlan::BuildSpanDetailsTab()
 
     grdSpan = Named(new FlexGrid(tab), "grdSpan");
     grdSpan->hide();
-    txtSpan = Box("txtSpan");
+    txtSpan = Box(nullptr, "txtSpan");
     txtSpan->setParent(tab);
     txtSpan->hide();
 
     auto* totals = new QFormLayout;
-    txtSpansTotal = Box("txtSpansTotal");
-    txtGroupTotal = Box("txtGroupTotal");
-    txtLengthTotal = Box("txtLengthTotal");
+    txtSpansTotal = Box(nullptr, "txtSpansTotal");
+    txtGroupTotal = Box(nullptr, "txtGroupTotal");
+    txtLengthTotal = Box(nullptr, "txtLengthTotal");
     for (QLineEdit* box : {txtSpansTotal, txtGroupTotal, txtLengthTotal}) box->setReadOnly(true);
     totals->addRow("Total number of Spans:", txtSpansTotal);
     totals->addRow("Number of Span Groups:", txtGroupTotal);
@@ -357,16 +331,16 @@ QWidget* frmSectionPlan::BuildSpanDetailsTab()
 
     auto* kfactors = new QVBoxLayout;
     chkKfactorAnalysis = Check("chkKfactorAnalysis", "Tick to perform a K-Factor analysis");
-    cmdEnterKfactors = Button("cmdEnterKfactors", "Enter && Edit K-Factors");
+    cmdEnterKfactors = Button(nullptr, "cmdEnterKfactors", "Enter && Edit K-Factors");
     kfactors->addWidget(chkKfactorAnalysis);
     kfactors->addWidget(cmdEnterKfactors);
     layout->addLayout(kfactors, 2, 1);
 
     auto* others = new QVBoxLayout;
-    cmdDistributionFactors = Button("cmdDistributionFactors", "Distribution Factors ...");
-    lblDistnFactorsNote = Named(Label("Distribution Factors table exists"), "lblDistnFactorsNote");
-    cmdSpanNoteAttributes = Button("cmdSpanNoteAttributes", "Description of other span attributes");
-    cmdDisplaySupportTypes = Button("cmdDisplaySupportTypes", "Hinges, cantilevers, drop-in spans");
+    cmdDistributionFactors = Button(nullptr, "cmdDistributionFactors", "Distribution Factors ...");
+    lblDistnFactorsNote = Named(Label(nullptr, "Distribution Factors table exists"), "lblDistnFactorsNote");
+    cmdSpanNoteAttributes = Button(nullptr, "cmdSpanNoteAttributes", "Description of other span attributes");
+    cmdDisplaySupportTypes = Button(nullptr, "cmdDisplaySupportTypes", "Hinges, cantilevers, drop-in spans");
     for (QWidget* w : std::initializer_list<QWidget*>{cmdDistributionFactors, lblDistnFactorsNote, cmdSpanNoteAttributes,
                                                       cmdDisplaySupportTypes})
         others->addWidget(w);
@@ -374,8 +348,8 @@ QWidget* frmSectionPlan::BuildSpanDetailsTab()
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    cmdSpanDetailsOk = Button("cmdSpanDetailsOk", "OK");
-    cmdSpanDetailsHelp = Button("cmdSpanDetailsHelp", "Help");
+    cmdSpanDetailsOk = Button(nullptr, "cmdSpanDetailsOk", "OK");
+    cmdSpanDetailsHelp = Button(nullptr, "cmdSpanDetailsHelp", "Help");
     buttons->addWidget(cmdSpanDetailsOk);
     buttons->addWidget(cmdSpanDetailsHelp);
     layout->addLayout(buttons, 3, 0, 1, 3);
@@ -399,7 +373,7 @@ QWidget* frmSectionPlan::BuildCapacityTab(int set)
     w.grdSS->SetCols(4);
     w.grdSS->SetColWidth(-1, 2200 / kTwips);
     ss->addWidget(w.grdSS);
-    w.txtSSEdit = Box(one ? "txtSS1" : "txtCapSet2");
+    w.txtSSEdit = Box(nullptr, one ? "txtSS1" : "txtCapSet2");
     w.txtSSEdit->setParent(tab);
     w.txtSSEdit->setFrame(false);
     w.txtSSEdit->hide();
@@ -409,14 +383,14 @@ QWidget* frmSectionPlan::BuildCapacityTab(int set)
     auto* cs = new QVBoxLayout(w.frameCS);
     auto* span = new QHBoxLayout;
     w.lblSpanLabel = Named(new QLabel("Span"), one ? "lblCap1SpanLabel" : "lblCap2SpanLabel");
-    w.cmdPrevSpan = Button(one ? "cmdPrevSpan1" : "cmdPrevSpan2", "<");
-    w.txtSpanNo = Box(one ? "txtSpanNo1" : "txtSpanNo2");
+    w.cmdPrevSpan = Button(nullptr, one ? "cmdPrevSpan1" : "cmdPrevSpan2", "<");
+    w.txtSpanNo = Box(nullptr, one ? "txtSpanNo1" : "txtSpanNo2");
     w.txtSpanNo->setAlignment(Qt::AlignCenter);
     w.txtSpanNo->setStyleSheet("font-weight: bold;");
     w.txtSpanNo->setMaximumWidth(60);
-    w.cmdNextSpan = Button(one ? "cmdNextSpan1" : "cmdNextSpan2", ">");
+    w.cmdNextSpan = Button(nullptr, one ? "cmdNextSpan1" : "cmdNextSpan2", ">");
     for (QPushButton* b : {w.cmdPrevSpan, w.cmdNextSpan}) b->setMaximumWidth(30);
-    w.txtSym = Box(one ? "txtSym1" : "txtSym2");
+    w.txtSym = Box(nullptr, one ? "txtSym1" : "txtSym2");
     w.txtSym->setMaximumWidth(50);
     w.cboSym = Named(new QComboBox, one ? "cboSym1" : "cboSym2");
     for (const char* item : kSymmetryItems) w.cboSym->addItem(item);
@@ -445,10 +419,10 @@ QWidget* frmSectionPlan::BuildCapacityTab(int set)
     cs->addWidget(w.grdCS);
     auto* comment = new QHBoxLayout;
     comment->addWidget(new QLabel("Span comment:"));
-    w.txtSpanComment = Box(one ? "txtSpanComment1" : "txtSpanComment2");
+    w.txtSpanComment = Box(nullptr, one ? "txtSpanComment1" : "txtSpanComment2");
     comment->addWidget(w.txtSpanComment);
     cs->addLayout(comment);
-    w.txtCSEdit = Box(one ? "txtCS1" : "txtCS2");
+    w.txtCSEdit = Box(nullptr, one ? "txtCS1" : "txtCS2");
     w.txtCSEdit->setParent(tab);
     w.txtCSEdit->setFrame(false);
     w.txtCSEdit->hide();
@@ -456,11 +430,11 @@ QWidget* frmSectionPlan::BuildCapacityTab(int set)
     layout->addStretch();
 
     auto* buttons = new QHBoxLayout;
-    w.cmdPrevSpanTab = Button(one ? "cmdPrevSpan11" : "cmdPrevSpan22", "< Prev span");
-    w.cmdNextSpanTab = Button(one ? "cmdNextSpan11" : "CmdNextSpan22", "Next span >");
-    w.cmdShearReactCheck = Button(one ? "cmdShearReactCheck1" : "cmdShearReactCheck2", "Shear/Reaction check ...");
-    w.cmdOk = Button(one ? "cmdMomentCapacitiesOk" : "cmdSecondCap", "OK");
-    w.cmdHelp = Button(one ? "cmdMomentCapacitiesHelp" : "Command5", "Help");
+    w.cmdPrevSpanTab = Button(nullptr, one ? "cmdPrevSpan11" : "cmdPrevSpan22", "< Prev span");
+    w.cmdNextSpanTab = Button(nullptr, one ? "cmdNextSpan11" : "CmdNextSpan22", "Next span >");
+    w.cmdShearReactCheck = Button(nullptr, one ? "cmdShearReactCheck1" : "cmdShearReactCheck2", "Shear/Reaction check ...");
+    w.cmdOk = Button(nullptr, one ? "cmdMomentCapacitiesOk" : "cmdSecondCap", "OK");
+    w.cmdHelp = Button(nullptr, one ? "cmdMomentCapacitiesHelp" : "Command5", "Help");
     for (QPushButton* b : {w.cmdPrevSpanTab, w.cmdNextSpanTab, w.cmdShearReactCheck}) buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(w.cmdOk);

@@ -5,6 +5,7 @@
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/table_grid.h"
+#include "platform/qt/widget_builders.h"
 #include "platform/ui.h"
 #include "store/helpers.h"
 #include "store/job.h"
@@ -31,16 +32,15 @@ QRect Twips(int left, int top, int width, int height)
     return {Pixels(left), Pixels(top), Pixels(width), Pixels(height)};
 }
 
-QPushButton* Button(QWidget* form, const char* name, const char* caption, QRect place)
+// A button at its place on the form, in a point smaller type.
+QPushButton* PlacedButton(QWidget* form, const char* name, const char* caption, QRect place)
 {
-    auto* button = new QPushButton(caption, form);
-    button->setObjectName(name);
+    QPushButton* button = NoEnterButton(form, name, caption);
     // The longest captions fill their buttons: a point less leaves room for the frame.
     QFont face = form->font();
     face.setPointSizeF(face.pointSizeF() - 1);
     button->setFont(face);
     button->setGeometry(place);
-    button->setAutoDefault(false);
     return button;
 }
 
@@ -93,12 +93,12 @@ frmStructDatabaseTable::frmStructDatabaseTable(QWidget* parent) : QWidget(parent
     itGridDBTable->setObjectName("itGridDBTable");
     itGridDBTable->setGeometry(Twips(240, 480, 11175, 5535));
 
-    cmdSortNumerically = Button(this, "cmdSortNumerically", "Sort plan numbers numerically", Twips(360, 6220, 2535, 375));
-    cmdExtendFreezeCols = Button(this, "cmdExtendFreezeCols", "Freeze structure name also", Twips(360, 6660, 2535, 375));
+    cmdSortNumerically = PlacedButton(this, "cmdSortNumerically", "Sort plan numbers numerically", Twips(360, 6220, 2535, 375));
+    cmdExtendFreezeCols = PlacedButton(this, "cmdExtendFreezeCols", "Freeze structure name also", Twips(360, 6660, 2535, 375));
     cmdBlockViewOfPlanNos =
-        Button(this, "cmdBlockViewOfPlanNos", "Block view of structure numbers", Twips(480, 6720, 2295, 375));
+        PlacedButton(this, "cmdBlockViewOfPlanNos", "Block view of structure numbers", Twips(480, 6720, 2295, 375));
     cmdBlockViewOfPlanNos->hide();
-    cmdPaintRows = Button(this, "cmdPaintRows", "Paint rows in alternate colours", Twips(6120, 6480, 2415, 375));
+    cmdPaintRows = PlacedButton(this, "cmdPaintRows", "Paint rows in alternate colours", Twips(6120, 6480, 2415, 375));
     cmdPaintRows->hide();
 
     txtFieldDefinitions = new QPlainTextEdit(this);
@@ -110,10 +110,10 @@ frmStructDatabaseTable::frmStructDatabaseTable(QWidget* parent) : QWidget(parent
     grey.setColor(QPalette::Base, QColor(224, 224, 224));
     txtFieldDefinitions->setPalette(grey);
 
-    cmdExit = Button(this, "cmdExit", "Exit", Twips(9840, 6480, 1455, 375));
+    cmdExit = PlacedButton(this, "cmdExit", "Exit", Twips(9840, 6480, 1455, 375));
 
     // The edit mode: built, never offered.
-    cmdEditMode = Button(this, "cmdEditMode", "Edit mode", Twips(3240, 6480, 1215, 375));
+    cmdEditMode = PlacedButton(this, "cmdEditMode", "Edit mode", Twips(3240, 6480, 1215, 375));
     cmdEditMode->hide();
     txtEditMode = new QLineEdit("OFF", this);
     txtEditMode->setObjectName("txtEditMode");
@@ -121,7 +121,7 @@ frmStructDatabaseTable::frmStructDatabaseTable(QWidget* parent) : QWidget(parent
     txtEditMode->setAlignment(Qt::AlignCenter);
     txtEditMode->setPalette(grey);
     txtEditMode->hide();
-    cmdSaveAndExit = Button(this, "cmdSaveAndExit", "Save and Exit", Twips(9840, 6240, 1455, 375));
+    cmdSaveAndExit = PlacedButton(this, "cmdSaveAndExit", "Save and Exit", Twips(9840, 6240, 1455, 375));
     cmdSaveAndExit->hide();
 
     connect(cmdSortNumerically, &QPushButton::clicked, this, &frmStructDatabaseTable::cmdSortNumerically_Click);

@@ -14,9 +14,8 @@ namespace orvex {
 
 void CommentsBox::SetText(const std::string& text)
 {
-    QString shown = ToQt(text);
-    shown.replace("\r\n", "\n");
-    shown.replace('\r', '\n');
+    QString shown = ToQtLines(text);
+    shown.replace('\r', '\n'); // a lone CR breaks the line too
     set_ = text;
     shown_ = shown;
     if (toPlainText() != shown) setPlainText(shown);

@@ -5,6 +5,7 @@
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/form_utils.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/widget_builders.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
 #include "store/form_hooks.h"
@@ -31,15 +32,8 @@ namespace orvex {
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
+constexpr int kBoxWidth = 70; // a number box
 constexpr const char* kTableNote = "(NOTE:  You must save the table if you want edited values to be used in the analysis)";
-
-QLineEdit* Box(QWidget* parent, const char* name, int width = 70)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setFixedWidth(width);
-    return box;
-}
 
 QCheckBox* Tick(QWidget* parent, const char* name, const char* caption)
 {
@@ -48,32 +42,11 @@ QCheckBox* Tick(QWidget* parent, const char* name, const char* caption)
     return tick;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    SetCaption(button, caption);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLabel* Text(QWidget* parent, const char* text, bool bold = false)
-{
-    auto* label = new QLabel(PlainCaption(text), parent);
-    label->setWordWrap(true);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
-    return label;
-}
-
 // A row of a form layout: the caption, then the box.
 void Row(QGridLayout* grid, QWidget* parent, const char* caption, QWidget* box)
 {
     const int row = grid->rowCount();
-    grid->addWidget(Text(parent, caption), row, 0);
+    grid->addWidget(Label(parent, caption), row, 0);
     grid->addWidget(box, row, 1, Qt::AlignLeft);
 }
 
@@ -132,11 +105,11 @@ frmSectionOptions::frmSectionOptions(QWidget* parent) : QWidget(parent)
     for (int c = 0; c < 2; ++c) grdDLA->SetColWidth(c, 1200 / kTwipsPerPixel);
     SetGridWidth(grdDLA);
 
-    cmdOK = Button(this, "cmdOK", "OK");
-    cmdCancel = Button(this, "cmdCancel", "Cancel");
-    cmdHelp = Button(this, "cmdHelp", "&Help");
-    cmdSaveSettings = Button(this, "cmdSaveSettings", "Save Settings To Defaults File");
-    cmdSaveTable = Button(this, "cmdSaveTable", "Save Table");
+    cmdOK = NoEnterButton(this, "cmdOK", "OK");
+    cmdCancel = NoEnterButton(this, "cmdCancel", "Cancel");
+    cmdHelp = NoEnterButton(this, "cmdHelp", "&Help");
+    cmdSaveSettings = NoEnterButton(this, "cmdSaveSettings", "Save Settings To Defaults File");
+    cmdSaveTable = NoEnterButton(this, "cmdSaveTable", "Save Table");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdSaveSettings);
     buttons->addWidget(cmdSaveTable);
@@ -175,13 +148,13 @@ QWidget* frmSectionOptions::BuildSettingsTab()
     auto* tab = new QWidget;
     auto* values = new QGroupBox("Default Values", tab);
     auto* valuesGrid = new QGridLayout(values);
-    txtStandardlanewidth = Box(values, "txtStandardlanewidth");
-    txtMaximumoverallvehiclewidth = Box(values, "txtMaximumoverallvehiclewidth");
-    txtMaximumoverallvehicleheight = Box(values, "txtMaximumoverallvehicleheight");
-    txtVehReductionFactor = Box(values, "txtVehReductionFactor");
-    txtUltimateLimitStateFactor = Box(values, "txtUltimateLimitStateFactor");
-    txtWorkingOverstressLimit = Box(values, "txtWorkingOverstressLimit");
-    txtNumVehMovementIncs = Box(values, "txtNumVehMovementIncs");
+    txtStandardlanewidth = Box(values, "txtStandardlanewidth", kBoxWidth);
+    txtMaximumoverallvehiclewidth = Box(values, "txtMaximumoverallvehiclewidth", kBoxWidth);
+    txtMaximumoverallvehicleheight = Box(values, "txtMaximumoverallvehicleheight", kBoxWidth);
+    txtVehReductionFactor = Box(values, "txtVehReductionFactor", kBoxWidth);
+    txtUltimateLimitStateFactor = Box(values, "txtUltimateLimitStateFactor", kBoxWidth);
+    txtWorkingOverstressLimit = Box(values, "txtWorkingOverstressLimit", kBoxWidth);
+    txtNumVehMovementIncs = Box(values, "txtNumVehMovementIncs", kBoxWidth);
     Row(valuesGrid, values, "Standard lane width  (m):", txtStandardlanewidth);
     Row(valuesGrid, values, "Max overall vehicle width (m):", txtMaximumoverallvehiclewidth);
     Row(valuesGrid, values, "Max overall vehicle height (m):", txtMaximumoverallvehicleheight);
@@ -217,9 +190,9 @@ QWidget* frmSectionOptions::BuildSettingsTab()
 
     auto* width = new QGroupBox("Width Modified Axle Load Factors", tab);
     auto* widthGrid = new QGridLayout(width);
-    txtW1 = Box(width, "txtW1");
-    txtC1 = Box(width, "txtC1");
-    txtC2 = Box(width, "txtC2");
+    txtW1 = Box(width, "txtW1", kBoxWidth);
+    txtC1 = Box(width, "txtC1", kBoxWidth);
+    txtC2 = Box(width, "txtC2", kBoxWidth);
     Row(widthGrid, width, "Transition axle width (W1)", txtW1);
     Row(widthGrid, width, "Width factor C1 for axle widths up to W1", txtC1);
     Row(widthGrid, width, "Width factor C2 for axle widths > W1", txtC2);
@@ -244,9 +217,9 @@ QWidget* frmSectionOptions::BuildSettingsTab()
     middle->addWidget(width);
     middle->addStretch(1);
     auto* right = new QVBoxLayout;
-    right->addWidget(Text(tab, "Standard Design Vehicles", true));
+    right->addWidget(Label(tab, "Standard Design Vehicles", true));
     right->addWidget(lstDesignVehicles, 1);
-    auto* note = Text(tab, "To create/edit a Design Vehicle use the <Vehicle> option in the  Main Menu then save that "
+    auto* note = Label(tab, "To create/edit a Design Vehicle use the <Vehicle> option in the  Main Menu then save that "
                            "vehicle to the database.");
     note->setFixedWidth(180);
     right->addWidget(note);
@@ -269,10 +242,10 @@ QWidget* frmSectionOptions::BuildPathsTab()
     txtEditorpath = Box(tab, "txtEditorpath", 420);
     txtProgramFiles->setEnabled(false);
     txtTemporaryfiles->setEnabled(false);
-    cmdBrowseDatabase = Button(tab, "cmdBrowseDatabase", "Browse...");
-    cmdBrowseHelp = Button(tab, "cmdBrowseHelp", "Browse...");
-    cmdBrowseBrowser = Button(tab, "cmdBrowseBrowser", "Browse...");
-    cmdBrowseEditor = Button(tab, "cmdBrowseEditor", "Browse...");
+    cmdBrowseDatabase = NoEnterButton(tab, "cmdBrowseDatabase", "Browse...");
+    cmdBrowseHelp = NoEnterButton(tab, "cmdBrowseHelp", "Browse...");
+    cmdBrowseBrowser = NoEnterButton(tab, "cmdBrowseBrowser", "Browse...");
+    cmdBrowseEditor = NoEnterButton(tab, "cmdBrowseEditor", "Browse...");
     const struct {
         const char* caption;
         QLineEdit* box;
@@ -283,12 +256,12 @@ QWidget* frmSectionOptions::BuildPathsTab()
         {"Browser path:", txtBrowserPath, cmdBrowseBrowser},       {"Editor path:", txtEditorpath, cmdBrowseEditor},
     };
     for (int r = 0; r < 6; ++r) {
-        grid->addWidget(Text(tab, rows[r].caption), r, 0);
+        grid->addWidget(Label(tab, rows[r].caption), r, 0);
         grid->addWidget(rows[r].box, r, 1);
         if (rows[r].browse) grid->addWidget(rows[r].browse, r, 2);
     }
     // What an empty program path means, beside the two boxes it is about.
-    QLabel* emptyProgram = Text(tab, "Browser path and Editor path may be left empty: reports, help pages and text "
+    QLabel* emptyProgram = Label(tab, "Browser path and Editor path may be left empty: reports, help pages and text "
                                      "files then open in the desktop's default program for their type (xdg-open).");
     emptyProgram->setObjectName("lblEmptyProgramPaths");
     grid->addWidget(emptyProgram, 6, 1, 1, 2);
@@ -307,11 +280,11 @@ QWidget* frmSectionOptions::BuildPathsTab()
 
     auto* noteBox = new QGroupBox(tab);
     auto* noteColumn = new QVBoxLayout(noteBox);
-    noteColumn->addWidget(Text(noteBox, "NOTE", true));
-    noteColumn->addWidget(Text(noteBox, "Any changes made to the above directory paths will not take effect until the "
+    noteColumn->addWidget(Label(noteBox, "NOTE", true));
+    noteColumn->addWidget(Label(noteBox, "Any changes made to the above directory paths will not take effect until the "
                                         "OK button is clicked!  To ensure that the directory paths become the permanent "
                                         "default values, save them by clicking the large button at bottom left."));
-    noteColumn->addWidget(Text(noteBox, "The path for 'Temporary Files' can only be changed by editing the "
+    noteColumn->addWidget(Label(noteBox, "The path for 'Temporary Files' can only be changed by editing the "
                                         "'Defaults.txt' file prior to running the program.  Any text editor (e.g. "
                                         "NOTEPAD) can be used."));
     auto* layout = new QVBoxLayout(tab);
@@ -327,9 +300,9 @@ QWidget* frmSectionOptions::BuildFactorsTab()
     auto* tab = new QWidget;
     auto* dla = new QGroupBox("Dynamic Load Allowance Factors", tab);
     auto* dlaGrid = new QGridLayout(dla);
-    txtDLA1 = Box(dla, "txtDLA1");
-    txtDLA2 = Box(dla, "txtDLA2");
-    txtDLA3 = Box(dla, "txtDLA3");
+    txtDLA1 = Box(dla, "txtDLA1", kBoxWidth);
+    txtDLA2 = Box(dla, "txtDLA2", kBoxWidth);
+    txtDLA3 = Box(dla, "txtDLA3", kBoxWidth);
     const struct {
         QLineEdit* box;
         const char* line1;
@@ -350,7 +323,7 @@ QWidget* frmSectionOptions::BuildFactorsTab()
 
     auto* effects = new QGroupBox("Kavari Effects", tab);
     auto* effectsColumn = new QVBoxLayout(effects);
-    effectsColumn->addWidget(Text(effects, "The following expressions are used by ORVEX to determine moments M1, M2 and "
+    effectsColumn->addWidget(Label(effects, "The following expressions are used by ORVEX to determine moments M1, M2 and "
                                            "M3 from the moment 'Mkv' induced in the bridge by the kavari vehicle:"));
     auto* expressions = new QGridLayout;
     lblM1criterion = new QLabel("(Unrestricted travel speed)", effects);
@@ -369,9 +342,9 @@ QWidget* frmSectionOptions::BuildFactorsTab()
     effectsColumn->addLayout(expressions);
     auto* girders = new QGroupBox("GIRDER FACTORS", effects);
     auto* girderRow = new QHBoxLayout(girders);
-    txtGF1 = Box(girders, "txtGF1");
-    txtGF2 = Box(girders, "txtGF2");
-    txtGF3 = Box(girders, "txtGF3");
+    txtGF1 = Box(girders, "txtGF1", kBoxWidth);
+    txtGF2 = Box(girders, "txtGF2", kBoxWidth);
+    txtGF3 = Box(girders, "txtGF3", kBoxWidth);
     const char* girderCaptions[] = {"GF1", "GF2 ", "GF3"};
     QLineEdit* girderBoxes[] = {txtGF1, txtGF2, txtGF3};
     for (int i = 0; i < 3; ++i) {
@@ -380,7 +353,7 @@ QWidget* frmSectionOptions::BuildFactorsTab()
     }
     girderRow->addStretch(1);
     effectsColumn->addWidget(girders);
-    effectsColumn->addWidget(Text(effects, "S = Girder Spacing;  LSF = Limit State Factor = 1 for Working Stress checks. "
+    effectsColumn->addWidget(Label(effects, "S = Girder Spacing;  LSF = Limit State Factor = 1 for Working Stress checks. "
                                            "For structures with no girders  0.5*S/GFi  is set to 1 or, if "
                                            "structure-specific DFs exist, they will replace this expression.  DLA "
                                            "factors are given in the top frame."));
@@ -409,9 +382,9 @@ QWidget* frmSectionOptions::BuildTableTab(const char* text, FlexGrid*& grid, QLi
     OnKeyPress(g, [g, b](int& key) { StartGridEdit(key, b, g); });
     OnKeyPress(b, [g, b](int& key) { GridEditKeyPress(key, b, g); });
     auto* layout = new QVBoxLayout(tab);
-    layout->addWidget(Text(tab, text));
+    layout->addWidget(Label(tab, text));
     layout->addWidget(grid, 1, Qt::AlignHCenter);
-    layout->addWidget(Text(tab, kTableNote, true));
+    layout->addWidget(Label(tab, kTableNote, true));
     return tab;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/qt/form_utils.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/widget_builders.h"
 #include "store/form_helpers.h"
 #include "store/helpers.h"
 
@@ -28,24 +29,6 @@ namespace {
 constexpr int kTwipsPerPixel = 15;
 constexpr int kDoubleQuote = 34;
 
-QPushButton* Button(const char* name, const char* caption, QWidget* parent)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    SetCaption(button, caption);
-    // Enter in a box never presses a button: the boxes' own Enter moves the focus on.
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
-
-QLineEdit* Box(const char* name, QWidget* parent)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    return box;
-}
-
 } // namespace
 
 VehicleEditorForm::VehicleEditorForm(VehicleLibrary library, const Names& names, QWidget* parent)
@@ -55,9 +38,9 @@ VehicleEditorForm::VehicleEditorForm(VehicleLibrary library, const Names& names,
     SetCaption(this, names.caption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
 
-    nameBox_ = Box(names.name, this);
-    descriptionBox_ = Box(names.description, this);
-    axlesBox_ = Box(names.axles, this);
+    nameBox_ = Box(this, names.name);
+    descriptionBox_ = Box(this, names.description);
+    axlesBox_ = Box(this, names.axles);
     listLabel_ = new QLabel("Select vehicle from Database:", this);
     listLabel_->setObjectName("lblSelectFromDatabse");
     list_ = new QComboBox(this);
@@ -65,13 +48,14 @@ VehicleEditorForm::VehicleEditorForm(VehicleLibrary library, const Names& names,
     list_->setMinimumContentsLength(20);
     grid_ = new FlexGrid(this);
     grid_->setObjectName(names.grid);
-    cellBox_ = Box("txtDummyAxleDataCell", this);
+    cellBox_ = Box(this, "txtDummyAxleDataCell");
     cellBox_->setFrame(false);
     cellBox_->hide();
-    clearButton_ = Button(names.clear, "Clear Vehicle Data", this);
-    saveButton_ = Button(names.save, names.saveCaption, this);
-    closeButton_ = Button("cmdCancel", "Close", this);
-    helpButton_ = Button("cmdHelp", "Help", this);
+    // Enter in a box never presses a button: the boxes' own Enter moves the focus on.
+    clearButton_ = NoEnterButton(this, names.clear, "Clear Vehicle Data");
+    saveButton_ = NoEnterButton(this, names.save, names.saveCaption);
+    closeButton_ = NoEnterButton(this, "cmdCancel", "Close");
+    helpButton_ = NoEnterButton(this, "cmdHelp", "Help");
 
     fields_ = new QGridLayout;
     fields_->setHorizontalSpacing(8);
