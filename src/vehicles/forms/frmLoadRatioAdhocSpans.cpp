@@ -75,7 +75,7 @@ void frmLoadRatioAdhocSpans::EnsureColumns(size_t count)
         const std::string index = std::to_string(lblVehName.size());
         auto make = [&](const char* name) {
             auto* l = new QLabel(table_->parentWidget());
-            l->setObjectName(QString::fromStdString(name + ("_" + index)));
+            l->setObjectName(ToQt(name + ("_" + index)));
             l->setAlignment(Qt::AlignCenter);
             l->setVisible(false);
             return l;

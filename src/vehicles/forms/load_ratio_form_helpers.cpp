@@ -6,14 +6,8 @@
 
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 
 namespace orvex::load_ratio_forms {
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption)
-{
-    return Named(new QPushButton(caption, parent), name);
-}
 
 QLabel* Bold(QWidget* parent, const char* text)
 {

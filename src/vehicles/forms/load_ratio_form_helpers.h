@@ -1,7 +1,8 @@
-// What the load-ratio windows share: their widget builders and colours, the database
+// What the load-ratio windows share: their bold labels and colours, the database
 // folder their pickers read, the ticked lists of the pickers, and how a picker opens.
 #pragma once
 
+#include "platform/qt/widget_builders.h"
 #include "vehicles/load_ratio_pickers.h"
 
 #include <QWidget>
@@ -12,18 +13,10 @@
 
 class QLabel;
 class QListWidget;
-class QPushButton;
 
 namespace orvex::load_ratio_forms {
 
-template <class W>
-W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption);
+// A bold label that keeps to one line.
 QLabel* Bold(QWidget* parent, const char* text);
 
 // Takes red, green, blue; the forms engine's colour constants (&H00BBGGRR&, noted beside
