@@ -145,6 +145,22 @@ void SortOrder(std::vector<std::pair<Key, uint32_t>>& keys, bool ascending, std:
 }
 } // namespace
 
+std::vector<uint32_t> SortedOrder(const std::vector<std::string>& texts, SortKind kind, bool ascending)
+{
+    std::vector<uint32_t> order(texts.size());
+    if (kind == SortKind::Text) {
+        std::vector<std::pair<std::string_view, uint32_t>> keys(texts.size());
+        for (uint32_t i = 0; i < texts.size(); ++i) keys[i] = {texts[i], i};
+        SortOrder(keys, ascending, order);
+    } else {
+        std::vector<std::pair<double, uint32_t>> keys(texts.size());
+        for (uint32_t i = 0; i < texts.size(); ++i)
+            keys[i] = {kind == SortKind::Date ? DateKey(texts[i]) : NumberKey(texts[i]), i};
+        SortOrder(keys, ascending, order);
+    }
+    return order;
+}
+
 void TextTable::SortRows(size_t col, SortKind kind, bool ascending)
 {
     if (col >= cols_ || order_.size() < 2) return;

@@ -21,6 +21,9 @@ enum class SortKind { Text, Number, Date };
 double NumberKey(std::string_view text);
 // A day/month/year text as yyyymmdd (a two-digit year is 20yy); 0 when it is no such date.
 double DateKey(std::string_view text);
+// The order that sorts `texts` by `kind`: the index of the first text, then of the next;
+// texts that compare equal keep their order.
+std::vector<uint32_t> SortedOrder(const std::vector<std::string>& texts, SortKind kind, bool ascending);
 
 class TextTable {
 public:

@@ -1,14 +1,10 @@
-// The grid's extras for the table views: typed columns and their sorts, the title click,
-// frozen columns, cell colours, display formats, the block display of column 0, the
-// stretched last column, widths set by dragging a title's boundary and editing in place.
+// The grid's extras for the list windows: typed columns and their sorts, the title click,
+// display formats, the stretched last column and widths set by dragging a title's boundary.
 #include "platform/qt/flex_grid.h"
 #include "support/grid_clicks.h"
 
 #include <QApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
-#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -44,8 +40,7 @@ TEST_F(GridExtras, SortsNumericColumnsByValueAndTextByCharacterCode)
           {"a", "2.5", "r4"},
           {"b", " 3x", "r5"},
           {"a", "0", "r6"}});
-    grid.SetColType(1, FlexGrid::ColumnType::Double);
-    grid.SetCellBackColor(2, 0, 2, 2, QColor(255, 255, 225));
+    grid.SetColType(1, SortKind::Number);
 
     grid.SortRows(1, true); // "abc" counts as 0 and stays before the equal "0"
     EXPECT_EQ(Column(2), (std::vector<std::string>{"r3", "r6", "r4", "r5", "r2", "r1"}));
@@ -54,10 +49,8 @@ TEST_F(GridExtras, SortsNumericColumnsByValueAndTextByCharacterCode)
     grid.SortRows(0, true);
     EXPECT_EQ(Column(0), (std::vector<std::string>{"B", "a", "a", "b", "b", "\xE9"}));
     EXPECT_EQ(Column(2), (std::vector<std::string>{"r2", "r4", "r6", "r1", "r5", "r3"}));
-    // Titles stay; a row's colour goes with it.
+    // Titles stay.
     EXPECT_EQ(grid.TextMatrix(0, 1), "Value");
-    EXPECT_EQ(grid.CellBackColor(1, 2), QColor(255, 255, 225));
-    EXPECT_EQ(grid.CellBackColor(2, 2), QColor(255, 255, 255));
 }
 
 TEST_F(GridExtras, ATitleClickSortsAscendingThenDescendingAndTellsTheColumn)
@@ -83,48 +76,7 @@ TEST_F(GridExtras, ATitleClickSortsAscendingThenDescendingAndTellsTheColumn)
     EXPECT_EQ(Column(1), (std::vector<std::string>{"z", "y", "x"}));
 }
 
-TEST_F(GridExtras, FrozenColumnsStayInViewAndHoldData)
-{
-    std::vector<std::vector<std::string>> rows(6, std::vector<std::string>(12));
-    for (int r = 0; r < 6; ++r)
-        for (int c = 0; c < 12; ++c) rows[r][c] = std::to_string(r) + "," + std::to_string(c);
-    Fill(rows);
-    grid.SetFrozenCols(2);
-    grid.SetLeftCol(6);
-    EXPECT_EQ(grid.LeftCol(), 6);
-    EXPECT_FALSE(grid.isColumnHidden(0));
-    EXPECT_FALSE(grid.isColumnHidden(1));
-    for (int c = 2; c < 6; ++c) EXPECT_TRUE(grid.isColumnHidden(c)) << c;
-    EXPECT_EQ(grid.ColPos(6) - grid.ColPos(0), 120);
-    // A frozen cell is a data cell: current by a click, not shaded.
-    ClickCell(grid, 3, 1);
-    EXPECT_EQ(grid.Row(), 3);
-    EXPECT_EQ(grid.Col(), 1);
-    EXPECT_EQ(grid.CellBackColor(3, 1), QColor(255, 255, 255));
-
-    // Unfrozen, column 1 scrolls away with the others; scrolled back, all show.
-    grid.SetFrozenCols(1);
-    EXPECT_TRUE(grid.isColumnHidden(1));
-    EXPECT_EQ(grid.ColScrollBar()->minimum(), 1);
-    grid.SetLeftCol(0);
-    EXPECT_EQ(grid.LeftCol(), 1);
-    for (int c = 0; c < 6; ++c) EXPECT_FALSE(grid.isColumnHidden(c)) << c;
-}
-
-TEST_F(GridExtras, CellColoursAreSetAndResetByBlock)
-{
-    Fill({{"A", "B", "C"}, {"1", "2", "3"}, {"4", "5", "6"}});
-    grid.SetCellBackColor(1, 0, 2, 1, QColor(240, 240, 245));
-    EXPECT_EQ(grid.CellBackColor(2, 1), QColor(240, 240, 245));
-    EXPECT_EQ(grid.CellBackColor(2, 2), QColor(255, 255, 255));
-    grid.ResetCellColors(1, 0, 2, 2);
-    EXPECT_EQ(grid.CellBackColor(1, 0), QColor(255, 255, 255));
-    // The title row keeps the shade of fixed cells.
-    grid.ResetCellColors(0, 0, 0, 2);
-    EXPECT_EQ(grid.CellBackColor(0, 0), grid.palette().button().color());
-}
-
-TEST_F(GridExtras, FormatsAndBlocksChangeWhatIsShownNotTheCells)
+TEST_F(GridExtras, FormatsChangeWhatIsShownNotTheCells)
 {
     Fill({{"Plan", "Length"}, {"7", "14"}, {"7 ", "2.345"}, {"8", "abc"}, {"8", ""}, {"7", "-0.001"}});
     grid.SetColFormat(1, "0.00");
@@ -135,19 +87,6 @@ TEST_F(GridExtras, FormatsAndBlocksChangeWhatIsShownNotTheCells)
     EXPECT_EQ(grid.DisplayText(5, 1), "-0.00");
     EXPECT_EQ(grid.DisplayText(0, 1), "Length");
     EXPECT_EQ(grid.TextMatrix(1, 1), "14");
-
-    grid.SetBlockCol0(true);
-    std::vector<std::string> shown;
-    for (int r = 1; r < grid.Rows(); ++r) shown.push_back(grid.DisplayText(r, 0));
-    EXPECT_EQ(shown, (std::vector<std::string>{"7", "", "8", "", "7"}));
-    EXPECT_EQ(grid.TextMatrix(2, 0), "7 ");
-    // Scrolled into the middle of a block, its top row shows the number.
-    grid.SetRowHeight(-1, 40);
-    grid.SetTopRow(2);
-    ASSERT_EQ(grid.TopRow(), 2);
-    EXPECT_EQ(grid.DisplayText(2, 0), "7 ");
-    grid.SetBlockCol0(false);
-    EXPECT_EQ(grid.DisplayText(4, 0), "8");
 }
 
 TEST_F(GridExtras, TheLastColumnReachesTheRightEdge)
@@ -225,39 +164,6 @@ TEST_F(GridExtras, ADragOfATitleBoundarySetsTheColumnsWidth)
     // A plain title click still sorts.
     test::ClickCell(grid, 0, 2);
     EXPECT_EQ(sorted, std::vector<int>{2});
-}
-
-TEST_F(GridExtras, EditingInPlaceIsSwitchedOnAndOff)
-{
-    Fill({{"A", "B"}, {"1", "2"}, {"3", "4"}});
-    const QModelIndex cell = grid.model()->index(2, 1);
-    EXPECT_FALSE(grid.model()->flags(cell) & Qt::ItemIsEditable);
-    grid.SetEditable(true);
-    EXPECT_TRUE(grid.model()->flags(cell) & Qt::ItemIsEditable);
-    EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 1)) & Qt::ItemIsEditable); // the titles
-    // Cells added later are editable too.
-    grid.SetRows(4);
-    grid.SetTextMatrix(3, 1, "new");
-    EXPECT_TRUE(grid.model()->flags(grid.model()->index(3, 1)) & Qt::ItemIsEditable);
-
-    // A typed key opens the editor with that key; switching editing off keeps the text.
-    grid.SetRow(2);
-    grid.SetCol(1);
-    grid.setFocus();
-    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
-    QApplication::sendEvent(&grid, &key);
-    QLineEdit* editor = grid.viewport()->findChild<QLineEdit*>();
-    ASSERT_TRUE(editor);
-    EXPECT_EQ(editor->text(), "x");
-    editor->setText("say \"x\"");
-    grid.SetEditable(false);
-    EXPECT_EQ(grid.TextMatrix(2, 1), "say \"x\"");
-    EXPECT_FALSE(grid.model()->flags(cell) & Qt::ItemIsEditable);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(grid.viewport()->findChild<QLineEdit*>());
-    QApplication::sendEvent(&grid, &key); // no editor now
-    QApplication::processEvents();
-    EXPECT_EQ(grid.TextMatrix(2, 1), "say \"x\"");
 }
 
 } // namespace

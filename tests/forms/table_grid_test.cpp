@@ -42,7 +42,7 @@ TEST_F(TableGridTest, SortsInTheOrderOfTheSmallGrid)
 {
     // Letter case, blanks, Windows-1252 letters, numbers with and without a leading
     // number, dates and many equal keys: after every click both grids must agree on every
-    // cell and every colour.
+    // cell, and the colours painted must stay with their rows.
     const Rows rows = {{"Name", "Value", "Date", "Tag"},
                        {"b", "10", "3/1/2024", "r1"},
                        {"B", "9", "25/12/23", "r2"},
@@ -61,13 +61,13 @@ TEST_F(TableGridTest, SortsInTheOrderOfTheSmallGrid)
     small.SetCols(4);
     small.SetFixedCols(0);
     test::SetCells(small, rows);
-    small.SetColType(1, FlexGrid::ColumnType::Double);
-    small.SetColType(2, FlexGrid::ColumnType::Date);
+    small.SetColType(1, SortKind::Number);
+    small.SetColType(2, SortKind::Date);
     grid.SetColType(1, SortKind::Number);
     grid.SetColType(2, SortKind::Date);
     const QColor painted(255, 255, 225);
-    small.SetCellBackColor(3, 0, 4, 3, painted);
     grid.SetCellBackColor(3, 0, 4, 3, painted);
+    const QColor title = grid.CellBackColor(0, 0), plain = grid.CellBackColor(1, 0);
 
     // One order worked out by hand: values ascending, "abc" and "" counting as 0.
     grid.SortRows(1, true);
@@ -78,11 +78,14 @@ TEST_F(TableGridTest, SortsInTheOrderOfTheSmallGrid)
         SCOPED_TRACE(col);
         small.ClickTitle(col);
         grid.ClickTitle(col);
-        for (int r = 0; r < small.Rows(); ++r)
+        for (int r = 0; r < small.Rows(); ++r) {
+            const std::string tag = small.TextMatrix(r, 3);
+            const QColor colour = r == 0 ? title : tag == "r3" || tag == "r4" ? painted : plain;
             for (int c = 0; c < 4; ++c) {
                 ASSERT_EQ(grid.TextMatrix(r, c), small.TextMatrix(r, c)) << r << "," << c;
-                ASSERT_EQ(grid.CellBackColor(r, c), small.CellBackColor(r, c)) << r << "," << c;
+                ASSERT_EQ(grid.CellBackColor(r, c), colour) << r << "," << c;
             }
+        }
     }
 }
 

@@ -31,13 +31,13 @@ constexpr int kTwips = 15;
 constexpr const char* kCaption = "Select a KV Application from the Database";
 
 const std::vector<ListColumn> kColumns = {
-    {"App. No", FlexGrid::ColumnType::Text, Qt::AlignRight, 750},
-    {"Date", FlexGrid::ColumnType::Date, Qt::AlignHCenter, 1050},
-    {"Route Description", FlexGrid::ColumnType::Text, Qt::AlignLeft, 2550},
-    {"Company Name", FlexGrid::ColumnType::Text, Qt::AlignLeft, 2400},
-    {"Vehicle Description", FlexGrid::ColumnType::Text, Qt::AlignLeft, 2150},
-    {"Axles", FlexGrid::ColumnType::Single, Qt::AlignHCenter, 600},
-    {"Mass (t)", FlexGrid::ColumnType::Text, Qt::AlignHCenter, 0},
+    {"App. No", SortKind::Text, Qt::AlignRight, 750},
+    {"Date", SortKind::Date, Qt::AlignHCenter, 1050},
+    {"Route Description", SortKind::Text, Qt::AlignLeft, 2550},
+    {"Company Name", SortKind::Text, Qt::AlignLeft, 2400},
+    {"Vehicle Description", SortKind::Text, Qt::AlignLeft, 2150},
+    {"Axles", SortKind::Number, Qt::AlignHCenter, 600},
+    {"Mass (t)", SortKind::Text, Qt::AlignHCenter, 0},
 };
 } // namespace
 

@@ -81,10 +81,10 @@ void frmSelectKVVeh::Form_Load()
 {
     BusyCursor busy;
     FlexGrid* grid = itGridKVVehicles;
-    SetUpListGrid(grid, {{"Veh No.", FlexGrid::ColumnType::Text, Qt::AlignLeft, 1200},
-                         {"Axles", FlexGrid::ColumnType::Single, Qt::AlignHCenter, 800},
-                         {"Mass (t)", FlexGrid::ColumnType::Double, Qt::AlignHCenter, 950},
-                         {"Vehicle Name/Title", FlexGrid::ColumnType::Text, Qt::AlignLeft, 0}});
+    SetUpListGrid(grid, {{"Veh No.", SortKind::Text, Qt::AlignLeft, 1200},
+                         {"Axles", SortKind::Number, Qt::AlignHCenter, 800},
+                         {"Mass (t)", SortKind::Number, Qt::AlignHCenter, 950},
+                         {"Vehicle Name/Title", SortKind::Text, Qt::AlignLeft, 0}});
     grid->SetColFormat(2, "0.0");
 
     count_ = 0;

@@ -13,7 +13,7 @@ namespace orvex {
 
 struct ListColumn {
     const char* heading;
-    FlexGrid::ColumnType type;
+    SortKind type;
     Qt::Alignment alignment;
     int twips; // 0: the rest, the last column stretched to the grid's width
 };

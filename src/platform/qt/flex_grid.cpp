@@ -2,6 +2,7 @@
 
 #include "platform/column_settings.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/title_width.h"
 #include "platform/text_table.h"
 #include "platform/vb_format.h"
 
@@ -14,23 +15,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <numeric>
 
 namespace orvex {
 
-// Paints the extras of a column (alignment, display format, blocks) and keeps track of
-// the editor it opens.
+// Paints the extras of a column (alignment, display format).
 class FlexGridDelegate : public QStyledItemDelegate {
 public:
     explicit FlexGridDelegate(FlexGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        editor_ = editor;
-        return editor;
-    }
-    QWidget* OpenEditor() const { return editor_; }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
@@ -43,7 +34,6 @@ protected:
 
 private:
     FlexGrid* grid_;
-    mutable QPointer<QWidget> editor_;
 };
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
@@ -107,7 +97,6 @@ void FlexGrid::SetCols(int cols)
     setColumnCount(cols);
     colWidth_.resize(static_cast<size_t>(cols), -1);
     fixedCols_ = std::min(fixedCols_, cols);
-    frozenCols_ = std::min(frozenCols_, cols);
     StyleCells(rowCount(), old); // the new columns only
     if (col_ >= cols) SetCurrent(row_, std::max(cols - 1, 0));
     if (leftCol_ >= cols) ApplyLeftCol(fixedCols_);
@@ -184,13 +173,10 @@ void FlexGrid::SetTextMatrix(int row, int col, const std::string& text)
 
 int FlexGrid::TitleWidth(int col) const
 {
-    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0);
-    int widest = 0;
-    for (int r = 0; r < std::min(fixedRows_, rowCount()); ++r) {
-        const QString text = ToQt(DisplayText(r, col));
-        if (!text.trimmed().isEmpty()) widest = std::max(widest, fontMetrics().horizontalAdvance(text) + margin);
-    }
-    return widest;
+    QStringList lines;
+    for (int r = 0; r < std::min(fixedRows_, rowCount()); ++r) lines.push_back(ToQt(DisplayText(r, col)));
+    return TitleWidthOf(lines, fontMetrics(),
+                        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0));
 }
 
 void FlexGrid::Clear()
@@ -351,11 +337,8 @@ int FlexGrid::LastTopRow() const
 
 int FlexGrid::LastLeftCol() const
 {
-    const int room = viewport()->width() - FixedWidth();
-    const int start = ScrollStartCol();
-    int used = 0, left = columnCount();
-    while (left > start && used + ColWidth(left - 1) <= room) used += ColWidth(--left);
-    return std::clamp(left, start, std::max(start, columnCount() - 1));
+    return FirstFittingCol(viewport()->width() - FixedWidth(), ScrollStartCol(), columnCount(),
+                           [this](int col) { return ColWidth(col); });
 }
 
 void FlexGrid::UpdateScrollBars()
@@ -579,14 +562,11 @@ void FlexGrid::UseExtras()
     setItemDelegate(delegate_);
 }
 
-Qt::ItemFlags FlexGrid::DataFlags() const
-{
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | (editable_ ? Qt::ItemIsEditable : Qt::NoItemFlags);
-}
+Qt::ItemFlags FlexGrid::DataFlags() const { return Qt::ItemIsEnabled | Qt::ItemIsSelectable; }
 
-void FlexGrid::SetColType(int col, ColumnType type) { SetColSetting(colType_, col, type, ColumnType::Text); }
+void FlexGrid::SetColType(int col, SortKind type) { SetColSetting(colType_, col, type, SortKind::Text); }
 
-FlexGrid::ColumnType FlexGrid::ColType(int col) const { return ColSetting(colType_, col, ColumnType::Text); }
+SortKind FlexGrid::ColType(int col) const { return ColSetting(colType_, col, SortKind::Text); }
 
 void FlexGrid::SetColAlignment(int col, Qt::Alignment alignment)
 {
@@ -606,28 +586,11 @@ std::string FlexGrid::DisplayText(int row, int col) const
 {
     std::string text = TextMatrix(row, col);
     if (row < fixedRows_) return text;
-    if (col == 0 && blockCol0_ && row > fixedRows_ && row != topRow_ &&
-        Trim(text) == Trim(TextMatrix(row - 1, 0)))
-        return {};
     const std::string format = ColSetting(colFormat_, col, std::string());
     if (!format.empty()) {
         if (const auto number = StrictNumber(text)) return Format(*number, format);
     }
     return text;
-}
-
-void FlexGrid::SetFrozenCols(int cols)
-{
-    frozenCols_ = std::clamp(cols, 0, columnCount());
-    leftCol_ = std::max(leftCol_, ScrollStartCol());
-    ShowScrolledCols();
-    UpdateScrollBars();
-}
-
-// Columns between the first scrolled one and the left column are scrolled away.
-void FlexGrid::ShowScrolledCols()
-{
-    for (int c = 0; c < columnCount(); ++c) setColumnHidden(c, c >= ScrollStartCol() && c < leftCol_);
 }
 
 void FlexGrid::SetStretchLastCol(bool stretch)
@@ -647,34 +610,6 @@ void FlexGrid::StretchLastCol()
     setColumnWidth(last, std::max(ColWidth(last), viewport()->width() - used));
 }
 
-void FlexGrid::SetCellBackColor(int row1, int col1, int row2, int col2, const QColor& colour)
-{
-    for (int r = std::max(row1, 0); r <= std::min(row2, rowCount() - 1); ++r)
-        for (int c = std::max(col1, 0); c <= std::min(col2, columnCount() - 1); ++c) CellItem(r, c)->setBackground(colour);
-}
-
-void FlexGrid::ResetCellColors(int row1, int col1, int row2, int col2)
-{
-    for (int r = std::max(row1, 0); r <= std::min(row2, rowCount() - 1); ++r)
-        for (int c = std::max(col1, 0); c <= std::min(col2, columnCount() - 1); ++c)
-            if (QTableWidgetItem* it = item(r, c))
-                it->setBackground(r < fixedRows_ || c < fixedCols_ ? palette().button() : palette().base());
-}
-
-QColor FlexGrid::CellBackColor(int row, int col) const
-{
-    const QTableWidgetItem* it = item(row, col);
-    if (it && it->background().style() != Qt::NoBrush) return it->background().color();
-    return row < fixedRows_ || col < fixedCols_ ? palette().button().color() : palette().base().color();
-}
-
-void FlexGrid::SetBlockCol0(bool on)
-{
-    UseExtras();
-    blockCol0_ = on;
-    viewport()->update();
-}
-
 void FlexGrid::SortRows(int col, bool ascending)
 {
     if (col < 0 || col >= columnCount()) return;
@@ -683,25 +618,11 @@ void FlexGrid::SortRows(int col, bool ascending)
     const int first = fixedRows_, count = rowCount() - fixedRows_, cols = columnCount();
     if (count < 2) return;
 
-    const bool numeric = ColType(col) != ColumnType::Text;
-    const bool date = ColType(col) == ColumnType::Date;
-    std::vector<double> values(numeric ? static_cast<size_t>(count) : 0);
-    std::vector<std::string> texts(numeric ? 0 : static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        if (numeric)
-            values[static_cast<size_t>(i)] = date ? DateKey(TextMatrix(first + i, col)) : NumberKey(TextMatrix(first + i, col));
-        else
-            texts[static_cast<size_t>(i)] = TextMatrix(first + i, col); // Windows-1252 bytes: character codes
-    }
-    const auto less = [&](int a, int b) {
-        return numeric ? values[static_cast<size_t>(a)] < values[static_cast<size_t>(b)]
-                       : texts[static_cast<size_t>(a)] < texts[static_cast<size_t>(b)];
-    };
-    std::vector<int> order(static_cast<size_t>(count));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return ascending ? less(a, b) : less(b, a); });
+    std::vector<std::string> texts(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) texts[static_cast<size_t>(i)] = TextMatrix(first + i, col);
+    const std::vector<uint32_t> order = SortedOrder(texts, ColType(col), ascending);
 
-    // The cells move with their rows: texts, colours and row heights alike.
+    // The cells move with their rows: texts and row heights alike.
     const bool updates = updatesEnabled();
     setUpdatesEnabled(false);
     std::vector<QTableWidgetItem*> taken(static_cast<size_t>(count) * static_cast<size_t>(cols));
@@ -709,7 +630,7 @@ void FlexGrid::SortRows(int col, bool ascending)
         for (int c = 0; c < cols; ++c) taken[static_cast<size_t>(i * cols + c)] = takeItem(first + i, c);
     const std::vector<int> heights = rowHeight_;
     for (int i = 0; i < count; ++i) {
-        const int from = order[static_cast<size_t>(i)];
+        const int from = static_cast<int>(order[static_cast<size_t>(i)]);
         for (int c = 0; c < cols; ++c)
             if (QTableWidgetItem* it = taken[static_cast<size_t>(from * cols + c)]) setItem(first + i, c, it);
         const int height = heights[static_cast<size_t>(first + from)];
@@ -773,21 +694,6 @@ void FlexGrid::ClickTitle(int col)
     if (col < 0 || col >= columnCount()) return;
     SortRows(col, !(sortCol_ == col && sortAscending_));
     emit TitleSorted(col);
-}
-
-void FlexGrid::SetEditable(bool on)
-{
-    UseExtras();
-    if (!on && state() == EditingState && delegate_->OpenEditor()) {
-        QWidget* editor = delegate_->OpenEditor();
-        commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
-    editable_ = on;
-    for (int r = fixedRows_; r < rowCount(); ++r)
-        for (int c = fixedCols_; c < columnCount(); ++c)
-            if (QTableWidgetItem* it = item(r, c)) it->setFlags(DataFlags());
-    setEditTriggers(on ? DoubleClicked | EditKeyPressed | AnyKeyPressed : NoEditTriggers);
 }
 
 } // namespace orvex

@@ -9,13 +9,13 @@
 // ones stay where they are. The grid never edits a cell itself: the in-grid cell
 // editor (cell_editor.h) lays a text box over it.
 //
-// The table views use a few extras besides (typed columns with their alignment and
-// display format, sorting with the title click, frozen columns, cell colours, a block
-// display of column 0 and editing in place); a grid that sets none of them behaves
-// exactly as above.
+// The list windows use a few extras besides (typed columns with their alignment and
+// display format, sorting with the title click, whole-row and block selection, widths
+// dragged by the user); a grid that sets none of them behaves exactly as above.
 #pragma once
 
-#include <QColor>
+#include "platform/text_table.h"
+
 #include <QTableWidget>
 
 #include <algorithm>
@@ -88,43 +88,24 @@ public:
     QScrollBar* RowScrollBar() const { return vbar_; }
     QScrollBar* ColScrollBar() const { return hbar_; }
 
-    // ---- Extras of the table views ----------------------------------------------------
-    // A column's data type: how a sort compares its cells. A date column holds
-    // day/month/year texts and sorts by calendar day (a two-digit year is 20yy; a text
-    // that is no such date sorts first).
-    enum class ColumnType { Text, Single, Double, Date };
-    void SetColType(int col, ColumnType type);
-    ColumnType ColType(int col) const;
+    // ---- Extras of the list windows ---------------------------------------------------
+    // How a sort compares a column's cells (a text that is no date sorts first in a date
+    // column).
+    void SetColType(int col, SortKind type);
+    SortKind ColType(int col) const;
     // Where a column's texts stand in their cells (Qt::AlignLeft, AlignHCenter, AlignRight).
     void SetColAlignment(int col, Qt::Alignment alignment);
     // A column's display format (Format's "0.00"): a data cell that holds a number shows
     // it so, and keeps its own text.
     void SetColFormat(int col, const std::string& format);
-    // The text a cell shows: its own, formatted, or blank as a repeat in a block.
+    // The text a cell shows: its own, or formatted.
     std::string DisplayText(int row, int col) const;
 
-    // Columns that stay in view while the grid scrolls sideways. Unlike fixed columns
-    // they hold data: they are not shaded and can be current, selected and edited.
-    int FrozenCols() const { return frozenCols_; }
-    void SetFrozenCols(int cols);
     // The last column reaches at least to the grid's right edge.
     void SetStretchLastCol(bool stretch);
 
-    // Back colours of a block of cells (first row, first column, last row, last column).
-    void SetCellBackColor(int row1, int col1, int row2, int col2, const QColor& colour);
-    // The block's cells take the grid's own colours again (the data cells its base colour).
-    void ResetCellColors(int row1, int col1, int row2, int col2);
-    // The colour a cell is painted with (the grid's colour when it has none of its own).
-    QColor CellBackColor(int row, int col) const;
-
-    // Block display of column 0: a run of data rows holding the same text (blanks at
-    // either end aside) shows it once, in its first row or in the top row shown.
-    void SetBlockCol0(bool on);
-    bool BlockCol0() const { return blockCol0_; }
-
-    // Sorts the data rows (those below the fixed rows) on a column: a numeric column by
-    // the leading number of each cell (0 when there is none), a text column by character
-    // code; rows that compare equal keep their order.
+    // Sorts the data rows (those below the fixed rows) on a column by its type; rows that
+    // compare equal keep their order.
     void SortRows(int col, bool ascending);
     // A click on a column's title (a fixed row's cell) sorts on that column, ascending,
     // and descending on the next click on the same title, and so on; TitleSorted follows.
@@ -155,11 +136,6 @@ public:
     // title rows, or -1.
     int TitleBoundaryAt(const QPoint& pos) const;
 
-    // Editing in place: a double click, F2 or a typed key opens an editor on a data cell.
-    // Switching it off closes an open editor and keeps what it holds.
-    void SetEditable(bool on);
-    bool Editable() const { return editable_; }
-
 signals:
     void Click();
     void DblClick();
@@ -185,8 +161,7 @@ private:
     friend class FlexGridDelegate;
     QTableWidgetItem* CellItem(int row, int col) const;
     Qt::ItemFlags DataFlags() const;
-    int ScrollStartCol() const { return std::max(fixedCols_, frozenCols_); }
-    void ShowScrolledCols();
+    int ScrollStartCol() const { return fixedCols_; }
     void StretchLastCol();
     void UseExtras();
     void StyleCells(int fromRow, int fromCol);
@@ -212,11 +187,8 @@ private:
     bool settingCurrent_ = false;
     bool pressedOnCell_ = false;
     // The extras.
-    int frozenCols_ = 0;
     bool stretchLastCol_ = false;
-    bool blockCol0_ = false;
     bool titleClickSort_ = false;
-    bool editable_ = false;
     bool blockSelection_ = false;
     bool userResizeCols_ = false;
     int resizingCol_ = -1; // the column being widened by a drag, or -1
@@ -224,7 +196,7 @@ private:
     int resizeStartWidth_ = 0;
     int sortCol_ = -1;
     bool sortAscending_ = true;
-    std::vector<ColumnType> colType_;
+    std::vector<SortKind> colType_;
     std::vector<Qt::Alignment> colAlignment_;
     std::vector<std::string> colFormat_;
     class FlexGridDelegate* delegate_ = nullptr;

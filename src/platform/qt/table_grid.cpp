@@ -2,6 +2,7 @@
 
 #include "platform/column_settings.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/title_width.h"
 #include "platform/vb_format.h"
 
 #include <QHeaderView>
@@ -273,12 +274,9 @@ void TableGrid::SetColWidth(int col, int width)
 
 int TableGrid::TitleWidth(int col) const
 {
-    const QString text = ToQt(titles_[static_cast<size_t>(col)]);
-    if (text.trimmed().isEmpty()) return 0;
     const QHeaderView* header = horizontalHeader();
-    int widest = 0;
-    for (const QString& line : text.split('\n')) widest = std::max(widest, header->fontMetrics().horizontalAdvance(line));
-    return widest + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    return TitleWidthOf(ToQt(titles_[static_cast<size_t>(col)]).split('\n'), header->fontMetrics(),
+                        2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header));
 }
 
 void TableGrid::SetSectionWidth(int col, int width)
@@ -317,11 +315,8 @@ int TableGrid::FrozenWidth() const
 // The highest left column that still fills the grid: the last column then ends at its edge.
 int TableGrid::LastLeftCol() const
 {
-    const int room = viewport()->width() - FrozenWidth();
-    const int start = ScrollStartCol();
-    int used = 0, left = Cols();
-    while (left > start && used + ColWidth(left - 1) <= room) used += ColWidth(--left);
-    return std::clamp(left, start, std::max(start, Cols() - 1));
+    return FirstFittingCol(viewport()->width() - FrozenWidth(), ScrollStartCol(), Cols(),
+                           [this](int col) { return ColWidth(col); });
 }
 
 void TableGrid::ApplyLeftCol(int col)
