@@ -1,5 +1,6 @@
 #include "platform/atomic_file.h"
 
+#include "platform/folder_journal.h"
 #include "platform/folder_lock.h"
 #include "platform/ui.h"
 
@@ -10,6 +11,7 @@
 #include <fcntl.h>
 #include <map>
 #include <optional>
+#include <sys/types.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,12 +27,31 @@ std::function<bool(FileStep, const std::filesystem::path&)>& StepFault()
 }
 bool FileStepFails(FileStep step, const std::filesystem::path& file) { return StepFault() && StepFault()(step, file); }
 
-std::filesystem::path TempBeside(const std::filesystem::path& target)
+std::filesystem::path FolderOf(const std::filesystem::path& target)
 {
-    static std::atomic<unsigned> counter{0};
-    const std::string name = "." + target.filename().string() + ".new-" + std::to_string(getpid()) + "-" +
-                             std::to_string(counter++);
-    return target.parent_path() / name;
+    const std::filesystem::path folder = target.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+// A replacement keeps the old file's group and permissions, so the colleagues who could
+// read and save it still can, whatever this user's umask. A group this user is not a
+// member of cannot be given and is left as it comes.
+void KeepAttributes(const std::filesystem::path& copy, const std::filesystem::path& target)
+{
+    struct stat old {};
+    if (stat(target.c_str(), &old) != 0) return;
+    if (chown(copy.c_str(), static_cast<uid_t>(-1), old.st_gid) != 0) {
+    }
+    chmod(copy.c_str(), old.st_mode & 0777);
+}
+
+// A file left read-only (no one may write it) is not replaced, even by a user whose
+// folder rights would allow it.
+void CheckReplaceable(const std::filesystem::path& target)
+{
+    struct stat status {};
+    if (stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & 0222) == 0)
+        throw FileWriteError(target, "permission denied: the file is read-only, and it has not been replaced");
 }
 } // namespace
 
@@ -50,13 +71,23 @@ void SetFileStepFault(std::function<bool(FileStep, const std::filesystem::path&)
 }
 
 AtomicFile::AtomicFile(const std::filesystem::path& target, bool syncToDisk)
-    : target_(target), temp_(TempBeside(target)), syncToDisk_(syncToDisk)
+    : target_(target), temp_(HiddenCopyName(target, "new")), syncToDisk_(syncToDisk)
 {
     // A temporary file that cannot be made is a failed write of the target, like any later step.
     try {
         if (FileStepFails(FileStep::Create, target_))
             throw FileOpenError(temp_, "the folder does not allow a new file");
-        writer_ = std::make_unique<TextFileWriter>(temp_, TextFileWriter::Create);
+        // Made only where no file stands: a name some other writer chose too is left to it.
+        for (int tries = 0;; ++tries) {
+            try {
+                writer_ = std::make_unique<TextFileWriter>(temp_, TextFileWriter::CreateNew);
+                break;
+            } catch (const FileOpenError& e) {
+                if (e.error != EEXIST || tries == 5) throw;
+                temp_ = HiddenCopyName(target, "new");
+            }
+        }
+        NoteOwnCopy(temp_);
         writer_->NameInErrors(target_);
     } catch (const FileOpenError& e) {
         throw FileWriteError(target_, "its temporary file " + temp_.filename().string() + " could not be made (" +
@@ -78,6 +109,7 @@ AtomicFile::~AtomicFile()
         std::error_code ec;
         std::filesystem::remove(temp_, ec);
     }
+    if (!removal_) ForgetOwnCopy(temp_);
 }
 
 void AtomicFile::Finish()
@@ -91,31 +123,32 @@ void AtomicFile::Finish()
 void AtomicFile::Rename()
 {
     if (removal_) {
-        if (WriteFaultFor(target_)) throw FileWriteError(target_, "the file could not be removed");
+        if (WriteFaultFor(target_) || FileStepFails(FileStep::Rename, target_))
+            throw FileWriteError(target_, "the file could not be removed");
         std::error_code ec;
         std::filesystem::remove(target_, ec); // a file already gone is removed
         if (ec) throw FileWriteError(target_, ec.message());
         committed_ = true;
         return;
     }
-    if (WriteFaultFor(target_)) throw FileWriteError(target_, "the file could not be replaced");
+    if (WriteFaultFor(target_) || FileStepFails(FileStep::Rename, target_))
+        throw FileWriteError(target_, "the file could not be replaced");
+    KeepAttributes(temp_, target_);
     if (std::rename(temp_.c_str(), target_.c_str()) != 0) throw FileWriteError(target_, std::strerror(errno));
     committed_ = true;
+    ForgetOwnCopy(temp_);
 }
 
 void AtomicFile::Commit()
 {
     Finish();
+    CheckReplaceable(target_);
+    if (HoldsFolderWriteLock(FolderOf(target_))) CheckFolderWriteLockStillHeld(FolderOf(target_));
     Rename();
 }
 
 namespace {
-std::filesystem::path KeepName(const std::filesystem::path& target)
-{
-    static std::atomic<unsigned> counter{0};
-    return target.parent_path() /
-           ("." + target.filename().string() + ".old-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-}
+std::filesystem::path KeepName(const std::filesystem::path& target) { return HiddenCopyName(target, "old"); }
 
 // A second name for the old file, so it can be put back if a later rename fails.
 bool KeepOldFile(const std::filesystem::path& target, const std::filesystem::path& keep)
@@ -124,6 +157,7 @@ bool KeepOldFile(const std::filesystem::path& target, const std::filesystem::pat
     std::error_code ec;
     std::filesystem::create_hard_link(target, keep, ec);
     if (!ec) return true;
+    if (ec == std::errc::file_exists) return false; // never another writer's copy
     ec.clear();
     if (std::filesystem::copy_file(target, keep, ec) && !ec) return true;
     std::filesystem::remove(keep, ec); // a partial copy
@@ -190,12 +224,46 @@ void CommitTogether(const std::vector<AtomicFile*>& files)
             throw FileWriteError(files[i]->Target(), "whether the old file exists could not be checked");
         }
         if (!*exists) continue;
+        if (!files[i]->removal_) {
+            try {
+                CheckReplaceable(files[i]->Target());
+            } catch (const FileWriteError&) {
+                dropKept();
+                throw;
+            }
+        }
         kept[i] = KeepName(files[i]->Target());
         if (!KeepOldFile(files[i]->Target(), kept[i])) {
             kept[i].clear();
             dropKept();
             throw FileWriteError(files[i]->Target(), "a safety copy of the old file could not be made");
         }
+    }
+
+    // In a folder held for writing, the change is written down before its first rename,
+    // so that the next holder finishes or undoes it should this program stop half way.
+    std::map<std::filesystem::path, std::vector<JournalEntry>> journals;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::filesystem::path folder = FolderOf(files[i]->Target());
+        if (!journals.count(folder) && !HoldsFolderWriteLock(folder)) continue;
+        JournalEntry entry{files[i]->Target().filename().string(), {}, 0, kept[i].filename().string()};
+        if (!files[i]->removal_) {
+            entry.fresh = files[i]->temp_.filename().string();
+            struct stat status {};
+            if (lstat(files[i]->temp_.c_str(), &status) == 0) entry.freshInode = status.st_ino;
+        }
+        journals[folder].push_back(entry);
+    }
+    const auto dropJournals = [&] {
+        for (const auto& [folder, entries] : journals) RemoveJournal(folder);
+    };
+    try {
+        for (const auto& [folder, entries] : journals) CheckFolderWriteLockStillHeld(folder);
+        for (const auto& [folder, entries] : journals) WriteJournal(folder, entries);
+    } catch (const FileWriteError&) {
+        dropJournals();
+        dropKept();
+        throw;
     }
 
     for (size_t i = 0; i < files.size(); ++i) {
@@ -218,12 +286,18 @@ void CommitTogether(const std::vector<AtomicFile*>& files)
             // The targets from the failed one on were never replaced: their second names go.
             for (size_t k = i; k < files.size(); ++k)
                 if (!kept[k].empty()) RemoveQuietly(kept[k]);
-            if (notRestored.empty()) throw;
+            // A change put back whole needs its journal no more; one that could not be
+            // stays, and the next holder of the folder's lock undoes the rest.
+            if (notRestored.empty()) {
+                dropJournals();
+                throw;
+            }
             FileWriteError error(e.file, std::string(e.what()) + ". " + PutBackNote(notRestored));
             error.notPutBack = notRestored;
             throw error;
         }
     }
+    dropJournals();
     std::vector<std::filesystem::path> leftovers;
     for (size_t i = 0; i < files.size(); ++i)
         if (!kept[i].empty() && !Discard(kept[i], files[i]->Target())) leftovers.push_back(kept[i]);

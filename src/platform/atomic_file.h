@@ -1,6 +1,13 @@
 // A database file is never rewritten in place: the new content goes to a temporary file
 // in the same folder, which is flushed and then renamed over the old one. A failure at
-// any step leaves the old file whole.
+// any step leaves the old file whole. The new file takes the old one's permissions and
+// group, so a colleague who could read and save it still can; a file left read-only is
+// not replaced. The hidden names of the temporary files and kept old versions are never
+// the same in two processes, on this host or another.
+//
+// In a folder this process holds the write lock of (folder_lock.h), a change of several
+// files is written down in the folder's journal before its first rename (folder_journal.h),
+// so a program that stops half way leaves a change the next holder finishes or undoes.
 //
 // Every failure of these writers, from creating the temporary file to the last rename,
 // is a FileWriteError naming the target, so a caller that catches FileWriteError to put
@@ -79,9 +86,11 @@ std::optional<bool> ExistenceOf(const std::filesystem::path& path);
 // creating the temporary file (Create), and in CommitTogether checking a target (Check),
 // keeping its old version (Keep), putting one back (PutBack), taking away a new file
 // (Remove) and removing the hidden copy after success (Discard), and opening a file to
-// write over it (Overwrite). When set and it answers true for the target, the step fails
-// as a shared folder can make it fail (for Overwrite: the file is not this user's to write).
-enum class FileStep { Create, Check, Keep, PutBack, Remove, Discard, Overwrite };
+// write over it (Overwrite); and each rename of a new file over its target (Rename),
+// where a test may also pause or stop the process. When set and it answers true for the
+// target, the step fails as a shared folder can make it fail (for Overwrite: the file is
+// not this user's to write).
+enum class FileStep { Create, Check, Keep, PutBack, Remove, Discard, Overwrite, Rename };
 void SetFileStepFault(std::function<bool(FileStep, const std::filesystem::path&)> fails);
 
 // Writes `content` as the whole new `target` atomically; throws FileWriteError.

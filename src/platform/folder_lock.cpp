@@ -1,23 +1,26 @@
 #include "platform/folder_lock.h"
 
+#include "platform/folder_journal.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <fstream>
 #include <map>
 #include <optional>
+#include <pthread.h>
 #include <random>
+#include <set>
+#include <signal.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <thread>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace orvex {
 
@@ -25,21 +28,41 @@ namespace {
 
 std::chrono::milliseconds gWait = kFolderLockWait;
 std::chrono::seconds gStaleAfter = kFolderLockStaleAfter;
+std::function<long long()> gClock;
+bool gForceFallback = false;
 
-// The locks this process holds, by folder. `locked` is false for a folder that could not
-// be locked because nothing can be written there.
+// How a folder is held: by a system lock on the lock file, by an exclusively created
+// lock file where the folder's file system refuses system locks, or not at all (the
+// folder cannot be written, or does not exist).
+enum class Mechanism { None, System, Exclusive };
+
 struct Held {
     int count = 0;
     LockKind kind = LockKind::Write;
-    bool locked = false;
+    Mechanism how = Mechanism::None;
+    int fd = -1; // System: the open lock file; closing it lets the lock go
+    dev_t device = 0;
+    ino_t inode = 0;
     std::filesystem::path file;
-    std::string text;
+    std::string text;                 // Exclusive: this holder's text, to remove only its own file
+    std::vector<std::string> notices; // to tell the user once no lock is held
 };
 std::map<std::string, Held>& HeldLocks()
 {
     static std::map<std::string, Held> held;
     return held;
 }
+
+// A child process forked while this one holds locks is another process: it holds none.
+// (Its copies of the lock files' descriptors would keep the locks alive after this
+// process let them go.)
+void ForgetHeldLocksInChild()
+{
+    for (auto& [folder, held] : HeldLocks())
+        if (held.fd >= 0) close(held.fd);
+    HeldLocks().clear();
+}
+[[maybe_unused]] const int kForgetInChildren = pthread_atfork(nullptr, nullptr, ForgetHeldLocksInChild);
 
 // Boxes asked for while this process held a folder's lock: shown once it holds none, as
 // no box may wait for the user while a lock is held.
@@ -72,14 +95,16 @@ std::string HostName()
     return name;
 }
 
-long long Now() { return static_cast<long long>(std::time(nullptr)); }
+long long Now() { return gClock ? gClock() : static_cast<long long>(std::time(nullptr)); }
 
 std::minstd_rand& Random()
 {
-    static std::minstd_rand random(static_cast<unsigned>(getpid()) ^ static_cast<unsigned>(Now()) ^
+    static std::minstd_rand random(static_cast<unsigned>(getpid()) ^ static_cast<unsigned>(std::time(nullptr)) ^
                                    static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
     return random;
 }
+
+void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(10 + Random()() % 40)); }
 
 // One line each: user, host, process, time, and a number that tells two locks of the
 // same process and second apart.
@@ -109,59 +134,220 @@ LockHolder ParseHolder(const std::string& text)
     return holder;
 }
 
-// What the lock file at `file` says; nothing when it is gone.
-std::optional<LockHolder> ReadHolder(const std::filesystem::path& file)
+std::string ReadText(int fd)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::error_code ec;
-        if (!std::filesystem::exists(file, ec) && !ec) return std::nullopt;
-        return LockHolder{}; // there, but not readable: held by someone unknown
+    std::string text;
+    char block[1024];
+    for (off_t at = 0; text.size() < 4096;) {
+        const ssize_t n = pread(fd, block, sizeof block, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        text.append(block, static_cast<size_t>(n));
+        at += n;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return ParseHolder(bytes.str());
+    return text;
 }
 
-// Seconds since the file was last written, by the folder's own clock where it keeps one.
-std::optional<long long> ModifiedAt(const std::filesystem::path& file)
+std::string TimeText(long long since)
+{
+    const std::time_t time = static_cast<std::time_t>(since);
+    std::tm local {};
+    if (!localtime_r(&time, &local)) return {};
+    char text[32] = {};
+    std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &local);
+    return text;
+}
+
+bool FolderWritable(const std::string& folder) { return access(folder.c_str(), W_OK) == 0; }
+
+// ---- The system lock -------------------------------------------------------------------
+
+// The lock file's bytes: the first is the lock itself; the second is taken by whoever
+// waits for the first, writers exclusively, so readers arriving after a waiting writer
+// queue behind it instead of keeping it out for ever.
+constexpr off_t kLockByte = 0;
+constexpr off_t kQueueByte = 1;
+
+enum class Tried { Got, Busy, Unsupported, Failed };
+
+Tried TryLock(int fd, short type, off_t byte, int& error)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = byte;
+    lock.l_len = 1;
+    for (;;) {
+        if (fcntl(fd, F_OFD_SETLK, &lock) == 0) return Tried::Got;
+        error = errno;
+        if (error == EINTR) continue;
+        if (error == EAGAIN || error == EACCES) return Tried::Busy;
+        if (error == ENOLCK || error == EOPNOTSUPP || error == EINVAL) return Tried::Unsupported;
+        return Tried::Failed;
+    }
+}
+
+// Whether readers (only) hold the lock byte now.
+bool HeldByReaders(int fd)
+{
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kLockByte;
+    lock.l_len = 1;
+    return fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type == F_RDLCK;
+}
+
+// The mode of a new lock file: whoever may write the folder may take its lock.
+mode_t LockFileMode(const std::string& folder)
 {
     struct stat status {};
-    if (::stat(file.c_str(), &status) != 0) return std::nullopt;
-    return static_cast<long long>(status.st_mtime);
+    if (stat(folder.c_str(), &status) != 0) return 0644;
+    return 0644 | (status.st_mode & 0022);
 }
 
-// Why the lock at `file` is no longer in use; empty while it may be.
-std::string StaleReason(const std::filesystem::path& file, const LockHolder& holder)
+std::string DeleteAdvice(const std::filesystem::path& file)
 {
-    if (holder.process > 0 && holder.host == HostName()) {
-        // This process holds no lock on the folder (that is looked up first), so a lock of
-        // its own number was left by an earlier process that had the same number.
-        if (holder.process == static_cast<long>(getpid())) return "its program is no longer running";
-        if (::kill(static_cast<pid_t>(holder.process), 0) != 0 && errno == ESRCH)
-            return "its program is no longer running";
-    }
-    // The later of the holder's time and the file's own, so a clock behind the others
-    // does not make a lock look old.
-    long long since = holder.since;
-    if (const auto modified = ModifiedAt(file)) since = std::max(since, *modified);
-    if (since > 0 && Now() - since > gStaleAfter.count())
-        return "it is older than " + std::to_string(gStaleAfter.count() / 60) + " minutes";
-    return {};
+    return "If no copy of Orvex is working on this folder, delete " + file.string();
 }
+
+enum class Opened { File, NoFolder, Gone };
+
+// Opens the lock file at `file`, making it when it is not there; never through a
+// symbolic link. NoFolder: nothing can be written there and no lock file stands.
+Opened OpenLockFile(const std::string& folder, const std::filesystem::path& file, LockKind kind, int& fd)
+{
+    fd = open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        fchmod(fd, LockFileMode(folder)); // not narrowed by this user's umask
+        return Opened::File;
+    }
+    if (errno == ENOENT || errno == ENOTDIR) return Opened::NoFolder;
+    fd = open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    int error = fd < 0 ? errno : 0;
+    if (fd < 0 && (error == EACCES || error == EPERM || error == EROFS)) {
+        // Readers need no more than to read it; a writer that may not write the folder
+        // either changes nothing there, and the write that follows says why.
+        if (kind == LockKind::Read || !FolderWritable(folder)) {
+            fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0 && errno == ENOENT) return Opened::NoFolder;
+            if (fd >= 0 && kind == LockKind::Write) {
+                close(fd);
+                return Opened::NoFolder;
+            }
+            error = fd < 0 ? errno : 0;
+        }
+    }
+    if (fd < 0) {
+        if (error == ENOENT) return Opened::Gone; // removed meanwhile, or a folder that cannot be written
+        if (error == ELOOP) throw LockFileError(file, "it is a symbolic link, which a lock file may never be");
+        if (error == EISDIR) throw LockFileError(file, "it is a folder, not a file");
+        if (error == EACCES || error == EPERM)
+            throw LockFileError(file, "this user may not open it (permission denied)");
+        throw LockFileError(file, std::string("it cannot be opened (") + std::strerror(error) + ")");
+    }
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(fd);
+        throw LockFileError(file, S_ISDIR(status.st_mode) ? "it is a folder, not a file" : "it is not an ordinary file");
+    }
+    return Opened::File;
+}
+
+// Whether the lock file's name still leads to the file open as `fd`.
+bool StillNamed(int fd, const std::filesystem::path& file)
+{
+    struct stat open {}, named {};
+    return fstat(fd, &open) == 0 && lstat(file.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
+// Holds the lock of `folder` by a system lock; Mechanism::None in the result when the
+// folder cannot be locked (nothing can be written there), nothing when its file system
+// refuses system locks.
+std::optional<Held> SystemLock(const std::string& folder, LockKind kind, std::chrono::steady_clock::time_point deadline)
+{
+    const std::filesystem::path file = std::filesystem::path(folder) / kFolderLockName;
+    const short type = kind == LockKind::Write ? F_WRLCK : F_RDLCK;
+    for (;;) {
+        int fd = -1;
+        const Opened opened = OpenLockFile(folder, file, kind, fd);
+        if (opened == Opened::NoFolder) return Held{0, kind, Mechanism::None, -1, 0, 0, file, {}, {}};
+        if (opened == Opened::Gone) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                throw LockFileError(file, "it keeps disappearing while it is opened");
+            Pause();
+            continue;
+        }
+        // Queued first, then the lock itself; the queue is let go once the lock is held.
+        bool queued = false;
+        for (;;) {
+            int error = 0;
+            const Tried tried = queued ? TryLock(fd, type, kLockByte, error) : TryLock(fd, type, kQueueByte, error);
+            if (tried == Tried::Got && !queued) {
+                queued = true;
+                continue;
+            }
+            if (tried == Tried::Got) break;
+            if (tried == Tried::Unsupported) {
+                close(fd);
+                return std::nullopt;
+            }
+            if (tried == Tried::Failed) {
+                close(fd);
+                throw LockFileError(file, std::string("the system cannot lock it (") + std::strerror(error) + ")");
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                const LockHolder holder = HeldByReaders(fd) ? LockHolder{} : ParseHolder(ReadText(fd));
+                close(fd);
+                throw FolderBusyError(folder, holder);
+            }
+            Pause();
+        }
+        struct flock unqueue {};
+        unqueue.l_type = F_UNLCK;
+        unqueue.l_whence = SEEK_SET;
+        unqueue.l_start = kQueueByte;
+        unqueue.l_len = 1;
+        fcntl(fd, F_OFD_SETLK, &unqueue);
+        // Somebody deleted or replaced the lock file after it was opened: another writer
+        // may hold the one now under its name.
+        if (!StillNamed(fd, file)) {
+            close(fd);
+            if (std::chrono::steady_clock::now() >= deadline)
+                throw LockFileError(file, "it keeps being replaced while it is locked");
+            continue;
+        }
+        Held held{0, kind, Mechanism::System, fd, 0, 0, file, {}, {}};
+        struct stat status {};
+        fstat(fd, &status);
+        held.device = status.st_dev;
+        held.inode = status.st_ino;
+        if (kind == LockKind::Write) {
+            // Only to name the holder in another user's busy box.
+            const std::string text = NewLockText();
+            if (ftruncate(fd, 0) == 0) (void)!pwrite(fd, text.data(), text.size(), 0);
+        }
+        return held;
+    }
+}
+
+// ---- Where the file system refuses system locks: a lock file created exclusively ----------
+
+namespace exclusive {
 
 enum class Made { Made, Exists, NoFolder };
 
 // Creates `file` holding `text`, failing when it exists already, also on a shared folder.
 Made MakeExclusive(const std::filesystem::path& file, const std::string& text)
 {
-    const int fd = ::open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+    const int fd = ::open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         const int error = errno;
         if (error == EEXIST) return Made::Exists;
         if (error == ENOENT || error == ENOTDIR || error == EACCES || error == EROFS || error == EPERM)
             return Made::NoFolder;
-        throw FileWriteError(file, std::string("the lock file could not be made (") + std::strerror(error) + ")");
+        throw LockFileError(file, std::string("it cannot be made (") + std::strerror(error) + ")");
     }
     size_t written = 0;
     int error = 0;
@@ -183,10 +369,55 @@ Made MakeExclusive(const std::filesystem::path& file, const std::string& text)
     return Made::Made;
 }
 
+// What the lock file at `file` says, with its own time; nothing when it is gone. A file
+// that cannot serve as a lock throws LockFileError.
+std::optional<LockHolder> ReadHolder(const std::filesystem::path& file, long long& modified)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        if (errno == ELOOP) throw LockFileError(file, "it is a symbolic link, which a lock file may never be");
+        if (errno == EISDIR) throw LockFileError(file, "it is a folder, not a file");
+        struct stat status {};
+        modified = lstat(file.c_str(), &status) == 0 ? static_cast<long long>(status.st_mtime) : 0;
+        return LockHolder{}; // there, but not readable: held by someone unknown
+    }
+    struct stat status {};
+    const bool ordinary = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    modified = static_cast<long long>(status.st_mtime);
+    const std::string text = ordinary ? ReadText(fd) : std::string();
+    close(fd);
+    if (!ordinary)
+        throw LockFileError(file, S_ISDIR(status.st_mode) ? "it is a folder, not a file" : "it is not an ordinary file");
+    return ParseHolder(text);
+}
+
+// Why the lock `holder` is no longer in use; empty while it may be.
+std::string StaleReason(const LockHolder& holder, long long modified)
+{
+    if (holder.process > 0 && holder.host == HostName()) {
+        if (holder.process == static_cast<long>(getpid())) return "its program is no longer running";
+        if (::kill(static_cast<pid_t>(holder.process), 0) != 0 && errno == ESRCH)
+            return "its program is no longer running";
+    }
+    // The later of the holder's time and the file's own, so a clock behind the others
+    // does not make a lock look old.
+    const long long since = std::max(holder.since, modified);
+    if (since > 0 && Now() - since > gStaleAfter.count())
+        return "it is older than " + std::to_string(gStaleAfter.count() / 60) + " minutes";
+    return {};
+}
+
 // Removes `file` when it still holds `text`.
 bool RemoveIfStill(const std::filesystem::path& file, const std::string& text)
 {
-    const auto now = ReadHolder(file);
+    long long modified = 0;
+    std::optional<LockHolder> now;
+    try {
+        now = ReadHolder(file, modified);
+    } catch (const LockFileError&) {
+        return false;
+    }
     if (!now || now->text != text) return false;
     return ::unlink(file.c_str()) == 0 || errno == ENOENT;
 }
@@ -197,13 +428,16 @@ bool RemoveIfStill(const std::filesystem::path& file, const std::string& text)
 bool TakeOver(const std::filesystem::path& file, const LockHolder& holder)
 {
     const std::filesystem::path guard = file.string() + ".takeover";
-    const std::string text = NewLockText();
-    const Made made = MakeExclusive(guard, text);
+    const Made made = MakeExclusive(guard, NewLockText());
     if (made == Made::NoFolder) return false;
     if (made == Made::Exists) {
         // Another writer is taking over right now, unless it died doing so.
-        if (const auto other = ReadHolder(guard); other && !StaleReason(guard, *other).empty())
-            RemoveIfStill(guard, other->text);
+        long long modified = 0;
+        try {
+            if (const auto other = ReadHolder(guard, modified); other && !StaleReason(*other, modified).empty())
+                RemoveIfStill(guard, other->text);
+        } catch (const LockFileError&) {
+        }
         return false;
     }
     const bool removed = RemoveIfStill(file, holder.text);
@@ -211,14 +445,114 @@ bool TakeOver(const std::filesystem::path& file, const LockHolder& holder)
     return removed;
 }
 
-std::string TimeText(long long since)
+Held Lock(const std::string& folder, LockKind kind, std::chrono::steady_clock::time_point deadline)
 {
-    const std::time_t time = static_cast<std::time_t>(since);
-    std::tm local {};
-    if (!localtime_r(&time, &local)) return {};
-    char text[32] = {};
-    std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &local);
-    return text;
+    const std::filesystem::path file = std::filesystem::path(folder) / kFolderLockName;
+    std::vector<std::string> told;
+    for (;;) {
+        const std::string text = NewLockText();
+        const Made made = MakeExclusive(file, text);
+        if (made == Made::NoFolder) return Held{0, kind, Mechanism::None, -1, 0, 0, file, {}, told};
+        if (made == Made::Made) return Held{0, kind, Mechanism::Exclusive, -1, 0, 0, file, text, told};
+        long long modified = 0;
+        const auto holder = ReadHolder(file, modified);
+        if (holder) {
+            if (const std::string reason = StaleReason(*holder, modified); !reason.empty() && TakeOver(file, *holder)) {
+                told.push_back("The files of the folder " + folder + " were locked by " + HolderText(*holder) +
+                               ", but " + reason + ". That lock has been taken over.");
+                continue;
+            }
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            const LockHolder named = holder.value_or(LockHolder{});
+            if (std::max(named.since, modified) > Now() + gStaleAfter.count())
+                throw LockFileError(file, "it is dated in the future (" + TimeText(std::max(named.since, modified)) +
+                                              "), so whether it is still in use cannot be told");
+            throw FolderBusyError(folder, named);
+        }
+        Pause();
+    }
+}
+
+bool StillHeld(const Held& held)
+{
+    long long modified = 0;
+    try {
+        const auto now = ReadHolder(held.file, modified);
+        return now && now->text == held.text;
+    } catch (const LockFileError&) {
+        return false;
+    }
+}
+
+} // namespace exclusive
+
+std::set<std::string>& FoldersWithoutSystemLocks()
+{
+    static std::set<std::string> folders;
+    return folders;
+}
+
+std::string NoSystemLocksMessage(const std::string& folder)
+{
+    return "The folder " + folder +
+           " does not offer the locks by which Orvex keeps two users from changing its files at the same moment. "
+           "A simpler lock file is used there, which cannot always tell whether the program holding it still works: "
+           "a lock older than " +
+           std::to_string(gStaleAfter.count() / 60) +
+           " minutes, or one of a program this computer no longer runs, is taken over.";
+}
+
+void LetGo(Held& held)
+{
+    if (held.how == Mechanism::System && held.fd >= 0) close(held.fd); // lets the system lock go
+    if (held.how == Mechanism::Exclusive) exclusive::RemoveIfStill(held.file, held.text);
+    held.fd = -1;
+    held.how = Mechanism::None;
+}
+
+// With the write lock held: finishes or undoes a change a writer could not finish.
+void Mend(const std::string& folder, Held& held)
+{
+    try {
+        if (std::string told = MendFolder(folder); !told.empty()) held.notices.push_back(std::move(told));
+    } catch (...) {
+        LetGo(held);
+        throw;
+    }
+}
+
+Held Lock(const std::string& folder, LockKind kind, std::chrono::steady_clock::time_point deadline)
+{
+    std::vector<std::string> told;
+    for (;;) {
+        std::optional<Held> held;
+        if (!gForceFallback && FoldersWithoutSystemLocks().count(folder) == 0) held = SystemLock(folder, kind, deadline);
+        if (!held) {
+            if (FoldersWithoutSystemLocks().insert(folder).second) TellWhenUnlocked(NoSystemLocksMessage(folder));
+            // One kind only: readers hold it as writers do.
+            held = exclusive::Lock(folder, kind, deadline);
+        }
+        held->notices.insert(held->notices.begin(), told.begin(), told.end());
+        if (held->how == Mechanism::None) return *held;
+        if (kind == LockKind::Write || held->how == Mechanism::Exclusive) {
+            Mend(folder, *held);
+            return *held;
+        }
+        if (!HasJournal(folder)) return *held;
+        // A change that a writer could not finish: a reader may not see it half done, and
+        // only a writer mends it. Taken for writing for a moment, then read again.
+        LetGo(*held);
+        Held writer = Lock(folder, LockKind::Write, deadline);
+        told = writer.notices;
+        const bool mended = writer.how != Mechanism::None;
+        LetGo(writer);
+        if (!mended)
+            throw FileWriteError(std::filesystem::path(folder) / kFolderJournalName,
+                                 "a change of several files in this folder was cut off before it was finished, and "
+                                 "this user may not change the folder to finish or undo it. It is finished or undone "
+                                 "by the next save of a user who may");
+    }
 }
 
 } // namespace
@@ -238,16 +572,25 @@ FolderBusyError::FolderBusyError(const std::filesystem::path& folder, const Lock
 {
 }
 
-std::string TakeOverMessage(const std::filesystem::path& folder, const LockHolder& holder, const std::string& reason)
+LockFileError::LockFileError(const std::filesystem::path& lockFile, const std::string& problem)
+    : FileWriteError(lockFile, "this is where the folder's lock file stands, but " + problem +
+                                   ", so the folder cannot be locked and nothing has been changed. " +
+                                   DeleteAdvice(lockFile) + " and try again.")
 {
-    return "The files of the folder " + folder.string() + " were locked by " + HolderText(holder) + ", but " +
-           reason + ". That lock has been taken over.";
 }
 
 void SetFolderLockTimes(std::chrono::milliseconds wait, std::chrono::seconds staleAfter)
 {
     gWait = wait.count() > 0 ? wait : kFolderLockWait;
     gStaleAfter = staleAfter.count() > 0 ? staleAfter : kFolderLockStaleAfter;
+}
+
+void SetFolderLockClock(std::function<long long()> now) { gClock = std::move(now); }
+
+void ForceFolderLockFallback(bool force)
+{
+    gForceFallback = force;
+    if (!force) FoldersWithoutSystemLocks().clear();
 }
 
 void TellWhenUnlocked(const std::string& text)
@@ -258,6 +601,24 @@ void TellWhenUnlocked(const std::string& text)
 
 bool HoldsFolderLock(const std::filesystem::path& folder) { return HeldLocks().count(FolderKey(folder)) > 0; }
 
+bool HoldsFolderWriteLock(const std::filesystem::path& folder)
+{
+    const auto it = HeldLocks().find(FolderKey(folder));
+    return it != HeldLocks().end() && it->second.kind == LockKind::Write && it->second.how != Mechanism::None;
+}
+
+void CheckFolderWriteLockStillHeld(const std::filesystem::path& folder)
+{
+    const auto it = HeldLocks().find(FolderKey(folder));
+    if (it == HeldLocks().end() || it->second.how == Mechanism::None) return;
+    const Held& held = it->second;
+    const bool still = held.how == Mechanism::System ? StillNamed(held.fd, held.file) : exclusive::StillHeld(held);
+    if (!still)
+        throw FileWriteError(held.file, "the folder's lock file was deleted or replaced while this change was being "
+                                        "made, so another user may be changing the same files. Nothing has been "
+                                        "changed");
+}
+
 FolderLock::FolderLock(const std::filesystem::path& folder, LockKind kind) : key_(FolderKey(folder))
 {
     auto& held = HeldLocks();
@@ -267,27 +628,11 @@ FolderLock::FolderLock(const std::filesystem::path& folder, LockKind kind) : key
         ++it->second.count;
         return;
     }
-
-    const std::filesystem::path file = std::filesystem::path(key_) / kFolderLockName;
-    const auto deadline = std::chrono::steady_clock::now() + gWait;
-    for (;;) {
-        const std::string text = NewLockText();
-        const Made made = MakeExclusive(file, text);
-        if (made != Made::Exists) {
-            held[key_] = Held{1, kind, made == Made::Made, file, text};
-            return;
-        }
-        const auto holder = ReadHolder(file);
-        if (!holder) continue; // released meanwhile: try again at once
-        if (const std::string reason = StaleReason(file, *holder); !reason.empty()) {
-            if (TakeOver(file, *holder)) {
-                TellWhenUnlocked(TakeOverMessage(key_, *holder, reason));
-                continue;
-            }
-        }
-        if (std::chrono::steady_clock::now() >= deadline) throw FolderBusyError(key_, *holder);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10 + Random()() % 40));
-    }
+    Held taken = Lock(key_, kind, std::chrono::steady_clock::now() + gWait);
+    taken.count = 1;
+    const std::vector<std::string> notices = std::move(taken.notices);
+    held[key_] = std::move(taken);
+    for (const std::string& notice : notices) TellWhenUnlocked(notice);
 }
 
 FolderLock::~FolderLock()
@@ -295,9 +640,7 @@ FolderLock::~FolderLock()
     auto& held = HeldLocks();
     const auto it = held.find(key_);
     if (it == held.end() || --it->second.count > 0) return;
-    // A lock taken over meanwhile (this write ran past the age limit) belongs to the other
-    // writer now, and stays.
-    if (it->second.locked) RemoveIfStill(it->second.file, it->second.text);
+    LetGo(it->second);
     held.erase(it);
     if (held.empty() && !PendingNotices().empty()) {
         try {

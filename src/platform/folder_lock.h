@@ -1,21 +1,44 @@
-// The write lock of a shared folder. Several users may keep their files in one folder
-// (a network share among them); every change reads a file, changes it and replaces it,
-// and two such changes at the same moment would each throw the other's away. While a
-// change runs, it holds the folder's lock: a lock file created exclusively in the folder,
-// naming the user, the host, the process and the time. Readers take no lock, since every
-// file is replaced by a rename and never seen half-written.
+// The lock of a shared folder. Several users may keep their files in one folder (a
+// network share among them); every change reads a file, changes it and replaces it, and
+// two such changes at the same moment would each throw the other's away. A read of
+// several files that belong together could likewise see half of a change.
 //
-// The lock is held only for one read-change-write, never while a window waits for the
-// user. A lock left behind by a program that is gone (its process no longer runs on this
-// host, or it is older than a generous limit) is taken over, and the user is told whose
-// it was. A writer that cannot get the lock within a few seconds gives up and changes
-// nothing.
+// The exclusion is an operating-system lock (an open file description lock) on a lock
+// file that stays in the folder. Writers hold it exclusively, readers of several files
+// shared. The kernel, or the file server of a share, lets it go when its holder ends,
+// however it ends, and never while the holder lives, however slow, suspended or far
+// away it is: so nothing here guesses from ages, clocks, hosts or process numbers whether
+// a holder still works, and a lock is never taken over. The lock file is never removed:
+// a writer that removed it while another waited on it would let two hold "the" lock.
+// After locking, the holder looks that the name still leads to the file it locked (a
+// user may have deleted it), and locks again if not. The file's text (user, host,
+// process, time), written by each writer that takes the lock, only names the holder in
+// the busy box; it decides nothing.
+//
+// A writer that finds the folder held waits a few seconds and then gives up, changing
+// nothing. Writers waiting hold a second byte of the file while they wait, so a stream
+// of readers cannot keep a writer out. Whatever stands where the lock file should be
+// and cannot serve (a folder, a symbolic link, a file this user may not open) ends the
+// attempt at once with a box that names the file and says what to do.
+//
+// A folder whose file system refuses such locks falls back to a lock file created
+// exclusively and removed on release, judged by its holder's process and age; the user
+// is told once that this folder can only be locked in that weaker way.
+//
+// Whoever takes a folder's write lock first finishes or undoes a change of several files
+// that a writer could not finish (folder_journal.h), and removes the hidden copies such
+// writers left. A reader that finds an unfinished change takes the write lock for a
+// moment to have it mended, so no read sees half of it.
+//
+// The lock is held only for one read-change-write or one read, never while a window
+// waits for the user.
 #pragma once
 
 #include "platform/record_file.h"
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace orvex {
@@ -41,21 +64,27 @@ public:
     LockHolder holder;
 };
 
-// The text of the box that tells the user who held a lock that was taken over, and why.
-std::string TakeOverMessage(const std::filesystem::path& folder, const LockHolder& holder, const std::string& reason);
+// What stands at the lock file's place cannot serve as the lock (a folder, a symbolic
+// link, a file this user may not open, one the system cannot lock). Waiting cannot
+// mend it; what() names the file, what is wrong and what to do. `file` is the lock file.
+class LockFileError : public FileWriteError {
+public:
+    LockFileError(const std::filesystem::path& lockFile, const std::string& problem);
+};
 
-// Holds the write lock of `folder` while it lives. Within one process the lock is
-// re-entrant: an operation that holds it may call a writer that takes it again. A folder
-// that does not exist or cannot be written is not locked (nothing can be changed there,
-// and the write that follows reports why). Throws FolderBusyError after the wait, and
-// FileWriteError when the lock file cannot be made for another reason.
 // Writers hold a folder exclusively; readers of several files that belong together hold
 // it shared, so they never see half of a change.
 enum class LockKind { Write, Read };
 
-// A Read hold inside a Write hold of the same folder in this process is satisfied by the
-// Write hold. A Write asked for while this process holds the folder only for reading
-// would wait for itself: it throws std::logic_error (callers never upgrade a hold).
+// Holds the lock of `folder` while it lives. Within one process the lock is re-entrant:
+// an operation that holds it may call a writer that takes it again. A Read hold inside a
+// Write hold of the same folder in this process is satisfied by the Write hold. A Write
+// asked for while this process holds the folder only for reading would wait for itself:
+// it throws std::logic_error (callers never upgrade a hold). A folder that does not exist
+// or cannot be written is not locked for writing (nothing can be changed there, and the
+// write that follows reports why). Throws FolderBusyError after the wait, LockFileError
+// for a lock file that cannot serve, and FileWriteError when an unfinished change found
+// in the folder can be neither finished nor undone.
 class FolderLock {
 public:
     explicit FolderLock(const std::filesystem::path& folder, LockKind kind = LockKind::Write);
@@ -70,14 +99,29 @@ private:
 // The lock file's name inside a folder.
 inline constexpr const char* kFolderLockName = ".orvex-write.lock";
 
-// How long a writer waits for the lock, and the age after which a lock counts as left
-// behind. Tests shorten them; a zero duration puts back the default.
+// How long a writer waits for the lock, and (where the folder cannot take system locks)
+// the age after which a lock file counts as left behind. Tests shorten them; a zero
+// duration puts back the default.
 void SetFolderLockTimes(std::chrono::milliseconds wait, std::chrono::seconds staleAfter);
 inline constexpr std::chrono::milliseconds kFolderLockWait{5000};
 inline constexpr std::chrono::seconds kFolderLockStaleAfter{600};
 
-// Whether this process holds the lock of `folder` now.
+// Test hooks: the clock (seconds since 1970) that lock texts and the fallback's age rule
+// read, and a fallback forced as if no folder could take system locks. An empty clock
+// and false put back the ordinary behaviour.
+void SetFolderLockClock(std::function<long long()> now);
+void ForceFolderLockFallback(bool force);
+
+// Whether this process holds the lock of `folder` now (for reading or writing, or a
+// folder that could not be locked).
 bool HoldsFolderLock(const std::filesystem::path& folder);
+// Whether this process holds `folder` locked for writing (an unfinished change there is
+// written down for the next holder).
+bool HoldsFolderWriteLock(const std::filesystem::path& folder);
+// Throws FileWriteError naming the lock file when this process holds `folder` for writing
+// but the lock file's name no longer leads to the file it locked (somebody deleted or
+// replaced it, so another writer may hold the new one).
+void CheckFolderWriteLockStillHeld(const std::filesystem::path& folder);
 
 // A warning box (`text`, with OK) shown once this process holds no folder lock: at once
 // when it holds none, otherwise when it lets the last one go, so that nobody waits on a

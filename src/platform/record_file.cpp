@@ -12,10 +12,12 @@
 
 namespace orvex {
 
-FileOpenError::FileOpenError(const std::filesystem::path& f, const std::string& why)
-    : std::runtime_error("Cannot open " + f.string() + ": " + why), file(f), why(why)
+FileOpenError::FileOpenError(const std::filesystem::path& f, const std::string& why, int e)
+    : std::runtime_error("Cannot open " + f.string() + ": " + why), file(f), why(why), error(e)
 {
 }
+
+bool FileOpenError::PermissionDenied() const { return error == EACCES || error == EPERM; }
 
 RecordError::RecordError(const std::filesystem::path& f, int l, const std::string& p)
     : std::runtime_error(f.filename().string() + ", line " + std::to_string(l) + ": " + p), file(f), line(l),
@@ -44,7 +46,10 @@ std::string ReadWholeFile(const std::filesystem::path& file)
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) throw FileOpenError(file, "it is a folder");
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw FileOpenError(file, std::strerror(errno));
+    if (!in) {
+        const int error = errno;
+        throw FileOpenError(file, std::strerror(error), error);
+    }
     // In blocks straight into the string: a database file runs to megabytes.
     std::string data;
     if (const auto size = std::filesystem::file_size(file, ec); !ec) data.reserve(static_cast<size_t>(size));
@@ -275,8 +280,11 @@ bool WriteFaultFor(const std::filesystem::path& file)
 
 TextFileWriter::TextFileWriter(const std::filesystem::path& file, Mode mode) : path_(file), shown_(file)
 {
-    file_ = std::fopen(file.c_str(), mode == Append ? "ab" : "wb");
-    if (!file_) throw FileOpenError(file, std::strerror(errno));
+    file_ = std::fopen(file.c_str(), mode == Append ? "ab" : mode == CreateNew ? "wbx" : "wb");
+    if (!file_) {
+        const int error = errno;
+        throw FileOpenError(file, std::strerror(error), error);
+    }
     OpenWriters().insert(this);
 }
 

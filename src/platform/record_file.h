@@ -20,9 +20,12 @@ namespace orvex {
 // A file that cannot be opened (missing, a folder, no access).
 class FileOpenError : public std::runtime_error {
 public:
-    FileOpenError(const std::filesystem::path& file, const std::string& why);
+    FileOpenError(const std::filesystem::path& file, const std::string& why, int error = 0);
     std::filesystem::path file;
     std::string why; // the reason alone, without the file's name
+    int error = 0;   // the system's error number, where the system gave one
+    // This user may not open the file (as opposed to a file that is not there).
+    bool PermissionDenied() const;
 };
 
 // A record that cannot be read: the file ends inside it, or a field is not what the
@@ -146,7 +149,8 @@ std::string WriteRecord(const std::vector<WriteField>& fields);
 // can close it; closed by its destructor otherwise. Lines end with CR LF.
 class TextFileWriter {
 public:
-    enum Mode { Create, Append };
+    // CreateNew fails (FileOpenError with EEXIST) when the file exists already.
+    enum Mode { Create, Append, CreateNew };
     // Throws FileOpenError.
     TextFileWriter(const std::filesystem::path& file, Mode mode = Create);
     ~TextFileWriter();

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <set>
 #include <utility>
 
@@ -236,10 +238,90 @@ TEST_F(AtomicReplace, AHiddenCopyThatCannotBeRemovedIsNamedToTheUser)
         if (name.starts_with(".KVL2.txt.old-")) hidden = install.database / name;
     ASSERT_FALSE(hidden.empty()) << "the copy the fault kept is not there";
     EXPECT_EQ(test::TempInstall::Read(hidden), "b-old");
-    EXPECT_EQ(Names().size(), 3u); // no copy of KVL1.txt is left
+    EXPECT_EQ(Names().size(), 4u); // no copy of KVL1.txt is left; the folder's lock file stays
     ASSERT_EQ(ui.MessageTexts().size(), 1u);
     EXPECT_EQ(ui.MessageTexts()[0], LeftoverCopiesMessage({hidden}));
     EXPECT_NE(ui.MessageTexts()[0].find(hidden.string()), std::string::npos);
+}
+
+// A replacement keeps the old file's permissions and group whatever this user's umask,
+// and a file left read-only is not replaced, alone or among others.
+TEST_F(AtomicReplace, AReplacementKeepsTheFilesModeAndGroupAndAReadOnlyFileIsRefused)
+{
+    const auto a = install.database / "KVL1.txt";
+    const auto b = install.database / "KVL2.txt";
+    test::TempInstall::Write(a, "a-old");
+    test::TempInstall::Write(b, "b-old");
+    chmod(a.c_str(), 0664);
+    const gid_t group = geteuid() == 0 ? 100 : getegid(); // root may give any group
+    ASSERT_EQ(chown(a.c_str(), static_cast<uid_t>(-1), group), 0);
+    const mode_t umaskBefore = umask(077);
+    ReplaceFile(a, "a-new");
+    {
+        AtomicFile newA(a), newB(b);
+        newA.Writer().Write("a-newer");
+        newB.Writer().Write("b-new");
+        CommitTogether({&newA, &newB});
+    }
+    umask(umaskBefore);
+    struct stat status {};
+    ASSERT_EQ(stat(a.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0664u);
+    EXPECT_EQ(status.st_gid, group);
+    ASSERT_EQ(stat(b.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0644u) << "the umask narrowed a replaced file";
+
+    chmod(b.c_str(), 0444);
+    for (const bool together : {false, true}) {
+        SCOPED_TRACE(together ? "together" : "alone");
+        try {
+            if (together) {
+                AtomicFile newA(a), newB(b);
+                newA.Writer().Write("a-lost");
+                newB.Writer().Write("b-lost");
+                CommitTogether({&newA, &newB});
+            } else {
+                ReplaceFile(b, "b-lost");
+            }
+            FAIL() << "a read-only file was replaced";
+        } catch (const FileWriteError& e) {
+            EXPECT_EQ(e.file, b);
+            EXPECT_NE(std::string(e.what()).find("permission denied"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(b.string()), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(test::TempInstall::Read(a), "a-newer");
+        EXPECT_EQ(test::TempInstall::Read(b), "b-new");
+        EXPECT_EQ(Names(), (std::set<std::string>{"KVL1.txt", "KVL2.txt"}));
+    }
+}
+
+// A file this user may not read is told apart from one that is not there.
+TEST_F(AtomicReplace, AFileThisUserMayNotReadSaysPermissionDenied)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs to run as root to act as another user";
+    const auto file = install.database / "KVL1.txt";
+    test::TempInstall::Write(file, "mine");
+    chmod(file.c_str(), 0600);
+    std::filesystem::permissions(install.root, std::filesystem::perms::all);
+    std::filesystem::permissions(install.database, std::filesystem::perms::all);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+        try {
+            ReadWholeFile(file);
+        } catch (const FileOpenError& e) {
+            _exit(e.PermissionDenied() ? 0 : 1);
+        }
+        _exit(2);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << WEXITSTATUS(status);
+    try {
+        ReadWholeFile(install.database / "KVL9.txt");
+    } catch (const FileOpenError& e) {
+        EXPECT_FALSE(e.PermissionDenied());
+    }
 }
 
 // The solver's working files: removed from their names after every structure, written

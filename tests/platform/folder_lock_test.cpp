@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <ctime>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvex {
@@ -21,16 +23,20 @@ std::string ThisHost()
     return name;
 }
 
+long long Now() { return static_cast<long long>(std::time(nullptr)); }
+
 class FolderLockTest : public ::testing::Test {
 protected:
     void SetUp() override { SetFolderLockTimes(std::chrono::milliseconds(300), std::chrono::seconds(0)); }
     void TearDown() override
     {
         SetFolderLockTimes(std::chrono::milliseconds(0), std::chrono::seconds(0));
+        SetFolderLockClock(nullptr);
+        ForceFolderLockFallback(false);
         EXPECT_EQ(ui.Pending(), 0u);
     }
     std::filesystem::path LockFile() const { return install.database / kFolderLockName; }
-    // A lock file as another writer leaves it.
+    // A lock file's text as another writer leaves it.
     void WriteLock(const std::string& user, const std::string& host, long process, long long since) const
     {
         test::TempInstall::Write(LockFile(), user + "\n" + host + "\n" + std::to_string(process) + "\n" +
@@ -39,13 +45,28 @@ protected:
         std::filesystem::last_write_time(
             LockFile(), std::filesystem::file_time_type::clock::now() - std::chrono::seconds(Now() - since));
     }
-    static long long Now() { return static_cast<long long>(std::time(nullptr)); }
+    // A child process holding the database folder's lock of `kind`.
+    std::unique_ptr<test::HolderProcess> Holder(LockKind kind = LockKind::Write) const
+    {
+        const std::filesystem::path folder = install.database;
+        auto holder = std::make_unique<test::HolderProcess>(
+            [folder, kind] { return std::make_shared<FolderLock>(folder, kind); });
+        EXPECT_TRUE(holder->holding);
+        return holder;
+    }
+    // Whether another process could take the lock of `kind` now.
+    bool FreeForAnotherProcess(LockKind kind = LockKind::Write) const
+    {
+        const test::HolderProcess other(
+            [this, kind] { return std::make_shared<FolderLock>(install.database, kind); });
+        return other.holding;
+    }
 
     test::TempInstall install;
     ScriptedUi ui;
 };
 
-TEST_F(FolderLockTest, TheLockFileNamesTheWriterWhileHeldAndGoesWithTheOutermostHold)
+TEST_F(FolderLockTest, TheLockFileNamesTheWriterAndStaysWhileTheLockGoesWithTheOutermostHold)
 {
     {
         const FolderLock outer(install.database);
@@ -60,10 +81,13 @@ TEST_F(FolderLockTest, TheLockFileNamesTheWriterWhileHeldAndGoesWithTheOutermost
             const FolderLock inner(install.database / "." / "Application" / ".."); // the same folder, spelt otherwise
             EXPECT_TRUE(HoldsFolderLock(install.database));
         }
-        EXPECT_TRUE(std::filesystem::exists(LockFile())) << "the inner hold let go of the outer one's lock";
+        EXPECT_FALSE(FreeForAnotherProcess()) << "the inner hold let go of the outer one's lock";
+        EXPECT_FALSE(FreeForAnotherProcess(LockKind::Read)) << "a reader came in while a writer held the folder";
     }
-    EXPECT_FALSE(std::filesystem::exists(LockFile()));
     EXPECT_FALSE(HoldsFolderLock(install.database));
+    // Another writer waiting on the file would hold a lock nobody else sees, were it removed.
+    EXPECT_TRUE(std::filesystem::exists(LockFile()));
+    EXPECT_TRUE(FreeForAnotherProcess());
 }
 
 TEST_F(FolderLockTest, AReadHoldInsideAWriteHoldIsSatisfiedAndAWriteInsideAReadHoldIsRefused)
@@ -82,37 +106,256 @@ TEST_F(FolderLockTest, AReadHoldInsideAWriteHoldIsSatisfiedAndAWriteInsideAReadH
     EXPECT_FALSE(HoldsFolderLock(install.database));
 }
 
+TEST_F(FolderLockTest, ReadersShareTheFolderAndKeepWritersOut)
+{
+    const auto reader = Holder(LockKind::Read);
+    EXPECT_TRUE(FreeForAnotherProcess(LockKind::Read));
+    EXPECT_FALSE(FreeForAnotherProcess(LockKind::Write));
+    EXPECT_THROW(FolderLock(install.database), FolderBusyError);
+    reader->LetGo();
+    EXPECT_TRUE(FreeForAnotherProcess(LockKind::Write));
+}
+
 TEST_F(FolderLockTest, AFolderThatDoesNotExistIsNotLockedAndNothingIsCreated)
 {
     const std::filesystem::path missing = install.root / "NoSuchFolder";
     { const FolderLock lock(missing); }
+    { const FolderLock lock(missing, LockKind::Read); }
     EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 TEST_F(FolderLockTest, ALiveWritersLockIsWaitedForThenRefusedNamingItsUserAndHost)
 {
-    WriteLock("KTAYLOR", "PC-17", 4242, Now());
+    auto holder = Holder();
     const auto started = std::chrono::steady_clock::now();
     try {
         const FolderLock lock(install.database);
         FAIL() << "the lock of a live writer was taken";
     } catch (const FolderBusyError& e) {
-        EXPECT_EQ(e.holder.user, "KTAYLOR");
-        EXPECT_EQ(e.holder.host, "PC-17");
-        EXPECT_NE(std::string(e.what()).find("KTAYLOR on host PC-17 (since "), std::string::npos) << e.what();
+        EXPECT_EQ(e.holder.user, GetWindowsUserName());
+        EXPECT_EQ(e.holder.host, ThisHost());
+        EXPECT_EQ(e.holder.process, static_cast<long>(holder->pid));
+        EXPECT_NE(std::string(e.what()).find(GetWindowsUserName() + " on host " + ThisHost() + " (since "),
+                  std::string::npos)
+            << e.what();
         EXPECT_NE(std::string(e.what()).find("Nothing has been changed"), std::string::npos);
     }
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300));
-    EXPECT_TRUE(std::filesystem::exists(LockFile())) << "another writer's lock was removed";
+    EXPECT_FALSE(HoldsFolderLock(install.database));
 
-    // Once that writer lets go, the next try gets it.
-    std::filesystem::remove(LockFile());
+    // Once that writer lets go, the next try gets it at once.
+    holder->LetGo();
+    SetFolderLockTimes(std::chrono::milliseconds(5000), std::chrono::seconds(0));
+    const auto again = std::chrono::steady_clock::now();
     { const FolderLock lock(install.database); }
-    EXPECT_FALSE(std::filesystem::exists(LockFile()));
+    EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::milliseconds(1000));
 }
 
-TEST_F(FolderLockTest, ALockLeftBehindIsTakenOverAndTheBoxNamesWhoHeldIt)
+// Whatever a lock file says decides nothing: only whether its holder's system lock is held.
+TEST_F(FolderLockTest, ALockFilesTextDecidesNothing)
 {
+    struct Case {
+        const char* what;
+        std::string host;
+        long process;
+        long long since;
+    };
+    const Case cases[] = {
+        {"its process has ended on this host", ThisHost(), test::EndedProcess(), Now() - 5},
+        {"a live process of this host, dated now", ThisHost(), static_cast<long>(getppid()), Now()},
+        {"an hour old, on another host", "PC-17", 4242, Now() - 3600},
+        {"dated a day in the future", "PC-17", 4242, Now() + 86400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Nobody holds the lock: free at once, and nothing to tell.
+        WriteLock("KTAYLOR", c.host, c.process, c.since);
+        { const FolderLock lock(install.database); }
+        EXPECT_TRUE(ui.Shown().empty());
+
+        // A live holder keeps it, though its file says it is gone, and this taker's clock
+        // runs an hour ahead.
+        auto holder = Holder();
+        WriteLock("KTAYLOR", c.host, c.process, c.since);
+        SetFolderLockClock([] { return Now() + 3600; });
+        EXPECT_THROW(FolderLock{install.database}, FolderBusyError);
+        SetFolderLockClock(nullptr);
+        EXPECT_TRUE(ui.Shown().empty()) << "a live writer's lock was taken over";
+    }
+}
+
+// A holder stopped for longer than the wait (a suspended laptop, a frozen virtual
+// machine) is waited for and refused, never taken over: when it runs again, its change is
+// made under the lock it still holds, and nothing it or the other did is lost.
+TEST_F(FolderLockTest, AStoppedHolderKeepsItsLockAndItsChangeIsKeptWhenItRunsAgain)
+{
+    const std::filesystem::path counter = install.database / "counter.txt";
+    test::TempInstall::Write(counter, "0");
+    test::HolderProcess holder([&]() -> std::shared_ptr<void> {
+        auto lock = std::make_shared<FolderLock>(install.database);
+        const long value = std::stol(ReadWholeFile(counter));
+        // Its change is written when it is let go, still under its lock.
+        return std::shared_ptr<void>(lock.get(), [lock, value, counter](void*) {
+            test::TempInstall::Write(counter, std::to_string(value + 1));
+        });
+    });
+    ASSERT_TRUE(holder.holding);
+    ASSERT_EQ(kill(holder.pid, SIGSTOP), 0);
+    // Longer than the wait, with this taker's clock 20 minutes ahead.
+    SetFolderLockClock([] { return Now() + 1200; });
+    EXPECT_THROW(FolderLock{install.database}, FolderBusyError);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_THROW(FolderLock{install.database}, FolderBusyError);
+    EXPECT_EQ(ReadWholeFile(counter), "0");
+    ASSERT_EQ(kill(holder.pid, SIGCONT), 0);
+    holder.LetGo();
+    {
+        const FolderLock lock(install.database);
+        EXPECT_EQ(ReadWholeFile(counter), "1") << "the stopped holder's change was lost";
+    }
+}
+
+// Whatever stands where the lock file should be and cannot serve ends the attempt at
+// once with a box that names the file and what to do, also where the fallback is used.
+TEST_F(FolderLockTest, ALockFileThatCannotServeEndsTheWaitWithABoxNamingIt)
+{
+    SetFolderLockTimes(std::chrono::milliseconds(3000), std::chrono::seconds(0));
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"a folder", [](const auto& f) { std::filesystem::create_directory(f); }, "it is a folder"},
+        {"a dangling symbolic link", [](const auto& f) { std::filesystem::create_symlink(f.string() + ".gone", f); },
+         "symbolic link"},
+        {"a symbolic link loop", [](const auto& f) { std::filesystem::create_symlink(f, f); }, "symbolic link"},
+        {"a symbolic link to a file",
+         [](const auto& f) {
+             test::TempInstall::Write(f.string() + ".real", "x");
+             std::filesystem::create_symlink(f.string() + ".real", f);
+         },
+         "symbolic link"},
+        {"a named pipe", [](const auto& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); }, "not an ordinary file"},
+    };
+    for (const bool fallback : {false, true}) {
+        ForceFolderLockFallback(fallback);
+        if (fallback) ui.Answer(vbOK); // that the folder offers no system locks
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (fallback ? " (fallback)" : ""));
+            std::filesystem::remove_all(LockFile());
+            c.make(LockFile());
+            for (const LockKind kind : {LockKind::Write, LockKind::Read}) {
+                const auto started = std::chrono::steady_clock::now();
+                try {
+                    const FolderLock lock(install.database, kind);
+                    ADD_FAILURE() << "locked through " << c.what;
+                } catch (const LockFileError& e) {
+                    const std::string text = e.what();
+                    EXPECT_EQ(e.file, LockFile());
+                    EXPECT_NE(text.find(c.problem), std::string::npos) << text;
+                    EXPECT_NE(text.find("If no copy of Orvex is working on this folder, delete " + LockFile().string()),
+                              std::string::npos)
+                        << text;
+                }
+                EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(3000));
+                EXPECT_FALSE(HoldsFolderLock(install.database));
+            }
+        }
+        std::filesystem::remove_all(LockFile());
+        EXPECT_EQ(ui.Shown().size(), fallback ? 1u : 0u);
+        ui.Clear();
+    }
+}
+
+// Another user's lock file that this user may not open, and a folder this user may only
+// read: run as another user than the tests' own.
+TEST_F(FolderLockTest, LockFilesAndFoldersAnotherUserMayNotWrite)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs to run as root to act as another user";
+    constexpr uid_t kOther = 65534;
+    // What a child running as the other user meets: "locked", "not locked", "busy" or the error.
+    const auto asOther = [&](LockKind kind) {
+        int out[2];
+        EXPECT_EQ(pipe(out), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(out[0]);
+            std::string result;
+            if (setgid(kOther) != 0 || setuid(kOther) != 0) {
+                result = "could not become the other user";
+            } else {
+                try {
+                    const FolderLock lock(install.database, kind);
+                    result = kind == LockKind::Read || HoldsFolderWriteLock(install.database) ? "locked" : "not locked";
+                } catch (const FolderBusyError&) {
+                    result = "busy";
+                } catch (const std::exception& e) {
+                    result = e.what();
+                }
+            }
+            (void)!write(out[1], result.data(), result.size());
+            _exit(0);
+        }
+        close(out[1]);
+        std::string result;
+        char buffer[512];
+        for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) result.append(buffer, static_cast<size_t>(n));
+        close(out[0]);
+        waitpid(pid, nullptr, 0);
+        return result;
+    };
+    std::filesystem::permissions(install.root, std::filesystem::perms::all);
+
+    // A folder the other user may write, with a lock file it may not open (a dead lock of
+    // another user that it cannot remove either).
+    std::filesystem::permissions(install.database, std::filesystem::perms::all);
+    test::TempInstall::Write(LockFile(), "");
+    std::filesystem::permissions(LockFile(), std::filesystem::perms::none);
+    for (const LockKind kind : {LockKind::Write, LockKind::Read}) {
+        const std::string result = asOther(kind);
+        EXPECT_NE(result.find("permission denied"), std::string::npos) << result;
+        EXPECT_NE(result.find("delete " + LockFile().string()), std::string::npos) << result;
+    }
+
+    // A lock file made by this program is one every user who may write the folder may take.
+    std::filesystem::remove(LockFile());
+    { const FolderLock lock(install.database); }
+    EXPECT_EQ(asOther(LockKind::Write), "locked");
+
+    // A folder the other user may only read: a reader still takes the lock (and waits for
+    // a writer); a writer takes none, and the write that follows says why.
+    std::filesystem::permissions(install.database, std::filesystem::perms::owner_all |
+                                                       std::filesystem::perms::group_read |
+                                                       std::filesystem::perms::group_exec |
+                                                       std::filesystem::perms::others_read |
+                                                       std::filesystem::perms::others_exec);
+    std::filesystem::permissions(LockFile(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                                 std::filesystem::perms::others_read);
+    EXPECT_EQ(asOther(LockKind::Read), "locked");
+    EXPECT_EQ(asOther(LockKind::Write), "not locked");
+    const auto writer = Holder();
+    EXPECT_EQ(asOther(LockKind::Read), "busy");
+}
+
+// Where the file system refuses system locks, the lock file made exclusively is used, the
+// user is told so once for the folder, and a lock left behind is taken over as before.
+TEST_F(FolderLockTest, WithoutSystemLocksTheExclusiveLockFileIsUsedAndTheUserToldOnce)
+{
+    ForceFolderLockFallback(true);
+    ui.Answer(vbOK);
+    {
+        const FolderLock lock(install.database);
+        EXPECT_TRUE(std::filesystem::exists(LockFile()));
+    }
+    EXPECT_FALSE(std::filesystem::exists(LockFile()));
+    ASSERT_EQ(ui.Shown().size(), 1u);
+    EXPECT_NE(ui.Shown()[0].text.find("The folder " + install.database.string() + " does not offer the locks"),
+              std::string::npos)
+        << ui.Shown()[0].text;
+    { const FolderLock again(install.database, LockKind::Read); }
+    EXPECT_EQ(ui.Shown().size(), 1u) << "told more than once";
+
     struct Case {
         const char* what;
         std::string host;
@@ -126,6 +369,7 @@ TEST_F(FolderLockTest, ALockLeftBehindIsTakenOverAndTheBoxNamesWhoHeldIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        ui.Clear();
         WriteLock("KTAYLOR", c.host, c.process, Now() - c.age);
         ui.Answer(vbOK);
         {
@@ -136,53 +380,45 @@ TEST_F(FolderLockTest, ALockLeftBehindIsTakenOverAndTheBoxNamesWhoHeldIt)
         const std::string& text = ui.Shown().back().text;
         EXPECT_NE(text.find("locked by KTAYLOR on host " + c.host), std::string::npos) << text;
         EXPECT_NE(text.find(c.reason), std::string::npos) << text;
-        EXPECT_NE(text.find("taken over"), std::string::npos) << text;
         EXPECT_FALSE(std::filesystem::exists(LockFile()));
-        ui.Clear();
     }
-}
-
-TEST_F(FolderLockTest, ATakeOverWhileAnotherFolderIsHeldIsToldOnceNoLockIsHeld)
-{
-    WriteLock("KTAYLOR", ThisHost(), test::EndedProcess(), Now());
-    ui.Answer(vbOK);
-    {
-        const FolderLock first(install.temp);
-        const FolderLock second(install.database);
-        EXPECT_TRUE(ui.Shown().empty()) << "a box waited for the user while a lock was held";
-    }
-    ASSERT_EQ(ui.Shown().size(), 1u);
-    EXPECT_NE(ui.Shown()[0].text.find("locked by KTAYLOR"), std::string::npos);
-}
-
-TEST_F(FolderLockTest, ALiveWriterOfThisHostKeepsItsLockHoweverSlow)
-{
-    // The parent of this process runs on: its lock is not taken over while young.
+    ui.Clear();
+    // A young lock of a live writer is waited for and refused.
     WriteLock("KTAYLOR", ThisHost(), static_cast<long>(getppid()), Now() - 30);
     EXPECT_THROW(FolderLock{install.database}, FolderBusyError);
 }
 
 // The proof that only one writer at a time is inside: each adds one to a number in a
-// file, read and rewritten under the lock, and no addition may be lost.
+// file, read and rewritten under the lock, and no addition may be lost. The writers run
+// as ordinary processes, and as process 1 each of its own process namespace on one host
+// (as sandboxed copies of the program do), where their lock files name the same process.
 TEST_F(FolderLockTest, WritersInSeveralProcessesNeverLoseAnUpdate)
 {
     SetFolderLockTimes(std::chrono::milliseconds(20000), std::chrono::seconds(0));
     const std::filesystem::path counter = install.database / "counter.txt";
-    test::TempInstall::Write(counter, "0");
     constexpr int kWriters = 4, kEach = 40;
-    const auto reports = test::RunInProcesses(kWriters, [&](int, std::vector<std::string>& report, auto&) {
-        for (int k = 0; k < kEach; ++k) {
-            const FolderLock lock(install.database);
-            const long value = std::stol(ReadWholeFile(counter));
-            const std::filesystem::path next = counter.string() + ".next";
-            test::TempInstall::Write(next, std::to_string(value + 1));
-            std::filesystem::rename(next, counter);
-        }
-        report.push_back("done");
-    });
-    for (const auto& report : reports) EXPECT_EQ(report, std::vector<std::string>{"done"});
-    EXPECT_EQ(ReadWholeFile(counter), std::to_string(kWriters * kEach));
-    EXPECT_FALSE(std::filesystem::exists(LockFile()));
+    for (const bool namespaces : {false, true}) {
+        SCOPED_TRACE(namespaces ? "own process namespaces" : "ordinary processes");
+        test::TempInstall::Write(counter, "0");
+        const auto reports = test::RunInProcesses(
+            kWriters,
+            [&](int, std::vector<std::string>& report, auto&) {
+                for (int k = 0; k < kEach; ++k) {
+                    const FolderLock lock(install.database);
+                    const long value = std::stol(ReadWholeFile(counter));
+                    const std::filesystem::path next = counter.string() + ".next";
+                    test::TempInstall::Write(next, std::to_string(value + 1));
+                    std::filesystem::rename(next, counter);
+                }
+                report.push_back(namespaces ? "done as process " + std::to_string(getpid()) : "done");
+            },
+            namespaces);
+        std::string why;
+        if (namespaces && test::NotPermitted(reports, why)) GTEST_SKIP() << "process namespaces: " << why;
+        for (const auto& report : reports)
+            EXPECT_EQ(report, std::vector<std::string>{namespaces ? "done as process 1" : "done"});
+        EXPECT_EQ(ReadWholeFile(counter), std::to_string(kWriters * kEach));
+    }
 }
 
 } // namespace

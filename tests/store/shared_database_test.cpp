@@ -156,8 +156,12 @@ TEST_F(SharedDatabase, ApplicationsSavedAndDeletedByFourProcessesAtOnceAreAllKep
     }
     // The highest number saved by anyone, never written back down by a slower writer.
     EXPECT_EQ(Lines(Db("lastapplication.dat")), Text{"KV811"});
-    EXPECT_FALSE(std::filesystem::exists(App(kFolderLockName)));
-    EXPECT_FALSE(std::filesystem::exists(Db(kFolderLockName)));
+    // No change was left unfinished, and no hidden copy behind.
+    for (const auto& folder : {install.database, install.database / "Application"})
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            EXPECT_TRUE(!entry.path().filename().string().starts_with(".") ||
+                        entry.path().filename() == kFolderLockName)
+                << entry.path();
 }
 
 TEST_F(SharedDatabase, DesignAndKavariVehiclesSavedAndDeletedByFourProcessesAtOnceAreAllKept)
@@ -383,21 +387,18 @@ TEST_F(SharedDatabase, ASaveWhileAnotherWriterHoldsTheFolderChangesNothingAndARe
     EXPECT_EQ(Lines(Db("KVL1.txt")).back(), "\"300400\",\"Link 300400\",\"300400\",\"1\"");
 }
 
-TEST_F(SharedDatabase, ALockLeftByAProgramThatEndedIsTakenOverByTheNextSave)
+// A lock file a program left when it ended names a writer that holds nothing: the next
+// save goes ahead at once, with nothing to tell but the save.
+TEST_F(SharedDatabase, ALockFileLeftByAProgramThatEndedDoesNotHoldUpTheNextSave)
 {
     const std::string since = std::to_string(static_cast<long long>(std::time(nullptr)) - 60);
     test::TempInstall::Write(App(kFolderLockName),
                              "KTAYLOR\n" + ThisHost() + "\n" + std::to_string(test::EndedProcess()) + "\n" + since + "\n1\n");
     SetSampleJob("KV106");
-    ui.Answer(vbOK).Answer(vbOK);
+    ui.Answer(vbOK);
     ASSERT_TRUE(SaveApplication());
-    const Text boxes = ui.MessageTexts();
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_NE(boxes[0].find("locked by KTAYLOR on host " + ThisHost()), std::string::npos) << boxes[0];
-    EXPECT_NE(boxes[0].find("its program is no longer running"), std::string::npos) << boxes[0];
-    EXPECT_EQ(boxes[1], "Application has been saved");
+    EXPECT_EQ(ui.MessageTexts(), Text{"Application has been saved"});
     EXPECT_EQ(CountByFirstField(All(App("kva1.txt"), 8)).count("KV106"), 1u);
-    EXPECT_FALSE(std::filesystem::exists(App(kFolderLockName)));
 }
 
 // A link, route or vehicle that another user saved between the question and the save:

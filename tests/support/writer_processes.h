@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <fstream>
 #include <functional>
+#include <memory>
+#include <cstring>
+#include <sched.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,10 +36,39 @@ public:
     std::vector<std::string> texts;
 };
 
+// Puts the calling process's next child into a process namespace of its own, where it
+// is process 1: as a sandboxed or containerised copy of the program sees itself, on the
+// same host as others. An empty result when done, else why it was not permitted.
+inline std::string EnterOwnProcessNamespace()
+{
+    if (unshare(CLONE_NEWPID) == 0) return {};
+    const std::string plain = std::strerror(errno);
+    // Without the right to make one, a user namespace may still be permitted.
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    if (unshare(CLONE_NEWUSER | CLONE_NEWPID) != 0) return plain + "; with a user namespace: " + std::strerror(errno);
+    const auto write = [](const char* file, const std::string& text) {
+        std::ofstream out(file);
+        out << text;
+        out.close();
+        return static_cast<bool>(out);
+    };
+    write("/proc/self/setgroups", "deny");
+    if (!write("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") ||
+        !write("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1"))
+        return "the user namespace's ids could not be mapped";
+    return {};
+}
+
+inline constexpr const char* kNotPermitted = "NOT PERMITTED: ";
+
 // Runs `work(index, report, boxes)` in `count` child processes, all let go at the same
-// moment; returns each child's report. A child that fails to finish fails the test.
+// moment; returns each child's report. A child that fails to finish fails the test. With
+// `ownNamespaces` each runs as process 1 of a process namespace of its own; where that
+// is not permitted, its report is one line starting with kNotPermitted.
 inline std::vector<std::vector<std::string>> RunInProcesses(
-    int count, const std::function<void(int, std::vector<std::string>&, DefaultAnswers&)>& work)
+    int count, const std::function<void(int, std::vector<std::string>&, DefaultAnswers&)>& work,
+    bool ownNamespaces = false)
 {
     int start[2];
     if (pipe(start) != 0) throw std::runtime_error("pipe failed");
@@ -53,6 +87,21 @@ inline std::vector<std::vector<std::string>> RunInProcesses(
             } // the parent closes its end to start every child at once
             std::vector<std::string> report;
             int status = 0;
+            if (ownNamespaces) {
+                if (const std::string why = EnterOwnProcessNamespace(); !why.empty()) {
+                    const std::string line = kNotPermitted + why + "\n";
+                    (void)!write(out[1], line.data(), line.size());
+                    _exit(0);
+                }
+                const pid_t inner = fork();
+                if (inner < 0) _exit(1);
+                if (inner > 0) {
+                    close(out[1]);
+                    int innerStatus = 0;
+                    waitpid(inner, &innerStatus, 0);
+                    _exit(WIFEXITED(innerStatus) ? WEXITSTATUS(innerStatus) : 1);
+                }
+            }
             try {
                 DefaultAnswers boxes;
                 work(i, report, boxes);
@@ -98,6 +147,68 @@ inline std::vector<std::vector<std::string>> RunInProcesses(
     }
     return reports;
 }
+
+// Whether the reports say process namespaces were not permitted here; `why` is then set.
+inline bool NotPermitted(const std::vector<std::vector<std::string>>& reports, std::string& why)
+{
+    for (const auto& report : reports)
+        if (!report.empty() && report.front().starts_with(kNotPermitted)) {
+            why = report.front();
+            return true;
+        }
+    return false;
+}
+
+// A child process that holds a folder's lock (taken by `take`) until it is let go: as
+// another user's copy of the program does. `take` returns what the child must keep.
+class HolderProcess {
+public:
+    explicit HolderProcess(const std::function<std::shared_ptr<void>()>& take)
+    {
+        int held[2], release[2];
+        if (pipe(held) != 0 || pipe(release) != 0) throw std::runtime_error("pipe failed");
+        pid = fork();
+        if (pid < 0) throw std::runtime_error("fork failed");
+        if (pid == 0) {
+            close(held[0]);
+            close(release[1]);
+            char status = 'y';
+            std::shared_ptr<void> hold;
+            try {
+                hold = take();
+            } catch (const std::exception&) {
+                status = 'n';
+            }
+            (void)!write(held[1], &status, 1);
+            char c;
+            while (read(release[0], &c, 1) > 0) {
+            }
+            hold.reset();
+            _exit(0);
+        }
+        close(held[1]);
+        close(release[0]);
+        releaseFd_ = release[1];
+        char status = 'n';
+        holding = read(held[0], &status, 1) == 1 && status == 'y';
+        close(held[0]);
+    }
+    ~HolderProcess() { LetGo(); }
+    // Lets the child let go of what it holds and end; waits for it.
+    void LetGo()
+    {
+        if (releaseFd_ < 0) return;
+        close(releaseFd_);
+        releaseFd_ = -1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    pid_t pid = -1;
+    bool holding = false;
+
+private:
+    int releaseFd_ = -1;
+};
 
 // The number of a process that has ended (for a lock left behind by it).
 inline long EndedProcess()
