@@ -382,7 +382,7 @@ TEST_F(StructureDb, ADeleteThatFailsPartWayChangesNoFile)
     for (const auto& [name, content] : before) EXPECT_EQ(File(name), content) << name;
     ASSERT_EQ(ui.MessageTexts().size(), 1u);
     EXPECT_NE(ui.MessageTexts()[0].find("VAZ4.txt"), std::string::npos) << ui.MessageTexts()[0];
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(install.database), {}), 8); // no temporary left
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(install.database), {}), 9); // no temporary left; the lock file stays
 
     // A table that cannot be read stops the delete before anything changes.
     test::TempInstall::Write(install.database / "VAZ5.txt", before["VAZ5.txt"] + "\"cut");

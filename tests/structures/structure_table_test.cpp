@@ -361,7 +361,8 @@ TEST_F(StructureTableTest, AFailedSaveLeavesTableAndBackupAsTheyWere)
                 EXPECT_EQ(File("VAZ3-BkUp.txt"), "old backup\r\n");
             else
                 EXPECT_FALSE(Exists("VAZ3-BkUp.txt"));
-            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(install.database), {}), earlierBackup ? 3 : 2); // with the Application folder
+            // With the Application folder and the folder's lock file, which stays.
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(install.database), {}), earlierBackup ? 4 : 3);
         }
     }
 }

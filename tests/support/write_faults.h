@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/atomic_file.h"
+#include "platform/folder_lock.h"
 #include "platform/record_file.h"
 
 #include <filesystem>
@@ -13,12 +14,13 @@
 
 namespace orvex::test {
 
-// Every file under `root`, hidden ones included, by its path below `root`.
+// Every file under `root`, hidden ones included, by its path below `root`; but the
+// folders' lock files, which stay and only name their last writer.
 inline std::map<std::string, std::string> FolderBytes(const std::filesystem::path& root)
 {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
-        if (entry.is_regular_file())
+        if (entry.is_regular_file() && entry.path().filename() != kFolderLockName)
             files[entry.path().lexically_relative(root).string()] = ReadWholeFile(entry.path());
     return files;
 }
