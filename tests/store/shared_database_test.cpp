@@ -99,9 +99,13 @@ protected:
     {
         return boxes.texts.empty() ? std::string("(no box)") : boxes.texts.back();
     }
+    void ApplicationsSavedAndDeletedAtOnce(bool namespaces);
 };
 
-TEST_F(SharedDatabase, ApplicationsSavedAndDeletedByFourProcessesAtOnceAreAllKept)
+// Three processes saving applications and one deleting others at the same moment; with
+// `namespaces`, each as process 1 of a process namespace of its own on one host, as
+// sandboxed copies of the program run.
+void SharedDatabase::ApplicationsSavedAndDeletedAtOnce(bool namespaces)
 {
     constexpr int kSavers = 3, kEach = 12;
     for (int k = 0; k < kEach; ++k) {
@@ -121,7 +125,9 @@ TEST_F(SharedDatabase, ApplicationsSavedAndDeletedByFourProcessesAtOnceAreAllKep
             SetJobOf(writer, k, kv);
             report.push_back(SaveApplication() ? kv : "NOT SAVED: " + LastBox(boxes));
         }
-    });
+    }, namespaces);
+    std::string why;
+    if (namespaces && test::NotPermitted(reports, why)) GTEST_SKIP() << "process namespaces: " << why;
 
     // Every writer was told its work was done, and it is.
     for (int writer = 0; writer <= kSavers; ++writer)
@@ -162,6 +168,16 @@ TEST_F(SharedDatabase, ApplicationsSavedAndDeletedByFourProcessesAtOnceAreAllKep
             EXPECT_TRUE(!entry.path().filename().string().starts_with(".") ||
                         entry.path().filename() == kFolderLockName)
                 << entry.path();
+}
+
+TEST_F(SharedDatabase, ApplicationsSavedAndDeletedByFourProcessesAtOnceAreAllKept)
+{
+    ApplicationsSavedAndDeletedAtOnce(false);
+}
+
+TEST_F(SharedDatabase, ApplicationsSavedAndDeletedByFourProcessesInTheirOwnProcessNamespacesAreAllKept)
+{
+    ApplicationsSavedAndDeletedAtOnce(true);
 }
 
 TEST_F(SharedDatabase, DesignAndKavariVehiclesSavedAndDeletedByFourProcessesAtOnceAreAllKept)
