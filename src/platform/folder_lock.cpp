@@ -47,22 +47,33 @@ struct Held {
     std::string text;                 // Exclusive: this holder's text, to remove only its own file
     std::vector<std::string> notices; // to tell the user once no lock is held
 };
-std::map<std::string, Held>& HeldLocks()
+std::map<std::string, Held>& HeldLockMap()
 {
     static std::map<std::string, Held> held;
     return held;
 }
+bool gForked = false;
 
 // A child process forked while this one holds locks is another process: it holds none.
 // (Its copies of the lock files' descriptors would keep the locks alive after this
-// process let them go.)
+// process let them go.) Only closing is safe at the fork itself; the list is emptied
+// at the child's next use.
 void ForgetHeldLocksInChild()
 {
-    for (auto& [folder, held] : HeldLocks())
+    for (auto& [folder, held] : HeldLockMap())
         if (held.fd >= 0) close(held.fd);
-    HeldLocks().clear();
+    gForked = true;
 }
 [[maybe_unused]] const int kForgetInChildren = pthread_atfork(nullptr, nullptr, ForgetHeldLocksInChild);
+
+std::map<std::string, Held>& HeldLocks()
+{
+    if (gForked) {
+        gForked = false;
+        HeldLockMap().clear();
+    }
+    return HeldLockMap();
+}
 
 // Boxes asked for while this process held a folder's lock: shown once it holds none, as
 // no box may wait for the user while a lock is held.
