@@ -69,11 +69,11 @@ void WriteRuleRow(TextFileWriter& page)
 
 void WritePage(TextFileWriter& page, int mode, const std::vector<ListItem>& items)
 {
-    const bool links = mode >= 2;
+    const bool links = mode >= kLinksByNumber;
     const std::string what = links ? "Link" : "Route";
     WriteHtmlHeader(links ? "Link Report" : "Route Report", page);
     page.WriteLine("<p align=\"center\"><center><strong><h3>");
-    page.WriteLine(std::string(links ? "LINK DATABASE" : mode == 0 ? "ROUTE DATABASE:  Ranked by Name"
+    page.WriteLine(std::string(links ? "LINK DATABASE" : mode == kRoutesByName ? "ROUTE DATABASE:  Ranked by Name"
                                                                    : "ROUTE DATABASE:  Ranked by Number") +
                    "</h3></strong>");
     page.WriteLine("</center></p>");
@@ -107,20 +107,22 @@ void WritePage(TextFileWriter& page, int mode, const std::vector<ListItem>& item
 
 bool WriteLinkRouteList(int mode)
 {
-    const bool links = mode >= 2;
+    const bool links = mode >= kLinksByNumber;
     StoreFile pageFile;
     try {
         const StoreFile source = links ? LinkListFile() : RouteListFile();
         std::vector<ListItem> items = ReadItems(source, links);
         std::vector<std::string> keys;
         for (const ListItem& item : items)
-            keys.push_back(mode == 0 ? item.name : mode == 1 ? PaddedRouteNumber(item.number) : item.number);
+            keys.push_back(mode == kRoutesByName     ? item.name
+                           : mode == kRoutesByNumber ? PaddedRouteNumber(item.number)
+                                                     : item.number);
         SortByKey(items, keys);
         for (size_t i = 0; i < items.size(); ++i) {
             if (links) {
                 items[i].number = items[i].number.substr(0, 3) + " - " +
                                   (items[i].number.size() > 3 ? items[i].number.substr(3) : std::string());
-            } else if (mode == 1) {
+            } else if (mode == kRoutesByNumber) {
                 items[i].number = keys[i];
                 StripNumberPadding(items[i].number);
             }

@@ -11,7 +11,11 @@ namespace orvex {
 // ("7" -> "000007", "12A" -> "000012A", "0012B" -> "000012B").
 std::string PaddedRouteNumber(const std::string& routeNumber);
 
-// Mode 0: the standard routes by name; 1: by number; 2 (or above): the links by number.
+// WriteLinkRouteList's `mode`; any mode above kLinksByNumber lists the links as well.
+inline constexpr int kRoutesByName = 0;
+inline constexpr int kRoutesByNumber = 1;
+inline constexpr int kLinksByNumber = 2;
+// The standard routes by name or by number, or the links by number.
 // A database file that cannot be read or a page that cannot be written is reported in
 // a box; a browser that cannot be started is passed over. Returns whether the page was
 // written.

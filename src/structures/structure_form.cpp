@@ -107,7 +107,7 @@ void StoreSelected(const std::vector<std::string>& items, int position, std::str
 void StructureFormModel::Load()
 {
     mPlanNodeValid = true;
-    mClearanceSyncMode = 0;
+    mClearanceSyncMode = kBoxFromRestriction;
     for (CapacityPage& page : Cap) {
         page.grdCS.SetCols(8);
         page.grdCS.SetRows(13);

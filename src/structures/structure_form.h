@@ -141,7 +141,7 @@ public:
     int mSpanTotal = 0;
     int mGroupCount = 0;
     bool mSpanDataPresent = false;
-    int mClearanceSyncMode = 0;
+    int mClearanceSyncMode = kBoxFromRestriction;
     bool mPlanNodeValid = true;
     bool mPlanDataValid = false;
     bool mSaveNoteShown = false;
@@ -179,6 +179,9 @@ public:
     void optSimplySupported_Click();
     void optOneCapSet_Click();
     void optTwoCapSet_Click();
+    // SyncClearanceCheck's direction (also mClearanceSyncMode's values).
+    static constexpr int kBoxFromRestriction = 0; // the clearance-only box from the forced restriction
+    static constexpr int kRestrictionFromBox = 1; // the forced restriction from the box
     void SyncClearanceCheck(int mode);
     // The structure-number box losing the focus.
     void txtPlanNumber_LostFocus();

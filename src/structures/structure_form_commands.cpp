@@ -77,8 +77,8 @@ void StructureFormModel::cmdPlanDataOk_Click()
         gPlan.OneCapacitySet = true;
     else if (optTwoCapSet)
         gPlan.OneCapacitySet = false;
-    mClearanceSyncMode = 0;
-    SyncClearanceCheck(0);
+    mClearanceSyncMode = kBoxFromRestriction;
+    SyncClearanceCheck(kBoxFromRestriction);
     if (mPlanNodeValid) {
         SetTab(1);
         UpdateDisplay();
@@ -101,8 +101,8 @@ void StructureFormModel::cmdStructureDataOk_Click()
     CodeAt(kMaterialItems, cboMaterial, gPlan.TypeMaterial);
     StoreSelected(cboDesignVehicleItems, cboDesignVehicle, gPlan.DesignVehicle);
     StoreSelected(cboLegalVehicleItems, cboLegalVehicle, gPlan.LegalVehicle);
-    mClearanceSyncMode = 1;
-    SyncClearanceCheck(1);
+    mClearanceSyncMode = kRestrictionFromBox;
+    SyncClearanceCheck(kRestrictionFromBox);
     if (!mSpanDataPresent) {
         gPlan.NumGroups = static_cast<int16_t>(IntegerOf(txtNumberOfSpans));
         ResizeSpanArrays(gPlan.NumGroups);
@@ -153,9 +153,9 @@ void StructureFormModel::cmdSecondCap_Click()
 
 void StructureFormModel::SyncClearanceCheck(int mode)
 {
-    if (mode == 0) {
+    if (mode == kBoxFromRestriction) {
         chkClearancesOnly = gPlan.TypeRestriction == 3;
-    } else if (mode == 1) {
+    } else if (mode == kRestrictionFromBox) {
         if (chkClearancesOnly) {
             gPlan.TypeRestriction = 3;
             cboRestriction = 3;
@@ -249,11 +249,11 @@ void StructureFormModel::cmdClearPlan_Click()
     chkClearancesOnly = false;
     chkExcludeVehFactor = false;
     txtNumberOfSpansEnabled = true;
-    mClearanceSyncMode = 0;
+    mClearanceSyncMode = kBoxFromRestriction;
     UpdateDisplay();
 }
 
-void StructureFormModel::cmdLookUp_Click() { mClearanceSyncMode = 0; }
+void StructureFormModel::cmdLookUp_Click() { mClearanceSyncMode = kBoxFromRestriction; }
 
 void StructureFormModel::EnableMatchingTypeOptions()
 {

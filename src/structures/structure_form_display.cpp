@@ -97,7 +97,7 @@ void StructureFormModel::UpdateDisplay()
     txtClearance = Num(gPlan.VertClearance);
     txtBarrierWidth = Num(gPlan.BarrierWidth);
     // 7. Clearance check from the restriction.
-    if (mClearanceSyncMode == 0) SyncClearanceCheck(0);
+    if (mClearanceSyncMode == kBoxFromRestriction) SyncClearanceCheck(kBoxFromRestriction);
     // 8. Comments, the second comments merged in; each change of the box runs its check.
     if (!gPlan.Comments2.empty()) {
         gPlan.Comments = gPlan.Comments + " " + gPlan.Comments2;

@@ -121,7 +121,7 @@ TEST_F(RelativeFolders, ReportsPbsListsAndHelp)
     gCurrentKVV = Crane({10, 10}, {0, 1.2});
     PrintReportVehicle();
     EXPECT_EQ(Opened(), Program("TempFiles/Vehicle.html").string());
-    EXPECT_TRUE(WriteLinkRouteList(0));
+    EXPECT_TRUE(WriteLinkRouteList(kRoutesByName));
     EXPECT_EQ(Opened(), Program("TempFiles/LinkRouteList.html").string());
     EXPECT_TRUE(std::filesystem::exists(Program("TempFiles/LinkRouteList.html")));
 

@@ -48,7 +48,7 @@ protected:
 
 TEST_F(LinkRouteList, RoutesByNumberOrderByThePaddedNumber)
 {
-    ASSERT_TRUE(WriteLinkRouteList(1));
+    ASSERT_TRUE(WriteLinkRouteList(kRoutesByNumber));
     EXPECT_EQ(Rows(), (Text{"7|Arlen <east>|4", "12|B road|1", "12A|B road|2", "12B|Corrin|5", "101|b road|3"}));
     ASSERT_EQ(launcher.launches.size(), 1u);
     EXPECT_EQ(launcher.launches[0], (Text{"xdg-open", Temp("LinkRouteList.html").string()}));
@@ -56,13 +56,13 @@ TEST_F(LinkRouteList, RoutesByNumberOrderByThePaddedNumber)
 
 TEST_F(LinkRouteList, RoutesByNameOrderByCharacterCodesKeepingFileOrder)
 {
-    ASSERT_TRUE(WriteLinkRouteList(0));
+    ASSERT_TRUE(WriteLinkRouteList(kRoutesByName));
     EXPECT_EQ(Rows(), (Text{"7|Arlen <east>|4", "12A|B road|2", "12|B road|1", "0012B|Corrin|5", "101|b road|3"}));
 }
 
 TEST_F(LinkRouteList, LinksShowTheirNodesAndThePageIsLaidOutInFull)
 {
-    ASSERT_TRUE(WriteLinkRouteList(2));
+    ASSERT_TRUE(WriteLinkRouteList(kLinksByNumber));
     const Text lines = Lines(Temp("LinkRouteList.html"));
     const Text body(lines.begin() + 5, lines.end());
     EXPECT_NE(lines[2].find("Link Report"), std::string::npos);
@@ -115,7 +115,7 @@ TEST_F(LinkRouteList, LinksShowTheirNodesAndThePageIsLaidOutInFull)
 TEST_F(LinkRouteList, AnEmptyDatabaseAndAMissingFile)
 {
     WriteLines(Db("KVR1.txt"), {"\"Route No\",\"Route Name\",\"No of Links\""});
-    ASSERT_TRUE(WriteLinkRouteList(0));
+    ASSERT_TRUE(WriteLinkRouteList(kRoutesByName));
     const Text lines = Lines(Temp("LinkRouteList.html"));
     EXPECT_NE(lines[2].find("Route Report"), std::string::npos);
     EXPECT_EQ(lines[6], "ROUTE DATABASE:  Ranked by Name</h3></strong>");
@@ -133,7 +133,7 @@ TEST_F(LinkRouteList, AnEmptyDatabaseAndAMissingFile)
     // A browser that does not start is named with the page, which stays written.
     launcher.succeed = false;
     ui.Answer(vbOK);
-    EXPECT_TRUE(WriteLinkRouteList(1));
+    EXPECT_TRUE(WriteLinkRouteList(kRoutesByNumber));
     EXPECT_NE(ui.MessageTexts().back().find("could not show the file\r\n" + launcher.launches.back().back() + "\r\n"),
               std::string::npos);
 }

@@ -190,7 +190,7 @@ TEST_F(StructureFormTest, StructuralDataOkStoresItsTab)
     EXPECT_FALSE(gPlan.CheckWorkingStress);
     EXPECT_EQ(gPlan.DesignVehicle, "A160");
     EXPECT_EQ(form.SSTabMain, 2);
-    EXPECT_EQ(form.mClearanceSyncMode, 1);
+    EXPECT_EQ(form.mClearanceSyncMode, StructureFormModel::kRestrictionFromBox);
 
     // Nothing selected and a percentage that is no number: both fields stay.
     form.SSTabMain = 1;
@@ -244,14 +244,14 @@ TEST_F(StructureFormTest, ClearanceCheckAndForcedRestrictionAreOneSetting)
 
     // The coupling keeps its direction across structures until the tab-0 OK: a structure
     // shown in between leaves the box as it was.
-    EXPECT_EQ(form.mClearanceSyncMode, 1);
+    EXPECT_EQ(form.mClearanceSyncMode, StructureFormModel::kRestrictionFromBox);
     SetSimpleStructure();
     gPlan.TypeRestriction = 3;
     form.UpdateDisplay();
     EXPECT_FALSE(form.chkClearancesOnly);
     form.SSTabMain = 0;
     form.cmdPlanDataOk_Click();
-    EXPECT_EQ(form.mClearanceSyncMode, 0);
+    EXPECT_EQ(form.mClearanceSyncMode, StructureFormModel::kBoxFromRestriction);
     EXPECT_TRUE(form.chkClearancesOnly);
 }
 
@@ -260,14 +260,14 @@ TEST_F(StructureFormTest, ClearAndReadFromDatabaseSetTheCouplingBack)
     SetSimpleStructure();
     StructureFormModel form = Loaded();
     form.UpdateDisplay();
-    form.mClearanceSyncMode = 1;
+    form.mClearanceSyncMode = StructureFormModel::kRestrictionFromBox;
     form.cmdLookUp_Click();
-    EXPECT_EQ(form.mClearanceSyncMode, 0);
+    EXPECT_EQ(form.mClearanceSyncMode, StructureFormModel::kBoxFromRestriction);
 
-    form.mClearanceSyncMode = 1;
+    form.mClearanceSyncMode = StructureFormModel::kRestrictionFromBox;
     form.txtNumberOfSpansEnabled = false;
     form.cmdClearPlan_Click();
-    EXPECT_EQ(form.mClearanceSyncMode, 0);
+    EXPECT_EQ(form.mClearanceSyncMode, StructureFormModel::kBoxFromRestriction);
     EXPECT_TRUE(form.txtNumberOfSpansEnabled);
     EXPECT_FALSE(form.mSpanDataPresent);
     EXPECT_FALSE(form.chkClearancesOnly);

@@ -702,8 +702,8 @@ void frmMain::mnuEditRoute_Click()
 void frmMain::mnuPrintCurrentRoute_Click() { PrintReportRoute(2); }
 void frmMain::mnuPrintBridgesOnRoute_Click() { PrintBridgeNumbers(); }
 void frmMain::mnuViewRouteBridgeDetails_Click() { mnuPrintAllBridges_Click(); }
-void frmMain::mnuListRoutesInDBbyNumber_Click() { WriteLinkRouteList(1); }
-void frmMain::mnuListRoutesInDatabse_Click() { WriteLinkRouteList(0); }
+void frmMain::mnuListRoutesInDBbyNumber_Click() { WriteLinkRouteList(kRoutesByNumber); }
+void frmMain::mnuListRoutesInDatabse_Click() { WriteLinkRouteList(kRoutesByName); }
 
 // ---- Link ----------------------------------------------------------------------------------
 
@@ -732,7 +732,7 @@ void frmMain::mnuDeleteLink_Click()
     ShowLinkListForDeletion(this);
 }
 
-void frmMain::mnuListAllLinks_Click() { WriteLinkRouteList(2); }
+void frmMain::mnuListAllLinks_Click() { WriteLinkRouteList(kLinksByNumber); }
 
 // ---- Analysis --------------------------------------------------------------------------------
 
