@@ -34,7 +34,7 @@ namespace {
 
 std::filesystem::path MarkerPath()
 {
-    if (TrimBlanks(gDefaults.TempDir).empty()) return {};
+    if (TrimSpacesAndTabs(gDefaults.TempDir).empty()) return {};
     return FileIn(gDefaults.TempDir, kIncompleteRunMarker, "TempDir");
 }
 
@@ -68,8 +68,8 @@ bool RunLeftIncomplete(std::string& reason)
     if (path.empty() || !std::filesystem::exists(path, ec)) return false;
     try {
         for (const std::string& line : ReadAllLines(path)) {
-            if (TrimBlanks(line).empty()) continue;
-            reason += (reason.empty() ? "" : " ") + TrimBlanks(line);
+            if (TrimSpacesAndTabs(line).empty()) continue;
+            reason += (reason.empty() ? "" : " ") + TrimSpacesAndTabs(line);
         }
     } catch (const FileOpenError&) {
         // A marker that cannot be read still marks the run.

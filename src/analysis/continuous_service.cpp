@@ -216,8 +216,12 @@ double ContinuousCheck::LaneReductionFactor()
     try {
         RecordReader in(file);
         // List input: an empty field reads as 0 (a default row often leaves its year out).
-        const auto number = [&in](const Field& field) { return TrimBlanks(field.text).empty() ? 0.0 : in.NumberOf(field); };
-        const auto integer = [&in](const Field& field) { return TrimBlanks(field.text).empty() ? 0L : in.IntegerOf(field); };
+        const auto number = [&in](const Field& field) {
+            return TrimSpacesAndTabs(field.text).empty() ? 0.0 : in.NumberOf(field);
+        };
+        const auto integer = [&in](const Field& field) {
+            return TrimSpacesAndTabs(field.text).empty() ? 0L : in.IntegerOf(field);
+        };
         for (int line = 1; line <= 3; ++line) in.ReadLine();
         const std::vector<Field> bound = in.ReadRecord(2);
         upper = static_cast<int>(integer(bound[1]));

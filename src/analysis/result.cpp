@@ -129,7 +129,7 @@ bool Result::SettingsUsable()
 
 bool Result::TempFolderUsable()
 {
-    if (TrimBlanks(gDefaults.TempDir).empty()) {
+    if (TrimSpacesAndTabs(gDefaults.TempDir).empty()) {
         MsgBox(std::string("ERROR!  No temporary-files folder (TempDir) is set in the settings.") + vbCrLf +
                    "The analysis cannot be run until one is set.",
                vbOKOnly | vbExclamation);
@@ -282,7 +282,7 @@ bool Result::ShowRestrictionPrompt(const std::string& text)
 void Result::DeleteOldOutputFiles()
 {
     DeleteTempFiles({".ENV", ".OUT", ".HTML"});
-    if (TrimBlanks(gDefaults.TempDir).empty()) return;
+    if (TrimSpacesAndTabs(gDefaults.TempDir).empty()) return;
     extraPlanLog_.reset(); // the run's messages go to a new file
     std::error_code ec;
     const std::filesystem::path extra = FileIn(gDefaults.TempDir, kExtraPlanLog, "TempDir");

@@ -5,7 +5,6 @@
 #include "analysis/continuous_files.h"
 #include "analysis/result.h"
 #include "beam_solver/zelkor.h"
-#include "platform/paths.h"
 #include "platform/record_file.h"
 #include "platform/vb_format.h"
 #include "store/design_vehicles.h"
@@ -205,7 +204,7 @@ void Result::CalcDesignVehMoments()
 
 void Result::CalcLegalVehEnvelope()
 {
-    const std::string name = UCase(TrimBlanks(gPlan.LegalVehicle));
+    const std::string name = UCase(TrimSpacesAndTabs(gPlan.LegalVehicle));
     LegalEnvelopeFailed = false;
     WriteMessageToLogFile(LogMessage = "Legal vehicle = " + name);
     KavariVehicleKept kavari(*this);

@@ -37,7 +37,7 @@ bool ReadBeam(SolverState& st, RecordReader& in)
     for (int i = 1; i <= 6; ++i) st.titles[i] = in.Text();
     st.outputFlag = ToInt(in.Integer());
     const Field code = in.ReadField();
-    st.gSolverError = TrimBlanks(code.text).empty() ? kDone : ToInt(in.IntegerOf(code));
+    st.gSolverError = TrimSpacesAndTabs(code.text).empty() ? kDone : ToInt(in.IntegerOf(code));
     in.ReadLine();    // heading
     in.ReadRecord(3); // display position and colour code: not used
     in.ReadLine();    // heading

@@ -1,7 +1,7 @@
 #include "network/link_builder.h"
 
-#include "platform/paths.h"
 #include "platform/ui.h"
+#include "platform/vb_format.h"
 #include "store/helpers.h"
 #include "store/job.h"
 #include "store/links.h"
@@ -38,7 +38,7 @@ std::vector<std::string> ParseStructureText(const std::string& text)
 std::vector<std::string> MissingStructures(const std::vector<std::string>& numbers, const Records& structures)
 {
     std::set<std::string> present;
-    for (const Record& record : structures) present.insert(UCase(TrimBlanks(FieldText(record, 1))));
+    for (const Record& record : structures) present.insert(UCase(TrimSpacesAndTabs(FieldText(record, 1))));
     std::vector<std::string> missing;
     for (const std::string& number : numbers)
         if (!present.contains(UCase(number))) missing.push_back(number);
@@ -67,7 +67,7 @@ bool ChooseSeparator(const std::string& name, Separator& separator)
 std::pair<std::string, std::string> SplitOnce(const std::string& name, const std::string& separator)
 {
     const size_t at = UCase(name).find(separator);
-    return {TrimBlanks(name.substr(0, at)), TrimBlanks(name.substr(at + separator.size()))};
+    return {TrimSpacesAndTabs(name.substr(0, at)), TrimSpacesAndTabs(name.substr(at + separator.size()))};
 }
 
 } // namespace
@@ -166,13 +166,14 @@ void LinkBuilderLoad(LinkBuilderBoxes& boxes)
 
 void LinkBuilderEndNodeChanged(LinkBuilderBoxes& boxes)
 {
-    boxes.cmdGetLinkDataEnabled = !TrimBlanks(boxes.txtStartNode).empty() && !TrimBlanks(boxes.txtEndNode).empty() &&
-                                  TrimBlanks(boxes.txtFullName).empty() && TrimBlanks(boxes.txtAbbrev).empty();
+    boxes.cmdGetLinkDataEnabled =
+        !TrimSpacesAndTabs(boxes.txtStartNode).empty() && !TrimSpacesAndTabs(boxes.txtEndNode).empty() &&
+        TrimSpacesAndTabs(boxes.txtFullName).empty() && TrimSpacesAndTabs(boxes.txtAbbrev).empty();
 }
 
 void LinkBuilderFullNameLostFocus(LinkBuilderBoxes& boxes)
 {
-    if (!TrimBlanks(boxes.txtFullName).empty()) boxes.cmdGetLinkDataEnabled = false;
+    if (!TrimSpacesAndTabs(boxes.txtFullName).empty()) boxes.cmdGetLinkDataEnabled = false;
     if (boxes.txtAbbrev.empty()) boxes.txtAbbrev = boxes.txtFullName;
 }
 
@@ -191,13 +192,13 @@ void LinkBuilderGetLinkData(LinkBuilderBoxes& boxes)
     if (!differ) return;
     RouteLink& link = WorkingLink();
     link = RouteLink{};
-    link.LinkNumber = TrimBlanks(boxes.txtStartNode) + TrimBlanks(boxes.txtEndNode);
+    link.LinkNumber = TrimSpacesAndTabs(boxes.txtStartNode) + TrimSpacesAndTabs(boxes.txtEndNode);
     gLinkPlans.ReDim({{0, 1}, {0, 0}});
     LoadLinkDetails(1);
     SetPlansText(boxes, "");
     const RouteLink& found = gRouteLinks[1];
-    boxes.txtAbbrev = TrimBlanks(found.AbbrevName);
-    boxes.txtFullName = TrimBlanks(found.FullName);
+    boxes.txtAbbrev = TrimSpacesAndTabs(found.AbbrevName);
+    boxes.txtFullName = TrimSpacesAndTabs(found.FullName);
     if (boxes.txtAbbrev.empty() && boxes.txtFullName.empty() && found.NumStructures == 0) {
         MsgBox("This Link does not exist!", vbOKOnly);
         return;
@@ -293,7 +294,7 @@ void LinkBuilderSaveLink(LinkBuilderBoxes& boxes)
         if (!wrote) return;
         if (reverseAnswer != vbNo) {
             RouteLink reverse = forward;
-            reverse.LinkNumber = TrimBlanks(boxes.txtEndNode) + TrimBlanks(boxes.txtStartNode);
+            reverse.LinkNumber = TrimSpacesAndTabs(boxes.txtEndNode) + TrimSpacesAndTabs(boxes.txtStartNode);
             reverse.FullName = ReversedFullLinkName(forward.FullName);
             reverse.AbbrevName = ReversedAbbrevLinkName(forward.AbbrevName);
             std::vector<std::string> reversed{""};
@@ -313,12 +314,12 @@ void LinkBuilderSaveLink(LinkBuilderBoxes& boxes)
 bool LinkBuilderClose(LinkBuilderBoxes& boxes)
 {
     gLinkBuilderState.mCloseAllowed = true;
-    if (!TrimBlanks(boxes.txtFullName).empty() && !TrimBlanks(boxes.txtStartNode).empty() &&
+    if (!TrimSpacesAndTabs(boxes.txtFullName).empty() && !TrimSpacesAndTabs(boxes.txtStartNode).empty() &&
         !gLinkBuilderState.mLinkDataSaved) {
         if (MsgBox("Do you wish to save this link data?", vbYesNo) == vbYes) LinkBuilderSaveLink(boxes);
     }
     if (!gLinkBuilderState.mCloseAllowed) return false;
-    if (gLinkBuilderState.mLinkValid && !TrimBlanks(boxes.txtFullName).empty() && gRouteLinks.size() > 1) {
+    if (gLinkBuilderState.mLinkValid && !TrimSpacesAndTabs(boxes.txtFullName).empty() && gRouteLinks.size() > 1) {
         RouteLink& link = gRouteLinks[1];
         link.LinkNumber.clear();
         link.FullName.clear();

@@ -1,8 +1,8 @@
 #include "network/link_divider.h"
 
 #include "network/link_builder.h"
-#include "platform/paths.h"
 #include "platform/ui.h"
+#include "platform/vb_format.h"
 #include "store/helpers.h"
 #include "store/links.h"
 
@@ -40,7 +40,7 @@ std::vector<std::string> Span1NodeDiffers(const std::vector<std::string>& number
     std::set<std::string> collected;
     std::vector<std::string> differ;
     for (const Record& record : structures) {
-        const std::string number = UCase(TrimBlanks(FieldText(record, 1)));
+        const std::string number = UCase(TrimSpacesAndTabs(FieldText(record, 1)));
         if (!wanted.contains(number) || (once && collected.contains(number))) continue;
         if (!EqualNoCase(PaddedNode(FieldText(record, 10)), node)) {
             differ.push_back(number);

@@ -2,8 +2,8 @@
 
 #include "network/link_divider.h"
 #include "network/link_builder.h"
-#include "platform/paths.h"
 #include "platform/ui.h"
+#include "platform/vb_format.h"
 #include "store/helpers.h"
 #include "store/job.h"
 #include "store/links.h"
@@ -77,14 +77,14 @@ void SetSpan1Nodes(Records& structures, const std::set<std::string>& numbers, co
 {
     for (Record& record : structures) {
         if (record.empty()) continue;
-        record[0].text = UCase(TrimBlanks(record[0].text));
+        record[0].text = UCase(TrimSpacesAndTabs(record[0].text));
         if (numbers.contains(record[0].text) && record.size() >= 10) record[9].text = node;
     }
 }
 
 StoreFile CopyOf(const std::string& baseName, const std::string& fixedBase)
 {
-    const std::string base = TrimBlanks(baseName).empty() ? fixedBase : baseName;
+    const std::string base = TrimSpacesAndTabs(baseName).empty() ? fixedBase : baseName;
     return DatabaseFile(base + ".bak", "Backup copy");
 }
 
@@ -143,7 +143,7 @@ void DivideLink(const LinkDivisionInput& input, bool& linkSaved)
         ShowStructureDbNotAuthorisedMessage();
         return;
     }
-    if (TrimBlanks(input.newNode).empty()) {
+    if (TrimSpacesAndTabs(input.newNode).empty()) {
         MsgBox("You have not inserted a new node number!", vbExclamation + vbOKOnly, "ORVEX: Node number error");
         linkSaved = false;
         return;

@@ -1,6 +1,7 @@
 #include "platform/paths.h"
 
 #include "platform/system.h"
+#include "platform/vb_format.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,14 +11,6 @@ namespace orvex {
 EmptySettingError::EmptySettingError(const std::string& name)
     : std::runtime_error("The setting " + name + " names no folder."), settingName(name)
 {
-}
-
-std::string TrimBlanks(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    const size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
 }
 
 namespace {
@@ -63,7 +56,7 @@ namespace {
 // The path a setting names on this machine, before any letter case is matched.
 std::filesystem::path PathAsWritten(const std::string& windowsPath)
 {
-    std::string text = TrimBlanks(windowsPath);
+    std::string text = TrimSpacesAndTabs(windowsPath);
     if (text.empty()) return {};
     std::replace(text.begin(), text.end(), '\\', '/');
     while (text.size() > 1 && text.back() == '/') text.pop_back();
@@ -85,7 +78,7 @@ std::filesystem::path LocalPath(const std::string& windowsPath) { return FindExi
 
 std::filesystem::path FolderAsWritten(const std::string& setting, const std::string& settingName)
 {
-    if (TrimBlanks(setting).empty()) throw EmptySettingError(settingName);
+    if (TrimSpacesAndTabs(setting).empty()) throw EmptySettingError(settingName);
     // A run asks for files in the same folder setting thousands of times: the folder it
     // names is worked out again only when the setting or the program folder changed.
     struct Folder {
@@ -123,7 +116,7 @@ std::filesystem::path FileIn(const std::string& folderSetting, const std::string
 
 std::filesystem::path ProgramFilesFolder(const std::string& programFilesSetting)
 {
-    if (TrimBlanks(programFilesSetting).empty()) return ProgramFolder();
+    if (TrimSpacesAndTabs(programFilesSetting).empty()) return ProgramFolder();
     return LocalPath(programFilesSetting);
 }
 

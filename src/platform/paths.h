@@ -46,7 +46,4 @@ std::filesystem::path ProgramFilesFolder(const std::string& programFilesSetting)
 // spelling; parts that do not exist are kept as given.
 std::filesystem::path FindExistingCase(const std::filesystem::path& path);
 
-// Trims blanks (spaces and tabs) at both ends, as the forms engine's Trim does spaces.
-std::string TrimBlanks(const std::string& text);
-
 } // namespace orvex

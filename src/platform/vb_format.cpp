@@ -357,6 +357,14 @@ std::string RTrim(const std::string& text)
 
 std::string Trim(const std::string& text) { return LTrim(RTrim(text)); }
 
+std::string TrimSpacesAndTabs(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    const size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
 void StripLeadingZeros(std::string& text) { text.erase(0, std::min(text.find_first_not_of('0'), text.size())); }
 
 void StripNumberPadding(std::string& text)

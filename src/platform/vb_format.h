@@ -95,6 +95,8 @@ double IntTolerant(double value);
 std::string Trim(const std::string& text);
 std::string LTrim(const std::string& text);
 std::string RTrim(const std::string& text);
+// Spaces and tabs removed at both ends (the files' fields and the settings may hold tabs).
+std::string TrimSpacesAndTabs(const std::string& text);
 
 // Leading zeros of a number text. StripLeadingZeros removes all of them ("00123" ->
 // "123", "000" -> ""); StripNumberPadding at most six, the padding of the lists' numeric

@@ -1,6 +1,5 @@
 #include "results/all_bridges.h"
 
-#include "platform/paths.h"
 #include "platform/vb_format.h"
 #include "results/all_bridges_rows.h"
 #include "store/report_page.h"
@@ -102,7 +101,7 @@ void AllBridgesReport::TitleAndHeads()
     std::string route = gRouteHeader.RouteNumber.find("PBS-") != std::string::npos ? "" : gJobID.RouteDescription;
     if (!gRouteHeader.RouteNumber.empty()) route = "ROUTE " + gRouteHeader.RouteNumber + ": " + route;
     Line("    <br>" + route);
-    if (gIncludeJobComments && !TrimBlanks(gJobID.JobIDComments).empty())
+    if (gIncludeJobComments && !TrimSpacesAndTabs(gJobID.JobIDComments).empty())
         Line("    <br><em>" + gJobID.JobIDComments + "</em>");
     const int16_t direction = gJobOptions.TravelDirection;
     Line(std::string(direction == 0   ? ""
@@ -245,7 +244,7 @@ void AllBridgesReport::PrintLinkHeader(int link)
     if (anyHeaderPrinted_) RowOf("    <td align=\"left\" valign=\"center\" colspan=\"13\"><hr></td>");
     Line("<tr>");
     Line("    <td align=\"left\" valign=\"top\" colspan=\"13\"><strong><br>");
-    std::string name = TrimBlanks(routeLink.FullName);
+    std::string name = TrimSpacesAndTabs(routeLink.FullName);
     if (name.empty()) name = "** Link Name Not Available **";
     const std::string& linkNumber = routeLink.LinkNumber;
     if (UCase(name) == "DUMMY LINK") {

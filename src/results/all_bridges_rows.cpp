@@ -1,6 +1,5 @@
 #include "results/all_bridges_rows.h"
 
-#include "platform/paths.h"
 #include "platform/record_file.h"
 #include "platform/vb_format.h"
 #include "results/section_results.h"
@@ -201,7 +200,7 @@ void RestrictionCell(TextFileWriter& page, const ResultRecord& r, const std::str
         if (changed) shown = "*" + shown + "*";
         line = "    <h5><FONT COLOR=\"Red\">" + shown + "</FONT>";
     } else if (changed) {
-        const std::string shown = TrimBlanks(text) == "OK" ? " OK " : text;
+        const std::string shown = TrimSpacesAndTabs(text) == "OK" ? " OK " : text;
         line = "    <h5><FONT COLOR=\"Blue\">*" + shown + "*</FONT>";
     } else {
         std::string shown = text;
@@ -271,15 +270,15 @@ void ParseDistributionFactors(const std::string& note, std::string& df1Text, std
     // The trimmed text after the first ";"; empty without one.
     auto rest = [](const std::string& text) {
         const size_t semicolon = text.find(';');
-        return semicolon == std::string::npos ? std::string() : TrimBlanks(text.substr(semicolon + 1));
+        return semicolon == std::string::npos ? std::string() : TrimSpacesAndTabs(text.substr(semicolon + 1));
     };
     df1Text = factor(note, ';');
     const std::string rest1 = rest(note);
     if (rest1.empty()) return;
-    df2Text = TrimBlanks(factor(rest1, ';'));
+    df2Text = TrimSpacesAndTabs(factor(rest1, ';'));
     const std::string rest2 = rest(rest1);
     if (rest2.empty()) return;
-    df3Text = TrimBlanks(factor(rest2, '}'));
+    df3Text = TrimSpacesAndTabs(factor(rest2, '}'));
 }
 
 void WriteFirstRows(TextFileWriter& page, ResultRecord& r, const LevelLabels& labels)
@@ -371,7 +370,7 @@ void WriteFirstRows(TextFileWriter& page, ResultRecord& r, const LevelLabels& la
         page.WriteLine("<h5><FONT COLOR=\"Red\">No capacities</FONT>");
     } else if (!r.Span.Notes.empty()) {
         const std::string notes = r.Span.Notes.substr(0, r.Span.Notes.find("[VRF=1]"));
-        page.WriteLine("<h5>" + TrimBlanks(notes).substr(0, 14));
+        page.WriteLine("<h5>" + TrimSpacesAndTabs(notes).substr(0, 14));
     } else {
         page.WriteLine("    &nbsp;");
     }

@@ -118,7 +118,7 @@ int16_t Integer16(const RecordReader& reader, const Field& field)
 float Single(const RecordReader& reader, const Field& field)
 {
     const double checked = reader.NumberOf(field); // strict: the whole field is a number
-    std::string text = TrimBlanks(field.text);
+    std::string text = TrimSpacesAndTabs(field.text);
     if (!text.empty() && text[0] == '+') text.erase(0, 1);
     for (char& c : text)
         if (c == 'd' || c == 'D') c = 'e';
@@ -365,7 +365,7 @@ struct FactoredEnvelopes {
 // names of those levels.
 std::string LevelNote(const std::string& note, const SectionResults& results)
 {
-    const std::string trimmed = TrimBlanks(note);
+    const std::string trimmed = TrimSpacesAndTabs(note);
     if (trimmed == "10 kph") return results.mM2Label;
     if (trimmed == "5 kph") return results.mM3Label;
     return note;
@@ -431,7 +431,7 @@ FactoredEnvelopes ReadFactoredEnvelope(const fs::path& file, const SectionResult
             }
             // Only the negative side spells an overload out in full.
             std::string& negative = section.side[1].note;
-            if (UCase(TrimBlanks(negative)) == "OVERLOAD") negative = "Overloaded";
+            if (UCase(TrimSpacesAndTabs(negative)) == "OVERLOAD") negative = "Overloaded";
             sections.push_back(std::move(section));
         }
         out.spans.push_back(std::move(sections));
@@ -543,7 +543,7 @@ void WriteFactoredPage(TextFileWriter& page, const FactoredEnvelopes& env, const
 // may stay beside its number.
 void TakeStructureOfFile(const std::string& planNo, const std::string& structureName)
 {
-    if (UCase(TrimBlanks(gPlan.PlanNo)) != UCase(TrimBlanks(planNo))) {
+    if (UCase(TrimSpacesAndTabs(gPlan.PlanNo)) != UCase(TrimSpacesAndTabs(planNo))) {
         ResetPlanRecord();
         gPlan.ExcludeVehFactor = false;
         gPlan.LegalVehicle.clear();

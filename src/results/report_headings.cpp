@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 #include "platform/record_file.h"
 #include "platform/ui.h"
+#include "platform/vb_format.h"
 #include "store/helpers.h"
 #include "store/settings.h"
 
@@ -51,7 +52,7 @@ std::string DisplayLine(int k, const std::string& heading)
 bool JoinLabels(std::string& value, const std::string& untrimmed)
 {
     const auto cut = [&value](const std::string& text, size_t gap) {
-        value = TrimBlanks(text.substr(0, gap)) + kLabelMark + TrimBlanks(text.substr(gap + 5));
+        value = TrimSpacesAndTabs(text.substr(0, gap)) + kLabelMark + TrimSpacesAndTabs(text.substr(gap + 5));
     };
     if (const size_t gap = value.find(kLabelGap); gap != std::string::npos) {
         cut(value, gap);
@@ -100,7 +101,7 @@ std::array<std::string, 9> ReadSummaryHeadings()
         if (line.empty()) continue; // counts for nothing: the lines after it move up
         ++count;
         if (count > kReportHeadingLines) break;
-        const std::string heading = TrimBlanks(line);
+        const std::string heading = TrimSpacesAndTabs(line);
         headings[static_cast<size_t>(count)] = IsBlankMark(heading) ? std::string() : heading;
     }
     if (count < kReportHeadingLines)
@@ -138,7 +139,7 @@ bool SummaryHeadingsEditor::Load()
         for (const std::string& line : lines) {
             if (line.empty()) continue;
             if (mHeaderLineCount == std::numeric_limits<int16_t>::max()) break;
-            mHeaderLines.push_back(TrimBlanks(line));
+            mHeaderLines.push_back(TrimSpacesAndTabs(line));
             ++mHeaderLineCount;
         }
         // A file short of the eight lines is offered with the missing ones empty, so
@@ -166,7 +167,7 @@ SummaryHeadingsEditor::SaveResult SummaryHeadingsEditor::Save(const std::string&
 
     // Lines count by their order; the number written after "LINE" is not read. Lines
     // after the eighth are ignored. Both CR LF and LF end a line of the box.
-    std::string rest = TrimBlanks(boxText);
+    std::string rest = TrimSpacesAndTabs(boxText);
     for (int n = 1; n <= kReportHeadingLines; ++n) {
         const size_t lineEnd = rest.find('\n');
         std::string line = lineEnd == std::string::npos ? rest : rest.substr(0, lineEnd);
@@ -178,7 +179,7 @@ SummaryHeadingsEditor::SaveResult SummaryHeadingsEditor::Save(const std::string&
             return SaveResult::Refused;
         }
         const std::string untrimmed = line.size() > 7 ? line.substr(7) : std::string();
-        std::string value = TrimBlanks(untrimmed);
+        std::string value = TrimSpacesAndTabs(untrimmed);
         if (n == kLabelsLine) {
             // The report cannot be written without the two labels.
             if (!JoinLabels(value, untrimmed)) {

@@ -30,7 +30,7 @@ std::string ResultsWindowCaption() { return "Analysis Results:  " + KVNumberText
 std::vector<std::string> TempFileList(const std::string& pattern)
 {
     std::vector<std::string> names;
-    if (TrimBlanks(gDefaults.TempDir).empty()) return names;
+    if (TrimSpacesAndTabs(gDefaults.TempDir).empty()) return names;
     const size_t star = pattern.find('*');
     const std::string head = LCase(pattern.substr(0, star));
     const std::string tail = star == std::string::npos ? "" : LCase(pattern.substr(star + 1));
@@ -88,7 +88,7 @@ std::string ExtraPlanDataText(const std::string& structureNumber)
 
     std::filesystem::path path;
     int missing = 1;
-    if (!TrimBlanks(gDefaults.TempDir).empty()) {
+    if (!TrimSpacesAndTabs(gDefaults.TempDir).empty()) {
         path = FileIn(gDefaults.TempDir, kExtraPlanDataFileName, "TempDir");
         CheckFileExists(path, missing, kNoWarning);
     }

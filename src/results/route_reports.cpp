@@ -1,7 +1,7 @@
 #include "results/route_reports.h"
 
-#include "platform/paths.h"
 #include "platform/ui.h"
+#include "platform/vb_format.h"
 #include "store/job_route.h"
 #include "store/report_page.h"
 #include "store/helpers.h"
@@ -47,7 +47,7 @@ void SpacerRow(TextFileWriter& page)
 // to report or the route heading is missing.
 bool RouteHeadingGiven()
 {
-    const bool noHeading = TrimBlanks(gJobID.RouteDescription).empty();
+    const bool noHeading = TrimSpacesAndTabs(gJobID.RouteDescription).empty();
     if (gRouteHeader.NumLinks == 0 && noHeading) return false;
     if (noHeading) {
         MsgBox("No route heading!  Please enter one", vbOKOnly);
@@ -237,7 +237,7 @@ void PrintReportRoute(int16_t RouteReportType)
             page.WriteLine("Permit Number: " + gJobID.ApplicationNumber);
             page.WriteLine("</center></p>");
         }
-        if (!TrimBlanks(gRouteHeader.RouteNumber).empty())
+        if (!TrimSpacesAndTabs(gRouteHeader.RouteNumber).empty())
             page.WriteLine("<br><br><strong><center>Route " + gRouteHeader.RouteNumber + ": " +
                            gJobID.RouteDescription + "</strong></center>");
         else
@@ -267,7 +267,7 @@ void PrintBridgeNumbers()
             page.WriteLine(gJobID.KVNumber + ":&nbsp;&nbsp;" + gJobID.CompanyName + "</h3></strong>");
             page.WriteLine("</center></p>");
         }
-        if (!TrimBlanks(gRouteHeader.RouteNumber).empty())
+        if (!TrimSpacesAndTabs(gRouteHeader.RouteNumber).empty())
             page.WriteLine("<br><strong><center>Route " + gRouteHeader.RouteNumber + ": " + gJobID.RouteDescription +
                            "</strong></center>");
         else

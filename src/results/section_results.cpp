@@ -24,7 +24,7 @@ constexpr const char* kLogFileName = "Log.dat";
 int16_t ReadInteger16(RecordReader& reader)
 {
     const Field field = reader.ReadField();
-    if (TrimBlanks(field.text).empty()) return 0;
+    if (TrimSpacesAndTabs(field.text).empty()) return 0;
     const double rounded = RoundHalfEven(reader.NumberOf(field));
     if (!(rounded >= -32768.0 && rounded <= 32767.0))
         reader.Fail(field.line, "\"" + field.text + "\" is too large for its field");
@@ -36,7 +36,7 @@ int16_t ReadInteger16(RecordReader& reader)
 double ReadReal(RecordReader& reader)
 {
     const Field field = reader.ReadField();
-    if (TrimBlanks(field.text).empty()) return 0;
+    if (TrimSpacesAndTabs(field.text).empty()) return 0;
     return reader.NumberOf(field);
 }
 
@@ -190,7 +190,7 @@ void SectionResults::ReadLog(RecordReader& reader)
         const std::string line = reader.ReadLine();
 
         if (line == "NEXT PLAN") {
-            work.PlanNo = UCase(TrimBlanks(ReadText(reader)));
+            work.PlanNo = UCase(TrimSpacesAndTabs(ReadText(reader)));
             work.StructureName = ReadText(reader);
             work.Location = ReadText(reader);
             work.RoadNo = ReadText(reader);
@@ -245,7 +245,7 @@ void SectionResults::ReadLog(RecordReader& reader)
             r.CapacitySet = ReadInteger16(reader);
             r.Plan = work;
             r.ULF = gJobOptions.ULF;
-            r.PlanNo = TrimBlanks(r.Plan.PlanNo);
+            r.PlanNo = TrimSpacesAndTabs(r.Plan.PlanNo);
 
             const bool simple = work.TypeSupport == 1;
             if (simple && r.CheckKind == 1) {
@@ -285,7 +285,7 @@ void SectionResults::ReadLog(RecordReader& reader)
                 r.M1 = v[2];
                 r.M2 = v[3];
                 r.M3 = v[4];
-                r.Span.Notes = TrimBlanks(r.Span.Notes).empty() ? "[*NMC]" : r.Span.Notes + " [*NMC]";
+                r.Span.Notes = TrimSpacesAndTabs(r.Span.Notes).empty() ? "[*NMC]" : r.Span.Notes + " [*NMC]";
             }
 
             const bool passed = r.Restriction == "OK" || r.ResultCode == 1 ||
@@ -297,7 +297,7 @@ void SectionResults::ReadLog(RecordReader& reader)
             r.Restriction = ReadText(reader);
             r.ResultCode = ReadInteger16(reader);
             r.Plan = work;
-            r.PlanNo = TrimBlanks(r.Plan.PlanNo);
+            r.PlanNo = TrimSpacesAndTabs(r.Plan.PlanNo);
             if (line != "LINK ERROR") r.PlanIndex = mPlanVisitCount;
             const bool passed = r.Restriction == "OK" || r.ResultCode == 1;
             keep(std::move(r), passed, markerLine);

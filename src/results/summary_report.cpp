@@ -5,6 +5,7 @@
 #include "platform/record_file.h"
 #include "platform/system.h"
 #include "platform/ui.h"
+#include "platform/vb_format.h"
 #include "results/report_headings.h"
 #include "store/report_page.h"
 #include "results/section_results.h"
@@ -97,9 +98,9 @@ std::string LinkedRouteLine()
         const std::string separator = DescriptionSeparator(name);
         if (!separator.empty()) {
             const std::vector<std::string> parts = SplitNoCase(name, separator);
-            start = TrimBlanks(parts.front());
-            end = TrimBlanks(parts.back());
-            remainder = TrimBlanks(name.substr(parts.front().size() + separator.size()));
+            start = TrimSpacesAndTabs(parts.front());
+            end = TrimSpacesAndTabs(parts.back());
+            remainder = TrimSpacesAndTabs(name.substr(parts.front().size() + separator.size()));
         }
         if (i == 1)
             line = name;
@@ -113,7 +114,7 @@ std::string LinkedRouteLine()
         const std::vector<std::string> items = SplitNoCase(line, ",");
         std::string reversed;
         for (auto item = items.rbegin(); item != items.rend(); ++item)
-            reversed += (item == items.rbegin() ? "" : ", ") + TrimBlanks(*item);
+            reversed += (item == items.rbegin() ? "" : ", ") + TrimSpacesAndTabs(*item);
         line = reversed;
     }
     return line;
@@ -213,7 +214,7 @@ void WriteMinute(TextFileWriter& page, const std::array<std::string, 9>& heading
     page.WriteLine("    " + gJobID.CompanyName + "<br>");
     page.WriteLine("    " + gJobID.KVVDescription + "<br>");
     page.WriteLine("    " + gJobID.RouteDescription + "<br>");
-    if (gIncludeJobComments && !TrimBlanks(gJobID.JobIDComments).empty())
+    if (gIncludeJobComments && !TrimSpacesAndTabs(gJobID.JobIDComments).empty())
         page.WriteLine("    <strong><em>" + gJobID.JobIDComments + "</em></strong><br>");
 
     const bool logIncomplete = !gBlankMinute && (results.mLogState == LogReadState::Unreadable ||
@@ -366,8 +367,8 @@ std::string SummaryRouteLine()
             line = DescriptionSeparator(line).empty() ? link.SectionRouteName : ReversedDescription(line);
     }
 
-    line = TrimBlanks(line);
-    if (!line.empty() && line.front() == ',') line = TrimBlanks(line.substr(1));
+    line = TrimSpacesAndTabs(line);
+    if (!line.empty() && line.front() == ',') line = TrimSpacesAndTabs(line.substr(1));
     if (!line.empty() && line.back() == ',') line.pop_back();
     return line;
 }

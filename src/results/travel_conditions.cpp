@@ -1,6 +1,5 @@
 #include "results/travel_conditions.h"
 
-#include "platform/paths.h"
 #include "platform/record_file.h"
 #include "platform/vb_format.h"
 #include "results/section_results.h"
@@ -78,7 +77,7 @@ std::string VisitedStructure(int link, int position)
     std::string number = RouteLinkPlan(link, position);
     number.erase(std::remove_if(number.begin(), number.end(), [](char c) { return c == '\r' || c == '\n'; }),
                  number.end());
-    return TrimBlanks(number);
+    return TrimSpacesAndTabs(number);
 }
 
 } // namespace
@@ -122,17 +121,17 @@ bool WriteConditionsOfTravel(TextFileWriter& page, bool firstTrip, SectionResult
             const ResultRecord* last = nullptr;
             for (int k = 1; k <= restricted; ++k) {
                 const ResultRecord& record = results.mRestrictedResults[static_cast<size_t>(k)];
-                if (record.PlanIndex != visitCounter || !EqualNoCase(TrimBlanks(record.Plan.PlanNo), structure))
+                if (record.PlanIndex != visitCounter || !EqualNoCase(TrimSpacesAndTabs(record.Plan.PlanNo), structure))
                     continue;
                 if (Govern(governingCode, record.ResultCode)) governing = &record;
                 last = &record;
             }
             if (governing == nullptr) continue;
             const std::string condition = ConditionLine(governingCode, *last);
-            if (condition.empty() || TrimBlanks(governing->Plan.PlanNo).empty()) continue;
+            if (condition.empty() || TrimSpacesAndTabs(governing->Plan.PlanNo).empty()) continue;
 
             const PlanHeader& plan = governing->Plan;
-            const std::string road = TrimBlanks(plan.RoadName);
+            const std::string road = TrimSpacesAndTabs(plan.RoadName);
             if (road != lastRoad) {
                 page.WriteLine("<dt><strong>" + plan.RoadName + " [" + plan.RoadNo + "]</strong></dt>");
                 page.WriteLine("<br>");

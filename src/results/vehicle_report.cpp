@@ -1,6 +1,5 @@
 #include "results/vehicle_report.h"
 
-#include "platform/paths.h"
 #include "platform/vb_format.h"
 #include "store/report_page.h"
 #include "store/helpers.h"
@@ -35,7 +34,7 @@ void PrintReportVehicle()
 {
     WriteReportPage("Vehicle.html", "Vehicle Report", [](TextFileWriter& page) {
         const KVVehicle& kvv = gCurrentKVV;
-        if (!TrimBlanks(gJobID.CompanyName).empty()) {
+        if (!TrimSpacesAndTabs(gJobID.CompanyName).empty()) {
             page.WriteLine("<p align=\"center\"><center><strong><h3>");
             page.WriteLine(gJobID.KVNumber + ":&nbsp;&nbsp;" + gJobID.CompanyName + "</h3></strong><br>");
             page.WriteLine("<p>");

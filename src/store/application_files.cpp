@@ -162,8 +162,8 @@ void ReadOptions(const Record& r, size_t offset, JobOptions& o)
 {
     // Texts trimmed and compared exactly: anything but "True" is False, anything but
     // "False" keeps the forward pass.
-    auto is = [&](size_t field, const char* text) { return TrimBlanks(FieldText(r, offset + field)) == text; };
-    auto number = [&](size_t field) { return TrimBlanks(FieldText(r, offset + field)); };
+    auto is = [&](size_t field, const char* text) { return TrimSpacesAndTabs(FieldText(r, offset + field)) == text; };
+    auto number = [&](size_t field) { return TrimSpacesAndTabs(FieldText(r, offset + field)); };
     o.SpareFlag = is(1, "True");
     o.DefaultDFsOnly = is(2, "True");
     o.TravelDirection = ShortOf(number(3));

@@ -40,7 +40,7 @@ StoreFile DatabaseFile(const std::string& fileName, const std::string& role)
 
 StoreFile DatabaseFile(const std::string& baseName, const std::string& fixedBase, const std::string& role)
 {
-    const std::string base = TrimBlanks(baseName).empty() ? fixedBase : baseName;
+    const std::string base = TrimSpacesAndTabs(baseName).empty() ? fixedBase : baseName;
     return DatabaseFile(base + ".txt", role);
 }
 

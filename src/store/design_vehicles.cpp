@@ -22,7 +22,10 @@ constexpr Library kLegalLibrary{kLegalVehiclesFile, kLegalVehicleDetailsFile, 2,
 
 std::string Quoted(const char* name) { return std::string("\"") + name + "\""; }
 
-bool SameName(const std::string& stored, const std::string& wanted) { return UCase(TrimBlanks(stored)) == wanted; }
+bool SameName(const std::string& stored, const std::string& wanted)
+{
+    return UCase(TrimSpacesAndTabs(stored)) == wanted;
+}
 
 VehicleLookup Failure(VehicleLookup::Status status, const std::string& problem)
 {
@@ -93,7 +96,7 @@ VehicleLookup LookUp(const std::filesystem::path& folder, const Library& library
     // Every axle 1 to n exactly once: an axle left out would stand at 0 with no load, and
     // one beyond n has no place in the train.
     const int n = vehicle.NumAxles;
-    const std::string whose = " of " + TrimBlanks(vehicle.Name) + " (" + std::to_string(n) + " axles)";
+    const std::string whose = " of " + TrimSpacesAndTabs(vehicle.Name) + " (" + std::to_string(n) + " axles)";
     const auto inconsistent = [&](const std::string& problem) {
         return Failure(VehicleLookup::Inconsistent, Quoted(library.detailsFile) + problem);
     };
@@ -132,7 +135,7 @@ VehicleLookup InDatabaseFolder(const Library& library, const std::string& wanted
 
 std::string DesignVehicleLookupName(const std::string& code)
 {
-    const std::string name = UCase(TrimBlanks(code));
+    const std::string name = UCase(TrimSpacesAndTabs(code));
     if (name == "TS-14") return "TS14";
     if (name == "D&RKM") return "DRKM";
     return name;
@@ -150,10 +153,13 @@ VehicleLookup FindDesignVehicle(const std::string& code)
 
 VehicleLookup FindLegalVehicle(const std::filesystem::path& databaseFolder, const std::string& name)
 {
-    return LookUp(databaseFolder, kLegalLibrary, UCase(TrimBlanks(name)));
+    return LookUp(databaseFolder, kLegalLibrary, UCase(TrimSpacesAndTabs(name)));
 }
 
-VehicleLookup FindLegalVehicle(const std::string& name) { return InDatabaseFolder(kLegalLibrary, UCase(TrimBlanks(name))); }
+VehicleLookup FindLegalVehicle(const std::string& name)
+{
+    return InDatabaseFolder(kLegalLibrary, UCase(TrimSpacesAndTabs(name)));
+}
 
 std::string DLATypeOf(const std::string& description)
 {

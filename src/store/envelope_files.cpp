@@ -1,6 +1,6 @@
 #include "store/envelope_files.h"
 
-#include "platform/paths.h"
+#include "platform/vb_format.h"
 
 namespace orvex {
 
@@ -12,7 +12,7 @@ UnsafeFileNameError::UnsafeFileNameError(const std::string& number)
 
 std::string EnvelopeFileName(const std::string& planNo, EnvelopeKind kind, bool reversePass)
 {
-    std::string number = TrimBlanks(planNo);
+    std::string number = TrimSpacesAndTabs(planNo);
     for (char& c : number)
         if (c == '/' || c == '\\' || c == '\0') c = '_';
     if (number.empty() || number == "." || number == "..") throw UnsafeFileNameError(planNo);

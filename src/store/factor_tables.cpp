@@ -85,7 +85,7 @@ std::vector<CurvePoint> ReadCurve(const std::filesystem::path& file, std::vector
                 lines.push_back(reader.Line());
                 const Field x = reader.ReadField();
                 point.x = reader.NumberOf(x);
-                if (xTexts) xTexts->push_back(TrimBlanks(x.text));
+                if (xTexts) xTexts->push_back(TrimSpacesAndTabs(x.text));
                 point.value = reader.Number();
                 points.push_back(point);
             }
@@ -193,11 +193,11 @@ double GetPhiFactor(const std::string& vehicleName, int structureType)
 {
     double factor = 10000;
     const std::string wanted =
-        (vehicleName == "MS18" || vehicleName == "AASHO") ? std::string("HS20") : UCase(TrimBlanks(vehicleName));
+        (vehicleName == "MS18" || vehicleName == "AASHO") ? std::string("HS20") : UCase(TrimSpacesAndTabs(vehicleName));
     try {
         RecordReader reader(FactorTablePath(kPhiTableFile));
         WalkPhiTable(reader, [&](long type, const std::string&, const std::string& vehicle, double phi) {
-            if (type != structureType || UCase(TrimBlanks(vehicle)) != wanted) return false;
+            if (type != structureType || UCase(TrimSpacesAndTabs(vehicle)) != wanted) return false;
             factor = phi;
             return true;
         });
@@ -266,12 +266,12 @@ PhiTableCells ReadPhiCellsForForm(const std::filesystem::path& file)
         const long vehicles = ReadCount(reader);
         for (long t = 1; t <= types; ++t) {
             reader.ReadField();
-            cells.typeNames.push_back(TrimBlanks(reader.Text()));
+            cells.typeNames.push_back(TrimSpacesAndTabs(reader.Text()));
             cells.factors.emplace_back();
             for (long v = 1; v <= vehicles; ++v) {
-                const std::string vehicle = TrimBlanks(reader.Text());
+                const std::string vehicle = TrimSpacesAndTabs(reader.Text());
                 if (t == 1) cells.vehicleNames.push_back(vehicle);
-                cells.factors.back().push_back(TrimBlanks(reader.Text()));
+                cells.factors.back().push_back(TrimSpacesAndTabs(reader.Text()));
             }
         }
     });

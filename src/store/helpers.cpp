@@ -18,7 +18,7 @@ namespace orvex {
 
 void DeleteTempFiles(const std::vector<std::string>& extensions)
 {
-    if (TrimBlanks(gDefaults.TempDir).empty()) return;
+    if (TrimSpacesAndTabs(gDefaults.TempDir).empty()) return;
     std::error_code ec;
     const std::filesystem::path folder = LocalPath(gDefaults.TempDir);
     std::vector<std::filesystem::path> old;
@@ -67,7 +67,7 @@ void ShowDatabaseError(const std::string& message, int mode)
 bool DateToNumber(const std::string& dateText, int32_t& number)
 {
     number = 0;
-    const std::string text = TrimBlanks(dateText);
+    const std::string text = TrimSpacesAndTabs(dateText);
     const size_t first = text.find('/');
     if (first == std::string::npos) return false;
     const size_t second = text.find('/', first + 1);

@@ -1,7 +1,7 @@
 #include "store/links.h"
 
-#include "platform/paths.h"
 #include "platform/ui.h"
+#include "platform/vb_format.h"
 #include "store/helpers.h"
 #include "store/routes.h"
 #include "store/settings.h"
@@ -21,7 +21,7 @@ StoreFile RouteLinkFile() { return DatabaseFile(gDefaults.RouteLinkFile, "KVR2",
 namespace {
 std::string NormalisedNode(const std::string& typed)
 {
-    const std::string code = TrimBlanks(typed);
+    const std::string code = TrimSpacesAndTabs(typed);
     if (code.size() == 1) return "00" + code;
     if (code.size() == 2) return "0" + code;
     if (code.size() > 3) return code[0] == '0' ? code.substr(1, 3) : code.substr(0, 3);
@@ -56,7 +56,7 @@ Records Without(const Records& records, const std::set<std::string>& keys, bool 
     Records kept;
     for (const Record& record : records) {
         const std::string first = FieldText(record, 1);
-        if (!keys.contains(UCase(trim ? TrimBlanks(first) : first))) kept.push_back(record);
+        if (!keys.contains(UCase(trim ? TrimSpacesAndTabs(first) : first))) kept.push_back(record);
     }
     return kept;
 }
@@ -65,7 +65,7 @@ bool HasKey(const Records& records, const std::string& key, bool trim)
 {
     return std::any_of(records.begin(), records.end(), [&](const Record& record) {
         const std::string first = FieldText(record, 1);
-        return UCase(trim ? TrimBlanks(first) : first) == key;
+        return UCase(trim ? TrimSpacesAndTabs(first) : first) == key;
     });
 }
 
@@ -188,7 +188,7 @@ bool SaveLinkData(const RouteLink& link, const std::vector<std::string>& structu
 
 bool DeleteRouteRecords(std::string& routeNumber)
 {
-    routeNumber = TrimBlanks(routeNumber);
+    routeNumber = TrimSpacesAndTabs(routeNumber);
     try {
         RemoveKeys(RouteListFile(), kRouteListFields, RouteLinkFile(), kRouteLinkFields, {UCase(routeNumber)}, true);
     } catch (const DatabaseFileError& e) {
@@ -207,11 +207,11 @@ bool DeleteRouteRecords(const std::string& routeNumber)
 bool SaveRouteData()
 {
     // A blank number would be saved as a route that nobody can name again.
-    if (TrimBlanks(gRouteHeader.RouteNumber).empty()) {
+    if (TrimSpacesAndTabs(gRouteHeader.RouteNumber).empty()) {
         MsgBox("A route number has not yet been entered.", vbOKOnly);
         return false;
     }
-    const std::string number = TrimBlanks(gRouteHeader.RouteNumber);
+    const std::string number = TrimSpacesAndTabs(gRouteHeader.RouteNumber);
     try {
         const StoreFile listFile = RouteListFile();
         const StoreFile linkFile = RouteLinkFile();
@@ -239,8 +239,8 @@ bool SaveRouteData()
             const RouteLink& link = JobRouteLink(i);
             if (link.Included) routeLinks += StoreLine({number, std::to_string(++included), link.LinkNumber});
         }
-        listText = AppendedText(listText,
-                                StoreLine({number, TrimBlanks(gRouteHeader.RouteName), std::to_string(included)}));
+        listText = AppendedText(
+            listText, StoreLine({number, TrimSpacesAndTabs(gRouteHeader.RouteName), std::to_string(included)}));
         linkText = AppendedText(linkText, routeLinks);
         ReplaceTogether({{listFile, listText}, {linkFile, linkText}});
     } catch (const DatabaseFileError& e) {

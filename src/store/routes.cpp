@@ -1,7 +1,7 @@
 #include "store/routes.h"
 
-#include "platform/paths.h"
 #include "platform/ui.h"
+#include "platform/vb_format.h"
 #include "store/form_hooks.h"
 #include "store/helpers.h"
 #include "store/links.h"
@@ -144,7 +144,7 @@ std::vector<std::string> FillLinkPlans(const std::vector<RouteLink>& links, Boun
     std::vector<std::string> skipped;
     for (size_t r = 0; r < linkPlans.size(); ++r) {
         const Record& record = linkPlans[r];
-        const auto found = routeLinks.find(UCase(TrimBlanks(FieldText(record, 1))));
+        const auto found = routeLinks.find(UCase(TrimSpacesAndTabs(FieldText(record, 1))));
         if (found == routeLinks.end()) continue;
         const long position = WholeNumberOf(linkPlanFile, record.at(1));
         bool outside = false;
@@ -158,14 +158,15 @@ std::vector<std::string> FillLinkPlans(const std::vector<RouteLink>& links, Boun
             if (places.size() > kMostLinkPlanPlaces) throw tooLarge(places.size());
         }
         if (outside)
-            skipped.push_back("link " + TrimBlanks(FieldText(record, 1)) + ", position " + record.at(1).text +
+            skipped.push_back("link " + TrimSpacesAndTabs(FieldText(record, 1)) + ", position " + record.at(1).text +
                               " (line " + std::to_string(record.at(0).line) + ")");
     }
     const size_t cells = static_cast<size_t>(last + 1) * static_cast<size_t>(filled + 1);
     if (cells > kMostLinkPlanPlaces) throw tooLarge(cells);
     BoundedArray<std::string, 2> table;
     table.ReDim({{0, last}, {0, filled}});
-    for (const Place& place : places) table(place.link, place.position) = TrimBlanks(FieldText(linkPlans[place.record], 3));
+    for (const Place& place : places)
+        table(place.link, place.position) = TrimSpacesAndTabs(FieldText(linkPlans[place.record], 3));
     plans = std::move(table);
     return skipped;
 }
@@ -465,7 +466,7 @@ void ReverseLinkDescriptions(int linkIndex)
 
 void ReverseDescriptionText(std::string& text)
 {
-    const std::string trimmed = TrimBlanks(text);
+    const std::string trimmed = TrimSpacesAndTabs(text);
     const std::string upper = UCase(trimmed);
     std::string separator, joiner;
     if (trimmed.find(',') != std::string::npos) {
@@ -483,10 +484,10 @@ void ReverseDescriptionText(std::string& text)
     std::vector<std::string> parts;
     size_t from = 0;
     for (size_t at = upper.find(separator); at != std::string::npos; at = upper.find(separator, from)) {
-        parts.push_back(TrimBlanks(trimmed.substr(from, at - from)));
+        parts.push_back(TrimSpacesAndTabs(trimmed.substr(from, at - from)));
         from = at + separator.size();
     }
-    parts.push_back(TrimBlanks(trimmed.substr(from)));
+    parts.push_back(TrimSpacesAndTabs(trimmed.substr(from)));
     std::string reversed;
     for (auto part = parts.rbegin(); part != parts.rend(); ++part)
         reversed += (part == parts.rbegin() ? "" : joiner) + *part;
@@ -510,7 +511,7 @@ void ReverseRouteNameText(int linkIndex)
         joiner = " to ";
     }
     if (at == std::string::npos) return;
-    name = TrimBlanks(name.substr(at + width) + joiner + name.substr(0, at));
+    name = TrimSpacesAndTabs(name.substr(at + width) + joiner + name.substr(0, at));
 }
 
 } // namespace orvex

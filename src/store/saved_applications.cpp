@@ -80,8 +80,8 @@ double KVNumericValue(const std::string& kvNumber)
 std::string CommentsWithFactorMarker(const std::string& comments, bool applyFactor, double factor)
 {
     if (!applyFactor) return comments;
-    const std::string trimmed = TrimBlanks(comments);
-    return trimmed + (trimmed.empty() ? "" : "  ") + kFactorMarker + TrimBlanks(StrText(factor));
+    const std::string trimmed = TrimSpacesAndTabs(comments);
+    return trimmed + (trimmed.empty() ? "" : "  ") + kFactorMarker + TrimSpacesAndTabs(StrText(factor));
 }
 
 bool TakeFactorMarker(std::string& comments, double& factor)
@@ -89,7 +89,7 @@ bool TakeFactorMarker(std::string& comments, double& factor)
     const size_t at = comments.find(kFactorMarker);
     if (at == std::string::npos) return false;
     factor = Val(comments.substr(at + std::char_traits<char>::length(kFactorMarker)));
-    comments = at == 0 ? std::string() : TrimBlanks(comments.substr(0, at));
+    comments = at == 0 ? std::string() : TrimSpacesAndTabs(comments.substr(0, at));
     return true;
 }
 
@@ -106,10 +106,10 @@ bool SplitExtraStructures(const std::string& storedName, std::string& name, std:
     if (at == std::string::npos) return false;
     // The list follows "[EXTRA STRUCTURES = " and ends before "]".
     const size_t from = at + 20;
-    std::string rest = TrimBlanks(from < storedName.size() ? storedName.substr(from) : std::string());
+    std::string rest = TrimSpacesAndTabs(from < storedName.size() ? storedName.substr(from) : std::string());
     rest = rest.substr(0, rest.find(']'));
-    list = TrimBlanks(rest);
-    name = TrimBlanks(storedName.substr(0, at));
+    list = TrimSpacesAndTabs(rest);
+    name = TrimSpacesAndTabs(storedName.substr(0, at));
     return true;
 }
 
@@ -126,7 +126,7 @@ namespace {
 // typed text allows: 1/2/12 -> 01/02/2012, 12/1/2026 -> 12/01/2026, 12/11/26 -> 12/11/2026.
 std::string SavedDateText(const std::string& date)
 {
-    std::string text = TrimBlanks(date);
+    std::string text = TrimSpacesAndTabs(date);
     if (text.size() >= 10) return text;
     const size_t slash = text.find('/');
     if (slash == std::string::npos || slash <= 1) text = "0" + text;
@@ -146,8 +146,8 @@ std::array<std::string, kApplicationFileCount> RecordSet()
                                                                    o.VehReductionFactor),
                                           SavedDateText(gJobID.JobIDDate)));
     std::string routeName = gRouteHeader.RouteName;
-    if (!TrimBlanks(o.ExtraStructures).empty())
-        routeName += " [EXTRA STRUCTURES = " + TrimBlanks(o.ExtraStructures) + "]";
+    if (!TrimSpacesAndTabs(o.ExtraStructures).empty())
+        routeName += " [EXTRA STRUCTURES = " + TrimSpacesAndTabs(o.ExtraStructures) + "]";
     set[kKvr1] = StoreLine(WithKVNumber(kv, RouteHeaderFields(routeName)));
     for (int i = 1; i <= gRouteHeader.NumLinks; ++i) {
         const RouteLink& link = JobRouteLink(i);
@@ -447,7 +447,7 @@ bool LoadApplication()
         // Section names come back from the standard-route list (the last route of a number).
         std::unordered_map<std::string, std::string> routeNames; // by route number in capitals
         for (const Record& route : saved.routeList)
-            routeNames[UCase(TrimBlanks(FieldText(route, 1)))] = TrimBlanks(FieldText(route, 2));
+            routeNames[UCase(TrimSpacesAndTabs(FieldText(route, 1)))] = TrimSpacesAndTabs(FieldText(route, 2));
         for (int i = 1; i <= gRouteHeader.NumLinks; ++i) {
             RouteLink& link = gRouteLinks[i];
             if (link.SectionRouteNumber == gRouteLinks[i - 1].SectionRouteNumber) {

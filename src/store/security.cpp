@@ -5,6 +5,7 @@
 #include "platform/record_file.h"
 #include "platform/system.h"
 #include "platform/ui.h"
+#include "platform/vb_format.h"
 #include "store/helpers.h"
 #include "store/settings.h"
 
@@ -55,16 +56,16 @@ void CheckUserAuthorisation()
         gAdminUserName.clear(); // the file names no administrator
         return;
     }
-    gAdminUserName = TrimBlanks(lines[1]);
+    gAdminUserName = TrimSpacesAndTabs(lines[1]);
     const std::string admin = UCase(gAdminUserName);
-    const std::string openAccess = UCase(TrimBlanks(gDefaults.OpenAccessName));
+    const std::string openAccess = UCase(TrimSpacesAndTabs(gDefaults.OpenAccessName));
     if ((!user.empty() && admin == user) || (!openAccess.empty() && admin == openAccess)) {
         gIsAdministrator = true;
         gEditPrivilege = true;
     }
     if (user.empty()) return;
     for (size_t i = 2; i < lines.size(); ++i) {
-        if (UCase(TrimBlanks(lines[i])) == user) {
+        if (UCase(TrimSpacesAndTabs(lines[i])) == user) {
             gEditPrivilege = true;
             break;
         }

@@ -97,7 +97,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-bool Blank(const std::string& text) { return TrimBlanks(text).empty(); }
+bool Blank(const std::string& text) { return TrimSpacesAndTabs(text).empty(); }
 
 } // namespace
 
@@ -164,7 +164,7 @@ void ReadSettingsLines(const std::filesystem::path& file)
     RecordReader reader(std::move(content), file);
     while (!reader.AtEndStrict()) {
         const int lineNumber = reader.Line();
-        const std::string line = TrimBlanks(reader.ReadLine());
+        const std::string line = TrimSpacesAndTabs(reader.ReadLine());
         if (line.empty() || line[0] == '#') continue;
         const std::string where = " (line " + std::to_string(lineNumber) + " of " + file.string() + ")";
         const size_t equals = line.find('=');
@@ -172,7 +172,7 @@ void ReadSettingsLines(const std::filesystem::path& file)
             throw SettingsReadError(5, "Invalid procedure call or argument: the line \"" + line +
                                            "\" is not of the form Variable = Value" + where);
         try {
-            ApplyDefaultsKey(TrimBlanks(line.substr(0, equals)), TrimBlanks(line.substr(equals + 1)));
+            ApplyDefaultsKey(TrimSpacesAndTabs(line.substr(0, equals)), TrimSpacesAndTabs(line.substr(equals + 1)));
         } catch (const SettingsReadError& e) {
             throw SettingsReadError(e.number, e.description + where);
         }

@@ -211,8 +211,8 @@ void TakeComment2Markers(std::string text, const Convert& convert)
         const std::string after = text.substr(at + kLegal.size());
         const size_t close = after.find(']');
         if (close == std::string::npos) convert.Fail();
-        gPlan.LegalVehicle = TrimBlanks(after.substr(0, close));
-        text = text.substr(0, at) + TrimBlanks(after.substr(close + 1));
+        gPlan.LegalVehicle = TrimSpacesAndTabs(after.substr(0, close));
+        text = text.substr(0, at) + TrimSpacesAndTabs(after.substr(close + 1));
     }
     gPlan.ExcludeVehFactor = false;
     if (const size_t at = text.find(kExclude); at != std::string::npos) {
@@ -404,7 +404,8 @@ int LoadSteps(const std::string& number)
                     bool belongs = false;
                     const std::vector<Field>& r = scan.Next(belongs);
                     if (!belongs) continue;
-                    gPlan.Location += "  [GPS COORDS:  " + TrimBlanks(r[1].text) + ", " + TrimBlanks(r[2].text) + "]";
+                    gPlan.Location += "  [GPS COORDS:  " + TrimSpacesAndTabs(r[1].text) + ", " +
+                                      TrimSpacesAndTabs(r[2].text) + "]";
                     break;
                 }
             } catch (const RecordError&) {
@@ -429,7 +430,7 @@ void LoadPlanFromDatabase(const std::string& planNumber)
     }
     ResetPlanRecord();
     try {
-        const int rows = LoadSteps(TrimBlanks(planNumber));
+        const int rows = LoadSteps(TrimSpacesAndTabs(planNumber));
         if (gShowLoadProgress) {
             FileMessageWindow().SetBarValue(4);
             FileMessageWindow().Hide();
@@ -457,8 +458,8 @@ void LoadStructureData(int /*unused*/)
         while (!reader.AtEnd()) {
             const std::vector<Field> record = reader.ReadRecord(kVaz1.fields);
             const double type = RoundHalfEven(Val(record[10].text));
-            if (type == 2) gLeftCWPlans.push_back(TrimBlanks(record[0].text));
-            if (type == 3) gRightCWPlans.push_back(TrimBlanks(record[0].text));
+            if (type == 2) gLeftCWPlans.push_back(TrimSpacesAndTabs(record[0].text));
+            if (type == 3) gRightCWPlans.push_back(TrimSpacesAndTabs(record[0].text));
         }
     } catch (const std::exception&) {
         ShowDatabaseError(message, kStructureLoadFailed);
@@ -509,8 +510,8 @@ bool DeleteStructureRecords(const std::string& planNumber)
         // files and where their old versions are kept.
         const auto* write = dynamic_cast<const FileWriteError*>(&e);
         const bool unchanged = !write || write->notPutBack.empty();
-        MsgBox("ERROR! Structure " + TrimBlanks(planNumber) + " could not be deleted." + vbCrLf + what + e.what() +
-                   (unchanged ? vbCrLf + std::string("No structure file has been changed.") : std::string()),
+        MsgBox("ERROR! Structure " + TrimSpacesAndTabs(planNumber) + " could not be deleted." + vbCrLf + what +
+                   e.what() + (unchanged ? vbCrLf + std::string("No structure file has been changed.") : std::string()),
                vbOKOnly + vbExclamation);
         return false;
     }

@@ -1,11 +1,11 @@
 #include "store/table_cache.h"
 
-#include "platform/paths.h"
+#include "platform/vb_format.h"
 #include "store/helpers.h"
 
 namespace orvex {
 
-std::string StructureKey(const std::string& number) { return UCase(TrimBlanks(number)); }
+std::string StructureKey(const std::string& number) { return UCase(TrimSpacesAndTabs(number)); }
 
 std::shared_ptr<const ParsedTable> TableCache::Get(const std::filesystem::path& file, size_t fieldCount,
                                                    bool skipFirstLine)

@@ -1,6 +1,5 @@
 #include "store/working_copy.h"
 
-#include "platform/paths.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
 #include "store/application_files.h"
@@ -44,7 +43,7 @@ std::string WorkingComments()
     std::string comments = CommentsWithFactorMarker(gJobID.JobIDComments, gJobOptions.ApplyVehFactor,
                                                     gJobOptions.VehReductionFactor);
     if (!gMapRouteList.empty() && UCase(comments).find("ROUTE WAS GENERATED") == std::string::npos)
-        comments = TrimBlanks(comments).empty() ? std::string(kMapsNote) : comments + vbCrLf + kMapsNote;
+        comments = TrimSpacesAndTabs(comments).empty() ? std::string(kMapsNote) : comments + vbCrLf + kMapsNote;
     return comments;
 }
 

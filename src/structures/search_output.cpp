@@ -5,6 +5,7 @@
 #include "platform/record_file.h"
 #include "platform/system.h"
 #include "platform/ui.h"
+#include "platform/vb_format.h"
 #include "store/report_page.h"
 #include "store/helpers.h"
 #include "store/settings.h"
@@ -145,7 +146,7 @@ Lines WriteResultsText(SearchResults& results, const std::string& heading, bool 
     }
     for (auto& row : results.rows) {
         out.End();
-        if (TrimBlanks(row[0]).empty()) continue;
+        if (TrimSpacesAndTabs(row[0]).empty()) continue;
         out.Cell(row[0]);
         if (spreadsheet) out.Put(",");
         out.MoveTo(8);

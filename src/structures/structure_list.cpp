@@ -48,7 +48,7 @@ StructureListFile ReadStructureListFile()
 void SortPlanNumbersNumerically(std::vector<std::string>& entries)
 {
     for (std::string& entry : entries) {
-        entry = TrimBlanks(entry);
+        entry = TrimSpacesAndTabs(entry);
         size_t digits = entry.size();
         if (!entry.empty() && IsCapital(UCase(entry.substr(entry.size() - 1))[0])) --digits;
         if (digits >= 1 && digits <= 6) entry.insert(0, 7 - digits, '0');
@@ -59,7 +59,7 @@ void SortPlanNumbersNumerically(std::vector<std::string>& entries)
 
 void SortPlanNumbersAlphabetically(std::vector<std::string>& entries)
 {
-    for (std::string& entry : entries) entry = TrimBlanks(entry);
+    for (std::string& entry : entries) entry = TrimSpacesAndTabs(entry);
     InsertionSort(entries, [](const std::string& s) { return s; });
 }
 
@@ -75,9 +75,9 @@ std::string StructureListCaption(int records)
 
 std::optional<size_t> FindPlanEntry(const std::vector<std::string>& entries, const std::string& box, bool ignoreCase)
 {
-    const std::string wanted = TrimBlanks(box);
+    const std::string wanted = TrimSpacesAndTabs(box);
     for (size_t i = 0; i < entries.size(); ++i) {
-        const std::string entry = TrimBlanks(entries[i]);
+        const std::string entry = TrimSpacesAndTabs(entries[i]);
         if (ignoreCase ? EqualNoCase(entry, wanted) : entry == wanted) return i;
     }
     return std::nullopt;
@@ -120,7 +120,7 @@ StructureListModel::LoadOutcome StructureListModel::cmdLoadPlan_Click()
         return LoadOutcome::NotFound;
     }
     gLoadError = false;
-    LoadPlanFromDatabase(UCase(TrimBlanks(txtPlanNumber)));
+    LoadPlanFromDatabase(UCase(TrimSpacesAndTabs(txtPlanNumber)));
     if (gLoadError) return LoadOutcome::LoadFailed;
     if (gPlan.PlanNo.starts_with("0")) gPlan.PlanNo = "\"" + gPlan.PlanNo + "\"";
     return LoadOutcome::Loaded;
@@ -134,7 +134,7 @@ void StructureListModel::cmdPrint_Click()
         return;
     }
     gLoadError = false;
-    LoadPlanFromDatabase(TrimBlanks(txtPlanNumber));
+    LoadPlanFromDatabase(TrimSpacesAndTabs(txtPlanNumber));
     if (!gLoadError) PrintStructure();
 }
 
@@ -152,7 +152,7 @@ void StructureListModel::cmdDelete_Click(const std::function<void(const std::fun
         MsgBox(kPlanNotFound, vbOKOnly);
         return;
     }
-    std::string number = TrimBlanks(lstPlans[*match]);
+    std::string number = TrimSpacesAndTabs(lstPlans[*match]);
     if (number.starts_with("\"")) number.erase(0, 1);
     if (number.ends_with("\"")) number.pop_back();
     busy([&number] { DeleteStructureRecords(number); });

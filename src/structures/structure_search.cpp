@@ -1,6 +1,5 @@
 #include "structures/structure_search.h"
 
-#include "platform/paths.h"
 #include "platform/vb_format.h"
 #include "store/database_files.h"
 #include "store/helpers.h"
@@ -293,7 +292,7 @@ std::string OtherCriteriaLabel(const bool (&ticked)[6])
     std::string text = "OTHER CRITERIA: ";
     for (int i = 0; i < 6; ++i)
         if (ticked[i]) text += pieces[i];
-    text = TrimBlanks(text);
+    text = TrimSpacesAndTabs(text);
     if (text.ends_with("+"))
         text.pop_back();
     else if (text == "OTHER CRITERIA:")

@@ -1,6 +1,5 @@
 #include "vehicles/vehicle_editor.h"
 
-#include "platform/paths.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
 #include "store/database_files.h"
@@ -179,10 +178,10 @@ void VehicleEditor::AxleCountEntered()
 
 std::optional<std::string> VehicleEditor::CheckFailure() const
 {
-    const std::string name = TrimBlanks(Name);
+    const std::string name = TrimSpacesAndTabs(Name);
     if (Name.empty() && AxleCount == 0) return std::string();
     if (name.empty()) return std::string(kNoName);
-    if (IsHeaderName(name) || (IsDesign() && EqualNoCase(name, TrimBlanks(DesignHeaderName()))))
+    if (IsHeaderName(name) || (IsDesign() && EqualNoCase(name, TrimSpacesAndTabs(DesignHeaderName()))))
         return std::string(kHeaderLikeName);
     if (Description.empty()) return std::string(kNoDescription);
     if (IsDesign() && Val(UDL) > 50) return std::string(kHighUDL);
@@ -208,7 +207,7 @@ bool VehicleEditor::Check()
 
 VehicleEditor::SaveResult VehicleEditor::SaveVehicleData()
 {
-    if (TrimBlanks(Name).empty()) return SaveResult::Failed;
+    if (TrimSpacesAndTabs(Name).empty()) return SaveResult::Failed;
     try {
         const bool exists = VehicleExists(library_, Name);
         if (exists) {
@@ -220,7 +219,8 @@ VehicleEditor::SaveResult VehicleEditor::SaveVehicleData()
         SetBusy(true);
         SavedVehicle vehicle;
         vehicle.Name = Name;
-        vehicle.Description = IsDesign() ? BuildDesignDescription(Description, DLAType) : TrimBlanks(Description);
+        vehicle.Description =
+            IsDesign() ? BuildDesignDescription(Description, DLAType) : TrimSpacesAndTabs(Description);
         vehicle.NumAxles = AxleCountText;
         vehicle.UDL = IsDesign() ? Val(UDL) : 0;
         vehicle.AxleLoads.assign(1, std::string());
@@ -233,7 +233,10 @@ VehicleEditor::SaveResult VehicleEditor::SaveVehicleData()
             vehicle.AxleDistances.push_back(distance);
         }
         SaveVehicle(library_, vehicle, {}, exists);
-        if (IsDesign()) DefaultMark = !TrimBlanks(Description).empty() && TrimBlanks(Description).back() == '*';
+        if (IsDesign()) {
+            const std::string description = TrimSpacesAndTabs(Description);
+            DefaultMark = !description.empty() && description.back() == '*';
+        }
     } catch (const DatabaseFileError& e) {
         SetBusy(false);
         ReportStoreError(e.what());

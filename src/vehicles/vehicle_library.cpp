@@ -159,7 +159,7 @@ std::vector<VehicleAxleRow> ReadAxleRows(VehicleLibrary library, const std::stri
 
 bool SameVehicleName(const std::string& stored, const std::string& wanted)
 {
-    return EqualNoCase(TrimBlanks(stored), TrimBlanks(wanted));
+    return EqualNoCase(TrimSpacesAndTabs(stored), TrimSpacesAndTabs(wanted));
 }
 
 bool IsHeaderName(const std::string& name) { return name.rfind("Vehicle", 0) == 0; }
@@ -186,9 +186,9 @@ DesignDescription SplitDesignDescription(const std::string& stored)
     const size_t marker = stored.find("[DLA Type =");
     if (marker == std::string::npos) return {stored, "None", false};
     DesignDescription parts;
-    const std::string trimmed = TrimBlanks(stored);
+    const std::string trimmed = TrimSpacesAndTabs(stored);
     parts.DefaultMark = !trimmed.empty() && trimmed.back() == '*';
-    parts.Text = TrimBlanks(stored.substr(0, marker)) + (parts.DefaultMark ? "*" : "");
+    parts.Text = TrimSpacesAndTabs(stored.substr(0, marker)) + (parts.DefaultMark ? "*" : "");
     const std::string type = DLATypeOf(stored);
     parts.DLAType = type.empty() ? "None" : type;
     return parts;
@@ -196,7 +196,7 @@ DesignDescription SplitDesignDescription(const std::string& stored)
 
 std::string BuildDesignDescription(const std::string& text, const std::string& dlaType)
 {
-    std::string description = TrimBlanks(text);
+    std::string description = TrimSpacesAndTabs(text);
     const bool defaultMark = !description.empty() && description.back() == '*';
     if (defaultMark) description.pop_back();
     const size_t marker = description.find("[DLA Type =");
@@ -211,7 +211,7 @@ std::string DescriptionWithoutMarks(const std::string& description)
     std::string text;
     for (char c : description)
         if (c != '*') text += c;
-    return TrimBlanks(text);
+    return TrimSpacesAndTabs(text);
 }
 
 bool VehicleExists(VehicleLibrary library, const std::string& name, const std::filesystem::path& databaseFolder)
@@ -243,7 +243,7 @@ void SaveVehicle(VehicleLibrary library, const SavedVehicle& vehicle, const std:
     // their list record go too, or the new rows would give some axles twice.
     const bool overwrite = AnyRemoved(listFile.records, design, matches);
     if (overwrite && !mayReplace)
-        throw SavedMeanwhileError("The vehicle " + TrimBlanks(vehicle.Name));
+        throw SavedMeanwhileError("The vehicle " + TrimSpacesAndTabs(vehicle.Name));
     const bool strayRows = AnyRemoved(axleFile.records, false, matches);
     const std::string listText =
         overwrite ? Rewritten(listFile, Kept(listFile.records, design, matches)) : listBytes;

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 #include <stdexcept>
+#include <utility>
 
 namespace orvex {
 namespace {
@@ -226,6 +227,15 @@ TEST(VbFormat, TrimTakesOnlySpaces)
     EXPECT_EQ(LTrim("  a b  "), "a b  ");
     EXPECT_EQ(RTrim("  a b  "), "  a b");
     EXPECT_EQ(Trim("    "), "");
+}
+
+TEST(VbFormat, TrimSpacesAndTabsTakesBothAtTheEndsOnly)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"  1234A \t ", "1234A"}, {"\tDataDirectory\t", "DataDirectory"}, {"a \t b", "a \t b"},
+        {" \t \t", ""},          {"", ""},                                {"\r\nx", "\r\nx"},
+    };
+    for (const auto& [text, trimmed] : cases) EXPECT_EQ(TrimSpacesAndTabs(text), trimmed) << text;
 }
 
 TEST(VbFormat, LeadingZerosGoAllOrAtMostSix)

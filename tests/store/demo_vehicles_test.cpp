@@ -1,6 +1,6 @@
 // The demo installation's factor tables and vehicle libraries serve every demo structure.
-#include "platform/paths.h"
 #include "platform/record_file.h"
+#include "platform/vb_format.h"
 #include "store/design_vehicles.h"
 #include "store/factor_tables.h"
 #include "store/helpers.h"
@@ -63,8 +63,8 @@ TEST_F(DemoVehicles, EveryDesignAndLegalVehicleOfTheDemoStructuresIsInTheLibrari
         const std::string planNo = vaz1.ReadRecord(27)[0].text;
         LoadPlanFromDatabase(planNo);
         ASSERT_FALSE(gLoadError) << planNo;
-        std::string code = UCase(TrimBlanks(gPlan.DesignVehicle));
-        if (code.find('(') != std::string::npos) code = TrimBlanks(code.substr(0, code.find('(')));
+        std::string code = UCase(TrimSpacesAndTabs(gPlan.DesignVehicle));
+        if (code.find('(') != std::string::npos) code = TrimSpacesAndTabs(code.substr(0, code.find('(')));
         if (!code.empty()) {
             designCodes.insert(code);
             const VehicleLookup lookup = FindDesignVehicle(code);

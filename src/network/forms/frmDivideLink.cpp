@@ -3,13 +3,13 @@
 #include "network/forms/frmBuildLink.h"
 #include "network/link_divider.h"
 #include "network/link_division.h"
-#include "platform/paths.h"
 #include "platform/qt/control_events.h"
 #include "platform/qt/form_utils.h"
 #include "platform/qt/main_shell.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/ui.h"
+#include "platform/vb_format.h"
 #include "store/helpers.h"
 #include "store/job.h"
 #include "store/links.h"
@@ -30,7 +30,7 @@
 namespace orvex {
 
 namespace {
-std::string Trimmed(const QLineEdit* box) { return TrimBlanks(FromQt(box->text())); }
+std::string Trimmed(const QLineEdit* box) { return TrimSpacesAndTabs(FromQt(box->text())); }
 
 std::vector<std::string> Items(const QListWidget* list)
 {

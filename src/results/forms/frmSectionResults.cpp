@@ -709,7 +709,7 @@ namespace {
 // The report editor on a file of the temporary-files folder.
 void OpenInEditor(const std::string& fileName)
 {
-    if (TrimBlanks(gDefaults.TempDir).empty()) return;
+    if (TrimSpacesAndTabs(gDefaults.TempDir).empty()) return;
     OpenWithProgram(gDefaults.ReportEditor, FileIn(gDefaults.TempDir, fileName, "TempDir").string());
 }
 
@@ -722,7 +722,7 @@ void frmSectionResults::cmdViewExtraPlanData_Click() { RunViewExtraPlanData(this
 void frmSectionResults::cmdViewExtraPlanLog_Click()
 {
     int missing = 1;
-    if (!TrimBlanks(gDefaults.TempDir).empty()) {
+    if (!TrimSpacesAndTabs(gDefaults.TempDir).empty()) {
         mResults.mFilePath = FileIn(gDefaults.TempDir, kExtraPlanDataFileName, "TempDir").string();
         CheckFileExists(mResults.mFilePath, missing, kNoWarning);
     }

@@ -1,5 +1,4 @@
 #include "structures/forms/frmSectionPlan.h"
-#include "platform/paths.h"
 #include "platform/qt/widget_builders.h"
 #include "structures/structure_report.h"
 
@@ -485,7 +484,7 @@ void frmSectionPlan::Connect()
     connect(cmdLookUp, &QPushButton::clicked, this, [] { ShowStructureListForLoading(); });
     // The report shows the records as they are: the controls are not read back first.
     connect(cmdPlanDataPrint, &QPushButton::clicked, this, [this] {
-        if (!TrimBlanks(FromQt(txtPlanNumber->text())).empty()) PrintStructure();
+        if (!TrimSpacesAndTabs(FromQt(txtPlanNumber->text())).empty()) PrintStructure();
     });
     cmdSave->hide(); // structures are saved in Tessery: never shown, no action
     for (QPushButton* help : {cmdPlanDataHelp, cmdStructureDataHelp, cmdSpanDetailsHelp, Cap[0].cmdHelp, Cap[1].cmdHelp})
