@@ -251,4 +251,10 @@ DatabaseFileError SavedMeanwhileError(const std::string& what)
 
 void ReportStoreError(const std::string& message) { ShowDatabaseError(message, kCloseFilesOnly); }
 
+void ReportStoreWarning(const std::string& message)
+{
+    CloseAllOpenFiles();
+    MsgBox(message, vbExclamation + vbOKOnly);
+}
+
 } // namespace orvex

@@ -150,5 +150,8 @@ private:
 
 // Reports a store failure in the database error box (every open file closed first).
 void ReportStoreError(const std::string& message);
+// The same box with the warning sign, for a failure the program goes on from with
+// something left out (an empty list, a blank KV number).
+void ReportStoreWarning(const std::string& message);
 
 } // namespace orvex

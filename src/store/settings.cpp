@@ -207,7 +207,7 @@ void ReadDefaultsFile()
             gJobID.KVNumber = gNextApplicationNumber;
         } catch (const LastApplicationNumberError& e) {
             gJobID.KVNumber.clear();
-            ReportStoreError(std::string(e.what()) + vbCrLf +
+            ReportStoreWarning(std::string(e.what()) + vbCrLf +
                              "The KV number of the new application has been left blank.");
         }
     }

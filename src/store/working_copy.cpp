@@ -294,7 +294,7 @@ void ClearApplicationData()
         GetNextApplicationNumber(gLastApplicationNumber, gNextApplicationNumber);
         gJobID.KVNumber = gNextApplicationNumber;
     } catch (const LastApplicationNumberError& e) {
-        ReportStoreError(std::string(e.what()) + vbCrLf +
+        ReportStoreWarning(std::string(e.what()) + vbCrLf +
                          "The KV number of the new application has been left blank.");
     }
     gJobID.JobIDDate = TodayDateText();

@@ -45,9 +45,9 @@ std::optional<T> Reported(const std::function<T()>& read)
     try {
         return read();
     } catch (const FactorTableError& e) {
-        ReportStoreError(e.what());
+        ReportStoreWarning(e.what());
     } catch (const DatabaseFileError& e) {
-        ReportStoreError(e.what());
+        ReportStoreWarning(e.what());
     }
     return std::nullopt;
 }

@@ -95,7 +95,7 @@ std::vector<std::string> VehicleEditor::ListNames() const
         for (const VehicleListEntry& entry : ReadVehicleList(library_, ListStart::FirstLine))
             if (!IsHeaderName(entry.Name)) names.push_back(entry.Name);
     } catch (const DatabaseFileError& e) {
-        ReportStoreError(e.what());
+        ReportStoreWarning(e.what());
         return {};
     }
     if (IsDesign()) std::stable_sort(names.begin(), names.end(), VehicleNameLess);
@@ -137,7 +137,7 @@ void VehicleEditor::Load(const std::string& name)
                                                           "Line " + std::to_string(row.Line) + ": axle number " +
                                                               row.AxleNumber + " is outside 1 to 49."));
     } catch (const DatabaseFileError& e) {
-        ReportStoreError(e.what());
+        ReportStoreWarning(e.what());
         return;
     }
 

@@ -254,7 +254,7 @@ TEST_F(VehicleEditors, AnUnreadableLibraryIsReportedAndNothingChanges)
     test::TempInstall::Write(Db(kDesignVehicleDetailsFile), "\"HS20\",\"1\",\"36\",\"0\"\r\n\"HS20\",\"70\",\"1\",\"9\"\r\n");
     VehicleEditor editor(VehicleLibrary::Design);
     editor.Description = "kept";
-    // The database error box closes whatever is open for writing before it speaks.
+    // The database box closes whatever is open for writing before it speaks.
     TextFileWriter open(install.temp / "open.txt");
     ui.Answer(vbOK);
     editor.Load("HS20");
@@ -262,7 +262,7 @@ TEST_F(VehicleEditors, AnUnreadableLibraryIsReportedAndNothingChanges)
     EXPECT_EQ(ui.MessageTexts()[0],
               "Error in reading database file Design Vehicles Details.txt (Design vehicle axles)\r\nThe file may be "
               "corrupted.\r\nLine 2: axle number 70 is outside 1 to 49.");
-    EXPECT_EQ(ui.Shown()[0].style, vbOKOnly);
+    EXPECT_EQ(ui.Shown()[0].style, vbOKOnly + vbExclamation); // the editor goes on without the vehicle
     EXPECT_EQ(OpenFileCount(), 0u);
     EXPECT_EQ(editor.Description, "kept");
     EXPECT_FALSE(editor.Saved);
