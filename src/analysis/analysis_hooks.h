@@ -59,7 +59,15 @@ public:
     virtual ~ResultsWindowHooks() = default;
     // Whether the window is shown: an analysis has been shown in this run.
     virtual bool Visible() { return false; }
+    // Whether the window is loaded, holding result lists (shown or not).
+    virtual bool IsLoaded() { return false; }
     virtual void Hide() {}
+    // Unloads the window as its Cancel does, discarding its lists; safe from the
+    // window's own buttons.
+    virtual void Unload() {}
+    // The job (AnalysedJobText) that was current when the window last read the log;
+    // empty when it is not loaded.
+    virtual std::string ResultsJob() { return {}; }
     // Reads "Log.dat" of the temporary-files folder into the window's result lists.
     virtual void LoadLogFile() {}
     // Shows tab 0 to n of the window's tab control (SSTabMain.Tab).

@@ -2,7 +2,12 @@
 
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
+#include "platform/record_file.h"
 #include "platform/vb_format.h"
+#include "store/application_files.h"
+#include "store/job.h"
+#include "store/routes.h"
+#include "store/saved_applications.h"
 #include "store/settings.h"
 
 #include <cmath>
@@ -75,6 +80,104 @@ bool RunLeftIncomplete(std::string& reason)
         // A marker that cannot be read still marks the run.
     }
     return true;
+}
+
+namespace {
+
+bool gJobChangedSinceLog = false;
+
+std::filesystem::path LogJobPath() { return FileIn(gDefaults.TempDir, kLogJobFile, "TempDir"); }
+
+// A link whose structures are the job's own choice rather than the link file's.
+bool ListsItsOwnStructures(const std::string& linkNumber)
+{
+    return linkNumber == "XXXYYY" || linkNumber == "YYYXXX" || linkNumber == kSelectedStructuresLink;
+}
+
+} // namespace
+
+std::string AnalysedJobText()
+{
+    std::string text;
+    const auto item = [&text](const std::string& name, const std::string& value) {
+        text += name + "=" + value + "\r\n";
+    };
+    const auto flag = [](bool on) { return std::string(on ? "yes" : "no"); };
+
+    item("KVNumber", gJobID.KVNumber);
+    item("CompanyName", gJobID.CompanyName);
+    item("KVVDescription", gJobID.KVVDescription);
+    item("RouteDescription", gJobID.RouteDescription);
+
+    const KVVehicle& v = gCurrentKVV;
+    item("Vehicle", v.Name + "," + v.Number + "," + ShortestText(v.OverallWidth) + "," +
+                        ShortestText(v.OverallHeight) + "," + std::to_string(v.NumberOfAxles));
+    const auto at = [](const std::vector<double>& values, size_t i) { return i < values.size() ? values[i] : 0.0; };
+    for (size_t i = 1; i <= static_cast<size_t>(std::max<int>(v.NumberOfAxles, 0)); ++i)
+        item("Axle" + std::to_string(i), ShortestText(at(v.AxleLoad, i)) + "," + ShortestText(at(v.AxleSpacing, i)) +
+                                             "," + ShortestText(at(v.AxleWidth, i)));
+
+    const RouteHeader& r = gRouteHeader;
+    // The route is its links; its number is only a label, and the job form gives a list
+    // of structures "NA" or nothing by turns.
+    item("Route", r.RouteName + "," + std::to_string(r.NumLinks));
+    // A list of structures has no extra roads: its working copy gives none back.
+    if (!IsSelectedStructuresRoute()) item("ExtraRoads", r.ExtraRoadStart + "," + r.ExtraRoadEnd);
+    for (int i = 1; i <= r.NumLinks && i < static_cast<int>(gRouteLinks.size()); ++i) {
+        const RouteLink& link = gRouteLinks[static_cast<size_t>(i)];
+        std::string value = link.LinkNumber + "," + (link.Included ? "included" : "left out");
+        if (ListsItsOwnStructures(link.LinkNumber))
+            for (int k = 1; k <= link.NumStructures; ++k) value += "," + LinkPlanNumber(i, k);
+        item("Link" + std::to_string(i), value);
+    }
+
+    const JobOptions& o = gJobOptions;
+    item("TravelDirection", std::to_string(o.TravelDirection));
+    item("VehicleFactor", flag(o.ApplyVehFactor) + "," + ShortestText(o.VehReductionFactor));
+    item("StopAtRestricted", flag(o.StopAtRestricted));
+    item("DistributionFactors", flag(o.DefaultDFsOnly) + "," + ShortestText(o.DFAxleWidth) + "," +
+                                    std::to_string(o.MaxTyres));
+    item("ReducedLoads", flag(o.UseReducedLoads));
+    item("ULF", ShortestText(o.ULF));
+    item("WSF", ShortestText(o.WSF));
+    return text;
+}
+
+void RemoveLogJob()
+{
+    const std::filesystem::path path = LogJobPath();
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    if (ec) throw FileWriteError(path, ec.message());
+}
+
+void WriteLogJob()
+{
+    AtomicFile file(LogJobPath(), false);
+    file.Writer().Write(AnalysedJobText());
+    file.Commit();
+    gJobChangedSinceLog = false;
+}
+
+void MarkJobChangedSinceLog() { gJobChangedSinceLog = true; }
+bool JobChangedSinceLog() { return gJobChangedSinceLog; }
+void ClearJobChangeMark() { gJobChangedSinceLog = false; }
+
+bool LogIsOfCurrentJob()
+{
+    if (TrimBlanks(gDefaults.TempDir).empty()) return false;
+    try {
+        return ReadWholeFile(LogJobPath()) == AnalysedJobText();
+    } catch (const std::exception&) {
+        return false; // no job file: the log belongs to no job we can name
+    }
+}
+
+bool LogPresent()
+{
+    if (TrimBlanks(gDefaults.TempDir).empty()) return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(FileIn(gDefaults.TempDir, "Log.dat", "TempDir"), ec);
 }
 
 const char* LogHeading(int code)

@@ -47,6 +47,33 @@ void ClearIncompleteRunMark();
 // Whether the last run left the marker, and its reason (empty when it holds none).
 bool RunLeftIncomplete(std::string& reason);
 
+// Which job the log belongs to. A run writes, beside the log, the job as it stood when
+// the run began: its identity, vehicle, route, direction of travel and analysis options,
+// one item a line (the log itself stays as it is). Whoever shows that log again without
+// a new analysis shows it only for that job unchanged.
+inline constexpr const char* kLogJobFile = "Log-job.txt";
+// The job records as that file holds them. Two jobs give the same text exactly when they
+// analyse and report alike: the notes and comments, the processing details and the
+// application date are not part of it, nor what only a run or a report sets on the
+// records for a while (the pass under way, the standard routes' names).
+std::string AnalysedJobText();
+// Before a run opens the log: the old job file goes, so that a new log is never taken
+// for the old job. Throws FileWriteError when it cannot be removed.
+void RemoveLogJob();
+// After the log is opened: the job file for the current job. Throws FileWriteError.
+void WriteLogJob();
+// Whether the job file beside the log holds the current job (false without one).
+bool LogIsOfCurrentJob();
+// Whether there is a log at all.
+bool LogPresent();
+// A change of the job in this session since the log was written (an edit of the job on
+// its form, another application read, a new job): the log is no longer the current
+// job's, whatever the working copy beside it says, until a run writes a new log or the
+// last application is loaded again with it.
+void MarkJobChangedSinceLog();
+bool JobChangedSinceLog();
+void ClearJobChangeMark();
+
 // The heading line of a restriction or error record, by its code.
 const char* LogHeading(int code);
 

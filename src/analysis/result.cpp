@@ -79,6 +79,10 @@ void Result::SolveProblem()
     bool logOpen = true;
     try {
         WriteToLogFile("START LOG", 0, 0);
+    } catch (const FileWriteError& e) {
+        ReportLogFailure(e.file.string());
+        logOpen = false;
+        StopReason = "the analysis log could not be written";
     } catch (const std::exception&) {
         ReportLogFailure(FileIn(gDefaults.TempDir, kLogFile, "TempDir").string());
         logOpen = false;
@@ -456,8 +460,11 @@ void Result::WriteToLogFile(const std::string& message, int span, int code)
     if (LinkAbbrevName == "DUMMY LINK") LinkFullName = "DUMMY LINK";
 
     if (message == "START LOG") {
+        // The old job file goes first: a new log never passes for the old job's.
+        RemoveLogJob();
         log_.Open(FileIn(gDefaults.TempDir, kLogFile, "TempDir"));
         log_.Line("LOG FILE ");
+        WriteLogJob();
     } else if (message == "NEXT LINK") {
         log_.Line("NEXT LINK");
         log_.Record({LinkAbbrevName, LinkFullName, FromNode, ToNode});

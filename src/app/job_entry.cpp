@@ -6,6 +6,7 @@
 #include "store/routes.h"
 
 #include <algorithm>
+#include <set>
 
 namespace orvex {
 
@@ -155,6 +156,17 @@ std::string RouteDescriptionQuestion(const std::string& description, const std::
            "This is different to the description on the Route tab:" + nl + "  " + routeName + nl + nl +
            "Use the route description on the Job ID tab in all reports?" + nl +
            "(If you click 'No' ORVEX will use the name on the Route tab)";
+}
+
+bool EditChangesAnalysedJob(const std::string& controlName)
+{
+    static const std::set<std::string> boxes = {
+        "txtCompanyName",    "txtKVVDescription",   "txtRouteDescription", "txtKVNumber",
+        "txtKVVName",        "txtKVVNumber",        "txtKVVNumberOfAxles", "txtKVVOverallWidth",
+        "txtKVVOverallHeight", "txtKVRouteName",    "txtRouteNumber",      "txtULF",
+        "txtWSF",            "txtVehicleFactor",    "txtDFAxleWidth",      "txtDFNumbTyres",
+        "chkApplyVehFactor", "chkStopRestricted",   "chkUseDefaultDFs",    "chkUseReducedLoads"};
+    return boxes.count(controlName) > 0;
 }
 
 void ResetOptionsForNewApplication(JobOptions& options)

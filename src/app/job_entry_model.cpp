@@ -6,6 +6,7 @@
 #include "platform/record_file.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
+#include "results/results_window.h"
 #include "results/vehicle_report.h"
 #include "store/form_helpers.h"
 #include "store/helpers.h"
@@ -128,9 +129,27 @@ void JobEntryModel::SetChecked(const std::string& name, bool checked)
     });
 }
 
+void JobEntryModel::ChangesDone()
+{
+    if (view_) view_->ControlsChanged();
+    EndResultsOfChangedJob();
+}
+
+void JobEntryModel::JobEdited()
+{
+    MarkJobChangedSinceLog();
+    if (ResultsWindow().IsLoaded()) EndResults();
+}
+
+void JobEntryModel::UserEdited(const std::string& controlName)
+{
+    if (EditChangesAnalysedJob(controlName)) JobEdited();
+}
+
 void JobEntryModel::DirectionClicked(int option)
 {
     Changing([&] {
+        if (option != c_.direction) JobEdited();
         c_.direction = option;
         ReadFromDisplay();
         UpdateDisplay();
@@ -549,7 +568,7 @@ void JobEntryModel::cmdBeginNewAppn_Click()
             ResetOptionsForNewApplication(gJobOptions);
             ReadDefaultsFile();
             BeginNewApplication();
-            DisableResultMenus();
+            EndResults();
         } else {
             gNewApplicationPending = false;
         }
@@ -608,7 +627,14 @@ void JobEntryModel::cmdLoadLastAppn_Click()
         WorkingCopyProblem problem;
         LoadJobFromTempFiles(&problem);
         UpdateDisplay();
-        ResultsWindow().LoadLogFile();
+        // The last log comes back only with the job it was written for, unchanged.
+        const bool ownLog = LogIsOfCurrentJob();
+        if (ownLog) {
+            ClearJobChangeMark();
+            ResultsWindow().LoadLogFile();
+        } else {
+            EndResults();
+        }
         mFullRouteName = gRouteHeader.RouteName;
         mFullRouteNumber = gRouteHeader.RouteNumber;
         EnableResultMenus();
@@ -629,6 +655,10 @@ void JobEntryModel::cmdLoadLastAppn_Click()
                        problem.file + vbCrLf + problem.what + vbCrLf + vbCrLf +
                        "Check the job on every tab before you analyse it.",
                    vbExclamation | vbOKOnly);
+        }
+        if (!ownLog && LogPresent()) {
+            if (view_) view_->ControlsChanged();
+            MsgBox(kNoResultsMessage, vbOKOnly);
         }
     });
 }

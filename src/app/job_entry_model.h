@@ -102,6 +102,9 @@ public:
     void SetChecked(const std::string& name, bool checked);
     // A direction button clicked (0 forward, 1 reverse, 2 both).
     void DirectionClicked(int option);
+    // The window's word that the user has just edited this box or check box (after its
+    // SetText or SetChecked): an edit of the job an analysis ran for ends its results.
+    void UserEdited(const std::string& controlName);
     // The axle grid's cells as the window holds them.
     void SetAxleGrid(const AxleGrid& grid);
     // The axle grid's current cell and top row, moved by the user (a click, the arrows, the
@@ -169,9 +172,13 @@ public:
     AxleGridModel grdAxleLoadData;
 
 private:
-    // Runs `body` and tells the window afterwards, once for the outermost call.
+    // Runs `body` and tells the window afterwards, once for the outermost call; results
+    // of a job that the body changed end then.
     template <class Body>
     void Changing(Body body);
+    void ChangesDone();
+    // The user changed the vehicle, route or options on the form: results held end.
+    void JobEdited();
     void TabChangeRefresh();
     // The form into the records; true when the read is one that writes the working copy.
     bool ReadDisplayIntoRecords();
@@ -197,7 +204,7 @@ void JobEntryModel::Changing(Body body)
         explicit Depth(JobEntryModel& model) : m(model) { ++m.depth_; }
         ~Depth()
         {
-            if (--m.depth_ == 0 && m.view_) m.view_->ControlsChanged();
+            if (--m.depth_ == 0) m.ChangesDone();
         }
     } depth(*this);
     body();

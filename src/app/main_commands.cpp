@@ -41,7 +41,7 @@ bool ClearingQuestion()
     if (MsgBox("Warning! The current KV Application data will be cleared. Do you want to continue?", vbYesNo) != vbYes)
         return false;
     BeginNewApplication();
-    DisableResultMenus();
+    EndResults();
     return true;
 }
 
@@ -96,7 +96,7 @@ bool NewKVJobStart()
 
 void NewKVJobFinish()
 {
-    DisableResultMenus();
+    EndResults();
     BeginNewApplication();
 }
 

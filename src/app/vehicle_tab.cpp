@@ -45,7 +45,9 @@ void JobEntryModel::txtGridInformation_Change(const std::string& text)
 void JobEntryModel::txtGridInformation_LostFocus(const std::string& text)
 {
     Changing([&] {
+        const AxleGrid before = grdAxleLoadData.cells;
         grdAxleLoadData.CommitEditor(text);
+        if (grdAxleLoadData.cells != before) JobEdited();
         CalculateOverallLength();
         CalculateGrossMass();
         CalculateReducedLoad();
@@ -94,6 +96,7 @@ bool SaveButtonAllowed(const JobEntryControls& c)
 void JobEntryModel::cmdKVVDataInsertAxle_Click()
 {
     Changing([&] {
+        JobEdited();
         grdAxleLoadData.InsertAxleLoadRow();
         SetText("txtKVVNumberOfAxles", std::to_string(grdAxleLoadData.AxleRows()));
         grdAxleLoadData.SetAxleGridColWidths();
@@ -105,7 +108,10 @@ void JobEntryModel::cmdKVVDataInsertAxle_Click()
 void JobEntryModel::cmdKVVDataDelete_Click()
 {
     Changing([&] {
-        if (grdAxleLoadData.DeleteCurrentRow()) gCurrentKVV.NumberOfAxles = static_cast<int16_t>(gCurrentKVV.NumberOfAxles - 1);
+        if (grdAxleLoadData.DeleteCurrentRow()) {
+            JobEdited();
+            gCurrentKVV.NumberOfAxles = static_cast<int16_t>(gCurrentKVV.NumberOfAxles - 1);
+        }
         ReadFromDisplay();
         UpdateDisplay();
     });
@@ -114,6 +120,7 @@ void JobEntryModel::cmdKVVDataDelete_Click()
 void JobEntryModel::cmdReplicateRow_Click()
 {
     Changing([&] {
+        JobEdited();
         grdAxleLoadData.ReplicateCurrentRow();
         CalculateGrossMass();
         CalculateOverallLength();

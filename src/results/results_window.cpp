@@ -1,6 +1,7 @@
 #include "results/results_window.h"
 
 #include "analysis/analysis_hooks.h"
+#include "analysis/analysis_log.h"
 #include "platform/paths.h"
 #include "platform/record_file.h"
 #include "platform/ui.h"
@@ -9,19 +10,88 @@
 #include "results/section_results.h"
 #include "store/job.h"
 #include "store/envelope_files.h"
+#include "store/form_helpers.h"
 #include "store/helpers.h"
 #include "store/kv_number.h"
 #include "store/settings.h"
+#include "store/working_copy.h"
 
 #include <algorithm>
 #include <filesystem>
 
 namespace orvex {
 
+bool ResultsShownForCurrentJob()
+{
+    ResultsWindowHooks& window = ResultsWindow();
+    return window.Visible() && window.ResultsJob() == AnalysedJobText();
+}
+
 bool ResultsCheck()
 {
-    if (ResultsWindow().Visible()) return true;
-    MsgBox("Report unavailable - analysis must first be performed!", vbOKOnly);
+    if (ResultsShownForCurrentJob()) return true;
+    EndResultsOfChangedJob();
+    MsgBox(kNoResultsMessage, vbOKOnly);
+    return false;
+}
+
+bool ResultsOfCurrentJob(const SectionResults& results)
+{
+    if (results.mJob == AnalysedJobText()) return true;
+    EndResults();
+    MsgBox(kNoResultsMessage, vbOKOnly);
+    return false;
+}
+
+void EndResults()
+{
+    MarkJobChangedSinceLog();
+    ResultsWindow().Unload();
+    DisableResultMenus();
+}
+
+void EndResultsOfChangedJob()
+{
+    ResultsWindowHooks& window = ResultsWindow();
+    if (window.IsLoaded() && window.ResultsJob() != AnalysedJobText()) EndResults();
+}
+
+namespace {
+
+// The job records, put back when a reload is refused: a refusal changes nothing.
+struct JobRecords {
+    JobIdentification id = gJobID;
+    KVVehicle vehicle = gCurrentKVV;
+    RouteHeader header = gRouteHeader;
+    std::vector<RouteLink> links = gRouteLinks;
+    decltype(gLinkPlans) plans = gLinkPlans;
+    JobOptions options = gJobOptions;
+    void PutBack() const
+    {
+        gJobID = id;
+        gCurrentKVV = vehicle;
+        gRouteHeader = header;
+        gRouteLinks = links;
+        gLinkPlans = plans;
+        gJobOptions = options;
+    }
+};
+
+} // namespace
+
+bool ReloadLastJobWithItsLog()
+{
+    if (!JobChangedSinceLog()) {
+        const JobRecords before;
+        if (!LoadJobFromTempFiles())
+            MsgBox(std::string("WARNING! The last job could not be reloaded whole from the temporary-files folder.") +
+                       vbCrLf + "Its reports may not match the analysis log.",
+                   vbOKOnly | vbExclamation);
+        if (LogIsOfCurrentJob()) return true;
+        before.PutBack();
+    }
+    EndResults();
+    MsgBox(kNoResultsMessage, vbOKOnly);
     return false;
 }
 

@@ -10,9 +10,30 @@ namespace orvex {
 
 class SectionResults;
 
-// Results check: the results window is shown (an analysis has been shown in this run);
-// otherwise "Report unavailable - analysis must first be performed!" and false.
+inline constexpr const char* kNoResultsMessage = "Report unavailable - analysis must first be performed!";
+
+// Results check: the results window is shown (an analysis has been shown in this run)
+// and holds the results of the job as it now stands; otherwise results of another job
+// end and "Report unavailable - analysis must first be performed!" and false.
 bool ResultsCheck();
+// The same test without a word.
+bool ResultsShownForCurrentJob();
+// Whether `results` were read for the job as it now stands; otherwise the results end,
+// the refusal is shown and false. What the window's own report buttons ask first.
+bool ResultsOfCurrentJob(const SectionResults& results);
+
+// Results belong to the job that was analysed. Reading an application, a new job and a
+// change of the job's identity, vehicle, route, direction or options end them: the
+// window is unloaded as its Cancel does (its lists and overrides discarded) and the
+// result menus are switched off.
+void EndResults();
+// Ends the results the window holds when the job is no longer the one they were read
+// for; nothing otherwise.
+void EndResultsOfChangedJob();
+// For the commands that show the last log again without an analysis: the job's working
+// copy reloaded (saying so when it cannot be read whole), then true when the log beside
+// it is that job's. Otherwise the results end, the refusal is shown and false.
+bool ReloadLastJobWithItsLog();
 
 // "Analysis Results:  " and the job's KV number with "KV" in front unless it begins so.
 std::string ResultsWindowCaption();

@@ -104,6 +104,7 @@ void SectionResults::LoadLogFile()
     mLogProblem.clear();
     mRunStopped = false;
     mRunStopReason.clear();
+    mJob = AnalysedJobText();
 
     std::filesystem::path path;
     try {

@@ -58,8 +58,9 @@ public:
     // Takes the names of the three load levels from gDefaults.
     SectionResults();
 
-    // Empties both lists and fills them from "Log.dat" in the temporary-files folder.
-    // Never shows a message: the outcome is in mLogState, mLogStopLine and mLogProblem.
+    // Empties both lists and fills them from "Log.dat" in the temporary-files folder,
+    // as the results of the current job (mJob). Never shows a message: the outcome is in
+    // mLogState, mLogStopLine and mLogProblem.
     void LoadLogFile();
 
     // Empty when the last read was complete (or none was made); otherwise a warning
@@ -113,6 +114,8 @@ public:
     int16_t mPlanStep = 0;
 
     // ---- Outcome of the last read ------------------------------------------------------
+    // The job the lists belong to: AnalysedJobText() when the log was read.
+    std::string mJob;
     LogReadState mLogState = LogReadState::NotRead;
     std::string mLogPath;         // the log that was read
     int mLogStopLine = 0;         // Partial: the line of the log where the read stopped

@@ -309,7 +309,7 @@ TEST_F(RunDriver, OldOutputFilesOfTheTemporaryFolderAreDeletedAndNothingElse)
     engine.SolveProblem();
     std::set<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(install.temp)) left.insert(entry.path().filename());
-    EXPECT_EQ(left, (std::set<std::string>{"Folder.OUT", "Log.dat", "Map.htm", "ZELKOR.INP", "keep.txt", "kva1.txt"}));
+    EXPECT_EQ(left, (std::set<std::string>{"Folder.OUT", "Log-job.txt", "Log.dat", "Map.htm", "ZELKOR.INP", "keep.txt", "kva1.txt"}));
     EXPECT_TRUE(std::filesystem::exists(install.database / "Data.ENV"));
 }
 

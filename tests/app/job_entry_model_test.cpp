@@ -2,6 +2,7 @@
 // database in a temporary installation, scripted boxes, and recorders for the main
 // window's menus, the results window and the form's own window.
 #include "analysis/analysis_hooks.h"
+#include "analysis/analysis_log.h"
 #include "app/job_entry_model.h"
 #include "platform/atomic_file.h"
 #include "platform/system.h"
@@ -431,6 +432,9 @@ TEST_F(JobForm, LoadTheLastApplicationOfAStructureList)
     SetSelectedStructures();
     gRouteHeader.RouteNumber = "NA";
     ASSERT_TRUE(SaveJobToTempFiles());
+    // An analysis of the job as its working copy holds it left its log.
+    LoadJobFromTempFiles();
+    WriteLogJob();
     test::ResetStoreGlobals();
     gDefaults.DataDirectory = install.database.string();
     gDefaults.TempDir = install.temp.string();

@@ -1,4 +1,5 @@
 #include "analysis/analysis_hooks.h"
+#include "analysis/analysis_log.h"
 #include "app/main_commands.h"
 #include "platform/system.h"
 #include "store/database_fixture.h"
@@ -14,7 +15,11 @@ using Text = std::vector<std::string>;
 class ShownResults : public ResultsWindowHooks {
 public:
     bool visible = false;
+    std::string job; // the job the results were read for
     bool Visible() override { return visible; }
+    bool IsLoaded() override { return visible; }
+    std::string ResultsJob() override { return job; }
+    void Unload() override { visible = false; }
 };
 
 class RecordingMenus : public MainWindowHooks {
@@ -59,7 +64,15 @@ TEST_F(MainCommands, TheFourChecks)
     EXPECT_FALSE(ResultsCheck());
     EXPECT_EQ(ui.MessageTexts(), (Text{"Report unavailable - analysis must first be performed!"}));
     results.visible = true;
+    results.job = AnalysedJobText();
     EXPECT_TRUE(ResultsCheck());
+    // Results shown for a job that has changed since: they end, and the refusal.
+    gJobID.CompanyName = "Other Haulage";
+    ui.Answer(vbOK);
+    EXPECT_FALSE(ResultsCheck());
+    EXPECT_FALSE(results.visible);
+    EXPECT_EQ(ui.MessageTexts().back(), "Report unavailable - analysis must first be performed!");
+    gJobID = {};
 
     ui.Clear();
     EXPECT_TRUE(EmptyJobCheck());

@@ -2,6 +2,7 @@
 // one process do not see each other's settings, rights or job.
 #pragma once
 
+#include "analysis/analysis_log.h"
 #include "store/job.h"
 #include "store/security.h"
 #include "store/settings.h"
@@ -28,6 +29,7 @@ inline void ResetStoreGlobals()
     gShowPlanNumbers = false;
     gMapRouteList.clear();
     gLastApplicationNumber.clear();
+    ClearJobChangeMark();
     gNextApplicationNumber.clear();
     gIncludeJobComments = false;
     gIncludeTotalNumPlans = false;

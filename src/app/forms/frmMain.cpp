@@ -454,6 +454,18 @@ void frmMain::UnloadForm(const QString& name)
     if (entry.form) delete entry.form.data();
 }
 
+void frmMain::DiscardForm(const QString& name)
+{
+    auto it = forms_.find(name);
+    if (it == forms_.end() || !it->second.form) return;
+    FormEntry& entry = it->second;
+    QWidget* window = entry.frame ? static_cast<QWidget*>(entry.frame.data()) : entry.form.data();
+    entry.form = nullptr;
+    entry.frame = nullptr;
+    window->hide();
+    window->deleteLater();
+}
+
 frmSectionEntry* frmMain::JobForm() { return static_cast<frmSectionEntry*>(Form("frmSectionEntry")); }
 
 

@@ -46,6 +46,7 @@ public:
     void HideForm(const QString& name) override;
     bool FormVisible(const QString& name) const override;
     void UnloadForm(const QString& name) override;
+    void DiscardForm(const QString& name) override;
     int DocumentAreaWidth() const override;
     void ShowStructureFromRoute(QObject* context, std::function<void()> backToRoute) override;
     void ShowNewVehicleEditor(QWidget* parent, bool design) override;

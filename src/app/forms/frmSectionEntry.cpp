@@ -138,7 +138,10 @@ QLineEdit* frmSectionEntry::NewEdit(const char* name, bool centred)
     edit->setObjectName(name);
     if (centred) edit->setAlignment(Qt::AlignCenter);
     connect(edit, &QLineEdit::textChanged, this, [this, name](const QString& text) {
-        if (!showing_) Act([&] { model_.SetText(name, FromQt(text)); });
+        if (!showing_) Act([&] {
+            model_.SetText(name, FromQt(text));
+            model_.UserEdited(name);
+        });
     });
     return edit;
 }
@@ -164,7 +167,10 @@ QCheckBox* frmSectionEntry::NewCheck(const char* name, const char* caption)
     check->setObjectName(name);
     SetCaption(check, caption);
     connect(check, &QCheckBox::toggled, this, [this, name](bool on) {
-        if (!showing_) Act([&] { model_.SetChecked(name, on); });
+        if (!showing_) Act([&] {
+            model_.SetChecked(name, on);
+            model_.UserEdited(name);
+        });
     });
     return check;
 }

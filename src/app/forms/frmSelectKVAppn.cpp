@@ -7,6 +7,7 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/window_placement.h"
 #include "platform/ui.h"
+#include "results/results_window.h"
 #include "store/form_helpers.h"
 #include "store/form_hooks.h"
 #include "store/helpers.h"
@@ -220,10 +221,13 @@ void frmSelectKVAppn::cmdLoadApplication_Click()
     gJobID.KVNumber = grid->TextMatrix(row, 0);
     if (!LoadApplication()) {
         gJobID.KVNumber = previous;
+        EndResultsOfChangedJob();
         message.SetBarVisible(true);
         message.Hide();
         return;
     }
+    // The results of the job before are not this application's.
+    EndResults();
     Unload();
     EnableResultMenus();
     const bool noRouteNumber = gRouteHeader.RouteNumber == "NA";

@@ -36,6 +36,10 @@ public:
     virtual bool FormVisible(const QString& name) const = 0;
     // Closes the form (its closing question may appear) and removes it; nothing when not loaded.
     virtual void UnloadForm(const QString& name) = 0;
+    // Unloads the form at once as far as anyone can tell (not loaded, not shown; the next
+    // reference loads a new one) and deletes its widgets once the event in hand is over,
+    // so that a form may be unloaded from one of its own buttons.
+    virtual void DiscardForm(const QString& name) = 0;
     // The width of the document area's visible part, where child forms are placed.
     virtual int DocumentAreaWidth() const = 0;
 

@@ -515,17 +515,15 @@ bool frmSectionResults::WarnOnceAboutTheLog()
     return true;
 }
 
-void frmSectionResults::ReloadLastJob()
+bool frmSectionResults::LoadOldLog()
 {
-    if (!LoadJobFromTempFiles())
-        MsgBox(std::string("WARNING! The last job could not be reloaded whole from the temporary-files folder.") +
-                   vbCrLf + "Its reports may not match the analysis log.",
-               vbOKOnly | vbExclamation);
+    if (!ReloadLastJobWithItsLog()) return false;
+    ShowLastLog();
+    return true;
 }
 
-void frmSectionResults::LoadOldLog()
+void frmSectionResults::ShowLastLog()
 {
-    ReloadLastJob();
     LoadLogFile();
     mResults.mCurrentIndex = 1;
     DisplayResults();
@@ -666,12 +664,14 @@ void frmSectionResults::PrintFactoredMoment(const std::string& fileName)
 
 void frmSectionResults::PrintSummaryReport()
 {
+    if (!ResultsOfCurrentJob(mResults)) return;
     BusyCursor busy;
     orvex::PrintSummaryReport(mResults);
 }
 
 void frmSectionResults::PrintReportAllBridges(bool restrictedOnly)
 {
+    if (!ResultsOfCurrentJob(mResults)) return;
     // The page cannot say that the log behind it was not read whole.
     const std::string warning = mResults.LogReadWarning();
     if (!warning.empty()) MsgBox(warning, vbOKOnly | vbExclamation);

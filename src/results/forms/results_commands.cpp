@@ -27,16 +27,17 @@ void Show(ResultsWindowHost& host)
 
 void EditMinuteCommand()
 {
+    if (!ReloadLastJobWithItsLog()) return;
     ResultsWindowHost& host = ResultsHost();
     host.SetTab(1);
     host.Show();
-    host.Window()->LoadOldLog();
+    host.Window()->ShowLastLog();
     host.ZOrder();
 }
 
 void ReviewRestrictionsCommand()
 {
-    frmSectionResults::ReloadLastJob();
+    if (!ReloadLastJobWithItsLog()) return;
     ResultsWindowHost& host = ResultsHost();
     host.LoadLogFile();
     host.SetTab(0);
@@ -69,8 +70,9 @@ void BridgeListCommand(bool restrictedOnly)
 
 void PrintAllBridgesCommand()
 {
-    if (gJobID.CompanyName.empty() || !ResultsHost().Visible()) {
-        MsgBox("Report unavailable - analysis must first be performed!", vbOKOnly);
+    if (gJobID.CompanyName.empty() || !ResultsShownForCurrentJob()) {
+        EndResultsOfChangedJob();
+        MsgBox(kNoResultsMessage, vbOKOnly);
         return;
     }
     // Only from the job entry form's Analysis Options tab; without the form, never.
@@ -87,8 +89,9 @@ void EnvelopesTabCommand()
 void PrintEnvelopesCommand()
 {
     ResultsWindowHost& host = ResultsHost();
-    if (!host.Visible()) {
-        host.Window()->LoadOldLog();
+    if (!ResultsShownForCurrentJob()) {
+        EndResultsOfChangedJob();
+        if (!host.Window()->LoadOldLog()) return;
         Show(host);
     }
     host.SetTab(2);

@@ -68,7 +68,13 @@ frmSectionResults* ResultsWindowHost::Window()
 
 void ResultsWindowHost::Unload()
 {
-    if (MainShell* main = Shell()) main->UnloadForm(kName);
+    if (MainShell* main = Shell()) main->DiscardForm(kName);
+}
+
+std::string ResultsWindowHost::ResultsJob()
+{
+    frmSectionResults* window = Loaded();
+    return window ? window->Results().mJob : std::string();
 }
 
 bool ResultsWindowHost::Visible()

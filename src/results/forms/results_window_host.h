@@ -22,10 +22,12 @@ public:
     frmSectionResults* Window();
     // The window when it is loaded, else nullptr.
     frmSectionResults* Loaded() const;
-    void Unload();
 
     bool Visible() override;
+    bool IsLoaded() override { return Loaded() != nullptr; }
     void Hide() override;
+    void Unload() override;
+    std::string ResultsJob() override;
     void LoadLogFile() override;
     void SetTab(int tab) override;
     void Show() override;

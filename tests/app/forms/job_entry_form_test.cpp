@@ -3,6 +3,7 @@
 #include "app/forms/startup_fixture.h"
 
 #include "analysis/analysis_hooks.h"
+#include "analysis/analysis_log.h"
 #include "platform/qt/control_events.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/render_png.h"
@@ -52,10 +53,7 @@ protected:
     void SetUp() override
     {
         StartupFixture::SetUp();
-        const fs::path data = ORVEX_DATA;
-        fs::copy(data / "Database", install.database, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        for (const char* file : {"DLA-FREQ.DAT", "NT-FACT.DAT", "PHI-FACT.DAT", "Default Summary Report Headers.txt"})
-            fs::copy_file(data / file, install.program / file, fs::copy_options::overwrite_existing);
+        CopyDemoInstallation();
         WriteSecurityFile("kmorris"); // somebody else: no edit right, no box
         RegisterResultsWindow(&results);
     }
@@ -200,6 +198,7 @@ TEST_F(JobEntryWindow, LoadTheLastApplicationThenBeginTheAnalysisToTheResults)
 {
     StartProgram();
     LoadDemo("KV999"); // writes the working copy
+    WriteLogJob();     // as an analysis of it does with its log
     ui.Dialog("frmMsgYesNo", [] { return int(vbYes); });
     Button("cmdBeginNewAppn")->click();
     ASSERT_EQ(gRouteHeader.NumLinks, 0);

@@ -50,19 +50,6 @@ protected:
     {
         return {job->grdRoute->TextMatrix(r, 1), job->grdRoute->TextMatrix(r, 2), job->grdRoute->TextMatrix(r, 3)};
     }
-    // Keys typed into the route grid's current cell, then Enter.
-    void TypeNode(int row, int col, const std::string& keys)
-    {
-        job->grdRoute->SetRow(row);
-        job->grdRoute->SetCol(col);
-        job->grdRoute->setFocus();
-        for (const char key : keys) {
-            QWidget* target = job->txtgrdSections->isVisible() ? static_cast<QWidget*>(job->txtgrdSections)
-                                                                : static_cast<QWidget*>(job->grdRoute);
-            QApplication::sendEvent(target, MakeKeyEvent(key).get());
-        }
-        QApplication::sendEvent(job->txtgrdSections, MakeKeyEvent(13).get());
-    }
     std::vector<std::string> Links() const
     {
         std::vector<std::string> links;

@@ -6,13 +6,18 @@
 #include "app/forms/frmMain.h"
 #include "app/forms/frmSectionEntry.h"
 #include "app/forms/frmSplash.h"
+#include "platform/qt/control_events.h"
+#include "platform/qt/flex_grid.h"
 #include "platform/scripted_ui.h"
 #include "platform/system.h"
 #include "store/store_globals.h"
 #include "support/temp_install.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -62,6 +67,32 @@ protected:
     }
 
     static void ProcessDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    // The demo installation's database, factor tables and summary headings.
+    void CopyDemoInstallation()
+    {
+        const std::filesystem::path data = ORVEX_DATA;
+        std::filesystem::copy(data / "Database", install.database,
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        for (const char* file : {"DLA-FREQ.DAT", "NT-FACT.DAT", "PHI-FACT.DAT", "Default Summary Report Headers.txt"})
+            std::filesystem::copy_file(data / file, install.program / file,
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // Keys typed into a cell of the job form's route grid, then Enter.
+    void TypeNode(int row, int col, const std::string& keys)
+    {
+        job->grdRoute->SetRow(row);
+        job->grdRoute->SetCol(col);
+        job->grdRoute->setFocus();
+        for (const char key : keys) {
+            QWidget* target = job->txtgrdSections->isVisible() ? static_cast<QWidget*>(job->txtgrdSections)
+                                                                : static_cast<QWidget*>(job->grdRoute);
+            QApplication::sendEvent(target, MakeKeyEvent(key).get());
+        }
+        QApplication::sendEvent(job->txtgrdSections, MakeKeyEvent(13).get());
+    }
 
     TempInstall install;
     ScriptedUi ui;

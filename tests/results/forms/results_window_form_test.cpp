@@ -439,7 +439,9 @@ TEST_F(ResultsWindowForm, MenuCommandsCheckForShownResults)
     EXPECT_EQ(ui.MessageTexts().back(), "Report unavailable - analysis must first be performed!");
     EXPECT_EQ(host.Loaded(), nullptr);
 
-    // Review: the last job reloaded (there is none: said so), the log read, tab 0.
+    // Review: the last job reloaded (there is none: said so), the log of this job read,
+    // tab 0.
+    WriteLogJob();
     ui.Answer(vbOK);
     trigger("mnuReviewRestrictions");
     EXPECT_EQ(ui.Shown().back().text.rfind("WARNING! The last job could not be reloaded whole", 0), 0u);

@@ -1,0 +1,150 @@
+// The job a log belongs to: written beside "Log.dat" by every run, given back by the
+// job's working copy after a restart, and changed by every change of the job that the
+// analysis or its reports depend on, and by nothing else.
+
+#include "analysis/run_fixture.h"
+#include "platform/system.h"
+#include "store/saved_applications.h"
+#include "store/settings.h"
+#include "store/working_copy.h"
+#include "support/let_it_run.h"
+
+#include <functional>
+
+namespace orvex::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LogJob : public AnalysisRunTest {
+protected:
+    void SetUp() override
+    {
+        AnalysisRunTest::SetUp();
+        SetUiBackend(&answers);
+        fs::copy(fs::path(ORVEX_DATA) / "Database", install.database,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        for (const char* file : {"Default Summary Report Headers.txt", "Defaults.txt"})
+            fs::copy_file(fs::path(ORVEX_DATA) / file, install.program / file, fs::copy_options::overwrite_existing);
+        gNewApplicationPending = false;
+        ReadDefaultsFile();
+        UseTestFolders();
+    }
+    void TearDown() override
+    {
+        SetUiBackend(nullptr);
+        AnalysisRunTest::TearDown();
+    }
+    void UseTestFolders()
+    {
+        gDefaults.DataDirectory = install.database.string();
+        gDefaults.TempDir = install.temp.string();
+    }
+    void LoadDemo(const std::string& kv)
+    {
+        gJobID.KVNumber = kv;
+        ASSERT_TRUE(LoadApplication());
+    }
+    // A restart: every record empty again, the settings read anew.
+    void Restart()
+    {
+        ResetStoreGlobals();
+        ReadDefaultsFile();
+        UseTestFolders();
+    }
+    fs::path JobFile() const { return install.temp / kLogJobFile; }
+
+    LetItRun answers;
+};
+
+TEST_F(LogJob, EachRunWritesItsJobBesideTheLogAndTheWorkingCopyGivesItBackAfterARestart)
+{
+    RecordingLauncher launcher;
+    for (const std::string kv : {"KV1000", "KV999"}) {
+        LoadDemo(kv);
+        gJobOptions.TravelDirection = kv == "KV999" ? 2 : 0;
+        gJobOptions.ForwardPass = true;
+        ASSERT_TRUE(SaveJobToTempFiles()); // Begin the analysis writes the working copy first
+        const std::string job = AnalysedJobText();
+        Result engine;
+        engine.SolveProblem();
+        ASSERT_FALSE(engine.StopAnalysis) << kv;
+        EXPECT_EQ(ReadWholeFile(JobFile()), job) << kv;
+        EXPECT_EQ(ReadWholeFile(install.temp / "Log.dat").rfind("LOG FILE \r\n", 0), 0u) << kv;
+        EXPECT_TRUE(LogIsOfCurrentJob()) << kv;
+
+        Restart();
+        EXPECT_FALSE(LogIsOfCurrentJob()) << kv; // a new application is not that job
+        ASSERT_TRUE(LoadJobFromTempFiles()) << kv;
+        EXPECT_TRUE(LogIsOfCurrentJob()) << kv;
+        EXPECT_EQ(AnalysedJobText(), job) << kv;
+    }
+}
+
+TEST_F(LogJob, EveryChangeTheAnalysisOrItsReportsDependOnTellsTheJobsApart)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool sameJob;
+    };
+    const Case cases[] = {
+        {"KV number", [] { gJobID.KVNumber = "KV1000"; }, false},
+        {"company", [] { gJobID.CompanyName += " Ltd"; }, false},
+        {"vehicle description", [] { gJobID.KVVDescription = "7-axle crane"; }, false},
+        {"route description", [] { gJobID.RouteDescription += " (north)"; }, false},
+        {"vehicle name", [] { gCurrentKVV.Name += "x"; }, false},
+        {"vehicle width", [] { gCurrentKVV.OverallWidth += 0.1; }, false},
+        {"an axle load", [] { gCurrentKVV.AxleLoad[2] += 0.5; }, false},
+        {"an axle spacing", [] { gCurrentKVV.AxleSpacing[2] += 0.1; }, false},
+        {"an axle width", [] { gCurrentKVV.AxleWidth[1] += 0.1; }, false},
+        {"one axle fewer", [] { --gCurrentKVV.NumberOfAxles; }, false},
+        {"a link left out", [] { gRouteLinks[1].Included = !gRouteLinks[1].Included; }, false},
+        {"a link fewer", [] { --gRouteHeader.NumLinks; }, false},
+        {"an extra road", [] { gRouteHeader.ExtraRoadEnd = "Kerrin Hwy"; }, false},
+        {"route name", [] { gRouteHeader.RouteName += " (north)"; }, false},
+        {"direction", [] { gJobOptions.TravelDirection = int16_t((gJobOptions.TravelDirection + 1) % 3); }, false},
+        {"vehicle factor applied", [] { gJobOptions.ApplyVehFactor = !gJobOptions.ApplyVehFactor; }, false},
+        {"vehicle factor", [] { gJobOptions.VehReductionFactor += 0.05; }, false},
+        {"stop at restrictions", [] { gJobOptions.StopAtRestricted = !gJobOptions.StopAtRestricted; }, false},
+        {"default distribution factors", [] { gJobOptions.DefaultDFsOnly = !gJobOptions.DefaultDFsOnly; }, false},
+        {"axle width of the factors", [] { gJobOptions.DFAxleWidth += 0.5; }, false},
+        {"tyres", [] { gJobOptions.MaxTyres = 8; }, false},
+        {"reduced loads", [] { gJobOptions.UseReducedLoads = !gJobOptions.UseReducedLoads; }, false},
+        {"ultimate load factor", [] { gJobOptions.ULF += 0.1; }, false},
+        {"working stress factor", [] { gJobOptions.WSF -= 10; }, false},
+        // Neither the analysis nor a minute's identity depends on these.
+        {"comments", [] { gJobID.JobIDComments = "Escort required"; }, true},
+        {"processed by", [] { gJobID.ProcessedBy = "KM"; }, true},
+        {"application number", [] { gJobID.ApplicationNumber = "A-17"; }, true},
+        {"application date", [] { gJobID.JobIDDate = "01/01/2030"; }, true},
+        {"the pass under way", [] { gJobOptions.ForwardPass = !gJobOptions.ForwardPass; }, true},
+        {"a standard route's name", [] { gRouteLinks[1].SectionRouteName = "Renamed"; }, true},
+    };
+    for (const Case& c : cases) {
+        LoadDemo("KV999");
+        ASSERT_GE(gCurrentKVV.NumberOfAxles, 3);
+        ASSERT_GE(gRouteHeader.NumLinks, 2);
+        WriteLogJob();
+        ASSERT_TRUE(LogIsOfCurrentJob()) << c.what;
+        c.change();
+        EXPECT_EQ(LogIsOfCurrentJob(), c.sameJob) << c.what;
+    }
+}
+
+TEST_F(LogJob, ARunWhoseLogCannotBeWrittenLeavesNoOldJobBesideIt)
+{
+    LoadDemo("KV1000");
+    WriteLogJob();
+    ASSERT_TRUE(LogIsOfCurrentJob());
+    fs::remove(install.temp / "Log.dat");
+    fs::create_directory(install.temp / "Log.dat"); // the log cannot be opened
+    Result engine;
+    engine.SolveProblem();
+    EXPECT_TRUE(engine.StopAnalysis);
+    EXPECT_FALSE(fs::exists(JobFile()));
+    EXPECT_FALSE(LogIsOfCurrentJob());
+}
+
+} // namespace
+} // namespace orvex::test
