@@ -219,6 +219,17 @@ void UpdateLastApplicationNumber(const std::string& kvNumber)
     if (!warning.empty()) MsgBox(warning, vbExclamation + vbOKOnly);
 }
 
+// The file-message window over a deletion, with its own text (a structure load leaves its
+// number there) and an empty bar, painted before the files are rewritten.
+void ShowDeletingMessage()
+{
+    FileMessageHooks& window = FileMessageWindow();
+    window.SetLabel("Deleting now - please wait...");
+    window.SetBarValue(0);
+    window.Show();
+    window.Refresh();
+}
+
 } // namespace
 
 bool SaveApplication()
@@ -246,7 +257,7 @@ bool SaveApplication()
 
     // Replacing an application removes every record of its number, as its delete would.
     const bool listVisible = overwrite && SavedApplicationList().Visible();
-    if (overwrite) FileMessageWindow().Show();
+    if (overwrite) ShowDeletingMessage();
     std::string failure;
     try {
         const std::array<std::string, kApplicationFileCount> set = RecordSet();
@@ -484,7 +495,7 @@ bool DeleteApplicationRecords(const std::string& kvNumber)
     const size_t tilde = kvNumber.find('~');
     const bool inLoop = tilde != std::string::npos;
     const std::string kv = inLoop ? kvNumber.substr(0, tilde) : kvNumber;
-    if (!inLoop) FileMessageWindow().Show();
+    if (!inLoop) ShowDeletingMessage();
 
     std::string failure;
     try {

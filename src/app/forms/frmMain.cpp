@@ -30,6 +30,7 @@
 #include "store/link_route_list.h"
 #include "store/job.h"
 #include "store/routes.h"
+#include "store/forms/frmMsg.h"
 #include "store/saved_applications.h"
 #include "store/structure.h"
 #include "store/working_copy.h"
@@ -286,6 +287,8 @@ frmMain::frmMain()
     RegisterForm("frmSearchDatabase", [] { return new frmSearchDatabase(); }, false);
     RegisterForm("frmSearchOtherCriteria", [] { return new frmSearchOtherCriteria(); }, false);
     RegisterForm("frmKVVPreview", [] { return new frmKVVPreview(); }, true);
+    RegisterForm(kFileMessageForm, [] { return new frmMsg(); }, false);
+    fileMessage_ = std::make_unique<FileMessageHost>(*this);
     SetVehiclePreviewOpener(ShowKVVPreview);
 
     if (!TheMainForm()) TheMainForm() = this;
@@ -295,6 +298,7 @@ frmMain::frmMain()
 frmMain::~frmMain()
 {
     RegisterMainWindow(nullptr);
+    fileMessage_.reset();
     // The children go with the window; none may be reached through the hooks afterwards.
     for (auto& [name, entry] : forms_) {
         if (entry.frame) delete entry.frame.data();

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 class QAction;
 class QMdiArea;
@@ -21,6 +22,7 @@ class QToolBar;
 
 namespace orvex {
 
+class FileMessageHost;
 class frmSectionEntry;
 
 class frmMain : public QMainWindow, public MainWindowHooks, public MainShell {
@@ -176,6 +178,8 @@ private:
         QPointer<QMdiSubWindow> frame;
     };
     std::map<QString, FormEntry> forms_;
+    // The file-message window as the stores reach it while this window lives.
+    std::unique_ptr<FileMessageHost> fileMessage_;
     bool loaded_ = false;
     bool closing_ = false;
     bool mOpenOnJobIDTab = false;

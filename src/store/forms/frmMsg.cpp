@@ -1,8 +1,9 @@
 #include "store/forms/frmMsg.h"
 
-#include "platform/qt/form_utils.h"
+#include "platform/qt/main_shell.h"
 #include "platform/qt/picture_box.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/window_placement.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -39,24 +40,16 @@ frmMsg::frmMsg(QWidget* owner)
     layout->addWidget(lblMsg);
     layout->addWidget(pbMsg);
     setFixedSize(340, 90);
-    RegisterFileMessageWindow(this);
-}
-
-frmMsg::~frmMsg()
-{
-    if (&FileMessageWindow() == this) RegisterFileMessageWindow(nullptr);
 }
 
 void frmMsg::Show()
 {
+    // At the centre of its owner (of the screen without one), its frame included.
     if (!isVisible()) {
-        // At the centre of its owner, or of the screen without one.
-        if (QWidget* owner = parentWidget(); owner && owner->isVisible()) {
-            const QRect area = owner->window()->frameGeometry();
-            move(area.center() - QPoint(width() / 2, height() / 2));
-        } else {
-            CentreForm(this);
-        }
+        if (QWidget* owner = parentWidget(); owner && owner->isVisible())
+            CentreOnOwnerWhenShown(this);
+        else
+            CentreWhenShown(this);
     }
     show();
     raise();
@@ -77,6 +70,57 @@ void frmMsg::Refresh()
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (isVisible()) repaint();
+}
+
+// ---- The window as the stores reach it ------------------------------------------------
+
+FileMessageHost::FileMessageHost(MainShell& main) : main_(main) { RegisterFileMessageWindow(this); }
+
+FileMessageHost::~FileMessageHost()
+{
+    if (&FileMessageWindow() == this) RegisterFileMessageWindow(nullptr);
+}
+
+frmMsg* FileMessageHost::Loaded() const
+{
+    return main_.IsLoaded(kFileMessageForm) ? static_cast<frmMsg*>(main_.Form(kFileMessageForm)) : nullptr;
+}
+
+frmMsg* FileMessageHost::Window() { return static_cast<frmMsg*>(main_.Form(kFileMessageForm)); }
+
+void FileMessageHost::Show()
+{
+    if (frmMsg* window = Window()) window->Show();
+}
+
+void FileMessageHost::Hide()
+{
+    if (frmMsg* window = Loaded()) window->Hide();
+}
+
+void FileMessageHost::SetLabel(const std::string& text)
+{
+    if (frmMsg* window = Window()) window->SetLabel(text);
+}
+
+void FileMessageHost::SetBarRange(int minimum, int maximum)
+{
+    if (frmMsg* window = Window()) window->SetBarRange(minimum, maximum);
+}
+
+void FileMessageHost::SetBarValue(int value)
+{
+    if (frmMsg* window = Window()) window->SetBarValue(value);
+}
+
+void FileMessageHost::SetBarVisible(bool visible)
+{
+    if (frmMsg* window = Window()) window->SetBarVisible(visible);
+}
+
+void FileMessageHost::Refresh()
+{
+    if (frmMsg* window = Loaded()) window->Refresh();
 }
 
 } // namespace orvex
