@@ -182,6 +182,9 @@ public:
     // SyncClearanceCheck's direction (also mClearanceSyncMode's values).
     static constexpr int kBoxFromRestriction = 0; // the clearance-only box from the forced restriction
     static constexpr int kRestrictionFromBox = 1; // the forced restriction from the box
+    // "Enter && Edit K-Factors" follows the tick at once on a simply supported structure;
+    // on a continuous one it stays off.
+    void chkKfactorAnalysis_Click();
     void SyncClearanceCheck(int mode);
     // The structure-number box losing the focus.
     void txtPlanNumber_LostFocus();

@@ -180,6 +180,13 @@ void StructureFormModel::optSimplySupported_Click()
     if (mSpanDataPresent && gPlan.TypeSupport != 1) MsgBox("Structure data can only be changed in Tessery!", vbOKOnly);
 }
 
+void StructureFormModel::chkKfactorAnalysis_Click()
+{
+    // Simply supported as the form would store it: by its option, else by the record.
+    const bool simplySupported = optSimplySupported || (!optContinuous && gPlan.TypeSupport == 1);
+    cmdEnterKfactorsEnabled = simplySupported && chkKfactorAnalysis;
+}
+
 void StructureFormModel::optOneCapSet_Click()
 {
     optOneCapSet = true;

@@ -494,6 +494,7 @@ void frmSectionPlan::Connect()
     connect(optSimplySupported, &QRadioButton::clicked, this,
             [this] { Run([this] { model_.optSimplySupported_Click(); }); });
     connect(optOneCapSet, &QRadioButton::clicked, this, [this] { Run([this] { model_.optOneCapSet_Click(); }); });
+    connect(chkKfactorAnalysis, &QCheckBox::clicked, this, [this] { Run([this] { model_.chkKfactorAnalysis_Click(); }); });
     connect(optTwoCapSet, &QRadioButton::clicked, this, [this] { Run([this] { model_.optTwoCapSet_Click(); }); });
     new FocusOutFilter(txtPlanNumber, [this] {
         if (!showing_) Run([this] { model_.txtPlanNumber_LostFocus(); });

@@ -222,6 +222,35 @@ TEST_F(StructureFormWindow, SectionEditorReadsTheFormAfterEachKey)
     EXPECT_EQ(form->Cap[0].txtSpanNo->text(), "3");
 }
 
+// "Enter && Edit K-Factors" is on exactly while the K-factor box is ticked on a simply
+// supported structure, from the click on, without a change of tab; on a continuous
+// structure the tick leaves it off.
+TEST_F(StructureFormWindow, KFactorButtonFollowsTheTickAtOnce)
+{
+    struct Case {
+        const char* name;
+        void (*set)();
+        bool enabledWhenTicked;
+    };
+    const Case cases[] = {{"simply supported", SetSimpleStructure, true},
+                          {"continuous", [] { SetContinuousStructure(); }, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmSectionPlan* form = OpenOn(c.set);
+        form->SSTabMain->setCurrentIndex(2);
+        QCheckBox* box = form->chkKfactorAnalysis;
+        EXPECT_EQ(form->cmdEnterKfactors->isEnabled(), box->isChecked() && c.enabledWhenTicked);
+        // Each click turns the box over; the button follows it at once, on this tab.
+        for (int click = 1; click <= 4; ++click) {
+            const bool wasTicked = box->isChecked();
+            box->click();
+            ASSERT_NE(box->isChecked(), wasTicked);
+            EXPECT_EQ(form->SSTabMain->currentIndex(), 2);
+            EXPECT_EQ(form->cmdEnterKfactors->isEnabled(), box->isChecked() && c.enabledWhenTicked) << click;
+        }
+    }
+}
+
 TEST_F(StructureFormWindow, SpanTableRefusesADlaOfOne)
 {
     frmSectionPlan* form = OpenOn(SetSimpleStructure);
