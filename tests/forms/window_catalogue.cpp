@@ -16,11 +16,12 @@
 #include "platform/paths.h"
 #include "platform/qt/flex_grid.h"
 #include "results/forms/results_window_host.h"
-#include "store/forms/frmMsg.h"
+#include "store/form_hooks.h"
 #include "structures/forms/frmKFactors.h"
 #include "structures/forms/frmShearReactionCheck.h"
 #include "store/job.h"
 #include "store/saved_applications.h"
+#include "store/settings.h"
 #include "store/store_globals.h"
 #include "support/when_open.h"
 
@@ -29,6 +30,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -129,9 +131,9 @@ void WindowSession::Trigger(const char* menuItem)
     QApplication::processEvents();
 }
 
-void WindowSession::LoadDemoApplication()
+void WindowSession::LoadDemoApplication(const std::string& kvNumber)
 {
-    gJobID.KVNumber = "KV999";
+    gJobID.KVNumber = kvNumber;
     EXPECT_TRUE(LoadApplication());
     QApplication::processEvents();
 }
@@ -236,12 +238,12 @@ WindowCase Menu(std::string name, std::string form, const char* item, std::funct
     return {std::move(name), std::move(form), [item](WindowSession& s) { s.Trigger(item); }, std::move(fill)};
 }
 
-// The job entry form on a tab, with the demo application loaded or new.
-WindowCase JobTab(std::string name, int tab, bool demo)
+// The job entry form on a tab, with a demo application loaded (or new, without one).
+WindowCase JobTab(std::string name, int tab, std::string application)
 {
     return {std::move(name), "frmSectionEntry",
-            [demo](WindowSession& s) {
-                if (demo) s.LoadDemoApplication();
+            [application](WindowSession& s) {
+                if (!application.empty()) s.LoadDemoApplication(application);
                 s.Main()->ShowForm("frmSectionEntry");
             },
             [tab](QWidget* form) { SetTab(form, tab); }};
@@ -298,10 +300,11 @@ std::vector<WindowCase> MakeCatalogue()
          }});
     add(Menu("SetScreenResolution", "frmSetScreenResolution", "mnuSetScreenResolution"));
 
-    // The job entry form, new and with the demo application.
+    // The job entry form, new and with the demo applications.
     for (int tab = 0; tab < 4; ++tab) {
-        add(JobTab("JobEntry_new_tab" + std::to_string(tab), tab, false));
-        add(JobTab("JobEntry_demo_tab" + std::to_string(tab), tab, true));
+        add(JobTab("JobEntry_new_tab" + std::to_string(tab), tab, ""));
+        add(JobTab("JobEntry_demo_tab" + std::to_string(tab), tab, "KV999"));
+        add(JobTab("JobEntry_transformer_tab" + std::to_string(tab), tab, "KV1000"));
     }
     add({"ChangeFactor", "frmChangeFactor", [](WindowSession& s) {
              s.Main()->ShowForm("frmSectionEntry");
@@ -423,6 +426,18 @@ std::vector<WindowCase> MakeCatalogue()
              SetTab(s.Job(), 2);
              Click(s.Job(), "cmdSelectFromMaps");
          }});
+    add({"RouteLinksFromMaps", "frmSelectRouteFromMapsShowLinks", [](WindowSession& s) {
+             gMapResolutionSet = true; // the map window opens without asking for the resolution
+             s.Main()->ShowForm("frmSectionEntry");
+             SetTab(s.Job(), 2);
+             Click(s.Job(), "cmdSelectFromMaps");
+             // A section whose nodes are not on its route: the links of the route are offered.
+             QWidget* maps = WindowSession::Find("frmSelectRouteFromMaps");
+             if (auto* list = maps ? maps->findChild<QPlainTextEdit*>("txtRouteList") : nullptr)
+                 list->setPlainText("14, 998 - 999");
+             s.ui.answers.push_back(vbYes);
+             Click(maps, "cmdOK");
+         }});
     add({"StructureListForRoute", "frmCreatePlanList", [](WindowSession& s) {
              s.Main()->ShowForm("frmSectionEntry");
              SetTab(s.Job(), 2);
@@ -483,19 +498,20 @@ std::vector<WindowCase> MakeCatalogue()
         s.Trigger("mnuBeginAnalysis");
     };
     auto quit = [] { Click("frmRestriction", "cmdQuit"); };
-    add({"Progress", "ResultWindow", [](WindowSession& s) {
-             // Caught at a structure while the run repaints it.
-             s.LoadDemoApplication();
-             s.Trigger("mnuBeginAnalysis");
-         }});
+    for (const auto& [name, kv] : {std::pair{"Progress", "KV999"}, std::pair{"Progress_transformer", "KV1000"}})
+        add({name, "ResultWindow", [kv = kv](WindowSession& s) {
+                 // Caught at a structure while the run repaints it.
+                 s.LoadDemoApplication(kv);
+                 s.Trigger("mnuBeginAnalysis");
+             }});
     add({"RestrictionPrompt", "frmRestriction", analyse, {}, quit});
-    add({"FileMessage", "frmMsg", [](WindowSession& s) {
-             auto* message = new frmMsg(s.Main());
-             message->setAttribute(Qt::WA_DeleteOnClose);
-             message->SetLabel("Please wait - loading data...");
-             message->SetBarRange(0, 10);
-             message->SetBarValue(4);
-             message->Show();
+    add({"FileMessage", "frmMsg", [](WindowSession&) {
+             // The program's own window, as the stores show it.
+             FileMessageHooks& message = FileMessageWindow();
+             message.SetLabel("Please wait - loading data...");
+             message.SetBarRange(0, 10);
+             message.SetBarValue(4);
+             message.Show();
          }});
 
     // The results window: as a run hands it over, after a Change Restriction, after a

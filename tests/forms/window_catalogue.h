@@ -66,8 +66,9 @@ public:
     frmSectionEntry* Job() const;
     // Runs a menu item of the main window by its name ("mnuAbout").
     void Trigger(const char* menuItem);
-    // Loads the demo installation's saved application KV999 into the job entry form.
-    void LoadDemoApplication();
+    // Loads a saved application of the demo installation into the job entry form: KV999,
+    // or KV1000 (the transformer: 18 axles, the longest vehicle description, extra roads).
+    void LoadDemoApplication(const std::string& kvNumber = "KV999");
     // Writes an analysis log with restricted structures into the temporary-files folder
     // and hands it to the results window as a finished run does; `stopped` marks the run
     // as stopped before its end.

@@ -1,7 +1,8 @@
 // Every window of the program, opened offscreen as the program opens it, shows the whole
 // text of each caption, label, option, check box, tab and column title at the
 // platform's font, and no control squeezed below its text's height or lying over
-// another.
+// another; its one-line boxes show the beginning of what they hold, and its own caption
+// fits its width.
 #include "forms/window_catalogue.h"
 
 #include "platform/qt/flex_grid.h"
@@ -10,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -61,6 +63,14 @@ int WidestLine(const QFontMetrics& fm, const QString& text)
     int widest = 0;
     for (const QString& line : text.split('\n')) widest = std::max(widest, fm.horizontalAdvance(line));
     return widest;
+}
+
+// The same, in fractions of a pixel rounded up, as a grid cell lays its text out.
+int WidestLine(const QFontMetricsF& fm, const QString& text)
+{
+    qreal widest = 0;
+    for (const QString& line : text.split('\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+    return static_cast<int>(std::ceil(widest));
 }
 
 int LineCount(const QString& text) { return static_cast<int>(text.count('\n')) + 1; }
@@ -197,7 +207,8 @@ void CheckGrid(const QTableView* table, const QWidget* root, Findings& out)
                 // Windows-1252 text: measure what the cell shows.
                 const QString shown = model->index(r, c).data(Qt::DisplayRole).toString();
                 const QString measured = shown.isEmpty() ? text : shown;
-                const int width = WidestLine(fm, measured) + margin;
+                // As the cell lays its text out: in fractions of a pixel.
+                const int width = WidestLine(QFontMetricsF(grid->font()), measured) + margin;
                 if (width > grid->columnWidth(c))
                     out.Add(grid, root, QString("title \"%1\" (row %2, column %3) needs %4 px, has %5")
                                             .arg(measured)
@@ -249,6 +260,36 @@ void CheckGrid(const QTableView* table, const QWidget* root, Findings& out)
     }
 }
 
+// A one-line box holding more than it shows opens at its beginning (its caret at the
+// start), not at its end.
+void CheckLineEdit(const QLineEdit* box, const QWidget* root, Findings& out)
+{
+    const QString text = box->displayText();
+    if (text.isEmpty() || box->cursorPosition() == 0) return;
+    const QMargins margins = box->textMargins();
+    const int frame = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) : 0;
+    const int room = box->width() - 2 * frame - 4 - margins.left() - margins.right(); // 2 px inside each side
+    if (box->fontMetrics().horizontalAdvance(text) <= room) return;
+    out.Add(box, root, QString("holds \"%1\" but is scrolled to character %2 of it").arg(text).arg(box->cursorPosition()));
+}
+
+// A window's caption as a window manager draws it: in a bold face beside the window's
+// icon and its buttons, for which about 100 px are kept. A caption wider than what is
+// left is cut off by the window manager.
+void CheckCaption(const QWidget* window, Findings& out)
+{
+    const QString caption = window->windowTitle().trimmed();
+    if (caption.isEmpty()) return;
+    QFont bold = window->font();
+    bold.setBold(true);
+    const int needed = QFontMetrics(bold).horizontalAdvance(caption) + 100;
+    if (needed > window->frameGeometry().width())
+        out.Add(window, window, QString("caption \"%1\" needs a window %2 px wide, has %3")
+                                    .arg(caption)
+                                    .arg(needed)
+                                    .arg(window->frameGeometry().width()));
+}
+
 // A control that its parent cuts off (it reaches beyond the parent's edge).
 void CheckInsideParent(const QWidget* w, const QWidget* root, Findings& out)
 {
@@ -292,6 +333,7 @@ void CheckOverlaps(const QWidget* parent, const QWidget* root, Findings& out)
 std::vector<std::string> CutTexts(const QWidget* root)
 {
     Findings out;
+    if (root->isWindow()) CheckCaption(root, out);
     std::vector<const QWidget*> widgets{root};
     for (const QWidget* w : root->findChildren<QWidget*>()) widgets.push_back(w);
     for (const QWidget* w : widgets) {
@@ -302,6 +344,7 @@ std::vector<std::string> CutTexts(const QWidget* root)
         else if (auto* box = qobject_cast<const QGroupBox*>(w)) CheckGroupBox(box, root, out);
         else if (auto* bar = qobject_cast<const QTabBar*>(w)) CheckTabBar(bar, root, out);
         else if (auto* table = qobject_cast<const QTableView*>(w)) CheckGrid(table, root, out);
+        else if (auto* box = qobject_cast<const QLineEdit*>(w)) CheckLineEdit(box, root, out);
         if (Checked(w)) CheckInsideParent(w, root, out);
         CheckOverlaps(w, root, out);
     }

@@ -99,6 +99,7 @@ ResultWindow::ResultWindow()
     results->setSpacing(4);
     QVBoxLayout* vehicle = frame("Vehicle Details", results);
     label(lblVehicleName, "lblVehicleName", vehicle);
+    lblVehicleName->setWordWrap(true); // a long description takes a second line
     label(lblKVVwidth, "lblKVVwidth", vehicle);
     label(lblKVVheight, "lblKVVheight", vehicle);
     QVBoxLayout* options = frame("Analysis Options", results);

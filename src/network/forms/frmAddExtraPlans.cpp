@@ -4,6 +4,7 @@
 #include "platform/qt/form_utils.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/window_placement.h"
 #include "platform/vb_format.h"
 
 #include <QFont>
@@ -106,7 +107,7 @@ void ShowAddExtraPlans(QWidget* owner)
     if (dialog == nullptr) {
         dialog = new frmAddExtraPlans(owner);
         dialog->Form_Load();
-        if (owner != nullptr) dialog->move(owner->geometry().center() - dialog->rect().center());
+        CentreOnOwnerWhenShown(dialog);
     }
     dialog->show();
     dialog->raise();

@@ -175,7 +175,7 @@ int FlexGrid::TitleWidth(int col) const
 {
     QStringList lines;
     for (int r = 0; r < std::min(fixedRows_, rowCount()); ++r) lines.push_back(ToQt(DisplayText(r, col)));
-    return TitleWidthOf(lines, fontMetrics(),
+    return TitleWidthOf(lines, font(),
                         2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0));
 }
 

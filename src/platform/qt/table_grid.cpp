@@ -275,7 +275,7 @@ void TableGrid::SetColWidth(int col, int width)
 int TableGrid::TitleWidth(int col) const
 {
     const QHeaderView* header = horizontalHeader();
-    return TitleWidthOf(ToQt(titles_[static_cast<size_t>(col)]).split('\n'), header->fontMetrics(),
+    return TitleWidthOf(ToQt(titles_[static_cast<size_t>(col)]).split('\n'), header->font(),
                         2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header));
 }
 

@@ -1,16 +1,19 @@
 #include "platform/qt/title_width.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvex {
 
-int TitleWidthOf(const QStringList& lines, const QFontMetrics& metrics, int margin)
+int TitleWidthOf(const QStringList& lines, const QFont& font, int margin)
 {
+    const QFontMetricsF metrics(font);
     int widest = 0;
     for (const QString& line : lines)
-        if (!line.trimmed().isEmpty()) widest = std::max(widest, metrics.horizontalAdvance(line) + margin);
+        if (!line.trimmed().isEmpty())
+            widest = std::max(widest, static_cast<int>(std::ceil(metrics.horizontalAdvance(line))) + margin);
     return widest;
 }
 

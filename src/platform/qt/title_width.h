@@ -3,12 +3,14 @@
 
 #include <QStringList>
 
-class QFontMetrics;
+class QFont;
 
 namespace orvex {
 
-// The widest of the title's lines that are not blank, plus `margin`; 0 when every line
-// is blank.
-int TitleWidthOf(const QStringList& lines, const QFontMetrics& metrics, int margin);
+// The widest of the title's lines that are not blank in `font`, plus `margin`; 0 when every
+// line is blank. A line's width is taken in fractions of a pixel and rounded up: a cell
+// cuts a text that needs a fraction more than it has, and the rounded advance may fall
+// that short.
+int TitleWidthOf(const QStringList& lines, const QFont& font, int margin);
 
 } // namespace orvex

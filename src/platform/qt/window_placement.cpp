@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -104,6 +105,19 @@ bool IsPlacedWindow(QWidget* window)
     return !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
 }
 
+// Widens a window (of fixed size or not) that is narrower than its caption needs.
+void FitCaption(QWidget* window)
+{
+    if (window->windowFlags() & Qt::FramelessWindowHint) return;
+    const int missing = CaptionWidth(window) - FrameSize(window).width();
+    if (missing <= 0) return;
+    const int width = window->width() + missing;
+    if (window->minimumWidth() == window->maximumWidth())
+        window->setFixedWidth(width);
+    else
+        window->resize(width, window->height());
+}
+
 } // namespace
 
 void CentreWhenShown(QWidget* window)
@@ -127,6 +141,7 @@ void PlaceOnShow(QWidget* window)
     if (!window || !window->isWindow() || qobject_cast<QMainWindow*>(window)) return;
     const int placement = window->property(kPlacement).toInt();
     if (placement != None) window->setProperty(kPlacement, QVariant());
+    if (IsPlacedWindow(window)) FitCaption(window);
     const QRect screen = ScreenArea(window);
     if (screen.isEmpty()) return;
     // A window larger than the screen (a list widened to its longest texts) is made to fit
@@ -156,6 +171,15 @@ void PlaceOnShow(QWidget* window)
     // Placed by its form: kept where it was put, but on the screen.
     const QRect outer(window->pos(), frame);
     if (!screen.contains(outer)) Move(window, KeptOn(screen, outer));
+}
+
+int CaptionWidth(const QWidget* window)
+{
+    QFont bold = window->font();
+    bold.setBold(true);
+    // The window's icon, its three buttons and the gaps between them.
+    constexpr int kTitleBarFurniture = 100;
+    return QFontMetrics(bold).horizontalAdvance(window->windowTitle().trimmed()) + kTitleBarFurniture;
 }
 
 void FitFrameToForm(QWidget* form)

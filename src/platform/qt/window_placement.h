@@ -7,7 +7,8 @@
 // - CentreOnOwnerWhenShown: likewise over the window it belongs to;
 // - a window that nobody placed opens centred over the main window's working area, below
 //   its menu bar and tool bars (centred on the screen when there is no main window);
-// - every window opens wholly on its screen, as far as its size allows.
+// - every window opens wholly on its screen, as far as its size allows;
+// - a window narrower than a window manager needs to show its caption whole is widened.
 // The application runs PlaceOnShow for every window it shows (OrvexApplication::notify).
 #pragma once
 
@@ -21,6 +22,10 @@ void CentreOnOwnerWhenShown(QWidget* window);
 // Places a top-level window that is about to be shown (its Show event, before the window
 // system maps it): the rules above.
 void PlaceOnShow(QWidget* window);
+
+// The least width at which a window manager shows the window's caption whole: the caption
+// in a bold face beside the window's icon and its three buttons.
+int CaptionWidth(const QWidget* window);
 
 // A form of fixed size inside a main-window child frame: the frame takes the form's size
 // with its own borders and title bar, now and whenever the form's size changes.

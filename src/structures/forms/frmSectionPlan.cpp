@@ -86,8 +86,6 @@ void SetBoxText(QLineEdit* box, const std::string& text)
     const QString shown = ToQt(text);
     if (box->text() == shown) return;
     box->setText(shown);
-    // A text longer than the box shows its beginning (setText leaves the cursor at its end).
-    if (!box->hasFocus()) box->setCursorPosition(0);
 }
 
 void SetItems(QComboBox* combo, const std::vector<std::string>& items, std::vector<std::string>& shown)

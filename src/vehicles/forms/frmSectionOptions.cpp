@@ -548,8 +548,11 @@ void frmSectionOptions::ReadPhiTable()
             grdPhi->SetTextMatrix(t, v, cells->factors[static_cast<size_t>(t - 1)][static_cast<size_t>(v - 1)]);
     }
     for (int v = 1; v <= vehicles; ++v) grdPhi->SetTextMatrix(0, v, cells->vehicleNames[static_cast<size_t>(v - 1)]);
-    // As wide as its columns and a margin, at most 98 % of the tabs; centred by its layout.
-    const int wanted = ((vehicles + 1) * 600 + 2000) / kTwipsPerPixel;
+    // As wide as its columns (those a name widened included) and a margin, at most 98 %
+    // of the tabs; centred by its layout.
+    int columns = 0;
+    for (int c = 0; c <= vehicles; ++c) columns += grdPhi->ColWidth(c);
+    const int wanted = columns + 2000 / kTwipsPerPixel;
     grdPhi->setFixedWidth(std::min(wanted, SSTabMain->width() * 98 / 100));
     if (QLayout* layout = grdPhi->parentWidget()->layout()) layout->activate();
 }

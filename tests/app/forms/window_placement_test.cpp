@@ -8,6 +8,7 @@
 #include "app/forms/frmSelectKVVeh.h"
 #include "app/forms/library_forms.h"
 #include "app/forms/startup_fixture.h"
+#include "network/forms/frmAddExtraPlans.h"
 #include "platform/qt/form_utils.h"
 #include "platform/qt/window_placement.h"
 #include "store/form_hooks.h"
@@ -131,6 +132,11 @@ TEST_F(WindowPlacement, EveryWindowOpensOnTheScreenCentredWhereItShouldBe)
              m->findChild<QAction*>("mnuLoadPreviousJob")->trigger();
              for (QWidget* w : QApplication::topLevelWidgets())
                  if (auto* list = qobject_cast<frmSelectKVAppn*>(w); list && list->isVisible()) list->cmdDeleteBlock_Click();
+         }},
+        {"frmAddExtraPlans", "", Place::OnOwner,
+         [](frmMain* m) {
+             m->ShowForm("frmSectionEntry");
+             ShowAddExtraPlans(m->JobForm());
          }},
         {"frmSelectVAZ", "", Place::ClearOfBars,
          [](frmMain* m) { m->findChild<QAction*>("mnuUpdatePlanUpdateBridgeStructureData")->trigger(); }},
