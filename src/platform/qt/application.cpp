@@ -3,64 +3,38 @@
 #include "platform/qt/window_placement.h"
 #include "platform/ui.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
-#include <QPointer>
 #include <QWidget>
 
 #include <clocale>
 #include <exception>
-#include <vector>
 
 namespace orvex {
 
 namespace {
 
-// The widgets a key, mouse or input-method event is being handled by now, innermost last.
-std::vector<QPointer<QWidget>>& InputReceivers()
+// A box that a grid opens over a cell takes the key typed into the cell after its text: it
+// keeps Qt's caret.
+bool CellEditor(const QLineEdit* box)
 {
-    static std::vector<QPointer<QWidget>> receivers;
-    return receivers;
-}
-
-bool IsUserInput(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::InputMethod:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::Drop:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Whether the user is typing into (or clicking in, dropping on) the box: an input event
-// is being handled by the box or by a control it is part of (an editable list box).
-bool UserEditing(QLineEdit* box)
-{
-    if (!box->hasFocus()) return false;
-    for (const QPointer<QWidget>& receiver : InputReceivers())
-        if (receiver && (receiver == box || receiver->isAncestorOf(box))) return true;
+    for (const QWidget* p = box->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(p)) return true;
     return false;
 }
 
 // A one-line box whose text the program sets shows the text's beginning, as a text box
 // did, however long the text: Qt leaves the caret at the end and scrolls the box to it.
-// The caret stays where the user's own editing leaves it: typing (also when the form
-// rewrites the text at each key), pasting, undoing (which mark the box modified; a text
-// set by the program does not).
+// The box the user works in keeps its caret, and so does a box kept hidden until an edit
+// in a grid shows it with the key typed.
 void ShowBeginningOfSetTexts(QLineEdit* box)
 {
-    if (!box->hasFocus()) box->setCursorPosition(0);
-    QObject::connect(box, &QLineEdit::textChanged, box, [box] {
-        if (!box->isModified() && !UserEditing(box)) box->setCursorPosition(0);
-    });
+    if (CellEditor(box)) return;
+    const auto toStart = [box] {
+        if (!box->hasFocus() && !box->isHidden() && !box->isModified()) box->setCursorPosition(0);
+    };
+    toStart();
+    QObject::connect(box, &QLineEdit::textChanged, box, toStart);
 }
 
 } // namespace
@@ -85,15 +59,6 @@ bool OrvexApplication::notify(QObject* receiver, QEvent* event)
         // Every one-line box, once, before it is first shown.
         if (event->type() == QEvent::Polish)
             if (auto* box = qobject_cast<QLineEdit*>(receiver)) ShowBeginningOfSetTexts(box);
-        if (IsUserInput(event->type()) && receiver->isWidgetType()) {
-            std::vector<QPointer<QWidget>>& receivers = InputReceivers();
-            receivers.emplace_back(static_cast<QWidget*>(receiver));
-            struct Pop {
-                std::vector<QPointer<QWidget>>& list;
-                ~Pop() { list.pop_back(); }
-            } pop{receivers};
-            return QApplication::notify(receiver, event);
-        }
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
         ReportUnhandledFailure(e.what());

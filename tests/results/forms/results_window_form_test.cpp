@@ -294,7 +294,9 @@ TEST_F(ResultsWindowForm, OverrideDialogFollowsTheResultOnShow)
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->windowTitle(), "Change restriction for structure 1001");
-    EXPECT_EQ(dialog->size(), QSize(295, 225));
+    // Its designed size, widened so that a window manager shows the caption whole.
+    EXPECT_EQ(dialog->height(), 225);
+    EXPECT_GT(dialog->width(), 295);
     EXPECT_EQ(dialog->parentWidget(), w);
     EXPECT_EQ(dialog->options->checkedId(), -1);
     EXPECT_EQ(dialog->opt10kph->text(), "10 kph left lane");
