@@ -165,7 +165,7 @@ void ClearJobChangeMark() { gJobChangedSinceLog = false; }
 
 bool LogIsOfCurrentJob()
 {
-    if (TrimBlanks(gDefaults.TempDir).empty()) return false;
+    if (TrimSpacesAndTabs(gDefaults.TempDir).empty()) return false;
     try {
         return ReadWholeFile(LogJobPath()) == AnalysedJobText();
     } catch (const std::exception&) {
@@ -175,7 +175,7 @@ bool LogIsOfCurrentJob()
 
 bool LogPresent()
 {
-    if (TrimBlanks(gDefaults.TempDir).empty()) return false;
+    if (TrimSpacesAndTabs(gDefaults.TempDir).empty()) return false;
     std::error_code ec;
     return std::filesystem::is_regular_file(FileIn(gDefaults.TempDir, "Log.dat", "TempDir"), ec);
 }
