@@ -181,7 +181,7 @@ void RestoreDeletedApplications()
             if (missing.count(UpperKey(FieldText(r, 1)))) added += StoreText({r});
         if (added.empty()) continue;
         const std::string now = StoreFileExists(store[i]) ? ReadStoreBytes(store[i]) : std::string();
-        changes.push_back({store[i], AppendedText(now, added)});
+        changes.push_back({store[i], AppendedText(store[i], now, added, fields)});
     }
     ReplaceTogether(changes);
 }

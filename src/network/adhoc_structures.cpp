@@ -64,10 +64,13 @@ void WriteAdhocLink(const std::vector<std::string>* entries)
             forward += StoreLine({kAdhocLink, std::to_string(i + 1), (*entries)[i]});
             reverse += StoreLine({kAdhocReverseLink, std::to_string(i + 1), (*entries)[entries->size() - 1 - i]});
         }
-        listText = AppendedText(listText, StoreLine({kAdhocLink, kAdhocFullName, kAdhocAbbrevName, count}));
-        planText = AppendedText(planText, forward);
-        listText = AppendedText(listText, StoreLine({kAdhocReverseLink, kAdhocFullName, kAdhocAbbrevName, count}));
-        planText = AppendedText(planText, reverse);
+        listText = AppendedText(listFile, listText, StoreLine({kAdhocLink, kAdhocFullName, kAdhocAbbrevName, count}),
+                                kLinkListFields);
+        planText = AppendedText(planFile, planText, forward, kLinkPlanFields);
+        listText = AppendedText(listFile, listText,
+                                StoreLine({kAdhocReverseLink, kAdhocFullName, kAdhocAbbrevName, count}),
+                                kLinkListFields);
+        planText = AppendedText(planFile, planText, reverse, kLinkPlanFields);
     }
     ReplaceTogether({{listFile, listText}, {planFile, planText}});
 }

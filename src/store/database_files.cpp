@@ -57,6 +57,12 @@ std::string OpenFailedMessage(const StoreFile& file)
            "The file may not exist or it is being edited.";
 }
 
+std::string ReadDeniedMessage(const StoreFile& file)
+{
+    return "Error in trying to open " + Title(file) + vbCrLf + "Permission to read the file was denied: " +
+           file.path.string();
+}
+
 std::string ReadFailedMessage(const StoreFile& file, const std::string& detail)
 {
     return "Error in reading " + Title(file) + vbCrLf + "The file may be corrupted." + vbCrLf + detail;
@@ -81,8 +87,8 @@ std::string ReadStoreBytes(const StoreFile& file)
 {
     try {
         return ReadWholeFile(file.path);
-    } catch (const FileOpenError&) {
-        throw DatabaseFileError(OpenFailedMessage(file));
+    } catch (const FileOpenError& e) {
+        throw DatabaseFileError(e.PermissionDenied() ? ReadDeniedMessage(file) : OpenFailedMessage(file));
     }
 }
 
@@ -123,10 +129,32 @@ std::string StoreText(const Records& records)
     return text;
 }
 
-std::string AppendedText(const std::string& existing, const std::string& lines)
+std::string AppendedText(const StoreFile& file, const std::string& existing, const std::string& lines,
+                         size_t fieldCount, int headerLines)
 {
-    if (existing.empty() || existing.back() == '\n' || existing.back() == '\r') return existing + lines;
-    return existing + "\r\n" + lines;
+    // Where the last record ends: after its last field, not after what follows it. A
+    // blank line, blanks, end-of-file marks or a comma after the last field are passed
+    // over at the end of a file, but between two records they are read as fields.
+    RecordReader reader(existing, file.path);
+    size_t end = 0;
+    try {
+        for (int i = 0; i < headerLines && !reader.AtEndStrict(); ++i) {
+            reader.ReadLine();
+            end = reader.Position();
+        }
+        std::vector<FieldSpan> spans;
+        while (!reader.AtEnd()) {
+            reader.ReadRecordSpans(fieldCount, spans);
+            const FieldSpan& last = spans.back();
+            end = last.offset + last.length + (last.quoted ? 1 : 0);
+        }
+    } catch (const RecordError& e) {
+        // Records added after what the readers cannot read would never be read either.
+        throw DatabaseFileError(ReadFailedMessage(file, "Line " + std::to_string(e.line) + ": " + e.problem + "."));
+    }
+    std::string text = existing.substr(0, end);
+    if (!text.empty() && text.back() != '\n' && text.back() != '\r') text += "\r\n";
+    return text + lines;
 }
 
 std::string FieldText(const Record& record, size_t number)

@@ -68,15 +68,22 @@ bool StoreFileExists(const StoreFile& file);
 
 // The messages, for failures found by the caller itself.
 std::string OpenFailedMessage(const StoreFile& file);
+// A file that is there but that this user may not read.
+std::string ReadDeniedMessage(const StoreFile& file);
 std::string ReadFailedMessage(const StoreFile& file, const std::string& detail);
 std::string WriteFailedMessage(const StoreFile& file, const std::string& detail);
 
 // Records back in the store form, every field quoted, CR LF after each.
 std::string StoreText(const Records& records);
 std::string StoreLine(const std::vector<std::string>& fields);
-// `lines` added after `existing` as an append would add them; an existing last line
-// without its line break first gets one, so the new record never runs into it.
-std::string AppendedText(const std::string& existing, const std::string& lines);
+// `lines` (whole records) added after the records of `existing`, the text of `file`
+// whose records have `fieldCount` fields after `headerLines` header lines. What the
+// readers pass over only at the end of a file (blank lines, blanks, end-of-file marks, a
+// comma after the last field) goes first, since between two records it would be read as
+// fields; a last line without its line break gets one. A text the readers cannot read
+// throws DatabaseFileError naming `file`: records added to it would be lost too.
+std::string AppendedText(const StoreFile& file, const std::string& existing, const std::string& lines,
+                         size_t fieldCount, int headerLines = 0);
 
 // The first field's text of a record, and a field's text by its number from 1 (empty
 // when the record is shorter).

@@ -133,8 +133,10 @@ bool ApplyLinkSave(LinkFileTexts& texts, const RouteLink& link, const std::vecto
         listText = StoreText(Without(list, {key}, false));
         planText = StoreText(Without(plans, {key}, false));
     }
-    listText = AppendedText(listText, StoreLine({link.LinkNumber, link.FullName, link.AbbrevName,
-                                                 std::to_string(link.NumStructures)}));
+    listText = AppendedText(texts.listFile, listText,
+                            StoreLine({link.LinkNumber, link.FullName, link.AbbrevName,
+                                       std::to_string(link.NumStructures)}),
+                            kLinkListFields);
     std::string structures;
     for (int i = 1; i <= link.NumStructures; ++i) {
         const size_t at = static_cast<size_t>(i);
@@ -142,7 +144,7 @@ bool ApplyLinkSave(LinkFileTexts& texts, const RouteLink& link, const std::vecto
             {link.LinkNumber, std::to_string(i), at < structureNumbers.size() ? structureNumbers[at] : ""});
     }
     texts.list = std::move(listText);
-    texts.plans = AppendedText(planText, structures);
+    texts.plans = AppendedText(texts.planFile, planText, structures, kLinkPlanFields);
     texts.made.push_back(made);
     if (askOverwrite == 1) saved = true;
     return true;
@@ -239,9 +241,10 @@ bool SaveRouteData()
             const RouteLink& link = JobRouteLink(i);
             if (link.Included) routeLinks += StoreLine({number, std::to_string(++included), link.LinkNumber});
         }
-        listText = AppendedText(
-            listText, StoreLine({number, TrimSpacesAndTabs(gRouteHeader.RouteName), std::to_string(included)}));
-        linkText = AppendedText(linkText, routeLinks);
+        listText = AppendedText(listFile, listText,
+                                StoreLine({number, TrimSpacesAndTabs(gRouteHeader.RouteName), std::to_string(included)}),
+                                kRouteListFields);
+        linkText = AppendedText(linkFile, linkText, routeLinks, kRouteLinkFields);
         ReplaceTogether({{listFile, listText}, {linkFile, linkText}});
     } catch (const DatabaseFileError& e) {
         ReportStoreError(e.what());

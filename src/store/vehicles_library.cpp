@@ -65,9 +65,9 @@ bool SaveVehicleData()
             if (EqualNoCase(FieldText(record, 1), gCurrentKVV.Number))
                 throw SavedMeanwhileError("The vehicle " + gCurrentKVV.Number);
         const auto lines = VehicleLines();
-        ReplaceTogether({{list, AppendedText(listText, lines[0])},
-                         {data, AppendedText(dataText, lines[1])},
-                         {axles, AppendedText(axleText, lines[2])}});
+        ReplaceTogether({{list, AppendedText(list, listText, lines[0], kVehicleListFields)},
+                         {data, AppendedText(data, dataText, lines[1], kVehicleDataFields)},
+                         {axles, AppendedText(axles, axleText, lines[2], kVehicleAxleFields)}});
     } catch (const DatabaseFileError& e) {
         ReportStoreError(e.what());
         return false;

@@ -256,7 +256,9 @@ void SaveVehicle(VehicleLibrary library, const SavedVehicle& vehicle, const std:
     for (size_t i = 1; i < vehicle.AxleLoads.size(); ++i)
         rows += StoreLine({vehicle.Name, std::to_string(i), vehicle.AxleLoads[i],
                            LibraryNumberText(i < vehicle.AxleDistances.size() ? vehicle.AxleDistances[i] : 0.0)});
-    ReplaceTogether({{list, AppendedText(listText, StoreLine(record))}, {axles, AppendedText(axleText, rows)}});
+    ReplaceTogether(
+        {{list, AppendedText(list, listText, StoreLine(record), ListFields(library), HeaderLines(library))},
+         {axles, AppendedText(axles, axleText, rows, kAxleFields, HeaderLines(library))}});
 }
 
 void DeleteVehicle(VehicleLibrary library, const std::string& name, const std::filesystem::path& databaseFolder)

@@ -2,6 +2,7 @@
 
 #include "network/adhoc_structures.h"
 #include "store/database_fixture.h"
+#include "store/links.h"
 #include "store/routes.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,32 @@ protected:
     }
     const std::string kHeader1 = "\"Link No\",\"Link Name\",\"Abbreviated Name\",\"No of Structures\"\r\n";
 };
+
+// The link files may end in what their readers pass over at the end of a file; the
+// dummy link added after it must still be read as the records it is.
+TEST_F(AdhocFiles, TheDummyLinkAddedAfterAToleratedEndIsReadWhole)
+{
+    const std::pair<const char*, std::string> tails[] = {
+        {"a blank line", "\r\n"}, {"blanks and an end-of-file mark", "  \r\n\x1a"}, {"a comma", ","}};
+    for (const auto& [what, tail] : tails) {
+        SCOPED_TRACE(what);
+        WriteSampleNetwork();
+        SetSampleJob("KV1");
+        for (const char* name : {"KVL1.txt", "KVL2.txt"}) {
+            const std::string bytes = Bytes(Db(name));
+            test::TempInstall::Write(Db(name), tail == "," ? bytes.substr(0, bytes.size() - 2) + ",\r\n" : bytes + tail);
+        }
+        ASSERT_EQ(ApplyAdhocList("1021, 0456", ""), AdhocResult::Accepted);
+        const Records list = ReadStoreRecords(LinkListFile(), kLinkListFields);
+        ASSERT_EQ(list.size(), 6u);
+        EXPECT_EQ(FieldText(list[4], 1), "XXXYYY");
+        EXPECT_EQ(FieldText(list[5], 4), "2");
+        const Records plans = ReadStoreRecords(LinkPlanFile(), kLinkPlanFields);
+        ASSERT_EQ(plans.size(), 9u);
+        EXPECT_EQ(FieldText(plans[4], 3), "S7");
+        EXPECT_EQ(FieldText(plans[8], 1) + " " + FieldText(plans[8], 3), "YYYXXX 1021");
+    }
+}
 
 TEST_F(AdhocFiles, OKAppendsTheDummyLinkToTheFilesAndTheRoute)
 {

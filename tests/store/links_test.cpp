@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace orvex {
 namespace {
 
@@ -169,6 +172,43 @@ TEST_F(LinkFiles, AWriteFailureLeavesBothFilesAsTheyWereAndNamesTheFile)
     EXPECT_FALSE(DeleteRouteRecords("7"));
     EXPECT_NE(ui.Shown().back().text.find("KVR1.txt"), std::string::npos);
     EXPECT_EQ(Snapshot(), before);
+}
+
+// A colleague's file that this user may not read is named with the real reason, not
+// as a file that may be missing.
+TEST_F(LinkFiles, AFileThisUserMayNotReadIsReportedAsSuch)
+{
+    const std::string denied = "Error in trying to open database file KVL2.txt (Structures of the links)\r\n"
+                               "Permission to read the file was denied: " + Db("KVL2.txt").string();
+    // As another user than the owner, where the tests may take one.
+    std::filesystem::permissions(install.root, std::filesystem::perms::owner_all | std::filesystem::perms::others_exec |
+                                                   std::filesystem::perms::group_exec);
+    std::filesystem::permissions(Db("KVL2.txt"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        std::string said = "(read)";
+        if (geteuid() != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+            said = "(no other user)";
+        else
+            try {
+                (void)ReadStoreBytes(LinkPlanFile());
+            } catch (const DatabaseFileError& e) {
+                said = e.what();
+            }
+        (void)!write(pipeEnds[1], said.data(), said.size());
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
+    close(pipeEnds[0]);
+    waitpid(child, nullptr, 0);
+    if (said == "(no other user)") GTEST_SKIP() << "no other user to read as";
+    EXPECT_EQ(said, denied);
 }
 
 TEST_F(LinkFiles, AMissingFileIsReportedAndNothingIsWritten)
