@@ -85,8 +85,10 @@ bool GetLibraryVehicle(const std::string& gridText, KVVehicle& v, std::string* d
         long last = 0;
         for (const Record& a : ReadStoreRecords(VehicleAxleFile(), kAxleFields)) {
             if (FieldText(a, 1) == number) {
-                last = static_cast<long>(RoundHalfEven(Val(FieldText(a, 2))));
-                if (last < 1 || last > v.NumberOfAxles) throw DatabaseFileError("axle out of range");
+                // Compared before it becomes a whole number: "1e91" has no place in a long.
+                const double axle = RoundHalfEven(Val(FieldText(a, 2)));
+                if (!(axle >= 1 && axle <= v.NumberOfAxles)) throw DatabaseFileError("axle out of range");
+                last = static_cast<long>(axle);
                 const size_t i = static_cast<size_t>(last);
                 v.AxleLoad[i] = TwoDecimals(Val(FieldText(a, 3)));
                 v.AxleSpacing[i] = TwoDecimals(Val(FieldText(a, 4)));

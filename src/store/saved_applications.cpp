@@ -263,6 +263,8 @@ bool SaveApplication()
         const std::array<std::string, kApplicationFileCount> set = RecordSet();
         // The files are read under the lock, so records another user saved a moment ago stay.
         const StoreWriteLock lock(std::vector<StoreFile>(files.begin(), files.end()));
+        // The number was free when the user saved; another user may have saved it since.
+        if (!overwrite && ApplicationSaved(files[kKva1], kv)) throw SavedMeanwhileError("The application " + kv);
         std::vector<FileChange> changes;
         for (size_t i = 0; i < kApplicationFileCount; ++i) {
             const bool appended = i != kVaz || IsSelectedStructuresRoute();
@@ -272,7 +274,7 @@ bool SaveApplication()
             if (overwrite && exists)
                 text = StoreText(
                     WithoutApplication(ParseStoreRecords(files[i], text, kApplicationFiles[i].savedFields), kv));
-            if (appended) text = AppendedText(text, set[i]);
+            if (appended) text = AppendedText(files[i], text, set[i], kApplicationFiles[i].savedFields);
             changes.push_back({files[i], text});
         }
         ReplaceTogether(changes);
@@ -492,7 +494,8 @@ bool LoadApplication()
 bool DeleteApplicationRecords(const std::string& kvNumber)
 {
     const bool listVisible = SavedApplicationList().Visible();
-    const size_t tilde = kvNumber.find('~');
+    // The marker is the last "~": a KV number may hold one of its own ("KV999~B~").
+    const size_t tilde = kvNumber.rfind('~');
     const bool inLoop = tilde != std::string::npos;
     const std::string kv = inLoop ? kvNumber.substr(0, tilde) : kvNumber;
     if (!inLoop) ShowDeletingMessage();

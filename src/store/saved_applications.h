@@ -57,8 +57,8 @@ bool SaveApplication();
 bool LoadApplication();
 
 // Removes every record of one KV number from the seven files. A "~" in the argument
-// marks a call from a loop of deletes: the KV number is the text before it and the
-// file-message window is left alone.
+// marks a call from a loop of deletes: the KV number is the text before the last "~"
+// (a number may hold a "~" of its own) and the file-message window is left alone.
 bool DeleteApplicationRecords(const std::string& kvNumber);
 
 // Mode 1 copies the seven files to their backups in the temporary-files folder

@@ -1,3 +1,4 @@
+#include "store/application_files.h"
 #include "store/database_fixture.h"
 #include "store/saved_applications.h"
 #include "store/working_copy.h"
@@ -338,6 +339,36 @@ TEST_F(SavedApplications, DeletingRemovesTheNumberFromEveryFile)
     EXPECT_EQ(messageWindow.calls.size(), 2u);
     EXPECT_EQ(Bytes(App("kva1.txt")), "");
     EXPECT_FALSE(std::filesystem::exists(App("vaz.txt")));
+}
+
+// The list marks a delete from its loop with a "~" after the number; a number may hold
+// a "~" of its own, and a delete must never take another application with it.
+TEST_F(SavedApplications, ANumberHoldingATildeIsDeletedAloneFromTheList)
+{
+    const Text numbers = {"KV999", "KV999~B", "KV999~", "KV999~B~C"};
+    for (const std::string& kv : numbers) {
+        SetJob(kv);
+        ui.Answer(vbOK);
+        ASSERT_TRUE(SaveApplication()) << kv;
+    }
+    const auto firstFields = [](size_t file) {
+        Text firsts;
+        for (const Record& r : ReadStoreRecords(SavedApplicationFiles()[file], kApplicationFiles[file].savedFields))
+            firsts.push_back(FieldText(r, 1));
+        return firsts;
+    };
+    const std::vector<std::pair<std::string, Text>> deletes = {
+        {"KV999~B~", {"KV999", "KV999~", "KV999~B~C"}},
+        {"KV999~~", {"KV999", "KV999~B~C"}},
+        {"KV999~B~C~", {"KV999"}},
+    };
+    for (const auto& [argument, left] : deletes) {
+        ASSERT_TRUE(DeleteApplicationRecords(argument)) << argument;
+        for (const size_t file : {kKva1, kKvr1, kKvv2, kKvoa})
+            EXPECT_EQ(firstFields(file), left) << argument << " " << kApplicationFiles[file].name;
+        EXPECT_EQ(firstFields(kKvr2).size(), 3 * left.size()) << argument;
+        EXPECT_EQ(firstFields(kKvv3).size(), 2 * left.size()) << argument;
+    }
 }
 
 TEST_F(SavedApplications, ASelectedStructuresApplicationLoadsAsTheDummyLink)

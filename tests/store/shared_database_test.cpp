@@ -360,6 +360,59 @@ TEST_F(SharedDatabase, OneCopyOfTheDemoInstallationKeepsEverySaveOfFourEngineers
     for (size_t i = 0; i < demoVehicles.size(); ++i) EXPECT_EQ(vehicles[i].Name, demoVehicles[i].Name);
 }
 
+// Two engineers save the same new number at the same moment: both found it free, but
+// only one may have it; the other is told, and saving again asks whether to overwrite.
+TEST_F(SharedDatabase, TwoSavesOfOneNewNumberAtOnceGiveItToOne)
+{
+    // A third engineer's change holds the folder while both look, so that each finds
+    // KV106 free and then waits for the lock.
+    int held[2];
+    ASSERT_EQ(pipe(held), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        close(held[0]);
+        {
+            const FolderLock lock(install.database / "Application");
+            (void)!write(held[1], "x", 1);
+            usleep(1500 * 1000);
+        }
+        _exit(0);
+    }
+    close(held[1]);
+    char c;
+    ASSERT_EQ(read(held[0], &c, 1), 1);
+    close(held[0]);
+
+    const auto reports = test::RunInProcesses(2, [&](int writer, Text& report, test::DefaultAnswers& boxes) {
+        SetJobOf(writer, 1, "KV106");
+        report.push_back(SaveApplication() ? "saved" : LastBox(boxes));
+    });
+    waitpid(holder, nullptr, 0);
+
+    const std::string refused = "The application KV106 has just been saved by another user.\r\n"
+                                "Nothing has been changed. Save again to be asked whether to overwrite it.\r\n"
+                                "The application has not been saved.";
+    // A child's report comes back a line at a time: the box's lines are put together again.
+    const auto whole = [](const Text& lines) {
+        std::string text;
+        for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+        return text;
+    };
+    const Text both = {whole(reports[0]), whole(reports[1])};
+    EXPECT_TRUE(both == (Text{"saved", refused}) || both == (Text{refused, "saved"})) << both[0] << "\n" << both[1];
+    const int winner = both[0] == "saved" ? 0 : 1;
+
+    // One record set, whole, of the engineer who was told it was saved.
+    gJobID.KVNumber = "KV106";
+    ASSERT_TRUE(LoadApplication());
+    EXPECT_EQ(gCurrentKVV.AxleLoad[1], 10 + winner);
+    EXPECT_EQ(CountByFirstField(All(App("kvv3.txt"), 7)).at("KV106"), 2);
+    // The other one saves again and is asked.
+    SetJobOf(1 - winner, 1, "KV106");
+    EXPECT_FALSE(SaveApplication());
+    EXPECT_EQ(kvaExists.shown, 1);
+}
+
 TEST_F(SharedDatabase, ASaveWhileAnotherWriterHoldsTheFolderChangesNothingAndARetryWorks)
 {
     SetFolderLockTimes(std::chrono::milliseconds(300), std::chrono::seconds(0));
