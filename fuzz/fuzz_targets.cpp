@@ -9,18 +9,25 @@
 #include "network/map_index.h"
 #include "network/route_list.h"
 #include "network/structure_lists.h"
+#include "platform/paths.h"
 #include "platform/record_file.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
 #include "results/section_results.h"
+#include "store/application_files.h"
+#include "store/database_files.h"
 #include "store/design_vehicles.h"
 #include "store/factor_tables.h"
+#include "store/helpers.h"
+#include "store/job.h"
+#include "store/links.h"
 #include "store/saved_applications.h"
 #include "store/security.h"
 #include "store/settings.h"
 #include "store/structure_db.h"
 #include "store/table_cache.h"
+#include "store/vehicles_library.h"
 #include "store/working_copy.h"
 #include "structures/structure_list.h"
 #include "structures/structure_table.h"
@@ -36,9 +43,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
 #include <unistd.h>
 
 #ifndef ORVEX_DATA
@@ -326,19 +335,23 @@ void AnalysisLog(const std::string& input)
     }
 }
 
+// The seven files of the saved applications and the last number saved.
+std::vector<FileSpot> ApplicationSpots()
+{
+    std::vector<FileSpot> spots;
+    for (const char* name : {"kva1.txt", "kvr1.txt", "kvr2.txt", "kvv2.txt", "kvv3.txt", "kvoa.txt", "vaz.txt"})
+        spots.push_back({name, Folder::Application});
+    spots.push_back({"lastapplication.dat", Folder::Database});
+    return spots;
+}
+
 // The saved applications as a job is opened from them.
 void SavedApplications(const std::string& input)
 {
-    Session session(input, {{"kva1.txt", Folder::Application},
-                            {"kvr1.txt", Folder::Application},
-                            {"kvr2.txt", Folder::Application},
-                            {"kvv2.txt", Folder::Application},
-                            {"kvv3.txt", Folder::Application},
-                            {"kvoa.txt", Folder::Application},
-                            {"vaz.txt", Folder::Application},
-                            {"lastapplication.dat", Folder::Database},
-                            {"KVL1.txt", Folder::Database},
-                            {"KVL2.txt", Folder::Database}});
+    std::vector<FileSpot> spots = ApplicationSpots();
+    spots.push_back({"KVL1.txt", Folder::Database});
+    spots.push_back({"KVL2.txt", Folder::Database});
+    Session session(input, spots);
     Expecting<LastApplicationNumberError>([] {
         std::string last, next;
         GetNextApplicationNumber(last, next);
@@ -529,6 +542,276 @@ void LoadRatioFiles(const std::string& input)
         Expecting<LoadRatioError>([&] { ReadDesignColumn(database.string(), vehicle); });
 }
 
+// ---- The writers: a save, delete or restore over the fuzzed files ---------------------
+
+// A writer fault found by a target: a change reported done that left a file its readers
+// refuse, or changed records it had no business with.
+[[noreturn]] void WriterFault(const std::string& what) { throw std::logic_error("writer fault: " + what); }
+
+using RecordTexts = std::vector<std::vector<std::string>>;
+
+// The records of a store file as their texts, as its readers take them; nothing when
+// the readers refuse the file (or it is not there).
+std::optional<RecordTexts> TextsOf(const StoreFile& file, size_t fields, int headerLines = 0)
+{
+    try {
+        RecordReader reader(ReadStoreBytes(file), file.path);
+        for (int i = 0; i < headerLines && !reader.AtEndStrict(); ++i) reader.ReadLine();
+        RecordTexts texts;
+        while (!reader.AtEnd()) {
+            std::vector<std::string> record;
+            for (const Field& field : reader.ReadRecord(fields)) record.push_back(field.text);
+            texts.push_back(std::move(record));
+        }
+        return texts;
+    } catch (const DatabaseFileError&) {
+    } catch (const RecordError&) {
+    }
+    return std::nullopt;
+}
+
+RecordTexts Without(const RecordTexts& records, const std::function<bool(const std::string&)>& removed)
+{
+    RecordTexts kept;
+    for (const auto& record : records)
+        if (!removed(record.front())) kept.push_back(record);
+    return kept;
+}
+
+// One store file of a change: its bytes and records before.
+struct Watched {
+    StoreFile file;
+    size_t fields;
+    int headerLines = 0;
+    bool existed = false;
+    std::string bytes;
+    std::optional<RecordTexts> before;
+};
+
+std::vector<Watched> Watch(const std::vector<std::tuple<StoreFile, size_t, int>>& files)
+{
+    std::vector<Watched> watched;
+    for (const auto& [file, fields, header] : files) {
+        Watched w{file, fields, header, false, {}, TextsOf(file, fields, header)};
+        std::error_code ec;
+        w.existed = fs::exists(file.path, ec);
+        if (w.existed) w.bytes = ReadWholeFile(file.path);
+        watched.push_back(std::move(w));
+    }
+    return watched;
+}
+
+bool Unchanged(const std::vector<Watched>& files)
+{
+    for (const Watched& w : files) {
+        std::error_code ec;
+        const bool exists = fs::exists(w.file.path, ec);
+        if (exists != w.existed || (exists && ReadWholeFile(w.file.path) != w.bytes)) return false;
+    }
+    return true;
+}
+
+// How a changed file must stand after a change reported done.
+struct Expected {
+    bool replaced = false;              // the key's old records go (else every old record stays)
+    std::optional<RecordTexts> added;   // the records at the end; any of the key's when not given
+};
+
+// After a change reported done: every changed file is read whole by its readers and holds
+// the records it held before (less the key's, for a replacement) followed by the key's new ones.
+void RequireChange(const std::vector<Watched>& files, const std::function<bool(const std::string&)>& isKey,
+                   const std::vector<Expected>& expected, const std::string& change)
+{
+    for (size_t i = 0; i < files.size(); ++i) {
+        const Watched& w = files[i];
+        std::error_code ec;
+        if (w.existed && fs::exists(w.file.path, ec) && ReadWholeFile(w.file.path) == w.bytes) continue;
+        const std::optional<RecordTexts> after = TextsOf(w.file, w.fields, w.headerLines);
+        if (!after) WriterFault(change + " left " + w.file.name + " unreadable");
+        if (!w.existed) continue; // made afresh: read whole is all that is asked
+        if (!w.before) WriterFault(change + " wrote over " + w.file.name + ", which its readers refuse");
+        const Expected e = i < expected.size() ? expected[i] : Expected{};
+        const RecordTexts kept = e.replaced ? Without(*w.before, isKey) : *w.before;
+        if (after->size() < kept.size() || !std::equal(kept.begin(), kept.end(), after->begin()))
+            WriterFault(change + " changed other records of " + w.file.name);
+        const RecordTexts tail(after->begin() + static_cast<long>(kept.size()), after->end());
+        if (e.added ? tail != *e.added : !std::all_of(tail.begin(), tail.end(), [&](const auto& r) { return isKey(r.front()); }))
+            WriterFault(change + " added other records to " + w.file.name);
+    }
+}
+
+RecordTexts TextsOfLines(const std::string& lines, size_t fields)
+{
+    RecordTexts texts;
+    RecordReader reader(lines, "new");
+    while (!reader.AtEnd()) {
+        std::vector<std::string> record;
+        for (const Field& field : reader.ReadRecord(fields)) record.push_back(field.text);
+        texts.push_back(std::move(record));
+    }
+    return texts;
+}
+
+// A job over the demo network that the stores keep exactly.
+void SetFuzzJob(const std::string& kv)
+{
+    gJobID = {"Haulier", "From - To", "Crane", kv, "01/02/2012", "P-1", "Engineer", "Comments"};
+    gRouteHeader = {0, 1, "NA", "A route", "Start", "End"};
+    gRouteLinks.assign(2, RouteLink{});
+    gRouteLinks[1] = {"100200", "Ann - Bea", "A - B", 0, "R5", "Ann - Eve", 1, true};
+    gLinkPlans.ReDim({{0, 1}, {0, 0}});
+    gCurrentKVV = {"Crane", "MC2", 2.75, 4, 2, 24, 235.2, 1.65, {0, 12, 12}, {0, 0, 1.65}, {0, 2.75, 3.5}, {0, 12, 10}};
+    gJobOptions = {"", false, true, true, 1, true, 3.5, 4, 2, true, false, 1.5, 0.9, 140};
+}
+
+// The seven application files, as the saves, deletes and restores change them.
+std::vector<std::tuple<StoreFile, size_t, int>> ApplicationStoreFiles()
+{
+    const auto files = SavedApplicationFiles();
+    std::vector<std::tuple<StoreFile, size_t, int>> list;
+    for (size_t i = 0; i < kApplicationFileCount; ++i) list.emplace_back(files[i], kApplicationFiles[i].savedFields, 0);
+    return list;
+}
+
+// A save of a new number, a delete of the first number and the undo of that delete.
+void ApplicationWriters(const std::string& input)
+{
+    Session session(input, ApplicationSpots());
+    const auto kvOf = [](const std::string& kv) {
+        return std::function<bool(const std::string&)>([kv](const std::string& first) { return EqualNoCase(first, kv); });
+    };
+    {
+        const std::string kv = "KV99~B";
+        SetFuzzJob(kv);
+        const std::vector<Watched> files = Watch(ApplicationStoreFiles());
+        const bool listed = files[kKva1].before &&
+                            std::any_of(files[kKva1].before->begin(), files[kKva1].before->end(),
+                                        [&](const auto& r) { return EqualNoCase(r.front(), kv); });
+        if (SaveApplication()) {
+            if (listed) WriterFault("a save of a number already saved went ahead unasked");
+            RequireChange(files, kvOf(kv), {}, "a save");
+        } else if (!Unchanged(files)) {
+            WriterFault("a save that was refused changed a file");
+        }
+    }
+    const std::vector<std::string> keys =
+        LeadingKeys(ReadWholeFile(session.Path("kva1.txt")), 1);
+    if (keys.empty()) return;
+    const std::string kv = keys.front();
+    Expecting<std::runtime_error>([] { BackupApplicationFiles(1); });
+    const std::vector<Watched> files = Watch(ApplicationStoreFiles());
+    if (DeleteApplicationRecords(kv + "~"))
+        RequireChange(files, kvOf(kv), std::vector<Expected>(files.size(), Expected{true, RecordTexts{}}),
+                      "a delete of " + kv);
+    else if (!Unchanged(files))
+        WriterFault("a delete that failed changed a file");
+    const std::vector<Watched> deleted = Watch(ApplicationStoreFiles());
+    try {
+        RestoreDeletedApplications();
+    } catch (const DatabaseFileError&) {
+        if (!Unchanged(deleted)) WriterFault("an undo that failed changed a file");
+        return;
+    }
+    for (const Watched& w : deleted)
+        if (!Unchanged({w}) && !TextsOf(w.file, w.fields)) WriterFault("the undo left " + w.file.name + " unreadable");
+}
+
+// A save to each library and link file over the fuzzed files.
+void LibraryWriters(const std::string& input)
+{
+    Session session(input, {{"KVV1.txt", Folder::Database},
+                            {"KVV2.txt", Folder::Database},
+                            {"KVV3.txt", Folder::Database},
+                            {"Design Vehicles.txt", Folder::Database},
+                            {"Design Vehicles Details.txt", Folder::Database},
+                            {"Legal Vehicles.txt", Folder::Database},
+                            {"Legal Vehicles Details.txt", Folder::Database},
+                            {"KVL1.txt", Folder::Database},
+                            {"KVL2.txt", Folder::Database},
+                            {"KVR1.txt", Folder::Database},
+                            {"KVR2.txt", Folder::Database}});
+    // Vehicles and routes are found by their trimmed names; Kavari vehicles and links exactly.
+    const auto named = [](const std::string& key) {
+        return std::function<bool(const std::string&)>(
+            [key](const std::string& first) { return EqualNoCase(TrimSpacesAndTabs(first), key); });
+    };
+    const auto exactly = [](const std::string& key) {
+        return std::function<bool(const std::string&)>([key](const std::string& first) { return EqualNoCase(first, key); });
+    };
+    {   // The Kavari library.
+        SetFuzzJob("KV1");
+        gCurrentKVV.Number = "ZZ9";
+        const std::vector<Watched> files =
+            Watch({{VehicleListFile(), 4, 0}, {VehicleDataFile(), 8, 0}, {VehicleAxleFile(), 6, 0}});
+        if (SaveVehicleData())
+            RequireChange(files, exactly("ZZ9"),
+                          {{false, TextsOfLines(StoreLine({"ZZ9", "2", "24", "Crane"}), 4)},
+                           {false, TextsOfLines(StoreLine({"ZZ9", "Crane", "2", "24", "235.2", "1.65", "4", "2.75"}), 8)},
+                           {false, TextsOfLines(StoreLine({"ZZ9", "1", "12", "0", "2.75", "12"}) +
+                                                    StoreLine({"ZZ9", "2", "12", "1.65", "3.5", "10"}),
+                                                6)}},
+                          "a Kavari vehicle save");
+        else if (!Unchanged(files))
+            WriterFault("a Kavari vehicle save that failed changed a file");
+    }
+    for (const VehicleLibrary library : {VehicleLibrary::Design, VehicleLibrary::Legal}) {
+        const int header = library == VehicleLibrary::Legal ? kLegalHeaderLines : 0;
+        const size_t listFields = library == VehicleLibrary::Design ? 4 : 3;
+        const std::vector<Watched> files = Watch({{LibraryListFile(library), listFields, header},
+                                                  {LibraryAxleFile(library), 4, header}});
+        const SavedVehicle vehicle{"FUZZ9", "Fuzz", "1", 0, {"", "80"}, {0.0, 0.0}};
+        try {
+            SaveVehicle(library, vehicle, {}, false);
+        } catch (const DatabaseFileError&) {
+            if (!Unchanged(files)) WriterFault("a vehicle save that failed changed a file");
+            continue;
+        }
+        std::vector<std::string> record{"FUZZ9", "Fuzz", "1"};
+        if (library == VehicleLibrary::Design) record.push_back("0");
+        RequireChange(files, named("FUZZ9"),
+                      {{false, TextsOfLines(StoreLine(record), listFields)},
+                       {true, TextsOfLines(StoreLine({"FUZZ9", "1", "80", "0"}), 4)}},
+                      "a design or legal vehicle save");
+        const VehicleLookup found = library == VehicleLibrary::Design ? FindDesignVehicle("FUZZ9")
+                                                                      : FindLegalVehicle("FUZZ9");
+        if (!found.found()) WriterFault("a saved vehicle is not found: " + found.problem);
+    }
+    {   // A link, then a route.
+        const std::vector<Watched> files = Watch({{LinkListFile(), kLinkListFields, 0}, {LinkPlanFile(), kLinkPlanFields, 0}});
+        const bool existed = files[0].before && std::any_of(files[0].before->begin(), files[0].before->end(),
+                                                            [&](const auto& r) { return exactly("998999")(r.front()); });
+        RouteLink link;
+        link.LinkNumber = "998999";
+        link.FullName = "Fuzz";
+        link.AbbrevName = "F";
+        link.NumStructures = 1;
+        bool saved = false;
+        int ask = 1;
+        if (SaveLinkData(link, {"", "S1"}, saved, ask))
+            RequireChange(files, exactly("998999"),
+                          {{existed, TextsOfLines(StoreLine({"998999", "Fuzz", "F", "1"}), 4)},
+                           {existed, TextsOfLines(StoreLine({"998999", "1", "S1"}), 3)}},
+                          "a link save");
+        else if (!Unchanged(files))
+            WriterFault("a link save that failed changed a file");
+    }
+    {
+        SetFuzzJob("KV1");
+        gRouteHeader.RouteNumber = "RFUZZ";
+        const std::vector<Watched> files =
+            Watch({{RouteListFile(), kRouteListFields, 0}, {RouteLinkFile(), kRouteLinkFields, 0}});
+        const bool existed = files[0].before && std::any_of(files[0].before->begin(), files[0].before->end(),
+                                                            [&](const auto& r) { return named("RFUZZ")(r.front()); });
+        if (SaveRouteData())
+            RequireChange(files, named("RFUZZ"),
+                          {{existed, TextsOfLines(StoreLine({"RFUZZ", "A route", "1"}), 3)},
+                           {existed, TextsOfLines(StoreLine({"RFUZZ", "1", "100200"}), 3)}},
+                          "a route save");
+        else if (!Unchanged(files))
+            WriterFault("a route save that failed changed a file");
+    }
+}
+
 } // namespace
 
 const std::vector<Target>& Targets()
@@ -547,6 +830,8 @@ const std::vector<Target>& Targets()
         {"lists", Lists},
         {"table_view", TableView},
         {"load_ratio_files", LoadRatioFiles},
+        {"application_writers", ApplicationWriters},
+        {"library_writers", LibraryWriters},
     };
     return targets;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/vb_format.h"
 #include "store/application_files.h"
+#include "store/database_files.h"
 #include "store/helpers.h"
 
 #include <algorithm>
@@ -61,8 +62,10 @@ std::string CaptionWithTotal(const std::string& caption, int count)
 std::vector<ApplicationListRow> ReadApplicationList()
 {
     std::vector<ApplicationListRow> rows;
+    std::optional<StoreReadLock> lock; // both files of one moment
     try {
         const auto files = SavedApplicationFiles();
+        lock.emplace(std::vector<StoreFile>{files[kKva1], files[kKvv2]});
         for (const Record& r : ReadStoreRecords(files[kKva1], kIdentityFields))
             rows.push_back({FieldText(r, 1), FieldText(r, 6), FieldText(r, 3), FieldText(r, 7), FieldText(r, 4), "", ""});
     } catch (const DatabaseFileError& e) {

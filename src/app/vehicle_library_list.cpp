@@ -60,6 +60,8 @@ bool GetLibraryVehicle(const std::string& gridText, KVVehicle& v, std::string* d
     StripLeadingZeros(number);
     v.Number = number;
     try {
+        // The data and the axles of one moment, never half of another user's save.
+        const StoreReadLock lock(std::vector<StoreFile>{VehicleDataFile(), VehicleAxleFile()});
         const Record* found = nullptr;
         const Records data = ReadStoreRecords(VehicleDataFile(), kDataFields);
         for (const Record& r : data)

@@ -3,8 +3,11 @@
 #include "platform/paths.h"
 #include "platform/record_file.h"
 #include "platform/vb_format.h"
+#include "store/database_files.h"
 #include "store/helpers.h"
 #include "store/settings.h"
+
+#include <optional>
 
 namespace orvex {
 
@@ -53,6 +56,14 @@ VehicleLookup LookUp(const std::filesystem::path& folder, const Library& library
     const std::filesystem::path detailsPath = FindExistingCase(folder / library.detailsFile);
     LibraryVehicle vehicle;
     bool listed = false;
+    // The list and the axles of one moment, never half of another user's save.
+    std::optional<StoreReadLock> lock;
+    try {
+        lock.emplace(std::vector<StoreFile>{{listPath, library.listFile, "vehicle list"},
+                                            {detailsPath, library.detailsFile, "vehicle axles"}});
+    } catch (const DatabaseFileError& e) {
+        return Failure(VehicleLookup::FileMissing, e.what());
+    }
     try {
         RecordReader list(listPath);
         SkipHeader(list, library.headerLines);
@@ -93,6 +104,7 @@ VehicleLookup LookUp(const std::filesystem::path& folder, const Library& library
                                                          std::to_string(e.line) + ": " + e.problem);
     }
 
+    lock.reset();
     // Every axle 1 to n exactly once: an axle left out would stand at 0 with no load, and
     // one beyond n has no place in the train.
     const int n = vehicle.NumAxles;

@@ -7,6 +7,7 @@
 #include "store/links.h"
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 
 namespace orvex {
@@ -179,16 +180,38 @@ void ReportSkippedLinkPlans(const StoreFile& linkPlanFile, const std::vector<std
                          skipped);
 }
 
-bool LoadLinkPlanNumbers()
+namespace {
+
+// "KVL2.txt" read with the other files of a route under one lock, or why it could not be.
+struct LinkPlanRecords {
+    StoreFile file;
+    Records records;
+    std::string failure;
+};
+
+LinkPlanRecords ReadLinkPlanRecords()
+{
+    LinkPlanRecords plans;
+    try {
+        plans.file = LinkPlanFile();
+        plans.records = ReadStoreRecords(plans.file, kLinkPlanFields);
+    } catch (const DatabaseFileError& e) {
+        plans.failure = e.what();
+    }
+    return plans;
+}
+
+bool LoadLinkPlanNumbers(const std::function<LinkPlanRecords()>& read)
 {
     FitRouteLinks();
     const std::vector<RouteLink> links(gRouteLinks.begin(), gRouteLinks.begin() + NumLinks() + 1);
     int largest = 0;
     for (const RouteLink& link : links) largest = std::max<int>(largest, link.NumStructures);
     if (largest <= 0) return true;
+    const LinkPlanRecords plans = read();
     try {
-        const StoreFile file = LinkPlanFile();
-        ReportSkippedLinkPlans(file, FillLinkPlans(links, gLinkPlans, ReadStoreRecords(file, kLinkPlanFields), file));
+        if (!plans.failure.empty()) throw DatabaseFileError(plans.failure);
+        ReportSkippedLinkPlans(plans.file, FillLinkPlans(links, gLinkPlans, plans.records, plans.file));
     } catch (const DatabaseFileError& e) {
         // Emptied rather than left as it was, so these links never show another route's
         // structures (every place reads as empty, without a table sized from the counts).
@@ -199,20 +222,43 @@ bool LoadLinkPlanNumbers()
     return true;
 }
 
+// The route's files read together, so that no link is seen with another save's structures.
+std::vector<StoreFile> RouteFiles(std::vector<StoreFile> files)
+{
+    files.push_back(LinkPlanFile());
+    return files;
+}
+
+} // namespace
+
+bool LoadLinkPlanNumbers()
+{
+    return LoadLinkPlanNumbers([] {
+        const StoreReadLock lock(LinkPlanFile());
+        return ReadLinkPlanRecords();
+    });
+}
+
 bool LoadLinkDetails(int linkIndex)
 {
     if (linkIndex < 1 || linkIndex > NumLinks()) return false;
     FitRouteLinks();
+    LinkPlanRecords plans;
     try {
         const StoreFile file = LinkListFile();
         RouteLink link = gRouteLinks[linkIndex];
-        FillLinkDetails(link, ReadStoreRecords(file, kLinkListFields), file);
+        {
+            const StoreReadLock lock(RouteFiles({file}));
+            const Records list = ReadStoreRecords(file, kLinkListFields);
+            plans = ReadLinkPlanRecords();
+            FillLinkDetails(link, list, file);
+        }
         gRouteLinks[linkIndex] = link;
     } catch (const DatabaseFileError& e) {
         ReportStoreError(e.what());
         return false;
     }
-    return LoadLinkPlanNumbers();
+    return LoadLinkPlanNumbers([&] { return plans; });
 }
 
 // ---- Standard routes ----------------------------------------------------------------
@@ -305,11 +351,14 @@ bool AppendStandardRoute(int linkCount)
     links.resize(before + 1);
     links.push_back(caller);
     links.resize(before + count + 1);
+    LinkPlanRecords plans;
     try {
         const StoreFile routeFile = RouteLinkFile();
         const StoreFile listFile = LinkListFile();
+        const StoreReadLock lock(RouteFiles({routeFile, listFile}));
         const Records routeLinks = ReadStoreRecords(routeFile, kRouteLinkFields);
         const Records linkList = ReadStoreRecords(listFile, kLinkListFields);
+        plans = ReadLinkPlanRecords();
         std::vector<RouteLink> placed = links;
         PlaceRouteLinks(routeLinks, routeFile, route, count, placed, before);
         FillRouteLinkDetails(linkList, listFile, placed, before, count, route, &name);
@@ -330,7 +379,7 @@ bool AppendStandardRoute(int linkCount)
     }
     gRouteLinks = std::move(links);
     gRouteHeader.NumLinks = static_cast<int16_t>(before + count);
-    LoadLinkPlanNumbers();
+    LoadLinkPlanNumbers([&] { return plans; });
     JobEntryForm().LoadRouteData();
     return true;
 }
@@ -340,11 +389,14 @@ bool LoadStandardRoute()
     const std::string route = gRouteHeader.RouteNumber;
     const int count = NumLinks();
     std::vector<RouteLink> links(count + 1);
+    LinkPlanRecords plans;
     try {
         const StoreFile routeFile = RouteLinkFile();
         const StoreFile listFile = LinkListFile();
+        const StoreReadLock lock(RouteFiles({routeFile, listFile}));
         const Records routeLinks = ReadStoreRecords(routeFile, kRouteLinkFields);
         const Records linkList = ReadStoreRecords(listFile, kLinkListFields);
+        plans = ReadLinkPlanRecords();
         PlaceRouteLinks(routeLinks, routeFile, route, count, links, 0);
         FillRouteLinkDetails(linkList, listFile, links, 0, count, route, nullptr);
     } catch (const DatabaseFileError& e) {
@@ -352,7 +404,7 @@ bool LoadStandardRoute()
         return false;
     }
     gRouteLinks = std::move(links);
-    LoadLinkPlanNumbers();
+    LoadLinkPlanNumbers([&] { return plans; });
     JobEntryForm().LoadRouteData();
     return true;
 }

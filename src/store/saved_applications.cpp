@@ -318,6 +318,10 @@ SavedApplication ReadSavedApplication(const std::string& kv)
 {
     SavedApplication saved;
     const auto files = SavedApplicationFiles();
+    // One moment of every file, never half of another user's save.
+    std::vector<StoreFile> read(files.begin(), files.end());
+    for (const StoreFile& file : {LinkListFile(), LinkPlanFile(), RouteListFile()}) read.push_back(file);
+    const StoreReadLock lock(read);
     for (size_t i = 0; i < kVaz; ++i)
         saved.records[i] = ReadStoreRecords(files[i], kApplicationFiles[i].savedFields);
 

@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
+#include "store/database_files.h"
 #include "store/form_hooks.h"
 #include "store/helpers.h"
 #include "store/settings.h"
@@ -430,7 +431,19 @@ void LoadPlanFromDatabase(const std::string& planNumber)
     }
     ResetPlanRecord();
     try {
-        const int rows = LoadSteps(TrimSpacesAndTabs(planNumber));
+        const int rows = [&] {
+            // Every file of the structure of one moment; a folder that is not set is
+            // reported by the load itself.
+            std::optional<StoreReadLock> lock;
+            if (!TrimSpacesAndTabs(gDefaults.DataDirectory).empty()) {
+                try {
+                    lock.emplace(orvex::DatabaseFile(std::string(kVaz1.name), std::string("General structure data")));
+                } catch (const DatabaseFileError& e) {
+                    throw LoadFailure{e.what()};
+                }
+            }
+            return LoadSteps(TrimSpacesAndTabs(planNumber));
+        }();
         if (gShowLoadProgress) {
             FileMessageWindow().SetBarValue(4);
             FileMessageWindow().Hide();

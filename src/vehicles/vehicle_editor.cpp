@@ -121,6 +121,7 @@ void VehicleEditor::Load(const std::string& name)
     std::optional<VehicleListEntry> found;
     std::vector<VehicleAxleRow> rows;
     try {
+        const StoreReadLock lock(std::vector<StoreFile>{LibraryListFile(library_), LibraryAxleFile(library_)});
         for (const VehicleListEntry& entry : ReadVehicleList(library_, ListStart::FirstLine)) {
             if (!SameVehicleName(entry.Name, name)) continue;
             found = entry;
