@@ -110,7 +110,6 @@ bool DeleteLinkRecords(const std::string& linkNumber, int passes)
 LinkFileTexts ReadLinkFileTexts()
 {
     LinkFileTexts texts{LinkListFile(), LinkPlanFile(), {}, {}, {}};
-    const StoreReadLock lock(std::vector<StoreFile>{texts.listFile, texts.planFile});
     texts.list = ReadStoreBytes(texts.listFile);
     texts.plans = ReadStoreBytes(texts.planFile);
     return texts;
