@@ -1,6 +1,6 @@
 # The Debian packages the build needs: one list for ./test.sh and ./run.sh, which source
 # this file and install whichever are missing.
-packages=(g++ cmake ninja-build qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev zlib1g-dev)
+packages=(g++ cmake ninja-build clang-format qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev zlib1g-dev)
 
 install_missing_packages() {
   local missing=() p sudo_cmd=""

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build needs (Debian packages), builds everything and runs every test.
+# Installs what the build needs (Debian packages), builds everything, runs every test,
+# and checks that every C++ file is formatted as .clang-format says.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -9,6 +10,9 @@ install_missing_packages
 build=${ORVEX_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)"
-cd "$build"
-export QT_QPA_PLATFORM=offscreen
-ctest --output-on-failure -j "$(nproc)"
+(
+  cd "$build"
+  export QT_QPA_PLATFORM=offscreen
+  ctest --output-on-failure -j "$(nproc)"
+)
+./tools/check_format.sh

@@ -121,12 +121,14 @@ void FewAgainstMany(benchmark::State& state, const std::function<void(int visits
 
 void BM_LoadLogFile(benchmark::State& state)
 {
-    FewAgainstMany(state, [](int) {}, [](benchmark::State& s) {
-        SectionResults results;
-        results.LoadLogFile();
-        if (results.mLogState != LogReadState::Complete) s.SkipWithError("the log was not read whole");
-        benchmark::DoNotOptimize(results.mRestrictedCount);
-    });
+    FewAgainstMany(
+        state, [](int) {},
+        [](benchmark::State& s) {
+            SectionResults results;
+            results.LoadLogFile();
+            if (results.mLogState != LogReadState::Complete) s.SkipWithError("the log was not read whole");
+            benchmark::DoNotOptimize(results.mRestrictedCount);
+        });
 }
 BENCHMARK(BM_LoadLogFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 

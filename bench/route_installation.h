@@ -142,9 +142,33 @@ private:
             const std::string no = Number(n);
             const bool continuous = Continuous(n), slab = Slab(n);
             const std::string comments2 = slab ? "[LEGAL VEHICLE = B-DOUBLE]" : "";
-            vaz[0] << StoreRecord({no, "Bridge " + no, "Somewhere", "A1", "Road", "T44", "1995", "3", "3", "101", "0",
-                                   slab ? "3" : "1", "1", "1", continuous ? "0" : "1", "0", "0", "5.5", "9.5", "0",
-                                   "8.5", "", comments2, "True", "False", "1", "True"})
+            vaz[0] << StoreRecord({no,
+                                   "Bridge " + no,
+                                   "Somewhere",
+                                   "A1",
+                                   "Road",
+                                   "T44",
+                                   "1995",
+                                   "3",
+                                   "3",
+                                   "101",
+                                   "0",
+                                   slab ? "3" : "1",
+                                   "1",
+                                   "1",
+                                   continuous ? "0" : "1",
+                                   "0",
+                                   "0",
+                                   "5.5",
+                                   "9.5",
+                                   "0",
+                                   "8.5",
+                                   "",
+                                   comments2,
+                                   "True",
+                                   "False",
+                                   "1",
+                                   "True"})
                    << "\r\n";
             const double lengths[3] = {18, 24, 18};
             for (int g = 1; g <= 3; ++g) {
@@ -177,8 +201,8 @@ private:
         kvl2 << StoreRecord({"Link No", "Position", "Structure No"}) << "\r\n";
         // Node codes have three digits: the links file holds the first 998 links.
         for (int l = 1; l <= std::min(structures_ / kPerLink, 998); ++l) {
-            kvl1 << StoreRecord({LinkNumber(l), "Link " + std::to_string(l), "L" + std::to_string(l),
-                                 std::to_string(kPerLink)})
+            kvl1 << StoreRecord(
+                        {LinkNumber(l), "Link " + std::to_string(l), "L" + std::to_string(l), std::to_string(kPerLink)})
                  << "\r\n";
             for (int k = 1; k <= kPerLink; ++k)
                 kvl2 << StoreRecord({LinkNumber(l), std::to_string(k), Number((l - 1) * kPerLink + k - 1)}) << "\r\n";

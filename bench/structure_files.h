@@ -77,16 +77,37 @@ struct SyntheticDatabase {
             }
             const bool continuous = n % shape.continuousEvery == 0;
             const int groups = continuous ? 1 : 2;
-            vaz[0] << StoreRecord({no, "Bridge over creek " + number(5000), "Somewhere near town " + number(300),
-                                   "A" + number(90), "Road " + number(800), "T44",
-                                   std::to_string(1950 + static_cast<int>(random.Next(70))), std::to_string(groups * 2),
-                                   std::to_string(groups), number(2000), "0", "1", "1", "1", continuous ? "0" : "1", "0",
-                                   "0", "5." + number(10), "0." + number(10), number(45), "8." + number(10), "", "",
-                                   "True", "False", "1", "True"})
+            vaz[0] << StoreRecord({no,
+                                   "Bridge over creek " + number(5000),
+                                   "Somewhere near town " + number(300),
+                                   "A" + number(90),
+                                   "Road " + number(800),
+                                   "T44",
+                                   std::to_string(1950 + static_cast<int>(random.Next(70))),
+                                   std::to_string(groups * 2),
+                                   std::to_string(groups),
+                                   number(2000),
+                                   "0",
+                                   "1",
+                                   "1",
+                                   "1",
+                                   continuous ? "0" : "1",
+                                   "0",
+                                   "0",
+                                   "5." + number(10),
+                                   "0." + number(10),
+                                   number(45),
+                                   "8." + number(10),
+                                   "",
+                                   "",
+                                   "True",
+                                   "False",
+                                   "1",
+                                   "True"})
                    << "\r\n";
             for (int g = 1; g <= groups; ++g)
-                vaz[1] << StoreRecord({no, std::to_string(g), "2", number(40) + "." + number(100), "2." + number(10), "0",
-                                       "0", "", "0.3"})
+                vaz[1] << StoreRecord({no, std::to_string(g), "2", number(40) + "." + number(100), "2." + number(10),
+                                       "0", "0", "", "0.3"})
                        << "\r\n";
             if (continuous) {
                 for (int s = 1; s <= 11; ++s)

@@ -192,8 +192,8 @@ public:
             saved_[path.string()] = fs::exists(path) ? std::optional<std::string>(ReadWholeFile(path)) : std::nullopt;
         }
         for (const auto& file : SplitInput(input, spots_.front().name)) {
-            const auto spot = std::find_if(spots_.begin(), spots_.end(),
-                                           [&](const FileSpot& s) { return file.first == s.name; });
+            const auto spot =
+                std::find_if(spots_.begin(), spots_.end(), [&](const FileSpot& s) { return file.first == s.name; });
             if (spot != spots_.end()) WriteBytes(space.PathOf(*spot), file.second);
         }
     }
@@ -201,10 +201,8 @@ public:
     {
         for (const auto& [path, bytes] : saved_) {
             std::error_code ec;
-            if (bytes)
-                WriteBytes(path, *bytes);
-            else
-                fs::remove(path, ec);
+            if (bytes) WriteBytes(path, *bytes);
+            else fs::remove(path, ec);
         }
         StructureTables().Clear();
         test::ResetStoreGlobals();
@@ -279,8 +277,7 @@ void RecordFile(const std::string& input)
         while (!reader.AtEndStrict()) reader.ReadLine();
     }
     const size_t fields = input.empty() ? 1 : static_cast<unsigned char>(input[0]) % 12 + 1;
-    Expecting<DatabaseFileError>(
-        [&] { ParseStoreRecords(StoreFile{"fuzz.txt", "fuzz.txt", "Fuzz"}, input, fields); });
+    Expecting<DatabaseFileError>([&] { ParseStoreRecords(StoreFile{"fuzz.txt", "fuzz.txt", "Fuzz"}, input, fields); });
 }
 
 // "Defaults.txt", "UserDefaults.txt" and the security file.
@@ -381,9 +378,8 @@ void WorkingCopy(const std::string& input)
 // The three factor tables as the analysis reads them.
 void FactorTables(const std::string& input)
 {
-    Session session(input, {{kDLATableFile, Folder::Program},
-                            {kPhiTableFile, Folder::Program},
-                            {kNTTableFile, Folder::Program}});
+    Session session(
+        input, {{kDLATableFile, Folder::Program}, {kPhiTableFile, Folder::Program}, {kNTTableFile, Folder::Program}});
     CheckFactorTables();
     Expecting<FactorTableError>([] { ReadDLATable(FactorTablePath(kDLATableFile)); });
     Expecting<FactorTableError>([] { ReadPhiTable(FactorTablePath(kPhiTableFile)); });
@@ -415,10 +411,8 @@ void VehicleLibraries(const std::string& input)
                         row.LoadValue();
                         row.DistanceValue();
                     }
-                    if (library == VehicleLibrary::Design)
-                        FindDesignVehicle(list[i].Name);
-                    else
-                        FindLegalVehicle(list[i].Name);
+                    if (library == VehicleLibrary::Design) FindDesignVehicle(list[i].Name);
+                    else FindLegalVehicle(list[i].Name);
                 }
             });
     FindDesignVehicle("T44");
@@ -613,8 +607,8 @@ bool Unchanged(const std::vector<Watched>& files)
 
 // How a changed file must stand after a change reported done.
 struct Expected {
-    bool replaced = false;              // the key's old records go (else every old record stays)
-    std::optional<RecordTexts> added;   // the records at the end; any of the key's when not given
+    bool replaced = false;            // the key's old records go (else every old record stays)
+    std::optional<RecordTexts> added; // the records at the end; any of the key's when not given
 };
 
 // After a change reported done: every changed file is read whole by its readers and holds
@@ -635,7 +629,8 @@ void RequireChange(const std::vector<Watched>& files, const std::function<bool(c
         if (after->size() < kept.size() || !std::equal(kept.begin(), kept.end(), after->begin()))
             WriterFault(change + " changed other records of " + w.file.name);
         const RecordTexts tail(after->begin() + static_cast<long>(kept.size()), after->end());
-        if (e.added ? tail != *e.added : !std::all_of(tail.begin(), tail.end(), [&](const auto& r) { return isKey(r.front()); }))
+        if (e.added ? tail != *e.added
+                    : !std::all_of(tail.begin(), tail.end(), [&](const auto& r) { return isKey(r.front()); }))
             WriterFault(change + " added other records to " + w.file.name);
     }
 }
@@ -678,15 +673,16 @@ void ApplicationWriters(const std::string& input)
 {
     Session session(input, ApplicationSpots());
     const auto kvOf = [](const std::string& kv) {
-        return std::function<bool(const std::string&)>([kv](const std::string& first) { return EqualNoCase(first, kv); });
+        return std::function<bool(const std::string&)>(
+            [kv](const std::string& first) { return EqualNoCase(first, kv); });
     };
     {
         const std::string kv = "KV99~B";
         SetFuzzJob(kv);
         const std::vector<Watched> files = Watch(ApplicationStoreFiles());
-        const bool listed = files[kKva1].before &&
-                            std::any_of(files[kKva1].before->begin(), files[kKva1].before->end(),
-                                        [&](const auto& r) { return EqualNoCase(r.front(), kv); });
+        const bool listed =
+            files[kKva1].before && std::any_of(files[kKva1].before->begin(), files[kKva1].before->end(),
+                                               [&](const auto& r) { return EqualNoCase(r.front(), kv); });
         if (SaveApplication()) {
             if (listed) WriterFault("a save of a number already saved went ahead unasked");
             RequireChange(files, kvOf(kv), {}, "a save");
@@ -694,8 +690,7 @@ void ApplicationWriters(const std::string& input)
             WriterFault("a save that was refused changed a file");
         }
     }
-    const std::vector<std::string> keys =
-        LeadingKeys(ReadWholeFile(session.Path("kva1.txt")), 1);
+    const std::vector<std::string> keys = LeadingKeys(ReadWholeFile(session.Path("kva1.txt")), 1);
     if (keys.empty()) return;
     const std::string kv = keys.front();
     Expecting<std::runtime_error>([] { BackupApplicationFiles(1); });
@@ -703,8 +698,7 @@ void ApplicationWriters(const std::string& input)
     if (DeleteApplicationRecords(kv + "~"))
         RequireChange(files, kvOf(kv), std::vector<Expected>(files.size(), Expected{true, RecordTexts{}}),
                       "a delete of " + kv);
-    else if (!Unchanged(files))
-        WriterFault("a delete that failed changed a file");
+    else if (!Unchanged(files)) WriterFault("a delete that failed changed a file");
     const std::vector<Watched> deleted = Watch(ApplicationStoreFiles());
     try {
         RestoreDeletedApplications();
@@ -736,29 +730,30 @@ void LibraryWriters(const std::string& input)
             [key](const std::string& first) { return EqualNoCase(TrimSpacesAndTabs(first), key); });
     };
     const auto exactly = [](const std::string& key) {
-        return std::function<bool(const std::string&)>([key](const std::string& first) { return EqualNoCase(first, key); });
+        return std::function<bool(const std::string&)>(
+            [key](const std::string& first) { return EqualNoCase(first, key); });
     };
-    {   // The Kavari library.
+    { // The Kavari library.
         SetFuzzJob("KV1");
         gCurrentKVV.Number = "ZZ9";
         const std::vector<Watched> files =
             Watch({{VehicleListFile(), 4, 0}, {VehicleDataFile(), 8, 0}, {VehicleAxleFile(), 6, 0}});
         if (SaveVehicleData())
-            RequireChange(files, exactly("ZZ9"),
-                          {{false, TextsOfLines(StoreLine({"ZZ9", "2", "24", "Crane"}), 4)},
-                           {false, TextsOfLines(StoreLine({"ZZ9", "Crane", "2", "24", "235.2", "1.65", "4", "2.75"}), 8)},
-                           {false, TextsOfLines(StoreLine({"ZZ9", "1", "12", "0", "2.75", "12"}) +
-                                                    StoreLine({"ZZ9", "2", "12", "1.65", "3.5", "10"}),
-                                                6)}},
-                          "a Kavari vehicle save");
-        else if (!Unchanged(files))
-            WriterFault("a Kavari vehicle save that failed changed a file");
+            RequireChange(
+                files, exactly("ZZ9"),
+                {{false, TextsOfLines(StoreLine({"ZZ9", "2", "24", "Crane"}), 4)},
+                 {false, TextsOfLines(StoreLine({"ZZ9", "Crane", "2", "24", "235.2", "1.65", "4", "2.75"}), 8)},
+                 {false, TextsOfLines(StoreLine({"ZZ9", "1", "12", "0", "2.75", "12"}) +
+                                          StoreLine({"ZZ9", "2", "12", "1.65", "3.5", "10"}),
+                                      6)}},
+                "a Kavari vehicle save");
+        else if (!Unchanged(files)) WriterFault("a Kavari vehicle save that failed changed a file");
     }
     for (const VehicleLibrary library : {VehicleLibrary::Design, VehicleLibrary::Legal}) {
         const int header = library == VehicleLibrary::Legal ? kLegalHeaderLines : 0;
         const size_t listFields = library == VehicleLibrary::Design ? 4 : 3;
-        const std::vector<Watched> files = Watch({{LibraryListFile(library), listFields, header},
-                                                  {LibraryAxleFile(library), 4, header}});
+        const std::vector<Watched> files =
+            Watch({{LibraryListFile(library), listFields, header}, {LibraryAxleFile(library), 4, header}});
         const SavedVehicle vehicle{"FUZZ9", "Fuzz", "1", 0, {"", "80"}, {0.0, 0.0}};
         try {
             SaveVehicle(library, vehicle, {}, false);
@@ -772,14 +767,16 @@ void LibraryWriters(const std::string& input)
                       {{false, TextsOfLines(StoreLine(record), listFields)},
                        {true, TextsOfLines(StoreLine({"FUZZ9", "1", "80", "0"}), 4)}},
                       "a design or legal vehicle save");
-        const VehicleLookup found = library == VehicleLibrary::Design ? FindDesignVehicle("FUZZ9")
-                                                                      : FindLegalVehicle("FUZZ9");
+        const VehicleLookup found =
+            library == VehicleLibrary::Design ? FindDesignVehicle("FUZZ9") : FindLegalVehicle("FUZZ9");
         if (!found.found()) WriterFault("a saved vehicle is not found: " + found.problem);
     }
-    {   // A link, then a route.
-        const std::vector<Watched> files = Watch({{LinkListFile(), kLinkListFields, 0}, {LinkPlanFile(), kLinkPlanFields, 0}});
-        const bool existed = files[0].before && std::any_of(files[0].before->begin(), files[0].before->end(),
-                                                            [&](const auto& r) { return exactly("998999")(r.front()); });
+    { // A link, then a route.
+        const std::vector<Watched> files =
+            Watch({{LinkListFile(), kLinkListFields, 0}, {LinkPlanFile(), kLinkPlanFields, 0}});
+        const bool existed =
+            files[0].before && std::any_of(files[0].before->begin(), files[0].before->end(),
+                                           [&](const auto& r) { return exactly("998999")(r.front()); });
         RouteLink link;
         link.LinkNumber = "998999";
         link.FullName = "Fuzz";
@@ -792,8 +789,7 @@ void LibraryWriters(const std::string& input)
                           {{existed, TextsOfLines(StoreLine({"998999", "Fuzz", "F", "1"}), 4)},
                            {existed, TextsOfLines(StoreLine({"998999", "1", "S1"}), 3)}},
                           "a link save");
-        else if (!Unchanged(files))
-            WriterFault("a link save that failed changed a file");
+        else if (!Unchanged(files)) WriterFault("a link save that failed changed a file");
     }
     {
         SetFuzzJob("KV1");
@@ -807,8 +803,7 @@ void LibraryWriters(const std::string& input)
                           {{existed, TextsOfLines(StoreLine({"RFUZZ", "A route", "1"}), 3)},
                            {existed, TextsOfLines(StoreLine({"RFUZZ", "1", "100200"}), 3)}},
                           "a route save");
-        else if (!Unchanged(files))
-            WriterFault("a route save that failed changed a file");
+        else if (!Unchanged(files)) WriterFault("a route save that failed changed a file");
     }
 }
 

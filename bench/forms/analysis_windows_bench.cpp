@@ -48,7 +48,10 @@ using namespace orvex;
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+double Seconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
 
 void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
@@ -171,10 +174,10 @@ void MeasureAnalysis(benchmark::State& state, Program& program, const std::funct
         // The results window painted, and whatever its showing set going after that (a
         // paint left waiting would otherwise fall into the engine's own time).
         for (int round = 0; round < 100 && QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
-             ++round) {
-        }
+             ++round) {}
         const bench::Elapsed elapsed = clock.Read();
-        if (AnalysisEngine().StopAnalysis || !ResultsHost().Visible()) state.SkipWithError("the run did not end in its results");
+        if (AnalysisEngine().StopAnalysis || !ResultsHost().Visible())
+            state.SkipWithError("the run did not end in its results");
         return std::make_pair(elapsed, program.analysis.window.Paints() - paints);
     };
     const auto alone = [&] {
@@ -212,8 +215,8 @@ void BM_AnalysisAsTheUserRunsIt_RouteOf500(benchmark::State& state)
     ScriptedUi ui; // no box is expected
     bench::Installation installation;
     Write(installation.program / "Defaults.txt", "DataDirectory = " + installation.database.string() +
-                                                    "\r\nTempDir = " + installation.temp.string() +
-                                                    "\r\nworkingoverstress = 140\r\nUltimateLimitState = 1.5\r\n");
+                                                     "\r\nTempDir = " + installation.temp.string() +
+                                                     "\r\nworkingoverstress = 140\r\nUltimateLimitState = 1.5\r\n");
     Write(installation.database / "lastapplication.dat", "KV0499\r\n");
     Write(installation.program / "Authorised-Users.txt", AuthorisedUsers());
     gShowLoadProgress = false;

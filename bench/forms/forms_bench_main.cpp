@@ -32,8 +32,7 @@ double SecondsSinceProcessStart()
     std::istringstream fields(text.substr(close + 2));
     std::string field;
     // Field 22 (starttime) counted from field 3 (state).
-    for (int i = 3; i < 22 && fields >> field; ++i) {
-    }
+    for (int i = 3; i < 22 && fields >> field; ++i) {}
     unsigned long long startTicks = 0;
     fields >> startTicks;
     double uptime = 0;
@@ -55,8 +54,7 @@ int main(int argc, char** argv)
     orvex::OrvexApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     orvex::InstallQtPlatform();
-    orvex::bench::gApplicationSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    orvex::bench::gApplicationSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

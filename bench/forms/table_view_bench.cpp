@@ -76,7 +76,8 @@ size_t PlainReadAndSplit(const std::filesystem::path& file)
         while (true) {
             const size_t comma = line.find(',', start);
             std::string_view field = line.substr(start, comma == std::string_view::npos ? line.npos : comma - start);
-            if (field.size() >= 2 && field.front() == '"' && field.back() == '"') field = field.substr(1, field.size() - 2);
+            if (field.size() >= 2 && field.front() == '"' && field.back() == '"')
+                field = field.substr(1, field.size() - 2);
             fields.push_back(field);
             if (comma == std::string_view::npos) break;
             start = comma + 1;
@@ -103,10 +104,7 @@ void CloseView(frmStructDatabaseTable* view)
 }
 
 // Paints the view's grid as the screen would (only what is in view is drawn).
-void PaintGrid(frmStructDatabaseTable* view)
-{
-    view->itGridDBTable->viewport()->repaint();
-}
+void PaintGrid(frmStructDatabaseTable* view) { view->itGridDBTable->viewport()->repaint(); }
 
 // A figure of /proc/self/status ("VmHWM", "VmRSS") in megabytes.
 double StatusMegabytes(const std::string& name) { return static_cast<double>(bench::StatusKiB(name)) / 1024.0; }
@@ -154,17 +152,13 @@ void BM_TableViewTitleSort(benchmark::State& state)
         std::vector<double> numbers;
         std::vector<std::string> texts;
         for (int r = 1; r < grid->Rows(); ++r) {
-            if (numeric)
-                numbers.push_back(Val(grid->TextMatrix(r, col)));
-            else
-                texts.push_back(grid->TextMatrix(r, col));
+            if (numeric) numbers.push_back(Val(grid->TextMatrix(r, col)));
+            else texts.push_back(grid->TextMatrix(r, col));
         }
         state.ResumeTiming();
         const auto t0 = Clock::now();
-        if (numeric)
-            std::stable_sort(numbers.begin(), numbers.end());
-        else
-            std::stable_sort(texts.begin(), texts.end());
+        if (numeric) std::stable_sort(numbers.begin(), numbers.end());
+        else std::stable_sort(texts.begin(), texts.end());
         const auto t1 = Clock::now();
         grid->ClickTitle(col);
         const auto t2 = Clock::now();

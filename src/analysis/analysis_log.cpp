@@ -110,8 +110,8 @@ std::string AnalysedJobText()
     item("RouteDescription", gJobID.RouteDescription);
 
     const KVVehicle& v = gCurrentKVV;
-    item("Vehicle", v.Name + "," + v.Number + "," + ShortestText(v.OverallWidth) + "," +
-                        ShortestText(v.OverallHeight) + "," + std::to_string(v.NumberOfAxles));
+    item("Vehicle", v.Name + "," + v.Number + "," + ShortestText(v.OverallWidth) + "," + ShortestText(v.OverallHeight) +
+                        "," + std::to_string(v.NumberOfAxles));
     const auto at = [](const std::vector<double>& values, size_t i) { return i < values.size() ? values[i] : 0.0; };
     for (size_t i = 1; i <= static_cast<size_t>(std::max<int>(v.NumberOfAxles, 0)); ++i)
         item("Axle" + std::to_string(i), ShortestText(at(v.AxleLoad, i)) + "," + ShortestText(at(v.AxleSpacing, i)) +
@@ -135,8 +135,8 @@ std::string AnalysedJobText()
     item("TravelDirection", std::to_string(o.TravelDirection));
     item("VehicleFactor", flag(o.ApplyVehFactor) + "," + ShortestText(o.VehReductionFactor));
     item("StopAtRestricted", flag(o.StopAtRestricted));
-    item("DistributionFactors", flag(o.DefaultDFsOnly) + "," + ShortestText(o.DFAxleWidth) + "," +
-                                    std::to_string(o.MaxTyres));
+    item("DistributionFactors",
+         flag(o.DefaultDFsOnly) + "," + ShortestText(o.DFAxleWidth) + "," + std::to_string(o.MaxTyres));
     item("ReducedLoads", flag(o.UseReducedLoads));
     item("ULF", ShortestText(o.ULF));
     item("WSF", ShortestText(o.WSF));

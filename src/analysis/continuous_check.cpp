@@ -176,10 +176,8 @@ void ContinuousCheck::GirderSpacingStep(int span)
     S = 0;
     r.GirderSpacing = r.GirderSpacing1BySpan[span];
     const double second = r.GirderSpacing2BySpan[span];
-    if (r.NumCapSets == 1 && second > 0)
-        S = second;
-    else if (gPlan.SecondSetPurpose && second > 0)
-        S = second;
+    if (r.NumCapSets == 1 && second > 0) S = second;
+    else if (gPlan.SecondSetPurpose && second > 0) S = second;
     if (S == 0) {
         // A spacing from the structure's comments serves the first such span; a span's own
         // note serves it and the span walked after it.
@@ -241,23 +239,22 @@ bool ContinuousCheck::UltimatePass()
 
         for (const int section : sectionOrder) {
             for (int side = 1; side <= 2; ++side) {
-                const double cap = set == 1 ? r.UltCapBySpan(side, section, span) : r.UltCapBySpan2(side, section, span);
+                const double cap =
+                    set == 1 ? r.UltCapBySpan(side, section, span) : r.UltCapBySpan2(side, section, span);
                 if (cap == 0) continue;
                 capacityFound = true;
                 const double Mkv = side == 1 ? r.MomentMax(section, span) : r.MomentMin(section, span);
                 double M1 = 0, M2 = 0, M3 = 0, K = 1, LF = r.ULF;
                 r.CalcFactoredVals(M1, M2, M3, Mkv, K, LF, DLA1, S);
                 double cap5 = cap;
-                if (set == 1 && r.NumCapSets == 2 && gPlan.SecondSetPurpose && r.UltCapBySpan2(side, section, span) != 0)
+                if (set == 1 && r.NumCapSets == 2 && gPlan.SecondSetPurpose &&
+                    r.UltCapBySpan2(side, section, span) != 0)
                     cap5 = r.UltCapBySpan2(side, section, span);
 
                 int code = 4;
-                if (r.TypeRestriction == 0 && std::fabs(cap) > std::fabs(M1))
-                    code = 1;
-                else if (r.TypeRestriction < 2 && std::fabs(cap) > std::fabs(M2))
-                    code = 2;
-                else if (std::fabs(cap5) > std::fabs(M3))
-                    code = 3;
+                if (r.TypeRestriction == 0 && std::fabs(cap) > std::fabs(M1)) code = 1;
+                else if (r.TypeRestriction < 2 && std::fabs(cap) > std::fabs(M2)) code = 2;
+                else if (std::fabs(cap5) > std::fabs(M3)) code = 3;
                 const std::string restriction = kRestriction[code];
                 if (code >= 2) {
                     if (!RestrictedRow(span, restriction)) return false;

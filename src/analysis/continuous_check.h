@@ -71,9 +71,9 @@ private:
     bool capacityFound = false;
     bool serviceStored = false;
     bool spanHasRow = false;
-    double eqS = 0;  // equivalent girder spacing found last
-    double S = 0;    // girder spacing of the span
-    double DLA1 = 0; // of the span
+    double eqS = 0;              // equivalent girder spacing found last
+    double S = 0;                // girder spacing of the span
+    double DLA1 = 0;             // of the span
     std::vector<double> spanDLA; // by span; negative until looked up
     // Structure without capacities.
     int Ldv = 0;

@@ -83,17 +83,15 @@ bool ContinuousCheck::CapacityCheck(int span, int section, int side)
         cap5 = r.OverloadCapBySpan2(side, section, span);
 
     int code = 4;
-    if (r.TypeRestriction == 0 && std::fabs(M1) < std::fabs(cap))
-        code = 1;
-    else if (r.TypeRestriction < 2 && std::fabs(M2) < std::fabs(cap))
-        code = 2;
-    else if (std::fabs(M3) < std::fabs(cap5))
-        code = 3;
+    if (r.TypeRestriction == 0 && std::fabs(M1) < std::fabs(cap)) code = 1;
+    else if (r.TypeRestriction < 2 && std::fabs(M2) < std::fabs(cap)) code = 2;
+    else if (std::fabs(M3) < std::fabs(cap5)) code = 3;
     const std::string restriction = kRestriction[code];
     if (code >= 2) {
         if (!RestrictedRow(span, restriction)) return false;
-        r.Log().Record({code, section, TwoDecimalsThroughFormat(cap), TwoDecimalsThroughFormat(cap5), TwoDecimalsThroughFormat(M1), TwoDecimalsThroughFormat(M2),
-                        TwoDecimalsThroughFormat(M3), r.WSF, restriction, set});
+        r.Log().Record({code, section, TwoDecimalsThroughFormat(cap), TwoDecimalsThroughFormat(cap5),
+                        TwoDecimalsThroughFormat(M1), TwoDecimalsThroughFormat(M2), TwoDecimalsThroughFormat(M3), r.WSF,
+                        restriction, set});
         StoreHead(span, section, side, code, restriction, set == 1);
     }
     StoreMoments(span, section, side, M1, M2, M3);
@@ -141,20 +139,18 @@ bool ContinuousCheck::RatioCheck(int span, int section, int side)
 
     const double w = wsfRatio;
     int code = 4;
-    if (r.TypeRestriction == 0 && R1 < w)
-        code = 1;
-    else if (r.TypeRestriction < 2 && R2 < w)
-        code = 2;
-    else if (R3 < w)
-        code = 3;
+    if (r.TypeRestriction == 0 && R1 < w) code = 1;
+    else if (r.TypeRestriction < 2 && R2 < w) code = 2;
+    else if (R3 < w) code = 3;
     const std::string restriction = code == 4 && R3 == 9 ? "Ldv or LRFdv = 0" : kRestriction[code];
     if (code >= 2) {
         if (!RestrictedRow(span, restriction)) return false;
         // Hogging sections carry the limit and the ratios negative.
         const double sign = side == 1 ? 1 : -1;
         const double lim = sign * w;
-        r.Log().Record({code, section, TwoDecimalsThroughFormat(lim), TwoDecimalsThroughFormat(sign * R1), TwoDecimalsThroughFormat(sign * R2),
-                        TwoDecimalsThroughFormat(sign * R3), TwoDecimalsThroughFormat(lim / 100), w * 100, restriction, set});
+        r.Log().Record({code, section, TwoDecimalsThroughFormat(lim), TwoDecimalsThroughFormat(sign * R1),
+                        TwoDecimalsThroughFormat(sign * R2), TwoDecimalsThroughFormat(sign * R3),
+                        TwoDecimalsThroughFormat(lim / 100), w * 100, restriction, set});
         StoreHead(span, section, side, code, restriction, false);
     }
     if (side == 2) {
@@ -253,8 +249,8 @@ double ContinuousCheck::LaneReductionFactor()
     } catch (const RecordError& e) {
         // A factor that cannot be read is no factor: the capacity is taken as 0 and every
         // section says so, rather than passing on a guess.
-        note(std::string("LRFdv = 0 (<") + kLaneFactorFile + "> cannot be read: line " + std::to_string(e.line) +
-             ", " + e.problem + ")");
+        note(std::string("LRFdv = 0 (<") + kLaneFactorFile + "> cannot be read: line " + std::to_string(e.line) + ", " +
+             e.problem + ")");
         return 0;
     }
     double factor = 0;

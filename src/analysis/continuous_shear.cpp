@@ -102,7 +102,8 @@ bool ContinuousCheck::ShearCheck(int span, const std::string& rest, double loadF
     int section = ShearSection(code);
     const double c = Val(rest.substr(equals + 1));
     double c5 = c;
-    if (set == 1 && r.NumCapSets == 2 && gPlan.SecondSetPurpose) c5 = SecondSetCapacity(span, true, section, ultimate, c);
+    if (set == 1 && r.NumCapSets == 2 && gPlan.SecondSetPurpose)
+        c5 = SecondSetCapacity(span, true, section, ultimate, c);
 
     double E = 0;
     if (section == 0) {
@@ -134,7 +135,8 @@ bool ContinuousCheck::ReactionCheck(int span, const std::string& rest, double lo
     double c5 = c;
     // "*Rt": the total reaction of the structure, without girder distribution.
     r.TotalReactionCheck = rest.compare(0, 2, "Rt") == 0;
-    if (set == 1 && r.NumCapSets == 2 && gPlan.SecondSetPurpose) c5 = SecondSetCapacity(span, false, support, ultimate, c);
+    if (set == 1 && r.NumCapSets == 2 && gPlan.SecondSetPurpose)
+        c5 = SecondSetCapacity(span, false, support, ultimate, c);
 
     const double left = r.Reaction.at(span), right = r.Reaction.at(span + 1);
     double E = 0;
@@ -171,16 +173,11 @@ double ContinuousCheck::SecondSetCapacity(int span, bool shear, int number, bool
         const std::string code = Trim(t.substr(0, equals));
         int n = 0;
         if (shear) {
-            if (Has(code, "10"))
-                n = 10;
-            else if (Has(code, "R") || Has(code, "11"))
-                n = 11;
-            else if (Has(code, "L"))
-                n = 1;
-            else if (code.size() > 2 && code[2] >= '1' && code[2] <= '9')
-                n = code[2] - '0';
-            else if (code.size() > 3 && code[3] >= '1' && code[3] <= '9')
-                n = code[3] - '0';
+            if (Has(code, "10")) n = 10;
+            else if (Has(code, "R") || Has(code, "11")) n = 11;
+            else if (Has(code, "L")) n = 1;
+            else if (code.size() > 2 && code[2] >= '1' && code[2] <= '9') n = code[2] - '0';
+            else if (code.size() > 3 && code[3] >= '1' && code[3] <= '9') n = code[3] - '0';
         } else {
             n = ReactionSupport(code);
         }

@@ -25,8 +25,7 @@ double NaasraDLA(double L) { return std::min(16 / (L + 40), 0.3); }
 
 } // namespace
 
-void Result::CalcFactoredVals(double& M1, double& M2, double& M3, double M, double& K, double& LF, double DLA,
-                              double E)
+void Result::CalcFactoredVals(double& M1, double& M2, double& M3, double M, double& K, double& LF, double DLA, double E)
 {
     const double DLA1 = gDefaults.DLA0 > 0 ? gDefaults.DLA0 : DLA;
     ReduceSettingsDLAs();
@@ -72,7 +71,8 @@ void Result::CalcFactoredVals(double& M1, double& M2, double& M3, double M, doub
 
 void Result::DLAfactor(int span, double L, bool ratioCheck, double& DLA, double& vehicleDLA)
 {
-    const bool ownDLA = span > 0 && static_cast<size_t>(span) < SpanDLA.size() && SpanDLA[static_cast<size_t>(span)] > 0;
+    const bool ownDLA =
+        span > 0 && static_cast<size_t>(span) < SpanDLA.size() && SpanDLA[static_cast<size_t>(span)] > 0;
     const double kavari = ownDLA ? SpanDLA[static_cast<size_t>(span)] : CalcFrequencyDLA(L);
     if (!ratioCheck) {
         DLA = kavari;
@@ -95,10 +95,8 @@ void Result::GetVehicleReductionFactor(double& factor, std::string& note)
     note.clear();
     if (!gJobOptions.ApplyVehFactor || gPlan.ExcludeVehFactor || !(KerbWidth > 0)) return;
     if (OverallWidth == 0) OverallWidth = gCurrentKVV.OverallWidth;
-    if (KerbWidth > OverallWidth + 3.7)
-        factor = gJobOptions.VehReductionFactor;
-    else
-        note = "[VRF=1]";
+    if (KerbWidth > OverallWidth + 3.7) factor = gJobOptions.VehReductionFactor;
+    else note = "[VRF=1]";
 }
 
 } // namespace orvex

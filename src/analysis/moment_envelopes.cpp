@@ -25,7 +25,6 @@ std::string StricterHead(const std::string& a, const std::string& b)
     return Val(b) < Val(a) ? b : a;
 }
 
-
 } // namespace
 
 void ContinuousCheck::WriteEnvelope(bool ultimate)

@@ -34,8 +34,7 @@ void SimpleSupportedCheck::FindStructureWSF()
     double v = Val(equals == std::string::npos ? rest : rest.substr(equals + 1));
     // Written as a fraction (1.25) or as a percentage (125).
     if (v > 2) v = v / 100;
-    if (r.WSF >= 140)
-        structureWSF = v * 100;
+    if (r.WSF >= 140) structureWSF = v * 100;
     else
         // Scaled down along a straight line to 1 at a job factor of 100 %.
         structureWSF = IntTolerant(((r.WSF - 100) * (v - 1) / 40 + 1) * 100);
@@ -92,8 +91,8 @@ Flow SimpleSupportedCheck::RatioCheck(int& PlanStatus)
     const double D = a * (1 + DLAdv) * Mdv; // dead-load moment estimate
     const double C = (1 + a) * (1 + DLAdv) * Mdv;
     if (C == 0)
-        return NoDesignVehicle(PlanStatus, "Design vehicle " + code + " gives no moment on a span of " +
-                                               PlainText(L) + " m.");
+        return NoDesignVehicle(PlanStatus,
+                               "Design vehicle " + code + " gives no moment on a span of " + PlainText(L) + " m.");
     const double g = spanCode == "R" ? gDefaults.GF1 / gDefaults.GF3 : 1.0;
     const double R1 = ((1 + DLA1) * Mkv + D) / C * r.VRF;
     const double R2 = ((1 + gDefaults.DLA10) * Mkv + D) / C;
@@ -102,12 +101,9 @@ Flow SimpleSupportedCheck::RatioCheck(int& PlanStatus)
     const double wsfInForce = structureWSF != 0 ? structureWSF : r.WSF;
     const double w = wsfInForce / 100;
     int level = 4;
-    if (r.TypeRestriction == 0 && w > R1)
-        level = 1;
-    else if (r.TypeRestriction < 2 && w > R2)
-        level = 2;
-    else if (w > R3)
-        level = 3;
+    if (r.TypeRestriction == 0 && w > R1) level = 1;
+    else if (r.TypeRestriction < 2 && w > R2) level = 2;
+    else if (w > R3) level = 3;
     const Restriction restriction = RestrictionOfCode(level);
 
     r.CheckKind = 1;

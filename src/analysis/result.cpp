@@ -21,13 +21,11 @@
 
 namespace orvex {
 
-
 Result& AnalysisEngine()
 {
     static Result engine;
     return engine;
 }
-
 
 namespace {
 
@@ -110,8 +108,7 @@ void Result::SolveProblem()
     }
     if (StopAnalysis || !StopReason.empty())
         MarkRunIncomplete(StopReason.empty() ? "the analysis was stopped at structure " + gPlan.PlanNo : StopReason);
-    else
-        ClearIncompleteRunMark();
+    else ClearIncompleteRunMark();
     if (StopAnalysis) {
         ResultsWindow().Hide();
         CloseAllOpenFiles();
@@ -124,9 +121,9 @@ void Result::SolveProblem()
 bool Result::SettingsUsable()
 {
     if (VehMovementIncsInRange(gDefaults.NumVehMovementIncs)) return true;
-    MsgBox("ERROR!  The setting NumVehMovementIncs (" + std::to_string(gDefaults.NumVehMovementIncs) +
-               ") is outside " + std::to_string(kFewestVehMovementIncs) + " to " +
-               std::to_string(kMostVehMovementIncs) + "." + vbCrLf + "The analysis cannot be run.",
+    MsgBox("ERROR!  The setting NumVehMovementIncs (" + std::to_string(gDefaults.NumVehMovementIncs) + ") is outside " +
+               std::to_string(kFewestVehMovementIncs) + " to " + std::to_string(kMostVehMovementIncs) + "." + vbCrLf +
+               "The analysis cannot be run.",
            vbOKOnly | vbExclamation);
     return false;
 }
@@ -142,8 +139,8 @@ bool Result::TempFolderUsable()
     const std::filesystem::path folder = LocalPath(gDefaults.TempDir);
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec) || access(folder.c_str(), W_OK | X_OK) != 0) {
-        MsgBox("ERROR!  The temporary-files folder " + folder.string() +
-                   " does not exist or cannot be written to." + vbCrLf + "The analysis cannot be run.",
+        MsgBox("ERROR!  The temporary-files folder " + folder.string() + " does not exist or cannot be written to." +
+                   vbCrLf + "The analysis cannot be run.",
                vbOKOnly | vbExclamation);
         return false;
     }
@@ -181,8 +178,7 @@ const std::vector<CurvePoint>& Result::RunNTTable()
 void Result::ReportLogFailure(const std::string& file)
 {
     CloseAllOpenFiles();
-    MsgBox("ERROR!  The analysis log " + file + " could not be written." + vbCrLf +
-               "The analysis has been stopped.",
+    MsgBox("ERROR!  The analysis log " + file + " could not be written." + vbCrLf + "The analysis has been stopped.",
            vbOKOnly | vbExclamation);
 }
 
@@ -425,10 +421,8 @@ void Result::TakeLinkStructures(bool selectedStructures)
             ValidatePlanData();
             if ((PlanStatus == kPlanOverheadRestriction || PlanStatus == kPlanWidthRestriction) && selectedStructures)
                 PlanStatus = kPlanGoOn;
-            else if (gPlan.TypeRestriction == 3)
-                PlanStatus = kPlanSkip;
-            else if (PlanStatus == kPlanOverheadRestriction)
-                PlanStatus = kPlanGoOn;
+            else if (gPlan.TypeRestriction == 3) PlanStatus = kPlanSkip;
+            else if (PlanStatus == kPlanOverheadRestriction) PlanStatus = kPlanGoOn;
         } else if (PlanStatus == kPlanNoData) {
             WriteToLogFile("NEXT PLAN", 0, 0);
             WriteToLogFile("Invalid structure", 0, 21);
@@ -503,13 +497,12 @@ void Result::WriteMessageToLogFile(const std::string& message)
         const std::filesystem::path file = FileIn(gDefaults.TempDir, kExtraPlanLog, "TempDir");
         int missing = 1;
         CheckFileExists(file, missing, kNoWarning);
-        extraPlanLog_ = std::make_unique<TextFileWriter>(file, missing ? TextFileWriter::Create : TextFileWriter::Append);
+        extraPlanLog_ =
+            std::make_unique<TextFileWriter>(file, missing ? TextFileWriter::Create : TextFileWriter::Append);
     }
     extraPlanLog_->WriteRecordLine({gPlan.PlanNo, message});
-    if (running_)
-        extraPlanLog_->Flush();
-    else
-        extraPlanLog_->Close();
+    if (running_) extraPlanLog_->Flush();
+    else extraPlanLog_->Close();
 }
 
 } // namespace orvex

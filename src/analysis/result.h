@@ -26,13 +26,13 @@ class SimpleSupportedCheck;
 
 // The run status of the structure being checked (`Result::PlanStatus`): what the
 // structure loop does with it next.
-inline constexpr int kPlanGoOn = 0;                  // validate it, then check it for moments
-inline constexpr int kPlanEndOfPass = 27;            // no further structure of this pass is taken
-inline constexpr int kPlanSolverOutputMissing = 53;  // the continuous check found no solver output
-inline constexpr int kPlanOverheadRestriction = 77;  // still checked for moments (set back to go on)
-inline constexpr int kPlanSkip = 79;                 // no moment check
-inline constexpr int kPlanWidthRestriction = 88;     // no moment check, but on a route of selected structures
-inline constexpr int kPlanNoData = 99;               // logged as "Invalid structure" and not checked
+inline constexpr int kPlanGoOn = 0;                 // validate it, then check it for moments
+inline constexpr int kPlanEndOfPass = 27;           // no further structure of this pass is taken
+inline constexpr int kPlanSolverOutputMissing = 53; // the continuous check found no solver output
+inline constexpr int kPlanOverheadRestriction = 77; // still checked for moments (set back to go on)
+inline constexpr int kPlanSkip = 79;                // no moment check
+inline constexpr int kPlanWidthRestriction = 88;    // no moment check, but on a route of selected structures
+inline constexpr int kPlanNoData = 99;              // logged as "Invalid structure" and not checked
 
 // The analysis engine: the progress window's form, whose methods are the run and whose
 // members are the run state.
@@ -116,7 +116,7 @@ public:
     bool UseReducedLoads = false; // the width-modified axle loads are used
     int StopAtRestricted = 0;     // 1: stop at restricted structures
     std::string CompanyName;
-    std::string RouteNumber;      // "NA": not a standard route
+    std::string RouteNumber; // "NA": not a standard route
     int NumLinks = 0;
     std::string VehicleName;
     double OverallWidth = 0;
@@ -148,7 +148,7 @@ public:
 
     // Current structure, set by ReadPlanData, GetDistributionFactors and ValidatePlanData.
     int TypeGirder = 0, TypeMaterial = 0, TypeStructure = 0, TypeCW = 0, TypeRestriction = 0;
-    int KFactorMode = 0;          // 1: K-factor analysis
+    int KFactorMode = 0; // 1: K-factor analysis
     int NumCapSets = 1;
     int SecondSetMirror = 0;
     std::string Span1Node;
@@ -160,20 +160,20 @@ public:
     bool PlanReady = false;
     int HasUltimateCapacity = 0;
     bool HasContCapacities = false;
-    int ReverseSpans = 0;         // 1: crossed from the last span towards span 1
+    int ReverseSpans = 0; // 1: crossed from the last span towards span 1
     double DF1 = 0, DF2 = 0, DF3 = 0;
     bool OwnDFs = false;
 
     // Per span group 1 to gPlan.NumGroups, re-dimensioned for every structure.
-    std::vector<double> SpanDLA;  // 0 to the larger of NumSpans and the group count
+    std::vector<double> SpanDLA; // 0 to the larger of NumSpans and the group count
     std::vector<std::string> GroupNotes;
     std::vector<double> GirderSpacing1, GirderSpacing2;
     std::vector<double> GroupKFactor;
     std::vector<std::string> GroupComments;
     std::vector<std::string> GroupComments2; // by group, or by span when spans outnumber groups
     std::vector<double> SSUltimateCap, SSUltimateCap2;
-    BoundedArray<double, 2> ContIx;                // (section 1..11, group)
-    BoundedArray<double, 3> ContWorkingCap, ContUltimateCap, ContOverloadCap;    // (sign 1..2, section, group)
+    BoundedArray<double, 2> ContIx;                                           // (section 1..11, group)
+    BoundedArray<double, 3> ContWorkingCap, ContUltimateCap, ContOverloadCap; // (sign 1..2, section, group)
     BoundedArray<double, 3> ContWorkingCap2, ContUltimateCap2, ContOverloadCap2;
 
     // Span group under check.
@@ -181,7 +181,7 @@ public:
     double SpanLength = 0;
     double GirderSpacing = 0;
     std::string SpanNoteText;
-    int CheckKind = 0;            // 0 working stress, 1 ratio, 2 ultimate
+    int CheckKind = 0; // 0 working stress, 1 ratio, 2 ultimate
     double VRF = 1;
     std::string VRFNote;
     double WorkingCapacity = 0;
@@ -192,11 +192,11 @@ public:
     // Per span of a continuous structure (1 to NumSpans).
     std::vector<double> SpanLengthBySpan, GirderSpacing1BySpan, GirderSpacing2BySpan;
     std::vector<std::string> SpanNotesBySpan, SpanCommentsBySpan, SpanCommentsBySpan2;
-    BoundedArray<double, 3> UltCapBySpan, OverloadCapBySpan, WorkingCapBySpan;    // (side 1..2, section, span)
+    BoundedArray<double, 3> UltCapBySpan, OverloadCapBySpan, WorkingCapBySpan; // (side 1..2, section, span)
     BoundedArray<double, 3> UltCapBySpan2, OverloadCapBySpan2, WorkingCapBySpan2;
     BoundedArray<double, 2> MomentMax, MomentMin; // (section 1..NumSections, span)
     BoundedArray<double, 2> ShearMax, ShearMin;
-    std::vector<double> Reaction; // support i at index i, 0 to NumSpans + 1
+    std::vector<double> Reaction;          // support i at index i, 0 to NumSpans + 1
     BoundedArray<double, 3> LegalEnvelope; // (side, section, span)
     bool GirderBridge = false;
     bool HasLegalEnvelope = false;

@@ -17,7 +17,6 @@
 
 namespace orvex {
 
-
 void Result::ReadLinkData()
 {
     const RouteLink& link = RouteLinkAt(LinkIndex);
@@ -150,8 +149,8 @@ void Result::ReadPlanData()
     SSUltimateCap.assign(n, 0.0);
     SSUltimateCap2.assign(n, 0.0);
     ContIx.ReDim({{1, 11}, {0, groups}});
-    for (auto* table : {&ContWorkingCap, &ContUltimateCap, &ContOverloadCap, &ContWorkingCap2, &ContUltimateCap2,
-                        &ContOverloadCap2})
+    for (auto* table :
+         {&ContWorkingCap, &ContUltimateCap, &ContOverloadCap, &ContWorkingCap2, &ContUltimateCap2, &ContOverloadCap2})
         table->ReDim({{1, 2}, {1, 11}, {0, groups}});
 
     bool anySpan = false;
@@ -223,10 +222,8 @@ void Result::ReadPlanData()
     }
 
     if (gPlan.TypeSupport == 0 && !HasContCapacities) {
-        if (Trim(PlanComments2).empty())
-            PlanComments2 = "Structure has no moment capacities";
-        else
-            PlanComments2 += ".  Structure has no moment capacities";
+        if (Trim(PlanComments2).empty()) PlanComments2 = "Structure has no moment capacities";
+        else PlanComments2 += ".  Structure has no moment capacities";
     }
     if (gJobOptions.ApplyVehFactor && gPlan.ExcludeVehFactor)
         PlanComments2 = Trim(PlanComments2 + "   * Vehicle Reduction Factor excluded from analysis");
@@ -281,10 +278,8 @@ double Result::GetEqvGirdSpacing(int capacitySet, const std::string& note)
         if (star == std::string::npos || static_cast<long>(star) + 1 > static_cast<long>(text.size()) - 4) return 0;
         text.erase(0, star + 1);
         bool tag = false;
-        if (text.rfind("E5S2", 0) == 0)
-            tag = capacitySet == 2;
-        else if (text.rfind("E5", 0) == 0)
-            tag = capacitySet < 2;
+        if (text.rfind("E5S2", 0) == 0) tag = capacitySet == 2;
+        else if (text.rfind("E5", 0) == 0) tag = capacitySet < 2;
         if (!tag) continue;
         const size_t equals = text.find('=');
         if (equals == std::string::npos) continue;

@@ -128,10 +128,8 @@ Flow SimpleSupportedCheck::SpanGroup(int group, int& PlanStatus)
 void SimpleSupportedCheck::ChooseSpacingFor5kph()
 {
     const double spacing2 = At(r.GirderSpacing2, i);
-    if (spacing2 > 0 && gPlan.SecondSetPurpose)
-        E = spacing2;
-    else if (spacing2 > 0 && r.NumCapSets == 1)
-        E = spacing2;
+    if (spacing2 > 0 && gPlan.SecondSetPurpose) E = spacing2;
+    else if (spacing2 > 0 && r.NumCapSets == 1) E = spacing2;
     if (E == 0) {
         // The spacing found last serves this group unless its own notes give one; so the
         // structure's value serves the first group that comes here, and a group's value
@@ -157,8 +155,7 @@ void SimpleSupportedCheck::FindKavariEffects()
     }
 }
 
-Restriction SimpleSupportedCheck::MomentRestriction(double cap, double cap5, double M1, double M2,
-                                                    double M3) const
+Restriction SimpleSupportedCheck::MomentRestriction(double cap, double cap5, double M1, double M2, double M3) const
 {
     // A forced restriction caps the best result; a capacity equal to the moment fails.
     if (r.TypeRestriction == 0 && std::fabs(cap) > std::fabs(M1)) return RestrictionOfCode(1);
@@ -209,8 +206,7 @@ Flow SimpleSupportedCheck::ServiceabilityCheck()
         const double wk1 = SSCapacityOf(i, 1).WorkingStress;
         const SSCapacity inForce = SSCapacityOf(i, set);
         const SSCapacity second = SSCapacityOf(i, 2);
-        const bool secondFor5kph =
-            set == 1 && second.Overload != 0 && r.NumCapSets == 2 && gPlan.SecondSetPurpose;
+        const bool secondFor5kph = set == 1 && second.Overload != 0 && r.NumCapSets == 2 && gPlan.SecondSetPurpose;
         double cap5 = 0;
         if (r.WSF == 140 || r.WSF == gDefaults.workingoverstress) {
             r.WorkingCapacity = inForce.Overload;
@@ -251,8 +247,7 @@ Flow SimpleSupportedCheck::ServiceabilityCheck()
 
 bool SimpleSupportedCheck::SecondSetStep(double secondSetCapacity)
 {
-    if (set == 1 && r.NumCapSets == 2 && r.SecondSetMirror == 1 && !gPlan.SecondSetPurpose &&
-        secondSetCapacity > 0) {
+    if (set == 1 && r.NumCapSets == 2 && r.SecondSetMirror == 1 && !gPlan.SecondSetPurpose && secondSetCapacity > 0) {
         savedGirderSpacing = r.GirderSpacing;
         savedE = E;
         set = 2;

@@ -72,12 +72,12 @@ private:
     // Per span group.
     int i = 0;
     double L = 0;
-    double Mkv = 0;          // 0 until found for the group
-    double E = 0;            // equivalent girder spacing of the 5 kph check
+    double Mkv = 0; // 0 until found for the group
+    double E = 0;   // equivalent girder spacing of the 5 kph check
     double K = 1;
-    int set = 1;             // capacity set in force
+    int set = 1; // capacity set in force
     ShearSource source = ShearSource::None;
-    std::string spanCode;    // of the ratio check: "B", "C", "R"; empty until it sets it
+    std::string spanCode; // of the ratio check: "B", "C", "R"; empty until it sets it
     SpanShears shears;
     bool shearsFound = false;
     double savedGirderSpacing = 0, savedE = 0; // of set 1 while set 2 is checked

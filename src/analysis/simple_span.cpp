@@ -11,7 +11,8 @@ constexpr double kNewtonsPerTonne = 9.8; // kN per tonne of axle load
 void RequireAxles(std::span<const double> table, int n, const char* name)
 {
     if (table.size() < static_cast<size_t>(n) + 1)
-        throw std::invalid_argument(std::string("the axle table ") + name + " does not reach axle " + std::to_string(n));
+        throw std::invalid_argument(std::string("the axle table ") + name + " does not reach axle " +
+                                    std::to_string(n));
 }
 
 } // namespace

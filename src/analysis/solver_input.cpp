@@ -137,10 +137,8 @@ void Result::CreateZELKORfile()
                 for (int side = 1; side <= 2; ++side) {
                     UltCapBySpan(side, k, s) = ContUltimateCap(side, k, g);
                     WorkingCapBySpan(side, k, s) = ContWorkingCap(side, k, g);
-                    if (HasContCapacities)
-                        OverloadCapBySpan(side, k, s) = ContOverloadCap(side, k, g);
-                    else
-                        OverloadCapBySpan(side, k, s) = designEnvelope ? ContOverloadCap(side, k, s) : 0.0;
+                    if (HasContCapacities) OverloadCapBySpan(side, k, s) = ContOverloadCap(side, k, g);
+                    else OverloadCapBySpan(side, k, s) = designEnvelope ? ContOverloadCap(side, k, s) : 0.0;
                     if (secondSet) {
                         UltCapBySpan2(side, k, s) = ContUltimateCap2(side, k, g);
                         WorkingCapBySpan2(side, k, s) = ContWorkingCap2(side, k, g);
@@ -210,7 +208,8 @@ void Result::CreateZELKORfile()
     try {
         WriteWorkingFile(file, SolverInputText);
     } catch (const std::exception& e) {
-        throw std::runtime_error("The beam solver input " + file.string() + " could not be written (" + e.what() + ").");
+        throw std::runtime_error("The beam solver input " + file.string() + " could not be written (" + e.what() +
+                                 ").");
     }
 }
 

@@ -17,10 +17,8 @@ void Result::ValidatePlanData()
     PlanStatus = kPlanGoOn;
 
     std::string spanOneNode = Span1Node;
-    if (spanOneNode.size() == 1)
-        spanOneNode = "00" + spanOneNode;
-    else if (spanOneNode.size() == 2)
-        spanOneNode = "0" + spanOneNode;
+    if (spanOneNode.size() == 1) spanOneNode = "00" + spanOneNode;
+    else if (spanOneNode.size() == 2) spanOneNode = "0" + spanOneNode;
 
     std::string carriageway;
     if (RouteNumber == "NA") {
@@ -42,7 +40,8 @@ void Result::ValidatePlanData()
         return;
     }
 
-    if (KFactorMode == 1) PlanComments2 = PlanComments2.empty() ? "K-Factor Analysis" : PlanComments2 + "  [K-Factor Analysis]";
+    if (KFactorMode == 1)
+        PlanComments2 = PlanComments2.empty() ? "K-Factor Analysis" : PlanComments2 + "  [K-Factor Analysis]";
     WriteToLogFile("NEXT PLAN", 0, 0);
 
     const std::string title = "Structure No:  " + gPlan.PlanNo;

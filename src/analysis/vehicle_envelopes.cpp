@@ -172,7 +172,8 @@ void Result::CalcDesignVehMoments()
     if (run != SolverRun::Made) {
         WriteToLogFile("ZELKOR problem", 0, run == SolverRun::NoOutput ? 30 : 31);
         DesignEnvelopeFailed = true;
-        WriteMessageToLogFile(LogMessage = "Problems were encountered in generating the Design Vehicle moment envelope");
+        WriteMessageToLogFile(LogMessage =
+                                  "Problems were encountered in generating the Design Vehicle moment envelope");
         return;
     }
 

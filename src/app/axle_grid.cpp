@@ -41,10 +41,8 @@ void AxleGridModel::SetRows(int rows)
 
 void AxleGridModel::SetAxleGridColWidths()
 {
-    if (AxleRows() >= 12)
-        colWidths = {900, 1160, 1165, 1170, 1400};
-    else
-        colWidths = {900, 1250, 1250, 1250, 1400};
+    if (AxleRows() >= 12) colWidths = {900, 1160, 1165, 1170, 1400};
+    else colWidths = {900, 1250, 1250, 1250, 1400};
 }
 
 void AxleGridModel::VehDataGridAttributes()
@@ -81,10 +79,8 @@ void AxleGridModel::NextAxleCellNumber()
 
 void AxleGridModel::PutBackCurrentCell()
 {
-    if (AxleRows() > 0)
-        SetCurrent(mAxleGridRow, mAxleGridCol); // a row beyond a shorter grid is held at its last row
-    else
-        SetCurrent(0, 0);
+    if (AxleRows() > 0) SetCurrent(mAxleGridRow, mAxleGridCol); // a row beyond a shorter grid is held at its last row
+    else SetCurrent(0, 0);
 }
 
 // ---- The overlay editor ----------------------------------------------------------------------
@@ -94,10 +90,8 @@ void TypeInto(std::string& text, bool& selected, int keyAscii)
 {
     if (keyAscii == 0) return;
     if (keyAscii == kKeyBackspace) {
-        if (selected)
-            text.clear();
-        else if (!text.empty())
-            text.pop_back();
+        if (selected) text.clear();
+        else if (!text.empty()) text.pop_back();
     } else {
         if (selected) text.clear();
         text += static_cast<char>(keyAscii);
@@ -183,8 +177,7 @@ void AxleGridModel::ReplicateCurrentRow()
 void AxleGridModel::CalculateReducedLoad(double C1, double C2, double W1)
 {
     // The heading row has no load: its heading stays.
-    if (row >= 1)
-        SetText(row, 4, Format(ModifiedAxleLoad(Val(Text(row, 1)), Val(Text(row, 3)), C1, C2, W1), "0.00"));
+    if (row >= 1) SetText(row, 4, Format(ModifiedAxleLoad(Val(Text(row, 1)), Val(Text(row, 3)), C1, C2, W1), "0.00"));
     PutBackCurrentCell();
     MoveCurrentCell();
 }

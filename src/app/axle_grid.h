@@ -15,7 +15,7 @@ namespace orvex {
 class AxleGridModel {
 public:
     AxleGrid cells = DesignAxleGrid();
-    int row = 1;    // the current cell
+    int row = 1; // the current cell
     int col = 1;
     int topRow = 1; // the first axle row shown
     // The cell in which the last edit was opened.

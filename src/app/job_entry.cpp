@@ -31,13 +31,11 @@ void ApplyVehicleRule(std::string& nameBox, std::string& descriptionBox, KVVehic
     }
 }
 
-void ApplyRouteRule(std::string& routeNameBox, std::string& descriptionBox, RouteHeader& header,
-                    JobIdentification& job)
+void ApplyRouteRule(std::string& routeNameBox, std::string& descriptionBox, RouteHeader& header, JobIdentification& job)
 {
     if (header.NumLinks > 0 && !Trim(descriptionBox).empty() && Trim(routeNameBox).empty())
         routeNameBox = descriptionBox;
-    else if (Trim(descriptionBox).empty())
-        descriptionBox = routeNameBox;
+    else if (Trim(descriptionBox).empty()) descriptionBox = routeNameBox;
     header.RouteName = routeNameBox;
     job.RouteDescription = descriptionBox;
 }
@@ -160,12 +158,26 @@ std::string RouteDescriptionQuestion(const std::string& description, const std::
 
 bool EditChangesAnalysedJob(const std::string& controlName)
 {
-    static const std::set<std::string> boxes = {
-        "txtCompanyName",    "txtKVVDescription",   "txtRouteDescription", "txtKVNumber",
-        "txtKVVName",        "txtKVVNumber",        "txtKVVNumberOfAxles", "txtKVVOverallWidth",
-        "txtKVVOverallHeight", "txtKVRouteName",    "txtRouteNumber",      "txtULF",
-        "txtWSF",            "txtVehicleFactor",    "txtDFAxleWidth",      "txtDFNumbTyres",
-        "chkApplyVehFactor", "chkStopRestricted",   "chkUseDefaultDFs",    "chkUseReducedLoads"};
+    static const std::set<std::string> boxes = {"txtCompanyName",
+                                                "txtKVVDescription",
+                                                "txtRouteDescription",
+                                                "txtKVNumber",
+                                                "txtKVVName",
+                                                "txtKVVNumber",
+                                                "txtKVVNumberOfAxles",
+                                                "txtKVVOverallWidth",
+                                                "txtKVVOverallHeight",
+                                                "txtKVRouteName",
+                                                "txtRouteNumber",
+                                                "txtULF",
+                                                "txtWSF",
+                                                "txtVehicleFactor",
+                                                "txtDFAxleWidth",
+                                                "txtDFNumbTyres",
+                                                "chkApplyVehFactor",
+                                                "chkStopRestricted",
+                                                "chkUseDefaultDFs",
+                                                "chkUseReducedLoads"};
     return boxes.count(controlName) > 0;
 }
 

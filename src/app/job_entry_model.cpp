@@ -60,8 +60,8 @@ JobEntryControls JobEntryControls::Design()
               {"txtULF", "1.5"},
               {"txtWSF", "140"},
               {"txtVehicleFactor", "0.9"}};
-    for (const char* name : {"txtTodayDate", "txtWSF", "txtVehicleFactor", "txtExtraStructures", "txtExtraRoads",
-                             "cmdKVVDataSaveToDB"})
+    for (const char* name :
+         {"txtTodayDate", "txtWSF", "txtVehicleFactor", "txtExtraStructures", "txtExtraRoads", "cmdKVVDataSaveToDB"})
         c.enabled[name] = false;
     return c;
 }
@@ -77,10 +77,8 @@ bool IsStructureListRoute(const std::string& routeNumber)
 // The route buttons after a command that leaves standard-route building.
 void RouteButtonsAfterCommand()
 {
-    if (gRouteCreationChoice == 1)
-        EnableRouteEntryButtons();
-    else
-        EnableRouteEditButtons();
+    if (gRouteCreationChoice == 1) EnableRouteEntryButtons();
+    else EnableRouteEditButtons();
 }
 
 } // namespace
@@ -339,10 +337,8 @@ void JobEntryModel::UpdateDisplay()
         SetText("txtVehicleFactor", ShortestText(gJobOptions.VehReductionFactor));
 
         if (c_.Text("txtKVRouteName").empty()) SetText("txtKVRouteName", gRouteHeader.RouteName);
-        if (IsStructureListRoute(gRouteHeader.RouteNumber))
-            DisableRouteEntryButtons();
-        else
-            EnableRouteEntryButtons();
+        if (IsStructureListRoute(gRouteHeader.RouteNumber)) DisableRouteEntryButtons();
+        else EnableRouteEntryButtons();
         if (c_.Text("txtTodayDate").empty()) SetText("txtTodayDate", TodayDateText());
         if (Trim(c_.Text("txtExtraStructures")).empty())
             SetText("txtExtraStructures", ExtraStructuresOfRoute(gRouteHeader, gRouteLinks));
@@ -450,11 +446,26 @@ void JobEntryModel::TabChangeRefresh()
 
 void JobEntryModel::ClearApplicationFields()
 {
-    for (const char* name : {"txtApplicationNumber", "txtCompanyName", "txtKVNumber", "txtJobIDDate",
-                             "txtJobIDComments", "txtProcessedBy", "txtKVVName", "txtKVVNumber", "txtKVVDescription",
-                             "txtKVVNumberOfAxles", "txtKVVOverallHeight", "txtKVVOverallWidth", "lblGrossMassTxt",
-                             "lblGrossWeightTxt", "lblOverallLengthTxt", "txtKVRouteName", "txtRouteNumber",
-                             "txtRouteDescription", "txtULF", "txtWSF"})
+    for (const char* name : {"txtApplicationNumber",
+                             "txtCompanyName",
+                             "txtKVNumber",
+                             "txtJobIDDate",
+                             "txtJobIDComments",
+                             "txtProcessedBy",
+                             "txtKVVName",
+                             "txtKVVNumber",
+                             "txtKVVDescription",
+                             "txtKVVNumberOfAxles",
+                             "txtKVVOverallHeight",
+                             "txtKVVOverallWidth",
+                             "lblGrossMassTxt",
+                             "lblGrossWeightTxt",
+                             "lblOverallLengthTxt",
+                             "txtKVRouteName",
+                             "txtRouteNumber",
+                             "txtRouteDescription",
+                             "txtULF",
+                             "txtWSF"})
         SetText(name, "");
     mFullRouteName.clear();
     mFullRouteNumber.clear();
@@ -534,12 +545,9 @@ void JobEntryModel::cmdAnalysePrintSolve_Click()
         if (RouteDescriptionsDiffer(gJobID.RouteDescription, gRouteHeader.RouteName)) {
             const int answer = MsgBox(RouteDescriptionQuestion(gJobID.RouteDescription, gRouteHeader.RouteName),
                                       vbYesNoCancel | vbExclamation, kRouteDescriptionTitle);
-            if (answer == vbYes)
-                gRouteHeader.RouteName = gJobID.RouteDescription;
-            else if (answer == vbNo)
-                gJobID.RouteDescription = gRouteHeader.RouteName;
-            else
-                return;
+            if (answer == vbYes) gRouteHeader.RouteName = gJobID.RouteDescription;
+            else if (answer == vbNo) gJobID.RouteDescription = gRouteHeader.RouteName;
+            else return;
             mFullRouteName = gRouteHeader.RouteName;
             SetText("txtKVRouteName", gRouteHeader.RouteName);
             SetText("txtRouteDescription", gRouteHeader.RouteName);
@@ -651,8 +659,8 @@ void JobEntryModel::cmdLoadLastAppn_Click()
         // A copy that is there but cut short would be analysed with what is missing as 0.
         if (!problem.file.empty()) {
             if (view_) view_->ControlsChanged();
-            MsgBox("WARNING! The last application could not be read whole from its working copy." + std::string(vbCrLf) +
-                       problem.file + vbCrLf + problem.what + vbCrLf + vbCrLf +
+            MsgBox("WARNING! The last application could not be read whole from its working copy." +
+                       std::string(vbCrLf) + problem.file + vbCrLf + problem.what + vbCrLf + vbCrLf +
                        "Check the job on every tab before you analyse it.",
                    vbExclamation | vbOKOnly);
         }

@@ -25,13 +25,13 @@ enum JobEntryTab { kJobIdTab = 0, kVehicleTab = 1, kRouteTab = 2, kAnalysisOptio
 
 // The controls' state, by control name.
 struct JobEntryControls {
-    std::map<std::string, std::string> text; // text boxes and label captions
-    std::map<std::string, bool> checked;     // check boxes
-    std::map<std::string, bool> enabled;     // a control not listed is enabled
-    std::map<std::string, bool> visible;     // a control not listed is visible
+    std::map<std::string, std::string> text;          // text boxes and label captions
+    std::map<std::string, bool> checked;              // check boxes
+    std::map<std::string, bool> enabled;              // a control not listed is enabled
+    std::map<std::string, bool> visible;              // a control not listed is visible
     std::map<std::string, std::string> buttonCaption; // captions changed from the design
-    int direction = 0;  // optForward 0, optReverse 1, optBothDirections 2
-    int tab = kRouteTab; // the form is designed with the Route tab current
+    int direction = 0;                                // optForward 0, optReverse 1, optBothDirections 2
+    int tab = kRouteTab;                              // the form is designed with the Route tab current
     std::string caption = "Application Data Entry";
 
     const std::string& Text(const std::string& name) const;

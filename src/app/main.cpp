@@ -13,9 +13,9 @@ int main(int argc, char** argv)
     // it ends through the main window alone.
     QApplication::setQuitOnLastWindowClosed(false);
     orvex::InstallQtPlatform();
-    orvex::AnalysisForms analysisForms; // registered with the engine for the program's life
+    orvex::AnalysisForms analysisForms;     // registered with the engine for the program's life
     orvex::ResultsWindowHost resultsWindow; // likewise; loads the results window on first use
-    orvex::LibraryForms libraryForms; // the lists and prompts the stores show
+    orvex::LibraryForms libraryForms;       // the lists and prompts the stores show
     orvex::frmSplash splash;
     splash.show();
     return QApplication::exec();

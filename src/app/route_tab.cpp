@@ -175,10 +175,8 @@ void NumberAppendedSection()
     int lastNumbered = 0;
     for (int i = 1; i <= n; ++i) {
         RouteLink& link = gRouteLinks[i];
-        if (link.SectionNumber == 0)
-            link.SectionNumber = static_cast<int16_t>(lastNumbered + 1);
-        else
-            lastNumbered = link.SectionNumber;
+        if (link.SectionNumber == 0) link.SectionNumber = static_cast<int16_t>(lastNumbered + 1);
+        else lastNumbered = link.SectionNumber;
     }
     if (gRouteHeader.RouteNumber.empty() && n >= 1) gRouteHeader.RouteNumber = gRouteLinks[1].LinkNumber;
 }

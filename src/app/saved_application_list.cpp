@@ -67,7 +67,8 @@ std::vector<ApplicationListRow> ReadApplicationList()
         const auto files = SavedApplicationFiles();
         lock.emplace(std::vector<StoreFile>{files[kKva1], files[kKvv2]});
         for (const Record& r : ReadStoreRecords(files[kKva1], kIdentityFields))
-            rows.push_back({FieldText(r, 1), FieldText(r, 6), FieldText(r, 3), FieldText(r, 7), FieldText(r, 4), "", ""});
+            rows.push_back(
+                {FieldText(r, 1), FieldText(r, 6), FieldText(r, 3), FieldText(r, 7), FieldText(r, 4), "", ""});
     } catch (const DatabaseFileError& e) {
         throw ApplicationListError{true, e.what()};
     }
@@ -100,7 +101,8 @@ std::string CheckBlockRange(bool byDate, const std::string& fromText, const std:
     range.byDate = byDate;
     if (byDate) {
         if (from.empty() || to.empty()) return "ERROR! A date is required in both fields!";
-        if (SlashCount(from) < 2 || SlashCount(to) < 2) return "ERROR! The date delineator must be the dash symbol (/)!";
+        if (SlashCount(from) < 2 || SlashCount(to) < 2)
+            return "ERROR! The date delineator must be the dash symbol (/)!";
         range.from = ApplicationDateKey(from);
         range.to = ApplicationDateKey(to);
         if (range.from > range.to) return "ERROR! The From date is later than the To date!";

@@ -67,8 +67,8 @@ bool SaveAuthorisedUsers(const std::string& adminName, const std::vector<std::st
     try {
         WriteSecurityFile(adminName, editors);
     } catch (const std::runtime_error& e) {
-        MsgBox("ERROR! The security file " + SecurityFilePath().string() + " could not be saved." + vbCrLf +
-                   e.what() + vbCrLf + "The file has been left as it was.",
+        MsgBox("ERROR! The security file " + SecurityFilePath().string() + " could not be saved." + vbCrLf + e.what() +
+                   vbCrLf + "The file has been left as it was.",
                vbCritical + vbOKOnly);
         return false;
     }

@@ -15,7 +15,10 @@ constexpr size_t kListFields = 4;
 constexpr size_t kDataFields = 8;
 constexpr size_t kAxleFields = 6;
 
-bool StartsWithDigit(const std::string& text) { return !text.empty() && std::isdigit(static_cast<unsigned char>(text[0])); }
+bool StartsWithDigit(const std::string& text)
+{
+    return !text.empty() && std::isdigit(static_cast<unsigned char>(text[0]));
+}
 } // namespace
 
 std::vector<VehicleListRow> ReadVehicleList()

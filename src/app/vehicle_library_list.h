@@ -20,7 +20,8 @@ struct VehicleListRow {
 std::vector<VehicleListRow> ReadVehicleList();
 
 // The caption's warning after a list that could not be read.
-inline constexpr const char* kVehicleListWarning = "Warning!  The KV Vehicle file KVV1.TXT may not exist or is corrupted";
+inline constexpr const char* kVehicleListWarning =
+    "Warning!  The KV Vehicle file KVV1.TXT may not exist or is corrupted";
 inline constexpr const char* kVehicleMissingMessage = "ERROR!  Data for this vehicle does not exist in DB";
 
 // The number-order toggle over the list's numbers (trimmed first): padded numbers lose

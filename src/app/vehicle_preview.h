@@ -22,10 +22,10 @@ struct PreviewPrimitive {
 
 struct PreviewDrawing {
     std::vector<PreviewPrimitive> items;
-    double lengthDrawn = 0;  // E, metres
+    double lengthDrawn = 0;    // E, metres
     double pixelsPerMetre = 0; // r
-    double maxAxleWidth = 0; // mMaxAxleWidth
-    int lastAxleX = 0;       // mLastAxleX
+    double maxAxleWidth = 0;   // mMaxAxleWidth
+    int lastAxleX = 0;         // mLastAxleX
 };
 
 // The drawing of `vehicle` (its overall length and width, axle spacings and widths) to

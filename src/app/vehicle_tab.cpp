@@ -145,10 +145,8 @@ int JobEntryModel::VehicleBoxKeyPress(const std::string& boxName, int keyAscii)
         }
         if (boxName == "txtKVVOverallWidth" || boxName == "txtKVVOverallHeight")
             keyAscii = FilterKeyAscii(keyAscii, gDigits + ".", true);
-        else if (boxName == "txtKVVNumberOfAxles")
-            keyAscii = FilterKeyAscii(keyAscii, gDigits, true);
-        else if (keyAscii == kKeyEnter)
-            keyAscii = 0;
+        else if (boxName == "txtKVVNumberOfAxles") keyAscii = FilterKeyAscii(keyAscii, gDigits, true);
+        else if (keyAscii == kKeyEnter) keyAscii = 0;
     });
     return keyAscii;
 }

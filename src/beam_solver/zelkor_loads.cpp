@@ -93,12 +93,9 @@ double DistributedMoment(const SpanLoads& r, double x)
 {
     double m = 0;
     if (r.uniformPart) {
-        if (x <= r.x1)
-            m = m + r.rau * x;
-        else if (x <= r.x2)
-            m = m + (r.rau * x - r.w1 * ((x - r.x1) * (x - r.x1)) / 2);
-        else
-            m = m + (r.rau * x - r.wu * (x - r.cu));
+        if (x <= r.x1) m = m + r.rau * x;
+        else if (x <= r.x2) m = m + (r.rau * x - r.w1 * ((x - r.x1) * (x - r.x1)) / 2);
+        else m = m + (r.rau * x - r.wu * (x - r.cu));
     }
     if (r.triangularPart) {
         if (x <= r.x1) {
@@ -118,16 +115,12 @@ double DistributedShearChange(const SpanLoads& r, double x)
 {
     double v = 0;
     if (r.uniformPart) {
-        if (x > r.x1 && x <= r.x2)
-            v = v - r.w1 * (x - r.x1);
-        else if (x > r.x2)
-            v = v - r.wu;
+        if (x > r.x1 && x <= r.x2) v = v - r.w1 * (x - r.x1);
+        else if (x > r.x2) v = v - r.wu;
     }
     if (r.triangularPart) {
-        if (x > r.x1 && x <= r.x2)
-            v = v - r.wt * ((x - r.x1) * (x - r.x1)) / (r.d * r.d);
-        else if (x > r.x2)
-            v = v - r.wt;
+        if (x > r.x1 && x <= r.x2) v = v - r.wt * ((x - r.x1) * (x - r.x1)) / (r.d * r.d);
+        else if (x > r.x2) v = v - r.wt;
     }
     return v;
 }
@@ -166,10 +159,8 @@ void AddResultPointStatics(SolverState& st, int span, const SpanLoads& r)
         double v = r.distributed ? DistributedShearChange(r, x) : 0;
         for (int j = 1; j <= r.numLoads; ++j) {
             const double past = x - st.gSpanAxleX[j];
-            if (past < 0.001)
-                m = m + st.loadTimesB[j] * x / length;
-            else
-                m = m + st.loadTimesA[j] * toRightEnd / length;
+            if (past < 0.001) m = m + st.loadTimesB[j] * x / length;
+            else m = m + st.loadTimesA[j] * toRightEnd / length;
             if (past >= 0.001 || lastPoint) v = v - st.gSpanAxleLoad[j];
             if (interior && std::fabs(past) < 0.001) values[kShearRight] += st.gSpanAxleLoad[j];
         }
@@ -230,10 +221,8 @@ void CalcFixedEndVarying(SolverState& st, int span, double w1, double w2, double
         const double xi = stationX[k];
         double m = r.distributed ? DistributedMoment(r, xi) : 0;
         for (int j = 1; j <= numLoads; ++j) {
-            if (xi <= st.gSpanAxleX[j])
-                m = m + st.loadTimesB[j] * xi / length;
-            else
-                m = m + st.loadTimesA[j] * stationToRightEnd[k] / length;
+            if (xi <= st.gSpanAxleX[j]) m = m + st.loadTimesB[j] * xi / length;
+            else m = m + st.loadTimesA[j] * stationToRightEnd[k] / length;
         }
         st.gStationMoment[k] = m;
         const double f = m / st.stationI[span][k];
@@ -254,8 +243,8 @@ void AssembleJointLoads(SolverState& st)
     auto& load = st.gJointLoad;
     for (int j = 1; j <= n; ++j) {
         const Support kind = st.gSupportType[j];
-        const bool moment = kind == Support::Pinned || kind == Support::Hinge || kind == Support::FreeEnd ||
-                            kind == Support::Spring;
+        const bool moment =
+            kind == Support::Pinned || kind == Support::Hinge || kind == Support::FreeEnd || kind == Support::Spring;
         const bool force = kind == Support::Hinge || kind == Support::FreeEnd || kind == Support::Spring;
         if (j == 1) {
             if (force) load[1] = st.gFixedEndForceL[1];
@@ -319,12 +308,9 @@ void CalcSpanResults(SolverState& st)
             reaction = 1000 * st.gVertSpring[j] * dsp[2 * j - 1];
         } else {
             double fixedEnd = 0;
-            if (j >= 2 && j <= st.gNumSpans)
-                fixedEnd = st.gFixedEndForceR[j - 1] + st.gFixedEndForceL[j];
-            else if (j >= 2)
-                fixedEnd = st.gFixedEndForceR[j - 1];
-            else
-                fixedEnd = st.gFixedEndForceL[j];
+            if (j >= 2 && j <= st.gNumSpans) fixedEnd = st.gFixedEndForceR[j - 1] + st.gFixedEndForceL[j];
+            else if (j >= 2) fixedEnd = st.gFixedEndForceR[j - 1];
+            else fixedEnd = st.gFixedEndForceL[j];
             double sum = 0;
             for (int k = 1; k <= 6; ++k) {
                 const int dof = 2 * j - 4 + k;

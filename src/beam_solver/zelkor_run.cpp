@@ -196,8 +196,8 @@ std::string HundredthsText(long long hundredths)
     if (hundredths <= -1000000000000000LL || hundredths >= 1000000000000000LL)
         return ShortestText(static_cast<double>(hundredths) / 100);
     const bool negative = hundredths < 0;
-    const unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(hundredths)
-                                                  : static_cast<unsigned long long>(hundredths);
+    const unsigned long long magnitude =
+        negative ? 0ULL - static_cast<unsigned long long>(hundredths) : static_cast<unsigned long long>(hundredths);
     std::string text = negative ? "-" : "";
     text += std::to_string(magnitude / 100);
     const unsigned cents = static_cast<unsigned>(magnitude % 100);

@@ -20,13 +20,13 @@ constexpr int kMaxSupports = kMaxSpans + 1;
 constexpr int kMaxDof = 2 * kMaxSupports;
 constexpr int kMaxResultPoints = 220;
 constexpr int kMaxVaryingDF = 6;
-constexpr int kSegments = 20;          // equal segments of a span's inertia profile
+constexpr int kSegments = 20;            // equal segments of a span's inertia profile
 constexpr int kStations = kSegments + 1; // integration stations of a span
 // The most train positions of a run (both directions together), and of positions times
 // axles: far beyond any real structure and vehicle, well within seconds of work.
 constexpr double kMaxPositions = 250000;
 constexpr double kMaxAxlePositions = 10000000;
-constexpr int kBandWidth = 4;          // band entries per row of the stiffness matrix, diagonal included
+constexpr int kBandWidth = 4; // band entries per row of the stiffness matrix, diagonal included
 
 // Error codes of the output's second record.
 constexpr int kDone = 0;
@@ -39,10 +39,10 @@ Support SupportKind(const std::string& code);
 
 // Values of the current load case at a result point (columns of a row of gPointValues).
 enum PointValue {
-    kMoment = 1,      // bending moment
-    kShear = 2,       // span end: shear; interior: shear just left of the point
-    kReaction = 3,    // span end: support reaction; interior: moment just right of the point
-    kShearRight = 4,  // interior: shear just right of the point (on entry: the point loads on it)
+    kMoment = 1,     // bending moment
+    kShear = 2,      // span end: shear; interior: shear just left of the point
+    kReaction = 3,   // span end: support reaction; interior: moment just right of the point
+    kShearRight = 4, // interior: shear just right of the point (on entry: the point loads on it)
 };
 // (At a span end the fourth value would be the end rotation and a fifth value the
 // deflection; no caller reads either, so neither is formed.)
@@ -52,7 +52,7 @@ enum EnvelopeValue { kMaxMoment = 1, kMinMoment, kMaxShear, kMinShear, kMaxReact
 
 struct SolverState {
     // --- The beam as read -------------------------------------------------------------
-    std::array<std::string, 7> titles;   // 1 to 6
+    std::array<std::string, 7> titles; // 1 to 6
     int outputFlag = 0;
     int gSolverError = 0;
     int gNumSpans = 0;
@@ -135,9 +135,9 @@ long long RoundedHundredths(double value);
 std::string HundredthsText(long long hundredths);
 
 // Error kinds: what went wrong, each setting one of the error codes above.
-inline constexpr int kErrorNotPositive = 1;       // an empty system or a pivot that is not positive (99)
-inline constexpr int kErrorSingular = 2;          // a zero band width or a singular span (88)
-inline constexpr int kErrorOutOfEquilibrium = 3;  // a failed equilibrium self-check (88)
+inline constexpr int kErrorNotPositive = 1;      // an empty system or a pivot that is not positive (99)
+inline constexpr int kErrorSingular = 2;         // a zero band width or a singular span (88)
+inline constexpr int kErrorOutOfEquilibrium = 3; // a failed equilibrium self-check (88)
 void SetSolverError(SolverState& st, int kind);
 
 // Stiffness model and solution.

@@ -22,10 +22,8 @@ Support SupportKind(const std::string& code)
 
 void SetSolverError(SolverState& st, int kind)
 {
-    if (kind == kErrorNotPositive)
-        st.gSolverError = kNotPositiveDefinite;
-    else if (kind == kErrorSingular || kind == kErrorOutOfEquilibrium)
-        st.gSolverError = kCannotAnalyse;
+    if (kind == kErrorNotPositive) st.gSolverError = kNotPositiveDefinite;
+    else if (kind == kErrorSingular || kind == kErrorOutOfEquilibrium) st.gSolverError = kCannotAnalyse;
 }
 
 namespace {

@@ -12,10 +12,8 @@ namespace orvex::zelkor {
 namespace {
 void FixedEndActions(SolverState& st, int span, double w1, double w2, double x1, double x2, int numLoads)
 {
-    if (st.gSpanSegments[span] == 1)
-        CalcFixedEndPrismatic(st, span, w1, w2, x1, x2, numLoads);
-    else
-        CalcFixedEndVarying(st, span, w1, w2, x1, x2, numLoads);
+    if (st.gSpanSegments[span] == 1) CalcFixedEndPrismatic(st, span, w1, w2, x1, x2, numLoads);
+    else CalcFixedEndVarying(st, span, w1, w2, x1, x2, numLoads);
 }
 
 void SolveLoadCase(SolverState& st)

@@ -67,9 +67,9 @@ void WriteAdhocLink(const std::vector<std::string>* entries)
         listText = AppendedText(listFile, listText, StoreLine({kAdhocLink, kAdhocFullName, kAdhocAbbrevName, count}),
                                 kLinkListFields);
         planText = AppendedText(planFile, planText, forward, kLinkPlanFields);
-        listText = AppendedText(listFile, listText,
-                                StoreLine({kAdhocReverseLink, kAdhocFullName, kAdhocAbbrevName, count}),
-                                kLinkListFields);
+        listText =
+            AppendedText(listFile, listText, StoreLine({kAdhocReverseLink, kAdhocFullName, kAdhocAbbrevName, count}),
+                         kLinkListFields);
         planText = AppendedText(planFile, planText, reverse, kLinkPlanFields);
     }
     ReplaceTogether({{listFile, listText}, {planFile, planText}});

@@ -48,7 +48,7 @@ std::vector<std::string> MissingStructures(const std::vector<std::string>& numbe
 namespace {
 
 struct Separator {
-    std::string found;  // as looked for in capitals
+    std::string found; // as looked for in capitals
     std::string written;
 };
 
@@ -120,10 +120,11 @@ StructureCheck CheckStructureNumbers(const LinkBuilderBoxes& boxes)
     try {
         structures = ReadStoreRecords(GeneralStructureFile(), kGeneralStructureFields);
     } catch (const DatabaseFileError&) {
-        ShowDatabaseError(std::string("Error in reading database file VAZ1.txt (General structure data - frmBuildLink)") +
-                              vbCrLf + "The database table may be corrupted due to:" + vbCrLf +
-                              "Missing data, too many commas, too few commas or illegal symbols",
-                          kStructureLoadFailed);
+        ShowDatabaseError(
+            std::string("Error in reading database file VAZ1.txt (General structure data - frmBuildLink)") + vbCrLf +
+                "The database table may be corrupted due to:" + vbCrLf +
+                "Missing data, too many commas, too few commas or illegal symbols",
+            kStructureLoadFailed);
         return StructureCheck::Unreadable;
     }
     const std::vector<std::string> missing = MissingStructures(numbers, structures);

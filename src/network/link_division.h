@@ -17,9 +17,9 @@
 namespace orvex {
 
 struct LinkDivisionInput {
-    std::string fromNode, toNode; // as the node-pair check left them
-    std::string newNode;          // the box, padded to three characters
-    std::string typedNewNode;     // as typed, trimmed: the span-1 node written
+    std::string fromNode, toNode;                 // as the node-pair check left them
+    std::string newNode;                          // the box, padded to three characters
+    std::string typedNewNode;                     // as typed, trimmed: the span-1 node written
     std::vector<std::string> leftList, rightList; // structures of From-New and New-To, in order
     std::string fullName1, abbrevName1, fullName2, abbrevName2;
 };

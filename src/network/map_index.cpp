@@ -38,8 +38,7 @@ MapIndex ParseMapIndex(const std::string& bytes)
     MapIndex index;
     RecordReader reader(bytes, kMapIndexFileName);
     try {
-        while (!Contains(reader.ReadLine(), "#MAP DATA")) {
-        }
+        while (!Contains(reader.ReadLine(), "#MAP DATA")) {}
         while (!reader.AtEnd()) {
             const std::vector<Field> item = reader.ReadRecord(7);
             MapHotSpot spot;
@@ -195,7 +194,8 @@ std::vector<MapSection> ParseRouteList(const std::string& list, std::optional<st
         if (dash == std::string::npos || (lineEnd != std::string::npos && lineEnd < dash)) {
             // Without its "-" the To node would be taken from a later line: refuse the list.
             const size_t lineStart = section.route.find_last_of('\n');
-            const std::string start = lineStart == std::string::npos ? section.route : section.route.substr(lineStart + 1);
+            const std::string start =
+                lineStart == std::string::npos ? section.route : section.route.substr(lineStart + 1);
             badLine = Trim(start) + ", " + Trim(rest.substr(0, lineEnd));
             return {};
         }

@@ -36,7 +36,7 @@ struct MapHotSpot {
 struct MapIndex {
     std::vector<MapHotSpot> spots; // in file order; empty after a failure
     bool failed = false;
-    int goodRecords = 0;           // records read before the failure
+    int goodRecords = 0; // records read before the failure
 };
 
 // Reads the index from the file's bytes.

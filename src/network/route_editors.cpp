@@ -279,10 +279,8 @@ void ManualRouteEntry::QueryUnload() { ShowSection(Trim(Text1)); }
 void PadNodeNumbers(std::string& startNode, std::string& endNode)
 {
     for (std::string* node : {&startNode, &endNode}) {
-        if (node->size() == 1)
-            *node = "00" + *node;
-        else if (node->size() == 2)
-            *node = "0" + *node;
+        if (node->size() == 1) *node = "00" + *node;
+        else if (node->size() == 2) *node = "0" + *node;
     }
 }
 
@@ -307,8 +305,8 @@ bool RouteCreationPanel::AddToList()
     }
     PadNodeNumbers(mStartNode, mEndNode);
     const std::string number = mStartNode + mEndNode;
-    const bool found = std::any_of(mLinkTable.begin(), mLinkTable.end(),
-                                   [&](const LinkRow& row) { return row.linkNumber == number; });
+    const bool found =
+        std::any_of(mLinkTable.begin(), mLinkTable.end(), [&](const LinkRow& row) { return row.linkNumber == number; });
     if (!found) {
         MsgBox("This link does not exist!  Check the Start/End node numbers.", vbOKOnly);
         return false;
@@ -365,10 +363,7 @@ bool RouteCreationPanel::Ok()
 
 // ---- Extra roads ----------------------------------------------------------------------------------
 
-int ExtraRoadKey(int keyAscii)
-{
-    return FilterKeyAscii(keyAscii, gLetters + gDigits + ".,:;'- ([])", true);
-}
+int ExtraRoadKey(int keyAscii) { return FilterKeyAscii(keyAscii, gLetters + gDigits + ".,:;'- ([])", true); }
 
 std::string FilterExtraRoadText(const std::string& text)
 {

@@ -16,10 +16,7 @@ namespace orvex {
 
 namespace {
 
-RouteListRow RowOf(const Record& record)
-{
-    return {FieldText(record, 1), FieldText(record, 2), FieldText(record, 3)};
-}
+RouteListRow RowOf(const Record& record) { return {FieldText(record, 1), FieldText(record, 2), FieldText(record, 3)}; }
 
 // A stable insertion sort: a row moves up only past rows whose key is greater; then the
 // empty row, which sorts first, goes last.

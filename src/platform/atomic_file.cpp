@@ -40,8 +40,7 @@ void KeepAttributes(const std::filesystem::path& copy, const std::filesystem::pa
 {
     struct stat old {};
     if (stat(target.c_str(), &old) != 0) return;
-    if (chown(copy.c_str(), static_cast<uid_t>(-1), old.st_gid) != 0) {
-    }
+    if (chown(copy.c_str(), static_cast<uid_t>(-1), old.st_gid) != 0) {}
     chmod(copy.c_str(), old.st_mode & 0777);
 }
 
@@ -90,8 +89,8 @@ AtomicFile::AtomicFile(const std::filesystem::path& target, bool syncToDisk)
         NoteOwnCopy(temp_);
         writer_->NameInErrors(target_);
     } catch (const FileOpenError& e) {
-        throw FileWriteError(target_, "its temporary file " + temp_.filename().string() + " could not be made (" +
-                                          e.why + ")");
+        throw FileWriteError(target_,
+                             "its temporary file " + temp_.filename().string() + " could not be made (" + e.why + ")");
     }
 }
 
@@ -354,10 +353,8 @@ void WriteFileInPlace(const std::filesystem::path& file, const std::string& cont
     // file emptied and written again is flushed to the disk when it is closed, which is
     // no use for a file that is read back at once.
     int fd = -1;
-    if (FileStepFails(FileStep::Overwrite, file))
-        errno = EACCES;
-    else
-        fd = open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (FileStepFails(FileStep::Overwrite, file)) errno = EACCES;
+    else fd = open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0 && (errno == EACCES || errno == EPERM)) {
         // A file this user may not write (another user's in a shared folder, or a
         // read-only one) is made anew, as a replacement by a new file always could be
@@ -380,7 +377,7 @@ void WriteFileInPlace(const std::filesystem::path& file, const std::string& cont
         else done += static_cast<size_t>(n);
     }
     // Only a file that was longer is cut (most are new, or rewritten at the same length).
-    struct stat st{};
+    struct stat st {};
     if (why.empty() && fstat(fd, &st) != 0) why = std::strerror(errno);
     if (why.empty() && st.st_size > static_cast<off_t>(content.size()) &&
         ftruncate(fd, static_cast<off_t>(content.size())) != 0)

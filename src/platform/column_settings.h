@@ -9,12 +9,14 @@
 
 namespace orvex {
 
-template <typename T> T ColSetting(const std::vector<T>& settings, int col, T none)
+template <typename T>
+T ColSetting(const std::vector<T>& settings, int col, T none)
 {
     return col >= 0 && col < static_cast<int>(settings.size()) ? settings[static_cast<size_t>(col)] : none;
 }
 
-template <typename T> void SetColSetting(std::vector<T>& settings, int col, T value, T none)
+template <typename T>
+void SetColSetting(std::vector<T>& settings, int col, T value, T none)
 {
     if (col < 0) return;
     if (col >= static_cast<int>(settings.size())) settings.resize(static_cast<size_t>(col) + 1, none);
@@ -24,7 +26,8 @@ template <typename T> void SetColSetting(std::vector<T>& settings, int col, T va
 // The leftmost column a grid scrolled to its right end shows after its columns that never
 // scroll: the columns from it to the last one fit in `room` pixels. `start` is the first
 // column that scrolls; `width(col)` a column's width.
-template <typename Width> int FirstFittingCol(int room, int start, int cols, Width width)
+template <typename Width>
+int FirstFittingCol(int room, int start, int cols, Width width)
 {
     int used = 0, left = cols;
     while (left > start && used + width(left - 1) <= room) used += width(--left);

@@ -35,7 +35,7 @@ struct JournalEntry {
     std::string target;
     std::string fresh; // the new copy's hidden name; empty when the target is removed
     ino_t freshInode = 0;
-    std::string kept;  // the old version's hidden name; empty when there was none
+    std::string kept; // the old version's hidden name; empty when there was none
 };
 
 // Writes the journal of a change in `folder` and syncs it and the folder; throws

@@ -162,7 +162,7 @@ std::string ReadText(int fd)
 std::string TimeText(long long since)
 {
     const std::time_t time = static_cast<std::time_t>(since);
-    std::tm local {};
+    std::tm local{};
     if (!localtime_r(&time, &local)) return {};
     char text[32] = {};
     std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &local);
@@ -260,7 +260,8 @@ Opened OpenLockFile(const std::string& folder, const std::filesystem::path& file
     struct stat status {};
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         close(fd);
-        throw LockFileError(file, S_ISDIR(status.st_mode) ? "it is a folder, not a file" : "it is not an ordinary file");
+        throw LockFileError(file,
+                            S_ISDIR(status.st_mode) ? "it is a folder, not a file" : "it is not an ordinary file");
     }
     return Opened::File;
 }
@@ -268,7 +269,8 @@ Opened OpenLockFile(const std::string& folder, const std::filesystem::path& file
 // Whether the lock file's name still leads to the file open as `fd`.
 bool StillNamed(int fd, const std::filesystem::path& file)
 {
-    struct stat open {}, named {};
+    struct stat open {
+    }, named{};
     return fstat(fd, &open) == 0 && lstat(file.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
            open.st_ino == named.st_ino;
 }
@@ -399,7 +401,8 @@ std::optional<LockHolder> ReadHolder(const std::filesystem::path& file, long lon
     const std::string text = ordinary ? ReadText(fd) : std::string();
     close(fd);
     if (!ordinary)
-        throw LockFileError(file, S_ISDIR(status.st_mode) ? "it is a folder, not a file" : "it is not an ordinary file");
+        throw LockFileError(file,
+                            S_ISDIR(status.st_mode) ? "it is a folder, not a file" : "it is not an ordinary file");
     return ParseHolder(text);
 }
 
@@ -538,7 +541,8 @@ Held Lock(const std::string& folder, LockKind kind, std::chrono::steady_clock::t
     std::vector<std::string> told;
     for (;;) {
         std::optional<Held> held;
-        if (!gForceFallback && FoldersWithoutSystemLocks().count(folder) == 0) held = SystemLock(folder, kind, deadline);
+        if (!gForceFallback && FoldersWithoutSystemLocks().count(folder) == 0)
+            held = SystemLock(folder, kind, deadline);
         if (!held) {
             if (FoldersWithoutSystemLocks().insert(folder).second) TellWhenUnlocked(NoSystemLocksMessage(folder));
             // One kind only: readers hold it as writers do.

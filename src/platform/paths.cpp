@@ -66,10 +66,8 @@ std::filesystem::path PathAsWritten(const std::string& windowsPath)
         absolute = true;
     }
     std::filesystem::path path(text);
-    if (absolute || path.is_absolute())
-        path = std::filesystem::path("/") / path.relative_path();
-    else
-        path = ProgramFolder() / path;
+    if (absolute || path.is_absolute()) path = std::filesystem::path("/") / path.relative_path();
+    else path = ProgramFolder() / path;
     return path.lexically_normal();
 }
 } // namespace

@@ -20,8 +20,7 @@ FileOpenError::FileOpenError(const std::filesystem::path& f, const std::string& 
 bool FileOpenError::PermissionDenied() const { return error == EACCES || error == EPERM; }
 
 RecordError::RecordError(const std::filesystem::path& f, int l, const std::string& p)
-    : std::runtime_error(f.filename().string() + ", line " + std::to_string(l) + ": " + p), file(f), line(l),
-      problem(p)
+    : std::runtime_error(f.filename().string() + ", line " + std::to_string(l) + ": " + p), file(f), line(l), problem(p)
 {
 }
 
@@ -126,10 +125,8 @@ FieldSpan RecordReader::ReadFieldSpan()
         field.length = end - start;
     }
     if (pos_ < data_.size()) {
-        if (data_[pos_] == ',')
-            ++pos_;
-        else
-            SkipLineBreak();
+        if (data_[pos_] == ',') ++pos_;
+        else SkipLineBreak();
     }
     return field;
 }
@@ -158,7 +155,8 @@ std::vector<Field> RecordReader::ReadRecord(size_t count)
     ReadRecordSpans(count, spans);
     std::vector<Field> fields;
     fields.reserve(count);
-    for (const FieldSpan& span : spans) fields.push_back({data_.substr(span.offset, span.length), span.quoted, span.line});
+    for (const FieldSpan& span : spans)
+        fields.push_back({data_.substr(span.offset, span.length), span.quoted, span.line});
     return fields;
 }
 
@@ -246,12 +244,9 @@ std::string WriteRecord(const std::vector<WriteField>& fields)
     std::string out;
     for (size_t i = 0; i < fields.size(); ++i) {
         if (i) out += ',';
-        if (const double* number = std::get_if<double>(&fields[i].value))
-            out += ShortestText(*number);
-        else if (fields[i].bare)
-            out += std::get<std::string>(fields[i].value);
-        else
-            out += '"' + SafeText(std::get<std::string>(fields[i].value)) + '"';
+        if (const double* number = std::get_if<double>(&fields[i].value)) out += ShortestText(*number);
+        else if (fields[i].bare) out += std::get<std::string>(fields[i].value);
+        else out += '"' + SafeText(std::get<std::string>(fields[i].value)) + '"';
     }
     return out;
 }
@@ -273,10 +268,7 @@ std::function<bool(const std::filesystem::path&)>& WriteFault()
 
 void SetWriteFault(std::function<bool(const std::filesystem::path&)> fails) { WriteFault() = std::move(fails); }
 
-bool WriteFaultFor(const std::filesystem::path& file)
-{
-    return WriteFault() && WriteFault()(file);
-}
+bool WriteFaultFor(const std::filesystem::path& file) { return WriteFault() && WriteFault()(file); }
 
 TextFileWriter::TextFileWriter(const std::filesystem::path& file, Mode mode) : path_(file), shown_(file)
 {

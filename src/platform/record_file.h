@@ -94,10 +94,10 @@ public:
 
     // The next field, converted; failures are RecordErrors naming the line.
     std::string Text();
-    double Number();      // strict: the whole field must be a number, empty fails
-    long Integer();       // strict number rounded to a whole number, halves to even
-    double Lenient();     // the field's leading number, 0 when none; too large a one fails
-    bool Truth();         // "True"/"False" in any case, or a number
+    double Number();  // strict: the whole field must be a number, empty fails
+    long Integer();   // strict number rounded to a whole number, halves to even
+    double Lenient(); // the field's leading number, 0 when none; too large a one fails
+    bool Truth();     // "True"/"False" in any case, or a number
 
     // The same conversions of a field already read.
     double NumberOf(const Field& field) const;
@@ -157,8 +157,8 @@ public:
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
 
-    void Write(const std::string& text);      // as it stands; throws FileWriteError
-    void WriteLine(const std::string& line);  // line + CR LF
+    void Write(const std::string& text);     // as it stands; throws FileWriteError
+    void WriteLine(const std::string& line); // line + CR LF
     void WriteStore(const std::vector<std::string>& fields) { WriteLine(StoreRecord(fields)); }
     void WriteRecordLine(const std::vector<WriteField>& fields) { WriteLine(WriteRecord(fields)); }
     // Flushes to the disk; throws FileWriteError.

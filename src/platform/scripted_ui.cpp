@@ -101,8 +101,7 @@ int ScriptedUi::RunModal(const std::string& dialogName, const std::function<int(
     shown_.push_back({ShownBox::Dialog, dialogName, {}, 0});
     Step step = Next(ShownBox::Dialog, dialogName);
     if (step.text != dialogName) {
-        std::fprintf(stderr, "Dialog \"%s\" opened where \"%s\" was scripted\n", dialogName.c_str(),
-                     step.text.c_str());
+        std::fprintf(stderr, "Dialog \"%s\" opened where \"%s\" was scripted\n", dialogName.c_str(), step.text.c_str());
         std::fflush(stderr);
         std::abort();
     }

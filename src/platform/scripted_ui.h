@@ -15,14 +15,14 @@ namespace orvex {
 
 struct ShownBox {
     enum Kind { Message, Input, Dialog, FileChooser, FolderChooser } kind = Message;
-    std::string text;   // message, prompt, dialog name or chooser title
+    std::string text; // message, prompt, dialog name or chooser title
     std::string title;
-    int style = 0;      // message boxes only
+    int style = 0; // message boxes only
 };
 
 class ScriptedUi : public UiBackend {
 public:
-    ScriptedUi();  // installs itself
+    ScriptedUi();           // installs itself
     ~ScriptedUi() override; // restores the console backend
 
     // The next message box is answered with `answer`.

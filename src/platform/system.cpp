@@ -118,8 +118,7 @@ public:
                 if (done == grandchild) {
                     if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
                         WriteReport(pipeFds[1], LaunchReport::Exited, WEXITSTATUS(status));
-                    else if (WIFSIGNALED(status))
-                        WriteReport(pipeFds[1], LaunchReport::Signalled, WTERMSIG(status));
+                    else if (WIFSIGNALED(status)) WriteReport(pipeFds[1], LaunchReport::Signalled, WTERMSIG(status));
                     _exit(0);
                 }
                 if (done < 0 && errno != EINTR) _exit(0);
@@ -130,22 +129,18 @@ public:
         }
         close(pipeFds[1]);
         int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
         // The first report tells: a failed exec also ends the program with status 127.
         LaunchReport report{};
         ssize_t got;
-        while ((got = read(pipeFds[0], &report, sizeof report)) < 0 && errno == EINTR) {
-        }
+        while ((got = read(pipeFds[0], &report, sizeof report)) < 0 && errno == EINTR) {}
         close(pipeFds[0]);
         if (got == static_cast<ssize_t>(sizeof report)) {
             switch (report.kind) {
             case LaunchReport::ExecFailed:
                 return {false, "could not be started (" + std::string(strerror(report.value)) + ")"};
-            case LaunchReport::Exited:
-                return {false, "ended at once with exit status " + std::to_string(report.value)};
-            case LaunchReport::Signalled:
-                return {false, "ended at once on signal " + std::to_string(report.value)};
+            case LaunchReport::Exited: return {false, "ended at once with exit status " + std::to_string(report.value)};
+            case LaunchReport::Signalled: return {false, "ended at once on signal " + std::to_string(report.value)};
             }
         }
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {false, "could not be started (no process)"};

@@ -139,8 +139,7 @@ void SortOrder(std::vector<std::pair<Key, uint32_t>>& keys, bool ascending, std:
 {
     if (ascending)
         std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    else
-        std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return b.first < a.first; });
+    else std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return b.first < a.first; });
     for (size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].second;
 }
 } // namespace

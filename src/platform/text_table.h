@@ -48,7 +48,10 @@ public:
 
     // ---- Filling from a text in memory -------------------------------------------------
     // Room for this many rows in all.
-    void ReserveRows(size_t rows) { offsets_.reserve(rows * cols_), lengths_.reserve(rows * cols_), order_.reserve(rows); }
+    void ReserveRows(size_t rows)
+    {
+        offsets_.reserve(rows * cols_), lengths_.reserve(rows * cols_), order_.reserve(rows);
+    }
     // A row at the end whose cells are places (offset, length) in the text that AdoptText
     // hands over afterwards; `places` holds one pair a column.
     void AddRowOfPlaces(const std::vector<std::pair<size_t, size_t>>& places);

@@ -45,8 +45,8 @@ inline constexpr const char* kProgramTitle = "Orvex";
 // hourglass of a long handler.
 enum class MousePointer { Default, Hourglass };
 
-int ButtonSet(int style);   // style & 7
-int IconOf(int style);      // style & 0x70
+int ButtonSet(int style);          // style & 7
+int IconOf(int style);             // style & 0x70
 int DefaultButtonIndex(int style); // 0, 1 or 2
 // The answers a button set offers, in the order the buttons stand.
 std::vector<int> ButtonsOf(int style);
@@ -95,8 +95,7 @@ UiBackend& Ui();
 void SetUiBackend(UiBackend* backend);
 
 int MsgBox(const std::string& text, int style = vbOKOnly, const std::string& title = "");
-std::string InputBox(const std::string& prompt, const std::string& title = "",
-                     const std::string& defaultText = "");
+std::string InputBox(const std::string& prompt, const std::string& title = "", const std::string& defaultText = "");
 // Every modal dialog opens through this, so tests can script it.
 int ShowModal(const std::string& dialogName, const std::function<int()>& show);
 // An existing file, or a folder, chosen by the user; empty when the user cancels.

@@ -101,10 +101,8 @@ std::string General(const Decimal& d, const char* positiveSign, bool leadingZero
     std::string out;
     out.reserve(24);
     out += d.negative ? "-" : positiveSign;
-    if (d.digits != "0" && (d.exponent < -4 || d.exponent >= 15))
-        AppendScientific(out, d);
-    else
-        AppendPositional(out, d, leadingZero);
+    if (d.digits != "0" && (d.exponent < -4 || d.exponent >= 15)) AppendScientific(out, d);
+    else AppendPositional(out, d, leadingZero);
     return out;
 }
 
@@ -320,10 +318,7 @@ double TwoDecimalsThroughFormat(double value)
     return rounded == 0 ? 0.0 : rounded;
 }
 
-double RoundHalfAway(double value, int decimals)
-{
-    return DecimalPointNumber(FormatFixed(value, decimals));
-}
+double RoundHalfAway(double value, int decimals) { return DecimalPointNumber(FormatFixed(value, decimals)); }
 
 int16_t CInt(double value)
 {

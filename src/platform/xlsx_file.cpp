@@ -34,7 +34,10 @@ private:
     lxw_workbook* book_;
 };
 
-std::string NumberFormat(int decimals) { return decimals > 0 ? "0." + std::string(static_cast<size_t>(decimals), '0') : "0"; }
+std::string NumberFormat(int decimals)
+{
+    return decimals > 0 ? "0." + std::string(static_cast<size_t>(decimals), '0') : "0";
+}
 
 } // namespace
 
@@ -88,9 +91,9 @@ void WriteXlsxFile(const std::filesystem::path& file, const XlsxSheet& sheet)
                 lxw_error error = LXW_NO_ERROR;
                 if (cell.number) error = worksheet_write_number(ws, row, col, *cell.number, format(cell.decimals));
                 else if (!cell.text.empty())
-                    error = worksheet_write_string(ws, row, col, Cp1252ToUtf8(cell.text).c_str(),
-                                                   columnFormats.count(static_cast<int>(c)) ? columnFormats[static_cast<int>(c)]
-                                                                                            : nullptr);
+                    error = worksheet_write_string(
+                        ws, row, col, Cp1252ToUtf8(cell.text).c_str(),
+                        columnFormats.count(static_cast<int>(c)) ? columnFormats[static_cast<int>(c)] : nullptr);
                 if (error != LXW_NO_ERROR) fail(lxw_strerror(error));
             }
         }

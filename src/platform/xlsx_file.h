@@ -11,7 +11,7 @@ namespace orvex {
 
 // A cell: a text, or a number shown with a fixed count of decimals.
 struct XlsxCell {
-    std::string text;              // Windows-1252, as the program's files hold it
+    std::string text; // Windows-1252, as the program's files hold it
     std::optional<double> number;
     int decimals = 0;
     bool operator==(const XlsxCell&) const = default;
@@ -32,7 +32,7 @@ struct XlsxColumn {
 struct XlsxSheet {
     std::string name = "Sheet1";
     std::vector<std::vector<XlsxCell>> rows;
-    double columnWidth = 0;        // characters; 0 keeps the spreadsheet's default
+    double columnWidth = 0; // characters; 0 keeps the spreadsheet's default
     bool centreNumbers = false;
     std::vector<XlsxColumn> columns; // set after columnWidth, column by column
 };

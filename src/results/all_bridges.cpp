@@ -23,8 +23,8 @@ namespace {
 class AllBridgesReport {
 public:
     AllBridgesReport(TextFileWriter& page, SectionResults& results, bool restrictedOnly)
-        : page_(page), results_(results), restrictedOnly_(restrictedOnly),
-          labels_{results.mM2Label, results.mM3Label, gDefaults.M2Label, gDefaults.M3Label}
+        : page_(page), results_(results), restrictedOnly_(restrictedOnly), labels_{results.mM2Label, results.mM3Label,
+                                                                                   gDefaults.M2Label, gDefaults.M3Label}
     {
         IndexResults();
     }
@@ -63,10 +63,7 @@ private:
 };
 
 // The links that the route records hold, whatever NumLinks claims.
-int LinkCount()
-{
-    return std::clamp<int>(gRouteHeader.NumLinks, 0, static_cast<int>(gRouteLinks.size()) - 1);
-}
+int LinkCount() { return std::clamp<int>(gRouteHeader.NumLinks, 0, static_cast<int>(gRouteLinks.size()) - 1); }
 
 // The structure number at a position of a route link; empty where the table holds none.
 std::string LinkPlan(int link, int position)
@@ -117,11 +114,13 @@ void AllBridgesReport::TitleAndHeads()
     Line("    <td align=\"center\" valign=\"center\" rowspan=\"3\"><h5>Struc.<br>No.</h5></td>");
     Line("    <td align=\"center\" valign=\"center\" rowspan=\"3\"><h5>Design<br>Year&nbsp;&amp;<br>Vehicle</h5></td>");
     Line("    <td align=\"center\" valign=\"center\" rowspan=\"3\"><h5>Spans<br>&amp;<br>Length</h5></td>");
-    Line("    <td align=\"center\" valign=\"center\" rowspan=\"3\"><h5>Mater'l<br>Type&nbsp;&amp;<br>Spacing</h5></td>");
+    Line(
+        "    <td align=\"center\" valign=\"center\" rowspan=\"3\"><h5>Mater'l<br>Type&nbsp;&amp;<br>Spacing</h5></td>");
     Line("    <td align=\"center\" valign=\"center\" rowspan=\"3\"><h5>Struc.<br>Type&nbsp;&amp;<br>Span</h5></td>");
     Line("    <td align=\"center\" valign=\"center\" colspan=\"3\"><h5>Girder Capacities</h5></td>");
     Line("    <td align=\"center\" valign=\"center\" colspan=\"3\"><h5>Kavari Effect</h5></td>");
-    Line("    <td align=\"center\" valign=\"top\" rowspan=\"3\"><h5>Restrictions<br>Notes&nbsp;&amp;<br>Comments</h5></td>");
+    Line("    <td align=\"center\" valign=\"top\" "
+         "rowspan=\"3\"><h5>Restrictions<br>Notes&nbsp;&amp;<br>Comments</h5></td>");
     Line("</tr>");
     Line("<tr>");
     Line("    <td align=\"center\" valign=\"center\" colspan=\"2\"><h5>M,V,R (kN,kNm)</td></h5>");
@@ -167,8 +166,8 @@ void AllBridgesReport::Passes()
             results_.mLinkStep = -1;
         }
         if (pass == 1) visitNumber_ = 0;
-        for (int link = results_.mLinkFrom; results_.mLinkStep > 0 ? link <= results_.mLinkTo : link >= results_.mLinkTo;
-             link += results_.mLinkStep)
+        for (int link = results_.mLinkFrom;
+             results_.mLinkStep > 0 ? link <= results_.mLinkTo : link >= results_.mLinkTo; link += results_.mLinkStep)
             Link(link);
         if (twoWay) pass = 2;
     } while (!lastPass);
@@ -217,8 +216,7 @@ void AllBridgesReport::Visit(int link, int position, const std::string& structur
             ++linkRowCount_;
             firstRowWritten = true;
         } else {
-            all_bridges::WriteContinuationRow(page_, r, labels_, i == results_.mRestrictedCount,
-                                              position < structures);
+            all_bridges::WriteContinuationRow(page_, r, labels_, i == results_.mRestrictedCount, position < structures);
         }
         visitWritten = true;
     }
@@ -274,15 +272,20 @@ void AllBridgesReport::Close(bool showNotes)
     Line("<br>");
     Line("<h4>NOTES:</h4>");
     Line("<h5>1.&nbsp;&nbsp;Ratio ~ Indicates that a ratio check was performed</h5>");
-    Line("<h5>2.&nbsp;&nbsp;WSF ~ Indicates the Working Overload Factor applicable to the displayed moment capacity</h5>");
-    Line("<h5>3.&nbsp;&nbsp;The second capacity shown in the report represents the value used for the M3/V3/R3 check</h5>");
-    Line("<h5>4.&nbsp;&nbsp;Restrictions changed in the Preview window are enclosed within asterisks (*) and shown in blue</h5>");
+    Line("<h5>2.&nbsp;&nbsp;WSF ~ Indicates the Working Overload Factor applicable to the displayed moment "
+         "capacity</h5>");
+    Line("<h5>3.&nbsp;&nbsp;The second capacity shown in the report represents the value used for the M3/V3/R3 "
+         "check</h5>");
+    Line("<h5>4.&nbsp;&nbsp;Restrictions changed in the Preview window are enclosed within asterisks (*) and shown in "
+         "blue</h5>");
     Line("<h5>5.&nbsp;&nbsp;Girder DFs are only shown if extracted from a structure-specific DF table</h5>");
-    Line("<h5>6.&nbsp;&nbsp;The ^ symbol indicates that for bi-directional travel the structure was analysed in the reverse direction</h5>");
+    Line("<h5>6.&nbsp;&nbsp;The ^ symbol indicates that for bi-directional travel the structure was analysed in the "
+         "reverse direction</h5>");
     Line("<h5>7.&nbsp;&nbsp;The label '2 Caps' indicates that the structure has 2 capacity sets defined</h5>");
     Line("<h5>8.&nbsp;&nbsp;Negative Ratio values indicate that negative moments were used in the ratio check</h5>");
     if (restrictedOnly_) return;
-    Line("<h5>9.&nbsp;&nbsp;For simply supported structures with NO restrictions values are only shown for Span 1</h5>");
+    Line(
+        "<h5>9.&nbsp;&nbsp;For simply supported structures with NO restrictions values are only shown for Span 1</h5>");
     Line("<h5>10. For continuous structures with NO restrictions, capacity and results values are not shown</h5>");
 }
 

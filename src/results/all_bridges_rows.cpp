@@ -13,7 +13,6 @@ namespace orvex::all_bridges {
 
 namespace {
 
-
 bool Continuous(const PlanHeader& plan) { return plan.TypeSupport != 1; }
 
 std::string Number(double value) { return ShortestText(value); }
@@ -30,8 +29,9 @@ void Cell(TextFileWriter& page, const std::string& text)
 // An empty cell `columns` wide.
 void BlankCell(TextFileWriter& page, int columns)
 {
-    page.WriteLine(columns == 1 ? std::string("    <td align=\"center\" valign=\"top\">")
-                                : "    <td align=\"center\" valign=\"top\" colspan=\"" + std::to_string(columns) + "\">");
+    page.WriteLine(columns == 1
+                       ? std::string("    <td align=\"center\" valign=\"top\">")
+                       : "    <td align=\"center\" valign=\"top\" colspan=\"" + std::to_string(columns) + "\">");
     page.WriteLine("    &nbsp;");
     page.WriteLine("    </td>");
 }
@@ -115,8 +115,8 @@ void MarkExcludedFactor(ResultRecord& r)
 void StructureCellLines(TextFileWriter& page, const PlanHeader& plan)
 {
     static const char* const structures[] = {"", "<h5>Bridge", "<h5>Culvert", "<h5>Conc Pipe", "<h5>Armco"};
-    static const char* const girders[] = {"", "<br>Beam", "<br>Truss", "<br>Slab", "<br>Box", "<br>Arch", "<br>Cable",
-                                          "<br>Plank"};
+    static const char* const girders[] = {"",        "<br>Beam", "<br>Truss", "<br>Slab",
+                                          "<br>Box", "<br>Arch", "<br>Cable", "<br>Plank"};
     if (plan.TypeStructure >= 1 && plan.TypeStructure <= 4) page.WriteLine(structures[plan.TypeStructure]);
     if (plan.TypeGirder >= 1 && plan.TypeGirder <= 7) page.WriteLine(girders[plan.TypeGirder]);
 }
@@ -125,10 +125,8 @@ void StructureCellLines(TextFileWriter& page, const PlanHeader& plan)
 void MaterialLine(TextFileWriter& page, const PlanHeader& plan, bool withComposite)
 {
     static const char* const materials[] = {"", "<h5>PSC", "<h5>RC", "<h5>Steel", "<h5>Timber", "<h5>Masonry"};
-    if (plan.TypeMaterial >= 1 && plan.TypeMaterial <= 5)
-        page.WriteLine(materials[plan.TypeMaterial]);
-    else if (withComposite && plan.TypeMaterial == 10)
-        page.WriteLine("<h5>RC+Steel");
+    if (plan.TypeMaterial >= 1 && plan.TypeMaterial <= 5) page.WriteLine(materials[plan.TypeMaterial]);
+    else if (withComposite && plan.TypeMaterial == 10) page.WriteLine("<h5>RC+Steel");
 }
 
 void SupportCell(TextFileWriter& page, const PlanHeader& plan)
@@ -252,8 +250,7 @@ void StartRow(TextFileWriter& page, const ResultRecord& r)
 
 } // namespace
 
-void ParseDistributionFactors(const std::string& note, std::string& df1Text, std::string& df2Text,
-                              std::string& df3Text)
+void ParseDistributionFactors(const std::string& note, std::string& df1Text, std::string& df2Text, std::string& df3Text)
 {
     df1Text.clear();
     df2Text.clear();
@@ -325,14 +322,10 @@ void WriteFirstRows(TextFileWriter& page, ResultRecord& r, const LevelLabels& la
 
     // Column 7: what shapes a continuous structure.
     page.WriteLine("    <td align=\"center\" valign=\"top\">");
-    if (Continuous(plan) && Contains(plan.Comments, "has a HINGE"))
-        page.WriteLine("    <h5>Hinged");
-    else if (Continuous(plan) && Contains(plan.Comments, "has a DROP-IN"))
-        page.WriteLine("    <h5>Drop-in");
-    else if (Continuous(plan) && Contains(plan.Comments, "more CANTILEVER"))
-        page.WriteLine("    <h5>(Cant.)");
-    else
-        page.WriteLine("    &nbsp;");
+    if (Continuous(plan) && Contains(plan.Comments, "has a HINGE")) page.WriteLine("    <h5>Hinged");
+    else if (Continuous(plan) && Contains(plan.Comments, "has a DROP-IN")) page.WriteLine("    <h5>Drop-in");
+    else if (Continuous(plan) && Contains(plan.Comments, "more CANTILEVER")) page.WriteLine("    <h5>(Cant.)");
+    else page.WriteLine("    &nbsp;");
     page.WriteLine("    </td>");
 
     MarkExcludedFactor(r);
@@ -540,12 +533,9 @@ void WriteUnrestrictedRows(TextFileWriter& page, ResultRecord& k, bool matched)
         FactorCellsWithoutDFs(page, k, note);
     }
     page.WriteLine("    <td align=\"center\" valign=\"top\">");
-    if (Contains(plan.Comments2, "K-Factor Analysis"))
-        page.WriteLine("<h5>K-factors");
-    else if (!k.Span.Notes.empty())
-        page.WriteLine("<h5>" + k.Span.Notes.substr(0, 14));
-    else
-        page.WriteLine("    &nbsp;");
+    if (Contains(plan.Comments2, "K-Factor Analysis")) page.WriteLine("<h5>K-factors");
+    else if (!k.Span.Notes.empty()) page.WriteLine("<h5>" + k.Span.Notes.substr(0, 14));
+    else page.WriteLine("    &nbsp;");
     page.WriteLine("    </td>");
     page.WriteLine("</tr>");
 

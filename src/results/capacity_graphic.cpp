@@ -51,8 +51,7 @@ CapacityGraphic DrawCapacityGraphic(double M1, double M2, double M3, double C, i
 {
     // A middle level farther from zero than the 5 kph level, with M1 beyond both, is
     // drawn as one band from M1 to M3.
-    if (((M3 > 0 && M2 < M3) || (M3 < 0 && M2 > M3)) && ((M1 > M3 && M1 > M2) || (M1 < M3 && M1 < M2)))
-        M2 = M3;
+    if (((M3 > 0 && M2 < M3) || (M3 < 0 && M2 > M3)) && ((M1 > M3 && M1 > M2) || (M1 < M3 && M1 < M2))) M2 = M3;
 
     const bool drawable = (M3 != 0 && M2 == M3) || (0 < M3 && M3 < M2 && M2 < M1) || (M1 < M2 && M2 < M3 && M3 < 0);
     if (!drawable) return Notice();
@@ -107,8 +106,7 @@ CapacityGraphic DrawCapacityGraphic(double M1, double M2, double M3, double C, i
     const float orangeHeight = static_cast<float>(D * (M2 - M3) / top);
     const float redHeight = static_cast<float>(D * M3 / top);
     const float blueHeight = static_cast<float>(D * C / top);
-    if (greenHeight < 0 || yellowHeight < 0 || orangeHeight < 0 || redHeight < 0 || blueHeight < 0)
-        return Notice();
+    if (greenHeight < 0 || yellowHeight < 0 || orangeHeight < 0 || redHeight < 0 || blueHeight < 0) return Notice();
 
     // Each band starts 0.7 twip above the stored end of the band before it.
     const float yellowTop = static_cast<float>(static_cast<double>(greenTop) + greenHeight - 0.7);

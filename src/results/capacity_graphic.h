@@ -18,8 +18,8 @@ namespace orvex {
 
 // Design sizes of the picture box and its capacity column.
 inline constexpr double kGraphicWidth = 2415;
-inline constexpr double kGraphicHeight = 3015;     // H
-inline constexpr double kGraphicColumnTop = 240;   // T, the top of shpCol
+inline constexpr double kGraphicHeight = 3015;   // H
+inline constexpr double kGraphicColumnTop = 240; // T, the top of shpCol
 inline constexpr double kGraphicColumnHeight = 2775;
 inline constexpr double kGraphicLabelHeight = 255;
 
@@ -40,24 +40,24 @@ struct GraphicPart {
 struct CapacityGraphic {
     bool drawn = false; // false: the notice "Graphics not possible." alone
 
-    GraphicPart Label12;             // "Capacity"
-    GraphicPart Label13;             // "KV Effects"
-    GraphicPart Divider;             // line between the two columns
-    GraphicPart shpCol;              // capacity column
-    GraphicPart shpBlue;             // capacity bar
-    GraphicPart shpGreen;            // unrestricted band
-    GraphicPart shpYellow;           // 10 kph band
-    GraphicPart shpOrange;           // 5 kph band
-    GraphicPart shpRed;              // overloaded band
+    GraphicPart Label12;   // "Capacity"
+    GraphicPart Label13;   // "KV Effects"
+    GraphicPart Divider;   // line between the two columns
+    GraphicPart shpCol;    // capacity column
+    GraphicPart shpBlue;   // capacity bar
+    GraphicPart shpGreen;  // unrestricted band
+    GraphicPart shpYellow; // 10 kph band
+    GraphicPart shpOrange; // 5 kph band
+    GraphicPart shpRed;    // overloaded band
     GraphicPart lblUnrestricted;
     GraphicPart lbl10kph;
     GraphicPart lbl5kph;
     GraphicPart lblTravelprohibited;
-    GraphicPart lblGreenCap;         // M1
-    GraphicPart lblYellowCap;        // M2
-    GraphicPart lblOrangeCap;        // M3
-    GraphicPart lblBlueCap;          // the capacity
-    GraphicPart lblalt;              // "Graphics not possible."
+    GraphicPart lblGreenCap;  // M1
+    GraphicPart lblYellowCap; // M2
+    GraphicPart lblOrangeCap; // M3
+    GraphicPart lblBlueCap;   // the capacity
+    GraphicPart lblalt;       // "Graphics not possible."
 
     enum class Kind { Shape, Line, Label };
     // One part with its control name, what it is, its design place and design caption.

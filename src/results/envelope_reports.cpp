@@ -58,8 +58,8 @@ std::optional<fs::path> ChooseEnvelopeFile(const std::string& fileName, const st
         matches.push_back(name);
     }
     if (matches.empty()) {
-        MsgBox("WARNING! There is no envelope file " + fileName + " in the temporary-files folder " +
-                   folder.string() + "." + vbCrLf + "No report has been written.",
+        MsgBox("WARNING! There is no envelope file " + fileName + " in the temporary-files folder " + folder.string() +
+                   "." + vbCrLf + "No report has been written.",
                vbExclamation + vbOKOnly);
         return std::nullopt;
     }
@@ -187,16 +187,16 @@ SolverEnvelopes ReadSolverOutput(const fs::path& file)
     const bool shearsWanted = Integer16(reader, status[0]) == 1;
     const int16_t error = Integer16(reader, status[1]);
     if (error != 0)
-        reader.Fail(status[1].line, "The solver could not analyse this structure (error code " +
-                                        std::to_string(error) + "): the file holds no envelopes.");
+        reader.Fail(status[1].line, "The solver could not analyse this structure (error code " + std::to_string(error) +
+                                        "): the file holds no envelopes.");
 
     for (Envelope& e : out.block) e.Size(out.numSpans);
     Block kind = Moments;
     while (!reader.AtEnd()) {
         const std::vector<Field> line = NextLine(reader);
         if (line.size() != 1)
-            reader.Fail(line.front().line, "a span number was expected, the line holds " +
-                                                std::to_string(line.size()) + " items");
+            reader.Fail(line.front().line,
+                        "a span number was expected, the line holds " + std::to_string(line.size()) + " items");
         const std::string& word = line[0].text;
         if (word == "MOMENTS") {
             kind = Moments;
@@ -224,8 +224,8 @@ SolverEnvelopes ReadSolverOutput(const fs::path& file)
                 reader.Fail(pair.front().line, "the " + blockName + " holds " + std::to_string(row - 1) + " of " +
                                                    std::to_string(rows) + " rows");
             if (pair.size() != 2)
-                reader.Fail(pair.front().line,
-                            "a row of the " + blockName + " holds " + std::to_string(pair.size()) + " items, 2 expected");
+                reader.Fail(pair.front().line, "a row of the " + blockName + " holds " + std::to_string(pair.size()) +
+                                                   " items, 2 expected");
             // Reactions stand at the two ends of the span: sections 1 and 11.
             const size_t section = kind == Reactions ? (row == 1 ? 1 : kSections) : static_cast<size_t>(row);
             e.largest[static_cast<size_t>(span)][section] = Single(reader, pair[0]);
@@ -252,8 +252,7 @@ SolverEnvelopes ReadSolverOutput(const fs::path& file)
 void HeadingLabel(const std::string& fileName, std::string& label, std::string& description)
 {
     if (fileName.find('^') != std::string::npos) description += " (Moving in Reverse Direction)";
-    if (label.empty() || (label[0] >= '0' && label[0] <= '9'))
-        label = "KV" + label;
+    if (label.empty() || (label[0] >= '0' && label[0] <= '9')) label = "KV" + label;
     else if (fileName.find("dv") != std::string::npos && UCase(description).find("DESIGN VEHICLE") == std::string::npos)
         label += " Design Vehicle";
     else if (fileName.find("lv") != std::string::npos && UCase(description).find("LEGAL VEHICLE") == std::string::npos)
@@ -296,7 +295,8 @@ void WriteRawPage(TextFileWriter& page, const SolverEnvelopes& env, const std::s
         page.WriteLine("         <td align=\"center\" rowspan=\"2\">");
         page.WriteLine(head);
     }
-    for (const char* head : {"         MOMENTS (kN.m)</td>", "         SHEARS (kN)</td>", "         REACTIONS (kN)</td>"}) {
+    for (const char* head :
+         {"         MOMENTS (kN.m)</td>", "         SHEARS (kN)</td>", "         REACTIONS (kN)</td>"}) {
         page.WriteLine("         <td align=\"center\" colspan=\"2\">");
         page.WriteLine(head);
     }
@@ -388,27 +388,27 @@ FactoredEnvelopes ReadFactoredEnvelope(const fs::path& file, const SectionResult
     if (numSections < 1) reader.Fail(plan[4].line, "the spans have no sections");
     if (UCase(location).find("(2ND CAPACITY SET") != std::string::npos)
         out.layout = location.find("2nd Girder Check") != std::string::npos ? CapacityLayout::SecondGirder
-                                                                             : CapacityLayout::FiveKph;
+                                                                            : CapacityLayout::FiveKph;
     const bool twoSets = out.layout != CapacityLayout::Single;
     const size_t items = twoSets ? 13 : 11;
 
     out.spans.resize(1);
     for (int s = 1; s <= numSpans; ++s) {
         if (reader.AtEnd())
-            reader.Fail(reader.Line(), "the file ends before span " + std::to_string(s) + " of " +
-                                           std::to_string(numSpans));
+            reader.Fail(reader.Line(),
+                        "the file ends before span " + std::to_string(s) + " of " + std::to_string(numSpans));
         const std::vector<Field> spanLine = NextLine(reader);
         if (spanLine.size() != 1)
             reader.Fail(spanLine.front().line, "span " + std::to_string(s) + " holds more than " +
                                                    std::to_string(numSections) + " sections, or its number is missing");
         const int number = SpanNumber(reader, spanLine[0], numSpans);
         if (number != s)
-            reader.Fail(spanLine[0].line, "span " + std::to_string(number) + " stands where span " +
-                                              std::to_string(s) + " was expected");
+            reader.Fail(spanLine[0].line,
+                        "span " + std::to_string(number) + " stands where span " + std::to_string(s) + " was expected");
         std::vector<FactoredSection> sections(1);
         for (int n = 1; n <= numSections; ++n) {
             const std::string shortBlock = "span " + std::to_string(s) + " holds " + std::to_string(n - 1) + " of " +
-                                       std::to_string(numSections) + " sections";
+                                           std::to_string(numSections) + " sections";
             if (reader.AtEnd()) reader.Fail(reader.Line(), shortBlock);
             const std::vector<Field> row = NextLine(reader);
             if (row.size() == 1) reader.Fail(row.front().line, shortBlock);
@@ -457,12 +457,14 @@ void FactoredHeadings(TextFileWriter& page, CapacityLayout layout, bool positive
 {
     if (layout == CapacityLayout::Single) {
         page.WriteLine("     <td rowspan=\"2\" align=\"center\"  width=\"10%\">Sectn<br>No.</td>");
-        page.WriteLine(positive ? "     <td rowspan=\"2\" align=\"center\"  width=\"12%\">Distance<br>to<br>Section<br>(m)</td>"
-                                : "     <td rowspan=\"2\" align=\"center\"width=\"12%\">Distance<br>to<br>Section<br>(m)</td>");
+        page.WriteLine(
+            positive ? "     <td rowspan=\"2\" align=\"center\"  width=\"12%\">Distance<br>to<br>Section<br>(m)</td>"
+                     : "     <td rowspan=\"2\" align=\"center\"width=\"12%\">Distance<br>to<br>Section<br>(m)</td>");
         page.WriteLine("     <td colspan=\"3\" align=\"center\">KV Moments (kN.m)</td>");
         page.WriteLine("     <td rowspan=\"2\"  align=\"right\"  width=\"12%\">Section<br>Capacity<br>(kN.m)</td>");
-        page.WriteLine(positive ? "     <td wrowspan=\"2\"  align=\"center\" width=\"25%\">Notes &amp;<br>Restrictions</td>"
-                                : "     <td rowspan=\"2\"  align=\"center\"  width=\"25%\" >Notes &amp;<br>Restrictions</td>");
+        page.WriteLine(
+            positive ? "     <td wrowspan=\"2\"  align=\"center\" width=\"25%\">Notes &amp;<br>Restrictions</td>"
+                     : "     <td rowspan=\"2\"  align=\"center\"  width=\"25%\" >Notes &amp;<br>Restrictions</td>");
         return;
     }
     const bool fiveKph = layout == CapacityLayout::FiveKph;
@@ -470,8 +472,8 @@ void FactoredHeadings(TextFileWriter& page, CapacityLayout layout, bool positive
     page.WriteLine("     <td rowspan=\"2\" align=\"center\"  width=\"10%\">Distance<br>to<br>Section<br>(m)</td>");
     page.WriteLine("     <td colspan=\"3\" align=\"center\">KV Moments (kN.m)</td>");
     page.WriteLine("     <td rowspan=\"2\"  align=\"right\"  width=\"11%\">Section<br>Capacity<br>(kN.m)</td>");
-    page.WriteLine(std::string("     <td rowspan=\"2\"  align=\"right\"  width=\"11%\">") + (fiveKph ? "5 kph" : "Capacity") +
-                   "<br>" + (fiveKph ? "Capacity" : "Set 2") + "<br>(kN.m)</td>");
+    page.WriteLine(std::string("     <td rowspan=\"2\"  align=\"right\"  width=\"11%\">") +
+                   (fiveKph ? "5 kph" : "Capacity") + "<br>" + (fiveKph ? "Capacity" : "Set 2") + "<br>(kN.m)</td>");
     page.WriteLine("     <td wrowspan=\"2\"  align=\"center\" width=\"23%\">Notes &amp;<br>Restrictions</td>");
 }
 

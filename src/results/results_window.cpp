@@ -111,10 +111,9 @@ std::vector<std::string> TempFileList(const std::string& pattern)
         if (!it->is_regular_file(ec)) continue;
         const std::string name = it->path().filename().string();
         const std::string lower = LCase(name);
-        const bool matches = star == std::string::npos
-                                 ? lower == head
-                                 : lower.size() >= head.size() + tail.size() && lower.starts_with(head) &&
-                                       lower.ends_with(tail);
+        const bool matches = star == std::string::npos ? lower == head
+                                                       : lower.size() >= head.size() + tail.size() &&
+                                                             lower.starts_with(head) && lower.ends_with(tail);
         if (matches) names.push_back(name);
     }
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {

@@ -83,10 +83,10 @@ Layout LayoutOf(const ResultRecord& r)
     if (r.CheckKind == 1) return Layout::Ratio;
     if (r.ResultCode >= 61)
         return (Contains(notes, "*VU") || Contains(r.Restriction, "[Vu]")) ? Layout::UltimateShear
-                                                                            : Layout::WorkingShear;
+                                                                           : Layout::WorkingShear;
     if (r.ResultCode >= 51 && r.ResultCode <= 60)
         return (Contains(notes, "*RU") || Contains(r.Restriction, "[Ru]")) ? Layout::UltimateReaction
-                                                                            : Layout::Reaction;
+                                                                           : Layout::Reaction;
     if (Contains(r.Span.Notes, "[*NMC]")) return Layout::Ratio;
     return r.CheckKind == 2 ? Layout::UltimateMoment : Layout::WorkingMoment;
 }
@@ -112,20 +112,12 @@ void ValueLayout(const ResultRecord& r, const SectionResults& results, ReviewVie
         std::string text;
         switch (layout) {
         case Layout::WorkingMoment:
-        case Layout::UltimateMoment:
-            text = "M" + n + " =  " + Whole(effects[k]) + " kN.m  (" + names[k] + ")";
-            break;
-        case Layout::Ratio:
-            text = "R" + n + " =  " + TwoPlaces(effects[k]) + "  (" + names[k] + ")";
-            break;
+        case Layout::UltimateMoment: text = "M" + n + " =  " + Whole(effects[k]) + " kN.m  (" + names[k] + ")"; break;
+        case Layout::Ratio: text = "R" + n + " =  " + TwoPlaces(effects[k]) + "  (" + names[k] + ")"; break;
         case Layout::Reaction:
-        case Layout::UltimateReaction:
-            text = "R" + n + " =  " + Whole(effects[k]) + " kN  (" + names[k] + ")";
-            break;
+        case Layout::UltimateReaction: text = "R" + n + " =  " + Whole(effects[k]) + " kN  (" + names[k] + ")"; break;
         case Layout::WorkingShear:
-        case Layout::UltimateShear:
-            text = "V" + n + " =  " + Whole(effects[k]) + " kN  (" + names[k] + ")";
-            break;
+        case Layout::UltimateShear: text = "V" + n + " =  " + Whole(effects[k]) + " kN  (" + names[k] + ")"; break;
         }
         lines[k]->text = text;
     }
@@ -177,10 +169,8 @@ void ValueLayout(const ResultRecord& r, const SectionResults& results, ReviewVie
     // continuous row keeps its 5 kph capacity: no 5 kph line can be told from it.
     if (r.Plan.TypeSupport == 1 && r.ResultCode >= 51) fiveKph.clear();
     if (!fiveKph.empty()) {
-        if (r.Capacity != r.Capacity5kph)
-            v.lblMC5.text = fiveKph;
-        else if (r.CapacitySet == 2)
-            v.lblMC5.text = "Second capacity set";
+        if (r.Capacity != r.Capacity5kph) v.lblMC5.text = fiveKph;
+        else if (r.CapacitySet == 2) v.lblMC5.text = "Second capacity set";
     }
 }
 
@@ -210,9 +200,9 @@ ReviewView ReviewDisplay(SectionResults& results)
     }
 
     v.display = ReviewView::Display::Value;
-    for (ControlView* c : {&v.frmGirderSectionCapacities, &v.frmVehicleEffects, &v.Graphic, &v.cmdBACKSECTION,
-                           &v.cmdForwardSection, &v.cmdChangeRestriction, &v.lblRecomendedRestriction,
-                           &v.lblPreviousNextSection, &v.lblRestriction, &v.lblSS})
+    for (ControlView* c :
+         {&v.frmGirderSectionCapacities, &v.frmVehicleEffects, &v.Graphic, &v.cmdBACKSECTION, &v.cmdForwardSection,
+          &v.cmdChangeRestriction, &v.lblRecomendedRestriction, &v.lblPreviousNextSection, &v.lblRestriction, &v.lblSS})
         Show(*c, true);
     v.frmlinkdetails.text = "";
     v.lblULSfactor.text = "";
@@ -224,8 +214,7 @@ ReviewView ReviewDisplay(SectionResults& results)
     // the two directions apart).
     const auto& list = results.mRestrictedResults;
     const bool back = index > 1 && list[static_cast<size_t>(index - 1)].PlanNo == r.PlanNo;
-    const bool forward =
-        index < results.mRestrictedCount && list[static_cast<size_t>(index + 1)].PlanNo == r.PlanNo;
+    const bool forward = index < results.mRestrictedCount && list[static_cast<size_t>(index + 1)].PlanNo == r.PlanNo;
     v.cmdBACKSECTION.enabled = back;
     v.cmdForwardSection.enabled = forward;
     v.lblPreviousNextSection.enabled = back || forward;
@@ -330,10 +319,8 @@ void FillStructurePanel(const ResultRecord& r, ReviewView& v)
                         "Please check the structure data carefully.";
         }
     }
-    if (r.ResultCode == 21)
-        comments = "Structure is not in the Orvex Database";
-    else
-        comments = Replace(Replace(comments, "<LF>", "\n"), "<CR>", "");
+    if (r.ResultCode == 21) comments = "Structure is not in the Orvex Database";
+    else comments = Replace(Replace(comments, "<LF>", "\n"), "<CR>", "");
 
     if (p.TypeRestriction > 0) {
         std::string forced;

@@ -240,17 +240,13 @@ void PrintReportRoute(int16_t RouteReportType)
         if (!TrimSpacesAndTabs(gRouteHeader.RouteNumber).empty())
             page.WriteLine("<br><br><strong><center>Route " + gRouteHeader.RouteNumber + ": " +
                            gJobID.RouteDescription + "</strong></center>");
-        else
-            page.WriteLine("<br><br><strong><center>" + gJobID.RouteDescription + "</strong></center>");
+        else page.WriteLine("<br><br><strong><center>" + gJobID.RouteDescription + "</strong></center>");
         page.WriteLine("</strong></center><br>");
         page.WriteLine("<p>");
 
-        if (SelectedStructuresRoute())
-            WriteStructureList(page);
-        else if (RouteReportType == 1)
-            WriteRouteSummary(page);
-        else if (RouteReportType == 2)
-            WriteLinkTable(page);
+        if (SelectedStructuresRoute()) WriteStructureList(page);
+        else if (RouteReportType == 1) WriteRouteSummary(page);
+        else if (RouteReportType == 2) WriteLinkTable(page);
     });
 }
 
@@ -270,8 +266,7 @@ void PrintBridgeNumbers()
         if (!TrimSpacesAndTabs(gRouteHeader.RouteNumber).empty())
             page.WriteLine("<br><strong><center>Route " + gRouteHeader.RouteNumber + ": " + gJobID.RouteDescription +
                            "</strong></center>");
-        else
-            page.WriteLine("<br><strong><center>" + gJobID.RouteDescription + "</strong></center>");
+        else page.WriteLine("<br><strong><center>" + gJobID.RouteDescription + "</strong></center>");
         page.WriteLine("<p>");
         WriteBridgeNumbers(page);
     });

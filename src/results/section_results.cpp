@@ -42,7 +42,6 @@ double ReadReal(RecordReader& reader)
 
 std::string ReadText(RecordReader& reader) { return reader.ReadField().text; }
 
-
 // The note a continuous structure's span codes call for; empty when there is none.
 std::string StructureNoteFor(const std::string& spanNotes)
 {
@@ -71,8 +70,7 @@ LogSize MarkersIn(std::string_view text)
         size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos) end = text.size();
         const std::string_view line = text.substr(start, end - start);
-        if (line == "NEXT PLAN")
-            ++size.visits;
+        if (line == "NEXT PLAN") ++size.visits;
         else if (line == "SPAN GROUP" || line == "RESTRICTION" || line == "LINK ERROR" || line == "PLAN ERROR")
             ++size.records;
         start = end + 1;
@@ -417,8 +415,7 @@ std::string SectionResults::LogReadWarning() const
         return text;
     }
     case LogReadState::NotRead:
-    case LogReadState::Complete:
-        break;
+    case LogReadState::Complete: break;
     }
     return {};
 }

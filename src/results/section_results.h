@@ -20,26 +20,26 @@ class RecordReader;
 
 // One check result as the log gives it.
 struct ResultRecord {
-    std::string PlanNo;           // trimmed, in capitals; "^" after it on the return pass of a two-way run
-    PlanHeader Plan;              // the structure's data from its NEXT PLAN block
-    SpanGroup Span;               // SpanLength, GirderSpacing1 and Notes of the row's span group
-    int16_t SpanNo = 0;           // span (group) number
-    int16_t SectionNo = 0;        // tenth-point section 1 to 11, the span of a simple span, 0: none
-    int16_t CheckKind = 0;        // 0 working stress, 1 ratio, 2 ultimate
-    double Capacity = 0;          // the capacity compared with (kN.m, kN, or an allowed ratio)
-    double Capacity5kph = 0;      // the capacity of the 5 kph check
-    int16_t CapacitySet = 0;      // 1 or 2
-    double M3 = 0;                // load effect at the 5 kph down-the-centre level
-    double M2 = 0;                // load effect at the 10 kph along-the-edge level
-    double M1 = 0;                // load effect at unrestricted speed
-    std::string Restriction;      // "OK", "10 kph Edge", "5 kph Centre", "Overloaded" or a message
+    std::string PlanNo;             // trimmed, in capitals; "^" after it on the return pass of a two-way run
+    PlanHeader Plan;                // the structure's data from its NEXT PLAN block
+    SpanGroup Span;                 // SpanLength, GirderSpacing1 and Notes of the row's span group
+    int16_t SpanNo = 0;             // span (group) number
+    int16_t SectionNo = 0;          // tenth-point section 1 to 11, the span of a simple span, 0: none
+    int16_t CheckKind = 0;          // 0 working stress, 1 ratio, 2 ultimate
+    double Capacity = 0;            // the capacity compared with (kN.m, kN, or an allowed ratio)
+    double Capacity5kph = 0;        // the capacity of the 5 kph check
+    int16_t CapacitySet = 0;        // 1 or 2
+    double M3 = 0;                  // load effect at the 5 kph down-the-centre level
+    double M2 = 0;                  // load effect at the 10 kph along-the-edge level
+    double M1 = 0;                  // load effect at unrestricted speed
+    std::string Restriction;        // "OK", "10 kph Edge", "5 kph Centre", "Overloaded" or a message
     std::string ChangedRestriction; // the user's override; empty after a read
-    int32_t PlanIndex = 0;        // structure visit: NEXT PLAN blocks read up to this record
+    int32_t PlanIndex = 0;          // structure visit: NEXT PLAN blocks read up to this record
     int16_t ResultCode = 0;
     double WorkingCapacity = 0;
     double UltimateCapacity = 0;
-    double ULF = 0;               // the job's ultimate load factor at the time of the read
-    double WSF = 0;               // working-stress factor of the row, percent
+    double ULF = 0; // the job's ultimate load factor at the time of the read
+    double WSF = 0; // working-stress factor of the row, percent
 
     bool operator==(const ResultRecord&) const = default;
 };
@@ -79,8 +79,8 @@ public:
     // index lies outside 1 to mRestrictedCount.
     enum class Step {
         First,
-        Previous,       // to the last result of the structure before
-        Next,           // to the first result of the structure after
+        Previous, // to the last result of the structure before
+        Next,     // to the first result of the structure after
         Last,
         BackSection,    // the result before, when it is of the same structure
         ForwardSection, // the result after, when it is of the same structure
@@ -98,15 +98,15 @@ public:
     // Position 0 of each list holds an empty record and is never filled.
     std::vector<ResultRecord> mRestrictedResults; // 1 to mRestrictedCount, in log order
     int16_t mRestrictedCount = 0;
-    std::vector<ResultRecord> mOKResults;         // 1 to its upper bound: one per visit that passed
-    int16_t mCurrentIndex = 0;    // the restricted result on show
-    int16_t mPlanVisitCount = 0;  // NEXT PLAN blocks read so far in the current read
-    bool mHasMomentCapacities = false; // the structure of the current NEXT PLAN block has them
+    std::vector<ResultRecord> mOKResults; // 1 to its upper bound: one per visit that passed
+    int16_t mCurrentIndex = 0;            // the restricted result on show
+    int16_t mPlanVisitCount = 0;          // NEXT PLAN blocks read so far in the current read
+    bool mHasMomentCapacities = false;    // the structure of the current NEXT PLAN block has them
     std::string mM1Label;
     std::string mM2Label;
     std::string mM3Label;
-    std::string mFilePath;        // scratch: the file an operation is about to open
-    int16_t mLinkFrom = 0;        // loop bounds over the route's links and a link's structures
+    std::string mFilePath; // scratch: the file an operation is about to open
+    int16_t mLinkFrom = 0; // loop bounds over the route's links and a link's structures
     int16_t mLinkTo = 0;
     int16_t mLinkStep = 0;
     int16_t mPlanFrom = 0;
@@ -117,9 +117,9 @@ public:
     // The job the lists belong to: AnalysedJobText() when the log was read.
     std::string mJob;
     LogReadState mLogState = LogReadState::NotRead;
-    std::string mLogPath;         // the log that was read
-    int mLogStopLine = 0;         // Partial: the line of the log where the read stopped
-    std::string mLogProblem;      // Unreadable or Partial: what was wrong
+    std::string mLogPath;    // the log that was read
+    int mLogStopLine = 0;    // Partial: the line of the log where the read stopped
+    std::string mLogProblem; // Unreadable or Partial: what was wrong
     // The run that wrote the log was stopped before the end of its route (the engine's
     // marker beside the log says so): the log reads as Partial. Why, when known.
     bool mRunStopped = false;

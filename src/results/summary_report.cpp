@@ -48,7 +48,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-
 bool SelectedStructures() { return gRouteHeader.RouteNumber == "NA"; }
 
 // The text cut at every occurrence of `separator` (found in any letter case).
@@ -102,12 +101,9 @@ std::string LinkedRouteLine()
             end = TrimSpacesAndTabs(parts.back());
             remainder = TrimSpacesAndTabs(name.substr(parts.front().size() + separator.size()));
         }
-        if (i == 1)
-            line = name;
-        else if (UCase(start) != UCase(previousEnd))
-            line += ", " + name;
-        else if (!remainder.empty())
-            line += ", " + remainder;
+        if (i == 1) line = name;
+        else if (UCase(start) != UCase(previousEnd)) line += ", " + name;
+        else if (!remainder.empty()) line += ", " + remainder;
         previousEnd = end;
     }
     if (!gJobOptions.ForwardPass) {
@@ -126,10 +122,14 @@ bool RestrictiveResultExists(const SectionResults& results)
     const int count = std::min<int>(results.mRestrictedCount, static_cast<int>(results.mRestrictedResults.size()) - 1);
     for (int k = 1; k <= count; ++k) {
         switch (results.mRestrictedResults[static_cast<size_t>(k)].ResultCode) {
-        case 4: case 10: case 11: case 12: case 19: case 54: case 64:
-            return true;
-        default:
-            break;
+        case 4:
+        case 10:
+        case 11:
+        case 12:
+        case 19:
+        case 54:
+        case 64: return true;
+        default: break;
         }
     }
     return false;
@@ -137,9 +137,11 @@ bool RestrictiveResultExists(const SectionResults& results)
 
 std::string PermissionSentence(bool restrictive)
 {
-    if (restrictive) return "<dt>&nbsp;<br>The conditions given below may restrict or prohibit travel along this route:</dt>";
+    if (restrictive)
+        return "<dt>&nbsp;<br>The conditions given below may restrict or prohibit travel along this route:</dt>";
     if (!SelectedStructures())
-        return "<dt>&nbsp;<br>The above vehicle and load is permitted to travel over bridge structures on the following "
+        return "<dt>&nbsp;<br>The above vehicle and load is permitted to travel over bridge structures on the "
+               "following "
                "route:</dt>";
     return "<dt>&nbsp;<br>The above vehicle and load is permitted to travel over the following bridge structures:</dt>";
 }
@@ -183,8 +185,9 @@ void WriteSignatureBlock(TextFileWriter& page)
     page.WriteLine("<tr>");
     for (const char* who : {"Assessed:", "Checked:"}) {
         page.WriteLine(R"(    <td align="left" width="50%"><table border="2" width="100%"><tr>)");
-        page.WriteLine(std::string("        <td><strong>&nbsp;") + who +
-                       R"(</strong><br><br><br><p align="right">....../......./......&nbsp;&nbsp;&nbsp;</p></td></tr></table>)");
+        page.WriteLine(
+            std::string("        <td><strong>&nbsp;") + who +
+            R"(</strong><br><br><br><p align="right">....../......./......&nbsp;&nbsp;&nbsp;</p></td></tr></table>)");
         page.WriteLine("    </td>");
     }
     page.WriteLine("</tr>");
@@ -217,8 +220,8 @@ void WriteMinute(TextFileWriter& page, const std::array<std::string, 9>& heading
     if (gIncludeJobComments && !TrimSpacesAndTabs(gJobID.JobIDComments).empty())
         page.WriteLine("    <strong><em>" + gJobID.JobIDComments + "</em></strong><br>");
 
-    const bool logIncomplete = !gBlankMinute && (results.mLogState == LogReadState::Unreadable ||
-                                                 results.mLogState == LogReadState::Partial);
+    const bool logIncomplete =
+        !gBlankMinute && (results.mLogState == LogReadState::Unreadable || results.mLogState == LogReadState::Partial);
     const int structures = RouteStructureCount();
     const bool twoWay = gJobOptions.TravelDirection == 2;
     int16_t visits = 0;
@@ -228,8 +231,7 @@ void WriteMinute(TextFileWriter& page, const std::array<std::string, 9>& heading
         if (twoWay) gJobOptions.ForwardPass = first;
 
         if (first) {
-            const bool restrictive =
-                !gBlankMinute && gRouteHeader.NumLinks > 0 && RestrictiveResultExists(results);
+            const bool restrictive = !gBlankMinute && gRouteHeader.NumLinks > 0 && RestrictiveResultExists(results);
             page.WriteLine(logIncomplete ? kLogWarning : PermissionSentence(restrictive));
             page.WriteLine("<br>");
         }
@@ -244,22 +246,16 @@ void WriteMinute(TextFileWriter& page, const std::array<std::string, 9>& heading
         }
         if (!gBlankMinute && gRouteHeader.NumLinks != 0) RefreshSectionRouteNames();
 
-        if (!twoWay)
-            page.WriteLine("<dt>&nbsp;<br><br><strong><u>CONDITIONS of TRAVEL</u></strong><br>&nbsp;</dt>");
-        else if (first)
-            page.WriteLine("<br><h3><strong><u>CONDITIONS of TRAVEL - OUTWARD TRIP</u></strong></h3>");
-        else
-            page.WriteLine("<h3><u>RETURN TRIP</u></h3>");
+        if (!twoWay) page.WriteLine("<dt>&nbsp;<br><br><strong><u>CONDITIONS of TRAVEL</u></strong><br>&nbsp;</dt>");
+        else if (first) page.WriteLine("<br><h3><strong><u>CONDITIONS of TRAVEL - OUTWARD TRIP</u></strong></h3>");
+        else page.WriteLine("<h3><u>RETURN TRIP</u></h3>");
         listed = WriteConditionsOfTravel(page, first, results, visits);
     }
 
     // Only the last trip decides how the conditions close.
-    if (logIncomplete)
-        page.WriteLine(kLogWarning);
-    else if (gBlankMinute || (!listed && structures > 0))
-        page.WriteLine("<dd>No restrictions apply</dd>");
-    else if (structures == 0)
-        page.WriteLine("<dd>No structures were found on this route</dd>");
+    if (logIncomplete) page.WriteLine(kLogWarning);
+    else if (gBlankMinute || (!listed && structures > 0)) page.WriteLine("<dd>No restrictions apply</dd>");
+    else if (structures == 0) page.WriteLine("<dd>No structures were found on this route</dd>");
     page.WriteLine("</dl>");
 
     if (gIncludeTotalNumPlans) {
@@ -394,8 +390,7 @@ void PrintSummaryReport(SectionResults& results)
         if (AccessRefused(e))
             failure = std::string("The Summary Report is already open.") + vbCrLf +
                       "You must close it first before performing another run.";
-        else
-            failure = "The summary report " + page.string() + " could not be written." + vbCrLf + e.what();
+        else failure = "The summary report " + page.string() + " could not be written." + vbCrLf + e.what();
     }
     if (!failure.empty()) {
         gJobOptions.ForwardPass = forwardBefore;
@@ -408,8 +403,7 @@ void PrintSummaryReport(SectionResults& results)
     std::filesystem::path copy;
     std::string why;
     std::filesystem::path shown = page;
-    if (ArchiveMinute(page, copy, why))
-        shown = copy;
+    if (ArchiveMinute(page, copy, why)) shown = copy;
     else
         MsgBox("The summary report could not be kept in the Reports folder as " + MinuteCopyName(gJobID.KVNumber) +
                    ": " + why + "." + vbCrLf + "The report opens from " + page.string() + " instead.",

@@ -21,26 +21,34 @@ namespace {
 bool Govern(int& governing, int code)
 {
     switch (code) {
-    case 1: case 51: case 61:
+    case 1:
+    case 51:
+    case 61:
         if (governing != 0) return false;
         governing = 1;
         return true;
-    case 2: case 52: case 62:
+    case 2:
+    case 52:
+    case 62:
         if (governing >= 2) return false;
         governing = 2;
         return true;
-    case 3: case 53: case 63:
+    case 3:
+    case 53:
+    case 63:
         if (governing >= 3) return false;
         governing = 3;
         return true;
-    case 4: case 54: case 64:
-        governing = 4;
-        return true;
-    case 10: case 11: case 18: case 19: case 21: case 22:
-        governing = code;
-        return true;
-    default:
-        return false;
+    case 4:
+    case 54:
+    case 64: governing = 4; return true;
+    case 10:
+    case 11:
+    case 18:
+    case 19:
+    case 21:
+    case 22: governing = code; return true;
+    default: return false;
     }
 }
 
@@ -49,24 +57,21 @@ bool Govern(int& governing, int code)
 std::string ConditionLine(int governing, const ResultRecord& last)
 {
     switch (governing) {
-    case 2:
-        return "<dt>&nbsp;&nbsp;<strong>" + gDefaults.M2Label + " over</strong></dt>";
+    case 2: return "<dt>&nbsp;&nbsp;<strong>" + gDefaults.M2Label + " over</strong></dt>";
     case 3: {
         const std::string label = UCase(gDefaults.M3Label);
         if (label == "5 KPH CENTRE" || label == "5KPH CENTRE")
             return "<dt>&nbsp;&nbsp;<strong>5 kph down centreline over</strong></dt>";
         return "<dt>&nbsp;&nbsp;<strong>" + gDefaults.M3Label + " over</strong></dt>";
     }
-    case 4:
-        return "<dt>&nbsp;&nbsp;<strong>OVERLOAD: Not permitted over</strong></dt>";
+    case 4: return "<dt>&nbsp;&nbsp;<strong>OVERLOAD: Not permitted over</strong></dt>";
     case 10:
         return "<dt>&nbsp;&nbsp;<strong>RESTRICTION: Vehicle exceeds overhead clearance of " +
                ShortestText(last.Plan.VertClearance) + " at</strong></dt>";
     case 11:
         return "<dt>&nbsp;&nbsp;<strong>RESTRICTION: Vehicle exceeds horizontal clearance of " +
                ShortestText(last.Plan.BarrierWidth) + " at</strong></dt>";
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -106,8 +111,7 @@ bool WriteConditionsOfTravel(TextFileWriter& page, bool firstTrip, SectionResult
         results.mPlanTo = forward ? link.NumStructures : int16_t{1};
         results.mPlanStep = forward ? 1 : -1;
 
-        for (int j = results.mPlanFrom; forward ? j <= results.mPlanTo : j >= results.mPlanTo;
-             j += results.mPlanStep) {
+        for (int j = results.mPlanFrom; forward ? j <= results.mPlanTo : j >= results.mPlanTo; j += results.mPlanStep) {
             if (visitCounter == std::numeric_limits<int16_t>::max())
                 throw TravelConditionsError("The route has more structure visits than the summary report can count (" +
                                             std::to_string(std::numeric_limits<int16_t>::max()) + ").");

@@ -26,7 +26,10 @@ void RuleRow(TextFileWriter& page)
 }
 
 std::string Cell(const std::string& text) { return "    <td align=\"center\">" + text + "</td>"; }
-std::string StrongCell(const std::string& text) { return "    <td align=\"center\"><strong>" + text + "</strong></td>"; }
+std::string StrongCell(const std::string& text)
+{
+    return "    <td align=\"center\"><strong>" + text + "</strong></td>";
+}
 
 } // namespace
 

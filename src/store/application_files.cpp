@@ -19,8 +19,8 @@ std::array<StoreFile, kApplicationFileCount> SavedApplicationFiles()
     try {
         folder = FileIn(gDefaults.DataDirectory, "Application", "DataDirectory");
     } catch (const EmptySettingError&) {
-        throw DatabaseFileError(std::string("Error in trying to open the folder of the saved applications") +
-                                vbCrLf + "No folder is set for DataDirectory in Defaults.txt.");
+        throw DatabaseFileError(std::string("Error in trying to open the folder of the saved applications") + vbCrLf +
+                                "No folder is set for DataDirectory in Defaults.txt.");
     }
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec))
@@ -55,8 +55,8 @@ std::vector<std::string> WithKVNumber(const std::string& kvNumber, std::vector<s
 std::vector<std::string> IdentityFields(const std::string& comments, const std::string& date)
 {
     const JobIdentification& id = gJobID;
-    return {id.KVNumber, id.ApplicationNumber, id.RouteDescription, id.KVVDescription,
-            comments,    date,                 id.CompanyName,      id.ProcessedBy};
+    return {id.KVNumber, id.ApplicationNumber, id.RouteDescription, id.KVVDescription, comments,
+            date,        id.CompanyName,       id.ProcessedBy};
 }
 
 std::vector<std::string> RouteHeaderFields(const std::string& routeName)
@@ -89,10 +89,17 @@ std::vector<std::string> AxleFields(const KVVehicle& v, int axle)
 
 std::vector<std::string> OptionFields(const JobOptions& o)
 {
-    return {BoolText(o.SpareFlag),  BoolText(o.DefaultDFsOnly),   WholeText(o.TravelDirection),
-            BoolText(o.ForwardPass), WholeText(o.SpareCode),       BoolText(o.UseReducedLoads),
-            RealText(o.DFAxleWidth), WholeText(o.MaxTyres),        BoolText(o.StopAtRestricted),
-            RealText(o.ULF),         RealText(o.WSF)};
+    return {BoolText(o.SpareFlag),
+            BoolText(o.DefaultDFsOnly),
+            WholeText(o.TravelDirection),
+            BoolText(o.ForwardPass),
+            WholeText(o.SpareCode),
+            BoolText(o.UseReducedLoads),
+            RealText(o.DFAxleWidth),
+            WholeText(o.MaxTyres),
+            BoolText(o.StopAtRestricted),
+            RealText(o.ULF),
+            RealText(o.WSF)};
 }
 
 // ---- Reading ---------------------------------------------------------------------------------

@@ -18,10 +18,10 @@ enum ApplicationFile { kKva1, kKvr1, kKvr2, kKvv2, kKvv3, kKvoa, kVaz, kApplicat
 
 struct ApplicationFileInfo {
     const char* name;
-    size_t savedFields;   // fields of a record in the saved applications
-    size_t copyFields;    // fields of a record in the working copy
+    size_t savedFields; // fields of a record in the saved applications
+    size_t copyFields;  // fields of a record in the working copy
     const char* role;
-    const char* backup;   // the backup in the temporary-files folder
+    const char* backup; // the backup in the temporary-files folder
 };
 
 inline constexpr std::array<ApplicationFileInfo, kApplicationFileCount> kApplicationFiles{{

@@ -16,8 +16,8 @@ namespace orvex {
 
 namespace {
 
-StoreFile FileInFolder(const std::string& folderSetting, const std::string& settingName,
-                       const std::string& folderText, const std::string& fileName, const std::string& role)
+StoreFile FileInFolder(const std::string& folderSetting, const std::string& settingName, const std::string& folderText,
+                       const std::string& fileName, const std::string& role)
 {
     StoreFile file{{}, fileName, role, folderText + " file"};
     try {
@@ -53,14 +53,13 @@ StoreFile TempFile(const std::string& fileName, const std::string& role)
 
 std::string OpenFailedMessage(const StoreFile& file)
 {
-    return "Error in trying to open " + Title(file) + vbCrLf +
-           "The file may not exist or it is being edited.";
+    return "Error in trying to open " + Title(file) + vbCrLf + "The file may not exist or it is being edited.";
 }
 
 std::string ReadDeniedMessage(const StoreFile& file)
 {
-    return "Error in trying to open " + Title(file) + vbCrLf + "Permission to read the file was denied: " +
-           file.path.string();
+    return "Error in trying to open " + Title(file) + vbCrLf +
+           "Permission to read the file was denied: " + file.path.string();
 }
 
 std::string ReadFailedMessage(const StoreFile& file, const std::string& detail)
@@ -70,8 +69,7 @@ std::string ReadFailedMessage(const StoreFile& file, const std::string& detail)
 
 std::string WriteFailedMessage(const StoreFile& file, const std::string& detail)
 {
-    return "Error in writing " + Title(file) + vbCrLf + detail + vbCrLf +
-           "Nothing has been changed.";
+    return "Error in writing " + Title(file) + vbCrLf + detail + vbCrLf + "Nothing has been changed.";
 }
 
 bool StoreFileExists(const StoreFile& file)
@@ -166,8 +164,8 @@ long WholeNumberOf(const StoreFile& file, const Field& field)
 {
     const std::optional<double> number = StrictNumber(field.text);
     if (!number || !(*number > -2147483648.5 && *number < 2147483647.5))
-        throw DatabaseFileError(ReadFailedMessage(
-            file, "Line " + std::to_string(field.line) + ": \"" + field.text + "\" is not a whole number."));
+        throw DatabaseFileError(ReadFailedMessage(file, "Line " + std::to_string(field.line) + ": \"" + field.text +
+                                                            "\" is not a whole number."));
     return static_cast<long>(RoundHalfEven(*number));
 }
 
@@ -193,7 +191,8 @@ std::vector<std::unique_ptr<FolderLock>> LockFolders(const std::vector<StoreFile
         if (!file.shared) continue;
         std::filesystem::path folder = file.path.parent_path();
         if (folder.empty()) folder = ".";
-        const bool known = std::any_of(folders.begin(), folders.end(), [&](const auto& f) { return f.first == folder; });
+        const bool known =
+            std::any_of(folders.begin(), folders.end(), [&](const auto& f) { return f.first == folder; });
         if (!known) folders.emplace_back(folder, &file);
     }
     std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

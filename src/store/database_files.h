@@ -39,7 +39,7 @@ struct StoreFile {
     std::string name;
     std::string role;
     std::string kind = "database file"; // how the messages call it
-    bool shared = true;                   // other users write its folder too (not the temporary folder)
+    bool shared = true;                 // other users write its folder too (not the temporary folder)
 };
 
 // `fileName` in the database folder; a blank DataDirectory setting throws.

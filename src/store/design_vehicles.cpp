@@ -16,7 +16,7 @@ namespace {
 struct Library {
     const char* listFile;
     const char* detailsFile;
-    int headerLines;  // lines skipped whole at the head of both files
+    int headerLines; // lines skipped whole at the head of both files
     size_t listFields;
 };
 
@@ -81,8 +81,8 @@ VehicleLookup LookUp(const std::filesystem::path& folder, const Library& library
     } catch (const FileOpenError& e) {
         return Failure(VehicleLookup::FileMissing, Quoted(library.listFile) + " cannot be opened: " + e.what());
     } catch (const RecordError& e) {
-        return Failure(VehicleLookup::Inconsistent, Quoted(library.listFile) + ", line " + std::to_string(e.line) +
-                                                         ": " + e.problem);
+        return Failure(VehicleLookup::Inconsistent,
+                       Quoted(library.listFile) + ", line " + std::to_string(e.line) + ": " + e.problem);
     }
     if (!listed || vehicle.NumAxles < 1) return Failure(VehicleLookup::NotListed, "");
 
@@ -94,14 +94,14 @@ VehicleLookup LookUp(const std::filesystem::path& folder, const Library& library
             const std::vector<Field> record = details.ReadRecord(4);
             if (!SameName(record[0].text, wanted)) continue;
             const double number = RoundHalfEven(details.LenientOf(record[1]));
-            axles.push_back({number < -1e9 || number > 1e9 ? -1 : static_cast<long>(number), details.LenientOf(record[2]),
-                             details.LenientOf(record[3]), record[0].line});
+            axles.push_back({number < -1e9 || number > 1e9 ? -1 : static_cast<long>(number),
+                             details.LenientOf(record[2]), details.LenientOf(record[3]), record[0].line});
         }
     } catch (const FileOpenError& e) {
         return Failure(VehicleLookup::FileMissing, Quoted(library.detailsFile) + " cannot be opened: " + e.what());
     } catch (const RecordError& e) {
-        return Failure(VehicleLookup::Inconsistent, Quoted(library.detailsFile) + ", line " +
-                                                         std::to_string(e.line) + ": " + e.problem);
+        return Failure(VehicleLookup::Inconsistent,
+                       Quoted(library.detailsFile) + ", line " + std::to_string(e.line) + ": " + e.problem);
     }
 
     lock.reset();
@@ -116,7 +116,8 @@ VehicleLookup LookUp(const std::filesystem::path& folder, const Library& library
     vehicle.AxleDistance.assign(static_cast<size_t>(n) + 1, 0.0);
     std::vector<bool> placed(static_cast<size_t>(n) + 1, false);
     for (const AxleRecord& axle : axles) {
-        const std::string where = ", line " + std::to_string(axle.line) + ": axle " + std::to_string(axle.number) + whose;
+        const std::string where =
+            ", line " + std::to_string(axle.line) + ": axle " + std::to_string(axle.number) + whose;
         if (axle.number < 1 || axle.number > n) return inconsistent(where + " is outside 1 to " + std::to_string(n));
         if (placed[axle.number]) return inconsistent(where + " is given twice");
         placed[axle.number] = true;

@@ -18,10 +18,10 @@ inline constexpr const char* kLegalVehicleDetailsFile = "Legal Vehicles Details.
 
 // A vehicle of either library with its axle train.
 struct LibraryVehicle {
-    std::string Name;          // as the library spells it
+    std::string Name; // as the library spells it
     std::string Description;
     int NumAxles = 0;
-    double UDL = 0;            // kN/m; design vehicles only
+    double UDL = 0;                                            // kN/m; design vehicles only
     std::vector<double> AxleLoad = std::vector<double>(1);     // kN, axles 1 to NumAxles
     std::vector<double> AxleDistance = std::vector<double>(1); // m behind axle 1
 };
@@ -34,8 +34,8 @@ struct VehicleLookup {
         Inconsistent, // a record cannot be read, or the axle records do not number 1 to n once each
     };
     Status status = NotListed;
-    LibraryVehicle vehicle;    // filled when Found
-    std::string problem;       // what is wrong, naming the file, when neither Found nor NotListed
+    LibraryVehicle vehicle; // filled when Found
+    std::string problem;    // what is wrong, naming the file, when neither Found nor NotListed
     bool found() const { return status == Found; }
 };
 

@@ -19,16 +19,11 @@ std::string EnvelopeFileName(const std::string& planNo, EnvelopeKind kind, bool 
 
     std::string name = "PN" + number;
     switch (kind) {
-    case EnvelopeKind::Working:
-        return name + (reversePass ? "^" : "") + ".ENV";
-    case EnvelopeKind::Ultimate:
-        return name + "u" + (reversePass ? "^" : "") + ".ENV";
-    case EnvelopeKind::SolverOutput:
-        return name + (reversePass ? "^" : "") + ".OUT";
-    case EnvelopeKind::DesignVehicle:
-        return name + "dv.OUT";
-    case EnvelopeKind::LegalVehicle:
-        return name + "lv.OUT";
+    case EnvelopeKind::Working: return name + (reversePass ? "^" : "") + ".ENV";
+    case EnvelopeKind::Ultimate: return name + "u" + (reversePass ? "^" : "") + ".ENV";
+    case EnvelopeKind::SolverOutput: return name + (reversePass ? "^" : "") + ".OUT";
+    case EnvelopeKind::DesignVehicle: return name + "dv.OUT";
+    case EnvelopeKind::LegalVehicle: return name + "lv.OUT";
     }
     return name + ".OUT";
 }

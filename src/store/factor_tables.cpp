@@ -96,10 +96,10 @@ std::vector<CurvePoint> ReadCurve(const std::filesystem::path& file, std::vector
 
 // Reads the phi table block by block and hands each vehicle line to `visit`, which
 // returns true to stop. Record errors pass on to the caller.
-void WalkPhiTable(RecordReader& reader,
-                  const std::function<bool(long type, const std::string& typeName, const std::string& vehicle,
-                                           double phi)>& visit,
-                  long* types = nullptr, long* vehicles = nullptr)
+void WalkPhiTable(
+    RecordReader& reader,
+    const std::function<bool(long type, const std::string& typeName, const std::string& vehicle, double phi)>& visit,
+    long* types = nullptr, long* vehicles = nullptr)
 {
     reader.ReadLine();
     const long typeCount = ReadCount(reader);
@@ -158,7 +158,10 @@ std::vector<CurvePoint> DLATable(const std::filesystem::path& file, const std::s
 
 std::vector<CurvePoint> ReadDLATable(const std::filesystem::path& file) { return DLATable(file, nullptr); }
 
-double GetDLAFromFrequency(double frequency) { return CurveLookUp(ReadDLATable(FactorTablePath(kDLATableFile)), frequency); }
+double GetDLAFromFrequency(double frequency)
+{
+    return CurveLookUp(ReadDLATable(FactorTablePath(kDLATableFile)), frequency);
+}
 
 // ---- Phi factors ---------------------------------------------------------------------
 
@@ -296,9 +299,10 @@ size_t DLAPointCount(const std::vector<CellPair>& rows)
 std::string DLATableText(const std::vector<CellPair>& rows)
 {
     const size_t count = DLAPointCount(rows);
-    std::string text = std::string("DYNAMIC LOAD ALLOWANCE VS FLEXURAL FREQUENCY OF STRUCTURE") + vbCrLf +
-                       PrintZoneLine({PrintItem("Number of points on curve, "), PrintItem(static_cast<double>(count))}) +
-                       vbCrLf + "Frequency & DLA values" + vbCrLf;
+    std::string text =
+        std::string("DYNAMIC LOAD ALLOWANCE VS FLEXURAL FREQUENCY OF STRUCTURE") + vbCrLf +
+        PrintZoneLine({PrintItem("Number of points on curve, "), PrintItem(static_cast<double>(count))}) + vbCrLf +
+        "Frequency & DLA values" + vbCrLf;
     for (size_t i = 0; i < count; ++i) text += rows[i].first + "," + rows[i].second + vbCrLf;
     return text;
 }

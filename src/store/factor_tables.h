@@ -64,7 +64,7 @@ double GetDLAFromFrequency(double frequency);
 // ---- Phi factors ---------------------------------------------------------------------
 
 struct PhiTableType {
-    int number = 0;       // the type's position, 1 to T: the girder type code
+    int number = 0; // the type's position, 1 to T: the girder type code
     std::string name;
     std::vector<std::pair<std::string, double>> factors; // vehicle name as written, phi
 };

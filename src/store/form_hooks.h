@@ -67,7 +67,7 @@ public:
     virtual ~FileMessageHooks() = default;
     virtual void Show() {} // without waiting
     virtual void Hide() {}
-    virtual void SetLabel(const std::string& /*text*/) {} // lblMsg
+    virtual void SetLabel(const std::string& /*text*/) {}         // lblMsg
     virtual void SetBarRange(int /*minimum*/, int /*maximum*/) {} // pbMsg
     virtual void SetBarValue(int /*value*/) {}
     virtual void SetBarVisible(bool /*visible*/) {} // a message without a bar hides it
@@ -113,7 +113,10 @@ ListFormHooks& SavedApplicationList(); // frmSelectKVAppn
 ListFormHooks& VehicleLibraryList();   // frmSelectKVVeh
 LoadRatioPanelHooks& LoadRatioPanel(); // frmLoadRatioPanel
 // What the Kavari vehicle list's OK calls: the panel's second-vehicle title, when a panel exists.
-inline void SetSecondVehicleTitle(const std::string& vehicleName) { LoadRatioPanel().SetSecondVehicleTitle(vehicleName); }
+inline void SetSecondVehicleTitle(const std::string& vehicleName)
+{
+    LoadRatioPanel().SetSecondVehicleTitle(vehicleName);
+}
 
 // Registration (not owned); nullptr goes back to the default.
 void RegisterMainWindow(MainWindowHooks* form);

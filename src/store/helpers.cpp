@@ -116,10 +116,8 @@ void ShowHelpFile(const std::string& fileName)
     }
     int missing = 0;
     CheckFileExists(page, missing, kNoWarning);
-    if (missing != 0)
-        MsgBox(kFailure, vbOKOnly);
-    else
-        OpenWithProgram(gDefaults.Browser, page.string(), kFailure);
+    if (missing != 0) MsgBox(kFailure, vbOKOnly);
+    else OpenWithProgram(gDefaults.Browser, page.string(), kFailure);
 }
 
 } // namespace orvex

@@ -73,8 +73,9 @@ void WritePage(TextFileWriter& page, int mode, const std::vector<ListItem>& item
     const std::string what = links ? "Link" : "Route";
     WriteHtmlHeader(links ? "Link Report" : "Route Report", page);
     page.WriteLine("<p align=\"center\"><center><strong><h3>");
-    page.WriteLine(std::string(links ? "LINK DATABASE" : mode == kRoutesByName ? "ROUTE DATABASE:  Ranked by Name"
-                                                                   : "ROUTE DATABASE:  Ranked by Number") +
+    page.WriteLine(std::string(links                   ? "LINK DATABASE"
+                               : mode == kRoutesByName ? "ROUTE DATABASE:  Ranked by Name"
+                                                       : "ROUTE DATABASE:  Ranked by Number") +
                    "</h3></strong>");
     page.WriteLine("</center></p>");
     page.WriteLine("<center><table border=\"0\" width=\"95%\">");

@@ -133,15 +133,15 @@ bool ApplyLinkSave(LinkFileTexts& texts, const RouteLink& link, const std::vecto
         listText = StoreText(Without(list, {key}, false));
         planText = StoreText(Without(plans, {key}, false));
     }
-    listText = AppendedText(texts.listFile, listText,
-                            StoreLine({link.LinkNumber, link.FullName, link.AbbrevName,
-                                       std::to_string(link.NumStructures)}),
-                            kLinkListFields);
+    listText =
+        AppendedText(texts.listFile, listText,
+                     StoreLine({link.LinkNumber, link.FullName, link.AbbrevName, std::to_string(link.NumStructures)}),
+                     kLinkListFields);
     std::string structures;
     for (int i = 1; i <= link.NumStructures; ++i) {
         const size_t at = static_cast<size_t>(i);
-        structures += StoreLine(
-            {link.LinkNumber, std::to_string(i), at < structureNumbers.size() ? structureNumbers[at] : ""});
+        structures +=
+            StoreLine({link.LinkNumber, std::to_string(i), at < structureNumbers.size() ? structureNumbers[at] : ""});
     }
     texts.list = std::move(listText);
     texts.plans = AppendedText(texts.planFile, planText, structures, kLinkPlanFields);
@@ -229,8 +229,7 @@ bool SaveRouteData()
         linkText = ReadStoreBytes(linkFile);
         const Records list = ParseStoreRecords(listFile, listText, kRouteListFields);
         if (HasKey(list, key, true)) {
-            if (!existed)
-                throw SavedMeanwhileError("Route " + number);
+            if (!existed) throw SavedMeanwhileError("Route " + number);
             const Records links = ParseStoreRecords(linkFile, linkText, kRouteLinkFields);
             listText = StoreText(Without(list, {key}, true));
             linkText = StoreText(Without(links, {key}, true));
@@ -241,9 +240,9 @@ bool SaveRouteData()
             const RouteLink& link = JobRouteLink(i);
             if (link.Included) routeLinks += StoreLine({number, std::to_string(++included), link.LinkNumber});
         }
-        listText = AppendedText(listFile, listText,
-                                StoreLine({number, TrimSpacesAndTabs(gRouteHeader.RouteName), std::to_string(included)}),
-                                kRouteListFields);
+        listText = AppendedText(
+            listFile, listText,
+            StoreLine({number, TrimSpacesAndTabs(gRouteHeader.RouteName), std::to_string(included)}), kRouteListFields);
         linkText = AppendedText(linkFile, linkText, routeLinks, kRouteLinkFields);
         ReplaceTogether({{listFile, listText}, {linkFile, linkText}});
     } catch (const DatabaseFileError& e) {

@@ -34,8 +34,8 @@ std::string MarkGap(const std::string& plan)
 class Strip {
 public:
     explicit Strip(PictureCanvas& picture)
-        : pic_(picture), height_(picture.ScaleHeight()), u_(picture.ScaleWidth() / 30), x0_(picture.ScaleWidth() / 3 - u_),
-          y_(height_ / 200)
+        : pic_(picture), height_(picture.ScaleHeight()), u_(picture.ScaleWidth() / 30),
+          x0_(picture.ScaleWidth() / 3 - u_), y_(height_ / 200)
     {
     }
 

@@ -12,8 +12,8 @@
 namespace orvex {
 
 // The four menu commands of the main window that a drawn route with links enables.
-inline constexpr const char* kRouteDiagramMenus[] = {"mnuEditRoute", "mnuPrintBridgesOnRoute",
-                                                     "mnuPrintCurrentRoute", "mnuPrintRouteData"};
+inline constexpr const char* kRouteDiagramMenus[] = {"mnuEditRoute", "mnuPrintBridgesOnRoute", "mnuPrintCurrentRoute",
+                                                     "mnuPrintRouteData"};
 
 // Draws the job route (gRouteHeader, gRouteLinks, gLinkPlans) from item `firstItem` (1:
 // the top) on `picture`: the whole route's included links, or in the one-section view

@@ -32,8 +32,8 @@ int16_t CountOf(const StoreFile& file, const Field& field)
 {
     const long count = WholeNumberOf(file, field);
     if (count < 0 || count > 32767)
-        throw DatabaseFileError(ReadFailedMessage(
-            file, "Line " + std::to_string(field.line) + ": \"" + field.text + "\" is not a count of structures."));
+        throw DatabaseFileError(ReadFailedMessage(file, "Line " + std::to_string(field.line) + ": \"" + field.text +
+                                                            "\" is not a count of structures."));
     return static_cast<int16_t>(count);
 }
 
@@ -291,7 +291,8 @@ void PlaceRouteLinks(const Records& routeLinks, const StoreFile& file, const std
     std::string text = "WARNING! The standard route " + route + " is inconsistent: " + file.name + " (" + file.role +
                        ") does not hold each of its " + std::to_string(count) + " links once.";
     if (missing > 0)
-        text += std::string(vbCrLf) + std::to_string(missing) + " of its links are missing and have been left out of "
+        text += std::string(vbCrLf) + std::to_string(missing) +
+                " of its links are missing and have been left out of "
                 "the route.";
     if (!skipped.empty()) {
         text += std::string(vbCrLf) + "Records with a position outside 1 to " + std::to_string(count) +
@@ -372,10 +373,8 @@ bool AppendStandardRoute(int linkCount)
 
     int lastSection = 0;
     for (int i = 1; i <= before + count; ++i) {
-        if (links[i].SectionNumber != 0)
-            lastSection = links[i].SectionNumber;
-        else
-            links[i].SectionNumber = static_cast<int16_t>(lastSection + 1);
+        if (links[i].SectionNumber != 0) lastSection = links[i].SectionNumber;
+        else links[i].SectionNumber = static_cast<int16_t>(lastSection + 1);
     }
     gRouteLinks = std::move(links);
     gRouteHeader.NumLinks = static_cast<int16_t>(before + count);

@@ -142,9 +142,9 @@ std::array<std::string, kApplicationFileCount> RecordSet()
     const JobOptions& o = gJobOptions;
     std::array<std::string, kApplicationFileCount> set;
 
-    set[kKva1] = StoreLine(IdentityFields(CommentsWithFactorMarker(gJobID.JobIDComments, o.ApplyVehFactor,
-                                                                   o.VehReductionFactor),
-                                          SavedDateText(gJobID.JobIDDate)));
+    set[kKva1] =
+        StoreLine(IdentityFields(CommentsWithFactorMarker(gJobID.JobIDComments, o.ApplyVehFactor, o.VehReductionFactor),
+                                 SavedDateText(gJobID.JobIDDate)));
     std::string routeName = gRouteHeader.RouteName;
     if (!TrimSpacesAndTabs(o.ExtraStructures).empty())
         routeName += " [EXTRA STRUCTURES = " + TrimSpacesAndTabs(o.ExtraStructures) + "]";
@@ -322,12 +322,11 @@ SavedApplication ReadSavedApplication(const std::string& kv)
     std::vector<StoreFile> read(files.begin(), files.end());
     for (const StoreFile& file : {LinkListFile(), LinkPlanFile(), RouteListFile()}) read.push_back(file);
     const StoreReadLock lock(read);
-    for (size_t i = 0; i < kVaz; ++i)
-        saved.records[i] = ReadStoreRecords(files[i], kApplicationFiles[i].savedFields);
+    for (size_t i = 0; i < kVaz; ++i) saved.records[i] = ReadStoreRecords(files[i], kApplicationFiles[i].savedFields);
 
     const Record* route = FirstOf(saved.records[kKvr1], kv);
-    const int links = std::max<int>(
-        0, route ? ReadingFile(files[kKvr1], [&] { return ShortOf(FieldText(*route, 4)); }) : gRouteHeader.NumLinks);
+    const int links = std::max<int>(0, route ? ReadingFile(files[kKvr1], [&] { return ShortOf(FieldText(*route, 4)); })
+                                             : gRouteHeader.NumLinks);
     std::vector<std::string> linkNumbers;
     for (const Record& record : saved.records[kKvr2])
         if (static_cast<int>(linkNumbers.size()) < links && EqualNoCase(FieldText(record, 1), kv))
@@ -382,7 +381,8 @@ bool LoadApplication()
         if (!anyRecord) missing.clear(); // nothing was saved under the number: there is nothing to load
         if (const Record* r = FirstOf(saved.records[kKva1], kv)) {
             std::string comments = ReadIdentity(*r, id);
-            ReadingFile(files[kKva1], [&] { options.ApplyVehFactor = TakeFactorMarker(comments, options.VehReductionFactor); });
+            ReadingFile(files[kKva1],
+                        [&] { options.ApplyVehFactor = TakeFactorMarker(comments, options.VehReductionFactor); });
             if (!options.ApplyVehFactor) options.VehReductionFactor = 0.9;
             id.JobIDComments = CommentsFromStore(comments);
         }
@@ -402,16 +402,15 @@ bool LoadApplication()
             FillLinkDetails(link, saved.linkList, saved.linkListFile, &linkIndex);
             link.SectionRouteNumber = FieldText(record, 5);
             link.Included = TruthOf(FieldText(record, 6)).value_or(false);
-            link.SectionNumber = filled == 1 ? 1
-                                             : static_cast<int16_t>(links[filled - 1].SectionNumber +
-                                                                    (EqualNoCase(link.SectionRouteNumber, previousSection)
-                                                                         ? 0
-                                                                         : 1));
+            link.SectionNumber =
+                filled == 1 ? 1
+                            : static_cast<int16_t>(links[filled - 1].SectionNumber +
+                                                   (EqualNoCase(link.SectionRouteNumber, previousSection) ? 0 : 1));
             previousSection = link.SectionRouteNumber;
         }
         if (FirstOf(saved.records[kKvr1], kv) && filled < header.NumLinks)
-            missing.push_back("kvr2.txt holds " + std::to_string(filled) + " of its " + std::to_string(header.NumLinks) +
-                              " route links");
+            missing.push_back("kvr2.txt holds " + std::to_string(filled) + " of its " +
+                              std::to_string(header.NumLinks) + " route links");
 
         if (const Record* r = FirstOf(saved.records[kKvv2], kv))
             ReadingFile(files[kKvv2], [&] { ReadVehicle(*r, 1, vehicle); });
@@ -512,10 +511,8 @@ bool DeleteApplicationRecords(const std::string& kvNumber)
         for (size_t i = 0; i < kApplicationFileCount; ++i) {
             // "vaz.txt" exists only once a selected-structures application was saved.
             std::optional<Records> records;
-            if (i == kVaz)
-                records = ReadStoreRecordsIfAny(files[i], kApplicationFiles[i].savedFields);
-            else
-                records = ReadStoreRecords(files[i], kApplicationFiles[i].savedFields);
+            if (i == kVaz) records = ReadStoreRecordsIfAny(files[i], kApplicationFiles[i].savedFields);
+            else records = ReadStoreRecords(files[i], kApplicationFiles[i].savedFields);
             if (records) changes.push_back({files[i], StoreText(WithoutApplication(*records, kv))});
         }
         ReplaceTogether(changes);

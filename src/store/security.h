@@ -11,8 +11,8 @@
 namespace orvex {
 
 extern std::string gAdminUserName; // line 2 of the security file, trimmed
-extern bool gIsAdministrator; // the current user is the administrator
-extern bool gEditPrivilege;   // the current user may change the databases
+extern bool gIsAdministrator;      // the current user is the administrator
+extern bool gEditPrivilege;        // the current user may change the databases
 
 // "Authorised-Users.txt" in the program folder (in whatever letter case it exists).
 std::filesystem::path SecurityFilePath();

@@ -36,14 +36,14 @@ enum class KeyKind { Text, DesignText, Flag, Truth, Number, WholeNumber };
 
 struct KeyRule {
     KeyKind kind;
-    std::string ProgramDefaults::* text = nullptr;
-    bool ProgramDefaults::* flag = nullptr;
-    double ProgramDefaults::* number = nullptr;
+    std::string ProgramDefaults::*text = nullptr;
+    bool ProgramDefaults::*flag = nullptr;
+    double ProgramDefaults::*number = nullptr;
 };
 
-KeyRule TextKey(std::string ProgramDefaults::* field) { return {KeyKind::Text, field, nullptr, nullptr}; }
-KeyRule FlagKey(bool ProgramDefaults::* field) { return {KeyKind::Flag, nullptr, field, nullptr}; }
-KeyRule NumberKey(double ProgramDefaults::* field) { return {KeyKind::Number, nullptr, nullptr, field}; }
+KeyRule TextKey(std::string ProgramDefaults::*field) { return {KeyKind::Text, field, nullptr, nullptr}; }
+KeyRule FlagKey(bool ProgramDefaults::*field) { return {KeyKind::Flag, nullptr, field, nullptr}; }
+KeyRule NumberKey(double ProgramDefaults::*field) { return {KeyKind::Number, nullptr, nullptr, field}; }
 
 // Keys are compared exactly, letter case included.
 const std::map<std::string, KeyRule>& KeyTable()
@@ -208,7 +208,7 @@ void ReadDefaultsFile()
         } catch (const LastApplicationNumberError& e) {
             gJobID.KVNumber.clear();
             ReportStoreWarning(std::string(e.what()) + vbCrLf +
-                             "The KV number of the new application has been left blank.");
+                               "The KV number of the new application has been left blank.");
         }
     }
 

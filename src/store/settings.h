@@ -22,42 +22,42 @@ struct ProgramDefaults {
     std::string RouteLinkFile;
     std::string LinkListFile;
     std::string LinkPlanFile;
-    std::string Browser;          // starts the web browser (help pages, HTML reports)
-    double C1 = 0;                // width factor for axles not wider than W1
-    double C2 = 0;                // width factor for axles wider than W1 (x load / width)
-    std::string DataDirectory;    // database folder
-    std::string DesignStandard;   // free text; line breaks are carriage returns
-    std::string HelpFiles;        // folder of the help pages
+    std::string Browser;        // starts the web browser (help pages, HTML reports)
+    double C1 = 0;              // width factor for axles not wider than W1
+    double C2 = 0;              // width factor for axles wider than W1 (x load / width)
+    std::string DataDirectory;  // database folder
+    std::string DesignStandard; // free text; line breaks are carriage returns
+    std::string HelpFiles;      // folder of the help pages
     bool ShowTotalPlanNumber = false;
-    bool Mandatory = false;       // essential job and structure data are required
-    double Maxheight = 0;         // m
-    double Maxwidth = 0;          // m
-    int32_t NumVehMovementIncs = 0; // vehicle increments per span for the beam solver
-    std::string M1Label;          // unrestricted load level
-    std::string M2Label;          // 10 kph edge load level
-    std::string M3Label;          // 5 kph centre load level
-    std::string ProgramFiles;     // program-files folder; blank: the program folder
-    std::string ReportEditor;     // starts the report editor (logs, the minute, exports)
-    std::string TempDir;          // temporary-files folder
-    double Standardlanewidth = 0; // m
-    bool Stop = false;            // default of the job option StopAtRestricted
-    double UltLoadFactor = 0;     // kept in the file and written back only
-    double UltimateLimitState = 0; // default of the job's ULF
-    bool UseDefaultDFs = false;   // default of the job option DefaultDFsOnly
+    bool Mandatory = false;           // essential job and structure data are required
+    double Maxheight = 0;             // m
+    double Maxwidth = 0;              // m
+    int32_t NumVehMovementIncs = 0;   // vehicle increments per span for the beam solver
+    std::string M1Label;              // unrestricted load level
+    std::string M2Label;              // 10 kph edge load level
+    std::string M3Label;              // 5 kph centre load level
+    std::string ProgramFiles;         // program-files folder; blank: the program folder
+    std::string ReportEditor;         // starts the report editor (logs, the minute, exports)
+    std::string TempDir;              // temporary-files folder
+    double Standardlanewidth = 0;     // m
+    bool Stop = false;                // default of the job option StopAtRestricted
+    double UltLoadFactor = 0;         // kept in the file and written back only
+    double UltimateLimitState = 0;    // default of the job's ULF
+    bool UseDefaultDFs = false;       // default of the job option DefaultDFsOnly
     bool UseReducedAxleLoads = false; // default of the job option UseReducedLoads
     double VehicleReductionFactor = 0;
     double workingoverstress = 0; // percent; default of the job's WSF
     std::string WkOverStressLabel;
-    double W1 = 0;                // m, transition axle width between C1 and C2
-    double DLA10 = 0;             // 10 kph along the edge
-    double DLA5 = 0;              // 5 kph down the centre
-    double DLA0 = 0;              // unrestricted speed; above 0 it overrides the structure's
-    double Df1 = 0;               // fallback of GF3
-    double Df2 = 0;               // fallback of GF1 and GF2
+    double W1 = 0;    // m, transition axle width between C1 and C2
+    double DLA10 = 0; // 10 kph along the edge
+    double DLA5 = 0;  // 5 kph down the centre
+    double DLA0 = 0;  // unrestricted speed; above 0 it overrides the structure's
+    double Df1 = 0;   // fallback of GF3
+    double Df2 = 0;   // fallback of GF1 and GF2
     double GF1 = 0;
     double GF2 = 0;
     double GF3 = 0;
-    std::string OpenAccessName;   // administrator name that opens the program to all; blank: none
+    std::string OpenAccessName; // administrator name that opens the program to all; blank: none
 
     bool operator==(const ProgramDefaults&) const = default;
 };

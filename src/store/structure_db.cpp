@@ -277,7 +277,7 @@ int LoadSteps(const std::string& number)
     const std::string key = StructureKey(number);
     int rows = 0;
 
-    {   // General data: up to the structure's record.
+    { // General data: up to the structure's record.
         RecordScan scan(kVaz1, key);
         const Convert convert(kVaz1);
         try {
@@ -297,7 +297,7 @@ int LoadSteps(const std::string& number)
     }
     const int groups = gPlan.NumGroups;
 
-    {   // Span groups: until as many groups as the structure has are found.
+    { // Span groups: until as many groups as the structure has are found.
         gSpanGroups.assign(static_cast<size_t>(groups) + 1, SpanGroup{});
         RecordScan scan(kVaz2, key);
         const Convert c(kVaz2);
@@ -405,8 +405,8 @@ int LoadSteps(const std::string& number)
                     bool belongs = false;
                     const std::vector<Field>& r = scan.Next(belongs);
                     if (!belongs) continue;
-                    gPlan.Location += "  [GPS COORDS:  " + TrimSpacesAndTabs(r[1].text) + ", " +
-                                      TrimSpacesAndTabs(r[2].text) + "]";
+                    gPlan.Location +=
+                        "  [GPS COORDS:  " + TrimSpacesAndTabs(r[1].text) + ", " + TrimSpacesAndTabs(r[2].text) + "]";
                     break;
                 }
             } catch (const RecordError&) {

@@ -40,8 +40,8 @@ namespace {
 
 std::string WorkingComments()
 {
-    std::string comments = CommentsWithFactorMarker(gJobID.JobIDComments, gJobOptions.ApplyVehFactor,
-                                                    gJobOptions.VehReductionFactor);
+    std::string comments =
+        CommentsWithFactorMarker(gJobID.JobIDComments, gJobOptions.ApplyVehFactor, gJobOptions.VehReductionFactor);
     if (!gMapRouteList.empty() && UCase(comments).find("ROUTE WAS GENERATED") == std::string::npos)
         comments = TrimSpacesAndTabs(comments).empty() ? std::string(kMapsNote) : comments + vbCrLf + kMapsNote;
     return comments;
@@ -157,7 +157,8 @@ public:
     void Plans()
     {
         const std::vector<RouteLink> links(gRouteLinks.begin(), gRouteLinks.begin() + gRouteHeader.NumLinks + 1);
-        const bool any = std::any_of(links.begin(), links.end(), [](const RouteLink& l) { return l.NumStructures > 0; });
+        const bool any =
+            std::any_of(links.begin(), links.end(), [](const RouteLink& l) { return l.NumStructures > 0; });
         if (!any || !Available()) return;
         try {
             skipped_ = FillLinkPlans(links, gLinkPlans, plans_, planFile_);
@@ -295,7 +296,7 @@ void ClearApplicationData()
         gJobID.KVNumber = gNextApplicationNumber;
     } catch (const LastApplicationNumberError& e) {
         ReportStoreWarning(std::string(e.what()) + vbCrLf +
-                         "The KV number of the new application has been left blank.");
+                           "The KV number of the new application has been left blank.");
     }
     gJobID.JobIDDate = TodayDateText();
 }

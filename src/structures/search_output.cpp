@@ -132,10 +132,8 @@ Lines WriteResultsText(SearchResults& results, const std::string& heading, bool 
             const std::string& number = results.rows[i][0];
             if (spreadsheet) {
                 out.Cell(number);
-                if (k < 10)
-                    out.Put(", ");
-                else
-                    out.End();
+                if (k < 10) out.Put(", ");
+                else out.End();
             } else {
                 out.MoveTo(8 * (k - 1));
                 out.Cell(number);
@@ -188,8 +186,8 @@ XlsxSheet SearchResultsSheet(const SearchResults& results, const std::string& he
     sheet.rows[2] = {XlsxCell::Text(HeadingLine(heading, criteriaMode))};
     sheet.rows[3] = {XlsxCell::Text(std::string(87, '_'))};
     if (results.columns > 1)
-        sheet.columns = {{0, 0, XlsxAlign::Left}, {1, 50, XlsxAlign::None}, {2, 0, XlsxAlign::Centre},
-                         {3, 9, XlsxAlign::None}};
+        sheet.columns = {
+            {0, 0, XlsxAlign::Left}, {1, 50, XlsxAlign::None}, {2, 0, XlsxAlign::Centre}, {3, 9, XlsxAlign::None}};
     return sheet;
 }
 
@@ -209,7 +207,8 @@ bool WriteSearchTextOrExcel(SearchResults& results, bool toSpreadsheet, const st
         ReplaceFile(text, SearchResultsText(results, heading, criteriaMode, toSpreadsheet));
         if (!toSpreadsheet) {
             // An editor that does not start says so in its own box, naming the file.
-            return OpenWithProgram(gDefaults.ReportEditor, text.string(), "Cannot find or open file 'SearchResults.txt'");
+            return OpenWithProgram(gDefaults.ReportEditor, text.string(),
+                                   "Cannot find or open file 'SearchResults.txt'");
         }
         message = std::string("WARNING!  EXCEL is already open.") + vbCrLf +
                   "Close the existing spreadsheet before running another EXCEL query.";

@@ -15,8 +15,7 @@ namespace orvex {
 std::string SearchResultsPageBody(const SearchResults& results, const std::string& heading, bool criteriaMode);
 // "SearchResults.txt" whole, in the editor layout or the spreadsheet layout. In the
 // spreadsheet layout a comma in the name column becomes " -" in `results` itself.
-std::string SearchResultsText(SearchResults& results, const std::string& heading, bool criteriaMode,
-                              bool spreadsheet);
+std::string SearchResultsText(SearchResults& results, const std::string& heading, bool criteriaMode, bool spreadsheet);
 // The workbook of the spreadsheet layout: the same rows, each results cell one cell.
 XlsxSheet SearchResultsSheet(const SearchResults& results, const std::string& heading, bool criteriaMode);
 
@@ -25,8 +24,7 @@ XlsxSheet SearchResultsSheet(const SearchResults& results, const std::string& he
 bool WriteSearchHtml(const SearchResults& results, const std::string& heading, bool criteriaMode);
 // Writes and opens the text file, or the text file and the workbook; a failure shows the
 // message of the step that failed. Returns whether everything succeeded.
-bool WriteSearchTextOrExcel(SearchResults& results, bool toSpreadsheet, const std::string& heading,
-                            bool criteriaMode);
+bool WriteSearchTextOrExcel(SearchResults& results, bool toSpreadsheet, const std::string& heading, bool criteriaMode);
 // "Display last report": the browser on the page the temporary-files folder holds;
 // failures are ignored.
 void DisplayLastSearchReport();

@@ -31,7 +31,7 @@ const std::string& NotesOf(int group)
 {
     static const std::string none;
     return group >= 0 && group < static_cast<int>(gSpanGroups.size()) ? gSpanGroups[static_cast<size_t>(group)].Notes
-                                                                        : none;
+                                                                      : none;
 }
 
 bool Holds(int group, const char* code) { return Contains(UCase(NotesOf(group)), code); }
@@ -58,8 +58,9 @@ void StructureFormModel::CheckPlanBeforeSave()
             mPlanNodeValid = false;
             return;
         }
-        if (MsgBox("NOTE! The node number associated with Span 1 has not yet been specified.  Do you wish to do so now?",
-                   vbYesNo) == vbYes) {
+        if (MsgBox(
+                "NOTE! The node number associated with Span 1 has not yet been specified.  Do you wish to do so now?",
+                vbYesNo) == vbYes) {
             mPlanNodeValid = false;
             return;
         }

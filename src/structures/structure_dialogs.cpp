@@ -84,10 +84,12 @@ void FillDistributionFactorGrid(GridModel& grdDistnFactors)
     const int stored = static_cast<int>(gPlanDFs.size()) - 1;
     grdDistnFactors.SetCols(5);
     grdDistnFactors.SetRows(std::max(15, stored + 1));
-    for (int c = 0; c < 5; ++c) grdDistnFactors.SetTextMatrix(0, c, kDistributionFactorHeadings[static_cast<size_t>(c)]);
+    for (int c = 0; c < 5; ++c)
+        grdDistnFactors.SetTextMatrix(0, c, kDistributionFactorHeadings[static_cast<size_t>(c)]);
     for (int i = 1; i <= stored; ++i) {
         const DistFactor& row = gPlanDFs[static_cast<size_t>(i)];
-        const std::array<double, 5> values = {row.AxleWidth, static_cast<double>(row.NumTyres), row.DF1, row.DF2, row.DF3};
+        const std::array<double, 5> values = {row.AxleWidth, static_cast<double>(row.NumTyres), row.DF1, row.DF2,
+                                              row.DF3};
         for (int c = 0; c < 5; ++c) grdDistnFactors.SetTextMatrix(i, c, StrText(values[static_cast<size_t>(c)]));
     }
 }
@@ -101,7 +103,8 @@ bool StoreDistributionFactors(const GridModel& grdDistnFactors)
     for (int i = 1; i <= count; ++i) {
         DistFactor& row = gPlanDFs[static_cast<size_t>(i)];
         row.AxleWidth = Val(Trim(grdDistnFactors.TextMatrix(i, 0)));
-        row.NumTyres = static_cast<int16_t>(std::clamp(RoundHalfEven(Val(grdDistnFactors.TextMatrix(i, 1))), -32768.0, 32767.0));
+        row.NumTyres =
+            static_cast<int16_t>(std::clamp(RoundHalfEven(Val(grdDistnFactors.TextMatrix(i, 1))), -32768.0, 32767.0));
         row.DF1 = Val(grdDistnFactors.TextMatrix(i, 2));
         row.DF2 = Val(grdDistnFactors.TextMatrix(i, 3));
         row.DF3 = Val(grdDistnFactors.TextMatrix(i, 4));

@@ -86,8 +86,9 @@ inline constexpr std::array<HelpCode, 5> kSpanNoteCodes = {{
     {"[B]", "Ratio Check:  Indicates that reduced vehicle axle loads are NOT to be used and the DF2/DF1 factor is NOT "
             "to be applied to the R3 (5kph) ratio value.  Generally used for box girder and slab type structures where "
             "the vehicle width is irrelevant."},
-    {"[C]", "Ratio Check:  Indicates that reduced vehicle axle loads ARE to be used and the DF2/DF1 factor is NOT to be "
-            "applied to the R3 (5kph) ratio value (cf: culverts)."},
+    {"[C]",
+     "Ratio Check:  Indicates that reduced vehicle axle loads ARE to be used and the DF2/DF1 factor is NOT to be "
+     "applied to the R3 (5kph) ratio value (cf: culverts)."},
     {"*E5=", "Indicates that the specified effective girder spacing is to be used for the 3rd level (5kph) check "
              "(applies to all values - moments, shears and moment ratios)."},
     {"*V=", "Use this notation to specify a girder shear capacity for the span (only one per span).  A shear check "

@@ -34,7 +34,7 @@ public:
     const std::string& TextMatrix(int row, int col) const;
     void SetTextMatrix(int row, int col, const std::string& text);
 
-    int Row = 0;            // the current cell
+    int Row = 0; // the current cell
     int Col = 0;
     bool EditorOpen = false; // the form opens the cell's editor on the current cell
 
@@ -50,24 +50,21 @@ struct CodedItem {
     int16_t code;
 };
 inline constexpr std::array<const char*, 4> kCarriagewayItems = {"Undivided", "Divided", "Left", "Right"};
-inline constexpr std::array<CodedItem, 6> kRestrictionItems = {
-    {{"None", 0}, {"10 kph along edge", 1}, {"5 kph down centre", 2}, {"Height or Width", 3}, {"Bypass", 8},
-     {"No access", 9}}};
-inline constexpr std::array<CodedItem, 8> kGirderItems = {{{"Beam", 1},
-                                                           {"Truss", 2},
-                                                           {"Slab", 3},
-                                                           {"Box", 4},
-                                                           {"Arch", 5},
-                                                           {"Cable", 6},
-                                                           {"Plank", 7},
-                                                           {"NT", 9}}};
+inline constexpr std::array<CodedItem, 6> kRestrictionItems = {{{"None", 0},
+                                                                {"10 kph along edge", 1},
+                                                                {"5 kph down centre", 2},
+                                                                {"Height or Width", 3},
+                                                                {"Bypass", 8},
+                                                                {"No access", 9}}};
+inline constexpr std::array<CodedItem, 8> kGirderItems = {
+    {{"Beam", 1}, {"Truss", 2}, {"Slab", 3}, {"Box", 4}, {"Arch", 5}, {"Cable", 6}, {"Plank", 7}, {"NT", 9}}};
 inline constexpr std::array<CodedItem, 6> kMaterialItems = {
     {{"PSC", 1}, {"RC", 2}, {"Steel", 3}, {"Timber", 4}, {"Masonry", 5}, {"RC+Steel", 10}}};
 inline constexpr std::array<const char*, 2> kSymmetryItems = {"Same", "Mirrored"};
 inline constexpr std::array<const char*, 5> kStructureTabs = {"Structure ID Data", "Structural Data", "Span Details",
                                                               "Capacity Set One", "Capacity Set Two"};
-inline constexpr std::array<const char*, 7> kSpanTableHeadings = {
-    "Group", "No Spans", "Length (m)", "DLA", "Spacing 1", "Spacing 2", "Notes & Comments"};
+inline constexpr std::array<const char*, 7> kSpanTableHeadings = {"Group",     "No Spans",  "Length (m)",      "DLA",
+                                                                  "Spacing 1", "Spacing 2", "Notes & Comments"};
 
 inline constexpr const char* kStructureFormCaption = "Structure Data";
 inline constexpr const char* kTesseryNote = "NOTE!   Structure data can only be changed and edited in Tessery";
@@ -75,15 +72,15 @@ inline constexpr const char* kStructureHelpPage = "Structure-Data.htm";
 
 // The controls of one capacity tab (set 1 on tab 3, set 2 on tab 4).
 struct CapacityPage {
-    bool frameSSVisible = false;   // frameSS1 / frameSS2
-    bool frameCSVisible = false;   // frameCS1 / frameCS2
-    GridModel grdSS;               // grdSS1 / grdSS2
-    GridModel grdCS;               // grdCS1 / grdCS2 (13 rows, 8 columns)
-    std::string txtSpanNo;         // txtSpanNo1 / txtSpanNo2
-    std::string lblSpanLabel = "Span"; // lblCap1SpanLabel / lblCap2SpanLabel
-    std::string txtSpanComment;    // txtSpanComment1 / txtSpanComment2
-    std::string txtSym;            // txtSym1 / txtSym2
-    int cboSym = -1;               // cboSym1 / cboSym2 (always disabled)
+    bool frameSSVisible = false;            // frameSS1 / frameSS2
+    bool frameCSVisible = false;            // frameCS1 / frameCS2
+    GridModel grdSS;                        // grdSS1 / grdSS2
+    GridModel grdCS;                        // grdCS1 / grdCS2 (13 rows, 8 columns)
+    std::string txtSpanNo;                  // txtSpanNo1 / txtSpanNo2
+    std::string lblSpanLabel = "Span";      // lblCap1SpanLabel / lblCap2SpanLabel
+    std::string txtSpanComment;             // txtSpanComment1 / txtSpanComment2
+    std::string txtSym;                     // txtSym1 / txtSym2
+    int cboSym = -1;                        // cboSym1 / cboSym2 (always disabled)
     bool cmdShearReactCheckVisible = false; // cmdShearReactCheck1 / 2
     bool cmdPrevSpanTabVisible = true;      // cmdPrevSpan11 / cmdPrevSpan22 "< Prev span"
     bool cmdNextSpanTabVisible = true;      // cmdNextSpan11 / CmdNextSpan22 "Next span >"
@@ -212,7 +209,11 @@ public:
     void NextSpan(int set);
     void PrevSpan(int set);
     // After every key handled by the cell editor of a continuous page.
-    void txtCS_KeyPress(int set) { (void)set; ReadFromDisplay(); }
+    void txtCS_KeyPress(int set)
+    {
+        (void)set;
+        ReadFromDisplay();
+    }
 
     // ---- Span table --------------------------------------------------------------------------
     // After a cell of the span table was edited; `row` is the edited row.
@@ -229,9 +230,19 @@ public:
     // Sets the new-vehicle switch, reads the form, runs the editor (`showEditor`, which
     // returns when it closes), reads the list again and shows the record.
     template <class Editor>
-    void AddDesignVehicle(Editor showEditor) { BeforeVehicleEditor(true); showEditor(); AfterVehicleEditor(true); }
+    void AddDesignVehicle(Editor showEditor)
+    {
+        BeforeVehicleEditor(true);
+        showEditor();
+        AfterVehicleEditor(true);
+    }
     template <class Editor>
-    void AddLegalVehicle(Editor showEditor) { BeforeVehicleEditor(false); showEditor(); AfterVehicleEditor(false); }
+    void AddLegalVehicle(Editor showEditor)
+    {
+        BeforeVehicleEditor(false);
+        showEditor();
+        AfterVehicleEditor(false);
+    }
 
     // The page of a capacity set, 1 or 2.
     CapacityPage& Page(int set) { return Cap[set == 2 ? 1 : 0]; }

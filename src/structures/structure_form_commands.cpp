@@ -25,10 +25,8 @@ void StructureFormModel::SetTab(int tab)
 
 void StructureFormModel::ShowOnTab(int tab, bool runTabProcedure)
 {
-    if (runTabProcedure)
-        SetTab(tab);
-    else
-        SSTabMain = tab;
+    if (runTabProcedure) SetTab(tab);
+    else SSTabMain = tab;
 }
 
 void StructureFormModel::SSTabMain_DblClick()
@@ -69,14 +67,10 @@ void StructureFormModel::cmdPlanDataOk_Click()
         gContCapacities.ReDim({{0, groups}, {1, 11}, {1, 2}});
         gSpanNotes.ReDim({{0, groups}, {1, 2}});
     }
-    if (optSimplySupported)
-        gPlan.TypeSupport = 1;
-    else if (optContinuous)
-        gPlan.TypeSupport = 0;
-    if (optOneCapSet)
-        gPlan.OneCapacitySet = true;
-    else if (optTwoCapSet)
-        gPlan.OneCapacitySet = false;
+    if (optSimplySupported) gPlan.TypeSupport = 1;
+    else if (optContinuous) gPlan.TypeSupport = 0;
+    if (optOneCapSet) gPlan.OneCapacitySet = true;
+    else if (optTwoCapSet) gPlan.OneCapacitySet = false;
     mClearanceSyncMode = kBoxFromRestriction;
     SyncClearanceCheck(kBoxFromRestriction);
     if (mPlanNodeValid) {
@@ -212,10 +206,8 @@ void StructureFormModel::txtPlanNumber_LostFocus()
 {
     if (!Trim(gPlan.StructureName).empty() || !Trim(gPlan.RoadName).empty() || !Trim(gPlan.Location).empty()) return;
     const std::string text = Trim(txtPlanNumber);
-    if (text.empty() || text[0] != '"')
-        TrimPlanNumberZeros();
-    else
-        gPlan.PlanNo = text;
+    if (text.empty() || text[0] != '"') TrimPlanNumberZeros();
+    else gPlan.PlanNo = text;
     bool found = false;
     std::string number = gPlan.PlanNo;
     PlanNumberExists(number, found);
@@ -293,10 +285,8 @@ void StructureFormModel::BeforeVehicleEditor(bool design)
 
 void StructureFormModel::AfterVehicleEditor(bool design)
 {
-    if (design)
-        FillDesignVehicleList();
-    else
-        FillLegalVehicleList();
+    if (design) FillDesignVehicleList();
+    else FillLegalVehicleList();
     UpdateDisplay();
 }
 
@@ -354,10 +344,8 @@ void StructureFormModel::MarkGroupCapacityComments(int group, int set)
     const int last = first + gSpanGroups[static_cast<size_t>(group)].NumSpans - 1;
     std::string& comment = Page(set).txtSpanComment;
     if (Contains(comment, "Capacities for span")) return;
-    if (first != last)
-        comment += " (Capacities for spans " + StrText(first) + " - " + StrText(last) + ")";
-    else
-        comment += " (Capacities for span " + StrText(first) + ")";
+    if (first != last) comment += " (Capacities for spans " + StrText(first) + " - " + StrText(last) + ")";
+    else comment += " (Capacities for span " + StrText(first) + ")";
 }
 
 void StructureFormModel::NextSpan(int set)

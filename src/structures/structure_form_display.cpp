@@ -44,8 +44,8 @@ void StructureFormModel::FitSpanArrays()
     const int groups = gPlan.NumGroups;
     if (groups < 0) return;
     if (static_cast<int>(gSpanGroups.size()) <= groups || GroupBound(gSSCapacities) < groups ||
-        GroupBound(gContCapacities) < groups || GroupBound(gSpanNotes) < groups ||
-        gSSCapacities.Empty() || gContCapacities.Empty() || gSpanNotes.Empty())
+        GroupBound(gContCapacities) < groups || GroupBound(gSpanNotes) < groups || gSSCapacities.Empty() ||
+        gContCapacities.Empty() || gSpanNotes.Empty())
         ResizeSpanArrays(std::max(groups, static_cast<int>(gSpanGroups.size()) - 1));
 }
 
@@ -60,7 +60,8 @@ void StructureFormModel::UpdateDisplay()
     txtStructureName = gPlan.StructureName;
     Caption = "Structure No:  " + txtPlanNumber;
     // 2. Carriageway and node.
-    cboTypeCarriageway = gPlan.TypeCW >= 0 && gPlan.TypeCW < static_cast<int>(kCarriagewayItems.size()) ? gPlan.TypeCW : -1;
+    cboTypeCarriageway =
+        gPlan.TypeCW >= 0 && gPlan.TypeCW < static_cast<int>(kCarriagewayItems.size()) ? gPlan.TypeCW : -1;
     txtNode1Span = gPlan.Span1Node;
     // 3. Forced restriction.
     cboRestriction = PositionOfCode(kRestrictionItems, gPlan.TypeRestriction, cboRestriction);
@@ -177,12 +178,8 @@ void StructureFormModel::UpdateDisplay()
     double length = 0;
     for (int g = 1; g <= groups; ++g) {
         const SpanGroup& group = gSpanGroups[static_cast<size_t>(g)];
-        const std::array<std::string, 7> cells = {Num(g),
-                                                  Num(group.NumSpans),
-                                                  Num(group.SpanLength),
-                                                  Num(group.DLA),
-                                                  Num(group.GirderSpacing1),
-                                                  Num(group.GirderSpacing2),
+        const std::array<std::string, 7> cells = {Num(g),         Num(group.NumSpans),       Num(group.SpanLength),
+                                                  Num(group.DLA), Num(group.GirderSpacing1), Num(group.GirderSpacing2),
                                                   group.Notes};
         for (size_t c = 0; c < cells.size(); ++c) itGridSpanDetails.SetTextMatrix(g, static_cast<int>(c), cells[c]);
         spans += group.NumSpans;
@@ -241,16 +238,16 @@ void StructureFormModel::ShowCapacityPage(int set)
     grid.SetCols(8);
     if (set == 2) grid.SetRows(13);
     const std::string& label = gDefaults.WkOverStressLabel;
-    const std::array<std::string, 8> row0 = {"10th Point", "Working", "Working", label, label, "Ultimate", "Ultimate", "Ixx"};
-    const std::array<std::string, 8> row1 = {"Sections", "(+) M", "(-) M", "(+) M", "(-) M", "(+) M", "(-) M", "(mm4)x10^6"};
+    const std::array<std::string, 8> row0 = {"10th Point", "Working",  "Working",  label,
+                                             label,        "Ultimate", "Ultimate", "Ixx"};
+    const std::array<std::string, 8> row1 = {"Sections", "(+) M", "(-) M", "(+) M",
+                                             "(-) M",    "(+) M", "(-) M", "(mm4)x10^6"};
     for (int c = 0; c < 8; ++c) {
         grid.SetTextMatrix(0, c, row0[static_cast<size_t>(c)]);
         grid.SetTextMatrix(1, c, row1[static_cast<size_t>(c)]);
     }
-    if (Val(page.txtSpanNo) < 1)
-        SetSpanNoText(set, "1");
-    else
-        txtSpanNo_Change(set);
+    if (Val(page.txtSpanNo) < 1) SetSpanNoText(set, "1");
+    else txtSpanNo_Change(set);
 }
 
 // ---- ReadFromDisplay ---------------------------------------------------------------------------
@@ -303,10 +300,8 @@ void StructureFormModel::ReadFromDisplay()
     // 8.
     gPlan.SecondSetPurpose = optLowSpeedCheckOnly;
     // 9. Support type and K-factor flag.
-    if (optSimplySupported)
-        gPlan.TypeSupport = 1;
-    else if (optContinuous)
-        gPlan.TypeSupport = 0;
+    if (optSimplySupported) gPlan.TypeSupport = 1;
+    else if (optContinuous) gPlan.TypeSupport = 0;
     if (gPlan.TypeSupport == 1) {
         gPlan.KFactorFlag = chkKfactorAnalysis ? 1 : 0;
         cmdEnterKfactorsEnabled = chkKfactorAnalysis;
@@ -315,10 +310,8 @@ void StructureFormModel::ReadFromDisplay()
         cmdEnterKfactorsEnabled = false;
     }
     // 10.
-    if (optOneCapSet)
-        gPlan.OneCapacitySet = true;
-    else if (optTwoCapSet)
-        gPlan.OneCapacitySet = false;
+    if (optOneCapSet) gPlan.OneCapacitySet = true;
+    else if (optTwoCapSet) gPlan.OneCapacitySet = false;
     // 11 and 12. The design vehicle's share and the numbers of tab 1.
     const std::string percentage = Trim(txtPrecentageDesignVehicle);
     if (percentage.empty() || percentage == "0") txtPrecentageDesignVehicle = "100";
@@ -392,14 +385,10 @@ void StructureFormModel::ReadCapacitySet(int set)
 
 void StructureFormModel::StoreTypeOfStructure()
 {
-    if (optBridge)
-        gPlan.TypeStructure = 1;
-    else if (optCulvert)
-        gPlan.TypeStructure = 2;
-    else if (optConcretePipe)
-        gPlan.TypeStructure = 3;
-    else if (optArmco)
-        gPlan.TypeStructure = 4;
+    if (optBridge) gPlan.TypeStructure = 1;
+    else if (optCulvert) gPlan.TypeStructure = 2;
+    else if (optConcretePipe) gPlan.TypeStructure = 3;
+    else if (optArmco) gPlan.TypeStructure = 4;
 }
 
 // ---- 16-bit entries ------------------------------------------------------------------------------

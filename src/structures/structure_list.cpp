@@ -85,10 +85,8 @@ std::optional<size_t> FindPlanEntry(const std::vector<std::string>& entries, con
 
 void StructureListModel::Fill(std::vector<std::string> entries, bool alphabetical)
 {
-    if (alphabetical)
-        SortPlanNumbersAlphabetically(entries);
-    else
-        SortPlanNumbersNumerically(entries);
+    if (alphabetical) SortPlanNumbersAlphabetically(entries);
+    else SortPlanNumbersNumerically(entries);
     lstPlans = std::move(entries);
     columns = ColumnsAfterRule(static_cast<int>(lstPlans.size()), columns);
 }

@@ -46,7 +46,10 @@ void RuleRow(TextFileWriter& out, int columns)
     out.WriteLine("</tr>");
 }
 
-void CentredCell(TextFileWriter& out, const std::string& value) { out.WriteLine("    <td align=\"center\">" + value + "</td>"); }
+void CentredCell(TextFileWriter& out, const std::string& value)
+{
+    out.WriteLine("    <td align=\"center\">" + value + "</td>");
+}
 
 void EmptyTable(TextFileWriter& out, const std::string& text)
 {
@@ -65,9 +68,9 @@ void SpanGroups(TextFileWriter& out)
     out.WriteLine("<table border=\"0\" width=\"75%\">");
     RuleRow(out, 7);
     out.WriteLine("<tr>");
-    for (const char* heading : {"Span<br>Group<br>No.", "No.<br>Spans/<br>Group", "Span<br>Length<br>(m)",
-                                "Dyn.<br>Load<br>Allw", "Girder<br>Spacing1<br>(m)", "Girder<br>Spacing2<br>(m)",
-                                "Comments<br>and<br>Notes"})
+    for (const char* heading :
+         {"Span<br>Group<br>No.", "No.<br>Spans/<br>Group", "Span<br>Length<br>(m)", "Dyn.<br>Load<br>Allw",
+          "Girder<br>Spacing1<br>(m)", "Girder<br>Spacing2<br>(m)", "Comments<br>and<br>Notes"})
         CentredCell(out, heading);
     out.WriteLine("</tr>");
     RuleRow(out, 7);
@@ -123,8 +126,8 @@ void CapacityTable(TextFileWriter& out, int set)
         out.WriteLine("<table border=\"0\" cellpadding=\"5\" width=\"60%\">");
         RuleRow(out, 9);
         out.WriteLine("<tr>");
-        for (const std::string& heading : {std::string("Span"), std::string("M(work)"), "M(" + label + ")",
-                                          std::string("M(ult)")})
+        for (const std::string& heading :
+             {std::string("Span"), std::string("M(work)"), "M(" + label + ")", std::string("M(ult)")})
             CentredCell(out, heading);
         out.WriteLine("</tr>");
         for (int g = 1; g <= gPlan.NumGroups; ++g) {
@@ -210,11 +213,13 @@ void WriteStructureReportBody(TextFileWriter& out)
     LabelRow(out, "Type of Structure", Literal(p.TypeSupport, {{0, "Continuous"}, {1, "Simply Supported"}}));
     const bool twoSets = p.KFactorFlag != 1 && !p.OneCapacitySet;
     LabelRow(out, "No. of Moment Capacity Sets",
-             p.KFactorFlag == 1    ? "K-Factor Analysis"
-             : p.OneCapacitySet    ? "Single Moment Capacity Set"
-                                   : "Two Moment Capacity Sets");
+             p.KFactorFlag == 1 ? "K-Factor Analysis"
+             : p.OneCapacitySet ? "Single Moment Capacity Set"
+                                : "Two Moment Capacity Sets");
     LabelRow(out, "2nd Capacity Set",
-             !twoSets ? "NA" : p.SecondSetPurpose ? "Used for 5kph check" : "Used to check 2nd girder");
+             !twoSets             ? "NA"
+             : p.SecondSetPurpose ? "Used for 5kph check"
+                                  : "Used to check 2nd girder");
     if (p.ExcludeVehFactor) LabelRow(out, "Vehicle Reduction Factor", std::string("Exclude from analysis"));
     out.WriteLine("</table>");
     out.WriteLine("<br><br>");
@@ -230,9 +235,11 @@ void WriteStructureReportBody(TextFileWriter& out)
     out.WriteLine("<br>");
     // Construction
     out.WriteLine("<table border=\"0\">");
-    LabelRow(out, "Type of Structure",
-             Literal(p.TypeStructure,
-                     {{0, "1 (Bridge)"}, {1, "1 (Bridge)"}, {2, "2 (Culvert)"}, {3, "3 (Concrete Pipe)"}, {4, "4 (Armco)"}}));
+    LabelRow(
+        out, "Type of Structure",
+        Literal(
+            p.TypeStructure,
+            {{0, "1 (Bridge)"}, {1, "1 (Bridge)"}, {2, "2 (Culvert)"}, {3, "3 (Concrete Pipe)"}, {4, "4 (Armco)"}}));
     // Code 9, the girder type "NT" the structure form offers, is named as well.
     LabelRow(out, "Type of Girder",
              Literal(p.TypeGirder, {{1, "1 (Beam)"},

@@ -143,7 +143,7 @@ private:
 
 std::string MaterialWord(const std::string& code)
 {
-    static const std::map<std::string, std::string> words = {{"1", "PSC"},   {"2", "RC Conc"}, {"3", "Steel"},
+    static const std::map<std::string, std::string> words = {{"1", "PSC"},    {"2", "RC Conc"}, {"3", "Steel"},
                                                              {"4", "Timber"}, {"5", "Masonry"}, {"10", "RC+Steel"}};
     auto it = words.find(code);
     return it == words.end() ? "OTHER" : it->second;
@@ -188,9 +188,8 @@ SearchResults SearchStructures(SearchMode mode, const SearchCriteria& given, con
             test(criteria.reactions, [&] { return found(StarredCapacity(r, "*R", 'R', lookups)); });
             test(criteria.shears, [&] { return found(StarredCapacity(r, "*V", 'V', lookups)); });
             test(criteria.clearanceOnly, [&] { return restriction == "3"; });
-            test(criteria.forcedRestriction, [&] {
-                return restriction == "1" || restriction == "2" || restriction == "8" || restriction == "9";
-            });
+            test(criteria.forcedRestriction,
+                 [&] { return restriction == "1" || restriction == "2" || restriction == "8" || restriction == "9"; });
             test(criteria.noCapacityData, [&] { return !lookups.HasCapacityData(number); });
             test(criteria.dropinSpans, [&] { return found(lookups.SupportCodes(number)); });
             test(criteria.bcSpecs, [&] { return found(lookups.SpanNoteCode(number, 'B')); });
@@ -287,16 +286,15 @@ std::string SearchHeading(SearchMode mode, const SearchCriteria& criteria)
 
 std::string OtherCriteriaLabel(const bool (&ticked)[6])
 {
-    static const char* const pieces[6] = {"2nd Capacity Set Defined + ", "Ratio Checked + ", "Girder Spacing = 0 + ",
-                                          "Dropin Spans + ", "[B],[C] Specified + ", "Desn Vehicle Factor <> 100% + "};
+    static const char* const pieces[6] = {"2nd Capacity Set Defined + ", "Ratio Checked + ",
+                                          "Girder Spacing = 0 + ",       "Dropin Spans + ",
+                                          "[B],[C] Specified + ",        "Desn Vehicle Factor <> 100% + "};
     std::string text = "OTHER CRITERIA: ";
     for (int i = 0; i < 6; ++i)
         if (ticked[i]) text += pieces[i];
     text = TrimSpacesAndTabs(text);
-    if (text.ends_with("+"))
-        text.pop_back();
-    else if (text == "OTHER CRITERIA:")
-        text.clear();
+    if (text.ends_with("+")) text.pop_back();
+    else if (text == "OTHER CRITERIA:") text.clear();
     return text;
 }
 

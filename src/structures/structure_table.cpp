@@ -24,76 +24,77 @@ constexpr TableColumnType Text = TableColumnType::Text;
 constexpr TableColumnType Single = TableColumnType::Single;
 constexpr TableColumnType Dbl = TableColumnType::Double;
 
-const StructureTableLayout kGeneral{1, "VAZ1.txt", "VAZ1-BkUp.txt", "General Structure Data", " structures",
-    {
-        {"Plan No", C, Text, 1000, "", 1},
-        {"Structure Name", L, Text, 4000, "", 2},
-        {"Location", L, Text, 3000, "", 3},
-        {"Road No.", C, Text, 1000, "", 4},
-        {"Road Name", L, Text, 4000, "", 5},
-        {"Desn Veh", C, Text, 1000, "", 6},
-        {"DesnVeh R", C, Text, 1000, "", 26},
-        {"Desn Year", C, Text, 1000, "", 7},
-        {"No Spans", C, Single, 1000, "", 8},
-        {"No Groups", C, Text, 1000, "", 9},
-        {"Span1 Node", C, Text, 1100, "", 10},
-        {"Type CW", C, Text, 1000, "", 11},
-        {"Type Gird", C, Text, 1000, "", 12},
-        {"Type Mat.", C, Text, 1000, "", 13},
-        {"Type Struc", C, Text, 1000, "", 14},
-        {"Type Suppt", C, Text, 1100, "", 15},
-        {"Kfactor?", C, Text, 1000, "", 16},
-        {"Type Restrn", C, Text, 1100, "", 17},
-        {"Vert Clr", C, Dbl, 1000, "", 18},
-        {"Kerb Width", C, Dbl, 1000, "", 21},
-        {"Skew", C, Dbl, 900, "", 20},
-        {"Barrier Wdth", C, Dbl, 1000, "", 19},
-        {"1 Cap Set?", C, Text, 1000, "", 24},
-        {"Purpose Cap2", C, Text, 1200, "", 25},
-        {"Chk WS?", C, Text, 1000, "", 27},
-        {"Comment 1", L, Text, 5000, "", 22},
-        {"Comment 2", L, Text, 6000, "", 23},
-    }};
+const StructureTableLayout kGeneral{1,
+                                    "VAZ1.txt",
+                                    "VAZ1-BkUp.txt",
+                                    "General Structure Data",
+                                    " structures",
+                                    {
+                                        {"Plan No", C, Text, 1000, "", 1},     {"Structure Name", L, Text, 4000, "", 2},
+                                        {"Location", L, Text, 3000, "", 3},    {"Road No.", C, Text, 1000, "", 4},
+                                        {"Road Name", L, Text, 4000, "", 5},   {"Desn Veh", C, Text, 1000, "", 6},
+                                        {"DesnVeh R", C, Text, 1000, "", 26},  {"Desn Year", C, Text, 1000, "", 7},
+                                        {"No Spans", C, Single, 1000, "", 8},  {"No Groups", C, Text, 1000, "", 9},
+                                        {"Span1 Node", C, Text, 1100, "", 10}, {"Type CW", C, Text, 1000, "", 11},
+                                        {"Type Gird", C, Text, 1000, "", 12},  {"Type Mat.", C, Text, 1000, "", 13},
+                                        {"Type Struc", C, Text, 1000, "", 14}, {"Type Suppt", C, Text, 1100, "", 15},
+                                        {"Kfactor?", C, Text, 1000, "", 16},   {"Type Restrn", C, Text, 1100, "", 17},
+                                        {"Vert Clr", C, Dbl, 1000, "", 18},    {"Kerb Width", C, Dbl, 1000, "", 21},
+                                        {"Skew", C, Dbl, 900, "", 20},         {"Barrier Wdth", C, Dbl, 1000, "", 19},
+                                        {"1 Cap Set?", C, Text, 1000, "", 24}, {"Purpose Cap2", C, Text, 1200, "", 25},
+                                        {"Chk WS?", C, Text, 1000, "", 27},    {"Comment 1", L, Text, 5000, "", 22},
+                                        {"Comment 2", L, Text, 6000, "", 23},
+                                    }};
 
-const StructureTableLayout kSpans{2, "VAZ2.txt", "VAZ2-BkUp.txt", "Structure Span Details Data", " records",
-    {
-        {"Plan No", C, Text, 1100, "", 1},
-        {"Group No.", C, Text, 1100, "", 2},
-        {"No. Spans", C, Text, 1100, "", 3},
-        {"Span Length", C, Dbl, 1400, "0.00", 4},
-        {"Gird Spacing 1", C, Dbl, 1400, "", 5},
-        {"Gird Spacing 2", C, Dbl, 1400, "", 6},
-        {"K-Factor", C, Dbl, 1200, "", 7},
-        {"Comments", L, Text, 3000, "", 8},
-        {"Spare Field", L, Text, 0, "", 9},
-    }};
+const StructureTableLayout kSpans{2,
+                                  "VAZ2.txt",
+                                  "VAZ2-BkUp.txt",
+                                  "Structure Span Details Data",
+                                  " records",
+                                  {
+                                      {"Plan No", C, Text, 1100, "", 1},
+                                      {"Group No.", C, Text, 1100, "", 2},
+                                      {"No. Spans", C, Text, 1100, "", 3},
+                                      {"Span Length", C, Dbl, 1400, "0.00", 4},
+                                      {"Gird Spacing 1", C, Dbl, 1400, "", 5},
+                                      {"Gird Spacing 2", C, Dbl, 1400, "", 6},
+                                      {"K-Factor", C, Dbl, 1200, "", 7},
+                                      {"Comments", L, Text, 3000, "", 8},
+                                      {"Spare Field", L, Text, 0, "", 9},
+                                  }};
 
-const StructureTableLayout kSimple{3, "VAZ3.txt", "VAZ3-BkUp.txt", "Capacities of Simply Supported Structures",
-    " records",
-    {
-        {"Structure Number", C, Text, 1800, "", 1},
-        {"Group Number", C, Text, 1700, "", 2},
-        {"Capacity Set", C, Text, 1700, "", 3},
-        {"140% W/S Capacity", C, Dbl, 1950, "0.00", 4},
-        {"Ultimate Capacity", C, Dbl, 1950, "0.00", 5},
-        {"Working Stress Cap", C, Dbl, 0, "0.00", 6},
-    }};
+const StructureTableLayout kSimple{3,
+                                   "VAZ3.txt",
+                                   "VAZ3-BkUp.txt",
+                                   "Capacities of Simply Supported Structures",
+                                   " records",
+                                   {
+                                       {"Structure Number", C, Text, 1800, "", 1},
+                                       {"Group Number", C, Text, 1700, "", 2},
+                                       {"Capacity Set", C, Text, 1700, "", 3},
+                                       {"140% W/S Capacity", C, Dbl, 1950, "0.00", 4},
+                                       {"Ultimate Capacity", C, Dbl, 1950, "0.00", 5},
+                                       {"Working Stress Cap", C, Dbl, 0, "0.00", 6},
+                                   }};
 
-const StructureTableLayout kContinuous{4, "VAZ4.txt", "VAZ4-BkUp.txt", "Capacities of Continuous Structures",
-    " records",
-    {
-        {"Plan No", C, Text, 1000, "", 1},
-        {"Group No", C, Text, 1000, "", 2},
-        {"Cap. Set", C, Text, 900, "", 3},
-        {"Section", C, Text, 900, "", 4},
-        {"Ix (10^6)", R, Dbl, 1000, "0.0", 5},
-        {"Mwk (Max)", R, Dbl, 1000, "0.0", 6},
-        {"Mwk (Min)", R, Dbl, 1000, "0.0", 7},
-        {"Mu (Max)", R, Dbl, 1000, "0.0", 8},
-        {"Mu (Min)", R, Dbl, 1000, "0.0", 9},
-        {"M140 (Max)", R, Dbl, 1000, "0.0", 10},
-        {"M140 (Min)", R, Dbl, 0, "0.0", 11},
-    }};
+const StructureTableLayout kContinuous{4,
+                                       "VAZ4.txt",
+                                       "VAZ4-BkUp.txt",
+                                       "Capacities of Continuous Structures",
+                                       " records",
+                                       {
+                                           {"Plan No", C, Text, 1000, "", 1},
+                                           {"Group No", C, Text, 1000, "", 2},
+                                           {"Cap. Set", C, Text, 900, "", 3},
+                                           {"Section", C, Text, 900, "", 4},
+                                           {"Ix (10^6)", R, Dbl, 1000, "0.0", 5},
+                                           {"Mwk (Max)", R, Dbl, 1000, "0.0", 6},
+                                           {"Mwk (Min)", R, Dbl, 1000, "0.0", 7},
+                                           {"Mu (Max)", R, Dbl, 1000, "0.0", 8},
+                                           {"Mu (Min)", R, Dbl, 1000, "0.0", 9},
+                                           {"M140 (Max)", R, Dbl, 1000, "0.0", 10},
+                                           {"M140 (Min)", R, Dbl, 0, "0.0", 11},
+                                       }};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -144,8 +145,9 @@ std::filesystem::path StructureTableFile(const StructureTableLayout& layout)
 
 std::string TableReadErrorText(const std::filesystem::path& file)
 {
-    return "Error in database file   " + file.string() + vbCrLf + "The database table may be corrupted due to:" +
-           vbCrLf + "Missing data, too many commas, too few commas or illegal symbols";
+    return "Error in database file   " + file.string() + vbCrLf +
+           "The database table may be corrupted due to:" + vbCrLf +
+           "Missing data, too many commas, too few commas or illegal symbols";
 }
 
 std::string TableCaption(const StructureTableLayout& layout, size_t count)
@@ -184,7 +186,8 @@ StructureTableRead ReadStructureTable(const StructureTableLayout& layout, const 
                 if (!OnItsOwnLine(fields, reader))
                     reader.Fail(fields.front().line, "the line does not hold one record of " +
                                                          std::to_string(layout.FieldCount()) + " fields");
-                if (fields.front().length > 0 && reader.Content()[fields.front().offset] == '0') read.leadingZeros = true;
+                if (fields.front().length > 0 && reader.Content()[fields.front().offset] == '0')
+                    read.leadingZeros = true;
                 for (size_t col = 0; col < layout.columns.size(); ++col) {
                     const FieldSpan& field = fields[static_cast<size_t>(layout.columns[col].field - 1)];
                     row[col] = {field.offset, field.length};
@@ -200,7 +203,8 @@ StructureTableRead ReadStructureTable(const StructureTableLayout& layout, const 
     if (layout.tableNo == 4) {
         for (size_t r = 0; r < read.table.Rows(); ++r) {
             try {
-                read.table.SetText(r, kIxColumn, PlainDecimal(Val(std::string(read.table.Text(r, kIxColumn))) / kIxUnit));
+                read.table.SetText(r, kIxColumn,
+                                   PlainDecimal(Val(std::string(read.table.Text(r, kIxColumn))) / kIxUnit));
             } catch (const NumberOverflow&) {
                 // A number too large for the view: the row and all after it count as unread.
                 read.table.SetRows(r);
@@ -282,10 +286,8 @@ std::string FieldDefinitionsText(const std::vector<std::string>& lines)
 {
     std::string text;
     for (const std::string& line : lines) {
-        if (text.empty())
-            text = Trim(line);
-        else
-            text += vbCrLf + line;
+        if (text.empty()) text = Trim(line);
+        else text += vbCrLf + line;
     }
     return text;
 }
@@ -342,9 +344,8 @@ void SaveStructureTable(const StructureTableLayout& layout, const StructureTable
     for (const TableRow& row : rows) order.push_back(&row);
     // The rows of one structure stand together; the general data keep the order shown.
     if (layout.tableNo != 1)
-        std::stable_sort(order.begin(), order.end(), [](const TableRow* a, const TableRow* b) {
-            return a->front() < b->front();
-        });
+        std::stable_sort(order.begin(), order.end(),
+                         [](const TableRow* a, const TableRow* b) { return a->front() < b->front(); });
 
     AtomicFile backup(InDatabaseFolder(read.file, layout.backupName));
     for (const std::string& line : lines) backup.Writer().WriteLine(line);

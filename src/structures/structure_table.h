@@ -66,10 +66,10 @@ using TableRow = std::vector<std::string>; // cell texts in column order
 // A table file as the view read it.
 struct StructureTableRead {
     std::filesystem::path file;
-    TextTable table;            // the rows in file order; on a failure the rows read before it
-    bool complete = false;      // every record was read
-    bool leadingZeros = false;  // a structure number read begins with "0"
-    std::string error;          // the error box's text when not complete
+    TextTable table;                // the rows in file order; on a failure the rows read before it
+    bool complete = false;          // every record was read
+    bool leadingZeros = false;      // a structure number read begins with "0"
+    std::string error;              // the error box's text when not complete
     std::optional<FileStamp> stamp; // the file as it stood when read (nothing: missing)
 };
 

@@ -9,7 +9,10 @@
 
 namespace orvex {
 
-void SortVehicleNames(std::vector<std::string>& names) { std::stable_sort(names.begin(), names.end(), VehicleNameLess); }
+void SortVehicleNames(std::vector<std::string>& names)
+{
+    std::stable_sort(names.begin(), names.end(), VehicleNameLess);
+}
 
 std::vector<std::string> LoadDesignVehicleList()
 {

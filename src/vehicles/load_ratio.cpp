@@ -27,7 +27,6 @@ std::filesystem::path StudyDatabaseFile(const std::string& dataDirectory, const 
     return FileIn(dataDirectory, name, "DataDirectory");
 }
 
-
 } // namespace
 
 DesignColumnVehicle ReadDesignColumn(const std::string& dataDirectory, const std::string& vehName)
@@ -46,7 +45,8 @@ DesignColumnVehicle ReadDesignColumn(const std::string& dataDirectory, const std
     try {
         for (const VehicleListEntry& entry : ReadVehicleList(VehicleLibrary::Design, ListStart::FirstLine, folder)) {
             if (UCase(Trim(entry.Name)) == vehName) {
-                vehicle.UDL = ReadingFile(LibraryListFile(VehicleLibrary::Design, folder), [&] { return Val(entry.UDL); });
+                vehicle.UDL =
+                    ReadingFile(LibraryListFile(VehicleLibrary::Design, folder), [&] { return Val(entry.UDL); });
                 break;
             }
         }
@@ -158,8 +158,7 @@ double KVDLAFactor(double L, double kvVehDLA, const std::vector<CurvePoint>& dla
 
 // ---- Design vehicles ------------------------------------------------------------------
 
-LoadEffects DesignVehicleEffects(const DesignColumnVehicle& vehicle, const std::string& vehName, bool starred,
-                                 double L)
+LoadEffects DesignVehicleEffects(const DesignColumnVehicle& vehicle, const std::string& vehName, bool starred, double L)
 {
     const AxleTrain& train = vehicle.train;
     LoadEffects e;
@@ -217,16 +216,13 @@ std::optional<std::vector<double>> ReadStandardSpans(const std::filesystem::path
         }
         spans.push_back(Val(text));
     } catch (const NumberOverflow& e) {
-        throw LoadRatioError("ERROR!" + std::string(vbCrLf) + "The file " + file.string() + " cannot be read: " +
-                             e.what() + ".");
+        throw LoadRatioError("ERROR!" + std::string(vbCrLf) + "The file " + file.string() +
+                             " cannot be read: " + e.what() + ".");
     }
     return spans;
 }
 
-double RangeSpanCount(double first, double last, double increment)
-{
-    return Int((last - first) / increment + 0.5) + 1;
-}
+double RangeSpanCount(double first, double last, double increment) { return Int((last - first) / increment + 0.5) + 1; }
 
 std::vector<double> SpanSet(int spanMode, double first, double last, double increment,
                             const std::vector<double>& standardSpans)
@@ -391,7 +387,7 @@ AxleTrain StudyKavariTrain(const SimpleStudyInput& input)
     AxleTrain train;
     for (size_t i = 1; i < load.size(); ++i) {
         train.AxleForce.push_back(input.useReducedLoads && modified[i] > 0 ? kNewtonsPerTonne * modified[i]
-                                                                          : kNewtonsPerTonne * load[i]);
+                                                                           : kNewtonsPerTonne * load[i]);
         train.AxlePosition.push_back(train.AxlePosition[i - 1] + spacing[i]);
     }
     return train;
@@ -408,8 +404,9 @@ SimpleStudyResult ComputeSimpleSpanLoadRatios(const SimpleStudyInput& input, std
     } catch (const EmptySettingError&) {
     }
     if (!standard)
-        throw LoadRatioError("ERROR!" + std::string(vbCrLf) + "The file  'LoadRatio Standard Spans.txt'  does not exist!" +
-                             vbCrLf + "Contact Varden at Dunmar for assistance.");
+        throw LoadRatioError("ERROR!" + std::string(vbCrLf) +
+                             "The file  'LoadRatio Standard Spans.txt'  does not exist!" + vbCrLf +
+                             "Contact Varden at Dunmar for assistance.");
     r.standardSpans = *standard;
     r.spans = SpanSet(input.spanMode, input.firstSpan, input.lastSpan, input.spanIncrement, r.standardSpans);
 
@@ -448,7 +445,9 @@ SimpleStudyResult ComputeSimpleSpanLoadRatios(const SimpleStudyInput& input, std
     }
 
     const size_t columns = r.rows.size();
-    const auto table = [&] { return std::vector<std::vector<std::optional<double>>>(spanCount, std::vector<std::optional<double>>(columns)); };
+    const auto table = [&] {
+        return std::vector<std::vector<std::optional<double>>>(spanCount, std::vector<std::optional<double>>(columns));
+    };
     r.desMoment = table();
     r.desShear = table();
     r.momentRatio = table();
@@ -464,7 +463,8 @@ SimpleStudyResult ComputeSimpleSpanLoadRatios(const SimpleStudyInput& input, std
             for (size_t i = 0; i < spanCount; ++i) {
                 const double L = r.spans[i];
                 const LoadEffects e = DesignVehicleEffects(vehicle, vehName, starred, L);
-                const double F = input.includeDLA && dlaClass != kDLANone ? DesignDLAFactor(dlaClass, L, r.desVehDLA) : 1;
+                const double F =
+                    input.includeDLA && dlaClass != kDLANone ? DesignDLAFactor(dlaClass, L, r.desVehDLA) : 1;
                 r.desMoment[i][j] = F * e.moment;
                 r.desShear[i][j] = F * e.shear;
             }

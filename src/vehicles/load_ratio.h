@@ -68,8 +68,8 @@ double KVDLAFactor(double L, double kvVehDLA, const std::vector<CurvePoint>& dla
 // A column's design vehicle as the study reads it from the library: the distributed load
 // of its first list record and its axle rows in order.
 struct DesignColumnVehicle {
-    double UDL = 0;   // kN/m
-    AxleTrain train;  // loads in kN, distances behind axle 1
+    double UDL = 0;  // kN/m
+    AxleTrain train; // loads in kN, distances behind axle 1
 };
 
 // A row's name in upper case, less its trailing "*" (the starred T44 or W7 row).
@@ -128,26 +128,26 @@ struct ComparisonRow {
 struct SimpleStudyInput {
     std::vector<ComparisonRow> rows; // design vehicles first, then envelopes
     bool useReducedLoads = false;
-    int spanMode = 1;                // 1 standard, 2 range, 3 single
+    int spanMode = 1; // 1 standard, 2 range, 3 single
     double firstSpan = 0;
     double lastSpan = 0;
     double spanIncrement = 0;
     bool useVehFactor = false;
     double vehFactor = 1;
-    double headway = 0;              // m, last axle of the first vehicle to the first of the second
+    double headway = 0; // m, last axle of the first vehicle to the first of the second
     bool useTwoVehicles = false;
     bool secondSameAsFirst = false;
     KVVehicle secondVehicle;
     bool includeDLA = false;
     bool includeDeadLoad = false;
 
-    KVVehicle jobVehicle;            // gCurrentKVV
+    KVVehicle jobVehicle; // gCurrentKVV
     LoadRatioSettings settings;
-    std::string dataDirectory;       // gDefaults
+    std::string dataDirectory; // gDefaults
     std::string tempDir;
     std::string browser;
     double standardLaneWidth = 0;
-    JobIdentification job;          // report headings
+    JobIdentification job; // report headings
 };
 
 // The last run. Vectors are indexed from 0: span i, column c.
@@ -156,11 +156,11 @@ struct SimpleStudyResult {
     std::vector<ComparisonRow> rows; // as extended by the T44/W7 split, names with their DLA symbols
     std::vector<double> standardSpans;
     std::vector<double> spans;
-    std::vector<double> kvMoment, kvShear;             // with the KV DLA factor
-    std::vector<double> kvMomentStatic, kvShearStatic; // without
-    std::vector<std::vector<std::optional<double>>> desMoment, desShear;    // [span][column]
+    std::vector<double> kvMoment, kvShear;                                   // with the KV DLA factor
+    std::vector<double> kvMomentStatic, kvShearStatic;                       // without
+    std::vector<std::vector<std::optional<double>>> desMoment, desShear;     // [span][column]
     std::vector<std::vector<std::optional<double>>> momentRatio, shearRatio; // empty: not formed
-    double desVehDLA = 0;            // the design-vehicle factor used (0 became 1.3)
+    double desVehDLA = 0; // the design-vehicle factor used (0 became 1.3)
 };
 
 // A run that cannot go on: the box text names the file (and the vehicle).
@@ -177,7 +177,8 @@ AxleTrain StudyKavariTrain(const SimpleStudyInput& input);
 // (no standard-span file, a library or DLA table that cannot be read, a vehicle whose
 // axle rows do not run 1 to n). Envelope problems go to `envelopeWarnings`, one box text
 // each, and leave their spans without a ratio.
-SimpleStudyResult ComputeSimpleSpanLoadRatios(const SimpleStudyInput& input, std::vector<std::string>& envelopeWarnings);
+SimpleStudyResult ComputeSimpleSpanLoadRatios(const SimpleStudyInput& input,
+                                              std::vector<std::string>& envelopeWarnings);
 
 // CalcSimpleSpanLoadRatios: the computation, its boxes, and unless the ad-hoc dialog
 // runs it the three reports, the note on two reports and the pages in the browser.

@@ -181,8 +181,10 @@ SimpleStudyResult ComputeContSpanLoadRatios(const ContStudyInput& input)
     int missing = 1;
     if (!tableFile.empty()) CheckFileExists(tableFile, missing, kNoWarning);
     if (missing)
-        throw LoadRatioError("ERROR!" + nl + "The file  'LoadRatio-Moment Infl Line-Mid Supt.txt'  is missing from the "
-                             "Database!" + nl + "Contact Varden at Dunmar for assistance.");
+        throw LoadRatioError("ERROR!" + nl +
+                             "The file  'LoadRatio-Moment Infl Line-Mid Supt.txt'  is missing from the "
+                             "Database!" +
+                             nl + "Contact Varden at Dunmar for assistance.");
     const InfluenceTable table = ReadInfluenceTable(tableFile);
     if (input.movementIncs < 1)
         throw LoadRatioError("ERROR!" + nl + "The number of vehicle movement increments must be at least 1." + nl +
@@ -223,8 +225,7 @@ SimpleStudyResult ComputeContSpanLoadRatios(const ContStudyInput& input)
             const double lastFirst = firstAxles > 0 && firstAxles <= kv.NumAxles() ? kv.AxlePosition[firstAxles] : 0;
             if (input.autoHeadway && in.useTwoVehicles && 2 * L > lastFirst + in.headway)
                 M = HeadwaySearchMoment(kv, firstAxles, in.headway, L, input.movementIncs, table);
-            else
-                M = CalcMidSupportMoment(kv, L, input.movementIncs, table);
+            else M = CalcMidSupportMoment(kv, L, input.movementIncs, table);
         }
         const double F = in.includeDLA && L > 0 ? KVDLAFactor(L, in.settings.KVVehDLA, dlaTable) : 1;
         r.kvMoment.push_back(F * M);
@@ -258,7 +259,8 @@ SimpleStudyResult ComputeContSpanLoadRatios(const ContStudyInput& input)
             const double des = ContDesignMoment(vehicle, vehName, starred, n, S, L, input.movementIncs, table) * F;
             r.desMoment[i][j] = des;
             if (des == 0) continue;
-            r.momentRatio[i][j] = in.includeDeadLoad ? CalcRatioWithDL(phi, L, des, r.kvMoment[i]) : r.kvMoment[i] / des;
+            r.momentRatio[i][j] =
+                in.includeDeadLoad ? CalcRatioWithDL(phi, L, des, r.kvMoment[i]) : r.kvMoment[i] / des;
         }
     }
     r.completed = true;

@@ -38,11 +38,11 @@ double CalcMidSupportMoment(const AxleTrain& train, double L, int increments, co
 // ---- The two-span study --------------------------------------------------------------
 
 struct ContStudyInput {
-    SimpleStudyInput base;       // the fifteen arguments, the job vehicle and the settings
-    int startAxle = 1;           // n: the variable spacing lies after axle n
+    SimpleStudyInput base; // the fifteen arguments, the job vehicle and the settings
+    int startAxle = 1;     // n: the variable spacing lies after axle n
     bool autoHeadway = false;
-    double tandemSpacing = 0;    // S, m: the largest variable spacing
-    int movementIncs = 20;       // steps a span
+    double tandemSpacing = 0; // S, m: the largest variable spacing
+    int movementIncs = 20;    // steps a span
 };
 
 // The variable spacing of a design vehicle: n and S by its name (upper case, no "*"),

@@ -46,7 +46,8 @@ std::vector<double> NumbersOf(const std::string& line)
 
 std::vector<std::string> LoadRatioSettingsLines(const LoadRatioPanelSettings& s)
 {
-    std::vector<std::string> lines = {Quoted("LOADRATIO Module: User Defined Settings"), Quoted("Standard Design Vehicles")};
+    std::vector<std::string> lines = {Quoted("LOADRATIO Module: User Defined Settings"),
+                                      Quoted("Standard Design Vehicles")};
     for (const std::string& entry : s.vehicles) lines.push_back(Quoted(entry));
     lines.push_back(Quoted("Standard Vehicle Envelopes"));
     for (const std::string& entry : s.envelopes) lines.push_back(Quoted(entry));
@@ -152,7 +153,10 @@ namespace {
 
 // Characters no file name of the database folder may hold, here or on the Windows
 // shares the folder may live on.
-bool ForbiddenInFileName(unsigned char c) { return c < 32 || std::string("<>:\"/\\|?*").find(static_cast<char>(c)) != std::string::npos; }
+bool ForbiddenInFileName(unsigned char c)
+{
+    return c < 32 || std::string("<>:\"/\\|?*").find(static_cast<char>(c)) != std::string::npos;
+}
 
 } // namespace
 
@@ -199,7 +203,8 @@ std::vector<std::string> EnvelopeTemplateLines(const std::string& name, const st
             "9. Delete this envelope from the list if you accidentally created it!"};
 }
 
-void CreateEnvelope(const std::filesystem::path& databaseFolder, const std::string& name, const std::string& description)
+void CreateEnvelope(const std::filesystem::path& databaseFolder, const std::string& name,
+                    const std::string& description)
 {
     // The index is read and rewritten under the folder's lock, so no other user's new
     // envelope is lost.
@@ -212,7 +217,8 @@ void CreateEnvelope(const std::filesystem::path& databaseFolder, const std::stri
     // The data file and its index record come together: an index that cannot be written
     // takes the new data file away again.
     AtomicFile dataFile(data);
-    for (const std::string& line : EnvelopeTemplateLines(name, SafeText(description))) dataFile.Writer().WriteLine(line);
+    for (const std::string& line : EnvelopeTemplateLines(name, SafeText(description)))
+        dataFile.Writer().WriteLine(line);
     AtomicFile indexFile(index);
     indexFile.Writer().Write(content);
     CommitTogether({&dataFile, &indexFile});

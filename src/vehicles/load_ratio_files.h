@@ -28,9 +28,9 @@ struct LoadRatioPanelSettings {
     std::vector<std::string> vehicles;  // entries of lstStandardVehicles, in list order
     std::vector<std::string> envelopes; // entries of lstStandardEnvelopes
     bool useReducedLoads = true;
-    int spanMode = 1;                   // 1 standard, 2 range, 3 single
-    std::string standardSpanText;       // mode 1
-    double firstSpan = 0;               // mode 2, and the single span of mode 3
+    int spanMode = 1;             // 1 standard, 2 range, 3 single
+    std::string standardSpanText; // mode 1
+    double firstSpan = 0;         // mode 2, and the single span of mode 3
     double lastSpan = 0;
     double spanIncrement = 0;
     bool operator==(const LoadRatioPanelSettings&) const = default;
@@ -81,7 +81,8 @@ std::vector<std::string> EnvelopeTemplateLines(const std::string& name, const st
 // (name, description, "1"); both files change together or neither does. Throws
 // FileWriteError (its text names anything that could not be put back), FileOpenError,
 // RecordError or EnvelopeNameError.
-void CreateEnvelope(const std::filesystem::path& databaseFolder, const std::string& name, const std::string& description);
+void CreateEnvelope(const std::filesystem::path& databaseFolder, const std::string& name,
+                    const std::string& description);
 
 // Deletes the data file and every index record of the name (its first field less its
 // quotes and blanks, in capitals) together: both change or neither does. A data file

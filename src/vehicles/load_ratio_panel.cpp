@@ -27,7 +27,10 @@ std::optional<std::filesystem::path> FileOf(const std::string& folder, const std
     }
 }
 
-std::optional<std::filesystem::path> TempFile(const std::string& name) { return FileOf(gDefaults.TempDir, name, "TempDir"); }
+std::optional<std::filesystem::path> TempFile(const std::string& name)
+{
+    return FileOf(gDefaults.TempDir, name, "TempDir");
+}
 
 bool Exists(const std::optional<std::filesystem::path>& file)
 {
@@ -88,7 +91,8 @@ void LoadRatioPanelModel::Load()
     Sort(envelopes);
 
     if (Trim(standardSpanText).empty()) {
-        const std::optional<std::filesystem::path> spans = FileOf(gDefaults.DataDirectory, kStandardSpansFile, "DataDirectory");
+        const std::optional<std::filesystem::path> spans =
+            FileOf(gDefaults.DataDirectory, kStandardSpansFile, "DataDirectory");
         if (spans) standardSpanText = ReadStandardSpanText(*spans).value_or("");
     }
 }
@@ -98,10 +102,12 @@ std::string ContBeamOptionsProblem(const ContBeamOptions& o, int axleCount)
     if (!(Val(o.incrementsText) >= 10))
         return "WARNING!  The vehicle movement increment is too large.  (1/20 of span is a reasonable value)";
     const double S = Val(o.tandemText);
-    if (!(S >= 0 && S <= 50)) return "WARNING!  The tandem axle spacing is incorrect.  (Should be in the range 0 - 50m)";
+    if (!(S >= 0 && S <= 50))
+        return "WARNING!  The tandem axle spacing is incorrect.  (Should be in the range 0 - 50m)";
     const double n = Val(o.startAxleText);
     if (!(n >= 1 && n <= axleCount))
-        return "WARNING!  The tandem axle number 'n' is incorrect.  (Should be in the range 1 -" + StrText(axleCount) + ")";
+        return "WARNING!  The tandem axle number 'n' is incorrect.  (Should be in the range 1 -" + StrText(axleCount) +
+               ")";
     return "";
 }
 
@@ -128,7 +134,8 @@ void LoadRatioPanelModel::SetContinuous(bool ticked)
         }
     } else {
         const std::optional<std::filesystem::path> file = TempFile(kLoadRatioSettingsFile);
-        if (const std::optional<LoadRatioPanelSettings> saved = file ? ReadLoadRatioSettings(*file, true) : std::nullopt) {
+        if (const std::optional<LoadRatioPanelSettings> saved =
+                file ? ReadLoadRatioSettings(*file, true) : std::nullopt) {
             vehicles = saved->vehicles;
             envelopes = saved->envelopes;
         }
@@ -293,7 +300,8 @@ void LoadRatioPanelModel::ExportToExcel()
     try {
         ExportLoadRatioResults(*results, workbook);
     } catch (const std::runtime_error& e) {
-        MsgBox("ERROR!  The load ratio results could not be exported to " + workbook.string() + "." + vbCrLf + e.what());
+        MsgBox("ERROR!  The load ratio results could not be exported to " + workbook.string() + "." + vbCrLf +
+               e.what());
         return;
     }
     if (!OpenWithProgram("", workbook.string())) return;

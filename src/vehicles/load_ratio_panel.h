@@ -22,10 +22,10 @@ inline constexpr const char* kSecondVehiclePrompt = "<< Click to browse for 2nd 
 // The continuous-options dialog (frmLoadRatioContBeamOpts) as its boxes stand: it is
 // made with these values whenever it is read while it does not exist.
 struct ContBeamOptions {
-    std::string startAxleText = "1";  // txtStartAxleNumb
-    std::string tandemText = "0";     // txtTandemAxleSpacing
+    std::string startAxleText = "1";   // txtStartAxleNumb
+    std::string tandemText = "0";      // txtTandemAxleSpacing
     std::string incrementsText = "20"; // txtVehMovementInc
-    bool autoHeadway = false;         // chkAutoCalcHeadway
+    bool autoHeadway = false;          // chkAutoCalcHeadway
     bool operator==(const ContBeamOptions&) const = default;
 };
 // The dialog's OK checks, in order, for a Kavari vehicle of `axleCount` axles: the box
@@ -48,14 +48,14 @@ public:
     bool secondSameVisible = false;     // chk2ndVehSameAs1, ticked whenever shown
     bool secondVehicleVisible = false;  // cmdGet2ndVehicle and lblSecondVehTitle
     std::string secondVehicleTitle = kSecondVehiclePrompt;
-    int spanOption = 1;                 // optStandardRange 1, optSpanRange 2, optSingleSpan 3
-    std::string standardSpanText;       // txtStndSpanLengths
+    int spanOption = 1;                                     // optStandardRange 1, optSpanRange 2, optSingleSpan 3
+    std::string standardSpanText;                           // txtStndSpanLengths
     std::string firstSpanText, lastSpanText, incrementText; // the range boxes
-    std::string singleSpanText;         // txtSingleSpan
-    bool reportsEnabled = false;        // cmdDisplayReport and cmdExportToExcel
-    bool continuous = false;            // chkAnalyseContBridge (enables "Analysis Options...",
-                                        // disables "Ad-Hoc Results")
-    std::optional<ContBeamOptions> contOptions; // the continuous-options dialog, while it exists
+    std::string singleSpanText;                             // txtSingleSpan
+    bool reportsEnabled = false;                            // cmdDisplayReport and cmdExportToExcel
+    bool continuous = false;                                // chkAnalyseContBridge (enables "Analysis Options...",
+                                                            // disables "Ad-Hoc Results")
+    std::optional<ContBeamOptions> contOptions;             // the continuous-options dialog, while it exists
 
     // ---- The panel's own variables -----------------------------------------------------
     int mSpanMode = 0;

@@ -85,8 +85,8 @@ bool AddEnvelope(const std::filesystem::path& databaseFolder, const std::string&
     const std::string name = UCase(Trim(fileNameText));
     const std::filesystem::path index = FindExistingCase(databaseFolder / kEnvelopeIndexFile);
     try {
-        const std::string problem = EnvelopeNameProblem(name, name.empty() ? std::vector<EnvelopeIndexEntry>{}
-                                                                           : ReadEnvelopeIndex(index));
+        const std::string problem =
+            EnvelopeNameProblem(name, name.empty() ? std::vector<EnvelopeIndexEntry>{} : ReadEnvelopeIndex(index));
         if (!problem.empty()) {
             MsgBox(problem);
             return false;

@@ -37,8 +37,9 @@ void WritePage(TextFileWriter& f, const SimpleStudyInput& input, const SimpleStu
         f.WriteLine(input.job.KVNumber + ":&nbsp;&nbsp;" + input.job.CompanyName + "</h3></strong>");
         f.WriteLine("</center></p>");
     }
-    const std::string vehicleLine = LoadRatioVehicleLine(input.job.KVVDescription, input.useTwoVehicles,
-                                                         input.secondSameAsFirst, input.headway, input.secondVehicle.Name);
+    const std::string vehicleLine =
+        LoadRatioVehicleLine(input.job.KVVDescription, input.useTwoVehicles, input.secondSameAsFirst, input.headway,
+                             input.secondVehicle.Name);
     if (!vehicleLine.empty()) f.WriteLine("<strong><center>" + vehicleLine + "</strong></center>");
     f.WriteLine("<br><strong><center>Moment & Shear Ratios</strong></center><br>");
     f.WriteLine("<center><h5>" +
@@ -87,8 +88,9 @@ void WritePage(TextFileWriter& f, const SimpleStudyInput& input, const SimpleStu
         }
         f.WriteLine("<center><h5>" + PageDLALegend(names, input.settings.KVVehDLA, r.desVehDLA) + "</h5></center>");
         if (starred)
-            f.WriteLine("<center><h5>* Indicates that this T44 is based on AUSTROADS 1992 (the first is based on NAASRA "
-                        "1976)</h5></center>");
+            f.WriteLine(
+                "<center><h5>* Indicates that this T44 is based on AUSTROADS 1992 (the first is based on NAASRA "
+                "1976)</h5></center>");
     }
     WriteHtmlFooter(f);
 }
@@ -100,8 +102,9 @@ void WriteText(TextFileWriter& f, const SimpleStudyInput& input, const SimpleStu
         f.WriteLine(Quoted(input.job.KVNumber + ": " + input.job.CompanyName));
         f.WriteLine("");
     }
-    const std::string vehicleLine = LoadRatioVehicleLine(input.job.KVVDescription, input.useTwoVehicles,
-                                                         input.secondSameAsFirst, input.headway, input.secondVehicle.Name);
+    const std::string vehicleLine =
+        LoadRatioVehicleLine(input.job.KVVDescription, input.useTwoVehicles, input.secondSameAsFirst, input.headway,
+                             input.secondVehicle.Name);
     if (!vehicleLine.empty()) f.WriteLine(Quoted(vehicleLine));
     f.WriteLine("");
     f.WriteLine(Quoted("Moment & Shear Ratios"));
@@ -123,8 +126,8 @@ void WriteText(TextFileWriter& f, const SimpleStudyInput& input, const SimpleStu
     f.WriteLine(units);
     f.WriteLine("");
     for (size_t i = 0; i < r.spans.size(); ++i) {
-        std::string line = Format(r.spans[i], "0.000") + ", " + Format(r.kvMoment[i], "0.0") + ", " +
-                           Format(r.kvShear[i], "0.0");
+        std::string line =
+            Format(r.spans[i], "0.000") + ", " + Format(r.kvMoment[i], "0.0") + ", " + Format(r.kvShear[i], "0.0");
         for (size_t c = 0; c < r.rows.size(); ++c)
             line += ", " + RatioText(r.momentRatio[i][c]) + ", " + RatioText(r.shearRatio[i][c]);
         f.WriteLine(line);
@@ -161,7 +164,8 @@ void WriteContinuousPage(TextFileWriter& f, const SimpleStudyInput& in, bool aut
     WriteRatioTableRule(f, C, false);
     f.WriteLine("<tr>");
     f.WriteLine("    <td align=\"center\"><h4>Span</td></h4>");
-    f.WriteLine("    <td align=\"center\"><h4>" + ContKVLabel(in.includeDLA, in.settings.KVVehDLA, false) + "</td></h4>");
+    f.WriteLine("    <td align=\"center\"><h4>" + ContKVLabel(in.includeDLA, in.settings.KVVehDLA, false) +
+                "</td></h4>");
     for (const ComparisonRow& row : r.rows)
         f.WriteLine("    <td align=\"center\"><h4>" + Trim(row.name.substr(0, row.name.find('('))) + "</td></h4>");
     f.WriteLine("</tr>");
@@ -224,7 +228,8 @@ void WriteContinuousText(TextFileWriter& f, const SimpleStudyInput& in, bool aut
         f.WriteLine(Quoted(ContTextDLALegend(in.settings.KVVehDLA, r.desVehDLA)));
     }
     f.WriteLine(" ");
-    f.WriteLine("*  Indicates that the analysis of this T44 is based on AUSTROADS 1992 (the first is based on NAASRA 1976)");
+    f.WriteLine(
+        "*  Indicates that the analysis of this T44 is based on AUSTROADS 1992 (the first is based on NAASRA 1976)");
 }
 
 } // namespace
@@ -342,8 +347,7 @@ std::string PageDLALegend(const std::vector<std::string>& names, double kvVehDLA
 
 std::string TextDLALegend(const std::vector<std::string>& names, double kvVehDLA, double desVehDLA)
 {
-    std::string legend = "LEGEND for DLA: " +
-                         KVDLAPart(kvVehDLA, " (1) Default ORVEX Curve; ", " (0) User value =") +
+    std::string legend = "LEGEND for DLA: " + KVDLAPart(kvVehDLA, " (1) Default ORVEX Curve; ", " (0) User value =") +
                          " (2) NAASRA 1976; (3) AUSTROADS 1992; (4) None;";
     for (const std::string& name : names) {
         if (HasSymbol(name, "(5)")) legend += " (5) User value =" + StrText(desVehDLA);
@@ -433,7 +437,8 @@ AdHocDisplay BuildAdHocDisplay(const SimpleStudyInput& input, const SimpleStudyR
     d.kvShear = Format(result.kvShear[0], "0.0");
     std::vector<std::string> names;
     for (size_t j = 0; j < result.rows.size(); ++j) {
-        d.columns.push_back({result.rows[j].name, RatioText(result.momentRatio[0][j]), RatioText(result.shearRatio[0][j])});
+        d.columns.push_back(
+            {result.rows[j].name, RatioText(result.momentRatio[0][j]), RatioText(result.shearRatio[0][j])});
         names.push_back(result.rows[j].name);
     }
     if (input.includeDLA) {

@@ -69,12 +69,12 @@ bool WriteContinuousReports(const SimpleStudyInput& input, bool autoHeadway, con
 
 // What the ad-hoc dialog shows after a study of one span.
 struct AdHocDisplay {
-    std::string kvMoment, kvShear;           // "0.0"
+    std::string kvMoment, kvShear; // "0.0"
     struct Column {
         std::string name, momentRatio, shearRatio;
     };
-    std::vector<Column> columns;             // every row, more than six included
-    std::optional<std::string> kvLabel;      // set only when DLA is included
+    std::vector<Column> columns;        // every row, more than six included
+    std::optional<std::string> kvLabel; // set only when DLA is included
     std::optional<std::string> note;
 };
 AdHocDisplay BuildAdHocDisplay(const SimpleStudyInput& input, const SimpleStudyResult& result);

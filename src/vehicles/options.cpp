@@ -21,7 +21,8 @@ std::string Number(double value) { return ShortestText(value); }
 
 void Refuse(const char* firstLine)
 {
-    MsgBox(std::string(firstLine) + vbCrLf + "Please see your Database Administrator (UserName = " + gAdminUserName + ")",
+    MsgBox(std::string(firstLine) + vbCrLf + "Please see your Database Administrator (UserName = " + gAdminUserName +
+               ")",
            vbExclamation | vbOKOnly, "ORVEX: Unauthorised Edit Privileges");
 }
 
@@ -206,7 +207,8 @@ std::optional<std::vector<CellPair>> NTGridCells()
     return Reported<std::vector<CellPair>>([] {
         const NTTableCells cells = ReadNTCellsForForm(FactorTablePath(kNTTableFile));
         std::vector<CellPair> rows;
-        for (size_t i = 0; i < cells.widths.size(); ++i) rows.emplace_back(cells.widths[i], FormatFixed(cells.factors[i], 3));
+        for (size_t i = 0; i < cells.widths.size(); ++i)
+            rows.emplace_back(cells.widths[i], FormatFixed(cells.factors[i], 3));
         return rows;
     });
 }

@@ -134,9 +134,9 @@ void VehicleEditor::Load(const std::string& name)
             std::erase_if(rows, [&](const auto& r) { return r.Name != found->Name; });
         for (const VehicleAxleRow& row : rows)
             if (!InGrid(row.Axle()))
-                throw DatabaseFileError(ReadFailedMessage(LibraryAxleFile(library_),
-                                                          "Line " + std::to_string(row.Line) + ": axle number " +
-                                                              row.AxleNumber + " is outside 1 to 49."));
+                throw DatabaseFileError(
+                    ReadFailedMessage(LibraryAxleFile(library_), "Line " + std::to_string(row.Line) + ": axle number " +
+                                                                     row.AxleNumber + " is outside 1 to 49."));
     } catch (const DatabaseFileError& e) {
         ReportStoreWarning(e.what());
         return;
@@ -172,7 +172,8 @@ void VehicleEditor::AxleCountEntered()
 {
     AxleCount = CountOf(AxleCountText);
     // A count beyond the grid numbers the rows there are; the check refuses it.
-    for (int i = 1; i <= std::min(AxleCount, kAxleGridRows); ++i) Rows[static_cast<size_t>(i)].Number = std::to_string(i);
+    for (int i = 1; i <= std::min(AxleCount, kAxleGridRows); ++i)
+        Rows[static_cast<size_t>(i)].Number = std::to_string(i);
     Rows[1].Spacing = "0";
     Saved = false;
 }
@@ -319,8 +320,9 @@ bool VehicleDeleteList::Load()
         MsgBox("Warning!  The vehicle file " + vehicleDBType_ + " VEHICLES.TXT may not exist or is corrupted");
         return false;
     }
-    std::stable_sort(Rows.begin(), Rows.end(),
-                     [](const VehicleListEntry& a, const VehicleListEntry& b) { return VehicleNameLess(a.Name, b.Name); });
+    std::stable_sort(Rows.begin(), Rows.end(), [](const VehicleListEntry& a, const VehicleListEntry& b) {
+        return VehicleNameLess(a.Name, b.Name);
+    });
     Caption += ":   (Total of " + std::to_string(Rows.size()) + " records)";
     CurrentRow = Rows.empty() ? 0 : 1;
     SetBusy(false);
@@ -347,7 +349,8 @@ bool VehicleDeleteList::DeleteClicked()
     // The files lost every record of the name: so does the list.
     std::erase_if(Rows, [&](const VehicleListEntry& row) { return row.Name == name; });
     const size_t colon = Caption.find(':');
-    Caption = (colon == std::string::npos ? Caption + ":" : Caption.substr(0, colon + 1)) + "   (Total of " + std::to_string(Rows.size()) + " records)";
+    Caption = (colon == std::string::npos ? Caption + ":" : Caption.substr(0, colon + 1)) + "   (Total of " +
+              std::to_string(Rows.size()) + " records)";
     CurrentRow = std::min(CurrentRow, static_cast<int>(Rows.size()));
     SetBusy(false);
     return true;

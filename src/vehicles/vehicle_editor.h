@@ -26,8 +26,8 @@ bool VehicleNameLess(const std::string& a, const std::string& b);
 // One row of the axle grid, as its three cells show it.
 struct AxleCells {
     std::string Number;
-    std::string Spacing;  // m from the axle in front
-    std::string Load;     // kN
+    std::string Spacing; // m from the axle in front
+    std::string Load;    // kN
     bool operator==(const AxleCells&) const = default;
 };
 
@@ -41,13 +41,13 @@ public:
     std::string Name;
     std::string Description;
     std::string AxleCountText;
-    std::string UDL;           // design only
+    std::string UDL; // design only
     // The editor's state.
-    std::string DLAType;       // design only: the type written into the description's marker
-    int AxleCount = 0;         // the count in force for the grid, the checks and the save
-    bool DefaultMark = false;  // design only: a load-ratio default vehicle
-    bool Saved = false;        // the data shown are those stored
-    bool NewVehicle = false;   // opened for a new vehicle (no list to refill after a save)
+    std::string DLAType;      // design only: the type written into the description's marker
+    int AxleCount = 0;        // the count in force for the grid, the checks and the save
+    bool DefaultMark = false; // design only: a load-ratio default vehicle
+    bool Saved = false;       // the data shown are those stored
+    bool NewVehicle = false;  // opened for a new vehicle (no list to refill after a save)
     // Grid rows 0 (the headings, unused) to kAxleGridRows.
     std::vector<AxleCells> Rows;
 
@@ -106,8 +106,8 @@ public:
     VehicleLibrary Library() const { return library_; }
 
     std::string Caption;
-    std::vector<VehicleListEntry> Rows;  // grid rows 1 to n are Rows[0] to Rows[n - 1]
-    int CurrentRow = 0;                  // from 1; 0 when the list is empty
+    std::vector<VehicleListEntry> Rows; // grid rows 1 to n are Rows[0] to Rows[n - 1]
+    int CurrentRow = 0;                 // from 1; 0 when the list is empty
 
     std::function<void(bool)> Busy;
 

@@ -91,9 +91,8 @@ bool AnyRemoved(const Records& records, bool keepHeaderRecord, Removed removed)
 
 StoreFile LibraryListFile(VehicleLibrary library, const std::filesystem::path& databaseFolder)
 {
-    return library == VehicleLibrary::Design
-               ? LibraryFile(kDesignVehiclesFile, "Design vehicle list", databaseFolder)
-               : LibraryFile(kLegalVehiclesFile, "Legal vehicle list", databaseFolder);
+    return library == VehicleLibrary::Design ? LibraryFile(kDesignVehiclesFile, "Design vehicle list", databaseFolder)
+                                             : LibraryFile(kLegalVehiclesFile, "Legal vehicle list", databaseFolder);
 }
 
 StoreFile LibraryAxleFile(VehicleLibrary library, const std::filesystem::path& databaseFolder)
@@ -242,11 +241,9 @@ void SaveVehicle(VehicleLibrary library, const SavedVehicle& vehicle, const std:
     // An overwrite removes the vehicle from both files; axle rows left behind without
     // their list record go too, or the new rows would give some axles twice.
     const bool overwrite = AnyRemoved(listFile.records, design, matches);
-    if (overwrite && !mayReplace)
-        throw SavedMeanwhileError("The vehicle " + TrimSpacesAndTabs(vehicle.Name));
+    if (overwrite && !mayReplace) throw SavedMeanwhileError("The vehicle " + TrimSpacesAndTabs(vehicle.Name));
     const bool strayRows = AnyRemoved(axleFile.records, false, matches);
-    const std::string listText =
-        overwrite ? Rewritten(listFile, Kept(listFile.records, design, matches)) : listBytes;
+    const std::string listText = overwrite ? Rewritten(listFile, Kept(listFile.records, design, matches)) : listBytes;
     const std::string axleText =
         overwrite || strayRows ? Rewritten(axleFile, Kept(axleFile.records, false, matches)) : axleBytes;
 
@@ -256,9 +253,8 @@ void SaveVehicle(VehicleLibrary library, const SavedVehicle& vehicle, const std:
     for (size_t i = 1; i < vehicle.AxleLoads.size(); ++i)
         rows += StoreLine({vehicle.Name, std::to_string(i), vehicle.AxleLoads[i],
                            LibraryNumberText(i < vehicle.AxleDistances.size() ? vehicle.AxleDistances[i] : 0.0)});
-    ReplaceTogether(
-        {{list, AppendedText(list, listText, StoreLine(record), ListFields(library), HeaderLines(library))},
-         {axles, AppendedText(axles, axleText, rows, kAxleFields, HeaderLines(library))}});
+    ReplaceTogether({{list, AppendedText(list, listText, StoreLine(record), ListFields(library), HeaderLines(library))},
+                     {axles, AppendedText(axles, axleText, rows, kAxleFields, HeaderLines(library))}});
 }
 
 void DeleteVehicle(VehicleLibrary library, const std::string& name, const std::filesystem::path& databaseFolder)

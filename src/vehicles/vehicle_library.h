@@ -38,9 +38,9 @@ inline constexpr int kLegalHeaderLines = 2;
 struct VehicleListEntry {
     std::string Name;
     std::string Description;
-    std::string NumAxles;  // as stored; readers round its number
-    std::string UDL;       // kN/m; design list only, empty for a legal vehicle
-    int Line = 0;          // where the record starts, from 1
+    std::string NumAxles; // as stored; readers round its number
+    std::string UDL;      // kN/m; design list only, empty for a legal vehicle
+    int Line = 0;         // where the record starts, from 1
 };
 
 // How a design list is read: from line 1, its header read as a record like any other
@@ -56,10 +56,10 @@ std::vector<VehicleListEntry> ReadVehicleList(VehicleLibrary library, ListStart 
 struct VehicleAxleRow {
     std::string Name;
     std::string AxleNumber;
-    std::string Load;      // kN, as typed in the editor
-    std::string Distance;  // m behind axle 1
+    std::string Load;     // kN, as typed in the editor
+    std::string Distance; // m behind axle 1
     int Line = 0;
-    long Axle() const;     // the axle number rounded to a whole number, halves to even (-1 when too large)
+    long Axle() const; // the axle number rounded to a whole number, halves to even (-1 when too large)
     double LoadValue() const;
     double DistanceValue() const;
 };
@@ -102,12 +102,12 @@ bool HasDefaultMark(const std::string& description);
 
 // A vehicle as saved: its list record and its axle rows 1 to n.
 struct SavedVehicle {
-    std::string Name;          // as typed
-    std::string Description;   // as stored (design: already built with its marker)
-    std::string NumAxles;      // as typed
-    double UDL = 0;            // design only
-    std::vector<std::string> AxleLoads;  // texts of axles 1 to n (element 0 unused)
-    std::vector<double> AxleDistances;   // m behind axle 1, axles 1 to n (element 0 unused)
+    std::string Name;                   // as typed
+    std::string Description;            // as stored (design: already built with its marker)
+    std::string NumAxles;               // as typed
+    double UDL = 0;                     // design only
+    std::vector<std::string> AxleLoads; // texts of axles 1 to n (element 0 unused)
+    std::vector<double> AxleDistances;  // m behind axle 1, axles 1 to n (element 0 unused)
 };
 
 // Whether the list holds a record whose name matches (design list read from line 1); a

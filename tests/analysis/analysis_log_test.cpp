@@ -30,40 +30,15 @@ TEST_F(AnalysisLogRecords, EachMessageGivesItsKindOfRecord)
     engine.Log().Close();
 
     const std::string dashes(63, '-');
-    EXPECT_EQ(LogLines(), (Lines{"LOG FILE ",
-                                 "NEXT LINK",
-                                 R"("DUMMY LINK","DUMMY LINK","XXX","YYY")",
-                                 "SPAN GROUP",
-                                 R"(3,2,12.5,0.75,"[C]  [VRF=1]")",
-                                 "ULTIMATE CHECK - Capacity Set 2",
-                                 "SERVICEABILITY CHECK",
-                                 dashes,
-                                 "REVERSE DIRECTION",
-                                 dashes,
-                                 "RESTRICTION",
-                                 R"("Code 1",1)",
-                                 "RESTRICTION",
-                                 R"("Code 19",19)",
-                                 "PLAN ERROR",
-                                 R"("Code 20",20)",
-                                 "PLAN ERROR",
-                                 R"("Code 21",21)",
-                                 "LINK ERROR",
-                                 R"("Code 22",22)",
-                                 "LINK ERROR",
-                                 R"("Code 29",29)",
-                                 "PLAN ERROR",
-                                 R"("Code 30",30)",
-                                 "PLAN ERROR",
-                                 R"("Code 39",39)",
-                                 "OTHER ERROR",
-                                 R"("Code 40",40)",
-                                 "OTHER ERROR",
-                                 R"("Code 64",64)",
-                                 "RESTRICTION",
+    EXPECT_EQ(LogLines(), (Lines{"LOG FILE ", "NEXT LINK", R"("DUMMY LINK","DUMMY LINK","XXX","YYY")", "SPAN GROUP",
+                                 R"(3,2,12.5,0.75,"[C]  [VRF=1]")", "ULTIMATE CHECK - Capacity Set 2",
+                                 "SERVICEABILITY CHECK", dashes, "REVERSE DIRECTION", dashes, "RESTRICTION",
+                                 R"("Code 1",1)", "RESTRICTION", R"("Code 19",19)", "PLAN ERROR", R"("Code 20",20)",
+                                 "PLAN ERROR", R"("Code 21",21)", "LINK ERROR", R"("Code 22",22)", "LINK ERROR",
+                                 R"("Code 29",29)", "PLAN ERROR", R"("Code 30",30)", "PLAN ERROR", R"("Code 39",39)",
+                                 "OTHER ERROR", R"("Code 40",40)", "OTHER ERROR", R"("Code 64",64)", "RESTRICTION",
                                  // A double quote would cut the record for its reader.
-                                 R"("He said 'stop'",13)",
-                                 R"(1,2,1234.5,0.05,-3.25,0,140,"OK",1)"}));
+                                 R"("He said 'stop'",13)", R"(1,2,1234.5,0.05,-3.25,0,140,"OK",1)"}));
     EXPECT_EQ(TempInstall::Read(install.temp / "Log.dat").substr(0, 11), "LOG FILE \r\n");
 }
 

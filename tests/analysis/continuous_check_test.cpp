@@ -40,27 +40,26 @@ TEST_F(ContinuousTest, HandWorkedMomentsCheckedAtBothLevels)
 
     // ULF 1.5, the group's DLA 0.25, DLA10 0.12, DLA5 0.05, no girder spacing: the
     // moments are only factored (M1 = 1.5 x 1.25 x M, ...).
-    EXPECT_EQ(RecordsOf("9001"),
-              (Lines{"ULTIMATE CHECK",
-                     "SPAN GROUP",
-                     R"(1,2,20,0,"")",
-                     R"(2,11,"-400.00","-400.00","-424.33","-380.20","-356.44",0,"10 kph Edge",1)",
-                     "SPAN GROUP",
-                     R"(2,2,20,0,"")",
-                     R"(3,1,"-370.00","-370.00","-424.33","-380.20","-356.44",0,"5 kph Centre",1)",
-                     "SPAN GROUP",
-                     R"(2,2,20,0,"")",
-                     R"(4,6,"700.00","700.00","895.78","802.62","752.46",0,"Overloaded",1)",
-                     "SERVICEABILITY CHECK",
-                     "SPAN GROUP",
-                     R"(1,0,20,0,"")",
-                     R"(2,11,-260,-260,-282.89,-253.47,-237.63,140,"10 kph Edge",1)",
-                     "SPAN GROUP",
-                     R"(2,0,20,0,"")",
-                     R"(3,1,-250,-250,-282.89,-253.47,-237.63,140,"5 kph Centre",1)",
-                     "SPAN GROUP",
-                     R"(2,0,20,0,"")",
-                     R"(4,6,500,500,597.19,535.08,501.64,140,"Overloaded",1)"}));
+    EXPECT_EQ(RecordsOf("9001"), (Lines{"ULTIMATE CHECK",
+                                        "SPAN GROUP",
+                                        R"(1,2,20,0,"")",
+                                        R"(2,11,"-400.00","-400.00","-424.33","-380.20","-356.44",0,"10 kph Edge",1)",
+                                        "SPAN GROUP",
+                                        R"(2,2,20,0,"")",
+                                        R"(3,1,"-370.00","-370.00","-424.33","-380.20","-356.44",0,"5 kph Centre",1)",
+                                        "SPAN GROUP",
+                                        R"(2,2,20,0,"")",
+                                        R"(4,6,"700.00","700.00","895.78","802.62","752.46",0,"Overloaded",1)",
+                                        "SERVICEABILITY CHECK",
+                                        "SPAN GROUP",
+                                        R"(1,0,20,0,"")",
+                                        R"(2,11,-260,-260,-282.89,-253.47,-237.63,140,"10 kph Edge",1)",
+                                        "SPAN GROUP",
+                                        R"(2,0,20,0,"")",
+                                        R"(3,1,-250,-250,-282.89,-253.47,-237.63,140,"5 kph Centre",1)",
+                                        "SPAN GROUP",
+                                        R"(2,0,20,0,"")",
+                                        R"(4,6,500,500,597.19,535.08,501.64,140,"Overloaded",1)"}));
     EXPECT_EQ(Notes(), (Lines{"KV Vehicle reduction factor (VRF) =1"}));
 
     // The envelope files: sections without a capacity hold zeros and no head.
@@ -216,14 +215,14 @@ TEST_F(ContinuousTest, CantileversDropInSpansAndHingesFollowStatics)
     EXPECT_EQ(at(a, 3, 11), "0,0");
 
     const Lines b = TempLines("PN9102.OUT");
-    EXPECT_EQ(at(b, 1, 6), "294,0");  // 117.6 x 10 / 4; nothing beyond the hinge reaches it
-    EXPECT_EQ(at(b, 1, 11), "0,0");   // the hinge
+    EXPECT_EQ(at(b, 1, 6), "294,0");   // 117.6 x 10 / 4; nothing beyond the hinge reaches it
+    EXPECT_EQ(at(b, 1, 11), "0,0");    // the hinge
     EXPECT_EQ(at(b, 2, 11), "0,-588"); // the arm carries the hinge's whole axle: 117.6 x 5
 
     const Lines c = TempLines("PN9103.OUT");
-    EXPECT_EQ(at(c, 1, 1), "0,0");          // a free end
-    EXPECT_EQ(at(c, 1, 11), "0,-470.4");    // the axle at the free end: 117.6 x 4
-    EXPECT_EQ(at(c, 2, 6), "294,-235.2");   // 117.6 x 10 / 4, and half of the support's -470.4
+    EXPECT_EQ(at(c, 1, 1), "0,0");        // a free end
+    EXPECT_EQ(at(c, 1, 11), "0,-470.4");  // the axle at the free end: 117.6 x 4
+    EXPECT_EQ(at(c, 2, 6), "294,-235.2"); // 117.6 x 10 / 4, and half of the support's -470.4
 }
 
 TEST_F(ContinuousTest, SolverFailureIsLoggedWithoutRows)

@@ -70,10 +70,10 @@ TEST_F(ContinuousDemoRun, EveryContinuousStructureIsCheckedBothWays)
     // What the demo data give by hand: the slab 8203 (kerb to kerb 7.4 m, no design year,
     // 80% of T44, its own *WSF of 130).
     const Lines notes = Notes();
-    for (const char* note : {"Design vehicle load reduction factor (Ra) = 0.8", "Ldv = 2",
-                             "Default LRFdv value used (no design year specified)",
-                             "Design Vehicle Lane Reduction Factor (LRFdv) =0.9", "Structure has a *WSF of 1.3",
-                             "Legal vehicle = B-DOUBLE", "Box girder/Slab type", "Girder bridge"})
+    for (const char* note :
+         {"Design vehicle load reduction factor (Ra) = 0.8", "Ldv = 2",
+          "Default LRFdv value used (no design year specified)", "Design Vehicle Lane Reduction Factor (LRFdv) =0.9",
+          "Structure has a *WSF of 1.3", "Legal vehicle = B-DOUBLE", "Box girder/Slab type", "Girder bridge"})
         EXPECT_NE(std::find(notes.begin(), notes.end(), note), notes.end()) << note;
 
     // The results review reads the log whole, and every envelope file as an envelope.
@@ -85,10 +85,8 @@ TEST_F(ContinuousDemoRun, EveryContinuousStructureIsCheckedBothWays)
         const std::string name = entry.path().filename().string();
         if (name.rfind("PN", 0) != 0) continue;
         SCOPED_TRACE(name);
-        if (entry.path().extension() == ".ENV")
-            PrintFactoredMoment(results, name);
-        else
-            PrintRawMoment(results, name);
+        if (entry.path().extension() == ".ENV") PrintFactoredMoment(results, name);
+        else PrintRawMoment(results, name);
     }
     EXPECT_TRUE(ui.Shown().empty());
     EXPECT_GT(browser.launches.size(), 40u);

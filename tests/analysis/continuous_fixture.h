@@ -129,17 +129,39 @@ protected:
             int spans = 0;
             for (const ContGroup& g : p.groups) spans += g.spans;
             const bool twoSets = p.kFactor == "2" || p.kFactor == "-2";
-            vaz1 += StoreRecord({p.no, p.name, p.location, "A1", "Main Rd", p.designVehicle, p.designYear,
+            vaz1 += StoreRecord({p.no,
+                                 p.name,
+                                 p.location,
+                                 "A1",
+                                 "Main Rd",
+                                 p.designVehicle,
+                                 p.designYear,
                                  std::to_string(p.numSpans >= 0 ? p.numSpans : spans),
-                                 std::to_string(p.groups.size()), "100", "0", p.girder, p.material, "1", "0",
-                                 p.kFactor, p.forced, "0", "0", "0", num(p.kerb), p.comments, p.comments2,
-                                 twoSets ? "False" : "True", p.secondSetPurpose, p.designFactor, p.checkWS}) +
+                                 std::to_string(p.groups.size()),
+                                 "100",
+                                 "0",
+                                 p.girder,
+                                 p.material,
+                                 "1",
+                                 "0",
+                                 p.kFactor,
+                                 p.forced,
+                                 "0",
+                                 "0",
+                                 "0",
+                                 num(p.kerb),
+                                 p.comments,
+                                 p.comments2,
+                                 twoSets ? "False" : "True",
+                                 p.secondSetPurpose,
+                                 p.designFactor,
+                                 p.checkWS}) +
                     "\r\n";
             for (size_t i = 0; i < p.groups.size(); ++i) {
                 const ContGroup& g = p.groups[i];
                 const std::string n = std::to_string(i + 1);
-                vaz2 += StoreRecord({p.no, n, std::to_string(g.spans), num(g.length), num(g.spacing1),
-                                     num(g.spacing2), "0", g.notes, num(g.dla)}) +
+                vaz2 += StoreRecord({p.no, n, std::to_string(g.spans), num(g.length), num(g.spacing1), num(g.spacing2),
+                                     "0", g.notes, num(g.dla)}) +
                         "\r\n";
                 for (int set = 1; set <= (twoSets ? 2 : 1); ++set) {
                     for (int k = 1; k <= 11; ++k) {
@@ -149,8 +171,8 @@ protected:
                                              num(s.oMin)}) +
                                 "\r\n";
                     }
-                    vaz5 += StoreRecord({p.no, n, std::to_string(set), "text", set == 1 ? g.comment1 : g.comment2,
-                                         "0", "0"}) +
+                    vaz5 += StoreRecord(
+                                {p.no, n, std::to_string(set), "text", set == 1 ? g.comment1 : g.comment2, "0", "0"}) +
                             "\r\n";
                 }
             }

@@ -86,34 +86,15 @@ TEST_F(ContinuousShearTest, ShearAndReactionRowsOfBothPasses)
     const std::string comment1 = R"(1,2,20,2,"*VL=250 *R=300 *VUL=400 *Rt=140")";
     const std::string serviceComment1 = R"(1,0,20,2,"*VL=250 *R=300 *VUL=400 *Rt=140")";
     EXPECT_EQ(RecordsOf("9001"),
-              (Lines{"ULTIMATE CHECK",
-                     "SPAN GROUP",
-                     R"(1,2,20,2,"")",
-                     R"(1,0,0,0,0,0,0,0,"OK",1)",
-                     "SPAN GROUP",
-                     comment1,
-                     row(uc, 1, 400, u1, u2, u3, 300, texts[uc - 61] + std::string(" [Vu]")),
-                     "SPAN GROUP",
-                     R"(2,2,20,2,"")",
-                     R"(1,0,0,0,0,0,0,0,"OK",1)",
-                     "SERVICEABILITY CHECK",
-                     "SPAN GROUP",
-                     R"(1,0,20,2,"")",
-                     R"(1,0,0,0,0,0,0,140,"OK",1)",
-                     "SPAN GROUP",
-                     serviceComment1,
-                     row(sc, 1, 250, s1, s2, s3, 300, texts[sc - 61]),
-                     "SPAN GROUP",
-                     serviceComment1,
+              (Lines{"ULTIMATE CHECK", "SPAN GROUP", R"(1,2,20,2,"")", R"(1,0,0,0,0,0,0,0,"OK",1)", "SPAN GROUP",
+                     comment1, row(uc, 1, 400, u1, u2, u3, 300, texts[uc - 61] + std::string(" [Vu]")), "SPAN GROUP",
+                     R"(2,2,20,2,"")", R"(1,0,0,0,0,0,0,0,"OK",1)", "SERVICEABILITY CHECK", "SPAN GROUP",
+                     R"(1,0,20,2,"")", R"(1,0,0,0,0,0,0,140,"OK",1)", "SPAN GROUP", serviceComment1,
+                     row(sc, 1, 250, s1, s2, s3, 300, texts[sc - 61]), "SPAN GROUP", serviceComment1,
                      // No support named: the larger reaction, the right one on a tie.
-                     R"(51,11,"300.00","86.47","77.48","58.80","300.00",140,"OK",1)",
-                     "SPAN GROUP",
-                     serviceComment1,
-                     R"(52,11,"140.00","147.00","131.71","123.48","140.00",140,"10 kph Edge",1)",
-                     "SPAN GROUP",
-                     R"(2,0,20,2,"")",
-                     R"(1,0,0,0,0,0,0,140,"OK",1)",
-                     "SPAN GROUP",
+                     R"(51,11,"300.00","86.47","77.48","58.80","300.00",140,"OK",1)", "SPAN GROUP", serviceComment1,
+                     R"(52,11,"140.00","147.00","131.71","123.48","140.00",140,"10 kph Edge",1)", "SPAN GROUP",
+                     R"(2,0,20,2,"")", R"(1,0,0,0,0,0,0,140,"OK",1)", "SPAN GROUP",
                      R"(2,0,20,2,"*V=100 and a star at the end *")",
                      row(tc, section2, 100, t1, t2, t3, 100, texts[tc - 61])}));
 }
@@ -137,10 +118,10 @@ TEST_F(ContinuousShearTest, SpanNotesOfOneCapacitySetAreReadFirst)
     // 117.6 x 1.25 / 1.7 = 86.47 (90 passes), 1.12 x 117.6 / 1.7 = 77.48, 1.05 x 117.6 / 2.1 = 58.8.
     const Lines records = RecordsOf("9001");
     ASSERT_GE(records.size(), 10u);
-    EXPECT_EQ(Lines(records.begin() + 4, records.begin() + 10),
-              (Lines{"SPAN GROUP", R"(1,0,20,2,"*RL=90")", R"(51,1,"90.00","86.47","77.48","58.80","90.00",140,"OK",1)",
-                     "SPAN GROUP", R"(1,0,20,2,"*RL=200")",
-                     R"(51,1,"200.00","86.47","77.48","58.80","200.00",140,"OK",1)"}));
+    EXPECT_EQ(
+        Lines(records.begin() + 4, records.begin() + 10),
+        (Lines{"SPAN GROUP", R"(1,0,20,2,"*RL=90")", R"(51,1,"90.00","86.47","77.48","58.80","90.00",140,"OK",1)",
+               "SPAN GROUP", R"(1,0,20,2,"*RL=200")", R"(51,1,"200.00","86.47","77.48","58.80","200.00",140,"OK",1)"}));
 }
 
 } // namespace

@@ -161,16 +161,16 @@ TEST_F(DemoRun, SimplySupportedChecksWriteEveryKindOfRow)
         ASSERT_EQ(row.size(), 10u) << structure << " line " << i + 3;
         const int code = std::stoi(row[0].text);
         const int checkKind = std::stoi(group[1].text);
-        const std::string kind = code > 60   ? "shear"
-                                 : code > 50 ? "reaction"
+        const std::string kind = code > 60        ? "shear"
+                                 : code > 50      ? "reaction"
                                  : checkKind == 2 ? "ultimate " + row[0].text
                                  : checkKind == 1 ? "ratio"
                                                   : "serviceability";
         ++kinds[kind];
         if (row[9].text == "2") ++kinds["set 2 row"];
     }
-    for (const char* kind : {"ultimate 1", "ultimate 2", "ultimate 3", "ultimate 4", "serviceability", "ratio",
-                             "shear", "reaction", "set 2 heading", "set 2 row", "no design vehicle"})
+    for (const char* kind : {"ultimate 1", "ultimate 2", "ultimate 3", "ultimate 4", "serviceability", "ratio", "shear",
+                             "reaction", "set 2 heading", "set 2 row", "no design vehicle"})
         EXPECT_GT(kinds[kind], 0) << kind;
 
     SectionResults review;
@@ -212,4 +212,3 @@ TEST_F(DemoRun, SimplySupportedChecksWriteEveryKindOfRow)
 
 } // namespace
 } // namespace orvex::test
-

@@ -29,8 +29,7 @@ TEST_F(IncompleteRun, AStoppedRunLeavesItsLogMarkedUntilARunEnds)
     };
     const Case cases[] = {
         {"whole run", [](CheckRecorder&) {}, ""},
-        {"Escape", [this](CheckRecorder&) { escape.pressAtPoll = 2; },
-         "the Escape key was pressed at structure 1002"},
+        {"Escape", [this](CheckRecorder&) { escape.pressAtPoll = 2; }, "the Escape key was pressed at structure 1002"},
         {"ended at a check",
          [](CheckRecorder& engine) {
              engine.onSimple = [](int& status) {
@@ -68,9 +67,10 @@ TEST_F(IncompleteRun, AStructureThatCannotBeLoadedMarksTheLog)
 {
     WriteStructures({{.no = "1001"}});
     std::string vaz1 = TempInstall::Read(install.database / "VAZ1.txt");
-    vaz1 += StoreRecord({"1003", "Bad", "Loc", "A1", "Main Rd", "T44", "1980", "x", "1", "100", "0", "1", "2", "1",
-                         "1", "0", "0", "0", "0", "0", "0", "", "", "True", "False", "1", "True"}) +
-            "\r\n";
+    vaz1 +=
+        StoreRecord({"1003", "Bad", "Loc", "A1", "Main Rd", "T44", "1980", "x", "1", "100",  "0",     "1", "2",   "1",
+                     "1",    "0",   "0",   "0",  "0",       "0",   "0",    "",  "",  "True", "False", "1", "True"}) +
+        "\r\n";
     TempInstall::Write(install.database / "VAZ1.txt", vaz1);
     SetRoute("NA", "Some roads", {{"100200", "Road A", "A", {"1001", "1003"}}});
     ui.Answer(vbOK);

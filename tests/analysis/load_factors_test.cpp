@@ -21,10 +21,11 @@ protected:
         gDefaults.DLA10 = 0.1;
         gDefaults.DLA5 = 0.05;
         // Rises from 0.1 at 5 Hz to 0.3 at 10 Hz, falls to 0.25 at 12 Hz.
-        TempInstall::Write(install.program / kDLATableFile, "DYNAMIC LOAD ALLOWANCE VS FLEXURAL FREQUENCY OF STRUCTURE\r\n"
-                                                            "Number of points on curve, 3\r\n"
-                                                            "Frequency & DLA values\r\n"
-                                                            "5,0.1\r\n10,0.3\r\n12,0.25\r\n");
+        TempInstall::Write(install.program / kDLATableFile,
+                           "DYNAMIC LOAD ALLOWANCE VS FLEXURAL FREQUENCY OF STRUCTURE\r\n"
+                           "Number of points on curve, 3\r\n"
+                           "Frequency & DLA values\r\n"
+                           "5,0.1\r\n10,0.3\r\n12,0.25\r\n");
     }
     TempInstall install;
     Result engine;
@@ -132,12 +133,10 @@ TEST_F(LoadFactors, DesignVehicleDLAByDesignYear)
         double designDLA;
     };
     const Case cases[] = {
-        {"1991", 10, 0.3},       // 16 / 50 = 0.32, at most 0.3
-        {"1991", 20, 16.0 / 60}, // 0.2667
-        {"1975", 40, 0.2},
-        {"", 40, 0.2},           // no year counts as 0
-        {"unknown", 40, 0.2},
-        {"1992", 12, 0.275},     // the frequency table
+        {"1991", 10, 0.3},                            // 16 / 50 = 0.32, at most 0.3
+        {"1991", 20, 16.0 / 60},                      // 0.2667
+        {"1975", 40, 0.2},       {"", 40, 0.2},       // no year counts as 0
+        {"unknown", 40, 0.2},    {"1992", 12, 0.275}, // the frequency table
         {"2004", 12, 0.275},
     };
     for (const Case& c : cases) {
@@ -160,13 +159,11 @@ TEST_F(LoadFactors, VehicleReductionFactorOfAStructure)
     gJobOptions.VehReductionFactor = 0.85;
     gCurrentKVV.OverallWidth = 3.3;
     const Case cases[] = {
-        {true, false, 7.0, 3.3, 1, "[VRF=1]"}, // 7.0 is not wider than 3.3 + 3.7
-        {true, false, 7.01, 3.3, 0.85, ""},
-        {true, false, 7.01, 0, 0.85, ""},      // the run's width 0: the vehicle's
-        {true, false, 7.5, 4.0, 1, "[VRF=1]"},
-        {true, true, 9.0, 3.3, 1, ""},         // the structure excludes it
-        {false, false, 9.0, 3.3, 1, ""},       // the job does not apply it
-        {true, false, 0, 3.3, 1, ""},          // no kerb width
+        {true, false, 7.0, 3.3, 1, "[VRF=1]"},                                   // 7.0 is not wider than 3.3 + 3.7
+        {true, false, 7.01, 3.3, 0.85, ""},    {true, false, 7.01, 0, 0.85, ""}, // the run's width 0: the vehicle's
+        {true, false, 7.5, 4.0, 1, "[VRF=1]"}, {true, true, 9.0, 3.3, 1, ""},    // the structure excludes it
+        {false, false, 9.0, 3.3, 1, ""},                                         // the job does not apply it
+        {true, false, 0, 3.3, 1, ""},                                            // no kerb width
     };
     for (const Case& c : cases) {
         gJobOptions.ApplyVehFactor = c.apply;

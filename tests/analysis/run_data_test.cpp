@@ -46,8 +46,14 @@ TEST_F(RunData, SimplySupportedTablesComeFromTheStructure)
     WriteStructures({{.no = "5101",
                       .kFactor = "2",
                       .oneSet = "False",
-                      .groups = {TestGroup{.spans = "2", .length = "12", .spacing1 = "1.8", .spacing2 = "1.2",
-                                           .notes = "*E5=2.4", .dla = "0.25", .ultimate = "900", .ultimate2 = "700"},
+                      .groups = {TestGroup{.spans = "2",
+                                           .length = "12",
+                                           .spacing1 = "1.8",
+                                           .spacing2 = "1.2",
+                                           .notes = "*E5=2.4",
+                                           .dla = "0.25",
+                                           .ultimate = "900",
+                                           .ultimate2 = "700"},
                                  TestGroup{.length = "16", .ultimate = "0", .ultimate2 = "800"}}}});
     Result engine;
     Read(engine, "5101");
@@ -109,17 +115,17 @@ TEST_P(Comments, NotesTheEngineAddsToTheSecondComments)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Comments,
-    ::testing::Values(CommentCase{"0", "0", "", false, "Structure has no moment capacities"},
-                      CommentCase{"0", "0", "  ", false, "Structure has no moment capacities"},
-                      CommentCase{"0", "0", "Old deck", false, "Old deck.  Structure has no moment capacities"},
-                      CommentCase{"0", "2500", "Old deck", false, "Old deck"},
-                      CommentCase{"1", "0", "", false, ""},
-                      CommentCase{"1", "0", "Narrow *ExcludeVehFactor", true,
-                                  "Narrow    * Vehicle Reduction Factor excluded from analysis"},
-                      CommentCase{"1", "0", "*ExcludeVehFactor", true, "* Vehicle Reduction Factor excluded from analysis"},
-                      CommentCase{"1", "0", "*ExcludeVehFactor", false, ""},
-                      CommentCase{"0", "0", "*ExcludeVehFactor", true,
-                                  "Structure has no moment capacities   * Vehicle Reduction Factor excluded from analysis"}));
+    ::testing::Values(
+        CommentCase{"0", "0", "", false, "Structure has no moment capacities"},
+        CommentCase{"0", "0", "  ", false, "Structure has no moment capacities"},
+        CommentCase{"0", "0", "Old deck", false, "Old deck.  Structure has no moment capacities"},
+        CommentCase{"0", "2500", "Old deck", false, "Old deck"}, CommentCase{"1", "0", "", false, ""},
+        CommentCase{"1", "0", "Narrow *ExcludeVehFactor", true,
+                    "Narrow    * Vehicle Reduction Factor excluded from analysis"},
+        CommentCase{"1", "0", "*ExcludeVehFactor", true, "* Vehicle Reduction Factor excluded from analysis"},
+        CommentCase{"1", "0", "*ExcludeVehFactor", false, ""},
+        CommentCase{"0", "0", "*ExcludeVehFactor", true,
+                    "Structure has no moment capacities   * Vehicle Reduction Factor excluded from analysis"}));
 
 struct PlanReadyCase {
     std::string length, kMode, kFactor, forced, clearance, barrier;
@@ -131,8 +137,12 @@ class Readiness : public RunData, public ::testing::WithParamInterface<PlanReady
 TEST_P(Readiness, WhetherTheDataAllowACheck)
 {
     const PlanReadyCase& c = GetParam();
-    WriteStructures({{.no = "5401", .kFactor = c.kMode, .forced = c.forced, .clearance = c.clearance,
-                      .barrier = c.barrier, .groups = {TestGroup{.length = c.length, .kFactor = c.kFactor}}}});
+    WriteStructures({{.no = "5401",
+                      .kFactor = c.kMode,
+                      .forced = c.forced,
+                      .clearance = c.clearance,
+                      .barrier = c.barrier,
+                      .groups = {TestGroup{.length = c.length, .kFactor = c.kFactor}}}});
     Result engine;
     Read(engine, "5401");
     EXPECT_EQ(engine.PlanReady, c.ready);
@@ -191,20 +201,20 @@ TEST_P(DistributionFactors, RowChosenByAxleWidthAndTyres)
 
 const std::array<double, 3> kDefaults = {1.7, 1.8, 2.1};
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DistributionFactors,
-    ::testing::Values(
-        // One row: a wider job axle takes it whatever the tyres.
-        DFCase{"5501", 2.6, 4, false, {0.44, 0.5, 0.34}, true, "{DF1=.44; DF2=.5; DF3=.34}"},
-        // The same width takes it only with the same tyres.
-        DFCase{"5501", 2.5, 8, false, {0.44, 0.5, 0.34}, true, "{DF1=.44; DF2=.5; DF3=.34}"},
-        DFCase{"5501", 2.5, 4, false, kDefaults, false, ""}, DFCase{"5501", 2.4, 8, false, kDefaults, false, ""},
-        // Two rows alike: the later one.
-        DFCase{"5502", 3.0, 8, false, {1.25, 0.55, 0.35}, true, "{DF1=1.25; DF2=.55; DF3=.35}"},
-        DFCase{"5502", 3.5, 8, false, kDefaults, false, ""},
-        DFCase{"5501", 2.6, 4, true, kDefaults, false, ""},
-        // A chosen row without DF1 gives the defaults and no note.
-        DFCase{"5503", 2.5, 8, false, kDefaults, false, ""}));
+INSTANTIATE_TEST_SUITE_P(Cases, DistributionFactors,
+                         ::testing::Values(
+                             // One row: a wider job axle takes it whatever the tyres.
+                             DFCase{"5501", 2.6, 4, false, {0.44, 0.5, 0.34}, true, "{DF1=.44; DF2=.5; DF3=.34}"},
+                             // The same width takes it only with the same tyres.
+                             DFCase{"5501", 2.5, 8, false, {0.44, 0.5, 0.34}, true, "{DF1=.44; DF2=.5; DF3=.34}"},
+                             DFCase{"5501", 2.5, 4, false, kDefaults, false, ""},
+                             DFCase{"5501", 2.4, 8, false, kDefaults, false, ""},
+                             // Two rows alike: the later one.
+                             DFCase{"5502", 3.0, 8, false, {1.25, 0.55, 0.35}, true, "{DF1=1.25; DF2=.55; DF3=.35}"},
+                             DFCase{"5502", 3.5, 8, false, kDefaults, false, ""},
+                             DFCase{"5501", 2.6, 4, true, kDefaults, false, ""},
+                             // A chosen row without DF1 gives the defaults and no note.
+                             DFCase{"5503", 2.5, 8, false, kDefaults, false, ""}));
 
 struct SpacingCase {
     int set;

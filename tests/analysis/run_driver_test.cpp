@@ -14,18 +14,18 @@ TEST_F(RunDriver, ForwardRunLogsEveryIncludedLinkAndStructureAndHandsTheLogOn)
     TestPlan twoGroups{.no = "1002", .comments = "Two groups", .groups = {TestGroup{}, TestGroup{}}};
     TestPlan continuous{.no = "1003", .span1 = "200", .support = "0"};
     WriteStructures({{.no = "1001"}, twoGroups, continuous, {.no = "1004"}});
-    SetRoute("12", "Main road", {{"100200", "Main Rd 100 to 200", "Link A", {"1001", "1002"}},
-                                 {"200300", "Main Rd 200 to 300", "Link B", {"1003"}},
-                                 {"300400", "Main Rd 300 to 400", "Link C", {"1004"}, /*included*/ false}});
+    SetRoute("12", "Main road",
+             {{"100200", "Main Rd 100 to 200", "Link A", {"1001", "1002"}},
+              {"200300", "Main Rd 200 to 300", "Link B", {"1003"}},
+              {"300400", "Main Rd 300 to 400", "Link C", {"1004"}, /*included*/ false}});
     CheckRecorder engine;
     engine.SolveProblem();
 
-    const Lines expected = Lines{"LOG FILE "} +
-                           NextLink(R"("Link A","Main Rd 100 to 200","100","200")") + Block("1001") +
-                           Lines{"NEXT PLAN", R"("1002")", R"("Bridge 1002")", R"("Loc 1002")", R"("A1","Main Rd")",
-                                 R"("T44","1980",2,2)", "1,2,1,1,0", "0,0,0,0", R"("Two groups","")"} +
-                           NextLink(R"("Link B","Main Rd 200 to 300","200","300")") +
-                           Block("1003", "", "1,2,1,0,0");
+    const Lines expected =
+        Lines{"LOG FILE "} + NextLink(R"("Link A","Main Rd 100 to 200","100","200")") + Block("1001") +
+        Lines{"NEXT PLAN",           R"("1002")", R"("Bridge 1002")", R"("Loc 1002")",     R"("A1","Main Rd")",
+              R"("T44","1980",2,2)", "1,2,1,1,0", "0,0,0,0",          R"("Two groups","")"} +
+        NextLink(R"("Link B","Main Rd 200 to 300","200","300")") + Block("1003", "", "1,2,1,0,0");
     EXPECT_EQ(LogLines(), expected);
     EXPECT_FALSE(engine.StopAnalysis);
     EXPECT_EQ(engine.Plans(), (std::vector<std::string>{"1001", "1002", "1003"}));
@@ -54,9 +54,11 @@ TEST_F(RunDriver, BothDirectionsRunsTheReversePassBackwardsWithMarkedNumbersAndC
 {
     // 1005 carries the left carriageway only and has its span 1 at node 200; 1006 the
     // right carriageway only, span 1 at node 200.
-    WriteStructures({{.no = "1001"}, {.no = "1005", .span1 = "200", .cw = "2"}, {.no = "1006", .span1 = "200", .cw = "3"}});
-    SetRoute("12", "Main road", {{"100200", "Main Rd 100 to 200", "Link A", {"1001", "1005"}},
-                                 {"200300", "Main Rd 200 to 300", "Link B", {"1006"}}});
+    WriteStructures(
+        {{.no = "1001"}, {.no = "1005", .span1 = "200", .cw = "2"}, {.no = "1006", .span1 = "200", .cw = "3"}});
+    SetRoute("12", "Main road",
+             {{"100200", "Main Rd 100 to 200", "Link A", {"1001", "1005"}},
+              {"200300", "Main Rd 200 to 300", "Link B", {"1006"}}});
     gJobOptions.TravelDirection = 2;
     gJobOptions.ForwardPass = true;
     CheckRecorder engine;
@@ -92,8 +94,8 @@ TEST_F(RunDriver, ReversePassAloneLeavesForwardPassFalse)
     gJobOptions.ForwardPass = false;
     CheckRecorder engine;
     engine.SolveProblem();
-    EXPECT_EQ(LogLines(), (Lines{"LOG FILE "} + NextLink(R"("Link A","Main Rd","200","100")") + Block("1002") +
-                              Block("1001")));
+    EXPECT_EQ(LogLines(),
+              (Lines{"LOG FILE "} + NextLink(R"("Link A","Main Rd","200","100")") + Block("1002") + Block("1001")));
     EXPECT_FALSE(gJobOptions.ForwardPass);
     // On a route that is no standard route the spans follow the direction of the pass.
     ASSERT_EQ(engine.seen.size(), 2u);
@@ -104,8 +106,10 @@ TEST_F(RunDriver, APassEndedByACheckStillLeavesTheWholeReversePass)
 {
     WriteStructures({{.no = "1001"}, {.no = "1002"}, {.no = "1003"}});
     // The last link has no structures, so the reverse pass begins without a structure.
-    SetRoute("NA", "Some roads", {{"100200", "Road A", "A", {"1001", "1002"}}, {"200300", "Road B", "B", {"1003"}},
-                                  {"300400", "Road C", "C", {}}});
+    SetRoute("NA", "Some roads",
+             {{"100200", "Road A", "A", {"1001", "1002"}},
+              {"200300", "Road B", "B", {"1003"}},
+              {"300400", "Road C", "C", {}}});
     gJobOptions.TravelDirection = 2;
     CheckRecorder engine;
     engine.onSimple = [](int& status) {
@@ -114,10 +118,9 @@ TEST_F(RunDriver, APassEndedByACheckStillLeavesTheWholeReversePass)
     engine.SolveProblem();
 
     EXPECT_EQ(LogLines(), (Lines{"LOG FILE "} + NextLink(R"("A","Road A","100","200")") + Block("1001") +
-                              Lines{kDashes, "REVERSE DIRECTION", kDashes} + NextLink(R"("C","Road C","400","300")") +
-                              NextLink(R"("B","Road B","300","200")") + Block("1003", "1003^") +
-                              NextLink(R"("A","Road A","200","100")") + Block("1002", "1002^") +
-                              Block("1001", "1001^")));
+                           Lines{kDashes, "REVERSE DIRECTION", kDashes} + NextLink(R"("C","Road C","400","300")") +
+                           NextLink(R"("B","Road B","300","200")") + Block("1003", "1003^") +
+                           NextLink(R"("A","Road A","200","100")") + Block("1002", "1002^") + Block("1001", "1001^")));
     EXPECT_EQ(results.calls.front(), "LoadLogFile");
 }
 
@@ -134,10 +137,10 @@ TEST_F(RunDriver, DummyLinksAndLinksTheLinkFileDoesNotHold)
               {"500600", "Road E as routed", "E", {"1004\r\n"}, true, /*inLinkFile*/ false}});
     CheckRecorder engine;
     engine.SolveProblem();
-    EXPECT_EQ(LogLines(), (Lines{"LOG FILE "} + NextLink(R"("A","Road A","100","200")") + Block("1001") +
-                              NextLink(R"("DUMMY LINK","DUMMY LINK","XXX","YYY")") +
-                              NextLink(R"("Dummy Link","Road D","400","500")") + Block("1003") +
-                              NextLink(R"("E","Road E as routed","500","600")") + Block("1004")));
+    EXPECT_EQ(LogLines(),
+              (Lines{"LOG FILE "} + NextLink(R"("A","Road A","100","200")") + Block("1001") +
+               NextLink(R"("DUMMY LINK","DUMMY LINK","XXX","YYY")") + NextLink(R"("Dummy Link","Road D","400","500")") +
+               Block("1003") + NextLink(R"("E","Road E as routed","500","600")") + Block("1004")));
     EXPECT_EQ(engine.Plans(), (std::vector<std::string>{"1001", "1003", "1004"}));
     EXPECT_EQ(progress.labels["lblNumPlans"], "Number of structures in link: 1");
 }
@@ -149,12 +152,11 @@ TEST_F(RunDriver, SelectedStructuresAreCheckedDespiteAWidthRestriction)
     SetVehicle(3.0, 4.2);
     CheckRecorder engine;
     engine.SolveProblem();
-    EXPECT_EQ(LogLines(),
-              (Lines{"LOG FILE "} + NextLink(R"("Dummy Link","Dummy Link","999","999")") +
-                  Block("2001", "", "1,2,1,1,0", R"("","")", "1,1", "0,2.8,0,0") +
-                  Lines{"RESTRICTION", R"("WIDTH RESTRICTION  2.8m",11)"} +
-                  Block("2002", "", "1,2,1,1,0", R"("","")", "1,1", "4,0,0,0") +
-                  Lines{"RESTRICTION", R"("OVERHEAD RESTRICTION  4m",10)"}));
+    EXPECT_EQ(LogLines(), (Lines{"LOG FILE "} + NextLink(R"("Dummy Link","Dummy Link","999","999")") +
+                           Block("2001", "", "1,2,1,1,0", R"("","")", "1,1", "0,2.8,0,0") +
+                           Lines{"RESTRICTION", R"("WIDTH RESTRICTION  2.8m",11)"} +
+                           Block("2002", "", "1,2,1,1,0", R"("","")", "1,1", "4,0,0,0") +
+                           Lines{"RESTRICTION", R"("OVERHEAD RESTRICTION  4m",10)"}));
     EXPECT_EQ(engine.Plans(), (std::vector<std::string>{"2001", "2002"}));
 }
 
@@ -202,9 +204,10 @@ TEST_F(RunDriver, AStructureThatCannotBeReadStopsTheRun)
     WriteStructures({{.no = "1001"}, {.no = "1002"}});
     // A general record whose number of spans is no number.
     std::string vaz1 = TempInstall::Read(install.database / "VAZ1.txt");
-    vaz1 += StoreRecord({"1003", "Bad", "Loc", "A1", "Main Rd", "T44", "1980", "x", "1", "100", "0", "1", "2", "1",
-                         "1", "0", "0", "0", "0", "0", "0", "", "", "True", "False", "1", "True"}) +
-            "\r\n";
+    vaz1 +=
+        StoreRecord({"1003", "Bad", "Loc", "A1", "Main Rd", "T44", "1980", "x", "1", "100",  "0",     "1", "2",   "1",
+                     "1",    "0",   "0",   "0",  "0",       "0",   "0",    "",  "",  "True", "False", "1", "True"}) +
+        "\r\n";
     TempInstall::Write(install.database / "VAZ1.txt", vaz1);
     SetRoute("NA", "Some roads", {{"100200", "Road A", "A", {"1001", "1003", "1002"}}});
     ui.Answer(vbOK);
@@ -219,18 +222,23 @@ TEST_F(RunDriver, AStructureThatCannotBeReadStopsTheRun)
 
 TEST_F(RunDriver, AStructureMissingFromTheDatabaseIsLoggedInvalidWithoutTheStructureBeforeIt)
 {
-    TestPlan before{.no = "1001", .girder = "4", .material = "3", .structure = "2", .forced = "1",
-                    .comments = "Steel box", .comments2 = "Second comment"};
+    TestPlan before{.no = "1001",
+                    .girder = "4",
+                    .material = "3",
+                    .structure = "2",
+                    .forced = "1",
+                    .comments = "Steel box",
+                    .comments2 = "Second comment"};
     WriteStructures({before, {.no = "1002", .writeGroups = false}});
     SetRoute("NA", "Some roads", {{"100200", "Road A", "A", {"1001", "9999", "1002"}}});
     CheckRecorder engine;
     engine.SolveProblem();
     EXPECT_EQ(LogLines(), (Lines{"LOG FILE "} + NextLink(R"("A","Road A","100","200")") +
-                              Block("1001", "", "4,3,2,1,1", R"("Steel box","Second comment")") +
-                              Lines{"NEXT PLAN", R"("9999")", R"("")", R"("")", R"("","")", R"("","",0,0)",
-                                    "0,0,0,1,0", "0,0,0,0", R"("","")", "PLAN ERROR", R"("Invalid structure",21)"} +
-                              // Found, but without its span groups: unusable.
-                              Block("1002") + Lines{"PLAN ERROR", R"("Invalid structure",21)"}));
+                           Block("1001", "", "4,3,2,1,1", R"("Steel box","Second comment")") +
+                           Lines{"NEXT PLAN", R"("9999")", R"("")", R"("")", R"("","")", R"("","",0,0)", "0,0,0,1,0",
+                                 "0,0,0,0", R"("","")", "PLAN ERROR", R"("Invalid structure",21)"} +
+                           // Found, but without its span groups: unusable.
+                           Block("1002") + Lines{"PLAN ERROR", R"("Invalid structure",21)"}));
     EXPECT_EQ(engine.Plans(), std::vector<std::string>{"1001"});
     EXPECT_FALSE(engine.StopAnalysis);
 }
@@ -262,7 +270,8 @@ TEST_F(RunDriver, TheTemporaryFilesFolderMustBeSetAndWritable)
     gDefaults.TempDir = (install.root / "NoSuchFolder").string();
     ui.Answer(vbOK);
     engine.SolveProblem();
-    EXPECT_EQ(ui.MessageTexts().at(1), "ERROR!  The temporary-files folder " + (install.root / "NoSuchFolder").string() +
+    EXPECT_EQ(ui.MessageTexts().at(1), "ERROR!  The temporary-files folder " +
+                                           (install.root / "NoSuchFolder").string() +
                                            " does not exist or cannot be written to.\r\nThe analysis cannot be run.");
     EXPECT_TRUE(mainWindow.states.empty());
     EXPECT_TRUE(progress.calls.empty());
@@ -299,17 +308,19 @@ TEST_F(RunDriver, OldOutputFilesOfTheTemporaryFolderAreDeletedAndNothingElse)
 {
     WriteStructures({{.no = "1001"}});
     SetRoute("NA", "Some roads", {{"100200", "Road A", "A", {"1001"}}});
-    for (const char* name : {"PN1001.ENV", "PN1001u^.env", "ZELKOR.OUT", "pn1001dv.Out", "Route.html", "Restrictions.HTML",
-                             "Log-of-extra-plan-data.txt"})
+    for (const char* name : {"PN1001.ENV", "PN1001u^.env", "ZELKOR.OUT", "pn1001dv.Out", "Route.html",
+                             "Restrictions.HTML", "Log-of-extra-plan-data.txt"})
         TempInstall::Write(install.temp / name, "old");
-    for (const char* name : {"keep.txt", "Map.htm", "ZELKOR.INP", "kva1.txt"}) TempInstall::Write(install.temp / name, "kept");
+    for (const char* name : {"keep.txt", "Map.htm", "ZELKOR.INP", "kva1.txt"})
+        TempInstall::Write(install.temp / name, "kept");
     std::filesystem::create_directories(install.temp / "Folder.OUT");
     TempInstall::Write(install.database / "Data.ENV", "kept");
     Result engine;
     engine.SolveProblem();
     std::set<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(install.temp)) left.insert(entry.path().filename());
-    EXPECT_EQ(left, (std::set<std::string>{"Folder.OUT", "Log-job.txt", "Log.dat", "Map.htm", "ZELKOR.INP", "keep.txt", "kva1.txt"}));
+    EXPECT_EQ(left, (std::set<std::string>{"Folder.OUT", "Log-job.txt", "Log.dat", "Map.htm", "ZELKOR.INP", "keep.txt",
+                                           "kva1.txt"}));
     EXPECT_TRUE(std::filesystem::exists(install.database / "Data.ENV"));
 }
 
@@ -318,9 +329,8 @@ TEST_F(RunDriver, ALogThatCannotBeWrittenStopsTheRunWithAMessage)
     WriteStructures({{.no = "1001"}, {.no = "1002"}});
     SetRoute("NA", "Some roads", {{"100200", "Road A", "A", {"1001", "1002"}}});
     int writes = 0;
-    SetWriteFault([&writes](const std::filesystem::path& file) {
-        return file.filename() == "Log.dat" && ++writes > 6;
-    });
+    SetWriteFault(
+        [&writes](const std::filesystem::path& file) { return file.filename() == "Log.dat" && ++writes > 6; });
     ui.Answer(vbOK);
     CheckRecorder engine;
     engine.SolveProblem();
@@ -341,8 +351,9 @@ TEST_F(RunDriver, AVehicleWhoseAxlesAreIncompleteIsRefused)
     ui.Answer(vbOK);
     Result engine;
     engine.SolveProblem();
-    EXPECT_EQ(ui.MessageTexts().at(0),
-              "ERROR!  The vehicle Crane 3 has 3 axles, but its axle data are incomplete.\r\nThe analysis cannot be run.");
+    EXPECT_EQ(
+        ui.MessageTexts().at(0),
+        "ERROR!  The vehicle Crane 3 has 3 axles, but its axle data are incomplete.\r\nThe analysis cannot be run.");
     EXPECT_FALSE(std::filesystem::exists(install.temp / "Log.dat"));
 }
 

@@ -33,11 +33,11 @@ struct TestGroup {
     std::string kFactor = "0";
     std::string notes{};
     std::string dla = "0";
-    std::string ultimate = "2000";  // set 1
-    std::string ultimate2{};        // set 2, when the structure has one
-    std::string overload = "1400", working = "1000";   // set 1
-    std::string overload2 = "900", working2 = "700";   // set 2
-    std::string comment1{}, comment2{}; // continuous: the group's comments of sets 1 and 2 ("VAZ5.txt")
+    std::string ultimate = "2000";                   // set 1
+    std::string ultimate2{};                         // set 2, when the structure has one
+    std::string overload = "1400", working = "1000"; // set 1
+    std::string overload2 = "900", working2 = "700"; // set 2
+    std::string comment1{}, comment2{};              // continuous: the group's comments of sets 1 and 2 ("VAZ5.txt")
 };
 
 // One structure: its general record ("VAZ1.txt") and its groups. Continuous structures
@@ -226,11 +226,33 @@ protected:
             const std::string groups = std::to_string(p.groups.size());
             int spans = 0;
             for (const TestGroup& g : p.groups) spans += std::stoi(g.spans);
-            vaz1 += StoreRecord({p.no, p.name.empty() ? "Bridge " + p.no : p.name,
-                                 p.location.empty() ? "Loc " + p.no : p.location, "A1", "Main Rd", p.designVehicle, p.designYear,
-                                 std::to_string(spans), groups, p.span1, p.cw, p.girder, p.material, p.structure,
-                                 p.support, p.kFactor, p.forced, p.clearance, p.barrier, p.skew, p.kerb, p.comments,
-                                 p.comments2, p.oneSet, p.secondSetPurpose, p.designFactor, p.checkWS}) +
+            vaz1 += StoreRecord({p.no,
+                                 p.name.empty() ? "Bridge " + p.no : p.name,
+                                 p.location.empty() ? "Loc " + p.no : p.location,
+                                 "A1",
+                                 "Main Rd",
+                                 p.designVehicle,
+                                 p.designYear,
+                                 std::to_string(spans),
+                                 groups,
+                                 p.span1,
+                                 p.cw,
+                                 p.girder,
+                                 p.material,
+                                 p.structure,
+                                 p.support,
+                                 p.kFactor,
+                                 p.forced,
+                                 p.clearance,
+                                 p.barrier,
+                                 p.skew,
+                                 p.kerb,
+                                 p.comments,
+                                 p.comments2,
+                                 p.oneSet,
+                                 p.secondSetPurpose,
+                                 p.designFactor,
+                                 p.checkWS}) +
                     "\r\n";
             for (size_t i = 0; i < p.groups.size(); ++i) {
                 const TestGroup& g = p.groups[i];
@@ -326,9 +348,9 @@ inline Lines operator+(Lines a, const Lines& b)
 
 // The structure block of a structure written with the fixture's defaults: one group,
 // types 1, 2, 1, the given support and forced restriction, no clearance or widths.
-inline Lines Block(const std::string& number, const std::string& shownNumber = "", const std::string& types = "1,2,1,1,0",
-                   const std::string& comments = R"("","")", const std::string& spansGroups = "1,1",
-                   const std::string& widths = "0,0,0,0")
+inline Lines Block(const std::string& number, const std::string& shownNumber = "",
+                   const std::string& types = "1,2,1,1,0", const std::string& comments = R"("","")",
+                   const std::string& spansGroups = "1,1", const std::string& widths = "0,0,0,0")
 {
     return {"NEXT PLAN",
             "\"" + (shownNumber.empty() ? number : shownNumber) + "\"",

@@ -15,9 +15,10 @@ TEST_F(SimpleCheck, UltimateThenServiceabilityRowsOfAGroup)
     const Lines log = Run({{.no = "4001", .groups = {Group({.ultimate = "600"})}},
                            {.no = "4002", .checkWS = "False", .groups = {Group({.ultimate = "600"})}}});
 
-    EXPECT_EQ(After(log, "4001"), (Lines{"ULTIMATE CHECK"} + GroupRecord(R"(1,2,20,2,"")") +
-                                   Lines{R"(1,1,600,600,525,462,350,0,"OK",1)", "SERVICEABILITY CHECK"} +
-                                   GroupRecord(R"(1,0,20,2,"")") + Lines{R"(1,1,1400,1400,350,308,233.33,140,"OK",1)"}));
+    EXPECT_EQ(After(log, "4001"),
+              (Lines{"ULTIMATE CHECK"} + GroupRecord(R"(1,2,20,2,"")") +
+               Lines{R"(1,1,600,600,525,462,350,0,"OK",1)", "SERVICEABILITY CHECK"} + GroupRecord(R"(1,0,20,2,"")") +
+               Lines{R"(1,1,1400,1400,350,308,233.33,140,"OK",1)"}));
     // A group with an ultimate capacity and no working stress check asked for.
     EXPECT_EQ(After(log, "4002"),
               (Lines{"ULTIMATE CHECK"} + GroupRecord(R"(1,2,20,2,"")") + Lines{R"(1,1,600,600,525,462,350,0,"OK",1)"}));
@@ -39,7 +40,8 @@ class UltimateLevels : public SimpleCheck, public ::testing::WithParamInterface<
 TEST_P(UltimateLevels, FirstLevelWhoseCapacityExceedsTheMoment)
 {
     const Level& c = GetParam();
-    const Lines log = Run({{.no = "4010", .forced = c.forced, .checkWS = "False", .groups = {Group({.ultimate = c.ultimate})}}});
+    const Lines log =
+        Run({{.no = "4010", .forced = c.forced, .checkWS = "False", .groups = {Group({.ultimate = c.ultimate})}}});
     EXPECT_EQ(After(log, "4010"), (Lines{"ULTIMATE CHECK"} + GroupRecord(R"(1,2,20,2,"")") + Lines{c.row}));
 }
 
@@ -72,7 +74,8 @@ TEST_P(ServiceabilityCapacity, FollowsTheWorkingStressFactor)
         Run({{.no = "4020", .designVehicle = "", .groups = {Group({.overload = c.overload, .working = c.working})}}});
     const Lines found = After(log, "4020");
     ASSERT_GE(found.size(), 4u);
-    EXPECT_EQ(Lines(found.begin(), found.begin() + 4), (Lines{"ULTIMATE CHECK"} + GroupRecord(R"(1,2,20,2,"")") + Lines{kUltimateOK}));
+    EXPECT_EQ(Lines(found.begin(), found.begin() + 4),
+              (Lines{"ULTIMATE CHECK"} + GroupRecord(R"(1,2,20,2,"")") + Lines{kUltimateOK}));
     EXPECT_EQ(Lines(found.begin() + 4, found.end()), c.expected);
 }
 
@@ -82,15 +85,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ServiceabilityCapacity,
     ::testing::Values(
         // 1000 + (1400 - 1000) x (WSF - 100) / 40, also beyond 140 %.
-        Serviceability{120, 140, "1000", "1400", kServiceabilityHead + Lines{R"(1,1,1200,1200,350,308,233.33,120,"OK",1)"}},
-        Serviceability{160, 140, "1000", "1400", kServiceabilityHead + Lines{R"(1,1,1600,1600,350,308,233.33,160,"OK",1)"}},
-        Serviceability{140, 140, "1000", "1400", kServiceabilityHead + Lines{R"(1,1,1400,1400,350,308,233.33,140,"OK",1)"}},
+        Serviceability{120, 140, "1000", "1400",
+                       kServiceabilityHead + Lines{R"(1,1,1200,1200,350,308,233.33,120,"OK",1)"}},
+        Serviceability{160, 140, "1000", "1400",
+                       kServiceabilityHead + Lines{R"(1,1,1600,1600,350,308,233.33,160,"OK",1)"}},
+        Serviceability{140, 140, "1000", "1400",
+                       kServiceabilityHead + Lines{R"(1,1,1400,1400,350,308,233.33,140,"OK",1)"}},
         // The settings' factor takes the overload capacity as it stands.
-        Serviceability{130, 130, "1000", "1400", kServiceabilityHead + Lines{R"(1,1,1400,1400,350,308,233.33,130,"OK",1)"}},
-        Serviceability{140, 140, "300", "340", kServiceabilityHead + Lines{R"(2,1,340,340,350,308,233.33,140,"10 kph Edge",1)"}},
+        Serviceability{130, 130, "1000", "1400",
+                       kServiceabilityHead + Lines{R"(1,1,1400,1400,350,308,233.33,130,"OK",1)"}},
+        Serviceability{140, 140, "300", "340",
+                       kServiceabilityHead + Lines{R"(2,1,340,340,350,308,233.33,140,"10 kph Edge",1)"}},
         // No working stress capacity below the settings' factor: the design vehicle judges
         // (this structure names none).
-        Serviceability{120, 140, "0", "1400", Lines{"SERVICEABILITY CHECK", "PLAN ERROR", R"("No Design Vehicle Data",32)"}},
+        Serviceability{120, 140, "0", "1400",
+                       Lines{"SERVICEABILITY CHECK", "PLAN ERROR", R"("No Design Vehicle Data",32)"}},
         // At or above it the serviceability check runs, and has nothing to scale from.
         Serviceability{150, 140, "0", "1400", Lines{"SERVICEABILITY CHECK"}}));
 
@@ -99,9 +108,13 @@ TEST_F(SimpleCheck, SecondCapacitySetForThe5kphCheck)
     // Girder spacing 2 of 2.4 m is the 5 kph spacing: M3 = 1.5 x 2.4 x 0.5 x 490 / 2.1 = 420
     // (280 at serviceability); set 2 gives the 5 kph capacities.
     TestGroup group = Group({.spacing2 = "2.4", .ultimate = "400", .ultimate2 = "450", .overload2 = "900"});
-    const Lines log = Run({{.no = "4030", .kFactor = "2", .secondSetPurpose = "True", .oneSet = "False", .groups = {group}},
-                           {.no = "4031", .kFactor = "2", .secondSetPurpose = "True", .oneSet = "False",
-                            .groups = {Group({.spacing2 = "2.4", .ultimate = "400", .ultimate2 = "0"})}}});
+    const Lines log =
+        Run({{.no = "4030", .kFactor = "2", .secondSetPurpose = "True", .oneSet = "False", .groups = {group}},
+             {.no = "4031",
+              .kFactor = "2",
+              .secondSetPurpose = "True",
+              .oneSet = "False",
+              .groups = {Group({.spacing2 = "2.4", .ultimate = "400", .ultimate2 = "0"})}}});
     EXPECT_EQ(After(log, "4030"), (Lines{"ULTIMATE CHECK"} + GroupRecord(R"(1,2,20,2,"")") +
                                    Lines{R"(3,1,400,450,525,462,420,0,"5 kph Centre",1)", "SERVICEABILITY CHECK"} +
                                    GroupRecord(R"(1,0,20,2,"")") + Lines{R"(1,1,1400,900,350,308,280,140,"OK",1)"}));
@@ -124,17 +137,15 @@ TEST_F(SimpleCheck, MirroredSecondSetRunsEachCheckAgainWithItsOwnSpacings)
     const Lines expected =
         Lines{"ULTIMATE CHECK"} + GroupRecord(R"(1,2,20,2,"*E5S2=3.0")") + Lines{kUltimateOK} +
         Lines{"ULTIMATE CHECK - Capacity Set 2"} + GroupRecord(R"(1,2,20,2.6,"*E5S2=3.0")") +
-        Lines{R"(1,1,700,700,682.5,600.6,525,0,"OK",2)"} +
-        Lines{"SERVICEABILITY CHECK"} + GroupRecord(R"(1,0,20,2,"*E5S2=3.0")") +
-        Lines{R"(1,1,1400,1400,350,308,233.33,140,"OK",1)"} +
+        Lines{R"(1,1,700,700,682.5,600.6,525,0,"OK",2)"} + Lines{"SERVICEABILITY CHECK"} +
+        GroupRecord(R"(1,0,20,2,"*E5S2=3.0")") + Lines{R"(1,1,1400,1400,350,308,233.33,140,"OK",1)"} +
         Lines{"SERVICEABILITY CHECK - Capacity Set 2"} + GroupRecord(R"(1,0,20,2.6,"*E5S2=3.0")") +
         Lines{R"(1,1,900,900,455,400.4,350,140,"OK",2)"} +
         // The next group starts again with set 1 and its girder spacing 1.
         Lines{"ULTIMATE CHECK"} + GroupRecord(R"(2,2,20,2,"*E5=2")") + Lines{R"(1,2,2000,2000,525,462,350,0,"OK",1)"} +
         Lines{"ULTIMATE CHECK - Capacity Set 2"} + GroupRecord(R"(2,2,20,2.6,"*E5=2")") +
-        Lines{R"(3,2,600,600,682.5,600.6,455,0,"5 kph Centre",2)"} +
-        Lines{"SERVICEABILITY CHECK"} + GroupRecord(R"(2,0,20,2,"*E5=2")") +
-        Lines{R"(1,2,1400,1400,350,308,233.33,140,"OK",1)"} +
+        Lines{R"(3,2,600,600,682.5,600.6,455,0,"5 kph Centre",2)"} + Lines{"SERVICEABILITY CHECK"} +
+        GroupRecord(R"(2,0,20,2,"*E5=2")") + Lines{R"(1,2,1400,1400,350,308,233.33,140,"OK",1)"} +
         Lines{"SERVICEABILITY CHECK - Capacity Set 2"} + GroupRecord(R"(2,0,20,2.6,"*E5=2")") +
         Lines{R"(1,2,900,900,455,400.4,303.33,140,"OK",2)"};
     EXPECT_EQ(After(log, "4040"), expected);
@@ -159,7 +170,8 @@ TEST_F(SimpleCheck, FiveKphSpacingFromNotesServesTheGroupAndTheNextOne)
     const char* const notes[] = {"", "*E5=2.4", "", "", ""};
     for (int g = 1; g <= 5; ++g)
         expected = expected + Lines{"ULTIMATE CHECK"} +
-                   GroupRecord(std::to_string(g) + ",2,20,2,\"" + notes[g - 1] + "\"") + Lines{UltimateRow(g, m3[g - 1])};
+                   GroupRecord(std::to_string(g) + ",2,20,2,\"" + notes[g - 1] + "\"") +
+                   Lines{UltimateRow(g, m3[g - 1])};
     // The structure's "*E5=" serves the first group; a group's own the next group as
     // well; girder spacing 2 of a one-set structure is the 5 kph spacing.
     EXPECT_EQ(After(log, "4050"), expected);
@@ -238,8 +250,8 @@ TEST_F(SimpleCheck, VehicleReductionFactorScalesTheUnrestrictedMoment)
     // Kerb 7.0 m is not wider than 3.3 + 3.7 m: factor 1 and its note. At 7.01 m: M1 = 0.8 x 525.
     const Lines log = Run({{.no = "4090", .kerb = "7", .checkWS = "False", .groups = {Group({.notes = "Deck"})}},
                            {.no = "4091", .kerb = "7.01", .checkWS = "False", .groups = {Group()}}});
-    EXPECT_EQ(After(log, "4090"), (Lines{"ULTIMATE CHECK"} + GroupRecord(R"(1,2,20,2,"Deck  [VRF=1]")") +
-                                   Lines{kUltimateOK}));
+    EXPECT_EQ(After(log, "4090"),
+              (Lines{"ULTIMATE CHECK"} + GroupRecord(R"(1,2,20,2,"Deck  [VRF=1]")") + Lines{kUltimateOK}));
     EXPECT_EQ(After(log, "4091"), (Lines{"ULTIMATE CHECK"} + GroupRecord(R"(1,2,20,2,"")") +
                                    Lines{R"(1,1,2000,2000,420,462,350,0,"OK",1)"}));
 }
@@ -247,11 +259,13 @@ TEST_F(SimpleCheck, VehicleReductionFactorScalesTheUnrestrictedMoment)
 TEST_F(SimpleCheck, KFactorsMultiplyTheMoments)
 {
     // K 1.2: 1.2 x (525, 462, 350); a group's K of 0 counts as 1.
-    const Lines log = Run({{.no = "4092", .kFactor = "1", .checkWS = "False",
+    const Lines log = Run({{.no = "4092",
+                            .kFactor = "1",
+                            .checkWS = "False",
                             .groups = {Group({.kFactor = "1.2"}), Group({.kFactor = "0"})}}});
-    EXPECT_EQ(After(log, "4092"),
-              (Lines{"ULTIMATE CHECK"} + GroupRecord(R"(1,2,20,2,"")") + Lines{R"(1,1,2000,2000,630,554.4,420,0,"OK",1)"} +
-               Lines{"ULTIMATE CHECK"} + GroupRecord(R"(2,2,20,2,"")") + Lines{UltimateRow(2, "350")}));
+    EXPECT_EQ(After(log, "4092"), (Lines{"ULTIMATE CHECK"} + GroupRecord(R"(1,2,20,2,"")") +
+                                   Lines{R"(1,1,2000,2000,630,554.4,420,0,"OK",1)"} + Lines{"ULTIMATE CHECK"} +
+                                   GroupRecord(R"(2,2,20,2,"")") + Lines{UltimateRow(2, "350")}));
 }
 
 TEST_F(SimpleCheck, NTGirderAndTheDLAOfTheFrequencyTable)

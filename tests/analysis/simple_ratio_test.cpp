@@ -28,15 +28,14 @@ protected:
                            "\"ZERO\",\"No phi factor\",\"1\",\"0\"\r\n"
                            "\"BROKEN\",\"Axle 3 of 2\",\"2\",\"0\"\r\n"
                            "\"NONE\",\"No axles\",\"0\",\"0\"\r\n");
-        TempInstall::Write(install.database / "Design Vehicles Details.txt",
-                           "\"P100\",\"1\",\"100\",\"0\"\r\n"
-                           "\"TWIN\",\"2\",\"100\",\"4\"\r\n"
-                           "\"TWIN\",\"1\",\"100\",\"0\"\r\n"
-                           "\"TS14\",\"1\",\"100\",\"0\"\r\n"
-                           "\"MS18\",\"1\",\"100\",\"0\"\r\n"
-                           "\"ZERO\",\"1\",\"100\",\"0\"\r\n"
-                           "\"BROKEN\",\"1\",\"100\",\"0\"\r\n"
-                           "\"BROKEN\",\"3\",\"100\",\"4\"\r\n");
+        TempInstall::Write(install.database / "Design Vehicles Details.txt", "\"P100\",\"1\",\"100\",\"0\"\r\n"
+                                                                             "\"TWIN\",\"2\",\"100\",\"4\"\r\n"
+                                                                             "\"TWIN\",\"1\",\"100\",\"0\"\r\n"
+                                                                             "\"TS14\",\"1\",\"100\",\"0\"\r\n"
+                                                                             "\"MS18\",\"1\",\"100\",\"0\"\r\n"
+                                                                             "\"ZERO\",\"1\",\"100\",\"0\"\r\n"
+                                                                             "\"BROKEN\",\"1\",\"100\",\"0\"\r\n"
+                                                                             "\"BROKEN\",\"3\",\"100\",\"4\"\r\n");
         // MS18 is looked up as HS20; type 2 lists P100 with another factor.
         TempInstall::Write(install.program / kPhiTableFile,
                            "PHI FACTORS\r\nNumber of structure types,2\r\nNumber of design vehicles,6\r\n"
@@ -128,14 +127,13 @@ TEST_P(SpanCodes, WidthModifiedLoadsAndTheScalingOfR3)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpanCodes,
-    ::testing::Values(
-        SpanCodeCase{"", false, kStanding},
-        // No code: width-modified loads and R3 scaled by 1.75 / 2.1.
-        SpanCodeCase{"", true, R"(1,1,1.4,0.92,0.89,0.84,392,140,"OK",1)"},
-        // "[B]": plain loads, R3 unscaled: (490 + 1266.67) / 1900.
-        SpanCodeCase{"[B] Voided slab", true, R"(1,1,1.4,0.99,0.95,0.92,490,140,"OK",1)"},
-        // "[C]" in any case: width-modified loads, R3 unscaled: (392 + 1266.67) / 1900.
-        SpanCodeCase{"[c] Box culvert", true, R"(1,1,1.4,0.92,0.89,0.87,392,140,"OK",1)"}));
+    ::testing::Values(SpanCodeCase{"", false, kStanding},
+                      // No code: width-modified loads and R3 scaled by 1.75 / 2.1.
+                      SpanCodeCase{"", true, R"(1,1,1.4,0.92,0.89,0.84,392,140,"OK",1)"},
+                      // "[B]": plain loads, R3 unscaled: (490 + 1266.67) / 1900.
+                      SpanCodeCase{"[B] Voided slab", true, R"(1,1,1.4,0.99,0.95,0.92,490,140,"OK",1)"},
+                      // "[C]" in any case: width-modified loads, R3 unscaled: (392 + 1266.67) / 1900.
+                      SpanCodeCase{"[c] Box culvert", true, R"(1,1,1.4,0.92,0.89,0.87,392,140,"OK",1)"}));
 
 struct AllowedRatio {
     double jobWSF;
@@ -150,27 +148,29 @@ TEST_P(AllowedRatios, JobFactorOrTheStructuresOwn)
 {
     const AllowedRatio& c = GetParam();
     gJobOptions.WSF = c.jobWSF;
-    const Lines log =
-        Run({{.no = "5030", .forced = c.forced, .comments = c.comments, .designVehicle = "P100", .groups = {RatioGroup()}}});
+    const Lines log = Run({{.no = "5030",
+                            .forced = c.forced,
+                            .comments = c.comments,
+                            .designVehicle = "P100",
+                            .groups = {RatioGroup()}}});
     EXPECT_EQ(After(log, "5030"), RatioRecords(c.row));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AllowedRatios,
-    ::testing::Values(
-        AllowedRatio{140, "", "0", kStanding},
-        AllowedRatio{120, "", "0", R"(1,1,1.2,0.99,0.95,0.88,490,120,"OK",1)"},
-        AllowedRatio{140, "Rated 2004 *WSF=150", "0", R"(1,1,1.5,0.99,0.95,0.88,490,150,"OK",1)"},
-        // Below 140 % the structure's factor is scaled: Int((20 x 0.5 / 40 + 1) x 100) = 125.
-        AllowedRatio{120, "*WSF=150", "0", R"(1,1,1.25,0.99,0.95,0.88,490,125,"OK",1)"},
-        // (20 x 0.3 / 40 + 1) x 100 is 115 in decimals, not 114.
-        AllowedRatio{120, "*wsf = 1.3", "0", R"(1,1,1.15,0.99,0.95,0.88,490,115,"OK",1)"},
-        // Ratios against 0.97, 0.9 and 0.85; a ratio must stay below the allowed one.
-        AllowedRatio{140, "*WSF=0.97", "0", R"(2,1,0.97,0.99,0.95,0.88,490,97,"10 kph Edge",1)"},
-        AllowedRatio{140, "*WSF=90", "0", R"(3,1,0.9,0.99,0.95,0.88,490,90,"5 kph Centre",1)"},
-        AllowedRatio{140, "*WSF=85", "0", R"(4,1,0.85,0.99,0.95,0.88,490,85,"Overloaded",1)"},
-        AllowedRatio{140, "", "1", R"(2,1,1.4,0.99,0.95,0.88,490,140,"10 kph Edge",1)"},
-        AllowedRatio{140, "", "2", R"(3,1,1.4,0.99,0.95,0.88,490,140,"5 kph Centre",1)"}));
+    ::testing::Values(AllowedRatio{140, "", "0", kStanding},
+                      AllowedRatio{120, "", "0", R"(1,1,1.2,0.99,0.95,0.88,490,120,"OK",1)"},
+                      AllowedRatio{140, "Rated 2004 *WSF=150", "0", R"(1,1,1.5,0.99,0.95,0.88,490,150,"OK",1)"},
+                      // Below 140 % the structure's factor is scaled: Int((20 x 0.5 / 40 + 1) x 100) = 125.
+                      AllowedRatio{120, "*WSF=150", "0", R"(1,1,1.25,0.99,0.95,0.88,490,125,"OK",1)"},
+                      // (20 x 0.3 / 40 + 1) x 100 is 115 in decimals, not 114.
+                      AllowedRatio{120, "*wsf = 1.3", "0", R"(1,1,1.15,0.99,0.95,0.88,490,115,"OK",1)"},
+                      // Ratios against 0.97, 0.9 and 0.85; a ratio must stay below the allowed one.
+                      AllowedRatio{140, "*WSF=0.97", "0", R"(2,1,0.97,0.99,0.95,0.88,490,97,"10 kph Edge",1)"},
+                      AllowedRatio{140, "*WSF=90", "0", R"(3,1,0.9,0.99,0.95,0.88,490,90,"5 kph Centre",1)"},
+                      AllowedRatio{140, "*WSF=85", "0", R"(4,1,0.85,0.99,0.95,0.88,490,85,"Overloaded",1)"},
+                      AllowedRatio{140, "", "1", R"(2,1,1.4,0.99,0.95,0.88,490,140,"10 kph Edge",1)"},
+                      AllowedRatio{140, "", "2", R"(3,1,1.4,0.99,0.95,0.88,490,140,"5 kph Centre",1)"}));
 
 const Lines kNoDesignVehicle = {"SERVICEABILITY CHECK", "PLAN ERROR", R"("No Design Vehicle Data",32)"};
 
@@ -225,7 +225,8 @@ TEST_F(RatioCheck, PromptFollowsTheRatioRow)
         prompt.Result = true;
         return 0;
     });
-    const Lines log = Run({{.no = "5060", .comments = "*WSF=90", .designVehicle = "P100", .groups = {RatioGroup(), RatioGroup()}}});
+    const Lines log =
+        Run({{.no = "5060", .comments = "*WSF=90", .designVehicle = "P100", .groups = {RatioGroup(), RatioGroup()}}});
     EXPECT_EQ(After(log, "5060"), RatioRecords(R"(3,1,0.9,0.99,0.95,0.88,490,90,"5 kph Centre",1)"));
     EXPECT_EQ(prompt.texts, std::vector<std::string>{"5 kph Centre"});
     EXPECT_TRUE(engine.StopAnalysis);

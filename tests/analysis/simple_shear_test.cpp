@@ -57,11 +57,10 @@ TEST_F(ShearCheck, StructureCommentsOutrankTheGroupNotes)
     // Both groups judge the comments' items; the group's own item is passed over.
     const TestGroup g = ShearGroup("*V=50");
     const Lines log = Run({{.no = "6002", .comments = "Half joints *V=90", .comments2 = "*R=abc", .groups = {g, g}}});
-    const Lines items = GroupRecord(R"(1,0,20,2,"*V=50")") +
-                        Lines{R"(62,0,90,"98.00","86.24","65.33","137.20",150,"10 kph Edge",1)"} +
-                        // A capacity that is no number is 0.
-                        GroupRecord(R"(1,0,20,2,"*V=50")") +
-                        Lines{R"(54,0,0,"98.00","86.24","65.33","137.20",150,"Overloaded",1)"};
+    const Lines items =
+        GroupRecord(R"(1,0,20,2,"*V=50")") + Lines{R"(62,0,90,"98.00","86.24","65.33","137.20",150,"10 kph Edge",1)"} +
+        // A capacity that is no number is 0.
+        GroupRecord(R"(1,0,20,2,"*V=50")") + Lines{R"(54,0,0,"98.00","86.24","65.33","137.20",150,"Overloaded",1)"};
     Lines second = items;
     second[1] = R"(2,0,20,2,"*V=50")";
     second[4] = R"(2,0,20,2,"*V=50")";
@@ -93,8 +92,8 @@ TEST_F(ShearCheck, TotalReactionWithoutCapacityLeavesNoMarkBehind)
                            {.no = "6005", .checkWS = "False", .groups = {plain}}});
     EXPECT_EQ(After(log, "6004"),
               (Lines{"ULTIMATE CHECK"} + GroupRecord(R"(1,2,20,2,"*Rt to be assessed")") +
-                  Lines{R"(1,1,5000,5000,685.78,603.49,457.19,0,"OK",1)", "ULTIMATE CHECK"} +
-                  GroupRecord(R"(2,2,20,2,"")") + Lines{R"(1,2,5000,5000,685.78,603.49,457.19,0,"OK",1)"}));
+               Lines{R"(1,1,5000,5000,685.78,603.49,457.19,0,"OK",1)", "ULTIMATE CHECK"} +
+               GroupRecord(R"(2,2,20,2,"")") + Lines{R"(1,2,5000,5000,685.78,603.49,457.19,0,"OK",1)"}));
     EXPECT_EQ(After(log, "6005").back(), R"(1,1,5000,5000,685.78,603.49,457.19,0,"OK",1)");
 }
 

@@ -14,7 +14,10 @@ namespace {
 using test::Train;
 using test::Vehicle;
 
-KavariAxles Axles(const KVVehicle& v) { return {v.NumberOfAxles, v.AxleLoad, v.AxleSpacing, v.AxleWidth, v.ModifiedLoad}; }
+KavariAxles Axles(const KVVehicle& v)
+{
+    return {v.NumberOfAxles, v.AxleLoad, v.AxleSpacing, v.AxleWidth, v.ModifiedLoad};
+}
 
 AxleTrain LayOut(const KVVehicle& v, bool reduced = false, const std::string& spanCode = "", double spacing = 0,
                  int girder = 1, const std::vector<CurvePoint>& nt = {})
@@ -95,8 +98,8 @@ TEST(SimpleSpan, WidthModifiedLoadsByJobSpanCodeAndGirderSpacing)
         bool inForce;
     };
     const Case cases[] = {
-        {false, "C", 2.5, false}, {true, "C", 0, true},   {true, "R", 0, true},   {true, "B", 2.5, false},
-        {true, "B", 0, false},    {true, "", 2.5, true},  {true, "", 0, false},   {true, "R", 2.5, true},
+        {false, "C", 2.5, false}, {true, "C", 0, true},  {true, "R", 0, true}, {true, "B", 2.5, false},
+        {true, "B", 0, false},    {true, "", 2.5, true}, {true, "", 0, false}, {true, "R", 2.5, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(WidthModifiedLoadsInForce(c.reduced, c.code, c.spacing), c.inForce)

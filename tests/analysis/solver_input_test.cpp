@@ -120,12 +120,12 @@ TEST_F(SolverInputTest, SupportCodesFromTheSpanNotes)
         std::string supports;
     };
     const Case cases[] = {
-        {{"", "", "[DI] Suspended", "", ""}, "NNHHNN"},   // both ends of a drop-in span are hinges
-        {{"", "[HR]", "[HL]", ""}, "NNHNN"},              // a hinge marked on both sides
-        {{"", "", "[HL]", ""}, "NNNNN"},                  // one side alone does nothing
-        {{"[CL] end", "", "[cr] end"}, "CNNC"},           // free ends, in any letter case
-        {{"[DI] [CL]", ""}, "HHN"},                       // a drop-in span's end is a hinge
-        {{"", "[CL]", "[CR]", ""}, "NNNNN"},              // free ends only at the beam's ends
+        {{"", "", "[DI] Suspended", "", ""}, "NNHHNN"}, // both ends of a drop-in span are hinges
+        {{"", "[HR]", "[HL]", ""}, "NNHNN"},            // a hinge marked on both sides
+        {{"", "", "[HL]", ""}, "NNNNN"},                // one side alone does nothing
+        {{"[CL] end", "", "[cr] end"}, "CNNC"},         // free ends, in any letter case
+        {{"[DI] [CL]", ""}, "HHN"},                     // a drop-in span's end is a hinge
+        {{"", "[CL]", "[CR]", ""}, "NNNNN"},            // free ends only at the beam's ends
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.supports);

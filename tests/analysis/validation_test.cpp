@@ -27,16 +27,15 @@ TEST_F(Validation, ForcedRestrictionsAskWhatTheyMustAndSkipTheMomentCheck)
     EXPECT_EQ(ui.Shown()[1].title, "Structure No:  3002");
     EXPECT_EQ(ui.Shown()[1].style & 7, vbYesNo);
 
-    EXPECT_EQ(LogLines(),
-              (Lines{"LOG FILE "} + NextLink(R"("A","Road A","100","200")") +
-                  Block("3001", "", "1,2,1,1,8") + Lines{"RESTRICTION", R"("Bypass Analysis",18)"} +
-                  Block("3002", "", "1,2,1,1,9") + Lines{"RESTRICTION", R"("Absolute Restriction",19)"} +
-                  // Clearance only, both clearances passed.
-                  Block("3003", "", "1,2,1,1,3", R"("","")", "1,1", "5,9,0,0") +
-                  Lines{"RESTRICTION", R"("OK",12)", "RESTRICTION", R"("OK",12)"} +
-                  // Clearance only, too low: the width is not looked at.
-                  Block("3004", "", "1,2,1,1,3", R"("","")", "1,1", "4,2,0,0") +
-                  Lines{"RESTRICTION", R"("OVERHEAD RESTRICTION  4m",10)"} + Block("3005")));
+    EXPECT_EQ(LogLines(), (Lines{"LOG FILE "} + NextLink(R"("A","Road A","100","200")") +
+                           Block("3001", "", "1,2,1,1,8") + Lines{"RESTRICTION", R"("Bypass Analysis",18)"} +
+                           Block("3002", "", "1,2,1,1,9") + Lines{"RESTRICTION", R"("Absolute Restriction",19)"} +
+                           // Clearance only, both clearances passed.
+                           Block("3003", "", "1,2,1,1,3", R"("","")", "1,1", "5,9,0,0") +
+                           Lines{"RESTRICTION", R"("OK",12)", "RESTRICTION", R"("OK",12)"} +
+                           // Clearance only, too low: the width is not looked at.
+                           Block("3004", "", "1,2,1,1,3", R"("","")", "1,1", "4,2,0,0") +
+                           Lines{"RESTRICTION", R"("OVERHEAD RESTRICTION  4m",10)"} + Block("3005")));
     EXPECT_EQ(engine.Plans(), std::vector<std::string>{"3005"});
     // 3003 counts as clearance-only, 3004 for its overhead restriction alone, 3005 checked.
     EXPECT_EQ(gTotalPlansAssessed, 3);
@@ -50,7 +49,7 @@ TEST_F(Validation, YesToTheAbsoluteRestrictionEndsTheRunAfterTheStructureBlock)
     CheckRecorder engine;
     engine.SolveProblem();
     EXPECT_EQ(LogLines(), (Lines{"LOG FILE "} + NextLink(R"("A","Road A","100","200")") + Block("3001") +
-                              Block("3002", "", "1,2,1,1,9")));
+                           Block("3002", "", "1,2,1,1,9")));
     EXPECT_TRUE(engine.StopAnalysis);
     EXPECT_EQ(engine.Plans(), std::vector<std::string>{"3001"});
     EXPECT_EQ(results.calls, std::vector<std::string>{"Hide"});
@@ -77,13 +76,13 @@ TEST_F(Validation, ClearanceAndWidthRestrictionsPromptWhenTheJobStopsAtRestricti
                                                       "WIDTH RESTRICTION  3.4m"}));
     EXPECT_EQ(prompt.unloads, 3);
     EXPECT_EQ(LogLines(), (Lines{"LOG FILE "} + NextLink(R"("A","Road A","100","200")") +
-                              Block("3101", "", "1,2,1,1,0", R"("","")", "1,1", "4.5,3,0,0") +
-                              Lines{"RESTRICTION", R"("OVERHEAD RESTRICTION  4.5m",10)"} +
-                              // A height equal to the clearance passes.
-                              Block("3102", "", "1,2,1,1,0", R"("","")", "1,1", "4.6,3.2,0,0") +
-                              Lines{"RESTRICTION", R"("WIDTH RESTRICTION  3.2m",11)"} +
-                              // Quit at the prompt: the restriction is not written and the run ends.
-                              Block("3103", "", "1,2,1,1,0", R"("","")", "1,1", "0,3.4,0,0")));
+                           Block("3101", "", "1,2,1,1,0", R"("","")", "1,1", "4.5,3,0,0") +
+                           Lines{"RESTRICTION", R"("OVERHEAD RESTRICTION  4.5m",10)"} +
+                           // A height equal to the clearance passes.
+                           Block("3102", "", "1,2,1,1,0", R"("","")", "1,1", "4.6,3.2,0,0") +
+                           Lines{"RESTRICTION", R"("WIDTH RESTRICTION  3.2m",11)"} +
+                           // Quit at the prompt: the restriction is not written and the run ends.
+                           Block("3103", "", "1,2,1,1,0", R"("","")", "1,1", "0,3.4,0,0")));
     // Over height still gets its moment check; over width does not.
     EXPECT_EQ(engine.Plans(), std::vector<std::string>{"3101"});
     EXPECT_TRUE(engine.StopAnalysis);
@@ -102,11 +101,11 @@ TEST_F(Validation, IncompleteDataIsLoggedUnlessAClearanceRestrictionSettlesTheSt
     CheckRecorder engine;
     engine.SolveProblem();
     EXPECT_EQ(LogLines(), (Lines{"LOG FILE "} + NextLink(R"("A","Road A","100","200")") + Block("3201") +
-                              Lines{"RESTRICTION", R"("Incomplete data",13)"} +
-                              Block("3202", "", "1,2,1,1,0", R"("","K-Factor Analysis")") +
-                              Lines{"RESTRICTION", R"("Incomplete data",13)"} +
-                              Block("3203", "", "1,2,1,1,0", R"("","")", "1,1", "4,2,0,0") +
-                              Lines{"RESTRICTION", R"("OVERHEAD RESTRICTION  4m",10)"}));
+                           Lines{"RESTRICTION", R"("Incomplete data",13)"} +
+                           Block("3202", "", "1,2,1,1,0", R"("","K-Factor Analysis")") +
+                           Lines{"RESTRICTION", R"("Incomplete data",13)"} +
+                           Block("3203", "", "1,2,1,1,0", R"("","")", "1,1", "4,2,0,0") +
+                           Lines{"RESTRICTION", R"("OVERHEAD RESTRICTION  4m",10)"}));
     // The structures were read, so they still go to the check, which finds no span to check.
     EXPECT_EQ(engine.Plans(), (std::vector<std::string>{"3201", "3202", "3203"}));
 }
@@ -140,10 +139,8 @@ TEST_P(Direction, SpanOrderAndCarriageway)
     EXPECT_EQ(engine.ReverseSpans, c.reverseSpans);
     EXPECT_EQ(engine.PlanStatus, c.status);
     const Lines log = LogLines();
-    if (c.record.empty())
-        EXPECT_EQ(log.size(), 10u); // the start line and the structure block
-    else
-        EXPECT_EQ(Lines(log.end() - 2, log.end()), (Lines{"RESTRICTION", c.record}));
+    if (c.record.empty()) EXPECT_EQ(log.size(), 10u); // the start line and the structure block
+    else EXPECT_EQ(Lines(log.end() - 2, log.end()), (Lines{"RESTRICTION", c.record}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -30,8 +30,7 @@ protected:
         const std::string group = std::to_string(span) + ",0,";
         const std::string prefix = "," + std::to_string(section) + ",";
         for (size_t i = 0; i + 2 < records.size(); ++i)
-            if (records[i] == "SPAN GROUP" && records[i + 1].rfind(group, 0) == 0 &&
-                records[i + 2].find(prefix) == 1)
+            if (records[i] == "SPAN GROUP" && records[i + 1].rfind(group, 0) == 0 && records[i + 2].find(prefix) == 1)
                 return records[i + 2];
         return "";
     }
@@ -40,8 +39,8 @@ protected:
 TEST_F(EnvelopeTest, GirderBridgeAgainstItsDesignVehicle)
 {
     ContPlan p = NoCapacities("", 2.0);
-    p.designVehicle = "dv1";   // found in any case
-    p.designFactor = "0.8";    // 64 kN
+    p.designVehicle = "dv1";               // found in any case
+    p.designFactor = "0.8";                // 64 kN
     p.comments2 = "[LEGAL VEHICLE = LV1]"; // not for a girder bridge
     WritePlans({p});
     RunPlans({"9001"});
@@ -53,21 +52,14 @@ TEST_F(EnvelopeTest, GirderBridgeAgainstItsDesignVehicle)
     // Over the pier: Mdv -123.16, Mcap 155.92; the limit and the ratios negative.
     EXPECT_EQ(RowAt("9001", 1, 11), R"(3,11,-1.4,-1.81,-1.63,-1.23,-0.01,140,"5 kph Centre",1)");
 
-    EXPECT_EQ(Notes(), (Lines{"This is a continuous bridge with no capacity data specified",
-                              "Girder bridge",
-                              "Design vehicle = DV1",
-                              "Design vehicle load reduction factor (Ra) = 0.8",
-                              "Span 1:  DLAdv =0.266  (NAASRA Code)",
-                              "Span 2:  DLAdv =0.266  (NAASRA Code)",
-                              "KV Vehicle reduction factor (VRF) =1",
-                              "Legal Vehicle not specified - M(lv) set to zero",
+    EXPECT_EQ(Notes(), (Lines{"This is a continuous bridge with no capacity data specified", "Girder bridge",
+                              "Design vehicle = DV1", "Design vehicle load reduction factor (Ra) = 0.8",
+                              "Span 1:  DLAdv =0.266  (NAASRA Code)", "Span 2:  DLAdv =0.266  (NAASRA Code)",
+                              "KV Vehicle reduction factor (VRF) =1", "Legal Vehicle not specified - M(lv) set to zero",
                               "Span 1:  DLA1 = 0.25   DLA2 = 0.12   DLA3 = 0.05",
                               "Span 2:  DLA1 = 0.25   DLA2 = 0.12   DLA3 = 0.05",
-                              "---- Equations used to calculate Mcap, M1, M2, M3 ----",
-                              "Mcap = Ra*Mdv*(1+DLAdv)",
-                              "M1 = Mkv*(1+DLA1)*VRF",
-                              "M2 = Mkv*(1+DLA2)",
-                              "M3 = Mkv*(1+DLA3)*GF2/GF3"}));
+                              "---- Equations used to calculate Mcap, M1, M2, M3 ----", "Mcap = Ra*Mdv*(1+DLAdv)",
+                              "M1 = Mkv*(1+DLA1)*VRF", "M2 = Mkv*(1+DLA2)", "M3 = Mkv*(1+DLA3)*GF2/GF3"}));
 
     const Lines design = TempLines("PN9001dv.OUT");
     ASSERT_GE(design.size(), 10u);
@@ -75,7 +67,8 @@ TEST_F(EnvelopeTest, GirderBridgeAgainstItsDesignVehicle)
     EXPECT_EQ(design[9], "260,-61.58");
     EXPECT_FALSE(TempHas("PN9001lv.OUT"));
     // The working-stress envelope carries the design vehicle's capacity, negative on side 2.
-    EXPECT_EQ(TempLines("PN9001.ENV").at(8), R"(10,597.19,535.08,406.09,329.16,"5 kph ",-141.45,-126.74,-96.19,-77.96028,"5 kph ")");
+    EXPECT_EQ(TempLines("PN9001.ENV").at(8),
+              R"(10,597.19,535.08,406.09,329.16,"5 kph ",-141.45,-126.74,-96.19,-77.96028,"5 kph ")");
     EXPECT_FALSE(TempHas("PN9001u.ENV"));
     // The Kavari vehicle is back in the run state.
     EXPECT_EQ(engine.NumAxles, 1);
@@ -137,10 +130,9 @@ TEST_F(EnvelopeTest, SpansOfOneGroupTakeTheGroupsAllowance)
     RunPlans({"9001"});
 
     const Lines notes = Notes();
-    for (const char* note : {"Design vehicle load reduction factor (Ra) = 1",
-                             "Span 1:  DLAdv =0.3  (Base on Ratio check - no Code)",
-                             "Span 2:  DLAdv =0.3  (Base on Ratio check - no Code)",
-                             "Span 2:  DLA1 = 0.3   DLA2 = 0.12   DLA3 = 0.05"})
+    for (const char* note :
+         {"Design vehicle load reduction factor (Ra) = 1", "Span 1:  DLAdv =0.3  (Base on Ratio check - no Code)",
+          "Span 2:  DLAdv =0.3  (Base on Ratio check - no Code)", "Span 2:  DLA1 = 0.3   DLA2 = 0.12   DLA3 = 0.05"})
         EXPECT_NE(std::find(notes.begin(), notes.end(), note), notes.end()) << note;
     // Mdv 80 x 4.0625 = 325 at midspan: the whole vehicle.
     EXPECT_EQ(TempLines("PN9001dv.OUT").at(0), R"x("9001","Test Viaduct","DV2","Plain test axle  (No Impact)",2,22)x");
@@ -157,32 +149,68 @@ TEST_F(EnvelopeTest, LanesLaneFactorsAndWorkingStressFactor)
         std::string designYear, comments;
         double wsf;
         bool laneFile;
-        Lines notes;        // the notes between "KV Vehicle reduction factor" and the first "Span" note
-        std::string row6;   // the row at midspan of span 1
+        Lines notes;      // the notes between "KV Vehicle reduction factor" and the first "Span" note
+        std::string row6; // the row at midspan of span 1
     };
     const std::string unlimited = R"(4,6,1.4,9,9,9,0.01,140,"Ldv or LRFdv = 0",1)";
     const Case cases[] = {
-        {"no kerb width", 3.0, 2.5, "1995", "", 140, true,
+        {"no kerb width",
+         3.0,
+         2.5,
+         "1995",
+         "",
+         140,
+         true,
          {"Ldv is 0 since Kerb-kerb width = 0", "Lkv set to 0.0 (Kerb width is 0 but KVV width > 0)",
           "Design Vehicle Lane Reduction Factor (LRFdv) =0", "Legal Vehicle not specified - M(lv) set to zero"},
          unlimited},
-        {"no design year", 7.4, 3.0, "", "", 140, true,
+        {"no design year",
+         7.4,
+         3.0,
+         "",
+         "",
+         140,
+         true,
          {"Ldv = 2", "Lkv = 1", "Default LRFdv value used (no design year specified)",
           "Design Vehicle Lane Reduction Factor (LRFdv) =0.8", "Legal Vehicle not specified - M(lv) set to zero"},
          ""},
-        {"no lane factor file", 7.4, 3.0, "1995", "", 140, false,
+        {"no lane factor file",
+         7.4,
+         3.0,
+         "1995",
+         "",
+         140,
+         false,
          {"Ldv = 2", "Lkv = 1", "LRFdv = 1 (<Design Vehicle Lane Reduction Factors.txt> file is missing)",
           "Legal Vehicle not specified - M(lv) set to zero"},
          ""},
-        {"more lanes than the table", 25, 3.0, "2010", "", 140, true,
+        {"more lanes than the table",
+         25,
+         3.0,
+         "2010",
+         "",
+         140,
+         true,
          {"Ldv = 8", "Lkv = 6", "Ldv = 8 lanes is beyond the lane reduction factor table (6 lanes): LRFdv set to 0",
           "Design Vehicle Lane Reduction Factor (LRFdv) =0", "Legal Vehicle not specified - M(lv) set to zero"},
          unlimited},
-        {"own working stress factor", 7.4, 3.0, "1995", "Assess at *wsf=150", 140, true,
+        {"own working stress factor",
+         7.4,
+         3.0,
+         "1995",
+         "Assess at *wsf=150",
+         140,
+         true,
          {"Ldv = 2", "Lkv = 1", "Design Vehicle Lane Reduction Factor (LRFdv) =0.9", "Structure has a *WSF of 1.5",
           "Legal Vehicle not specified - M(lv) set to zero"},
          ""},
-        {"own factor scaled to the job's", 7.4, 3.0, "1995", "*WSF=150", 120, true,
+        {"own factor scaled to the job's",
+         7.4,
+         3.0,
+         "1995",
+         "*WSF=150",
+         120,
+         true,
          {"Ldv = 2", "Lkv = 1", "Design Vehicle Lane Reduction Factor (LRFdv) =0.9", "Structure has a *WSF of 1.5",
           "Effective *WSF = 125%", "Legal Vehicle not specified - M(lv) set to zero"},
          ""},
@@ -199,16 +227,15 @@ TEST_F(EnvelopeTest, LanesLaneFactorsAndWorkingStressFactor)
         gCurrentKVV.OverallWidth = c.width;
         gJobOptions.WSF = c.wsf;
         const std::filesystem::path laneFile = install.database / "Design Vehicle Lane Reduction Factors.txt";
-        if (c.laneFile)
-            TempInstall::Write(laneFile, kLaneFactors);
-        else
-            std::filesystem::remove(laneFile);
+        if (c.laneFile) TempInstall::Write(laneFile, kLaneFactors);
+        else std::filesystem::remove(laneFile);
         RunPlans({"9001"});
 
         const Lines notes = Notes();
         const auto first = std::find(notes.begin(), notes.end(), "KV Vehicle reduction factor (VRF) =1");
         ASSERT_NE(first, notes.end());
-        const auto spans = std::find_if(first, notes.end(), [](const std::string& n) { return n.rfind("Span", 0) == 0; });
+        const auto spans =
+            std::find_if(first, notes.end(), [](const std::string& n) { return n.rfind("Span", 0) == 0; });
         EXPECT_EQ(Lines(first + 1, spans), c.notes);
         if (!c.row6.empty()) {
             EXPECT_EQ(RowAt("9001", 1, 6), c.row6);
@@ -233,8 +260,8 @@ TEST_F(EnvelopeTest, EmptyFieldOfTheLaneFactorFileReadsAsZero)
     RunPlans({"9001"});
 
     const Lines notes = Notes();
-    for (const char* note : {"Default LRFdv value used (no design year specified)",
-                             "Design Vehicle Lane Reduction Factor (LRFdv) =0.85"})
+    for (const char* note :
+         {"Default LRFdv value used (no design year specified)", "Design Vehicle Lane Reduction Factor (LRFdv) =0.85"})
         EXPECT_NE(std::find(notes.begin(), notes.end(), note), notes.end()) << note;
 }
 
@@ -333,7 +360,8 @@ TEST_F(EnvelopeTest, ASolverRunThatLeavesNoOutputIsWarnedAndNotChecked)
     };
     const std::vector<Case> cases{
         {true, {}, "Problems were encountered in generating the KV Vehicle moment envelope"},
-        {false, {"PLAN ERROR", R"("ZELKOR problem",30)"},
+        {false,
+         {"PLAN ERROR", R"("ZELKOR problem",30)"},
          "Problems were encountered in generating the Design Vehicle moment envelope"},
     };
     for (const Case& c : cases) {

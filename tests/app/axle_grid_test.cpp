@@ -140,27 +140,87 @@ TEST_F(AxleGridTest, KeySequencesLeaveTheCellsTotalsAndCurrentCellPrescribed)
     twelve[11].load = 0; // the last axle has no load yet
     const KeyCase cases[] = {
         {"a click elsewhere commits into the edited cell and moves on from it",
-         two, {1, 1}, "5@2,3;", {{1, 1, "5"}, {2, 3, "2.50"}}, {1, 2}, "20.50", "1.20"},
+         two,
+         {1, 1},
+         "5@2,3;",
+         {{1, 1, "5"}, {2, 3, "2.50"}},
+         {1, 2},
+         "20.50",
+         "1.20"},
         {"a dropped letter opens the box on the cell's text, all selected",
-         two, {1, 1}, "e", {{1, 1, "10.00"}}, {1, 1}, "25.50", "1.20"},
+         two,
+         {1, 1},
+         "e",
+         {{1, 1, "10.00"}},
+         {1, 1},
+         "25.50",
+         "1.20"},
         {"the letter is dropped and the text typed after it replaces the selection",
-         two, {1, 1}, "ex7\n", {{1, 1, "7"}, {1, 4, "7.00"}}, {1, 2}, "22.50", "1.20"},
+         two,
+         {1, 1},
+         "ex7\n",
+         {{1, 1, "7"}, {1, 4, "7.00"}},
+         {1, 2},
+         "22.50",
+         "1.20"},
         {"backspace empties the selected text: an empty cell reads 0",
-         two, {2, 1}, "\b\n", {{2, 1, ""}, {2, 4, "0.00"}}, {2, 2}, "10.00", "1.20"},
+         two,
+         {2, 1},
+         "\b\n",
+         {{2, 1, ""}, {2, 4, "0.00"}},
+         {2, 2},
+         "10.00",
+         "1.20"},
         {"a spacing is shown as typed until the next refresh",
-         two, {2, 2}, "1.255\n", {{2, 2, "1.255"}}, {2, 3}, "25.50", "1.25"},
+         two,
+         {2, 2},
+         "1.255\n",
+         {{2, 2, "1.255"}},
+         {2, 3},
+         "25.50",
+         "1.25"},
         {"text typed into the modified load is replaced by the computed value",
-         two, {1, 4}, "99\n", {{1, 4, "10.00"}}, {1, 4}, "25.50", "1.20"},
+         two,
+         {1, 4},
+         "99\n",
+         {{1, 4, "10.00"}},
+         {1, 4},
+         "25.50",
+         "1.20"},
         {"Enter opens and Enter accepts: the cell keeps its text and the cell moves on",
-         two, {1, 2}, "\n\n", {{1, 2, "0.00"}}, {1, 3}, "25.50", "1.20"},
+         two,
+         {1, 2},
+         "\n\n",
+         {{1, 2, "0.00"}},
+         {1, 3},
+         "25.50",
+         "1.20"},
         {"a width wider than W1 renews the row's modified load at once",
-         two, {2, 3}, "4\n", {{2, 3, "4"}, {2, 4, "11.63"}, {2, 0, "2"}}, {2, 1}, "25.50", "1.20"},
+         two,
+         {2, 3},
+         "4\n",
+         {{2, 3, "4"}, {2, 4, "11.63"}, {2, 0, "2"}},
+         {2, 1},
+         "25.50",
+         "1.20"},
         {"1.2.3 stays as typed and reads by its leading number",
-         two, {1, 1}, "1.2.3\n", {{1, 1, "1.2.3"}, {1, 4, "1.20"}}, {1, 2}, "16.70", "1.20"},
+         two,
+         {1, 1},
+         "1.2.3\n",
+         {{1, 1, "1.2.3"}, {1, 4, "1.20"}},
+         {1, 2},
+         "16.70",
+         "1.20"},
         {"a long train scrolls once the width of an axle beyond the tenth is in",
-         twelve, {11, 3}, "2.5\n", {{11, 3, "2.5"}}, {12, 1}, "88.00", "18.00", 2},
-        {"no scroll from the tenth axle",
-         twelve, {10, 3}, "2.5\n", {{10, 3, "2.5"}}, {11, 1}, "88.00", "18.00", 1},
+         twelve,
+         {11, 3},
+         "2.5\n",
+         {{11, 3, "2.5"}},
+         {12, 1},
+         "88.00",
+         "18.00",
+         2},
+        {"no scroll from the tenth axle", twelve, {10, 3}, "2.5\n", {{10, 3, "2.5"}}, {11, 1}, "88.00", "18.00", 1},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -274,8 +334,8 @@ TEST_F(AxleGridTest, ColumnWidthsNarrowFromTwelveAxles)
 
 TEST_F(AxleGridTest, TheAxleCountBoxRefusesAsksAppliesAndRestores)
 {
-    const std::string refusal = std::string("The maximum number of axles allowed is 100.") + vbCrLf +
-                                "Please enter another value.";
+    const std::string refusal =
+        std::string("The maximum number of axles allowed is 100.") + vbCrLf + "Please enter another value.";
     const std::string question = "You have specified more than 50 axles.  Is this what you want?";
     struct CountCase {
         std::string typed;
@@ -301,7 +361,8 @@ TEST_F(AxleGridTest, TheAxleCountBoxRefusesAsksAppliesAndRestores)
         ui.Clear();
         if (c.answer) ui.Answer(c.answer);
         EXPECT_EQ(AxleCount(c.typed), c.focusBack);
-        EXPECT_EQ(ui.MessageTexts(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+        EXPECT_EQ(ui.MessageTexts(),
+                  c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
         EXPECT_EQ(Grid().AxleRows(), c.axleRows);
         EXPECT_EQ(model.Controls().Text("txtKVVNumberOfAxles"), c.box);
         if (!c.focusBack) {

@@ -47,7 +47,6 @@ public:
     void DisplayResults() override { calls.push_back("DisplayResults"); }
 };
 
-
 class JobForm : public test::DatabaseTest {
 protected:
     void SetUp() override
@@ -75,16 +74,12 @@ protected:
     {
         std::string text;
         for (const std::string& line : Lines(fs::path(ORVEX_DATA) / "Defaults.txt")) {
-            if (line.rfind("DataDirectory", 0) == 0)
-                text += "DataDirectory=" + install.database.string();
-            else if (line.rfind("TempDir", 0) == 0)
-                text += "TempDir=" + install.temp.string();
+            if (line.rfind("DataDirectory", 0) == 0) text += "DataDirectory=" + install.database.string();
+            else if (line.rfind("TempDir", 0) == 0) text += "TempDir=" + install.temp.string();
             else if (line.rfind("Mandatory", 0) == 0)
                 text += std::string("Mandatory=") + (mandatory ? "True" : "False");
-            else if (line.rfind("workingoverstress", 0) == 0)
-                text += "workingoverstress=" + workingStress;
-            else
-                text += line;
+            else if (line.rfind("workingoverstress", 0) == 0) text += "workingoverstress=" + workingStress;
+            else text += line;
             text += "\r\n";
         }
         test::TempInstall::Write(install.program / "Defaults.txt", text);
@@ -143,7 +138,8 @@ TEST_F(JobForm, ADemoApplicationIsShownAndReadBackUnchangedTwice)
     gJobID.KVNumber = "KV999";
     ASSERT_TRUE(LoadApplication());
     EXPECT_EQ(Box("txtKVNumber"), "KV999");
-    EXPECT_EQ(Box("txtJobIDComments"), "Crane to the Tallow Creek wind farm site.\nTravel outside the morning and evening peaks.");
+    EXPECT_EQ(Box("txtJobIDComments"),
+              "Crane to the Tallow Creek wind farm site.\nTravel outside the morning and evening peaks.");
     EXPECT_EQ(model.grdAxleLoadData.cells.size(), static_cast<size_t>(gCurrentKVV.NumberOfAxles) + 1);
     const Job shown = CurrentJob();
     model.ReadFromDisplay();
@@ -158,7 +154,8 @@ TEST_F(JobForm, ADemoApplicationIsShownAndReadBackUnchangedTwice)
     model.UpdateDisplay();
     model.ReadFromDisplay();
     EXPECT_EQ(CurrentJob(), once);
-    EXPECT_EQ(gJobID.JobIDComments, "Crane to the Tallow Creek wind farm site.\r\nTravel outside the morning and evening peaks.");
+    EXPECT_EQ(gJobID.JobIDComments,
+              "Crane to the Tallow Creek wind farm site.\r\nTravel outside the morning and evening peaks.");
 }
 
 TEST_F(JobForm, TheMandatoryWarningComesOncePerFormAndJobIdOkChecksEveryTime)

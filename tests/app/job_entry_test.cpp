@@ -26,8 +26,8 @@ TEST(JobEntryRules, VehicleNameAndDescriptionAreOneValue)
     const Case cases[] = {
         {"both blank", "", "  ", "Old", "Old", "  ", "", "", ""},
         {"name blank takes the description", "", "Crane", "Crane", "Crane", "Crane", "Crane", "Crane", "Crane"},
-        {"only the description changed", "Crane", "Low loader", "Crane", "Crane", "Crane", "Low loader",
-         "Low loader", "Low loader"},
+        {"only the description changed", "Crane", "Low loader", "Crane", "Crane", "Crane", "Low loader", "Low loader",
+         "Low loader"},
         {"only the name changed", "Low loader", "Crane", "Crane", "Crane", "Low loader", "Crane", "Low loader",
          "Low loader"},
         {"both changed: the description wins", "Dolly", "Low loader", "Crane", "Crane", "Dolly", "Low loader",
@@ -100,9 +100,9 @@ TEST(JobEntryRules, NumberBoxes)
         int16_t tyres;
     };
     const Case cases[] = {
-        {"0", 1.5, 4},     {"a", 1.5, 4},        {"", 1.5, 4},         {"2.5", 2.5, 2},
-        {"3.5", 3.5, 4},   {" 1 .2", 1.2, 1},    {"8 tyres", 8, 8},    {"99999", 99999, 32767},
-        {"-40000", -40000, -32768},
+        {"0", 1.5, 4},     {"a", 1.5, 4},           {"", 1.5, 4},
+        {"2.5", 2.5, 2},   {"3.5", 3.5, 4},         {" 1 .2", 1.2, 1},
+        {"8 tyres", 8, 8}, {"99999", 99999, 32767}, {"-40000", -40000, -32768},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FactorFromBox(c.text, 1.5), c.factor) << c.text;
@@ -124,9 +124,12 @@ TEST(JobEntryRules, Direction)
         const char* label;
     };
     const Case cases[] = {
-        {0, 3, true, "From node 012 to node 056"}, {1, 3, true, "From node 056 to node 012"},
-        {2, 3, true, ""},                          {0, 0, true, ""},
-        {1, 0, true, ""},                          {0, 3, false, "From node  to node "},
+        {0, 3, true, "From node 012 to node 056"},
+        {1, 3, true, "From node 056 to node 012"},
+        {2, 3, true, ""},
+        {0, 0, true, ""},
+        {1, 0, true, ""},
+        {0, 3, false, "From node  to node "},
     };
     for (const Case& c : cases) {
         std::vector<RouteLink> route = links;
@@ -224,9 +227,9 @@ TEST(JobEntryRules, RangeWarningsAndTheWorkingStressLimit)
         const char* text;
         bool factorWarns, tyresWarn;
     };
-    const Case cases[] = {{"0", false, false},  {"", false, false},     {"0.7", true, false}, {"0.75", true, false},
-                          {"0.8", false, false}, {"1", false, false},   {"1.0", false, false}, {"1.05", true, false},
-                          {"2", true, false},    {"20", true, false},   {"21", true, true},   {"-1", false, false}};
+    const Case cases[] = {{"0", false, false},   {"", false, false},  {"0.7", true, false},  {"0.75", true, false},
+                          {"0.8", false, false}, {"1", false, false}, {"1.0", false, false}, {"1.05", true, false},
+                          {"2", true, false},    {"20", true, false}, {"21", true, true},    {"-1", false, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(!VehicleFactorWarning(c.text).empty(), c.factorWarns) << c.text;
         EXPECT_EQ(!TyreCountWarning(c.text).empty(), c.tyresWarn) << c.text;

@@ -85,7 +85,8 @@ TEST_F(RelativeFolders, MapsAndTheirIndexAreFoundInTheProgramsDatabase)
     ui.Answer(vbOK);
     CheckFileExists(MapPicturePath("01"), missing, kWarnIfMissing);
     EXPECT_EQ(missing, 1);
-    EXPECT_EQ(ui.MessageTexts().back(), "WARNING! File " + Program("Database/Map-01.jpg").string() + " does not exist.");
+    EXPECT_EQ(ui.MessageTexts().back(),
+              "WARNING! File " + Program("Database/Map-01.jpg").string() + " does not exist.");
 }
 
 TEST_F(RelativeFolders, StructureListSearchAndTableView)

@@ -47,16 +47,18 @@ TEST(RouteGridRowsTest, OneRowPerSectionOfIncludedLinks)
 {
     const std::vector<RouteLink> links = {
         RouteLink{},
-        Link("AAABBB", "12", 1, false), Link("BBBCCC", "12", 1, false), Link("CCCDDD", "12", 1),
+        Link("AAABBB", "12", 1, false),
+        Link("BBBCCC", "12", 1, false),
+        Link("CCCDDD", "12", 1),
         Link("DDDEEE", "12", 1),
-        Link("EEEFFF", "12", 2),  // the same route again: a row of its own
-        Link("FFFGGG", "l500", 3), Link("GGGHHH", "L500", 3), // letter case counts
-        Link("HHHIII", "N/A", 4, false),                       // all excluded: no row
+        Link("EEEFFF", "12", 2), // the same route again: a row of its own
+        Link("FFFGGG", "l500", 3),
+        Link("GGGHHH", "L500", 3),       // letter case counts
+        Link("HHHIII", "N/A", 4, false), // all excluded: no row
     };
-    EXPECT_EQ(RouteGridRows(links, 8), (std::vector<RouteGridRow>{{"12", "CCC", "EEE"},
-                                                                 {"12", "EEE", "FFF"},
-                                                                 {"l500", "FFF", "GGG"},
-                                                                 {"L500", "GGG", "HHH"}}));
+    EXPECT_EQ(RouteGridRows(links, 8),
+              (std::vector<RouteGridRow>{
+                  {"12", "CCC", "EEE"}, {"12", "EEE", "FFF"}, {"l500", "FFF", "GGG"}, {"L500", "GGG", "HHH"}}));
     EXPECT_TRUE(RouteGridRows(links, 0).empty());
     EXPECT_TRUE(RouteGridRows({RouteLink{}, Link("AAABBB", "1", 1, false)}, 1).empty());
 }
@@ -70,8 +72,8 @@ TEST(RouteTabTest, PadNode)
 
 TEST(RouteTabTest, MapRouteListText)
 {
-    EXPECT_EQ(MapRouteListText({{"101", "012", "034"}, {"L034056", "034", "056"}, {"LXXXYYY", "056", "057"},
-                                {"9", "A12", "000"}}),
+    EXPECT_EQ(MapRouteListText(
+                  {{"101", "012", "034"}, {"L034056", "034", "056"}, {"LXXXYYY", "056", "057"}, {"9", "A12", "000"}}),
               "101, 12 - 34\r\nL034056, 34 - 56\r\n9, A12 - \r\n");
     EXPECT_EQ(MapRouteListText({{"LXXXYYY", "001", "002"}}), "LXXXYYY, 1 - 2\r\n");
 }
@@ -124,8 +126,8 @@ TEST_F(RouteTabRecordsTest, InsertSectionMerge)
     SetRoute({Link("101102", "R9", 0), Link("102103", "R9", 0)});
     gRouteHeader.RouteNumber = "R9";
     MergeInsertedSection(saved, savedHeader, 3, 4);
-    EXPECT_EQ(Numbers(), (std::vector<std::string>{"001002", "002003", "003004", "101102", "102103", "004005",
-                                                   "005006", "006007"}));
+    EXPECT_EQ(Numbers(), (std::vector<std::string>{"001002", "002003", "003004", "101102", "102103", "004005", "005006",
+                                                   "006007"}));
     EXPECT_EQ(Sections(), (std::vector<int>{1, 1, 1, 2, 2, 3, 3, 4}));
     EXPECT_EQ(gRouteHeader.RouteNumber, "JOB");
     EXPECT_EQ(gRouteHeader.RouteName, "Job route");

@@ -26,14 +26,15 @@ protected:
         const Text masses = {"8", "", "45.5", "46.5", "120.2"};
         for (size_t i = 0; i < kvs.size(); ++i) {
             const std::string kv = "\"" + kvs[i] + "\"";
-            kva1.push_back(kv + ",\"P" + std::to_string(i) + "\",\"Route " + kvs[i] + "\",\"Vehicle\",\"\",\"" + dates[i] +
-                           "\",\"Company " + kvs[i] + "\",\"Me\"");
+            kva1.push_back(kv + ",\"P" + std::to_string(i) + "\",\"Route " + kvs[i] + "\",\"Vehicle\",\"\",\"" +
+                           dates[i] + "\",\"Company " + kvs[i] + "\",\"Me\"");
             kvr1.push_back(kv + ",\"NA\",\"Route\",\"1\",\"\",\"\"");
             kvr2.push_back(kv + ",\"NA\",\"1\",\"100200\",\"R5\",\"True\"");
             if (!masses[i].empty())
                 kvv2.push_back(kv + ",\"V1\",\"Crane\",\"2\",\"" + masses[i] + "\",\"1\",\"1\",\"1\",\"1\"");
             kvv3.push_back(kv + ",\"V1\",\"1\",\"12\",\"0\",\"2.75\",\"12\"");
-            kvoa.push_back(kv + ",\"False\",\"True\",\"2\",\"True\",\"1\",\"False\",\"3.5\",\"4\",\"True\",\"1.5\",\"140\"");
+            kvoa.push_back(kv +
+                           ",\"False\",\"True\",\"2\",\"True\",\"1\",\"False\",\"3.5\",\"4\",\"True\",\"1.5\",\"140\"");
         }
         WriteLines(App("kva1.txt"), kva1);
         WriteLines(App("kvr1.txt"), kvr1);

@@ -26,7 +26,7 @@ TEST(ScreenResolution, TheFirstSelectedOptionGivesTheCodeAndNoneKeepsIt)
     const Case cases[] = {
         {{true, false, false, false}, 0, 1},  {{false, true, false, false}, 7, 2},
         {{false, false, true, false}, 1, 3},  {{false, false, false, true}, 0, 4},
-        {{false, true, false, true}, 0, 2},   // the first one tested wins
+        {{false, true, false, true}, 0, 2}, // the first one tested wins
         {{false, false, false, false}, 3, 3}, {{false, false, false, false}, -1, -1},
     };
     for (const Case& c : cases) EXPECT_EQ(ReadResolutionChoice(c.selected, c.current), c.code);

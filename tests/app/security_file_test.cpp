@@ -26,9 +26,9 @@ TEST_F(SecurityFile, EditorLinesAreReadFromLineFourWithoutLeadingBlanksOrEmptyLi
     };
     const Case cases[] = {
         {"ADMINISTRATOR\r\nchief\r\nEDIT PRIVILEGES\r\n  ann \r\n\r\n   \r\nbob\r\nann\r\n", {"ann ", "bob", "ann"}},
-        {"ADMINISTRATOR\nchief\nEDIT PRIVILEGES\nann\n", {"ann"}},  // LF only
+        {"ADMINISTRATOR\nchief\nEDIT PRIVILEGES\nann\n", {"ann"}}, // LF only
         {"ADMINISTRATOR\r\nchief\r\nEDIT PRIVILEGES\r\n", {}},     // three lines
-        {"ADMINISTRATOR\r\nchief\r\n", {}},                       // under three lines
+        {"ADMINISTRATOR\r\nchief\r\n", {}},                        // under three lines
         {"", {}},
     };
     for (const Case& c : cases) {

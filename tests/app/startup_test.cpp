@@ -45,8 +45,8 @@ protected:
 TEST(Startup, VersionTextJoinsThePlainNumbers)
 {
     const ProgramVersion v = Version();
-    EXPECT_EQ(VersionText(), "Version " + std::to_string(v.major) + "." + std::to_string(v.minor) + "." +
-                                 std::to_string(v.revision));
+    EXPECT_EQ(VersionText(),
+              "Version " + std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.revision));
     EXPECT_EQ(VersionText().find(' ', 8), std::string::npos); // no blank before a number
 }
 

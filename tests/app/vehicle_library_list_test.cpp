@@ -50,9 +50,9 @@ protected:
                                     "\"A7\",\"1\",\"9\",\"Float\""});
         WriteLines(Db("KVV2.txt"), {"\"12\",\"Crane\",\"2.4\",\"24.125\",\"240.375\",\"3.125\",\"4.03\",\"2.5\"",
                                     "\"A7\",\"Float\",\"1\",\"9\",\"88.2\",\"0\",\"4\",\"2.5\""});
-        WriteLines(Db("KVV3.txt"), {"\"12\",\"1\",\"12.125\",\"0\",\"2.5\",\"12.375\"",
-                                    "\"a7\",\"1\",\"1\",\"1\",\"1\",\"1\"",
-                                    "\"12\",\"2\",\"12\",\"3.125\",\"2.5\",\"12\""});
+        WriteLines(Db("KVV3.txt"),
+                   {"\"12\",\"1\",\"12.125\",\"0\",\"2.5\",\"12.375\"", "\"a7\",\"1\",\"1\",\"1\",\"1\",\"1\"",
+                    "\"12\",\"2\",\"12\",\"3.125\",\"2.5\",\"12\""});
     }
 };
 
@@ -75,7 +75,7 @@ TEST_F(LibraryVehicleRead, AVehicleIsReadRoundedToTwoDecimalsHalvesToEven)
     EXPECT_EQ(v.Number, "12");
     EXPECT_EQ(v.Name, "Crane");
     EXPECT_EQ(description, "Crane");
-    EXPECT_EQ(v.NumberOfAxles, 2); // 2.4 rounds to 2
+    EXPECT_EQ(v.NumberOfAxles, 2);        // 2.4 rounds to 2
     EXPECT_DOUBLE_EQ(v.GrossMass, 24.12); // 2412.5 to the even 2412
     EXPECT_DOUBLE_EQ(v.GrossWeight, 240.38);
     EXPECT_DOUBLE_EQ(v.OverallLength, 3.12);
@@ -94,9 +94,11 @@ TEST_F(LibraryVehicleRead, EachFailureOfTheReadSaysTheVehicleIsMissing)
     };
     const Case cases[] = {
         {"not in KVV2 (numbers compare exactly)", [] {}, "a7"},
-        {"no axles", [this] { WriteLines(Db("KVV2.txt"), {"\"12\",\"Crane\",\"0\",\"1\",\"1\",\"1\",\"1\",\"1\""}); }, "12"},
+        {"no axles", [this] { WriteLines(Db("KVV2.txt"), {"\"12\",\"Crane\",\"0\",\"1\",\"1\",\"1\",\"1\",\"1\""}); },
+         "12"},
         {"axles run out", [this] { WriteLines(Db("KVV3.txt"), {"\"12\",\"1\",\"1\",\"1\",\"1\",\"1\""}); }, "12"},
-        {"axle beyond the count", [this] { WriteLines(Db("KVV3.txt"), {"\"12\",\"3\",\"1\",\"1\",\"1\",\"1\""}); }, "12"},
+        {"axle beyond the count", [this] { WriteLines(Db("KVV3.txt"), {"\"12\",\"3\",\"1\",\"1\",\"1\",\"1\""}); },
+         "12"},
         {"axle beyond every whole number",
          [this] { WriteLines(Db("KVV3.txt"), {"\"12\",\"1e91\",\"1\",\"1\",\"1\",\"1\""}); }, "12"},
         {"axle below every whole number",
@@ -133,7 +135,8 @@ TEST_F(LibraryVehicleRead, AnOverwriteIsOneChangeOfTheThreeFiles)
                                            "\"12\",\"1\",\"30\",\"New crane\""}));
     EXPECT_EQ(Lines(Db("KVV2.txt")), (Text{"\"A7\",\"Float\",\"1\",\"9\",\"88.2\",\"0\",\"4\",\"2.5\"",
                                            "\"12\",\"New crane\",\"1\",\"30\",\"294\",\"0\",\"4\",\"2.5\""}));
-    EXPECT_EQ(Lines(Db("KVV3.txt")), (Text{"\"a7\",\"1\",\"1\",\"1\",\"1\",\"1\"", "\"12\",\"1\",\"30\",\"0\",\"2.5\",\"30\""}));
+    EXPECT_EQ(Lines(Db("KVV3.txt")),
+              (Text{"\"a7\",\"1\",\"1\",\"1\",\"1\",\"1\"", "\"12\",\"1\",\"30\",\"0\",\"2.5\",\"30\""}));
     EXPECT_EQ(vehicleList.shown, 0);
     EXPECT_TRUE(LibraryHoldsVehicle("a7"));
     EXPECT_FALSE(LibraryHoldsVehicle("13"));

@@ -88,7 +88,8 @@ TEST(VehiclePreview, AboveTwentyFiveAxlesOnlyTheOddAxlesAreNumbered)
         const PreviewDrawing d = DrawVehiclePreview(Train(40, 3, std::vector<double>(n, 1.5)), 625, 177);
         std::vector<std::string> numbers;
         for (const PreviewPrimitive& t : Texts(d))
-            if (!t.text.empty() && t.text.find_first_not_of("0123456789") == std::string::npos) numbers.push_back(t.text);
+            if (!t.text.empty() && t.text.find_first_not_of("0123456789") == std::string::npos)
+                numbers.push_back(t.text);
         std::vector<std::string> expected;
         for (int i = 1; i <= n; ++i)
             if (n <= 25 || i % 2 == 1) expected.push_back(std::to_string(i));

@@ -17,12 +17,15 @@ TEST(VehicleQuantities, WidthRule)
     struct Case {
         double load, width, C1, C2, W1, modified;
     };
+    // The table keeps its own columns, on which the formatter never settles.
+    // clang-format off
     const Case cases[] = {
         {10, 2.5, 1, 3, 3, 10},  {10, 3.0, 1, 3, 3, 10},   {10, 4.0, 1, 3, 3, 7.5},
         {10, 0, 1, 3, 3, 10},    {10, 2.0, 0.9, 3, 3, 9},  {12, 6.0, 0.9, 3, 3, 6},
         {10, 0, 1, 3, -1, 10}, // a zero width never divides, even under a negative W1
         {10, 0.5, 1, 3, -1, 60},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(ModifiedAxleLoad(c.load, c.width, c.C1, c.C2, c.W1), c.modified)
             << c.load << " t at " << c.width << " m, W1 " << c.W1;
@@ -35,7 +38,7 @@ TEST(VehicleQuantities, TheLoadColumnTakesAThirdDecimalWhenAnyLoadNeedsIt)
         const char* format;
     };
     const Case cases[] = {
-        {{0, 12.345, 8}, "0.000"}, {{0, 12.5, 8}, "0.00"},     {{0, 100}, "0.000"}, {{0, 99.99, 8}, "0.00"},
+        {{0, 12.345, 8}, "0.000"},  {{0, 12.5, 8}, "0.00"},    {{0, 100}, "0.000"}, {{0, 99.99, 8}, "0.00"},
         {{0, 12.34, 100}, "0.000"}, {{0, 8, 12.001}, "0.000"}, {{0}, "0.00"},
     };
     for (const Case& c : cases)

@@ -70,9 +70,9 @@ TEST(BeamSolverClosedForm, SimpleSpanUnderOneAxle)
             return a < x ? ra - p : ra;
         });
         const Pair right = EnvelopeOver(0, l, step, [&](double a) { return p * (l - a) / l - (a <= x ? p : 0); });
-        const Pair both = k == 0 || k == 10 ? expected
-                                            : Pair{std::max(expected.first, right.first),
-                                                   std::min(expected.second, right.second)};
+        const Pair both = k == 0 || k == 10
+                              ? expected
+                              : Pair{std::max(expected.first, right.first), std::min(expected.second, right.second)};
         ExpectPair(out.shears[0][k], both, "shear at " + std::to_string(k) + " m");
     }
     ExpectPair(out.shears[0][1], {90, -10}, "shear at 1 m");
@@ -133,8 +133,8 @@ TEST(BeamSolverClosedForm, TwoSpanContinuousBeamUnderOneAxle)
     // The middle support is written twice, once for each span.
     EXPECT_EQ(out.reactions[0].second, out.reactions[1].first);
     ExpectPair(out.reactions[0].second, {100, 0}, "middle reaction");
-    ExpectPair(out.reactions[0].first,
-               EnvelopeOver(0, 20, step, [&](double g) { return beam.LeftReaction(g); }), "end reaction");
+    ExpectPair(out.reactions[0].first, EnvelopeOver(0, 20, step, [&](double g) { return beam.LeftReaction(g); }),
+               "end reaction");
 
     // An axle exactly over the middle support belongs to the left span: the right span's
     // first shear never carries it (it would be 100), only the loads just beyond it.
@@ -171,9 +171,11 @@ TEST(BeamSolverClosedForm, ProppedCantileverAndFixedEnds)
     const std::vector<Case> cases = {
         // Fixed at the left, pinned at the right: -P a b (L + b) / (2 L^2).
         {{"F", "N"},
-         [&](double a) { return -p * a * (l - a) * (2 * l - a) / (2 * l * l); }, [](double) { return 0.0; }},
+         [&](double a) { return -p * a * (l - a) * (2 * l - a) / (2 * l * l); },
+         [](double) { return 0.0; }},
         // Fixed at both ends: -P a b^2 / L^2 and -P a^2 b / L^2.
-        {{"F", "F"}, [&](double a) { return -p * a * (l - a) * (l - a) / (l * l); },
+        {{"F", "F"},
+         [&](double a) { return -p * a * (l - a) * (l - a) / (l * l); },
          [&](double a) { return -p * a * a * (l - a) / (l * l); }},
     };
     for (const Case& c : cases) {
@@ -187,9 +189,10 @@ TEST(BeamSolverClosedForm, ProppedCantileverAndFixedEnds)
             return SimpleSpanMoment(l, p, a, x) + c.leftEnd(a) * (l - x) / l + c.rightEnd(a) * x / l;
         });
         // The reactions carry the end moments: P b / L + (MB - MA) / L at the left.
-        ExpectPair(out.reactions[0].first,
-                   EnvelopeOver(0, l, step, [&](double a) { return p * (l - a) / l + (c.rightEnd(a) - c.leftEnd(a)) / l; }),
-                   "left reaction");
+        ExpectPair(
+            out.reactions[0].first,
+            EnvelopeOver(0, l, step, [&](double a) { return p * (l - a) / l + (c.rightEnd(a) - c.leftEnd(a)) / l; }),
+            "left reaction");
     }
 }
 
@@ -204,9 +207,8 @@ TEST(BeamSolverClosedForm, CantileverEndSpan)
     const ZelkorOutput out = run.Run();
     ASSERT_EQ(out.code, 0);
     auto r2 = [&](double g) { return p * (c + l - g) / l; };
-    ExpectMoments(out, in, step, [&](double x, double g) {
-        return -(g < x ? p * (x - g) : 0) + (x > c ? r2(g) * (x - c) : 0);
-    });
+    ExpectMoments(out, in, step,
+                  [&](double x, double g) { return -(g < x ? p * (x - g) : 0) + (x > c ? r2(g) * (x - c) : 0); });
     ExpectPair(out.moments[0][10], {0, -p * c}, "over the support");
     ExpectPair(out.reactions[0].first, {0, 0}, "free end");
     ExpectPair(out.reactions[0].second, {p * (c + l) / l, 0}, "support next to the cantilever");
@@ -221,8 +223,8 @@ TEST(BeamSolverClosedForm, DropInSpanBetweenCantileverArmsWithVaryingInertia)
     in.spans = {20, 5, 10, 5, 20};
     in.supports = {"N", "N", "H", "H", "N", "N"};
     in.inertia = {{1, 0, 30000}, {1, 14, 30000}, {1, 18, 60000}, {1, 20, 90000}, {2, 0, 90000}, {2, 2, 50000},
-                  {2, 5, 40000}, {3, 0, 20000}, {3, 10, 20000}, {4, 0, 40000}, {4, 3, 50000}, {4, 5, 90000},
-                  {5, 0, 90000}, {5, 2, 60000}, {5, 6, 30000}, {5, 20, 30000}};
+                  {2, 5, 40000}, {3, 0, 20000},  {3, 10, 20000}, {4, 0, 40000},  {4, 3, 50000}, {4, 5, 90000},
+                  {5, 0, 90000}, {5, 2, 60000},  {5, 6, 30000},  {5, 20, 30000}};
     in.increment = step;
     in.axles = {{p, 0}};
     SolverRun run(in);
@@ -289,8 +291,8 @@ TEST(BeamSolverClosedForm, VaryingInertiaAgainstPrismaticOfTheSameMean)
     ZelkorInput in;
     in.spans = {10, 10};
     in.supports = {"N", "N", "N"};
-    in.inertia = {{1, 0, 1000}, {1, 5, 1000}, {1, 5, 1000.5}, {1, 10, 1000.5},
-                  {2, 0, 1000.5}, {2, 5, 1000.5}, {2, 5, 1000}, {2, 10, 1000}};
+    in.inertia = {{1, 0, 1000},   {1, 5, 1000},   {1, 5, 1000.5}, {1, 10, 1000.5},
+                  {2, 0, 1000.5}, {2, 5, 1000.5}, {2, 5, 1000},   {2, 10, 1000}};
     in.axles = {{beam.p, 0}};
     SolverRun run(in);
     const ZelkorOutput out = run.Run();

@@ -87,20 +87,29 @@ TEST(BeamSolverFiles, RoundingOfTheOutput)
 {
     // 100 times the value to the nearest whole number, exact halves to the even one.
     const std::vector<std::pair<double, long long>> rounding = {
-        {0.125, 12}, {0.375, 38}, {-0.004, 0}, {-0.005, 0}, {-0.015, -2}, {0.625, 62}, {812.4, 81240},
-        {-640.25, -64025}, {1.005, 100 /* 100 x 1.005 is 100.49999... in binary */}, {1e15, 100000000000000000LL}};
+        {0.125, 12},
+        {0.375, 38},
+        {-0.004, 0},
+        {-0.005, 0},
+        {-0.015, -2},
+        {0.625, 62},
+        {812.4, 81240},
+        {-640.25, -64025},
+        {1.005, 100 /* 100 x 1.005 is 100.49999... in binary */},
+        {1e15, 100000000000000000LL}};
     for (const auto& [value, hundredths] : rounding) EXPECT_EQ(zelkor::RoundedHundredths(value), hundredths) << value;
 
     const std::vector<std::pair<long long, std::string>> text = {
-        {0, "0"}, {12, "0.12"}, {38, "0.38"}, {-5, "-0.05"}, {-50, "-0.5"}, {100, "1"}, {81240, "812.4"},
-        {-3517, "-35.17"}, {-64025, "-640.25"}, {79003, "790.03"}};
+        {0, "0"},   {12, "0.12"},     {38, "0.38"},      {-5, "-0.05"},       {-50, "-0.5"},
+        {100, "1"}, {81240, "812.4"}, {-3517, "-35.17"}, {-64025, "-640.25"}, {79003, "790.03"}};
     for (const auto& [hundredths, expected] : text) EXPECT_EQ(zelkor::HundredthsText(hundredths), expected);
 
     // The same text as the shortest general form of the quotient, over the whole range.
     std::mt19937_64 random(7);
     for (int i = 0; i < 20000; ++i) {
         const int digits = 1 + static_cast<int>(random() % 19);
-        long long k = static_cast<long long>(random() % static_cast<unsigned long long>(std::pow(10.0, digits - 1) * 9));
+        long long k =
+            static_cast<long long>(random() % static_cast<unsigned long long>(std::pow(10.0, digits - 1) * 9));
         if (random() % 2) k = -k;
         ASSERT_EQ(zelkor::HundredthsText(k), ShortestText(static_cast<double>(k) / 100)) << k;
     }
@@ -112,8 +121,8 @@ TEST(BeamSolverFiles, ErrorCodeCarriedByTheInput)
     in.errorCode = "31";
     SolverRun run(in);
     const ZelkorOutput out = run.Run();
-    EXPECT_EQ(out.lines, (std::vector<std::string>{
-                             "\"1234\",\"Test Bridge\",\"KV1\",\"Test Truck  (No Impact)\",2,22", "1,31"}));
+    EXPECT_EQ(out.lines,
+              (std::vector<std::string>{"\"1234\",\"Test Bridge\",\"KV1\",\"Test Truck  (No Impact)\",2,22", "1,31"}));
 }
 
 TEST(BeamSolverFiles, MechanismAndFailedSelfCheck)
@@ -129,8 +138,7 @@ TEST(BeamSolverFiles, MechanismAndFailedSelfCheck)
     // propped span, which the equilibrium check does not count: it fails with 88.
     ZelkorInput spring = hinged;
     spring.supports = {"S", "N"};
-    const std::string text =
-        WithLineAfter(spring.Text(), "STAGE DETAILS", "31000,\"S\",-1,1000000000");
+    const std::string text = WithLineAfter(spring.Text(), "STAGE DETAILS", "31000,\"S\",-1,1000000000");
     EXPECT_EQ(CodeOf(text), 88);
 
     // The same end as a fixed support is counted, and passes.
@@ -180,8 +188,7 @@ TEST(BeamSolverFiles, ModelsThatCannotBeAnalysedGiveCode88)
     cases.push_back({"a finish span beyond the beam", WithLineAfter(good, "Start & Finish", "1,0,3,10")});
     cases.push_back({"seven varying distribution factors",
                      WithLineReplaced(WithLineAfter(good, "Vehicle Data", "2,2,0.2,1,1"), "1,0,0", "1,0,7")});
-    cases.push_back({"results beyond what 64-bit rounding holds",
-                     WithLineReplaced(good, "88.2,0", "1E+300,0")});
+    cases.push_back({"results beyond what 64-bit rounding holds", WithLineReplaced(good, "88.2,0", "1E+300,0")});
     // Trains of billions of positions would run for days.
     cases.push_back({"an axle spacing of 1e19 m", WithLineReplaced(good, "49,4.2", "49,1E+19")});
     cases.push_back({"an axle spacing of 1e8 m", WithLineReplaced(good, "49,4.2", "49,100000000")});
@@ -253,9 +260,9 @@ TEST(BeamSolverFiles, TheInputHeldByTheCallerGivesTheOutputOfTheFile)
 
 TEST(BeamSolverFiles, TitleWithADoubleQuoteStaysOneField)
 {
-    const std::string text = WithLineReplaced(SimpleBeam().Text(),
-                                              "\"1234\",\"Test Bridge\",\"KV1\",\"Test Truck  (No Impact)\",\"Tester\",\"\"",
-                                              "12\"34,\"Test Bridge\",\"KV1\",\"Test Truck  (No Impact)\",\"Tester\",\"\"");
+    const std::string text = WithLineReplaced(
+        SimpleBeam().Text(), "\"1234\",\"Test Bridge\",\"KV1\",\"Test Truck  (No Impact)\",\"Tester\",\"\"",
+        "12\"34,\"Test Bridge\",\"KV1\",\"Test Truck  (No Impact)\",\"Tester\",\"\"");
     std::vector<std::string> lines;
     ASSERT_EQ(CodeOf(text, &lines), 0);
     RecordReader reader(lines[0] + "\r\n", "ZELKOR.OUT");

@@ -103,8 +103,7 @@ public:
     ZelkorOutput Run()
     {
         const int code = RunZelkorIn(install.temp);
-        ZelkorOutput out =
-            ReadZelkorOutput(Output(), static_cast<int>(input.spans.size()), input.pointsPerSpan);
+        ZelkorOutput out = ReadZelkorOutput(Output(), static_cast<int>(input.spans.size()), input.pointsPerSpan);
         EXPECT_EQ(out.code, code);
         return out;
     }

@@ -43,7 +43,8 @@ TEST(ApplicationGuard, AFailureInAHandlerIsReportedAndTheProgramGoesOn)
     ui.Answer(vbOK);
     number.PressEnter();
     ASSERT_EQ(ui.Shown().size(), 1u);
-    EXPECT_EQ(ui.Shown()[0].text, "ERROR!\r\nOverflow: \"1e999\" is too large a number\r\nThe last command was not completed.");
+    EXPECT_EQ(ui.Shown()[0].text,
+              "ERROR!\r\nOverflow: \"1e999\" is too large a number\r\nThe last command was not completed.");
     EXPECT_EQ(ui.Shown()[0].style, vbExclamation);
     EXPECT_EQ(number.value, -1);
     EXPECT_EQ(CurrentMousePointer(), MousePointer::Default);

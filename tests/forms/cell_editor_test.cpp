@@ -44,7 +44,8 @@ public:
         grid->SetCols(4);
         grid->SetColWidth(-1, 80);
         for (int r = 0; r < 6; ++r)
-            for (int c = 0; c < 4; ++c) grid->SetTextMatrix(r, c, r == 0 ? "Head " + std::to_string(c) : std::to_string(r * 10 + c) + ".5");
+            for (int c = 0; c < 4; ++c)
+                grid->SetTextMatrix(r, c, r == 0 ? "Head " + std::to_string(c) : std::to_string(r * 10 + c) + ".5");
         box = new QLineEdit(this);
         box->setObjectName(boxName);
         box->hide();
@@ -102,9 +103,9 @@ TEST_F(CellEditor, TheFirstKeyReplacesTheTextOrIsSwallowed)
         QString selected;
     };
     const Case cases[] = {
-        {"7", "7", ""},             // an accepted key replaces the cell's text
+        {"7", "7", ""}, // an accepted key replaces the cell's text
         {"-", "-", ""},
-        {"x", "11.5", "11.5"},      // a key the box does not take: opened as Enter opens it
+        {"x", "11.5", "11.5"}, // a key the box does not take: opened as Enter opens it
         {",", "11.5", "11.5"},
     };
     for (const Case& c : cases) {
@@ -273,16 +274,16 @@ TEST(KeyPressAdapter, HandlersSeeTypedKeysEnterAndBackspaceAndMayChangeThem)
     std::vector<int> seen;
     OnKeyPress(&box, [&](int& keyAscii) {
         seen.push_back(keyAscii);
-        if (keyAscii == 'x') keyAscii = 0;      // swallowed
-        if (keyAscii == 'a') keyAscii = 'A';    // typed as another key
+        if (keyAscii == 'x') keyAscii = 0;   // swallowed
+        if (keyAscii == 'a') keyAscii = 'A'; // typed as another key
     });
     box.show();
     TypeText(&box, "axb");
     Type(&box, Qt::Key_Backspace);
     Enter(&box);
-    Type(&box, Qt::Key_F2);                      // types nothing: not seen
+    Type(&box, Qt::Key_F2); // types nothing: not seen
     QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, "\x03");
-    QApplication::sendEvent(&box, &copy);        // a chord: not seen
+    QApplication::sendEvent(&box, &copy);                                  // a chord: not seen
     TypeText(&box, QString::fromUtf8("\xC3\xA9\xE2\x82\xAC\xE2\x98\xBA")); // e-acute, euro, a smiley
     EXPECT_EQ(seen, (std::vector<int>{'a', 'x', 'b', 8, 13, 0xE9, 0x80, 0x263A}));
     EXPECT_EQ(box.text(), QString::fromUtf8("A\xC3\xA9\xE2\x82\xAC\xE2\x98\xBA"));

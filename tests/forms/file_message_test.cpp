@@ -63,7 +63,8 @@ protected:
     {
         StartupFixture::SetUp();
         std::filesystem::copy(std::filesystem::path(ORVEX_DATA) / "Database", install.database,
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
         WriteSecurityFile(GetWindowsUserName());
         StartProgram();
         main->show();

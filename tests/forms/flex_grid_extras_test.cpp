@@ -142,8 +142,8 @@ TEST_F(GridExtras, ADragOfATitleBoundarySetsTheColumnsWidth)
 
     grid.SetUserResizeCols(true);
     EXPECT_EQ(grid.TitleBoundaryAt(boundary0), 0);
-    EXPECT_EQ(grid.TitleBoundaryAt(QPoint(120 + 2, titleY)), 1); // within reach of column 1's
-    EXPECT_EQ(grid.TitleBoundaryAt(QPoint(90, titleY)), -1);     // the middle of a title
+    EXPECT_EQ(grid.TitleBoundaryAt(QPoint(120 + 2, titleY)), 1);            // within reach of column 1's
+    EXPECT_EQ(grid.TitleBoundaryAt(QPoint(90, titleY)), -1);                // the middle of a title
     EXPECT_EQ(grid.TitleBoundaryAt(QPoint(60, grid.RowHeight(0) + 5)), -1); // a data row
 
     Drag(grid, boundary0, boundary0 + QPoint(40, 5)); // wider, the pointer wandering a little

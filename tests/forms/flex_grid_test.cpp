@@ -59,7 +59,7 @@ TEST_F(Grid, CountsFixedRowsAndColumnsAsCells)
     EXPECT_EQ(grid.TextMatrix(0, 0), "0,0");
     EXPECT_EQ(grid.TextMatrix(0, 3), "0,3"); // row 0 is the heading
     EXPECT_EQ(grid.TextMatrix(39, 11), "39,11");
-    EXPECT_EQ(grid.TextMatrix(40, 0), "");   // beyond the grid: nothing
+    EXPECT_EQ(grid.TextMatrix(40, 0), ""); // beyond the grid: nothing
     grid.SetTextMatrix(2, 3, "Caf\xE9 & 1");
     EXPECT_EQ(grid.TextMatrix(2, 3), "Caf\xE9 & 1");
     // Fixed cells can be neither selected nor edited; the others can be selected.

@@ -64,7 +64,8 @@ TEST(MousePointer, AMessageBoxShowsTheArrowDuringALongHandler)
     QTimer::singleShot(0, test::TestScope(), [&] {
         arrowInBox = QApplication::overrideCursor() == nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) box->button(QMessageBox::Ok)->click();
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                box->button(QMessageBox::Ok)->click();
     });
     backend.MsgBox({"Application has been saved", vbOKOnly, "Orvex"});
     EXPECT_TRUE(arrowInBox);

@@ -29,7 +29,8 @@ TEST(QtUi, MsgBoxReturnsTheButtonClicked)
     QtUiBackend backend;
     QTimer::singleShot(0, test::TestScope(), [] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) box->button(QMessageBox::Yes)->click();
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                box->button(QMessageBox::Yes)->click();
     });
     EXPECT_EQ(backend.MsgBox({"Continue?", vbYesNo + vbExclamation, "T"}), vbYes);
 }

@@ -43,18 +43,11 @@ TEST_F(TableGridTest, SortsInTheOrderOfTheSmallGrid)
     // Letter case, blanks, Windows-1252 letters, numbers with and without a leading
     // number, dates and many equal keys: after every click both grids must agree on every
     // cell, and the colours painted must stay with their rows.
-    const Rows rows = {{"Name", "Value", "Date", "Tag"},
-                       {"b", "10", "3/1/2024", "r1"},
-                       {"B", "9", "25/12/23", "r2"},
-                       {"\xE9", "abc", "", "r3"},
-                       {"a", "2.5", "2/1/2024", "r4"},
-                       {"b", " 3x", "1/2/2023", "r5"},
-                       {"a", "0", "3/1/2024", "r6"},
-                       {" a", "-650", "x/y", "r7"},
-                       {"1022", "1e3", "1/1/1999", "r8"},
-                       {"987", "", "2/1/2024", "r9"},
-                       {"b", "-0.25", "25/12/2023", "r10"},
-                       {"A", "9", "1/2/2023", "r11"}};
+    const Rows rows = {
+        {"Name", "Value", "Date", "Tag"}, {"b", "10", "3/1/2024", "r1"},       {"B", "9", "25/12/23", "r2"},
+        {"\xE9", "abc", "", "r3"},        {"a", "2.5", "2/1/2024", "r4"},      {"b", " 3x", "1/2/2023", "r5"},
+        {"a", "0", "3/1/2024", "r6"},     {" a", "-650", "x/y", "r7"},         {"1022", "1e3", "1/1/1999", "r8"},
+        {"987", "", "2/1/2024", "r9"},    {"b", "-0.25", "25/12/2023", "r10"}, {"A", "9", "1/2/2023", "r11"}};
     Fill(rows);
     FlexGrid small;
     small.SetRows(static_cast<int>(rows.size()));
@@ -72,7 +65,8 @@ TEST_F(TableGridTest, SortsInTheOrderOfTheSmallGrid)
     // One order worked out by hand: values ascending, "abc" and "" counting as 0.
     grid.SortRows(1, true);
     small.SortRows(1, true);
-    EXPECT_EQ(Column(3), (std::vector<std::string>{"r7", "r10", "r3", "r6", "r9", "r4", "r5", "r2", "r11", "r1", "r8"}));
+    EXPECT_EQ(Column(3),
+              (std::vector<std::string>{"r7", "r10", "r3", "r6", "r9", "r4", "r5", "r2", "r11", "r1", "r8"}));
 
     for (int col : {1, 0, 2, 0, 0, 1, 3, 2, 2, 1, 1}) {
         SCOPED_TRACE(col);

@@ -79,8 +79,7 @@ WindowSession::WindowSession()
 {
     ResetStoreGlobals();
     ClearIncompleteRunMark();
-    fs::copy(fs::path(ORVEX_DATA), install.program,
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy(fs::path(ORVEX_DATA), install.program, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     TempInstall::Write(install.program / "Authorised-Users.txt",
                        "ADMINISTRATOR\r\n" + GetWindowsUserName() + "\r\nEDIT PRIVILEGES\r\n");
     fs::create_directories(install.program / "TempFiles");
@@ -137,7 +136,6 @@ void WindowSession::LoadDemoApplication(const std::string& kvNumber)
     EXPECT_TRUE(LoadApplication());
     QApplication::processEvents();
 }
-
 
 void WindowSession::ShowResults(bool stopped)
 {
@@ -483,7 +481,7 @@ std::vector<WindowCase> MakeCatalogue()
 
     // Options.
     const char* options[] = {"mnuDefaultSettings", "mnuDirectoryPaths", "mnuLoadEffectFactors",
-                             "mnuFrequencyCurve", "mnuPhiFactors", "mnuNTFactors"};
+                             "mnuFrequencyCurve",  "mnuPhiFactors",     "mnuNTFactors"};
     for (int tab = 0; tab < 6; ++tab) add(Menu("Options_tab" + std::to_string(tab), "frmSectionOptions", options[tab]));
 
     // The analysis run's windows.
@@ -493,8 +491,7 @@ std::vector<WindowCase> MakeCatalogue()
         s.LoadDemoApplication();
         s.Main()->ShowForm("frmSectionEntry");
         SetTab(s.Job(), 3);
-        if (auto* stop = qobject_cast<QAbstractButton*>(Child(s.Job(), "chkStopRestricted")))
-            stop->setChecked(true);
+        if (auto* stop = qobject_cast<QAbstractButton*>(Child(s.Job(), "chkStopRestricted"))) stop->setChecked(true);
         s.Trigger("mnuBeginAnalysis");
     };
     auto quit = [] { Click("frmRestriction", "cmdQuit"); };

@@ -96,8 +96,8 @@ struct WindowCase {
           close(std::move(close))
     {
     }
-    std::string name;  // unique, usable as a test name: letters, digits and '_'
-    std::string form;  // the class of the window looked at, without namespace
+    std::string name; // unique, usable as a test name: letters, digits and '_'
+    std::string form; // the class of the window looked at, without namespace
     // Opens it (for a modal dialog: the step that runs its exec).
     std::function<void(WindowSession&)> open;
     // Brings the open window into the state looked at (optional).

@@ -110,7 +110,8 @@ void CheckLabel(const QLabel* label, const QWidget* root, Findings& out)
         // and no single word may be wider than the label.
         const int needed = label->heightForWidth(label->width());
         if (needed > label->height())
-            out.Add(label, root, QString("wrapped text needs %1 px of height, has %2").arg(needed).arg(label->height()));
+            out.Add(label, root,
+                    QString("wrapped text needs %1 px of height, has %2").arg(needed).arg(label->height()));
         if (!rich)
             for (const QString& word : label->text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
                 if (fm.horizontalAdvance(word) > room.width())
@@ -131,8 +132,7 @@ void CheckLabel(const QLabel* label, const QWidget* root, Findings& out)
     }
     if (label->indent() > 0) room.setLeft(room.left() + label->indent());
     if (width > room.width())
-        out.Add(label, root,
-                QString("\"%1\" needs %2 px, has %3").arg(label->text()).arg(width).arg(room.width()));
+        out.Add(label, root, QString("\"%1\" needs %2 px, has %3").arg(label->text()).arg(width).arg(room.width()));
     if (height > room.height())
         out.Add(label, root,
                 QString("\"%1\" needs %2 px of height, has %3").arg(label->text()).arg(height).arg(room.height()));
@@ -210,12 +210,13 @@ void CheckGrid(const QTableView* table, const QWidget* root, Findings& out)
                 // As the cell lays its text out: in fractions of a pixel.
                 const int width = WidestLine(QFontMetricsF(grid->font()), measured) + margin;
                 if (width > grid->columnWidth(c))
-                    out.Add(grid, root, QString("title \"%1\" (row %2, column %3) needs %4 px, has %5")
-                                            .arg(measured)
-                                            .arg(r)
-                                            .arg(c)
-                                            .arg(width)
-                                            .arg(grid->columnWidth(c)));
+                    out.Add(grid, root,
+                            QString("title \"%1\" (row %2, column %3) needs %4 px, has %5")
+                                .arg(measured)
+                                .arg(r)
+                                .arg(c)
+                                .arg(width)
+                                .arg(grid->columnWidth(c)));
                 if (LineCount(measured) * fm.height() > grid->rowHeight(r))
                     out.Add(grid, root, QString("title \"%1\" (row %2) needs more height").arg(measured).arg(r));
             }
@@ -232,16 +233,16 @@ void CheckGrid(const QTableView* table, const QWidget* root, Findings& out)
             if (header->isSortIndicatorShown() && header->sortIndicatorSection() == c)
                 width += table->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + headerMargin;
             if (width > header->sectionSize(c))
-                out.Add(table, root, QString("column title \"%1\" needs %2 px, has %3")
-                                         .arg(text)
-                                         .arg(width)
-                                         .arg(header->sectionSize(c)));
+                out.Add(table, root,
+                        QString("column title \"%1\" needs %2 px, has %3")
+                            .arg(text)
+                            .arg(width)
+                            .arg(header->sectionSize(c)));
         }
     }
     // Columns that lie beyond the right edge with no way to scroll to them.
     const bool scrolls = table->horizontalScrollBar()->isVisible() ||
-                         (qobject_cast<const FlexGrid*>(table) &&
-                          static_cast<const FlexGrid*>(table)->ColScrollBar() &&
+                         (qobject_cast<const FlexGrid*>(table) && static_cast<const FlexGrid*>(table)->ColScrollBar() &&
                           static_cast<const FlexGrid*>(table)->ColScrollBar()->isVisible());
     if (!scrolls) {
         const int right = table->viewport()->width();
@@ -249,13 +250,13 @@ void CheckGrid(const QTableView* table, const QWidget* root, Findings& out)
             if (table->isColumnHidden(c) || table->columnWidth(c) <= 0) continue;
             const int x = table->columnViewportPosition(c);
             if (x >= 0 && x + table->columnWidth(c) > right + 1)
-                out.Add(table, root, QString("column %1 (\"%2\") lies %3 px beyond the visible part with no scroll bar")
-                                         .arg(c)
-                                         .arg(qobject_cast<const FlexGrid*>(table)
-                                                  ? QString::fromStdString(
-                                                        static_cast<const FlexGrid*>(table)->TextMatrix(0, c))
-                                                  : model->headerData(c, Qt::Horizontal).toString())
-                                         .arg(x + table->columnWidth(c) - right));
+                out.Add(table, root,
+                        QString("column %1 (\"%2\") lies %3 px beyond the visible part with no scroll bar")
+                            .arg(c)
+                            .arg(qobject_cast<const FlexGrid*>(table)
+                                     ? QString::fromStdString(static_cast<const FlexGrid*>(table)->TextMatrix(0, c))
+                                     : model->headerData(c, Qt::Horizontal).toString())
+                            .arg(x + table->columnWidth(c) - right));
         }
     }
 }
@@ -270,7 +271,8 @@ void CheckLineEdit(const QLineEdit* box, const QWidget* root, Findings& out)
     const int frame = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) : 0;
     const int room = box->width() - 2 * frame - 4 - margins.left() - margins.right(); // 2 px inside each side
     if (box->fontMetrics().horizontalAdvance(text) <= room) return;
-    out.Add(box, root, QString("holds \"%1\" but is scrolled to character %2 of it").arg(text).arg(box->cursorPosition()));
+    out.Add(box, root,
+            QString("holds \"%1\" but is scrolled to character %2 of it").arg(text).arg(box->cursorPosition()));
 }
 
 // A window's caption as a window manager draws it: in a bold face beside the window's
@@ -284,10 +286,11 @@ void CheckCaption(const QWidget* window, Findings& out)
     bold.setBold(true);
     const int needed = QFontMetrics(bold).horizontalAdvance(caption) + 100;
     if (needed > window->frameGeometry().width())
-        out.Add(window, window, QString("caption \"%1\" needs a window %2 px wide, has %3")
-                                    .arg(caption)
-                                    .arg(needed)
-                                    .arg(window->frameGeometry().width()));
+        out.Add(window, window,
+                QString("caption \"%1\" needs a window %2 px wide, has %3")
+                    .arg(caption)
+                    .arg(needed)
+                    .arg(window->frameGeometry().width()));
 }
 
 // A control that its parent cuts off (it reaches beyond the parent's edge).
@@ -297,13 +300,14 @@ void CheckInsideParent(const QWidget* w, const QWidget* root, Findings& out)
     if (!parent || w == root || w->isWindow() || InScrolledArea(w)) return;
     if (qobject_cast<const QAbstractScrollArea*>(parent)) return;
     if (!parent->rect().contains(w->geometry()))
-        out.Add(w, root, QString("reaches beyond its container (%1,%2 %3x%4 in %5x%6)")
-                             .arg(w->x())
-                             .arg(w->y())
-                             .arg(w->width())
-                             .arg(w->height())
-                             .arg(parent->width())
-                             .arg(parent->height()));
+        out.Add(w, root,
+                QString("reaches beyond its container (%1,%2 %3x%4 in %5x%6)")
+                    .arg(w->x())
+                    .arg(w->y())
+                    .arg(w->width())
+                    .arg(w->height())
+                    .arg(parent->width())
+                    .arg(parent->height()));
 }
 
 bool Checked(const QWidget* w)
@@ -325,8 +329,7 @@ void CheckOverlaps(const QWidget* parent, const QWidget* root, Findings& out)
             // One control wholly in another's place is a designed stack (a button kept
             // beneath another), not text laid over text.
             if (kids[i]->geometry() == kids[j]->geometry()) continue;
-            if (both.width() > 1 && both.height() > 1)
-                out.Add(kids[i], root, "lies over " + Path(kids[j], root));
+            if (both.width() > 1 && both.height() > 1) out.Add(kids[i], root, "lies over " + Path(kids[j], root));
         }
 }
 

@@ -42,7 +42,8 @@ const std::set<std::string> kBelowApp = {"analysis", "network", "results", "stru
 
 // Why `file` (relative to src/) may not include `inc`, or nothing when it may.
 // `subsystems` are the folders of src/ other than the platform.
-std::optional<std::string> BrokenRule(const std::string& file, const Include& inc, const std::set<std::string>& subsystems)
+std::optional<std::string> BrokenRule(const std::string& file, const Include& inc,
+                                      const std::set<std::string>& subsystems)
 {
     const std::string from = TopFolder(file);
     if (inc.angled) {
@@ -85,7 +86,8 @@ std::set<std::string> Subsystems()
 
 TEST(IncludeRules, TellAllowedFromForbiddenIncludes)
 {
-    const std::set<std::string> subsystems = {"analysis", "app", "network", "results", "store", "structures", "vehicles"};
+    const std::set<std::string> subsystems = {"analysis", "app",        "network", "results",
+                                              "store",    "structures", "vehicles"};
     struct Case {
         const char* file;
         Include inc;
@@ -117,7 +119,8 @@ TEST(IncludeRules, TellAllowedFromForbiddenIncludes)
         {"app/main.cpp", {"app/forms/frmSplash.h"}, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(!BrokenRule(c.file, c.inc, subsystems).has_value(), c.allowed) << c.file << " includes " << c.inc.name;
+        EXPECT_EQ(!BrokenRule(c.file, c.inc, subsystems).has_value(), c.allowed)
+            << c.file << " includes " << c.inc.name;
 }
 
 TEST(IncludeRules, HoldOnTheSourceTree)

@@ -16,13 +16,20 @@ using Text = std::vector<std::string>;
 TEST(LinkNames, ReverseNamesForTheReverseLink)
 {
     const std::pair<const char*, const char*> full[] = {
-        {"Alpha TO Beta", "Beta to Alpha"}, {"A - B - C", "C - B - A"}, {"A, B, C", "C, B, A"},
-        {"A-B", "B - A"},                   {"Plain", "Plain"},          {"Up to Down-Hill", "Down-Hill to Up"},
+        {"Alpha TO Beta", "Beta to Alpha"},
+        {"A - B - C", "C - B - A"},
+        {"A, B, C", "C, B, A"},
+        {"A-B", "B - A"},
+        {"Plain", "Plain"},
+        {"Up to Down-Hill", "Down-Hill to Up"},
         {"A-B-C-D", "C-D - B - A"},
     };
     for (const auto& [name, reversed] : full) EXPECT_EQ(ReversedFullLinkName(name), reversed) << name;
     const std::pair<const char*, const char*> abbrev[] = {
-        {"A-B-C", "B-C - A"}, {"Ab, Cd", "Cd, Ab"}, {"x to y", "y to x"}, {"XY", "XY"},
+        {"A-B-C", "B-C - A"},
+        {"Ab, Cd", "Cd, Ab"},
+        {"x to y", "y to x"},
+        {"XY", "XY"},
     };
     for (const auto& [name, reversed] : abbrev) EXPECT_EQ(ReversedAbbrevLinkName(name), reversed) << name;
 }
@@ -118,8 +125,8 @@ TEST_F(LinkChecks, NewNodeTestsInOrder)
         }
     }
     // A new link that already exists, in either pass: the forward pass first.
-    WriteLines(Db("KVL1.txt"), {"\"Link No\",\"N\",\"A\",\"C\"", "\"009008\",\"x\",\"x\",\"0\"",
-                                "\"abc007\",\"x\",\"x\",\"0\""});
+    WriteLines(Db("KVL1.txt"),
+               {"\"Link No\",\"N\",\"A\",\"C\"", "\"009008\",\"x\",\"x\",\"0\"", "\"abc007\",\"x\",\"x\",\"0\""});
     bool rejected = false;
     ui.Answer(vbOK);
     CheckNewNode("ABC", "007", "008", rejected);

@@ -31,15 +31,16 @@ protected:
         gRouteLinks.assign(2, RouteLink{});
         WriteLines(Db("VAZ1.txt"), {Structure("Structure No", "Node"), Structure("S1", "100"), Structure(" s2 ", "1"),
                                     Structure("S3", "200"), Structure("S4", "9")});
-        WriteLines(Db("KVL1.txt"), {"\"Link No\",\"Link Name\",\"Abbreviated Name\",\"No of Structures\"",
-                                    "\"100200\",\"Ann - Bea\",\"A - B\",\"3\"", "\"200100\",\"Bea - Ann\",\"B - A\",\"3\"",
-                                    "\"300400\",\"Cal - Dan\",\"C - D\",\"1\""});
+        WriteLines(Db("KVL1.txt"),
+                   {"\"Link No\",\"Link Name\",\"Abbreviated Name\",\"No of Structures\"",
+                    "\"100200\",\"Ann - Bea\",\"A - B\",\"3\"", "\"200100\",\"Bea - Ann\",\"B - A\",\"3\"",
+                    "\"300400\",\"Cal - Dan\",\"C - D\",\"1\""});
         WriteLines(Db("KVL2.txt"), {"\"Link No\",\"Position\",\"Structure No\"", "\"100200\",\"1\",\"S1\"",
                                     "\"100200\",\"2\",\"s2\"", "\"100200\",\"3\",\"S3\"", "\"200100\",\"1\",\"S3\"",
                                     "\"200100\",\"2\",\"s2\"", "\"200100\",\"3\",\"S1\"", "\"300400\",\"1\",\"S9\""});
-        WriteLines(Db("KVR1.txt"), {"Route No,Route Name,No of Links", "\"R1\",\"Route one\",\"3\"",
-                                    "\"R2\",\"Route two\",\"2\"", "\"R3\",\"Route three\",\"1\"",
-                                    "\"R4\",\"Twice\",\"3\""});
+        WriteLines(Db("KVR1.txt"),
+                   {"Route No,Route Name,No of Links", "\"R1\",\"Route one\",\"3\"", "\"R2\",\"Route two\",\"2\"",
+                    "\"R3\",\"Route three\",\"1\"", "\"R4\",\"Twice\",\"3\""});
         WriteLines(Db("KVR2.txt"), {"\"Route No\",\"Position\",\"Link No\"", "\"R1\",\"1\",\"300400\"",
                                     "\"R1\",\"2\",\"100200\"", "\"R1\",\"3\",\"400500\"", "\"R2\",\"1\",\"300400\"",
                                     "\"R2\",\"2\",\"100200\"", "\"R3\",\"1\",\"200100\"", "\"R4\",\"1\",\"100200\"",
@@ -60,16 +61,30 @@ const Text kLinksAfter = {"\"Link No\",\"Link Name\",\"Abbreviated Name\",\"No o
                           "\"200005\",\"Bea - Eve\",\"B - E\",\"1\"",
                           "\"100005\",\"Ann - Eve\",\"A - E\",\"2\"",
                           "\"005100\",\"Eve - Ann\",\"E - A\",\"2\""};
-const Text kPlansAfter = {"\"Link No\",\"Position\",\"Structure No\"", "\"300400\",\"1\",\"S9\"",
-                          "\"005200\",\"1\",\"S3\"", "\"200005\",\"1\",\"S3\"", "\"100005\",\"1\",\"S1\"",
-                          "\"100005\",\"2\",\"S2\"", "\"005100\",\"1\",\"S2\"", "\"005100\",\"2\",\"S1\""};
+const Text kPlansAfter = {"\"Link No\",\"Position\",\"Structure No\"",
+                          "\"300400\",\"1\",\"S9\"",
+                          "\"005200\",\"1\",\"S3\"",
+                          "\"200005\",\"1\",\"S3\"",
+                          "\"100005\",\"1\",\"S1\"",
+                          "\"100005\",\"2\",\"S2\"",
+                          "\"005100\",\"1\",\"S2\"",
+                          "\"005100\",\"2\",\"S1\""};
 const Text kRoutesAfter = {"Route No,Route Name,No of Links", "\"R1\",\"Route one\",\"4\"",
                            "\"R2\",\"Route two\",\"3\"", "\"R3\",\"Route three\",\"2\"", "\"R4\",\"Twice\",\"5\""};
-const Text kRouteLinksAfter = {"\"Route No\",\"Position\",\"Link No\"", "\"R1\",\"1\",\"300400\"",
-                               "\"R1\",\"2\",\"100005\"", "\"R1\",\"3\",\"005200\"", "\"R1\",\"4\",\"400500\"",
-                               "\"R2\",\"1\",\"300400\"", "\"R2\",\"2\",\"100005\"", "\"R2\",\"3\",\"005200\"",
-                               "\"R3\",\"1\",\"200005\"", "\"R3\",\"2\",\"005100\"", "\"R4\",\"1\",\"100005\"",
-                               "\"R4\",\"2\",\"005200\"", "\"R4\",\"3\",\"300400\"", "\"R4\",\"4\",\"100005\"",
+const Text kRouteLinksAfter = {"\"Route No\",\"Position\",\"Link No\"",
+                               "\"R1\",\"1\",\"300400\"",
+                               "\"R1\",\"2\",\"100005\"",
+                               "\"R1\",\"3\",\"005200\"",
+                               "\"R1\",\"4\",\"400500\"",
+                               "\"R2\",\"1\",\"300400\"",
+                               "\"R2\",\"2\",\"100005\"",
+                               "\"R2\",\"3\",\"005200\"",
+                               "\"R3\",\"1\",\"200005\"",
+                               "\"R3\",\"2\",\"005100\"",
+                               "\"R4\",\"1\",\"100005\"",
+                               "\"R4\",\"2\",\"005200\"",
+                               "\"R4\",\"3\",\"300400\"",
+                               "\"R4\",\"4\",\"100005\"",
                                "\"R4\",\"5\",\"005200\""};
 
 TEST_F(LinkDivision, ReplacesTheLinkEverywhereAndKeepsOneGenerationOfCopies)
@@ -95,7 +110,8 @@ TEST_F(LinkDivision, ReplacesTheLinkEverywhereAndKeepsOneGenerationOfCopies)
 
     // A second run on the same data asks to overwrite both new links and replaces the copies.
     std::map<std::string, std::string> first;
-    for (const char* name : {"VAZ1", "KVL1", "KVL2", "KVR1", "KVR2"}) first[name] = Bytes(Db(std::string(name) + ".txt"));
+    for (const char* name : {"VAZ1", "KVL1", "KVL2", "KVR1", "KVR2"})
+        first[name] = Bytes(Db(std::string(name) + ".txt"));
     ui.Answer(vbYes).Answer(vbYes).Answer(vbNo);
     DivideLink(Input(), linkSaved);
     EXPECT_EQ(ui.Shown()[4].text, "This Link already exists.  Do you wish to overwrite it?");
@@ -149,7 +165,8 @@ TEST_F(LinkDivision, RefusalsAndDeclinedOverwritesWriteNothing)
     };
     const Case cases[] = {
         {[](LinkDivisionInput& in) { in.newNode = " "; }, {vbOK}, "You have not inserted a new node number!"},
-        {[](LinkDivisionInput& in) { in.newNode = "0055"; }, {vbOK},
+        {[](LinkDivisionInput& in) { in.newNode = "0055"; },
+         {vbOK},
          "Node can only have a maximum of 3 alpha-numeric characters!"},
         {[](LinkDivisionInput& in) { in.newNode = "200"; }, {vbOK}, "Node cannot be the same as FROM or TO node!"},
         {[](LinkDivisionInput&) {}, {vbNo, vbOK}, "Could not save link 100005 - check all values!"},

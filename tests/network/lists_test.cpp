@@ -22,8 +22,8 @@ TEST(RouteListSortTest, ByNumberPadsToSevenAndIgnoresCase)
     EXPECT_EQ(RouteNumberSortKey("1234567"), "1234567");
     EXPECT_EQ(RouteNumberSortKey(""), "");
 
-    std::vector<RouteListRow> rows = {{"100", "a", "1"}, {"", "", ""},      {" 13 ", "b", "1"}, {"12a", "c", "1"},
-                                      {"9", "d", "1"},   {"12", "e", "1"},  {"12A", "f", "1"},  {"1234567", "g", "1"}};
+    std::vector<RouteListRow> rows = {{"100", "a", "1"}, {"", "", ""},     {" 13 ", "b", "1"}, {"12a", "c", "1"},
+                                      {"9", "d", "1"},   {"12", "e", "1"}, {"12A", "f", "1"},  {"1234567", "g", "1"}};
     SortRoutesByNumber(rows);
     EXPECT_EQ(RouteNumbers(rows), (std::vector<std::string>{"9", "12", "12a", "12A", "13", "100", "1234567", ""}));
     EXPECT_EQ(rows[2].name, "c"); // equal keys keep their order
@@ -41,10 +41,11 @@ TEST(RouteListSortTest, ByNameCapitalsFirstAndStable)
 
 TEST(LinkListSortTest, CapitalsByCharacterCodesStable)
 {
-    std::vector<LinkListRow> rows = {{"abc001", "x", "", "1"}, {"001002", "Main", "", "0"}, {"ABC001", "y", "", "2"},
-                                     {"Z01002", "main", "", "3"}};
+    std::vector<LinkListRow> rows = {
+        {"abc001", "x", "", "1"}, {"001002", "Main", "", "0"}, {"ABC001", "y", "", "2"}, {"Z01002", "main", "", "3"}};
     std::vector<int> seen;
-    SortLinks(rows, 0, [](int row, void* c) { static_cast<std::vector<int>*>(c)->push_back(row); }, &seen);
+    SortLinks(
+        rows, 0, [](int row, void* c) { static_cast<std::vector<int>*>(c)->push_back(row); }, &seen);
     EXPECT_EQ(rows[0][0], "001002");
     EXPECT_EQ(rows[1][1], "x");
     EXPECT_EQ(rows[2][1], "y");
@@ -130,8 +131,8 @@ TEST_F(NetworkListTest, LinkOkInEditorModeHandsLinkToBuilder)
 TEST_F(NetworkListTest, RouteOkReplacesOrAppendsAndPointsTheGridAtTheLastRow)
 {
     WriteSampleNetwork();
-    WriteLines(Db("KVR2.txt"), {"\"Route No\",\"Position\",\"Link No\"", "\"R5\",\"1\",\"100200\"",
-                                "\"R5\",\"2\",\"200300\""});
+    WriteLines(Db("KVR2.txt"),
+               {"\"Route No\",\"Position\",\"Link No\"", "\"R5\",\"1\",\"100200\"", "\"R5\",\"2\",\"200300\""});
     gShowSelectedSection = false;
     RouteListOk({"R5", "Ann - Cal", "2"});
     ASSERT_EQ(gRouteHeader.NumLinks, 2);
@@ -181,9 +182,9 @@ TEST_F(NetworkListTest, DeletesRefusedWithoutRightsLeaveFiles)
 TEST_F(NetworkListTest, DeletesWithRights)
 {
     WriteSampleNetwork();
-    WriteLines(Db("KVL1.txt"), {"\"Link No\",\"Link Name\",\"Abbreviated Name\",\"No of Structures\"",
-                                "\"ABCDEF\",\"Fwd\",\"F\",\"0\"", "\"DEFABC\",\"Back\",\"B\",\"0\"",
-                                "\"600700\",\"Fay - Gus\",\"F - G\",\"1\""});
+    WriteLines(Db("KVL1.txt"),
+               {"\"Link No\",\"Link Name\",\"Abbreviated Name\",\"No of Structures\"", "\"ABCDEF\",\"Fwd\",\"F\",\"0\"",
+                "\"DEFABC\",\"Back\",\"B\",\"0\"", "\"600700\",\"Fay - Gus\",\"F - G\",\"1\""});
     gEditPrivilege = true;
     ui.Answer(vbNo);
     EXPECT_FALSE(LinkListDelete({"ABCDEF", "", "", ""}));

@@ -35,7 +35,8 @@ TEST(MapIndexReader, AFailureKeepsNoHotSpotAndCountsTheGoodRecords)
         int good;
     };
     const Case cases[] = {
-        {"bad number", "#MAP DATA\r\n\"00\",\"M\",\"01\",0.1,0.2,0.3,0.4\r\n\"00\",\"R\",\"14\",abc,0.6,0.7,0.8\r\n", 1},
+        {"bad number", "#MAP DATA\r\n\"00\",\"M\",\"01\",0.1,0.2,0.3,0.4\r\n\"00\",\"R\",\"14\",abc,0.6,0.7,0.8\r\n",
+         1},
         {"no marker", "\"00\",\"M\",\"01\",0.1,0.2,0.3,0.4\r\n", 0},
         {"lower-case marker", "#map data\r\n\"00\",\"M\",\"01\",0.1,0.2,0.3,0.4\r\n", 0},
         {"cut short", "#MAP DATA\r\n\"00\",\"M\",\"01\",0.1,0.2,0.3,0.4\r\n00,M,02,0.1,0.2\r\n", 1},
@@ -58,10 +59,10 @@ TEST(MapHitTest, StrictEdgesThePictureOnShowAndTheFirstRecordWins)
     // On 1000 x 500 pixels the first spot spans x 100..300, y 50..150.
     const std::vector<MapHotSpot> spots = {
         {"00", "M", "01", 0.1, 0.3, 0.1, 0.3},
-        {"00", "R", "14", 0.2, 0.4, 0.2, 0.4},   // overlaps the first from (200, 100)
-        {"0", "R", "99", 0.5, 0.6, 0.5, 0.6},    // "0" is another picture than "00"
-        {"01", "N", "101", 0.1, 0.3, 0.1, 0.3},  // the same place on another picture
-        {"00", "N", "7", 0.29, 0.5, 0.8, 1.0},   // 0.29 x 1000 is 289.99999999999997 in double
+        {"00", "R", "14", 0.2, 0.4, 0.2, 0.4},  // overlaps the first from (200, 100)
+        {"0", "R", "99", 0.5, 0.6, 0.5, 0.6},   // "0" is another picture than "00"
+        {"01", "N", "101", 0.1, 0.3, 0.1, 0.3}, // the same place on another picture
+        {"00", "N", "7", 0.29, 0.5, 0.8, 1.0},  // 0.29 x 1000 is 289.99999999999997 in double
     };
     struct Case {
         const char* map;
@@ -69,10 +70,9 @@ TEST(MapHitTest, StrictEdgesThePictureOnShowAndTheFirstRecordWins)
         int hit;
     };
     const Case cases[] = {
-        {"00", 101, 51, 0},  {"00", 100, 100, -1}, {"00", 300, 100, -1}, {"00", 150, 50, -1},
-        {"00", 150, 150, -1}, {"00", 250, 120, 0}, {"00", 350, 180, 1},  {"00", 550, 275, -1},
-        {"0", 550, 275, 2},  {"01", 150, 100, 3},  {"01", 350, 180, -1}, {"00", 290, 450, -1},
-        {"00", 290.5, 450, 4},
+        {"00", 101, 51, 0},   {"00", 100, 100, -1}, {"00", 300, 100, -1},  {"00", 150, 50, -1}, {"00", 150, 150, -1},
+        {"00", 250, 120, 0},  {"00", 350, 180, 1},  {"00", 550, 275, -1},  {"0", 550, 275, 2},  {"01", 150, 100, 3},
+        {"01", 350, 180, -1}, {"00", 290, 450, -1}, {"00", 290.5, 450, 4},
     };
     for (const Case& c : cases)
         EXPECT_EQ(HitHotSpot(spots, c.map, 1000, 500, c.x, c.y), c.hit) << c.map << " " << c.x << "," << c.y;
@@ -126,7 +126,7 @@ TEST(MapPickStates, ToEqualToFromIsRefusedAndAnEmptiedFromIsRefilled)
     EXPECT_EQ(pick.state, 2);
     EXPECT_EQ(pick.from, "abc");
 
-    pick.from = "  ";  // the engineer emptied the From box
+    pick.from = "  "; // the engineer emptied the From box
     PickNode(pick, "102");
     EXPECT_EQ(pick.from, "102");
     EXPECT_EQ(pick.state, 2);
@@ -188,15 +188,16 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
-        WriteLines(Db("KVL1.txt"), {"\"Link No\",\"Link Name\",\"Abbreviated Name\",\"No of Structures\"",
-                                    "\"100200\",\"Ann - Bea\",\"A - B\",\"2\"", "\"200300\",\"Bea - Cal\",\"B - C\",\"1\"",
-                                    "\"300400\",\" \",\"C - D\",\"0\"", "\"400500\",\"Dee - Eve\",\"D - E\",\"1\"",
-                                    "\"600700\",\"Fay - Gus\",\"F - G\",\"1\"", "\"700800\",\"Gus - Hal\",\"G - H\",\"1\"",
-                                    "\"800700\",\"Hal - Gus\",\"H - G\",\"1\"", "\"700600\",\"Gus - Fay\",\"G - F\",\"1\""});
-        WriteLines(Db("KVL2.txt"), {"\"Link No\",\"Position\",\"Structure No\"", "\"100200\",\"1\",\"S1\"",
-                                    "\"100200\",\"2\",\"S2\"", "\"200300\",\"1\",\"S3\"", "\"400500\",\"1\",\"S4\"",
-                                    "\"600700\",\"1\",\"S7\"", "\"700800\",\"1\",\"S8\"", "\"800700\",\"1\",\"S8\"",
-                                    "\"700600\",\"1\",\"S7\""});
+        WriteLines(Db("KVL1.txt"),
+                   {"\"Link No\",\"Link Name\",\"Abbreviated Name\",\"No of Structures\"",
+                    "\"100200\",\"Ann - Bea\",\"A - B\",\"2\"", "\"200300\",\"Bea - Cal\",\"B - C\",\"1\"",
+                    "\"300400\",\" \",\"C - D\",\"0\"", "\"400500\",\"Dee - Eve\",\"D - E\",\"1\"",
+                    "\"600700\",\"Fay - Gus\",\"F - G\",\"1\"", "\"700800\",\"Gus - Hal\",\"G - H\",\"1\"",
+                    "\"800700\",\"Hal - Gus\",\"H - G\",\"1\"", "\"700600\",\"Gus - Fay\",\"G - F\",\"1\""});
+        WriteLines(Db("KVL2.txt"),
+                   {"\"Link No\",\"Position\",\"Structure No\"", "\"100200\",\"1\",\"S1\"", "\"100200\",\"2\",\"S2\"",
+                    "\"200300\",\"1\",\"S3\"", "\"400500\",\"1\",\"S4\"", "\"600700\",\"1\",\"S7\"",
+                    "\"700800\",\"1\",\"S8\"", "\"800700\",\"1\",\"S8\"", "\"700600\",\"1\",\"S7\""});
         WriteLines(Db("KVR1.txt"), {"\"Route No\",\"Route Name\",\"No of Links\"", "\"R5\",\" Ann - Eve \",\"4\"",
                                     "\"R2\",\"Fay - Hal\",\"2\""});
         WriteLines(Db("KVR2.txt"), {"\"Route No\",\"Position\",\"Link No\"", "\"R5\",\"1\",\"100200\"",
@@ -217,17 +218,16 @@ protected:
     std::vector<std::pair<std::string, std::string>> shownLinks;
     MapRouteResult Build(const std::string& list)
     {
-        return BuildRouteFromMapList(list, [&](const std::string& caption, const std::string& text) {
-            shownLinks.emplace_back(caption, text);
-        });
+        return BuildRouteFromMapList(
+            list, [&](const std::string& caption, const std::string& text) { shownLinks.emplace_back(caption, text); });
     }
 };
 
 TEST_F(MapRouteBuild, TwoSectionsOneTravelledAgainstItsStoredOrder)
 {
     EXPECT_EQ(Build("  r5, 100 - 300\r\nR2 , 800 - 600  "), MapRouteResult::Built);
-    EXPECT_EQ(Links(), (std::vector<std::string>{"100200+1", "200300+1", "300400-1", "400500-1", "800700+2",
-                                                  "700600+2"}));
+    EXPECT_EQ(Links(),
+              (std::vector<std::string>{"100200+1", "200300+1", "300400-1", "400500-1", "800700+2", "700600+2"}));
     EXPECT_EQ(gRouteLinks[1].SectionRouteNumber, "r5");
     EXPECT_EQ(gRouteLinks[1].SectionRouteName, "Ann - Eve");
     EXPECT_EQ(gRouteHeader.RouteName, "Ann - Eve");
@@ -241,9 +241,8 @@ TEST_F(MapRouteBuild, ANodeOffTheRouteAsksAndCanListTheRoutesLinks)
 {
     ui.Answer(vbNo);
     EXPECT_EQ(Build("R5, 100 - 900"), MapRouteResult::Stopped);
-    EXPECT_EQ(ui.MessageTexts().back(),
-              "WARNING! The start or end node number is not valid for Route R5.\r\n"
-              "Would you like to check the links for this route?");
+    EXPECT_EQ(ui.MessageTexts().back(), "WARNING! The start or end node number is not valid for Route R5.\r\n"
+                                        "Would you like to check the links for this route?");
     EXPECT_TRUE(shownLinks.empty());
     // Stopping keeps the links already added: the whole of R5.
     EXPECT_EQ(Links(), (std::vector<std::string>{"100200+1", "200300+1", "300400+1", "400500+1"}));

@@ -246,14 +246,16 @@ TEST_F(RouteEditorsTest, PanelBuildsOneSectionFromNodePairs)
     EXPECT_EQ(gRouteHeader.RouteName, "Arlen - Mallee");
     EXPECT_EQ(gRouteHeader.NumSections, 0);
     EXPECT_EQ(LinkNumbers(true), (Strings{"101102", "120121"}));
-    const RouteLink expected = {"101102", "Arlen - Hollow Gully", "Arlen - H Gully", 2, "50", "Arlen - Mallee", 1, true};
+    const RouteLink expected = {"101102", "Arlen - Hollow Gully", "Arlen - H Gully", 2, "50", "Arlen - Mallee", 1,
+                                true};
     EXPECT_EQ(gRouteLinks[1], expected);
 }
 
 TEST_F(RouteEditorsTest, PanelPadsShortNodesAndTakesLowerCase)
 {
-    WriteLines(Db("KVL1.txt"), {"\"Link No\",\"Link Name\",\"Abbreviated Name\",\"No of Structures\"",
-                                "\"005017\",\"Five - Seventeen\",\"5 - 17\",\"1\"", "\"0AB0CD\",\"Ab - Cd\",\"A-C\",\"0\""});
+    WriteLines(Db("KVL1.txt"),
+               {"\"Link No\",\"Link Name\",\"Abbreviated Name\",\"No of Structures\"",
+                "\"005017\",\"Five - Seventeen\",\"5 - 17\",\"1\"", "\"0AB0CD\",\"Ab - Cd\",\"A-C\",\"0\""});
     RouteCreationPanel panel;
     ASSERT_TRUE(panel.Load());
     panel.txtStartNode = "5";
@@ -306,7 +308,8 @@ TEST(ExtraRoads, KeyFilterAndPastedText)
     gDigits = "1234567890";
     for (const char c : std::string("aZ09.,:;'- ([])")) EXPECT_EQ(ExtraRoadKey(c), c) << c;
     EXPECT_EQ(ExtraRoadKey(8), 8);
-    for (const int key : std::initializer_list<int>{'/', '&', '#', '"', 13, 10, '!', 0xE9}) EXPECT_EQ(ExtraRoadKey(key), 0) << key;
+    for (const int key : std::initializer_list<int>{'/', '&', '#', '"', 13, 10, '!', 0xE9})
+        EXPECT_EQ(ExtraRoadKey(key), 0) << key;
     EXPECT_EQ(FilterExtraRoadText("North Rd\r\n& \"Main\" St #2"), "North Rd Main St 2");
 }
 
@@ -314,7 +317,8 @@ TEST(ExtraRoads, OkMarksTheFirstCouncilRoadOfTheEndText)
 {
     const std::tuple<const char*, const char*, const char*, const char*> cases[] = {
         // begin, end, stored end, txtExtraRoads
-        {"Depot Rd [c]", "North Rd [c] then Main St", "North Rd (C) then Main St", "Depot Rd [c] North Rd (C) then Main St"},
+        {"Depot Rd [c]", "North Rd [c] then Main St", "North Rd (C) then Main St",
+         "Depot Rd [c] North Rd (C) then Main St"},
         {" a ", "[C] Lane [c] and [C] ", "(C) Lane [c] and [C]", "a (C) Lane [c] and [C]"},
         {"", "", "", " "},
     };

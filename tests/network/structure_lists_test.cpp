@@ -17,8 +17,8 @@ TEST(StructureLists, SortKeyPadsToSevenDigitsIgnoringALastLetter)
     std::vector<std::string> numbers = {"2023", "100", "2022a", "99", "0456", "2022", "12345678", "", "B", "456"};
     SortStructureNumbers(numbers);
     // "" and "B" are their own keys; "0456" and "456" share the key "0000456" and keep their order.
-    EXPECT_EQ(numbers, (std::vector<std::string>{"", "99", "100", "0456", "456", "2022", "2022a", "2023",
-                                                  "12345678", "B"}));
+    EXPECT_EQ(numbers,
+              (std::vector<std::string>{"", "99", "100", "0456", "456", "2022", "2022a", "2023", "12345678", "B"}));
     EXPECT_EQ(StructureSortKey("2022a"), "0002022a");
     EXPECT_EQ(StructureSortKey("1234567"), "1234567");
 }
@@ -30,11 +30,10 @@ TEST(StructureLists, TypedEntriesLoseEveryBlankAndEmptyLine)
     EXPECT_TRUE(PlanListEntries(" \r\n ").empty());
     EXPECT_EQ(StructureNumberOfLine("\" 0456 \",\"Bridge\""), "0456");
     EXPECT_FALSE(StructureNumberOfLine("no comma"));
-    EXPECT_EQ(MissingStructures({"1021", "x9", "abc", "X9"}, {"ABC", "1021"}),
-              (std::vector<std::string>{"x9", "X9"}));
-    EXPECT_EQ(MissingStructuresQuestion({"x9", "7"}),
-              "The following structure numbers do not exist:\r\n" + std::string(30, ' ') + "x9\r\n" +
-                  std::string(30, ' ') + "7\r\n\r\nDo you want to continue with the analysis?");
+    EXPECT_EQ(MissingStructures({"1021", "x9", "abc", "X9"}, {"ABC", "1021"}), (std::vector<std::string>{"x9", "X9"}));
+    EXPECT_EQ(MissingStructuresQuestion({"x9", "7"}), "The following structure numbers do not exist:\r\n" +
+                                                          std::string(30, ' ') + "x9\r\n" + std::string(30, ' ') +
+                                                          "7\r\n\r\nDo you want to continue with the analysis?");
 }
 
 class StructureListFiles : public DatabaseTest {
@@ -49,7 +48,7 @@ protected:
 
 TEST_F(StructureListFiles, TheDatabaseTheEngineersFileAndANetwork)
 {
-    TempInstall::Write(Db("VAZ1.txt"), TempInstall::Read(Db("VAZ1.txt")) + "\r\n");  // a blank last line
+    TempInstall::Write(Db("VAZ1.txt"), TempInstall::Read(Db("VAZ1.txt")) + "\r\n"); // a blank last line
     EXPECT_EQ(ReadStructureNumbers(false), (std::vector<std::string>{"1021", "0456", "2022a", "99"}));
     EXPECT_EQ(ReadStructureNumbers(true).front(), "Structure No");
 
@@ -136,7 +135,8 @@ TEST_F(AdhocFiles, TheDummyLinkAddedAfterAToleratedEndIsReadWhole)
         SetSampleJob("KV1");
         for (const char* name : {"KVL1.txt", "KVL2.txt"}) {
             const std::string bytes = Bytes(Db(name));
-            test::TempInstall::Write(Db(name), tail == "," ? bytes.substr(0, bytes.size() - 2) + ",\r\n" : bytes + tail);
+            test::TempInstall::Write(Db(name),
+                                     tail == "," ? bytes.substr(0, bytes.size() - 2) + ",\r\n" : bytes + tail);
         }
         ASSERT_EQ(ApplyAdhocList("1021, 0456", ""), AdhocResult::Accepted);
         const Records list = ReadStoreRecords(LinkListFile(), kLinkListFields);
@@ -165,9 +165,9 @@ TEST_F(AdhocFiles, OKAppendsTheDummyLinkToTheFilesAndTheRoute)
                     "\"XXXYYY\",\"2\",\"0456\"", "\"XXXYYY\",\"3\",\"1021\"", "\"YYYXXX\",\"1\",\"1021\"",
                     "\"YYYXXX\",\"2\",\"0456\"", "\"YYYXXX\",\"3\",\"1021\""}));
     ASSERT_EQ(gRouteHeader.NumLinks, 4);
-    EXPECT_EQ(gRouteLinks[4], (RouteLink{"XXXYYY", "ADDITIONAL STRUCTURES AT THE END OF THE KV ROUTE",
-                                         "ADDITIONAL PLANS", 3, "LXXXYYY",
-                                         "Dummy Link used for analysing ad-hoc structures", 3, true}));
+    EXPECT_EQ(gRouteLinks[4],
+              (RouteLink{"XXXYYY", "ADDITIONAL STRUCTURES AT THE END OF THE KV ROUTE", "ADDITIONAL PLANS", 3, "LXXXYYY",
+                         "Dummy Link used for analysing ad-hoc structures", 3, true}));
     EXPECT_EQ(LinkPlanNumber(1, 2), "S2");
     EXPECT_EQ(LinkPlanNumber(3, 1), "S7");
     EXPECT_EQ(LinkPlanNumber(4, 3), "1021");
@@ -233,8 +233,14 @@ TEST_F(AdhocFiles, AReverseDummyLinkAtTheEndIsReusedAndRenamed)
 {
     gRouteHeader.NumLinks = 4;
     gRouteLinks.resize(5);
-    gRouteLinks[4] = {"YYYXXX", "ADDITIONAL STRUCTURES AT THE END OF THE KV ROUTE", "ADDITIONAL PLANS", 1,
-                      "LXXXYYY", "Dummy Link used for analysing ad-hoc structures", 3, true};
+    gRouteLinks[4] = {"YYYXXX",
+                      "ADDITIONAL STRUCTURES AT THE END OF THE KV ROUTE",
+                      "ADDITIONAL PLANS",
+                      1,
+                      "LXXXYYY",
+                      "Dummy Link used for analysing ad-hoc structures",
+                      3,
+                      true};
     EXPECT_EQ(ApplyAdhocList("0456, 99", ""), AdhocResult::Accepted);
     EXPECT_EQ(gRouteHeader.NumLinks, 4);
     EXPECT_EQ(gRouteLinks[4].LinkNumber, "XXXYYY");

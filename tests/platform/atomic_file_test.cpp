@@ -196,7 +196,8 @@ TEST_F(AtomicReplace, ATemporaryFileThatCannotBeMadeIsAFailedWriteOfTheTarget)
 {
     const auto file = install.database / "KVL1.txt";
     test::TempInstall::Write(file, "old\r\n");
-    SetFileStepFault([&](FileStep step, const std::filesystem::path& p) { return step == FileStep::Create && p == file; });
+    SetFileStepFault(
+        [&](FileStep step, const std::filesystem::path& p) { return step == FileStep::Create && p == file; });
     try {
         ReplaceFile(file, "new\r\n");
         FAIL() << "the write did not fail";
@@ -219,7 +220,8 @@ TEST_F(AtomicReplace, AHiddenCopyThatCannotBeRemovedIsNamedToTheUser)
     const auto b = install.database / "KVL2.txt";
     test::TempInstall::Write(a, "a-old");
     test::TempInstall::Write(b, "b-old");
-    SetFileStepFault([&](FileStep step, const std::filesystem::path& p) { return step == FileStep::Discard && p == b; });
+    SetFileStepFault(
+        [&](FileStep step, const std::filesystem::path& p) { return step == FileStep::Discard && p == b; });
     ScriptedUi ui;
     ui.Answer(vbOK);
     {
@@ -335,7 +337,7 @@ protected:
     }
     static ino_t Inode(const std::filesystem::path& file)
     {
-        struct stat st{};
+        struct stat st {};
         EXPECT_EQ(stat(file.c_str(), &st), 0) << file;
         return st.st_ino;
     }
@@ -400,10 +402,8 @@ TEST_F(WorkingFiles, AFileThisUserMayNotWriteOverIsMadeAnew)
             ++refused;
             return true;
         });
-        if (working)
-            WriteWorkingFile(file, "ours\r\n");
-        else
-            WriteFileInPlace(file, "ours\r\n");
+        if (working) WriteWorkingFile(file, "ours\r\n");
+        else WriteFileInPlace(file, "ours\r\n");
         SetFileStepFault(nullptr);
         EXPECT_EQ(refused, 1);
         EXPECT_EQ(test::TempInstall::Read(file), "ours\r\n");

@@ -20,14 +20,14 @@ TEST(FilterKeyAscii, PassesTheAllowedKeysAnyCaseAndSwallowsTheRest)
         {'.', "1234567890", true, 0},
         {'a', "1234567890", true, 0},
         {'A', "1234567890", true, 0},
-        {8, "1234567890", false, 0},          // Backspace only when allowed
+        {8, "1234567890", false, 0},                     // Backspace only when allowed
         {'q', "ABCDEFGHIJKLMNOPQRSTUVWXYZ", false, 'q'}, // letter case does not count
         {'Q', "abcdefghijklmnopqrstuvwxyz", false, 'Q'},
-        {13, "0123456789\r", true, 13},       // Enter when it is in the set
+        {13, "0123456789\r", true, 13}, // Enter when it is in the set
         {13, "0123456789", true, 0},
         {' ', "0123456789", true, 0},
-        {0xE9, "\xC9", false, 0xE9},          // accented letters match their capitals
-        {0x263A, "0123456789", true, 0},      // no character of the code page
+        {0xE9, "\xC9", false, 0xE9},     // accented letters match their capitals
+        {0x263A, "0123456789", true, 0}, // no character of the code page
         {0, "0123456789", true, 0},
     };
     for (const Case& c : cases)
@@ -43,7 +43,7 @@ TEST(GridEditor, KeysByGridAndColumn)
         int result;
     };
     const Case cases[] = {
-        {"grdRoute", 2, 'a', 'a'},            // small letters pass on the route grid
+        {"grdRoute", 2, 'a', 'a'}, // small letters pass on the route grid
         {"grdRoute", 2, 'Z', 'Z'},
         {"grdRoute", 3, '7', '7'},
         {"grdRoute", 2, '.', 0},
@@ -57,11 +57,11 @@ TEST(GridEditor, KeysByGridAndColumn)
         {"grdAxleLoadData", 1, ',', 0},
         {"grdAxleLoadData", 1, 13, 13},
         {"grdAxleLoadData", 1, 8, 8},
-        {"grdSpan", 6, 'x', 'x'},             // the notes column takes any key
+        {"grdSpan", 6, 'x', 'x'}, // the notes column takes any key
         {"grdSpan", 6, '&', '&'},
         {"grdSpan", 6, ' ', ' '},
         {"grdSpan", 5, 'x', 0},
-        {"grdDLA", 6, 'x', 0},                // column 6 of another grid is filtered
+        {"grdDLA", 6, 'x', 0}, // column 6 of another grid is filtered
         {"grdK", 1, '3', '3'},
     };
     for (const Case& c : cases)
@@ -77,19 +77,18 @@ TEST(GridEditor, CellAfterEnter)
         GridCell next;
     };
     const Case cases[] = {
-        {"grdAxleLoadData", {1, 1}, 5, 4, 1, {1, 2}},  // on to the right
-        {"grdAxleLoadData", {1, 3}, 5, 4, 1, {2, 1}},  // last column: next row, first non-fixed column
-        {"grdAxleLoadData", {4, 3}, 5, 4, 1, {4, 1}},  // last row: stays on the row
-        {"grdDLA", {2, 2}, 10, 3, 0, {3, 0}},          // no fixed column
-        {"grdSpan", {1, 5}, 3, 8, 2, {1, 6}},
-        {"grdSpan", {2, 7}, 3, 8, 2, {2, 2}},
-        {"grdRoute", {1, 2}, 5, 4, 1, {1, 2}},         // the route grid keeps its cell
+        {"grdAxleLoadData", {1, 1}, 5, 4, 1, {1, 2}}, // on to the right
+        {"grdAxleLoadData", {1, 3}, 5, 4, 1, {2, 1}}, // last column: next row, first non-fixed column
+        {"grdAxleLoadData", {4, 3}, 5, 4, 1, {4, 1}}, // last row: stays on the row
+        {"grdDLA", {2, 2}, 10, 3, 0, {3, 0}},         // no fixed column
+        {"grdSpan", {1, 5}, 3, 8, 2, {1, 6}},         {"grdSpan", {2, 7}, 3, 8, 2, {2, 2}},
+        {"grdRoute", {1, 2}, 5, 4, 1, {1, 2}}, // the route grid keeps its cell
         {"grdRoute", {4, 3}, 5, 4, 1, {4, 3}},
     };
     for (const Case& c : cases) {
         const GridCell next = GridCellAfterEnter(c.grid, c.current, c.rows, c.cols, c.fixedCols);
-        EXPECT_EQ(next, c.next) << c.grid << " from " << c.current.Row << "," << c.current.Col << " gives "
-                                << next.Row << "," << next.Col;
+        EXPECT_EQ(next, c.next) << c.grid << " from " << c.current.Row << "," << c.current.Col << " gives " << next.Row
+                                << "," << next.Col;
     }
 }
 

@@ -23,7 +23,8 @@ protected:
     void SetUp() override
     {
         SetFolderLockTimes(std::chrono::milliseconds(20000), std::chrono::seconds(0));
-        for (const char* name : {"A.txt", "B.txt", "D.txt"}) test::TempInstall::Write(File(name), std::string("old ") + name);
+        for (const char* name : {"A.txt", "B.txt", "D.txt"})
+            test::TempInstall::Write(File(name), std::string("old ") + name);
     }
     void TearDown() override
     {
@@ -104,7 +105,9 @@ TEST_F(UnfinishedChange, TheNextWriterFinishesItAndTellsTheUserOnce)
         for (const char* name : {"A.txt", "B.txt", "C.txt", "D.txt"})
             EXPECT_NE(box.find(File(name).string()), std::string::npos) << box;
         // Told once: the next holder finds nothing to do.
-        { const FolderLock again(install.database); }
+        {
+            const FolderLock again(install.database);
+        }
         EXPECT_EQ(ui.Shown().size(), 1u);
         ui.Clear();
     }
@@ -118,7 +121,9 @@ TEST_F(UnfinishedChange, OneWhoseNewCopyIsLostIsUndone)
     for (const std::string& name : HiddenNames())
         if (name.starts_with(".C.txt.new-")) std::filesystem::remove(File(name));
     ui.Answer(vbOK);
-    { const FolderLock lock(install.database); }
+    {
+        const FolderLock lock(install.database);
+    }
     EXPECT_EQ(State(), kOld);
     EXPECT_TRUE(HiddenNames().empty());
     ASSERT_EQ(ui.Shown().size(), 1u);
@@ -145,8 +150,11 @@ TEST_F(UnfinishedChange, AJournalWithoutItsEndChangesNothing)
 {
     test::TempInstall::Write(File(".A.txt.new-12-ab"), "new A.txt");
     test::TempInstall::Write(File(".A.txt.old-12-cd"), "old A.txt");
-    test::TempInstall::Write(File(kFolderJournalName), "orvex journal 1\nA.txt\t.A.txt.new-12-ab\t5\t.A.txt.old-12-cd\n");
-    { const FolderLock lock(install.database); }
+    test::TempInstall::Write(File(kFolderJournalName),
+                             "orvex journal 1\nA.txt\t.A.txt.new-12-ab\t5\t.A.txt.old-12-cd\n");
+    {
+        const FolderLock lock(install.database);
+    }
     EXPECT_EQ(State(), kOld);
     EXPECT_TRUE(HiddenNames().empty());
     EXPECT_TRUE(ui.Shown().empty());
@@ -165,7 +173,9 @@ TEST_F(UnfinishedChange, LeftoverHiddenCopiesAreRemovedAndNothingElse)
     test::TempInstall::Write(File("A.txt.new-1-a"), "x");
     for (const char* leftover : {".A.txt.new-123-abc", ".B.txt.old-77-0f", ".orvex-journal.new-9-ff"})
         test::TempInstall::Write(File(leftover), "x");
-    { const FolderLock lock(install.database); }
+    {
+        const FolderLock lock(install.database);
+    }
     expected.insert(others.begin(), others.end());
     EXPECT_EQ(HiddenNames(), expected);
     EXPECT_TRUE(std::filesystem::exists(File("A.txt.new-1-a")));
@@ -200,30 +210,31 @@ TEST_F(UnfinishedChange, ReadsDuringChangesSeeOneWholeChange)
 {
     for (const char* name : {"A.txt", "B.txt", "C.txt"}) test::TempInstall::Write(File(name), "start");
     constexpr int kWriters = 2, kReaders = 2, kChanges = 25, kReads = 150;
-    const auto reports = test::RunInProcesses(kWriters + kReaders, [&](int index, std::vector<std::string>& report, auto&) {
-        if (index < kWriters) {
-            SetFileStepFault([](FileStep step, const std::filesystem::path&) {
-                if (step == FileStep::Rename) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                return false;
-            });
-            for (int k = 0; k < kChanges; ++k) {
-                const std::string value = "writer " + std::to_string(index) + " change " + std::to_string(k);
-                const FolderLock lock(install.database);
-                AtomicFile a(File("A.txt")), b(File("B.txt")), c(File("C.txt"));
-                for (AtomicFile* f : {&a, &b, &c}) f->Writer().Write(value);
-                CommitTogether({&a, &b, &c});
+    const auto reports =
+        test::RunInProcesses(kWriters + kReaders, [&](int index, std::vector<std::string>& report, auto&) {
+            if (index < kWriters) {
+                SetFileStepFault([](FileStep step, const std::filesystem::path&) {
+                    if (step == FileStep::Rename) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    return false;
+                });
+                for (int k = 0; k < kChanges; ++k) {
+                    const std::string value = "writer " + std::to_string(index) + " change " + std::to_string(k);
+                    const FolderLock lock(install.database);
+                    AtomicFile a(File("A.txt")), b(File("B.txt")), c(File("C.txt"));
+                    for (AtomicFile* f : {&a, &b, &c}) f->Writer().Write(value);
+                    CommitTogether({&a, &b, &c});
+                }
+                report.push_back("saved " + std::to_string(kChanges));
+                return;
             }
-            report.push_back("saved " + std::to_string(kChanges));
-            return;
-        }
-        int mixes = 0;
-        for (int k = 0; k < kReads; ++k) {
-            const FolderLock lock(install.database, LockKind::Read);
-            const std::string a = test::TempInstall::Read(File("A.txt"));
-            if (test::TempInstall::Read(File("B.txt")) != a || test::TempInstall::Read(File("C.txt")) != a) ++mixes;
-        }
-        report.push_back("mixes " + std::to_string(mixes));
-    });
+            int mixes = 0;
+            for (int k = 0; k < kReads; ++k) {
+                const FolderLock lock(install.database, LockKind::Read);
+                const std::string a = test::TempInstall::Read(File("A.txt"));
+                if (test::TempInstall::Read(File("B.txt")) != a || test::TempInstall::Read(File("C.txt")) != a) ++mixes;
+            }
+            report.push_back("mixes " + std::to_string(mixes));
+        });
     for (int i = 0; i < kWriters; ++i) EXPECT_EQ(reports[i], std::vector<std::string>{"saved 25"});
     for (int i = kWriters; i < kWriters + kReaders; ++i) EXPECT_EQ(reports[i], std::vector<std::string>{"mixes 0"});
     EXPECT_TRUE(HiddenNames().empty());

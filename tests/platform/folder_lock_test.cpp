@@ -42,8 +42,8 @@ protected:
         test::TempInstall::Write(LockFile(), user + "\n" + host + "\n" + std::to_string(process) + "\n" +
                                                  std::to_string(since) + "\n7\n");
         // The file's own time says the same, as it does for a lock file written then.
-        std::filesystem::last_write_time(
-            LockFile(), std::filesystem::file_time_type::clock::now() - std::chrono::seconds(Now() - since));
+        std::filesystem::last_write_time(LockFile(), std::filesystem::file_time_type::clock::now() -
+                                                         std::chrono::seconds(Now() - since));
     }
     // A child process holding the database folder's lock of `kind`.
     std::unique_ptr<test::HolderProcess> Holder(LockKind kind = LockKind::Write) const
@@ -57,8 +57,7 @@ protected:
     // Whether another process could take the lock of `kind` now.
     bool FreeForAnotherProcess(LockKind kind = LockKind::Write) const
     {
-        const test::HolderProcess other(
-            [this, kind] { return std::make_shared<FolderLock>(install.database, kind); });
+        const test::HolderProcess other([this, kind] { return std::make_shared<FolderLock>(install.database, kind); });
         return other.holding;
     }
 
@@ -94,7 +93,9 @@ TEST_F(FolderLockTest, AReadHoldInsideAWriteHoldIsSatisfiedAndAWriteInsideAReadH
 {
     {
         const FolderLock write(install.database);
-        { const FolderLock read(install.database, LockKind::Read); }
+        {
+            const FolderLock read(install.database, LockKind::Read);
+        }
         EXPECT_TRUE(HoldsFolderLock(install.database)) << "the read hold let go of the write hold";
     }
     EXPECT_FALSE(HoldsFolderLock(install.database));
@@ -119,8 +120,12 @@ TEST_F(FolderLockTest, ReadersShareTheFolderAndKeepWritersOut)
 TEST_F(FolderLockTest, AFolderThatDoesNotExistIsNotLockedAndNothingIsCreated)
 {
     const std::filesystem::path missing = install.root / "NoSuchFolder";
-    { const FolderLock lock(missing); }
-    { const FolderLock lock(missing, LockKind::Read); }
+    {
+        const FolderLock lock(missing);
+    }
+    {
+        const FolderLock lock(missing, LockKind::Read);
+    }
     EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
@@ -147,7 +152,9 @@ TEST_F(FolderLockTest, ALiveWritersLockIsWaitedForThenRefusedNamingItsUserAndHos
     holder->LetGo();
     SetFolderLockTimes(std::chrono::milliseconds(5000), std::chrono::seconds(0));
     const auto again = std::chrono::steady_clock::now();
-    { const FolderLock lock(install.database); }
+    {
+        const FolderLock lock(install.database);
+    }
     EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::milliseconds(1000));
 }
 
@@ -170,7 +177,9 @@ TEST_F(FolderLockTest, ALockFilesTextDecidesNothing)
         SCOPED_TRACE(c.what);
         // Nobody holds the lock: free at once, and nothing to tell.
         WriteLock("KTAYLOR", c.host, c.process, c.since);
-        { const FolderLock lock(install.database); }
+        {
+            const FolderLock lock(install.database);
+        }
         EXPECT_TRUE(ui.Shown().empty());
 
         // A live holder keeps it, though its file says it is gone, and this taker's clock
@@ -320,16 +329,17 @@ TEST_F(FolderLockTest, LockFilesAndFoldersAnotherUserMayNotWrite)
 
     // A lock file made by this program is one every user who may write the folder may take.
     std::filesystem::remove(LockFile());
-    { const FolderLock lock(install.database); }
+    {
+        const FolderLock lock(install.database);
+    }
     EXPECT_EQ(asOther(LockKind::Write), "locked");
 
     // A folder the other user may only read: a reader still takes the lock (and waits for
     // a writer); a writer takes none, and the write that follows says why.
-    std::filesystem::permissions(install.database, std::filesystem::perms::owner_all |
-                                                       std::filesystem::perms::group_read |
-                                                       std::filesystem::perms::group_exec |
-                                                       std::filesystem::perms::others_read |
-                                                       std::filesystem::perms::others_exec);
+    std::filesystem::permissions(install.database,
+                                 std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                     std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                     std::filesystem::perms::others_exec);
     std::filesystem::permissions(LockFile(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                                                  std::filesystem::perms::others_read);
     EXPECT_EQ(asOther(LockKind::Read), "locked");
@@ -353,7 +363,9 @@ TEST_F(FolderLockTest, WithoutSystemLocksTheExclusiveLockFileIsUsedAndTheUserTol
     EXPECT_NE(ui.Shown()[0].text.find("The folder " + install.database.string() + " does not offer the locks"),
               std::string::npos)
         << ui.Shown()[0].text;
-    { const FolderLock again(install.database, LockKind::Read); }
+    {
+        const FolderLock again(install.database, LockKind::Read);
+    }
     EXPECT_EQ(ui.Shown().size(), 1u) << "told more than once";
 
     struct Case {

@@ -141,7 +141,8 @@ TEST(Launch, AFailingProgramIsNamedWithTheFileInABox)
     SetProgramLauncher(nullptr);
     ScriptedUi ui;
     ui.Answer(vbOK);
-    EXPECT_FALSE(OpenWithProgram("\"" + browser.string() + "\"", page, "Browser may not have been properly specified."));
+    EXPECT_FALSE(
+        OpenWithProgram("\"" + browser.string() + "\"", page, "Browser may not have been properly specified."));
     ASSERT_EQ(ui.MessageTexts().size(), 1u);
     EXPECT_EQ(ui.MessageTexts()[0], "Browser may not have been properly specified.\r\n\r\nThe program \"" +
                                         browser.string() + "\" could not show the file\r\n" + page +
@@ -152,7 +153,8 @@ TEST(Launch, AFailingProgramIsNamedWithTheFileInABox)
     recorder.succeed = false;
     ui.Answer(vbOK);
     EXPECT_FALSE(OpenWithProgram("", page));
-    EXPECT_EQ(ui.MessageTexts()[1].rfind("The program \"xdg-open\" could not show the file\r\n" + page + "\r\n", 0), 0u);
+    EXPECT_EQ(ui.MessageTexts()[1].rfind("The program \"xdg-open\" could not show the file\r\n" + page + "\r\n", 0),
+              0u);
     recorder.succeed = true;
     EXPECT_TRUE(OpenWithProgram("", page));
     EXPECT_EQ(ui.MessageTexts().size(), 2u);

@@ -24,11 +24,11 @@ TEST(RecordReader, ReadsQuotedAndBareFieldsAcrossLines)
         {"\"a\",\"b c\",\"1.5\"\r\n", 3, {"a", "b c", "1.5"}},
         {"12, -3.5 ,abc\r\n", 3, {"12", "-3.5", "abc"}},
         {"\"line one\r\nline two\",\"x\"\r\n", 2, {"line one\r\nline two", "x"}},
-        {"\"a\"\r\n\"b\"\n\"c\"\r\n", 3, {"a", "b", "c"}},           // a record spread over lines
+        {"\"a\"\r\n\"b\"\n\"c\"\r\n", 3, {"a", "b", "c"}}, // a record spread over lines
         {"\"a, with comma\",b\n", 2, {"a, with comma", "b"}},
         {"\"\",,\"z\"\r\n", 3, {"", "", "z"}},
         {"   \"lead\"  ,  bare  \r\n", 2, {"lead", "bare"}},
-        {"\"x\"junk,\"y\"\r\n", 2, {"x", "y"}},                       // text after a closing quote is passed over
+        {"\"x\"junk,\"y\"\r\n", 2, {"x", "y"}}, // text after a closing quote is passed over
         {"\"no line end\"", 1, {"no line end"}},
     };
     for (const Case& c : cases) {

@@ -95,7 +95,8 @@ TEST(TextTable, CellsOfAnyLengthKeepTheirWholeText)
 TEST(TextTable, SortsTextByCharacterCodeAndKeepsEqualRowsInOrder)
 {
     // Column 1 tags the rows. Windows-1252 bytes above 127 sort after every letter.
-    TextTable table = Table({{"b", "r1"}, {"B", "r2"}, {"\xE9", "r3"}, {"a", "r4"}, {"b", "r5"}, {"a", "r6"}, {" a", "r7"}});
+    TextTable table =
+        Table({{"b", "r1"}, {"B", "r2"}, {"\xE9", "r3"}, {"a", "r4"}, {"b", "r5"}, {"a", "r6"}, {" a", "r7"}});
     table.SortRows(0, SortKind::Text, true);
     EXPECT_EQ(Column(table, 1), (std::vector<std::string>{"r7", "r2", "r4", "r6", "r1", "r5", "r3"}));
     table.SortRows(0, SortKind::Text, false);
@@ -125,7 +126,8 @@ TEST(TextTable, SortsNumbersByTheirLeadingValue)
 
 TEST(TextTable, SortsDatesByCalendarDay)
 {
-    TextTable table = Table({{"3/1/2024", "r1"}, {"25/12/23", "r2"}, {"not a date", "r3"}, {"2/1/2024", "r4"}, {"1/2/2023", "r5"}});
+    TextTable table =
+        Table({{"3/1/2024", "r1"}, {"25/12/23", "r2"}, {"not a date", "r3"}, {"2/1/2024", "r4"}, {"1/2/2023", "r5"}});
     table.SortRows(0, SortKind::Date, true);
     EXPECT_EQ(Column(table, 1), (std::vector<std::string>{"r3", "r5", "r2", "r4", "r1"}));
     EXPECT_EQ(DateKey("25/12/23"), 20231225.0);
@@ -134,9 +136,31 @@ TEST(TextTable, SortsDatesByCalendarDay)
 
 TEST(TextTable, NumberKeysAreValsOwnValues)
 {
-    for (const char* text : {"1430.25", "-650", "007", "0.1", "123456789012345678", "2.", ".5", "-", "1e3", "1D2",
-                             " 3x", "1 000", "&H1F", "abc", "", "+4", "-0", "3.14159265358979323846", "123456789012345",
-                             "1234567890123456", "0.000000000000001", "-12.50", "99999.9999999999", "1.2.3", "12-"}) {
+    for (const char* text : {"1430.25",
+                             "-650",
+                             "007",
+                             "0.1",
+                             "123456789012345678",
+                             "2.",
+                             ".5",
+                             "-",
+                             "1e3",
+                             "1D2",
+                             " 3x",
+                             "1 000",
+                             "&H1F",
+                             "abc",
+                             "",
+                             "+4",
+                             "-0",
+                             "3.14159265358979323846",
+                             "123456789012345",
+                             "1234567890123456",
+                             "0.000000000000001",
+                             "-12.50",
+                             "99999.9999999999",
+                             "1.2.3",
+                             "12-"}) {
         SCOPED_TRACE(text);
         const double expected = Val(text);
         const double key = NumberKey(text);

@@ -56,13 +56,13 @@ TEST(VbFormat, ShortestFormIsTheCLibrarysFifteenDigitGeneralForm)
     // positional and the exponent form as the forms engine does: values of few digits
     // (as the files hold them), of many, near powers of ten, tiny and huge ones.
     std::mt19937_64 random(40);
-    std::vector<double> values{0.1 + 0.2, 999.99999999999994, 9.9999999999999995e-5, 1e-300, 4.9e-324,
-                               2.2250738585072014e-308, 1.7976931348623157e308, 123456789012345.67};
+    std::vector<double> values{0.1 + 0.2, 999.99999999999994,      9.9999999999999995e-5,  1e-300,
+                               4.9e-324,  2.2250738585072014e-308, 1.7976931348623157e308, 123456789012345.67};
     for (int i = 0; i < 20000; ++i) {
         const double exponent = std::uniform_real_distribution<double>(-12, 22)(random);
         const double value = std::pow(10.0, exponent) * (i % 2 ? 1 : -1);
         values.push_back(value);
-        values.push_back(std::round(value * 100) / 100);            // two decimals
+        values.push_back(std::round(value * 100) / 100); // two decimals
         values.push_back(static_cast<double>(static_cast<long long>(value * 1000) % 100000) / 1000);
     }
     for (int i = 0; i < 2000; ++i) values.push_back(std::bit_cast<double>(random() & 0x7fefffffffffffffULL));
@@ -80,14 +80,45 @@ TEST(VbFormat, ShortestFormIsTheCLibrarysFifteenDigitGeneralForm)
 TEST(VbFormat, NumbersReadAsTheCLibraryReadsThem)
 {
     std::mt19937_64 random(41);
-    std::vector<std::string> texts{"0",     "-0",     "+7",        "+-7",      "-+7",     ".5",        "5.",
-                                   "-.5",   "1e5",    "1E-5",      "1e+308",   "1e309",   "-1e400",    "1e-400",
-                                   "4.9e-324", "2.4703282292062327e-324", "2.4703282292062328e-324",
-                                   "9007199254740993", "9007199254740992.5", "0.1000000000000000055511151231257827",
-                                   "179769313486231580793728971405303415079934132710037826936173778980444968292764750946649017977587207096330286416692887910946555547851940402630657488671505820681908902000708383676273854845817711531764475730270069855571366959622842914819860834936475292719074168444365510704342711559699508093042880177904174497791.9999999999999999999999999999999999999999999999999999999999999999999999",
-                                   "12a",   " 12",    "1,5",       "0x1p3",    "inf",     "nan",       "1e",
-                                   "-Infinity", "nan(123)", "+nan(1)",
-                                   "",      "+",      "-",         "."};
+    std::vector<std::string> texts{
+        "0",
+        "-0",
+        "+7",
+        "+-7",
+        "-+7",
+        ".5",
+        "5.",
+        "-.5",
+        "1e5",
+        "1E-5",
+        "1e+308",
+        "1e309",
+        "-1e400",
+        "1e-400",
+        "4.9e-324",
+        "2.4703282292062327e-324",
+        "2.4703282292062328e-324",
+        "9007199254740993",
+        "9007199254740992.5",
+        "0.1000000000000000055511151231257827",
+        "17976931348623158079372897140530341507993413271003782693617377898044496829276475094664901797758720709633028641"
+        "66928879109465555478519404026306574886715058206819089020007083836762738548458177115317644757302700698555713669"
+        "59622842914819860834936475292719074168444365510704342711559699508093042880177904174497791."
+        "9999999999999999999999999999999999999999999999999999999999999999999999",
+        "12a",
+        " 12",
+        "1,5",
+        "0x1p3",
+        "inf",
+        "nan",
+        "1e",
+        "-Infinity",
+        "nan(123)",
+        "+nan(1)",
+        "",
+        "+",
+        "-",
+        "."};
     for (int i = 0; i < 20000; ++i) {
         const double value = std::bit_cast<double>(random() & 0x7fffffffffffffffULL);
         if (!std::isfinite(value)) continue;
@@ -112,7 +143,8 @@ TEST(VbFormat, NumbersReadAsTheCLibraryReadsThem)
         }
     }
     for (const std::string& text : texts)
-        ASSERT_EQ(std::bit_cast<uint64_t>(DecimalPointNumber(text)), std::bit_cast<uint64_t>(std::strtod(text.c_str(), nullptr)))
+        ASSERT_EQ(std::bit_cast<uint64_t>(DecimalPointNumber(text)),
+                  std::bit_cast<uint64_t>(std::strtod(text.c_str(), nullptr)))
             << text;
 }
 
@@ -124,7 +156,7 @@ TEST(VbFormat, FixedPatternsRoundHalvesAwayFromZeroOnTheDecimalValue)
         const char* text;
     };
     const Case cases[] = {
-        {87.55, "0.0", "87.6"},   // 87.549999... in binary, a half in decimal
+        {87.55, "0.0", "87.6"}, // 87.549999... in binary, a half in decimal
         {-2.25, "0.0", "-2.3"},
         {2.5, "0", "3"},
         {-2.5, "0", "-3"},
@@ -180,9 +212,9 @@ TEST(VbFormat, ValTakesTheLeadingNumber)
         double value;
     };
     const Case cases[] = {
-        {"", 0},        {"abc", 0},      {"12abc", 12},     {" 1 2 3", 123},   {"-4.5m", -4.5},
-        {".5", 0.5},    {"1.5E2", 150},  {"1e", 1},         {"&H1F", 31},      {"&O17", 15},
-        {"KV105", 0},   {"  -0.25 ", -0.25}, {"3.2.1", 3.2}, {"+7", 7},        {"1d3", 1000},
+        {"", 0},      {"abc", 0},          {"12abc", 12},  {" 1 2 3", 123}, {"-4.5m", -4.5},
+        {".5", 0.5},  {"1.5E2", 150},      {"1e", 1},      {"&H1F", 31},    {"&O17", 15},
+        {"KV105", 0}, {"  -0.25 ", -0.25}, {"3.2.1", 3.2}, {"+7", 7},       {"1d3", 1000},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text;
 }
@@ -232,8 +264,12 @@ TEST(VbFormat, TrimTakesOnlySpaces)
 TEST(VbFormat, TrimSpacesAndTabsTakesBothAtTheEndsOnly)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"  1234A \t ", "1234A"}, {"\tDataDirectory\t", "DataDirectory"}, {"a \t b", "a \t b"},
-        {" \t \t", ""},          {"", ""},                                {"\r\nx", "\r\nx"},
+        {"  1234A \t ", "1234A"},
+        {"\tDataDirectory\t", "DataDirectory"},
+        {"a \t b", "a \t b"},
+        {" \t \t", ""},
+        {"", ""},
+        {"\r\nx", "\r\nx"},
     };
     for (const auto& [text, trimmed] : cases) EXPECT_EQ(TrimSpacesAndTabs(text), trimmed) << text;
 }
@@ -242,13 +278,19 @@ TEST(VbFormat, LeadingZerosGoAllOrAtMostSix)
 {
     struct Case {
         const char* text;
-        const char* withoutZeros;  // StripLeadingZeros
+        const char* withoutZeros;   // StripLeadingZeros
         const char* withoutPadding; // StripNumberPadding
     };
     const Case cases[] = {
-        {"0001234", "1234", "1234"}, {"0000000123", "123", "0123"}, {"000", "", ""},
-        {"1200", "1200", "1200"},    {"0", "", ""},                 {"", "", ""},
-        {"000000", "", ""},          {"0012B", "12B", "12B"},       {" 012", " 012", " 012"},
+        {"0001234", "1234", "1234"},
+        {"0000000123", "123", "0123"},
+        {"000", "", ""},
+        {"1200", "1200", "1200"},
+        {"0", "", ""},
+        {"", "", ""},
+        {"000000", "", ""},
+        {"0012B", "12B", "12B"},
+        {" 012", " 012", " 012"},
     };
     for (const Case& c : cases) {
         std::string all = c.text, padding = c.text;

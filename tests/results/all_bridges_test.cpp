@@ -245,7 +245,8 @@ std::string Row3003(const std::string& number)
 {
     return R"(<tr>
     <td align="center" valign="top">
-    <h5>)" + number + R"(
+    <h5>)" +
+           number + R"(
     </td>
     <td align="center" valign="top" colspan="6">
     &nbsp;
@@ -425,7 +426,8 @@ const char* const kNotes1To8 = R"(<br>
 <h5>8.&nbsp;&nbsp;Negative Ratio values indicate that negative moments were used in the ratio check</h5>
 )";
 
-const char* const kNotes9And10 = R"(<h5>9.&nbsp;&nbsp;For simply supported structures with NO restrictions values are only shown for Span 1</h5>
+const char* const kNotes9And10 =
+    R"(<h5>9.&nbsp;&nbsp;For simply supported structures with NO restrictions values are only shown for Span 1</h5>
 <h5>10. For continuous structures with NO restrictions, capacity and results values are not shown</h5>
 )";
 
@@ -448,9 +450,9 @@ protected:
         gJobOptions.ForwardPass = false; // the report sets it for each pass and leaves it True
         SetRoute("R12", {{"ABCDEF", "North Rd, Main St", "", "", "", 0, true, {"1001", "2002"}},
                          {"DEFGHI", "", "", "", "", 0, true, {"3003"}}});
-        test::TempInstall::Write(install.temp / "Log.dat",
-                                 test::TempInstall::Read(std::filesystem::path(ORVEX_FIXTURES) / "results" /
-                                                         "all_bridges_two_way.dat"));
+        test::TempInstall::Write(
+            install.temp / "Log.dat",
+            test::TempInstall::Read(std::filesystem::path(ORVEX_FIXTURES) / "results" / "all_bridges_two_way.dat"));
         results = SectionResults(); // the window loads with the settings' level names
         results.LoadLogFile();
         ASSERT_EQ(results.mLogState, LogReadState::Complete);
@@ -463,16 +465,16 @@ protected:
 TEST_F(AllBridgesTwoWay, AllStructuresBothPassesWithNotes)
 {
     PrintReportAllBridges(results, false, true);
-    const std::string body = Title("All structures on route") +                                       //
+    const std::string body = Title("All structures on route") +                                               //
                              LinkHeading("North Rd, Main St:  (Start Node ABC - End Node DEF)") + kRows1001 + //
-                             kSeparator + kRow2002 +                                                   //
+                             kSeparator + kRow2002 +                                                          //
                              kRule + LinkHeading("** Link Name Not Available **:  (Start Node DEF - End Node GHI)") +
-                             Row3003("3003") +                                                         //
-                             kReverseDirection +                                                       //
+                             Row3003("3003") +   //
+                             kReverseDirection + //
                              kRule + LinkHeading("** Link Name Not Available **:  (Start Node GHI - End Node DEF)") +
-                             Row3003("3003^") + kSeparator +                                           //
+                             Row3003("3003^") + kSeparator + //
                              kRule + LinkHeading("Main St, North Rd:  (Start Node DEF - End Node ABC)") + kRows2002r +
-                             kSeparator + kRows1001r + kSeparator +                                    //
+                             kSeparator + kRows1001r + kSeparator + //
                              kRule + "</table>\n" + kNotes1To8 + kNotes9And10;
     EXPECT_EQ(Page(), test::HandPage("Analysis Results", body));
     ExpectOpened("AllBridges.html");
@@ -492,16 +494,16 @@ TEST_F(AllBridgesTwoWay, AllStructuresBothPassesWithNotes)
 TEST_F(AllBridgesTwoWay, RestrictedOnlyWithoutNotes)
 {
     PrintReportAllBridges(results, true, false);
-    const std::string body = Title("Restricted bridges only") +                                       //
+    const std::string body = Title("Restricted bridges only") +                                               //
                              LinkHeading("North Rd, Main St:  (Start Node ABC - End Node DEF)") + kRows1001 + //
-                             kSeparator +                                                              //
+                             kSeparator +                                                                     //
                              kRule + LinkHeading("** Link Name Not Available **:  (Start Node DEF - End Node GHI)") +
-                             Row3003("3003") +                                                         //
-                             kReverseDirection +                                                       //
+                             Row3003("3003") +   //
+                             kReverseDirection + //
                              kRule + LinkHeading("** Link Name Not Available **:  (Start Node GHI - End Node DEF)") +
-                             Row3003("3003^") + kSeparator +                                           //
+                             Row3003("3003^") + kSeparator + //
                              kRule + LinkHeading("Main St, North Rd:  (Start Node DEF - End Node ABC)") + kRows2002r +
-                             kSeparator + kSeparator +                                                 //
+                             kSeparator + kSeparator + //
                              kRule + "</table>\n";
     EXPECT_EQ(Page(), test::HandPage("Analysis Results", body));
     EXPECT_TRUE(gJobOptions.ForwardPass);
@@ -772,8 +774,8 @@ TEST_F(AllBridgesRows, ValueTextsOfTheFirstRow)
         r.M2 = 1.05;
         r.M3 = -0.98;
         r.Restriction = "10 kph Edge";
-        cases.push_back({"ratio on one span group", r, "    <h5>Span 1", "1|1|Ratio|1.125|1.05|-0.98",
-                         "    <h5>window 10 kph"});
+        cases.push_back(
+            {"ratio on one span group", r, "    <h5>Span 1", "1|1|Ratio|1.125|1.05|-0.98", "    <h5>window 10 kph"});
         r.Plan.NumGroups = 2;
         r.Span.SpanLength = 9.125;
         cases.push_back({"ratio on several span groups", r, "    <h5>Span 1", "9.13|1|Ratio|1.125|1.05|-0.98",
@@ -802,17 +804,17 @@ TEST_F(AllBridgesRows, ValueTextsOfTheFirstRow)
             const size_t bar = texts.find('|');
             const std::string text = texts.substr(0, bar);
             texts = bar == std::string::npos ? "" : texts.substr(bar + 1);
-            values += i == 2 ? "    <td align=\"center\" valign=\"top\" colspan=\"2\">\n    <h5>" + text + "\n    </td>\n"
-                             : "    <td align=\"center\" valign=\"top\">\n    <h5>" + text + "\n    </td>\n";
+            values += i == 2
+                          ? "    <td align=\"center\" valign=\"top\" colspan=\"2\">\n    <h5>" + text + "\n    </td>\n"
+                          : "    <td align=\"center\" valign=\"top\">\n    <h5>" + text + "\n    </td>\n";
         }
         const std::string expected = Crlf(std::string(R"(<tr>
     <td align="center" valign="top" colspan="4">
     &nbsp;
     </td>
     <td align="center" valign="top">
-)") + c.span + "\n    </td>\n" + values +
-                                          "    <td align=\"center\" valign=\"top\">\n" + c.restriction +
-                                          "\n    </td>\n</tr>\n");
+)") + c.span + "\n    </td>\n" + values + "    <td align=\"center\" valign=\"top\">\n" +
+                                          c.restriction + "\n    </td>\n</tr>\n");
         const std::string rows = Rows();
         EXPECT_NE(rows.find(expected), std::string::npos) << c.what << "\n" << rows;
         EXPECT_EQ(rows.size() - rows.find(expected), expected.size()) << c.what; // the last row
@@ -1076,8 +1078,8 @@ TEST_F(AllBridgesRows, ContinuationRows)
 </tr>
 )");
     // The ratio row of a simply supported structure of two span groups uses four blank
-    // columns and shows the span length as its first value; the last record of the list, before the last position of its link, gets
-    // the blank row.
+    // columns and shows the span length as its first value; the last record of the list, before the last position of
+    // its link, gets the blank row.
     const size_t at = rows.find("<tr>\r\n    <td align=\"center\" valign=\"top\" colspan=\"4\">\r\n    &nbsp;\r\n    "
                                 "</td>\r\n    <td align=\"center\" valign=\"top\">\r\n    <h5>Span 2");
     ASSERT_NE(at, std::string::npos) << rows;
@@ -1097,7 +1099,7 @@ TEST_F(AllBridgesRows, DistributionFactorNotes)
         {"Deck  {DF1= 0.45 ;  DF2=  0.5 ;DF3= 0.52  }", " 0.45 ", "0.5", "0.52"},
         {"*E5=2 {DF1=0.5; DF2=0.55; DF3=0.6}", "2 {DF1=0.5", "0.55", "0.6"},
         {"No factors here", "", "", ""},
-        {"{DF1=0.5", "0.5", "", ""},                 // separators missing: to the end
+        {"{DF1=0.5", "0.5", "", ""}, // separators missing: to the end
         {"{DF1=0.5; DF2=0.55", "0.5", "0.55", ""},
         {"{DF1=0.5; DF2=0.55; DF3=0.6", "0.5", "0.55", "0.6"},
         {"Note; {DF1=0.5; DF2=0.55; DF3=0.6}", "", "0.5", "0.55; DF3=0.6"}, // a ";" before the "="
@@ -1164,8 +1166,8 @@ TEST_F(AllBridgesRows, UnrestrictedStatusAndUnmatchedVisits)
         r.Restriction = "OK";
         Passed({r});
         const std::string rows = Rows();
-        EXPECT_NE(rows.find(Crlf(std::string("    <h5>") + c.labels + "\n    </td>\n    <td align=\"left\" valign=\"top\">\n    <h5>" +
-                                 c.values + "\n")),
+        EXPECT_NE(rows.find(Crlf(std::string("    <h5>") + c.labels +
+                                 "\n    </td>\n    <td align=\"left\" valign=\"top\">\n    <h5>" + c.values + "\n")),
                   std::string::npos)
             << c.code << rows;
         EXPECT_NE(rows.find(Crlf(std::string("    <h5>") + c.status + "<br>OK\n    </td>\n</tr>\n")), std::string::npos)
@@ -1193,7 +1195,7 @@ TEST_F(AllBridgesRows, UnrestrictedStructures)
     std::vector<Case> cases;
     {
         ResultRecord k = Record(1, 0);
-        k.Plan.NumSpans = 0; // no spans: no length and no spacing
+        k.Plan.NumSpans = 0;      // no spans: no length and no spacing
         k.Plan.TypeMaterial = 10; // no material line here
         k.Plan.KerbWidth = 0;
         k.Plan.Comments2 = "{DF1=0.5; DF2=0.55; DF3=0.6}";
@@ -1484,7 +1486,8 @@ TEST_F(AllBridges, TitleLinesFollowTheJob)
         SectionResults results;
         PrintReportAllBridges(results, false, false);
         EXPECT_NE(Page().find(Crlf("    <br>Low loader 3 axles\n" + std::string(c.lines))), std::string::npos)
-            << c.routeNumber << "\n" << Page();
+            << c.routeNumber << "\n"
+            << Page();
     }
 }
 
@@ -1516,9 +1519,9 @@ TEST_F(AllBridges, LinksAndHeadingsOfAReverseOnlyJob)
     const std::string row9005 = "    <h5>9005\r\n";
     const std::string row9001 = "    <h5>9001\r\n";
     const std::string empty = "<tr>\r\n    <td align=\"center\" valign=\"top\">\r\n    <h5>\r\n    </td>\r\n</tr>\r\n";
-    const std::string expected =
-        Crlf(LinkHeading("Bay TO Hill TO Port:  (Start Node EEE - End Node DDD)")) + empty + Crlf(kSeparator) +
-        Crlf(kRule) + Crlf(LinkHeading("** Link Name Not Available **:  (Start Node DDD - End Node CCC)"));
+    const std::string expected = Crlf(LinkHeading("Bay TO Hill TO Port:  (Start Node EEE - End Node DDD)")) + empty +
+                                 Crlf(kSeparator) + Crlf(kRule) +
+                                 Crlf(LinkHeading("** Link Name Not Available **:  (Start Node DDD - End Node CCC)"));
     EXPECT_NE(page.find(expected), std::string::npos) << page;
     // 9005 (visit 2) is a bypass; 9004 (visit 3) matches nothing.
     EXPECT_NE(page.find(row9005), std::string::npos);

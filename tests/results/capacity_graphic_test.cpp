@@ -35,10 +35,10 @@ TEST(CapacityGraphic, TenKphCapacityBetweenTheFirstTwoLevels)
         ASSERT_TRUE(g.drawn);
         // Shifted M1 (480) is the Top: the green band is 2T high and D = H - 3T = 2295.
         ExpectBand(g.shpGreen, 240, 480, "green");
-        ExpectBand(g.shpYellow, 719.3f, 956.25f, "yellow");          // 240 + 480 - 0.7
-        ExpectBand(g.shpOrange, 1674.85f, 956.25f, "orange");        // 719.3 + 956.25 - 0.7
-        ExpectBand(g.shpRed, 2630.4f, 382.5f, "red");                // 2295 x 80 / 480
-        ExpectBand(g.shpBlue, 1198.125f, 1816.875f, "bar");          // 2295 x 380 / 480, from 3015
+        ExpectBand(g.shpYellow, 719.3f, 956.25f, "yellow");   // 240 + 480 - 0.7
+        ExpectBand(g.shpOrange, 1674.85f, 956.25f, "orange"); // 719.3 + 956.25 - 0.7
+        ExpectBand(g.shpRed, 2630.4f, 382.5f, "red");         // 2295 x 80 / 480
+        ExpectBand(g.shpBlue, 1198.125f, 1816.875f, "bar");   // 2295 x 380 / 480, from 3015
         EXPECT_EQ(*g.shpBlue.top, 1198.125f);
         EXPECT_EQ(*g.shpYellow.height, 956.25f);
         // The bar's top lies in the yellow band: a 10 kph capacity.
@@ -62,8 +62,7 @@ TEST(CapacityGraphic, TenKphCapacityBetweenTheFirstTwoLevels)
         EXPECT_EQ(g.lblOrangeCap.text, minus + "400");
         EXPECT_EQ(g.lbl10kph.text, "10 kph left lane");
         EXPECT_EQ(g.lbl5kph.text, "5 kph down centre");
-        for (const auto& e : g.Parts())
-            EXPECT_EQ(e.part->visible, std::string(e.name) != "lblalt") << e.name;
+        for (const auto& e : g.Parts()) EXPECT_EQ(e.part->visible, std::string(e.name) != "lblalt") << e.name;
     }
 }
 
@@ -72,7 +71,7 @@ TEST(CapacityGraphic, CapacityAboveEveryLevelFillsTheDrawingHeight)
     const CapacityGraphic g = DrawCapacityGraphic(800, 600, 400, 1000, 0, "", "b", "c");
     ASSERT_TRUE(g.drawn);
     // Top 1000 -> 680 after the shift; M1 is not the Top, so D = H - 2T = 2535.
-    ExpectBand(g.shpGreen, 240, 985.588f, "green");  // 240 + 2535 x 200 / 680
+    ExpectBand(g.shpGreen, 240, 985.588f, "green"); // 240 + 2535 x 200 / 680
     ExpectBand(g.shpYellow, 985.588f + 240 - 0.7f, 745.588f, "yellow");
     ExpectBand(g.shpOrange, 985.588f + 240 + 745.588f - 1.4f, 745.588f, "orange");
     ASSERT_TRUE(g.shpRed.height);

@@ -233,7 +233,8 @@ TEST_F(EnvelopeReport, UnfactoredPageOfTheKavariRun)
 // rows show where span 2's values land.
 TEST_F(EnvelopeReport, MomentsOnlyLeaveShearsAndReactionsAtZero)
 {
-    std::string file = "\"1234\",\"Creek Bridge\",\" 0.8*T44\",\"T44 standard truck  (No Impact)\",2,22\n0,0\nMOMENTS\n";
+    std::string file =
+        "\"1234\",\"Creek Bridge\",\" 0.8*T44\",\"T44 standard truck  (No Impact)\",2,22\n0,0\nMOMENTS\n";
     for (int span = 1; span <= 2; ++span) {
         file += std::to_string(span) + "\n";
         for (int section = 1; section <= 11; ++section)
@@ -294,7 +295,8 @@ TEST_F(EnvelopeReport, HeadingNamesTheVehicleByTheKindOfFile)
         {EnvelopeFileName("1234", EnvelopeKind::SolverOutput), "", "Low loader", "KV: Low loader"},
         {EnvelopeFileName("1234", EnvelopeKind::SolverOutput, true), "KV55", "Low loader  (No Impact)",
          "KV55: Low loader  (No Impact) (Moving in Reverse Direction)"},
-        {EnvelopeFileName("1234", EnvelopeKind::DesignVehicle), "T44", "Standard truck", "T44 Design Vehicle: Standard truck"},
+        {EnvelopeFileName("1234", EnvelopeKind::DesignVehicle), "T44", "Standard truck",
+         "T44 Design Vehicle: Standard truck"},
         {EnvelopeFileName("1234", EnvelopeKind::DesignVehicle), "T44", "T44 design VEHICLE  (No Impact)",
          "T44: T44 design VEHICLE  (No Impact)"},
         {EnvelopeFileName("1234", EnvelopeKind::LegalVehicle), "HML", "Higher mass", "HML Legal Vehicle: Higher mass"},
@@ -302,11 +304,13 @@ TEST_F(EnvelopeReport, HeadingNamesTheVehicleByTheKindOfFile)
         // A digit first: the label is a KV number, whatever the file.
         {EnvelopeFileName("1234", EnvelopeKind::DesignVehicle), "0.8*T44", "Truck", "KV0.8*T44: Truck"},
         // A share of the design vehicle as the run writes it: a blank first, so never a KV number.
-        {EnvelopeFileName("1234", EnvelopeKind::DesignVehicle), " .9*T44", "T44 truck", " .9*T44 Design Vehicle: T44 truck"},
+        {EnvelopeFileName("1234", EnvelopeKind::DesignVehicle), " .9*T44", "T44 truck",
+         " .9*T44 Design Vehicle: T44 truck"},
     };
     for (const Case& c : cases) {
         WriteEnvelope(c.file, "\"1234\",\"Creek Bridge\",\"" + std::string(c.label) + "\",\"" + c.description +
-                                  "\",1,11\n0,0\nMOMENTS\n1\n" + "0,0\n0,0\n0,0\n0,0\n0,0\n0,0\n0,0\n0,0\n0,0\n0,0\n0,0\n");
+                                  "\",1,11\n0,0\nMOMENTS\n1\n" +
+                                  "0,0\n0,0\n0,0\n0,0\n0,0\n0,0\n0,0\n0,0\n0,0\n0,0\n0,0\n");
         PrintRawMoment(results, c.file);
         const std::string page = ReadPage("UnfactoredMoments.html");
         EXPECT_NE(page.find("\r\n<h4>" + std::string(c.heading) + "</h4>\r\n"), std::string::npos) << c.heading;
@@ -360,7 +364,8 @@ TEST_F(EnvelopeReport, AMalformedSolverOutputIsReportedAndNoPageIsWritten)
         std::string problem;
     };
     const Case cases[] = {
-        {head + "MOMENTS\n" + span1 + "3\n" + span2.substr(2), "Line 16: span 3 is beyond the 2 spans of the structure"},
+        {head + "MOMENTS\n" + span1 + "3\n" + span2.substr(2),
+         "Line 16: span 3 is beyond the 2 spans of the structure"},
         {head + "MOMENTS\n" + shortSpan1 + span2, "Line 15: the moment block of span 1 holds 10 of 11 rows"},
         {head + "MOMENTS\n" + span1 + "2\n10,-10\n", "Line 18: the moment block of span 2 ends after 1 of 11 rows"},
         {head + "MOMENTS\n" + span1, "Line 16: the moment block of span 2 is missing"},
@@ -374,7 +379,8 @@ TEST_F(EnvelopeReport, AMalformedSolverOutputIsReportedAndNoPageIsWritten)
         {head + "MOMENTS\n" + span1 + "SPAN 2\n", "Line 16: \"SPAN 2\" is neither a block heading nor a span number"},
         {"\"1234\",\"Creek Bridge\",\"KV123\",\"Low loader\",2,22\n0,99\n",
          "Line 2: The solver could not analyse this structure (error code 99): the file holds no envelopes."},
-        {"\"1234\",\"Creek Bridge\",\"KV123\",\"Low loader\",2\n0,0\n", "Line 1: the heading record holds 5 items, 6 expected"},
+        {"\"1234\",\"Creek Bridge\",\"KV123\",\"Low loader\",2\n0,0\n",
+         "Line 1: the heading record holds 5 items, 6 expected"},
         {"", "Line 1: the file ends where the heading record was expected"},
     };
     for (const Case& c : cases) {
@@ -797,7 +803,8 @@ TEST_F(FactoredReport, TwoCapacitySetsAddTheSecondCapacityColumn)
      <td rowspan="2" align="center"  width="10%">Distance<br>to<br>Section<br>(m)</td>
      <td colspan="3" align="center">KV Moments (kN.m)</td>
      <td rowspan="2"  align="right"  width="11%">Section<br>Capacity<br>(kN.m)</td>
-     <td rowspan="2"  align="right"  width="11%">)") + c.heading + R"(</td>
+     <td rowspan="2"  align="right"  width="11%">)") +
+                                       c.heading + R"(</td>
      <td wrowspan="2"  align="center" width="23%">Notes &amp;<br>Restrictions</td>
 </tr>
 )");

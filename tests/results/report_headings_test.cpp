@@ -26,8 +26,14 @@ std::string BoxText(const std::vector<std::string>& lines)
 }
 
 const std::vector<std::string> kStandardFile = {
-    "ROAD AUTHORITY OF THE NORTH", "Bridge Assessment Section", "<BLANK>", "Over-mass Permit", "<blank>",
-    "Our Ref:</>Permit No:",       "<Blank>",                   "The application:",
+    "ROAD AUTHORITY OF THE NORTH",
+    "Bridge Assessment Section",
+    "<BLANK>",
+    "Over-mass Permit",
+    "<blank>",
+    "Our Ref:</>Permit No:",
+    "<Blank>",
+    "The application:",
 };
 
 class SummaryHeadings : public test::ReportTest {
@@ -57,8 +63,8 @@ TEST_F(SummaryHeadings, ReportSkipsEmptyLinesTrimsAndBlanksTheBlankMark)
     WriteFile("  Road Authority  \r\n\r\nBridges\r\n   \r\n\r\n<bLaNk>\n  Permits \r\nRef:</>No:\r\n\t<BLANK>\r\n"
               "Applicant\r\nNinth line\r\n");
     const auto headings = ReadSummaryHeadings();
-    const std::vector<std::string> expected = {"", "Road Authority", "Bridges", "", "", "Permits", "Ref:</>No:", "",
-                                               "Applicant"};
+    const std::vector<std::string> expected = {"",        "Road Authority", "Bridges", "",         "",
+                                               "Permits", "Ref:</>No:",     "",        "Applicant"};
     EXPECT_EQ(std::vector<std::string>(headings.begin(), headings.end()), expected);
 }
 
@@ -81,7 +87,8 @@ TEST_F(SummaryHeadings, ReportRefusesMissingShortOrUnlabelledFiles)
 
     // Eight lines of text, but two are empty and count for nothing.
     WriteFile("1\r\n2\r\n\r\n3\r\n4\r\n\r\n5\r\nRef:</>No:\r\n");
-    ExpectReadFails("The summary report headings file " + path + " holds 6 heading lines; the summary report needs eight.");
+    ExpectReadFails("The summary report headings file " + path +
+                    " holds 6 heading lines; the summary report needs eight.");
 
     const std::string unlabelled = "Heading line 6 of the summary report headings file " + path +
                                    " has no \"</>\" between the labels of the KV number and the application number.";
@@ -127,7 +134,8 @@ TEST_F(SummaryHeadings, DialogKeepsOverlongLinesWhole)
     const std::string text = dialog.Text();
     EXPECT_EQ(text.substr(0, text.find("\r\n")), "LINE 1: " + wide);
     // Five blanks still part the labels, so that a save finds them again.
-    EXPECT_NE(text.find("LINE 6: " + std::string(40, 'L') + "     " + std::string(40, 'R') + "\r\n"), std::string::npos);
+    EXPECT_NE(text.find("LINE 6: " + std::string(40, 'L') + "     " + std::string(40, 'R') + "\r\n"),
+              std::string::npos);
     ui.Answer(vbOK);
     ASSERT_EQ(dialog.Save(text), SummaryHeadingsEditor::SaveResult::Saved);
     EXPECT_EQ(ReadFile(), CrLfLines({wide, "2", "3", "4", "5", labels, "7", "8"}));
@@ -144,9 +152,9 @@ TEST_F(SummaryHeadings, SavingTheShownTextWritesTheFileBack)
     ui.Answer(vbOK);
     ASSERT_EQ(dialog.Save(dialog.Text()), SummaryHeadingsEditor::SaveResult::Saved);
     // Blank lines are written as "<Blank>"; the labels come back unchanged.
-    EXPECT_EQ(ReadFile(), CrLfLines({"ROAD AUTHORITY OF THE NORTH", "Bridge Assessment Section", "<Blank>",
-                                     "Over-mass Permit", "<Blank>", "Our Ref:</>Permit No:", "<Blank>",
-                                     "The application:"}));
+    EXPECT_EQ(ReadFile(),
+              CrLfLines({"ROAD AUTHORITY OF THE NORTH", "Bridge Assessment Section", "<Blank>", "Over-mass Permit",
+                         "<Blank>", "Our Ref:</>Permit No:", "<Blank>", "The application:"}));
     EXPECT_TRUE(dialog.mHeadingsSaved);
     EXPECT_EQ(ui.Shown().size(), 1u);
     EXPECT_EQ(ui.Shown()[0].text, "Default headings for Summary Report saved!");
@@ -168,8 +176,8 @@ TEST_F(SummaryHeadings, SaveTakesLinesByTheirOrderAndIgnoresWhatFollowsTheEighth
     ui.Answer(vbOK);
     ASSERT_EQ(dialog.Save(box), SummaryHeadingsEditor::SaveResult::Saved);
     // The file that held ten lines keeps ten: two empty lines, which every reader skips.
-    EXPECT_EQ(ReadFile(), CrLfLines({"New title", "Second", "<Blank>", "Fourth", "Fifth", "Our Ref:  x</>Permit   No:      y",
-                                     "Seventh", "The applicant:", "", ""}));
+    EXPECT_EQ(ReadFile(), CrLfLines({"New title", "Second", "<Blank>", "Fourth", "Fifth",
+                                     "Our Ref:  x</>Permit   No:      y", "Seventh", "The applicant:", "", ""}));
     const auto headings = ReadSummaryHeadings();
     EXPECT_EQ(headings[6], "Our Ref:  x</>Permit   No:      y");
     EXPECT_EQ(headings[8], "The applicant:");
@@ -181,7 +189,7 @@ TEST_F(SummaryHeadings, RefusedSavesWriteNothing)
     const std::string before = ReadFile();
     const std::string refusal =
         "Some of the changes you have made are not allowed!\r\nYou may have to exit from this form and try again.";
-    const std::vector<std::string> good = {"LINE 1: a", "LINE 2: b", "LINE 3: c", "LINE 4: d",
+    const std::vector<std::string> good = {"LINE 1: a", "LINE 2: b",       "LINE 3: c", "LINE 4: d",
                                            "LINE 5: e", "LINE 6: f     g", "LINE 7: h", "LINE 8: i"};
     struct Case {
         const char* why;
@@ -263,9 +271,8 @@ TEST_F(SummaryHeadings, FailedWriteKeepsTheOldFileAndTheDialogOpen)
     EXPECT_FALSE(dialog.mHeadingsSaved);
     EXPECT_FALSE(dialog.mSaveQuietly);
     ASSERT_EQ(ui.Shown().size(), 1u);
-    EXPECT_EQ(ui.Shown()[0].text.rfind("ERROR! The summary report headings could not be saved to " + File().string() +
-                                           ".\r\n",
-                                       0),
+    EXPECT_EQ(ui.Shown()[0].text.rfind(
+                  "ERROR! The summary report headings could not be saved to " + File().string() + ".\r\n", 0),
               0u);
 }
 
@@ -277,8 +284,9 @@ TEST_F(SummaryHeadings, MissingFileIsOfferedAsEightEmptyLinesToFillIn)
     EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"The summary report headings file " + File().string() +
                                                           " does not exist.\r\nFill in the eight lines and save "
                                                           "them to create it."});
-    EXPECT_EQ(dialog.Text(), BoxText({"LINE 1: ", "LINE 2: ", "LINE 3: ", "LINE 4: ", "LINE 5: ", "LINE 6: ",
-                                      "LINE 7: ", "LINE 8: "}));
+    EXPECT_EQ(
+        dialog.Text(),
+        BoxText({"LINE 1: ", "LINE 2: ", "LINE 3: ", "LINE 4: ", "LINE 5: ", "LINE 6: ", "LINE 7: ", "LINE 8: "}));
     ui.Clear();
     dialog.TextChanged();
     ui.Answer(vbOK);
@@ -341,7 +349,8 @@ TEST_F(SummaryHeadings, UnreadableFileClosesTheDialog)
     SummaryHeadingsEditor dialog;
     EXPECT_FALSE(dialog.Load());
     ASSERT_EQ(ui.Shown().size(), 1u);
-    EXPECT_EQ(ui.Shown()[0].text.rfind("The summary report headings file " + File().string() + " cannot be read.", 0), 0u);
+    EXPECT_EQ(ui.Shown()[0].text.rfind("The summary report headings file " + File().string() + " cannot be read.", 0),
+              0u);
 }
 
 } // namespace

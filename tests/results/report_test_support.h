@@ -40,8 +40,7 @@ protected:
     void ExpectOpened(const std::string& name) const
     {
         ASSERT_EQ(browser.launches.size(), 1u);
-        EXPECT_EQ(browser.launches[0],
-                  (std::vector<std::string>{"firefox", "--new-window", Page(name).string()}));
+        EXPECT_EQ(browser.launches[0], (std::vector<std::string>{"firefox", "--new-window", Page(name).string()}));
     }
 
     TempInstall install;

@@ -45,18 +45,12 @@ TEST(ResultsNavigation, StepsThroughStructuresAndTheirSections)
     };
     // A, A, B, B, B.
     const Case cases[] = {
-        {4, Step::Next, 5},           // last of B: no structure after it
-        {4, Step::Previous, 2},       // the last result of A
-        {4, Step::BackSection, 3},
-        {4, Step::ForwardSection, 5},
-        {1, Step::BackSection, 1},
+        {4, Step::Next, 5},     // last of B: no structure after it
+        {4, Step::Previous, 2}, // the last result of A
+        {4, Step::BackSection, 3},    {4, Step::ForwardSection, 5}, {1, Step::BackSection, 1},
         {2, Step::ForwardSection, 2}, // the next result is another structure
-        {3, Step::BackSection, 3},
-        {1, Step::Next, 3},
-        {2, Step::Next, 3},
-        {5, Step::Previous, 2},
-        {2, Step::Previous, 1},
-        {3, Step::First, 1},
+        {3, Step::BackSection, 3},    {1, Step::Next, 3},           {2, Step::Next, 3},
+        {5, Step::Previous, 2},       {2, Step::Previous, 1},       {3, Step::First, 1},
         {1, Step::Last, 5},
     };
     for (const Case& c : cases) {
@@ -67,8 +61,8 @@ TEST(ResultsNavigation, StepsThroughStructuresAndTheirSections)
     }
 
     // A list of one: every step stays on it.
-    for (const Step step : {Step::First, Step::Previous, Step::Next, Step::Last, Step::BackSection,
-                            Step::ForwardSection}) {
+    for (const Step step :
+         {Step::First, Step::Previous, Step::Next, Step::Last, Step::BackSection, Step::ForwardSection}) {
         SectionResults one = List({"A"});
         one.Navigate(step);
         EXPECT_EQ(one.mCurrentIndex, 1);
@@ -148,8 +142,8 @@ TEST(RestrictionOverride, CodesAndTexts)
         int16_t code;
         const char* text;
     };
-    for (const Case c : {Case{1, "OK"}, Case{2, "10 kph left lane"}, Case{3, "5 kph down centre"},
-                         Case{4, "Overloaded"}}) {
+    for (const Case c :
+         {Case{1, "OK"}, Case{2, "10 kph left lane"}, Case{3, "5 kph down centre"}, Case{4, "Overloaded"}}) {
         // A visit with a section of code 2 and one of code 4.
         SectionResults s = List({"7", "7"}, {2, 4});
         s.ChangeRestriction(c.code);

@@ -105,14 +105,16 @@ TEST_F(ReviewDisplayTest, EveryLayoutWritesItsLines)
     std::vector<Case> cases;
     {
         ResultRecord r = Moment();
-        cases.push_back({"working-stress moment", r,
+        cases.push_back({"working-stress moment",
+                         r,
                          {"Working Stress Moment(s)", "Mwk = 1100.5 kN.m", "Mwk = 950 kN.m (5 kph check)", kFactor140,
                           "", "M1 =  1235 kN.m  (Unrestricted speed)", "M2 =  1000 kN.m  (10 kph left lane)",
                           "M3 =  801 kN.m  (5 kph down centre)"}});
         r.CheckKind = 2;
         r.UltimateCapacity = 2000;
         r.WorkingCapacity = 1;
-        cases.push_back({"ultimate moment", r,
+        cases.push_back({"ultimate moment",
+                         r,
                          {"Ultimate Moment(s)", "Mult = 2000 kN.m", "Mult = 950 kN.m  (5 kph down centre)", "", kUls,
                           "M1 =  1235 kN.m  (Unrestricted speed)", "M2 =  1000 kN.m  (10 kph left lane)",
                           "M3 =  801 kN.m  (5 kph down centre)"}});
@@ -124,15 +126,16 @@ TEST_F(ReviewDisplayTest, EveryLayoutWritesItsLines)
         r.M1 = 1.5;
         r.M2 = 1.455;
         r.M3 = 1.234;
-        cases.push_back({"ratio", r,
+        cases.push_back({"ratio",
+                         r,
                          {"", "R(allowable) = 1.4", "", kFactor140, "", "R1 =  1.50  (Unrestricted speed)",
                           "R2 =  1.46  (10 kph left lane)", "R3 =  1.23  (5 kph down centre)"}});
         r.CheckKind = 0;
         r.Capacity = 1.25;
         r.Span.Notes = "[*NMC]";
-        cases.push_back({"moment without moment capacities", r,
-                         {"", "R(allowable) = 1.25", "",
-                          "Corresponding to a Working Overload Factor of 125 %", "",
+        cases.push_back({"moment without moment capacities",
+                         r,
+                         {"", "R(allowable) = 1.25", "", "Corresponding to a Working Overload Factor of 125 %", "",
                           "R1 =  1.50  (Unrestricted speed)", "R2 =  1.46  (10 kph left lane)",
                           "R3 =  1.23  (5 kph down centre)"}});
     }
@@ -145,34 +148,40 @@ TEST_F(ReviewDisplayTest, EveryLayoutWritesItsLines)
         r.M1 = 400.4;
         r.M2 = 320.5;
         r.M3 = 280;
-        cases.push_back({"ultimate shear by its span note", r,
+        cases.push_back({"ultimate shear by its span note",
+                         r,
                          {"Ultimate Shear", "Vu = 300 kN", "Vu = 350 kN.m (5 kph check)", "", kUls,
                           "V1 =  400 kN  (Unrestricted speed)", "V2 =  321 kN  (10 kph left lane)",
                           "V3 =  280 kN  (5 kph down centre)"}});
         r.Span.Notes = "";
-        cases.push_back({"working-stress shear", r,
-                         {"Working Stress Shear", "V = 300 kN", "", kFactor140, "",
-                          "V1 =  400 kN  (Unrestricted speed)", "V2 =  321 kN  (10 kph left lane)",
-                          "V3 =  280 kN  (5 kph down centre)"}});
+        cases.push_back(
+            {"working-stress shear",
+             r,
+             {"Working Stress Shear", "V = 300 kN", "", kFactor140, "", "V1 =  400 kN  (Unrestricted speed)",
+              "V2 =  321 kN  (10 kph left lane)", "V3 =  280 kN  (5 kph down centre)"}});
         r.Restriction = "10 kph Edge [Vu]";
-        cases.push_back({"ultimate shear by its restriction", r,
+        cases.push_back({"ultimate shear by its restriction",
+                         r,
                          {"Ultimate Shear", "Vu = 300 kN", "Vu = 350 kN.m (5 kph check)", "", kUls,
                           "V1 =  400 kN  (Unrestricted speed)", "V2 =  321 kN  (10 kph left lane)",
                           "V3 =  280 kN  (5 kph down centre)"}});
         r.ResultCode = 53;
         r.Restriction = "5 kph Centre [Ru]";
-        cases.push_back({"ultimate reaction", r,
+        cases.push_back({"ultimate reaction",
+                         r,
                          {"Ultimate Reaction", "Ru = 300 kN", "Ru = 350 kN.m (5 kph check)", "", "",
                           "R1 =  400 kN  (Unrestricted speed)", "R2 =  321 kN  (10 kph left lane)",
                           "R3 =  280 kN  (5 kph down centre)"}});
         r.Restriction = "5 kph Centre";
         r.Span.Notes = "*Ru=300";
-        cases.push_back({"ultimate reaction by its span note", r,
+        cases.push_back({"ultimate reaction by its span note",
+                         r,
                          {"Ultimate Reaction", "Ru = 300 kN", "Ru = 350 kN.m (5 kph check)", "", "",
                           "R1 =  400 kN  (Unrestricted speed)", "R2 =  321 kN  (10 kph left lane)",
                           "R3 =  280 kN  (5 kph down centre)"}});
         r.Span.Notes = "*R=300";
-        cases.push_back({"reaction", r,
+        cases.push_back({"reaction",
+                         r,
                          {"Reaction", "R = 300 kN", "", kFactor140, "", "R1 =  400 kN  (Unrestricted speed)",
                           "R2 =  321 kN  (10 kph left lane)", "R3 =  280 kN  (5 kph down centre)"}});
     }
@@ -274,9 +283,9 @@ TEST_F(ReviewDisplayTest, RestrictionLabelsAndColours)
 TEST_F(ReviewDisplayTest, ValueDisplayShowsItsControlsAndTheGraphic)
 {
     const ReviewView v = Show(Moment());
-    for (const ControlView* c : {&v.frmGirderSectionCapacities, &v.frmVehicleEffects, &v.Graphic, &v.cmdBACKSECTION,
-                                 &v.cmdForwardSection, &v.cmdChangeRestriction, &v.lblPreviousNextSection, &v.lblSS,
-                                 &v.frmlinkdetails, &v.cmdViewMVEnvelopes})
+    for (const ControlView* c :
+         {&v.frmGirderSectionCapacities, &v.frmVehicleEffects, &v.Graphic, &v.cmdBACKSECTION, &v.cmdForwardSection,
+          &v.cmdChangeRestriction, &v.lblPreviousNextSection, &v.lblSS, &v.frmlinkdetails, &v.cmdViewMVEnvelopes})
         EXPECT_EQ(c->visible, true);
     ASSERT_TRUE(v.graphic.has_value());
     EXPECT_TRUE(v.graphic->drawn);
@@ -292,10 +301,9 @@ TEST_F(ReviewDisplayTest, NoValueDisplayHidesTheValuesAndLeavesTheirTexts)
         r.Restriction = "OVERHEAD RESTRICTION 4m";
         const ReviewView v = Show(r);
         ASSERT_EQ(v.display, ReviewView::Display::NoValue);
-        for (const ControlView* c :
-             {&v.frmGirderSectionCapacities, &v.frmVehicleEffects, &v.cmdChangeRestriction, &v.lblRecomendedRestriction,
-              &v.lblRestriction, &v.Graphic, &v.cmdForwardSection, &v.cmdBACKSECTION, &v.lblPreviousNextSection,
-              &v.lblSS})
+        for (const ControlView* c : {&v.frmGirderSectionCapacities, &v.frmVehicleEffects, &v.cmdChangeRestriction,
+                                     &v.lblRecomendedRestriction, &v.lblRestriction, &v.Graphic, &v.cmdForwardSection,
+                                     &v.cmdBACKSECTION, &v.lblPreviousNextSection, &v.lblSS})
             EXPECT_EQ(c->visible, false) << code;
         EXPECT_EQ(v.lblRecRestriction.text, "OVERHEAD RESTRICTION 4m");
         EXPECT_EQ(v.lblRecRestriction.background, kRgbWhite);
@@ -461,8 +469,10 @@ TEST_F(StructurePanelTest, CommentsNotesAndForcedRestrictions)
         {"comments, code 13", "", "(2 Capacity sets defined)", 13, 0, 0, 0, "\n(2 Capacity sets defined)"},
         {"blank, code 4", "", "", 4, 0, 0, 0, "\n"},
         {"code 21", "Anything", "else", 21, 0, 0, 0, "Structure is not in the Orvex Database"},
-        {"code 21, forced", "Anything", "", 21, 9, 0, 0, "Structure is not in the Orvex DatabaseFORCED RESTRICTION:- No Access"},
-        {"forced 2, blank second line", "  Old deck ", "", 4, 2, 0, 0, "Old deck \nFORCED RESTRICTION:- 5kph down centre"},
+        {"code 21, forced", "Anything", "", 21, 9, 0, 0,
+         "Structure is not in the Orvex DatabaseFORCED RESTRICTION:- No Access"},
+        {"forced 2, blank second line", "  Old deck ", "", 4, 2, 0, 0,
+         "Old deck \nFORCED RESTRICTION:- 5kph down centre"},
         {"forced 1 after the second line", "Old deck", "Tied arch", 4, 1, 0, 0,
          "Old deck\nTied archFORCED RESTRICTION:- 10kph along edge"},
         {"forced 8", "", "x", 4, 8, 0, 0, "\nxFORCED RESTRICTION:- Bypass this bridge"},
@@ -479,10 +489,8 @@ TEST_F(StructurePanelTest, CommentsNotesAndForcedRestrictions)
         r.Plan.BarrierWidth = c.barrier;
         const ReviewView v = Panel(r);
         EXPECT_EQ(v.rtbComments.text, c.text) << c.what;
-        if (c.forced > 0)
-            EXPECT_TRUE(v.forcedRestrictionText.has_value()) << c.what;
-        else
-            EXPECT_FALSE(v.forcedRestrictionText.has_value()) << c.what;
+        if (c.forced > 0) EXPECT_TRUE(v.forcedRestrictionText.has_value()) << c.what;
+        else EXPECT_FALSE(v.forcedRestrictionText.has_value()) << c.what;
     }
 }
 

@@ -244,7 +244,8 @@ TEST_F(RouteReports, BridgeNumbersListEachIncludedLinkWithCarriagewayMarks)
     gRightCWPlans = {"", "3003"};
     PrintBridgeNumbers();
 
-    EXPECT_EQ(ReadPage("BridgeNumbers.html"), test::HandPage("All Bridges on Route", R"(<p align="center"><center><strong><h3>
+    EXPECT_EQ(ReadPage("BridgeNumbers.html"),
+              test::HandPage("All Bridges on Route", R"(<p align="center"><center><strong><h3>
 KV123:&nbsp;&nbsp;Acme Haulage</h3></strong>
 </center></p>
 <br><strong><center>Route R12: Town - Port</strong></center>
@@ -333,12 +334,9 @@ TEST(CheckCarriageway, MarksLeftBeforeRightWhateverTheCase)
         bool flagged;
     };
     const Case cases[] = {
-        {"ab12", "ab12(L)", true}, // in both lists: the left list wins
-        {"l7", "l7(L)", true},
-        {"R5", "R5(R)", true},
-        {"r5 ", "r5 ", false}, // not trimmed
-        {"9", "9", false},
-        {"", "", false}, // element 0 of the lists is never compared
+        {"ab12", "ab12(L)", true},                                               // in both lists: the left list wins
+        {"l7", "l7(L)", true},     {"R5", "R5(R)", true}, {"r5 ", "r5 ", false}, // not trimmed
+        {"9", "9", false},         {"", "", false}, // element 0 of the lists is never compared
     };
     for (const Case& c : cases) {
         std::string number = c.number;
@@ -394,7 +392,8 @@ TEST_F(RouteReports, AHeadingWithoutLinksGivesEmptyTables)
     gLinkPlans.ReDim({{0, 0}, {0, 0}});
 
     PrintBridgeNumbers();
-    EXPECT_EQ(ReadPage("BridgeNumbers.html"), test::HandPage("All Bridges on Route", R"(<p align="center"><center><strong><h3>
+    EXPECT_EQ(ReadPage("BridgeNumbers.html"),
+              test::HandPage("All Bridges on Route", R"(<p align="center"><center><strong><h3>
 KV123:&nbsp;&nbsp;Acme Haulage</h3></strong>
 </center></p>
 <br><strong><center>Town - Port</strong></center>
@@ -438,13 +437,13 @@ TEST_F(RouteReports, APageThatCannotBeWrittenIsReportedAndTheOlderPageStays)
     SetJob();
     SetRoute("R12", {{"BBBCCC", "Bay Road", "Bay Rd", "R12", "", 1, true, {"2"}}});
     test::TempInstall::Write(Page("Route.html"), "older page");
-    SetWriteFault([](const std::filesystem::path& file) { return file.string().find("Route.html") != std::string::npos; });
+    SetWriteFault(
+        [](const std::filesystem::path& file) { return file.string().find("Route.html") != std::string::npos; });
     ui.Answer(vbOK);
     PrintReportRoute(1);
     ASSERT_EQ(ui.MessageTexts().size(), 1u);
-    EXPECT_EQ(ui.MessageTexts()[0].rfind("ERROR! The report could not be written to the file " + Page("Route.html").string() +
-                                             "\r\n",
-                                         0),
+    EXPECT_EQ(ui.MessageTexts()[0].rfind(
+                  "ERROR! The report could not be written to the file " + Page("Route.html").string() + "\r\n", 0),
               0u)
         << ui.MessageTexts()[0];
     EXPECT_EQ(ReadPage("Route.html"), "older page");
@@ -478,7 +477,8 @@ TEST_F(RouteReports, ABrowserThatDoesNotStartIsNamedWithThePage)
     browser.succeed = false;
     ui.Answer(vbOK);
     PrintReportRoute(2);
-    EXPECT_EQ(ui.MessageTexts(), (std::vector<std::string>{LaunchFailureText("firefox", Page("Route.html").string(), browser.failure)}));
+    EXPECT_EQ(ui.MessageTexts(),
+              (std::vector<std::string>{LaunchFailureText("firefox", Page("Route.html").string(), browser.failure)}));
     EXPECT_TRUE(std::filesystem::exists(Page("Route.html")));
 }
 

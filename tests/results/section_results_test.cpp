@@ -19,13 +19,13 @@ namespace orvex {
 // Readable failures: the fields a reviewer needs to see which record went wrong.
 static void PrintTo(const ResultRecord& r, std::ostream* os)
 {
-    *os << "{PlanNo=" << r.PlanNo << " PlanIndex=" << r.PlanIndex << " Span=" << r.SpanNo
-        << " Section=" << r.SectionNo << " Kind=" << r.CheckKind << " Code=" << r.ResultCode << " Cap=" << r.Capacity
-        << " Cap5=" << r.Capacity5kph << " Wk=" << r.WorkingCapacity << " Ult=" << r.UltimateCapacity
-        << " M1=" << r.M1 << " M2=" << r.M2 << " M3=" << r.M3 << " WSF=" << r.WSF << " ULF=" << r.ULF
-        << " Set=" << r.CapacitySet << " Restriction=" << r.Restriction << " Notes=" << r.Span.Notes
-        << " Length=" << r.Span.SpanLength << " Spacing=" << r.Span.GirderSpacing1
-        << " Comments=" << r.Plan.Comments << " Plan.PlanNo=" << r.Plan.PlanNo << "}";
+    *os << "{PlanNo=" << r.PlanNo << " PlanIndex=" << r.PlanIndex << " Span=" << r.SpanNo << " Section=" << r.SectionNo
+        << " Kind=" << r.CheckKind << " Code=" << r.ResultCode << " Cap=" << r.Capacity << " Cap5=" << r.Capacity5kph
+        << " Wk=" << r.WorkingCapacity << " Ult=" << r.UltimateCapacity << " M1=" << r.M1 << " M2=" << r.M2
+        << " M3=" << r.M3 << " WSF=" << r.WSF << " ULF=" << r.ULF << " Set=" << r.CapacitySet
+        << " Restriction=" << r.Restriction << " Notes=" << r.Span.Notes << " Length=" << r.Span.SpanLength
+        << " Spacing=" << r.Span.GirderSpacing1 << " Comments=" << r.Plan.Comments << " Plan.PlanNo=" << r.Plan.PlanNo
+        << "}";
 }
 
 namespace {
@@ -286,45 +286,41 @@ TEST_F(ResultsLog, ReadsATwoWayRunIntoRestrictedAndPassedLists)
 
     // The simple span's shear row keeps its fifth value as the 5 kph capacity.
     const RowValues shear1001{62, 0, 300, 200.1, 310.5, 290, 250.25, 300, 120, "10 kph Edge", 1};
-    ExpectList(results.mRestrictedResults,
-               {
-                   ErrorRecord(PlanHeader{}, 0, "Link ABCXYZ is not in the link file", 22),
-                   Row(Plan1001(), 1, 2, 0, 10, 1.8, "*V=300", shear1001),
-                   ErrorRecord(Plan5005(), 2, "OVERHEAD RESTRICTION 4.3m", 10),
-                   Row(Plan6006(), 3, 1, 1, 8, 1.5, "[B]",
-                       {2, 1, 1.25, 0, 1.3, 1.2, 1.1, 350.75, 125, "10 kph Edge", 1}),
-                   Row(Plan1001(), 4, 2, 0, 10, 1.8, "*V=300", shear1001),
-                   Row(Plan3003(), 6, 1, 0, 6, 0, "[*NMC]", {4, 3, 1.2, 0, 1.35, 1.3, 1.25, 0.01, 120, "Overloaded", 1}),
-                   Row(Plan3003(), 6, 2, 0, 6, 0, "[B] [*NMC]",
-                       {3, 9, -1.2, 0, -1.25, -1.22, -1.15, -0.01, 120, "5 kph Centre", 1}),
-                   ErrorRecord(Plan4004(), 7, "Invalid structure", 21),
-                   // The drop-in note is found on span 2 and reaches span 1 only by the
-                   // sharing at the end of the read.
-                   Row(p2002, 8, 1, 2, 20, 2.1, "",
-                       {2, 11, -2500, -2500, -2650.4, -2400.1, -2300, -2500, 0, "10 kph Edge", 1}),
-                   Row(p2002, 8, 2, 2, 8, 2.1, "[HL] [DI]",
-                       {3, 6, 1800, 1900, 2100, 1850, 1750, 1800, 0, "5 kph Centre", 1}),
-                   Row(p2002, 8, 1, 0, 20, 2.1, "*R=900",
-                       {54, 11, 900, 910, 1000, 950, 920, 900, 120, "Overloaded", 1}),
-                   // The return pass meets span 3 first, so its note is the cantilever one,
-                   // and it never shares with the forward visit beside it.
-                   Row(p2002r, 9, 2, 2, 8, 2.1, "[HL] [DI]",
-                       {3, 6, 1800, 1900, 2100, 1850, 1750, 1800, 0, "5 kph Centre", 1}),
-                   Row(p2002r, 9, 1, 2, 20, 2.1, "",
-                       {2, 11, -2500, -2500, -2650.4, -2400.1, -2300, -2500, 0, "10 kph Edge", 1}),
-               });
+    ExpectList(
+        results.mRestrictedResults,
+        {
+            ErrorRecord(PlanHeader{}, 0, "Link ABCXYZ is not in the link file", 22),
+            Row(Plan1001(), 1, 2, 0, 10, 1.8, "*V=300", shear1001),
+            ErrorRecord(Plan5005(), 2, "OVERHEAD RESTRICTION 4.3m", 10),
+            Row(Plan6006(), 3, 1, 1, 8, 1.5, "[B]", {2, 1, 1.25, 0, 1.3, 1.2, 1.1, 350.75, 125, "10 kph Edge", 1}),
+            Row(Plan1001(), 4, 2, 0, 10, 1.8, "*V=300", shear1001),
+            Row(Plan3003(), 6, 1, 0, 6, 0, "[*NMC]", {4, 3, 1.2, 0, 1.35, 1.3, 1.25, 0.01, 120, "Overloaded", 1}),
+            Row(Plan3003(), 6, 2, 0, 6, 0, "[B] [*NMC]",
+                {3, 9, -1.2, 0, -1.25, -1.22, -1.15, -0.01, 120, "5 kph Centre", 1}),
+            ErrorRecord(Plan4004(), 7, "Invalid structure", 21),
+            // The drop-in note is found on span 2 and reaches span 1 only by the
+            // sharing at the end of the read.
+            Row(p2002, 8, 1, 2, 20, 2.1, "",
+                {2, 11, -2500, -2500, -2650.4, -2400.1, -2300, -2500, 0, "10 kph Edge", 1}),
+            Row(p2002, 8, 2, 2, 8, 2.1, "[HL] [DI]", {3, 6, 1800, 1900, 2100, 1850, 1750, 1800, 0, "5 kph Centre", 1}),
+            Row(p2002, 8, 1, 0, 20, 2.1, "*R=900", {54, 11, 900, 910, 1000, 950, 920, 900, 120, "Overloaded", 1}),
+            // The return pass meets span 3 first, so its note is the cantilever one,
+            // and it never shares with the forward visit beside it.
+            Row(p2002r, 9, 2, 2, 8, 2.1, "[HL] [DI]", {3, 6, 1800, 1900, 2100, 1850, 1750, 1800, 0, "5 kph Centre", 1}),
+            Row(p2002r, 9, 1, 2, 20, 2.1, "",
+                {2, 11, -2500, -2500, -2650.4, -2400.1, -2300, -2500, 0, "10 kph Edge", 1}),
+        });
     EXPECT_EQ(results.mRestrictedCount, 13);
 
     const RowValues ultimateOK1001{1, 1, 1500, 1500, 1120.33, 980.5, 870.25, 1500, 0, "OK", 1};
     const RowValues spanOK2002{1, 0, 0, 0, 0, 0, 0, 0, 0, "OK", 1};
-    ExpectList(results.mOKResults,
-               {
-                   Row(Plan1001(), 1, 1, 2, 12.5, 1.8, "", ultimateOK1001),
-                   Row(Plan1001(), 4, 1, 2, 12.5, 1.8, "", ultimateOK1001),
-                   ErrorRecord(Plan7007(), 5, "OK", 12),
-                   Row(p2002, 8, 3, 2, 20, 2.1, "[CR]", spanOK2002),
-                   Row(p2002r, 9, 3, 2, 20, 2.1, "[CR]", spanOK2002),
-               });
+    ExpectList(results.mOKResults, {
+                                       Row(Plan1001(), 1, 1, 2, 12.5, 1.8, "", ultimateOK1001),
+                                       Row(Plan1001(), 4, 1, 2, 12.5, 1.8, "", ultimateOK1001),
+                                       ErrorRecord(Plan7007(), 5, "OK", 12),
+                                       Row(p2002, 8, 3, 2, 20, 2.1, "[CR]", spanOK2002),
+                                       Row(p2002r, 9, 3, 2, 20, 2.1, "[CR]", spanOK2002),
+                                   });
 }
 
 TEST_F(ResultsLog, ReadsLogsWithBareLineFeedsAndNumbersWithoutLeadingZero)
@@ -379,8 +375,7 @@ TEST_F(ResultsLog, StoresTheFiveValuesByStructureCheckAndCode)
     };
     for (const Case& c : cases) {
         WriteLog(Lines(std::vector<std::string>{"LOG FILE "} + PlanBlock("9", c.support, c.comments2) +
-                       std::vector<std::string>{"SPAN GROUP",
-                                                "1," + std::to_string(c.kind) + ",10,2,\"[B]\"",
+                       std::vector<std::string>{"SPAN GROUP", "1," + std::to_string(c.kind) + ",10,2,\"[B]\"",
                                                 std::to_string(c.code) + ",4,11,22,33,44,55,120,\"5 kph Centre\",1"}));
         SectionResults results;
         results.LoadLogFile();
@@ -402,8 +397,7 @@ TEST_F(ResultsLog, StoresTheFiveValuesByStructureCheckAndCode)
 TEST_F(ResultsLog, MarksBlankSpanNotesOfAStructureWithoutMomentCapacities)
 {
     for (const char* notes : {"", "   "}) {
-        WriteLog(Lines(std::vector<std::string>{"LOG FILE "} +
-                       PlanBlock("9", 0, "Structure has no moment capacities") +
+        WriteLog(Lines(std::vector<std::string>{"LOG FILE "} + PlanBlock("9", 0, "Structure has no moment capacities") +
                        std::vector<std::string>{"SPAN GROUP", std::string("1,0,10,2,\"") + notes + "\"",
                                                 "4,4,1.4,1.5,1.45,1.42,0.01,140,\"Overloaded\",1"}));
         SectionResults results;
@@ -442,8 +436,8 @@ TEST_F(ResultsLog, PassesRowsByTextCodeAndSection)
                                                     ",1,1,1,1,1,0,\"" + c.restriction + "\",1"}));
         SectionResults results;
         results.LoadLogFile();
-        const std::string what = std::string(c.restriction) + " " + std::to_string(c.code) + " section " +
-                                 std::to_string(c.section);
+        const std::string what =
+            std::string(c.restriction) + " " + std::to_string(c.code) + " section " + std::to_string(c.section);
         EXPECT_EQ(results.mRestrictedCount, c.passed ? 0 : 1) << what;
         EXPECT_EQ(results.mOKResults.size(), c.passed ? 2u : 1u) << what;
         EXPECT_EQ(results.mRestrictedResults.size(), static_cast<size_t>(results.mRestrictedCount) + 1) << what;
@@ -452,8 +446,7 @@ TEST_F(ResultsLog, PassesRowsByTextCodeAndSection)
 
 TEST_F(ResultsLog, KeepsErrorRecordsWithTheVisitTheyFollow)
 {
-    WriteLog(Lines({"LOG FILE ", "RESTRICTION", "\"Before any structure\",19"}) +
-             Lines(PlanBlock("  ab12 ", 1)) +
+    WriteLog(Lines({"LOG FILE ", "RESTRICTION", "\"Before any structure\",19"}) + Lines(PlanBlock("  ab12 ", 1)) +
              Lines({"RESTRICTION", "\"OK\",12", "RESTRICTION", "\"Left C/W-Ignore\",1", "PLAN ERROR",
                     "\"ZELKOR2: Calculation error\",31", "LINK ERROR", "\"Link not found\",22", "RESTRICTION",
                     "\"Absolute Restriction\",19"}));
@@ -512,8 +505,8 @@ TEST_F(ResultsLog, GivesEachVisitOneStructureNoteByPriority)
         {{"[HR]"}, "NOTE: This structure has a HINGE in one of its spans"},
         {{"[CL] [HR]"}, "NOTE: This structure has one or more CANTILEVER spans"},
         {{"[HL]", "[DI]"}, "NOTE: This structure has a HINGE in one of its spans"}, // the first note given stays
-        {{"", "[CR]"}, "NOTE: This structure has one or more CANTILEVER spans"}, // shared back to the first row
-        {{"[di] [hl]"}, ""},                                                     // codes are case-sensitive
+        {{"", "[CR]"}, "NOTE: This structure has one or more CANTILEVER spans"},    // shared back to the first row
+        {{"[di] [hl]"}, ""},                                                        // codes are case-sensitive
     };
     for (const Case& c : cases) {
         std::vector<std::string> log = std::vector<std::string>{"LOG FILE "} + PlanBlock("9", 0, "", "Deck");
@@ -578,7 +571,10 @@ TEST_F(ResultsLog, AnUnreadableLogIsNeverACleanRun)
         {"empty", [this] { WriteLog(""); }, "the file is empty"},
         {"a folder", [this] { std::filesystem::create_directories(install.temp / "Log.dat"); },
          "the file does not exist or cannot be opened"},
-        {"no first line", [this] { WriteLog(Lines({"RESTRICTION", "\"Overloaded\",4"})); },
+        {"no first line",
+         [this] {
+             WriteLog(Lines({"RESTRICTION", "\"Overloaded\",4"}));
+         },
          "its first line is not \"LOG FILE \", so it is not an analysis log"},
     };
     for (const Case& c : cases) {
@@ -602,8 +598,8 @@ TEST_F(ResultsLog, AnUnreadableLogIsNeverACleanRun)
         EXPECT_EQ(results.mRestrictedResults.size(), 1u) << c.what;
         EXPECT_EQ(results.mOKResults.size(), 1u) << c.what;
         EXPECT_EQ(results.mCurrentIndex, 5) << c.what;
-        EXPECT_EQ(results.LogReadWarning(), "WARNING! The analysis log " + LogPath() + " could not be read: " +
-                                                c.problem + "." + vbCrLf +
+        EXPECT_EQ(results.LogReadWarning(), "WARNING! The analysis log " + LogPath() +
+                                                " could not be read: " + c.problem + "." + vbCrLf +
                                                 "No results are shown. This does not mean that the route has no "
                                                 "restrictions.")
             << c.what;
@@ -630,23 +626,35 @@ TEST_F(ResultsLog, APartReadKeepsTheRecordsBeforeTheFaultAndSaysWhere)
     // Lines 1 to 16 hold the start line, structure 9 and two restricted rows; the tail
     // begins on line 17.
     const Case cases[] = {
-        {"a value that is no number", {"SPAN GROUP", "1,2,10,2,\"\"", "2,3,1,abc,1,1,1,0,\"10 kph Edge\",1"}, 19,
+        {"a value that is no number",
+         {"SPAN GROUP", "1,2,10,2,\"\"", "2,3,1,abc,1,1,1,0,\"10 kph Edge\",1"},
+         19,
          "\"abc\" is not a number"},
-        {"a span number that is no number", {"SPAN GROUP", "x,2,10,2,\"\"", "2,3,1,1,1,1,1,0,\"10 kph Edge\",1"}, 18,
+        {"a span number that is no number",
+         {"SPAN GROUP", "x,2,10,2,\"\"", "2,3,1,1,1,1,1,0,\"10 kph Edge\",1"},
+         18,
          "\"x\" is not a number"},
-        {"a code too large for its field", {"RESTRICTION", "\"Overloaded\",70000"}, 18,
+        {"a code too large for its field",
+         {"RESTRICTION", "\"Overloaded\",70000"},
+         18,
          "\"70000\" is too large for its field"},
-        {"a structure block cut short", {"NEXT PLAN", "\"8\"", "\"Name\""}, 20,
+        {"a structure block cut short",
+         {"NEXT PLAN", "\"8\"", "\"Name\""},
+         20,
          "the file ends where a field was expected"},
-        {"a span group without its row (a run stopped at a prompt)", {"SPAN GROUP", "1,0,10,2,\"\""}, 19,
+        {"a span group without its row (a run stopped at a prompt)",
+         {"SPAN GROUP", "1,0,10,2,\"\""},
+         19,
          "the file ends where a field was expected"},
-        {"a quoted text not closed", {"RESTRICTION", "\"Overloaded,4"}, 18,
+        {"a quoted text not closed",
+         {"RESTRICTION", "\"Overloaded,4"},
+         18,
          "a quoted field is not closed before the end of the file"},
     };
     const std::vector<std::string> good =
         std::vector<std::string>{"LOG FILE "} + PlanBlock("9", 0) +
-        std::vector<std::string>{"SPAN GROUP", "1,2,10,2,\"\"", "2,3,1,1,1,1,1,0,\"10 kph Edge\",1", "SPAN GROUP",
-                                 "2,2,10,2,\"[DI]\"", "3,4,1,1,1,1,1,0,\"5 kph Centre\",1"};
+        std::vector<std::string>{"SPAN GROUP", "1,2,10,2,\"\"",     "2,3,1,1,1,1,1,0,\"10 kph Edge\",1",
+                                 "SPAN GROUP", "2,2,10,2,\"[DI]\"", "3,4,1,1,1,1,1,0,\"5 kph Centre\",1"};
     ASSERT_EQ(good.size(), 16u);
     for (const Case& c : cases) {
         WriteLog(Lines(good + c.tail));
@@ -666,17 +674,17 @@ TEST_F(ResultsLog, APartReadKeepsTheRecordsBeforeTheFaultAndSaysWhere)
         EXPECT_EQ(results.mRestrictedResults[2].Plan.Comments,
                   std::string(vbCrLf) + "NOTE: This structure has a DROP-IN span")
             << c.what;
-        EXPECT_EQ(results.LogReadWarning(), "WARNING! The analysis log " + LogPath() + " could only be read up to line " +
-                                                std::to_string(c.line) + ": " + c.problem + "." + vbCrLf +
-                                                "The results after that line are missing.")
+        EXPECT_EQ(results.LogReadWarning(), "WARNING! The analysis log " + LogPath() +
+                                                " could only be read up to line " + std::to_string(c.line) + ": " +
+                                                c.problem + "." + vbCrLf + "The results after that line are missing.")
             << c.what;
     }
 }
 
 TEST_F(ResultsLog, EmptyFieldsReadAsZeroAndEmptyText)
 {
-    WriteLog(Lines({"LOG FILE ", "NEXT PLAN", "\"9\"", "", "", ",", ",,,", ",,,,", ",,,", ",", "SPAN GROUP",
-                    "1,,,,", "2,3,,,,,,,,", "RESTRICTION", "\"\","}));
+    WriteLog(Lines({"LOG FILE ", "NEXT PLAN", "\"9\"", "", "", ",", ",,,", ",,,,", ",,,", ",", "SPAN GROUP", "1,,,,",
+                    "2,3,,,,,,,,", "RESTRICTION", "\"\","}));
     SectionResults results;
     results.LoadLogFile();
     ASSERT_EQ(results.mLogState, LogReadState::Complete) << results.mLogProblem;

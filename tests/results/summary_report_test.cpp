@@ -74,8 +74,8 @@ const char* const kMayRestrict =
 const char* const kPermittedRoute =
     "<dt>&nbsp;<br>The above vehicle and load is permitted to travel over bridge structures on the following "
     "route:</dt>\n<br>\n";
-const char* const kPermittedStructures =
-    "<dt>&nbsp;<br>The above vehicle and load is permitted to travel over the following bridge structures:</dt>\n<br>\n";
+const char* const kPermittedStructures = "<dt>&nbsp;<br>The above vehicle and load is permitted to travel over the "
+                                         "following bridge structures:</dt>\n<br>\n";
 const char* const kOneWayHeading = "<dt>&nbsp;<br><br><strong><u>CONDITIONS of TRAVEL</u></strong><br>&nbsp;</dt>\n";
 const char* const kOutwardHeading = "<br><h3><strong><u>CONDITIONS of TRAVEL - OUTWARD TRIP</u></strong></h3>\n";
 const char* const kReturnHeading = "<h3><u>RETURN TRIP</u></h3>\n";
@@ -184,13 +184,14 @@ TEST_F(SummaryReport, OneWayJobGivesTheWholeMinute)
     PrintSummaryReport(results);
 
     // The links after the first add only what is new.
-    const std::string expected = Minute(std::string("    <strong><em>Night travel only</em></strong><br>\n") +
-                                            kMayRestrict + R"(<dd>Depot Rd (c)</dd>
+    const std::string expected = Minute(
+        std::string("    <strong><em>Night travel only</em></strong><br>\n") + kMayRestrict + R"(<dd>Depot Rd (c)</dd>
 <dd>Town - Creek, Port</dd>
 <dd>Smith Rd </dd>
 <dt>&nbsp;<br>NOTE: Roads marked (C) are council responsibility.  This permit does not give permission to travel over structures on these roads.&nbsp;</dt>
-)" + kOneWayHeading + kOneWayConditions + "</dl>\n",
-                                        "<br>\n<center><strong>Total number of structures assessed = 3</strong></center>\n");
+)" + kOneWayHeading +
+            kOneWayConditions + "</dl>\n",
+        "<br>\n<center><strong>Total number of structures assessed = 3</strong></center>\n");
     EXPECT_EQ(Page(), expected);
     EXPECT_TRUE(ui.Shown().empty());
 
@@ -218,7 +219,8 @@ TEST_F(SummaryReport, TwoWayJobListsTheOutwardAndTheReturnTrip)
     // overloaded on the way back only (5 kph, then overloaded), and its shear row counts
     // as 10 kph. The route line and roads are those of the outward trip.
     EXPECT_EQ(Page(), Minute(std::string(kMayRestrict) + "<dd>Town - Creek, Port</dd>\n<dd> Harbour Rd</dd>\n" +
-                                 kOutwardHeading + kCreekBridgeAt10 + kReturnHeading + R"(<dt><strong> Coast Hwy  [B5]</strong></dt>
+                                 kOutwardHeading + kCreekBridgeAt10 + kReturnHeading +
+                                 R"(<dt><strong> Coast Hwy  [B5]</strong></dt>
 <br>
 <dt>&nbsp;&nbsp;<strong>OVERLOAD: Not permitted over</strong></dt>
 <dd>Rail Underpass&nbsp;[2001]
@@ -239,10 +241,12 @@ TEST_F(SummaryReport, OnlyTheReturnTripDecidesTheClosingSentence)
         if (results.mRestrictedResults[static_cast<size_t>(k)].PlanNo.back() == '^')
             results.mRestrictedResults[static_cast<size_t>(k)].ResultCode = 1;
     PrintSummaryReport(results);
-    EXPECT_EQ(Page(), Minute(std::string(kPermittedRoute) + "<dd>Town - Creek, Port</dd>\n" + kOutwardHeading + kCreekBridgeAt10 + kReturnHeading + "<dd>No restrictions apply</dd>\n</dl>\n"));
+    EXPECT_EQ(Page(), Minute(std::string(kPermittedRoute) + "<dd>Town - Creek, Port</dd>\n" + kOutwardHeading +
+                             kCreekBridgeAt10 + kReturnHeading + "<dd>No restrictions apply</dd>\n</dl>\n"));
 
     // Nothing listed on either trip: the outward heading runs straight into the return heading.
-    for (int k = 1; k <= results.mRestrictedCount; ++k) results.mRestrictedResults[static_cast<size_t>(k)].ResultCode = 1;
+    for (int k = 1; k <= results.mRestrictedCount; ++k)
+        results.mRestrictedResults[static_cast<size_t>(k)].ResultCode = 1;
     browser.launches.clear();
     PrintSummaryReport(results);
     EXPECT_EQ(Page(), Minute(std::string(kPermittedRoute) + "<dd>Town - Creek, Port</dd>\n" + kOutwardHeading +
@@ -257,21 +261,23 @@ TEST_F(SummaryReport, ReverseJobWalksTheRouteBackwards)
     gJobOptions.TravelDirection = 1;
     gJobOptions.ForwardPass = false;
     // A one-way run in reverse numbers its visits from 2001 back to 1001, without "^".
-    test::TempInstall::Write(install.temp / "Log.dat", "LOG FILE \r\n"
-                                                       "NEXT PLAN\r\n\"2001\"\r\n\"Rail Underpass\"\r\n\"Station St\"\r\n"
-                                                       "\"B5\",\"Coast Hwy\"\r\n\"\",\"\",1,1\r\n1,2,1,1,0\r\n4.8,9,0,9\r\n"
-                                                       "\"\",\"\"\r\nRESTRICTION\r\n\"WIDTH RESTRICTION 9m\",11\r\n"
-                                                       "NEXT PLAN\r\n\"1002\"\r\n\"Mill Culvert\"\r\n\"Mill Lane\"\r\n"
-                                                       "\"A12\",\"Main Road\"\r\n\"\",\"\",1,1\r\n1,2,2,1,0\r\n0,8,0,8\r\n"
-                                                       "\"\",\"\"\r\nNEXT PLAN\r\n\"1001\"\r\n\"Creek Bridge\"\r\n"
-                                                       "\"2 km N of Town\"\r\n\"A12\",\"Main Road\"\r\n\"\",\"\",1,1\r\n"
-                                                       "1,2,1,1,0\r\n5.5,8.2,0,8.6\r\n\"\",\"\"\r\nSPAN GROUP\r\n"
-                                                       "1,0,12.5,1.8,\"\"\r\n"
-                                                       "2,1,1200,1200,1250,1190,1100,120,\"10 kph Edge\",1\r\n");
+    test::TempInstall::Write(install.temp / "Log.dat",
+                             "LOG FILE \r\n"
+                             "NEXT PLAN\r\n\"2001\"\r\n\"Rail Underpass\"\r\n\"Station St\"\r\n"
+                             "\"B5\",\"Coast Hwy\"\r\n\"\",\"\",1,1\r\n1,2,1,1,0\r\n4.8,9,0,9\r\n"
+                             "\"\",\"\"\r\nRESTRICTION\r\n\"WIDTH RESTRICTION 9m\",11\r\n"
+                             "NEXT PLAN\r\n\"1002\"\r\n\"Mill Culvert\"\r\n\"Mill Lane\"\r\n"
+                             "\"A12\",\"Main Road\"\r\n\"\",\"\",1,1\r\n1,2,2,1,0\r\n0,8,0,8\r\n"
+                             "\"\",\"\"\r\nNEXT PLAN\r\n\"1001\"\r\n\"Creek Bridge\"\r\n"
+                             "\"2 km N of Town\"\r\n\"A12\",\"Main Road\"\r\n\"\",\"\",1,1\r\n"
+                             "1,2,1,1,0\r\n5.5,8.2,0,8.6\r\n\"\",\"\"\r\nSPAN GROUP\r\n"
+                             "1,0,12.5,1.8,\"\"\r\n"
+                             "2,1,1200,1200,1250,1190,1100,120,\"10 kph Edge\",1\r\n");
     results.LoadLogFile();
     PrintSummaryReport(results);
-    EXPECT_EQ(Page(), Minute(std::string(kMayRestrict) + "<dd>Smith Rd </dd>\n<dd>Port, Town - Creek</dd>\n"
-                                                         "<dd>Depot Rd</dd>\n" +
+    EXPECT_EQ(Page(), Minute(std::string(kMayRestrict) +
+                             "<dd>Smith Rd </dd>\n<dd>Port, Town - Creek</dd>\n"
+                             "<dd>Depot Rd</dd>\n" +
                              kOneWayHeading + R"(<dt><strong>Coast Hwy [B5]</strong></dt>
 <br>
 <dt>&nbsp;&nbsp;<strong>RESTRICTION: Vehicle exceeds horizontal clearance of 9 at</strong></dt>
@@ -287,11 +293,12 @@ TEST_F(SummaryReport, SelectedStructuresJobListsItsStructuresWithoutRoads)
     SetRoute("NA", {{"999999", "DUMMY LINK", "DUMMY LINK", "NA", "", 1, true, {"101", "102", "103"}}});
     gRouteHeader.ExtraRoadStart = "Depot Rd (C)";
     gRouteHeader.ExtraRoadEnd = "Smith Rd";
-    test::TempInstall::Write(install.temp / "Log.dat", "LOG FILE \r\n"
-                                                       "NEXT PLAN\r\n\"101\"\r\n\"Gully Bridge\"\r\n\"Gully Rd\"\r\n"
-                                                       "\"C4\",\"Gully Road\"\r\n\"\",\"\",1,1\r\n1,2,1,1,0\r\n0,8,0,8\r\n"
-                                                       "\"\",\"\"\r\nSPAN GROUP\r\n1,0,9,1.5,\"\"\r\n"
-                                                       "3,1,900,800,950,900,850,120,\"5 kph Centre\",1\r\n");
+    test::TempInstall::Write(install.temp / "Log.dat",
+                             "LOG FILE \r\n"
+                             "NEXT PLAN\r\n\"101\"\r\n\"Gully Bridge\"\r\n\"Gully Rd\"\r\n"
+                             "\"C4\",\"Gully Road\"\r\n\"\",\"\",1,1\r\n1,2,1,1,0\r\n0,8,0,8\r\n"
+                             "\"\",\"\"\r\nSPAN GROUP\r\n1,0,9,1.5,\"\"\r\n"
+                             "3,1,900,800,950,900,850,120,\"5 kph Centre\",1\r\n");
     results.LoadLogFile();
     PrintSummaryReport(results);
     // A 5 kph restriction alone still permits travel; no road rows, no council note.
@@ -372,10 +379,9 @@ TEST_F(SummaryReport, LogNotReadWholeIsNoPermit)
                              kLogWarning + "</dl>\n"));
 
     // A log that breaks off: what was read is listed, between the two warnings.
-    test::TempInstall::Write(install.temp / "Log.dat",
-                             test::TempInstall::Read(std::filesystem::path(ORVEX_FIXTURES) / "results" /
-                                                     "minute_one_way.dat") +
-                                 "SPAN GROUP\r\n1,0,ten,1.8,\"\"\r\n");
+    test::TempInstall::Write(install.temp / "Log.dat", test::TempInstall::Read(std::filesystem::path(ORVEX_FIXTURES) /
+                                                                               "results" / "minute_one_way.dat") +
+                                                           "SPAN GROUP\r\n1,0,ten,1.8,\"\"\r\n");
     results.LoadLogFile();
     ASSERT_EQ(results.mLogState, LogReadState::Partial);
     PrintSummaryReport(results);
@@ -394,7 +400,8 @@ TEST_F(SummaryReport, EmptyHeadingLinesLeaveOutTheirRows)
     test::TempInstall::Write(install.program / kSummaryHeadingsFileName,
                              "<blank>\r\n  \r\n<BLANK>\r\n<Blank>\r\n<BLANK>\r\n</>\r\n   \r\n<BLANK>\r\n");
     PrintSummaryReport(results);
-    EXPECT_EQ(Page(), test::HandPage("Kavari Analysis Report", std::string(R"(<h3><center>
+    EXPECT_EQ(Page(),
+              test::HandPage("Kavari Analysis Report", std::string(R"(<h3><center>
 <br><br><br>
 </center></h3>
 <br><table width="100%" border="0">
@@ -410,8 +417,8 @@ TEST_F(SummaryReport, EmptyHeadingLinesLeaveOutTheirRows)
     Low loader 120t<br>
     Town - Port<br>
 )") + kPermittedRoute + "<dd>Hill - Dale</dd>\n" + kOneWayHeading +
-                                                                "<dd>No structures were found on this route</dd>\n</dl>\n" +
-                                                                kSignatures));
+                                                           "<dd>No structures were found on this route</dd>\n</dl>\n" +
+                                                           kSignatures));
 }
 
 TEST_F(SummaryReport, FailuresEndTheReportWithAWarningAndOpenNothing)
@@ -435,12 +442,14 @@ TEST_F(SummaryReport, FailuresEndTheReportWithAWarningAndOpenNothing)
          [&] { test::TempInstall::Write(headings, "1\r\n2\r\n3\r\n4\r\n5\r\nRef:</>No:\r\n\r\n7\r\n"); },
          "WARNING! The summary report headings file " + headings.string() +
              " holds 7 heading lines; the summary report needs eight."},
-        {"line 6 without labels", [&] { test::TempInstall::Write(headings, "1\r\n2\r\n3\r\n4\r\n5\r\n<Blank>\r\n7\r\n8\r\n"); },
+        {"line 6 without labels",
+         [&] { test::TempInstall::Write(headings, "1\r\n2\r\n3\r\n4\r\n5\r\n<Blank>\r\n7\r\n8\r\n"); },
          "WARNING! Heading line 6 of the summary report headings file " + headings.string() +
              " has no \"</>\" between the labels of the KV number and the application number."},
         {"no standard-route list", [&] { std::filesystem::remove(routes); },
          "WARNING! The standard route list " + routes.string() + " does not exist or cannot be read."},
-        {"a broken standard-route list", [&] { test::TempInstall::Write(routes, "\"R100\",\"Coast Road\",\"3\"\r\n\"R2"); },
+        {"a broken standard-route list",
+         [&] { test::TempInstall::Write(routes, "\"R100\",\"Coast Road\",\"3\"\r\n\"R2"); },
          "WARNING! The standard route list " + routes.string() +
              " cannot be read: line 2: a quoted field is not closed before the end of the file."},
         {"no temporary-files folder", [&] { gDefaults.TempDir = ""; },
@@ -478,7 +487,8 @@ TEST_F(SummaryReport, PageHeldByAnotherProgramIsAlreadyOpen)
 {
     if (geteuid() == 0) GTEST_SKIP() << "the superuser is never refused access";
     SetRoute("R200", {{"AAABBB", "Hill - Dale", "", "R200", "", 1, true, {}}});
-    std::filesystem::permissions(install.temp, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    std::filesystem::permissions(install.temp, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
     ui.Answer(vbOK);
     PrintSummaryReport(results);
     std::filesystem::permissions(install.temp, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
@@ -515,8 +525,8 @@ TEST_F(SummaryReport, FailedCopyOpensTheFreshPageNeverAnOlderCopy)
     PrintSummaryReport(results);
     SetWriteFault(nullptr);
     ASSERT_EQ(ui.Shown().size(), 1u);
-    EXPECT_EQ(ui.Shown()[0].text.rfind("The summary report could not be kept in the Reports folder as KV1234.html: ", 0),
-              0u);
+    EXPECT_EQ(
+        ui.Shown()[0].text.rfind("The summary report could not be kept in the Reports folder as KV1234.html: ", 0), 0u);
     EXPECT_EQ(test::TempInstall::Read(Copy()), "yesterday's minute");
     ExpectEditorOn(fresh);
 }
@@ -524,9 +534,8 @@ TEST_F(SummaryReport, FailedCopyOpensTheFreshPageNeverAnOlderCopy)
 TEST_F(SummaryReport, CopyIsNamedAfterTheKvNumberInsideTheReportsFolder)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"1234", "KV1234.html"}, {"kv1234", "KV1234.html"}, {"KV77", "KV77.html"},
-        {"k1", "KVK1.html"},     {"../x", "KV.._X.html"},   {"12\\34/5", "KV12_34_5.html"},
-        {"", "KV.html"},
+        {"1234", "KV1234.html"}, {"kv1234", "KV1234.html"},      {"KV77", "KV77.html"}, {"k1", "KVK1.html"},
+        {"../x", "KV.._X.html"}, {"12\\34/5", "KV12_34_5.html"}, {"", "KV.html"},
     };
     for (const auto& [number, name] : cases) EXPECT_EQ(MinuteCopyName(number), name) << number;
 
@@ -548,34 +557,68 @@ TEST_F(SummaryReport, RouteLineJoinsTheIncludedLinks)
         std::string reverse;
     };
     const std::vector<Case> cases = {
-        {"links that join", "R1", {{"A", "A - B", "", "", "", 1, true, {}}, {"B", "B - C", "", "", "", 1, true, {}}},
-         "A - B, C", "C, A - B"},
-        {"links that do not join", "R1",
-         {{"A", "A - B", "", "", "", 1, true, {}}, {"C", "C - D", "", "", "", 1, true, {}}}, "A - B, C - D",
+        {"links that join",
+         "R1",
+         {{"A", "A - B", "", "", "", 1, true, {}}, {"B", "B - C", "", "", "", 1, true, {}}},
+         "A - B, C",
+         "C, A - B"},
+        {"links that do not join",
+         "R1",
+         {{"A", "A - B", "", "", "", 1, true, {}}, {"C", "C - D", "", "", "", 1, true, {}}},
+         "A - B, C - D",
          "C - D, A - B"},
-        {"the word TO in any case", "R1",
-         {{"A", "X to Y", "", "", "", 1, true, {}}, {"B", "y TO Z", "", "", "", 1, true, {}}}, "X to Y, Z", "Z, X to Y"},
-        {"a comma before a dash", "R1",
-         {{"A", "North Rd, Main St - East", "", "", "", 1, true, {}}, {"B", "Main St - East, Hill", "", "", "", 1, true, {}}},
-         "North Rd, Main St - East, Hill", "Hill, Main St - East, North Rd"},
-        {"a link left out", "R1",
-         {{"A", "A - B", "", "", "", 1, true, {}}, {"B", "B - C", "", "", "", 1, false, {}},
+        {"the word TO in any case",
+         "R1",
+         {{"A", "X to Y", "", "", "", 1, true, {}}, {"B", "y TO Z", "", "", "", 1, true, {}}},
+         "X to Y, Z",
+         "Z, X to Y"},
+        {"a comma before a dash",
+         "R1",
+         {{"A", "North Rd, Main St - East", "", "", "", 1, true, {}},
+          {"B", "Main St - East, Hill", "", "", "", 1, true, {}}},
+         "North Rd, Main St - East, Hill",
+         "Hill, Main St - East, North Rd"},
+        {"a link left out",
+         "R1",
+         {{"A", "A - B", "", "", "", 1, true, {}},
+          {"B", "B - C", "", "", "", 1, false, {}},
           {"C", "C - D", "", "", "", 1, true, {}}},
-         "A - B, C - D", "C - D, A - B"},
-        {"the first link left out", "R1",
-         {{"A", "A - B", "", "", "", 1, false, {}}, {"B", "B - C", "", "", "", 1, true, {}}}, "B - C", "B - C"},
-        {"a link that adds nothing", "R1",
-         {{"A", "A - B", "", "", "", 1, true, {}}, {"B", "B", "", "", "", 1, true, {}}, {"C", "B - C", "", "", "", 1, true, {}}},
-         "A - B, C", "C, A - B"},
-        {"one link", "R1", {{"A", "Port - Hill - Bay", "", "", "Coast Rd", 1, true, {}}}, "Port - Hill - Bay",
+         "A - B, C - D",
+         "C - D, A - B"},
+        {"the first link left out",
+         "R1",
+         {{"A", "A - B", "", "", "", 1, false, {}}, {"B", "B - C", "", "", "", 1, true, {}}},
+         "B - C",
+         "B - C"},
+        {"a link that adds nothing",
+         "R1",
+         {{"A", "A - B", "", "", "", 1, true, {}},
+          {"B", "B", "", "", "", 1, true, {}},
+          {"C", "B - C", "", "", "", 1, true, {}}},
+         "A - B, C",
+         "C, A - B"},
+        {"one link",
+         "R1",
+         {{"A", "Port - Hill - Bay", "", "", "Coast Rd", 1, true, {}}},
+         "Port - Hill - Bay",
          "Bay - Hill - Port"},
-        {"one link without separator", "R1", {{"A", "Esplanade", "", "", "Coast Rd", 1, true, {}}}, "Esplanade",
+        {"one link without separator",
+         "R1",
+         {{"A", "Esplanade", "", "", "Coast Rd", 1, true, {}}},
+         "Esplanade",
          "Coast Rd"},
-        {"selected structures", "NA", {{"999999", "DUMMY LINK", "", "", "", 1, true, {"101", "102", "103"}}},
-         "101, 102, 103", "103 , 102 , 101"},
+        {"selected structures",
+         "NA",
+         {{"999999", "DUMMY LINK", "", "", "", 1, true, {"101", "102", "103"}}},
+         "101, 102, 103",
+         "103 , 102 , 101"},
         {"one selected structure", "NA", {{"999999", "DUMMY LINK", "", "", "", 1, true, {"101"}}}, "101", "101"},
         {"no links", "R1", {}, "", ""},
-        {"outer blanks and commas", "R1", {{"A", " , Town - Port ,", "", "", "", 1, true, {}}}, "Town - Port ", "Town - Port"},
+        {"outer blanks and commas",
+         "R1",
+         {{"A", " , Town - Port ,", "", "", "", 1, true, {}}},
+         "Town - Port ",
+         "Town - Port"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -590,8 +633,12 @@ TEST_F(SummaryReport, RouteLineJoinsTheIncludedLinks)
 TEST_F(SummaryReport, EndRoadLosesItsFirstBracketedPart)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"Smith Rd [4567]", "Smith Rd "}, {"[4567]", ""},        {"[4567] Smith Rd", " Smith Rd"},
-        {"Smith [45] Rd [67]", "Smith  Rd [67]"}, {"Smith Rd", "Smith Rd"}, {"Smith [Rd", "Smith [Rd"},
+        {"Smith Rd [4567]", "Smith Rd "},
+        {"[4567]", ""},
+        {"[4567] Smith Rd", " Smith Rd"},
+        {"Smith [45] Rd [67]", "Smith  Rd [67]"},
+        {"Smith Rd", "Smith Rd"},
+        {"Smith [Rd", "Smith [Rd"},
         {"", ""},
     };
     for (const auto& [road, trimmed] : cases) {
@@ -617,7 +664,8 @@ TEST_F(SummaryReport, MinuteFollowsTheOverrides)
     const std::string route = "<dd>Town - Creek, Port</dd>\n";
     const std::string all = kOneWayConditions;
     const std::string coastHwy = all.substr(all.find("<dt><strong> Coast Hwy"));
-    EXPECT_EQ(Page(), Minute(std::string(kMayRestrict) + route + kOneWayHeading + kCreekBridgeAt10 + coastHwy + "</dl>\n"));
+    EXPECT_EQ(Page(),
+              Minute(std::string(kMayRestrict) + route + kOneWayHeading + kCreekBridgeAt10 + coastHwy + "</dl>\n"));
 
     results.ChangeRestriction(1);
     browser.launches.clear();

@@ -102,15 +102,24 @@ TEST_F(TravelConditions, GoverningCodeOfAVisitChoosesItsCondition)
         std::string condition;      // empty: not listed
     };
     const std::vector<Case> cases = {
-        {{2}, m2},           {{52}, m2},          {{62}, m2},          {{1, 2}, m2},
-        {{3}, m3},           {{53}, m3},          {{63}, m3},          {{2, 3}, m3},
-        {{3, 2}, m3},        {{62, 53}, m3},      {{4}, overload},     {{54}, overload},
-        {{64}, overload},    {{3, 4}, overload},  {{4, 3}, overload},  {{4, 1}, overload},
-        {{10, 4}, overload}, {{4, 10}, overhead}, {{10, 2}, overhead}, {{10, 3}, overhead},
-        {{11}, horizontal},  {{10, 11}, horizontal}, {{2, 13}, m2},    {{12, 3}, m3},
-        {{1}, ""},           {{51}, ""},          {{61}, ""},          {{51, 61, 1}, ""},
-        {{18}, ""},          {{19}, ""},          {{21}, ""},          {{22}, ""},
-        {{4, 18}, ""},       {{2, 19}, ""},       {{18, 2}, ""},       {{19, 4}, overload},
+        {{2}, m2},           {{52}, m2},
+        {{62}, m2},          {{1, 2}, m2},
+        {{3}, m3},           {{53}, m3},
+        {{63}, m3},          {{2, 3}, m3},
+        {{3, 2}, m3},        {{62, 53}, m3},
+        {{4}, overload},     {{54}, overload},
+        {{64}, overload},    {{3, 4}, overload},
+        {{4, 3}, overload},  {{4, 1}, overload},
+        {{10, 4}, overload}, {{4, 10}, overhead},
+        {{10, 2}, overhead}, {{10, 3}, overhead},
+        {{11}, horizontal},  {{10, 11}, horizontal},
+        {{2, 13}, m2},       {{12, 3}, m3},
+        {{1}, ""},           {{51}, ""},
+        {{61}, ""},          {{51, 61, 1}, ""},
+        {{18}, ""},          {{19}, ""},
+        {{21}, ""},          {{22}, ""},
+        {{4, 18}, ""},       {{2, 19}, ""},
+        {{18, 2}, ""},       {{19, 4}, overload},
         {{12}, ""},          {{13, 30, 31, 32}, ""},
     };
     const PlanHeader plan = Structure("100");
@@ -139,11 +148,13 @@ TEST_F(TravelConditions, LabelsAndClearancesAsTheSettingsAndTheLastRecordGiveThe
     }
     // Clearances in their shortest form, from the last record of the visit.
     Keep({Record(Structure("100", "Main Road", 5.5), 1, 10), Record(Structure("100", "Main Road", 4.0), 1, 2)});
-    EXPECT_EQ(Trip(true),
-              Listed100("<dt>&nbsp;&nbsp;<strong>RESTRICTION: Vehicle exceeds overhead clearance of 4 at</strong></dt>"));
+    EXPECT_EQ(
+        Trip(true),
+        Listed100("<dt>&nbsp;&nbsp;<strong>RESTRICTION: Vehicle exceeds overhead clearance of 4 at</strong></dt>"));
     Keep({Record(Structure("100", "Main Road", 4.75, 3.0), 1, 11)});
-    EXPECT_EQ(Trip(true),
-              Listed100("<dt>&nbsp;&nbsp;<strong>RESTRICTION: Vehicle exceeds horizontal clearance of 3 at</strong></dt>"));
+    EXPECT_EQ(
+        Trip(true),
+        Listed100("<dt>&nbsp;&nbsp;<strong>RESTRICTION: Vehicle exceeds horizontal clearance of 3 at</strong></dt>"));
 }
 
 TEST_F(TravelConditions, TripsWalkTheRouteInTravelOrderVisitByVisit)
@@ -161,13 +172,8 @@ TEST_F(TravelConditions, TripsWalkTheRouteInTravelOrderVisitByVisit)
     const PlanHeader p100r = Structure("100^");
     const PlanHeader p200r = Structure("200^");
     Keep({
-        Record(p100, 1, 2),
-        Record(p200, 2, 3),
-        Record(p100, 3, 4),
-        Record(p100r, 4, 10),
-        Record(p200r, 5, 1),
-        Record(p100r, 6, 11),
-        Record(Structure("300"), 7, 4), // belongs to no visit of the walk
+        Record(p100, 1, 2), Record(p200, 2, 3), Record(p100, 3, 4), Record(p100r, 4, 10), Record(p200r, 5, 1),
+        Record(p100r, 6, 11), Record(Structure("300"), 7, 4), // belongs to no visit of the walk
     });
     const std::vector<ResultRecord> before = results.mRestrictedResults;
 
@@ -227,7 +233,7 @@ TEST_F(TravelConditions, RoadHeadingsFollowChangesOfRoad)
 {
     SetRoute("R1", {{"AAABBB", "Town - Port", "", "R1", "Coast Road", 1, true, {"100", "200", "300", "400"}}});
     Keep({
-        Record(Structure("100", ""), 1, 2),       // no road: no heading for the first
+        Record(Structure("100", ""), 1, 2), // no road: no heading for the first
         Record(Structure("200", "Hill St"), 2, 2),
         Record(Structure("300", "Main Road"), 3, 1), // not listed: does not count as written
         Record(Structure("400", "Hill St "), 4, 2),
@@ -282,7 +288,8 @@ TEST_F(TravelConditions, NothingIsListedWithoutResultsStructuresOrForABlankMinut
 TEST_F(TravelConditions, MoreVisitsThanTheCountHoldsStopTheReport)
 {
     std::vector<std::string> many(20000, "100");
-    SetRoute("R1", {{"AAABBB", "A - B", "", "R1", "R", 1, true, many}, {"BBBCCC", "B - C", "", "R1", "R", 1, true, many}});
+    SetRoute("R1",
+             {{"AAABBB", "A - B", "", "R1", "R", 1, true, many}, {"BBBCCC", "B - C", "", "R1", "R", 1, true, many}});
     Keep({Record(Structure("100"), 1, 2)});
     const auto file = install.temp / "conditions.html";
     TextFileWriter page(file);

@@ -117,10 +117,10 @@ TEST_F(VehicleReport, ChoosesTheFewestDecimalsThatShowEveryLoad)
     };
     // The modified loads equal the loads here, so the last cell is their sum.
     const Case cases[] = {
-        {{7.996, 8}, {"8", "8", "16"}},             // a fraction that rounds to a whole number counts as none
-        {{10.25, 8}, {"10.25", "8.00", "18.25"}},   // two decimals
-        {{2.125, 1.5}, {"2.13", "1.50", "3.63"}},   // halves away from zero (2.125 is exact)
-        {{0.5, 3}, {"0.5", "3.0", "3.5"}},          // a zero before the point
+        {{7.996, 8}, {"8", "8", "16"}},           // a fraction that rounds to a whole number counts as none
+        {{10.25, 8}, {"10.25", "8.00", "18.25"}}, // two decimals
+        {{2.125, 1.5}, {"2.13", "1.50", "3.63"}}, // halves away from zero (2.125 is exact)
+        {{0.5, 3}, {"0.5", "3.0", "3.5"}},        // a zero before the point
     };
     for (const Case& c : cases) {
         SetVehicle(c.loads, std::vector<double>(c.loads.size(), 1.2), std::vector<double>(c.loads.size(), 2.5),

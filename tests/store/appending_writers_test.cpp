@@ -94,8 +94,8 @@ TEST(AppendedText, AFieldTheRecordNeedsIsKeptAndHeaderLinesStay)
 TEST(AppendedText, AnEndTheReadersRefuseStopsTheAppendNamingTheFile)
 {
     const StoreFile file{"/db/KVL1.txt", "KVL1.txt", "Link list"};
-    for (const std::string& existing : {std::string("\"a\",\"b\"\r\n\0\0\0", 12), std::string("\"a\",\"b\"\r\n\"c"),
-                                       std::string("\"a\"\r\n")}) {
+    for (const std::string& existing :
+         {std::string("\"a\",\"b\"\r\n\0\0\0", 12), std::string("\"a\",\"b\"\r\n\"c"), std::string("\"a\"\r\n")}) {
         try {
             (void)AppendedText(file, existing, "\"c\",\"d\"\r\n", 2);
             ADD_FAILURE() << "appended after an unreadable end: " << existing;
@@ -140,14 +140,16 @@ protected:
         WriteLines(Db("KVV1.txt"), {"\"Vehicle No\",\"No of Axles\",\"Gross Mass (t)\",\"Vehicle Name\"",
                                     "\"12\",\"2\",\"24\",\"Crane\""});
         WriteLines(Db("KVV2.txt"), {"\"12\",\"Crane\",\"2\",\"24\",\"235\",\"3\",\"4\",\"2.5\""});
-        WriteLines(Db("KVV3.txt"), {"\"12\",\"1\",\"12\",\"0\",\"2.5\",\"12\"", "\"12\",\"2\",\"12\",\"3\",\"2.5\",\"12\""});
+        WriteLines(Db("KVV3.txt"),
+                   {"\"12\",\"1\",\"12\",\"0\",\"2.5\",\"12\"", "\"12\",\"2\",\"12\",\"3\",\"2.5\",\"12\""});
         WriteLines(Db(kDesignVehiclesFile), {"\"Vehicle Name\",\"Description\",\"Number of Axles\",\"UDL (kN/m)\"",
                                              "\"T44\",\"Truck  [DLA Type = NAASRA]\",\"2\",\"0\""});
         WriteLines(Db(kDesignVehicleDetailsFile), {"\"T44\",\"1\",\"50\",\"0\"", "\"T44\",\"2\",\"50\",\"3\""});
-        WriteLines(Db(kLegalVehiclesFile), {"LEGAL VEHICLES", "\"Vehicle Name\",\"Description\",\"Number of Axles\"",
-                                            "\"LV1\",\"Old\",\"1\""});
+        WriteLines(Db(kLegalVehiclesFile),
+                   {"LEGAL VEHICLES", "\"Vehicle Name\",\"Description\",\"Number of Axles\"", "\"LV1\",\"Old\",\"1\""});
         WriteLines(Db(kLegalVehicleDetailsFile),
-                   {"LEGAL VEHICLE AXLES", "\"Vehicle Name\",\"Axle Number\",\"Axle Load (kN)\",\"Distance from Axle 1 (m)\"",
+                   {"LEGAL VEHICLE AXLES",
+                    "\"Vehicle Name\",\"Axle Number\",\"Axle Load (kN)\",\"Distance from Axle 1 (m)\"",
                     "\"LV1\",\"1\",\"10\",\"0\""});
     }
     void PutTail(const Tail& tail, const std::vector<std::filesystem::path>& files) const

@@ -39,22 +39,24 @@ protected:
     {
         SetSampleJob("KV106");
         const std::string tag = std::to_string(v);
-        gJobID.JobIDComments = "Version " + tag;              // kva1.txt
-        gRouteHeader.RouteName = "Route " + tag;              // kvr1.txt
-        gRouteLinks[2].SectionRouteNumber = "R" + tag;        // kvr2.txt
-        gCurrentKVV.Name = "Crane " + tag;                    // kvv2.txt
-        gCurrentKVV.AxleLoad[2] = 100 + v;                    // kvv3.txt
-        gJobOptions.WSF = v;                                  // kvoa.txt
+        gJobID.JobIDComments = "Version " + tag;       // kva1.txt
+        gRouteHeader.RouteName = "Route " + tag;       // kvr1.txt
+        gRouteLinks[2].SectionRouteNumber = "R" + tag; // kvr2.txt
+        gCurrentKVV.Name = "Crane " + tag;             // kvv2.txt
+        gCurrentKVV.AxleLoad[2] = 100 + v;             // kvv3.txt
+        gJobOptions.WSF = v;                           // kvoa.txt
     }
     // The version the loaded job is, or "MIX ..." when its files disagree.
     static std::string LoadedVersion()
     {
         const std::string tag = gJobID.JobIDComments.substr(gJobID.JobIDComments.find(' ') + 1);
         const Text seen = {gRouteHeader.RouteName.substr(6), gRouteLinks.at(2).SectionRouteNumber.substr(1),
-                           gCurrentKVV.Name.substr(6), std::to_string(static_cast<int>(gCurrentKVV.AxleLoad.at(2)) - 100),
+                           gCurrentKVV.Name.substr(6),
+                           std::to_string(static_cast<int>(gCurrentKVV.AxleLoad.at(2)) - 100),
                            std::to_string(static_cast<int>(gJobOptions.WSF))};
         for (const std::string& s : seen)
-            if (s != tag) return "MIX " + tag + "/" + seen[0] + "/" + seen[1] + "/" + seen[2] + "/" + seen[3] + "/" + seen[4];
+            if (s != tag)
+                return "MIX " + tag + "/" + seen[0] + "/" + seen[1] + "/" + seen[2] + "/" + seen[3] + "/" + seen[4];
         return tag;
     }
     // Renames as slow as a shared folder's, so that a reader has every chance to come
@@ -75,28 +77,29 @@ TEST_F(ConcurrentSaves, EveryLoadDuringResavesIsOneWholeVersion)
     ASSERT_TRUE(SaveApplication());
     constexpr int kSaves = 40, kReaders = 3, kLoads = 150;
 
-    const auto reports = test::RunInProcesses(kReaders + 1, [&](int process, Text& report, test::DefaultAnswers& boxes) {
-        if (process == 0) {
-            SlowRenames();
-            for (int v = 1; v <= kSaves; ++v) {
-                SetVersion(v);
-                KVAExistsPrompt().OverwriteKVapp = true;
-                report.push_back(SaveApplication() ? "saved" : "NOT SAVED: " + boxes.texts.back());
+    const auto reports =
+        test::RunInProcesses(kReaders + 1, [&](int process, Text& report, test::DefaultAnswers& boxes) {
+            if (process == 0) {
+                SlowRenames();
+                for (int v = 1; v <= kSaves; ++v) {
+                    SetVersion(v);
+                    KVAExistsPrompt().OverwriteKVapp = true;
+                    report.push_back(SaveApplication() ? "saved" : "NOT SAVED: " + boxes.texts.back());
+                }
+                return;
             }
-            return;
-        }
-        // Each engineer's working copy in a temporary folder of its own.
-        const std::filesystem::path temp = install.temp / ("reader" + std::to_string(process));
-        std::filesystem::create_directories(temp);
-        for (int k = 0; k < kLoads; ++k) {
-            test::ResetStoreGlobals();
-            test::SetBaseNames(gDefaults);
-            gDefaults.DataDirectory = install.database.string();
-            gDefaults.TempDir = temp.string();
-            gJobID.KVNumber = "KV106";
-            report.push_back(LoadApplication() ? LoadedVersion() : "NOT LOADED: " + boxes.texts.back());
-        }
-    });
+            // Each engineer's working copy in a temporary folder of its own.
+            const std::filesystem::path temp = install.temp / ("reader" + std::to_string(process));
+            std::filesystem::create_directories(temp);
+            for (int k = 0; k < kLoads; ++k) {
+                test::ResetStoreGlobals();
+                test::SetBaseNames(gDefaults);
+                gDefaults.DataDirectory = install.database.string();
+                gDefaults.TempDir = temp.string();
+                gJobID.KVNumber = "KV106";
+                report.push_back(LoadApplication() ? LoadedVersion() : "NOT LOADED: " + boxes.texts.back());
+            }
+        });
 
     EXPECT_EQ(reports[0], Text(kSaves, "saved"));
     int loads = 0, mixes = 0, refused = 0;
@@ -142,36 +145,39 @@ TEST_F(ConcurrentSaves, EveryLinkReadDuringResavesIsOneWholeVersion)
     ASSERT_TRUE(SaveLinkData(link(0), structures(0), saved, ask));
     constexpr int kSaves = 40, kReaders = 3, kReads = 150;
 
-    const auto reports = test::RunInProcesses(kReaders + 1, [&](int process, Text& report, test::DefaultAnswers& boxes) {
-        if (process == 0) {
-            SlowRenames();
-            for (int v = 1; v <= kSaves; ++v) {
-                bool done = false;
-                int never = 2;
-                report.push_back(SaveLinkData(link(v), structures(v), done, never) ? "saved"
-                                                                                   : "NOT SAVED: " + boxes.texts.back());
+    const auto reports =
+        test::RunInProcesses(kReaders + 1, [&](int process, Text& report, test::DefaultAnswers& boxes) {
+            if (process == 0) {
+                SlowRenames();
+                for (int v = 1; v <= kSaves; ++v) {
+                    bool done = false;
+                    int never = 2;
+                    report.push_back(SaveLinkData(link(v), structures(v), done, never)
+                                         ? "saved"
+                                         : "NOT SAVED: " + boxes.texts.back());
+                }
+                return;
             }
-            return;
-        }
-        for (int k = 0; k < kReads; ++k) {
-            // The link and its structures, as a route loads them.
-            gRouteHeader.NumLinks = 1;
-            gRouteLinks.assign(2, RouteLink{});
-            gRouteLinks[1].LinkNumber = "300400";
-            if (!LoadLinkDetails(1)) {
-                report.push_back("NOT LOADED: " + boxes.texts.back());
-                continue;
+            for (int k = 0; k < kReads; ++k) {
+                // The link and its structures, as a route loads them.
+                gRouteHeader.NumLinks = 1;
+                gRouteLinks.assign(2, RouteLink{});
+                gRouteLinks[1].LinkNumber = "300400";
+                if (!LoadLinkDetails(1)) {
+                    report.push_back("NOT LOADED: " + boxes.texts.back());
+                    continue;
+                }
+                const RouteLink& read = gRouteLinks[1];
+                const std::string v = read.FullName.substr(read.FullName.rfind(' ') + 1);
+                std::string line = v;
+                if (read.NumStructures != 1 + std::stoi(v) % 4)
+                    line = "MIX count " + std::to_string(read.NumStructures);
+                for (int p = 1; p <= read.NumStructures; ++p)
+                    if (LinkPlanNumber(1, p) != "V" + v + "-" + std::to_string(p))
+                        line = "MIX " + v + " structure " + LinkPlanNumber(1, p);
+                report.push_back(line);
             }
-            const RouteLink& read = gRouteLinks[1];
-            const std::string v = read.FullName.substr(read.FullName.rfind(' ') + 1);
-            std::string line = v;
-            if (read.NumStructures != 1 + std::stoi(v) % 4) line = "MIX count " + std::to_string(read.NumStructures);
-            for (int p = 1; p <= read.NumStructures; ++p)
-                if (LinkPlanNumber(1, p) != "V" + v + "-" + std::to_string(p))
-                    line = "MIX " + v + " structure " + LinkPlanNumber(1, p);
-            report.push_back(line);
-        }
-    });
+        });
 
     EXPECT_EQ(reports[0], Text(kSaves, "saved"));
     int reads = 0, mixes = 0;

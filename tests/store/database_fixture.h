@@ -107,9 +107,10 @@ protected:
     // Links 100200 (two structures), 200300 and 600700 (one each), standard route R5.
     void WriteSampleNetwork() const
     {
-        WriteLines(Db("KVL1.txt"), {"\"Link No\",\"Link Name\",\"Abbreviated Name\",\"No of Structures\"",
-                                    "\"100200\",\"Ann - Bea\",\"A - B\",\"2\"", "\"200300\",\"Bea - Cal\",\"B - C\",\"1\"",
-                                    "\"600700\",\"Fay - Gus\",\"F - G\",\"1\""});
+        WriteLines(Db("KVL1.txt"),
+                   {"\"Link No\",\"Link Name\",\"Abbreviated Name\",\"No of Structures\"",
+                    "\"100200\",\"Ann - Bea\",\"A - B\",\"2\"", "\"200300\",\"Bea - Cal\",\"B - C\",\"1\"",
+                    "\"600700\",\"Fay - Gus\",\"F - G\",\"1\""});
         WriteLines(Db("KVL2.txt"), {"\"Link No\",\"Position\",\"Structure No\"", "\"100200\",\"1\",\"S1\"",
                                     "\"100200\",\"2\",\"S2\"", "\"200300\",\"1\",\"S3\"", "\"600700\",\"1\",\"S7\""});
         WriteLines(Db("KVR1.txt"), {"\"Route No\",\"Route Name\",\"No of Links\"", "\"R5\",\"Old name\",\"4\"",
@@ -119,7 +120,7 @@ protected:
     // A job over the sample network every field of which the stores keep exactly.
     static void SetSampleJob(const std::string& kv)
     {
-        gJobID = {"Corrin Heavy Haulage", "Arlen to Corrin", "Crane", kv, "01/02/2012", "P-1", "R. Tanner",
+        gJobID = {"Corrin Heavy Haulage",     "Arlen to Corrin", "Crane", kv, "01/02/2012", "P-1", "R. Tanner",
                   "First line\r\nSecond line"};
         gRouteHeader = {0, 3, "NA", "Ann - Gus", "Corrin depot", "Site track"};
         gRouteLinks.assign(4, RouteLink{});
@@ -131,8 +132,9 @@ protected:
         gLinkPlans(1, 2) = "S2";
         gLinkPlans(2, 1) = "S3";
         gLinkPlans(3, 1) = "S7";
-        gCurrentKVV = {"Crane", "MC2", 2.75, 4, 2, 24, 235.2, 1.65, {0, 12, 12}, {0, 0, 1.65}, {0, 2.75, 3.5},
-                       {0, 12, 10.2857142857143}};
+        gCurrentKVV = {"Crane",     "MC2",        2.75,           4,
+                       2,           24,           235.2,          1.65,
+                       {0, 12, 12}, {0, 0, 1.65}, {0, 2.75, 3.5}, {0, 12, 10.2857142857143}};
         gJobOptions = {"S8, S9", false, true, true, 1, true, 3.5, 4, 2, true, false, 1.5, 0.9, 140};
     }
 

@@ -113,7 +113,8 @@ TEST_F(DemoInstallation, EveryHelpPageOpens)
     for (const char* page : pages) ShowHelpFile(page);
     ASSERT_EQ(launcher.launches.size(), std::size(pages));
     for (size_t i = 0; i < std::size(pages); ++i)
-        EXPECT_EQ(launcher.launches[i], (std::vector<std::string>{"xdg-open", (install.program / "Help" / pages[i]).string()}));
+        EXPECT_EQ(launcher.launches[i],
+                  (std::vector<std::string>{"xdg-open", (install.program / "Help" / pages[i]).string()}));
 }
 
 // ---- The demo network, vehicles and applications --------------------------------------
@@ -133,7 +134,10 @@ std::vector<std::vector<std::string>> Records(const std::filesystem::path& file,
     return records;
 }
 
-std::filesystem::path Database(const std::string& name) { return std::filesystem::path(ORVEX_DATA) / "Database" / name; }
+std::filesystem::path Database(const std::string& name)
+{
+    return std::filesystem::path(ORVEX_DATA) / "Database" / name;
+}
 
 } // namespace demo
 
@@ -270,7 +274,8 @@ TEST(DemoDatabase, VehiclesAreConsistentInTheirThreeFiles)
         EXPECT_NEAR(std::stod(data[v][5]), length, 1e-9) << list[v][0];
         const std::string name = list[v][3];
         crane = crane || (name.find("crane") != std::string::npos && count >= 5 && count <= 7);
-        lowLoader = lowLoader || (name.find("low loader") != std::string::npos && count >= 9 && count <= 16 && widest > 3);
+        lowLoader =
+            lowLoader || (name.find("low loader") != std::string::npos && count >= 9 && count <= 16 && widest > 3);
         platform = platform || (name.find("platform trailer") != std::string::npos && count >= 20);
     }
     EXPECT_EQ(next, axles.size());
@@ -281,7 +286,7 @@ TEST_F(DemoInstallation, BothSavedApplicationsLoad)
 {
     ReadDefaultsFile();
     std::filesystem::create_directories(install.program / "TempFiles"); // as run.sh makes it
-    ScriptedUi ui; // any box would end the test
+    ScriptedUi ui;                                                      // any box would end the test
     gJobID.KVNumber = "KV999";
     ASSERT_TRUE(LoadApplication());
     EXPECT_EQ(gRouteHeader.NumLinks, 12);

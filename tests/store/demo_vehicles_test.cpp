@@ -83,8 +83,7 @@ TEST_F(DemoVehicles, EveryDesignAndLegalVehicleOfTheDemoStructuresIsInTheLibrari
             EXPECT_TRUE(legal.found()) << planNo << " " << gPlan.LegalVehicle << ": " << legal.problem;
         }
     }
-    EXPECT_EQ(designCodes,
-              (std::set<std::string>{"A160", "HS20", "MS18", "SM1600", "T44", "TS-14", "UNKNOWN"}));
+    EXPECT_EQ(designCodes, (std::set<std::string>{"A160", "HS20", "MS18", "SM1600", "T44", "TS-14", "UNKNOWN"}));
     EXPECT_EQ(legalNames, (std::set<std::string>{"B-DOUBLE", "SEMI-TRAILER"}));
 }
 
@@ -97,8 +96,8 @@ TEST_F(DemoVehicles, LoadModels)
         double lengthM;
     };
     const Model models[] = {
-        {"T44", 5, 432, 9.1},      {"MS18", 3, 325, 8.6},    {"HS20", 3, 320.2, 8.54},
-        {"TS14", 3, 280, 8.54},    {"SM1600", 12, 1440, 25}, {"A160", 1, 160, 0},
+        {"T44", 5, 432, 9.1},   {"MS18", 3, 325, 8.6},    {"HS20", 3, 320.2, 8.54},
+        {"TS14", 3, 280, 8.54}, {"SM1600", 12, 1440, 25}, {"A160", 1, 160, 0},
     };
     for (const Model& m : models) {
         const VehicleLookup lookup = FindDesignVehicle(m.name);

@@ -47,7 +47,10 @@ protected:
         Put(kDesignVehicleDetailsFile, kDetails);
     }
     void TearDown() override { test::ResetStoreGlobals(); }
-    void Put(const char* name, const std::string& content) { test::TempInstall::Write(install.database / name, content); }
+    void Put(const char* name, const std::string& content)
+    {
+        test::TempInstall::Write(install.database / name, content);
+    }
     test::TempInstall install;
 };
 
@@ -70,7 +73,8 @@ TEST_F(VehicleLibraries, DesignVehiclePlacesItsAxlesByNumber)
 TEST_F(VehicleLibraries, DesignVehicleCodesAreTrimmedCapitalsWithTwoRenamings)
 {
     const std::pair<const char*, const char*> names[] = {
-        {" t44 ", "T44"}, {"ts-14", "TS14"}, {"TS-14", "TS14"}, {"d&rkm", "DRKM"}, {"TS14", "TS14"}, {"TS - 14", "TS - 14"},
+        {" t44 ", "T44"},  {"ts-14", "TS14"}, {"TS-14", "TS14"},
+        {"d&rkm", "DRKM"}, {"TS14", "TS14"},  {"TS - 14", "TS - 14"},
     };
     for (const auto& [code, name] : names) EXPECT_EQ(DesignVehicleLookupName(code), name) << code;
 
@@ -94,7 +98,8 @@ TEST_F(VehicleLibraries, MissingAndInconsistentDesignVehicles)
         {"NOAXLES", VehicleLookup::NotListed, ""},
         {"TOOMANY", VehicleLookup::Inconsistent,
          "\"Design Vehicles Details.txt\", line 10: axle 4 of TOOMANY (3 axles) is outside 1 to 3"},
-        {"GAP", VehicleLookup::Inconsistent, "\"Design Vehicles Details.txt\" holds no record of axle 2 of GAP (3 axles)"},
+        {"GAP", VehicleLookup::Inconsistent,
+         "\"Design Vehicles Details.txt\" holds no record of axle 2 of GAP (3 axles)"},
         {"TWICE", VehicleLookup::Inconsistent,
          "\"Design Vehicles Details.txt\", line 14: axle 1 of TWICE (2 axles) is given twice"},
     };

@@ -38,12 +38,15 @@ TEST(EnvelopeFiles, MakesTheStructureNumberSafeForAFileName)
         const char* name;
     };
     const Case cases[] = {
-        {" 1234  ", "PN1234.OUT"},           // outer blanks are not part of the number
-        {"12/34", "PN12_34.OUT"},            // never a sub-folder
+        {" 1234  ", "PN1234.OUT"}, // outer blanks are not part of the number
+        {"12/34", "PN12_34.OUT"},  // never a sub-folder
         {"..\\..\\Defaults", "PN.._.._Defaults.OUT"},
         {"../x", "PN.._x.OUT"},
-        {std::string("12\0" "34", 5), "PN12_34.OUT"}, // a NUL would cut the name short
-        {"Ab c", "PNAb c.OUT"},              // letter case and inner blanks stay
+        {std::string("12\0"
+                     "34",
+                     5),
+         "PN12_34.OUT"},        // a NUL would cut the name short
+        {"Ab c", "PNAb c.OUT"}, // letter case and inner blanks stay
     };
     for (const Case& c : cases) EXPECT_EQ(EnvelopeFileName(c.planNo, EnvelopeKind::SolverOutput), c.name) << c.name;
 }
@@ -56,8 +59,8 @@ TEST(EnvelopeFiles, RefusesNumbersThatNameNoStructure)
             ADD_FAILURE() << "accepted \"" << planNo << "\"";
         } catch (const UnsafeFileNameError& e) {
             EXPECT_EQ(e.structureNumber, planNo);
-            EXPECT_EQ(std::string(e.what()), "The structure number \"" + std::string(planNo) +
-                                                 "\" cannot be used in a file name.");
+            EXPECT_EQ(std::string(e.what()),
+                      "The structure number \"" + std::string(planNo) + "\" cannot be used in a file name.");
         }
     }
 }

@@ -45,7 +45,10 @@ const char* const kNTTable = "VEHICLE MOMENT REDUCTION FACTORS FOR DTW (NT) SING
 
 class FactorTables : public ::testing::Test {
 protected:
-    void Put(const char* name, const std::string& content) { test::TempInstall::Write(install.program / name, content); }
+    void Put(const char* name, const std::string& content)
+    {
+        test::TempInstall::Write(install.program / name, content);
+    }
     void PutAll()
     {
         Put(kDLATableFile, kDLATable);
@@ -77,14 +80,11 @@ TEST_F(FactorTables, DLAFromTableAtPointsBetweenAndBeyond)
 {
     Put(kDLATableFile, kDLATable);
     const std::pair<double, double> cases[] = {
-        {0.2, 0.2},  // below the first point: its DLA
-        {1.0, 0.2},
-        {1.5, 0.25}, // half way up the rise
-        {2.5, 0.3},  // between two points of equal DLA
-        {4.0, 0.2},  // half way down the fall
-        {4.5, 0.15},
-        {5.0, 0.1},
-        {12.0, 0.1}, // beyond the last point
+        {0.2, 0.2},                            // below the first point: its DLA
+        {1.0, 0.2},  {1.5, 0.25},              // half way up the rise
+        {2.5, 0.3},                            // between two points of equal DLA
+        {4.0, 0.2},                            // half way down the fall
+        {4.5, 0.15}, {5.0, 0.1},  {12.0, 0.1}, // beyond the last point
     };
     for (const auto& [frequency, dla] : cases) EXPECT_NEAR(GetDLAFromFrequency(frequency), dla, 1e-12) << frequency;
     // A tabled frequency gives that point's DLA exactly, not an interpolation.
@@ -113,7 +113,8 @@ TEST_F(FactorTables, UnusableDLATablesNameTheFileAndWhy)
     const Case cases[] = {
         {nullptr, "is missing from the program folder"},
         {"DYNAMIC\r\nNumber of points on curve,   0 \r\nFrequency & DLA values\r\n", "holds no points"},
-        {"DYNAMIC\r\nNumber of points on curve,   2 \r\nFrequency & DLA values\r\n1.0,0.2\r\n", "cannot be read: line 5"},
+        {"DYNAMIC\r\nNumber of points on curve,   2 \r\nFrequency & DLA values\r\n1.0,0.2\r\n",
+         "cannot be read: line 5"},
         {"DYNAMIC\r\nNumber of points on curve,   2 \r\nFrequency & DLA values\r\n1.0,0.2\r\n2.0,x\r\n",
          "line 5: \"x\" is not a number"},
         {"DYNAMIC\r\nNumber of points on curve,   2 \r\nFrequency & DLA values\r\n3.0,0.2\r\n2.0,0.3\r\n",
@@ -143,16 +144,15 @@ TEST_F(FactorTables, PhiFactorByTypeAndName)
         double phi;
     };
     const Case cases[] = {
-        {"T44", 1, 11.5},    // the file's " t44 " matches, trimmed and in capitals
-        {" t44", 3, 31.5},   // the name given is trimmed and put in capitals too
-        {"MS18", 3, 32.5},   // exactly MS18 is looked for as HS20
-        {"AASHO", 1, 12.5},  // and so is AASHO
-        {"ms18", 3, 33.5},   // in small letters it is MS18 itself
-        {" MS18 ", 1, 13.5}, // with blanks too
-        {"MS18", 2, 22.5},
-        {"A160", 2, 23.5},   // listed in block 2 ...
-        {"A160", 3, 10000},  // ... but not in block 3
-        {"T44", 4, 10000},   // no block of that type
+        {"T44", 1, 11.5},                        // the file's " t44 " matches, trimmed and in capitals
+        {" t44", 3, 31.5},                       // the name given is trimmed and put in capitals too
+        {"MS18", 3, 32.5},                       // exactly MS18 is looked for as HS20
+        {"AASHO", 1, 12.5},                      // and so is AASHO
+        {"ms18", 3, 33.5},                       // in small letters it is MS18 itself
+        {" MS18 ", 1, 13.5},                     // with blanks too
+        {"MS18", 2, 22.5},    {"A160", 2, 23.5}, // listed in block 2 ...
+        {"A160", 3, 10000},                      // ... but not in block 3
+        {"T44", 4, 10000},                       // no block of that type
         {"SM1600", 1, 10000},
     };
     for (const Case& c : cases) EXPECT_EQ(GetPhiFactor(c.vehicle, c.type), c.phi) << c.vehicle << " " << c.type;
@@ -180,16 +180,12 @@ TEST(NTFactor, InterpolatesHoldsTheEndAndExtendsTheFirstInterval)
         double factor;
     };
     const Case cases[] = {
-        {&two, 3.0, 1.1},   // between the points
-        {&two, 3.5, 1.0},   // at the last point
-        {&two, 4.2, 1.0},   // beyond it: the last factor
-        {&two, 2.0, 1.3},   // below the first point: the first interval extended
-        {&two, 2.5, 1.2},
-        {&three, 2.75, 1.05},
-        {&three, 3.0, 1.1},
-        {&three, 3.5, 1.2},
-        {&three, 4.0, 1.3},
-        {&three, 6.0, 1.3},
+        {&two, 3.0, 1.1}, // between the points
+        {&two, 3.5, 1.0}, // at the last point
+        {&two, 4.2, 1.0}, // beyond it: the last factor
+        {&two, 2.0, 1.3}, // below the first point: the first interval extended
+        {&two, 2.5, 1.2},   {&three, 2.75, 1.05}, {&three, 3.0, 1.1},
+        {&three, 3.5, 1.2}, {&three, 4.0, 1.3},   {&three, 6.0, 1.3},
     };
     for (const Case& c : cases) EXPECT_NEAR(NTFactor(*c.table, c.width), c.factor, 1e-12) << c.width;
 }
@@ -235,7 +231,8 @@ TEST_F(FactorTables, CheckNamesTheFirstUnusableTable)
          "\"PHI-FACT.DAT\" holds no structure type"},
         {kPhiTableFile, "T\r\nNumber of structure types,1\r\nNumber of design vehicles,0\r\n1,Beam\r\n",
          "\"PHI-FACT.DAT\" holds no design vehicle"},
-        {kPhiTableFile, "T\r\nNumber of structure types,2\r\nNumber of design vehicles,1\r\n1,Beam\r\nT44,11\r\n2,Truss\r\n",
+        {kPhiTableFile,
+         "T\r\nNumber of structure types,2\r\nNumber of design vehicles,1\r\n1,Beam\r\nT44,11\r\n2,Truss\r\n",
          "\"PHI-FACT.DAT\" cannot be read: line 7"},
         {kNTTableFile, nullptr, "\"NT-FACT.DAT\" is missing"},
         {kNTTableFile, "T\r\nNumber of points defining curve,1\r\nH\r\n3.0,1.0\r\n",
@@ -247,10 +244,8 @@ TEST_F(FactorTables, CheckNamesTheFirstUnusableTable)
     };
     for (const Case& c : cases) {
         PutAll();
-        if (c.content)
-            Put(c.file, c.content);
-        else
-            std::filesystem::remove(install.program / c.file);
+        if (c.content) Put(c.file, c.content);
+        else std::filesystem::remove(install.program / c.file);
         const auto fault = CheckFactorTables();
         ASSERT_TRUE(fault.has_value()) << c.says;
         EXPECT_EQ(fault->file.filename(), c.file);
@@ -295,14 +290,14 @@ TEST(IntTolerant, WholeDecimalResultsAreNotCutOneBelow)
         double whole;
     };
     const Case cases[] = {
-        {scaledWSF(120, 1.3), 115},          // *WSF=130 with job WSF 120
-        {scaledWSF(120, 130.0 / 100), 115},  // the same, written 130
-        {scaledWSF(120, 1.5), 125},          // *WSF=150 with job WSF 120
-        {scaledWSF(130, 1.3), 122},          // 122.5 is cut, as Int cuts it
-        {scaledWSF(110, 1.25), 106},         // 106.25
-        {4.35 * 100, 435},                   // 434.99999999999994
-        {0.2857 * 1000, 285},                // an allowance cut to three decimals
-        {2.9999, 2},                         // well short of whole: cut as Int cuts
+        {scaledWSF(120, 1.3), 115},         // *WSF=130 with job WSF 120
+        {scaledWSF(120, 130.0 / 100), 115}, // the same, written 130
+        {scaledWSF(120, 1.5), 125},         // *WSF=150 with job WSF 120
+        {scaledWSF(130, 1.3), 122},         // 122.5 is cut, as Int cuts it
+        {scaledWSF(110, 1.25), 106},        // 106.25
+        {4.35 * 100, 435},                  // 434.99999999999994
+        {0.2857 * 1000, 285},               // an allowance cut to three decimals
+        {2.9999, 2},                        // well short of whole: cut as Int cuts
         {-0.5, -1},
         {0, 0},
     };

@@ -56,8 +56,8 @@ TEST_F(FormSwitches, ResultMenusSwitchTheTwentyFourJobMenusTogether)
 TEST_F(FormSwitches, RouteButtonsFollowTheirTables)
 {
     DisableRouteEntryButtons();
-    const std::set<std::string> entry = {"cmdAppendLink",  "cmdDispFullRoute",  "cmdInsertSection",
-                                         "cmdInsAfter",    "cmdManually",       "cmdRouteDelete",
+    const std::set<std::string> entry = {"cmdAppendLink",     "cmdDispFullRoute", "cmdInsertSection",
+                                         "cmdInsAfter",       "cmdManually",      "cmdRouteDelete",
                                          "cmdSelectFromMaps", "cmdStandardRoute", "cmdTogglePlanNumbers"};
     ASSERT_EQ(job.enabled.size(), entry.size());
     for (const auto& [name, on] : job.enabled) {
@@ -70,10 +70,10 @@ TEST_F(FormSwitches, RouteButtonsFollowTheirTables)
 
     job.enabled.clear();
     EnableRouteEditButtons();
-    const std::map<std::string, bool> editEnabled = {
-        {"cmdAppendLink", true}, {"cmdInsertSection", true}, {"cmdInsAfter", true},
-        {"cmdRouteDelete", true}, {"cmdStandardRoute", true}, {"cmdNewRoute", true},
-        {"cmdSelectedStructures", true}, {"cmdEditAnotherRoute", false}};
+    const std::map<std::string, bool> editEnabled = {{"cmdAppendLink", true},         {"cmdInsertSection", true},
+                                                     {"cmdInsAfter", true},           {"cmdRouteDelete", true},
+                                                     {"cmdStandardRoute", true},      {"cmdNewRoute", true},
+                                                     {"cmdSelectedStructures", true}, {"cmdEditAnotherRoute", false}};
     EXPECT_EQ(job.enabled, editEnabled);
     const std::map<std::string, bool> editVisible = {{"cmdSelectedStructures", true}, {"cmdEditAnotherRoute", false}};
     EXPECT_EQ(job.visible, editVisible);

@@ -28,11 +28,8 @@ TEST(DateToNumber, GivesYearMonthDayAsOneNumber)
         int32_t number;
     };
     const Case cases[] = {
-        {"05/03/07", 20070305},
-        {"  5/3/07  ", 20070305},
-        {"5/3/2007", 20070305},
-        {"31/12/1999", 19991231},
-        {"1/10/126", 1261001}, // a three-digit year stays as it is
+        {"05/03/07", 20070305},   {"  5/3/07  ", 20070305}, {"5/3/2007", 20070305},
+        {"31/12/1999", 19991231}, {"1/10/126", 1261001}, // a three-digit year stays as it is
     };
     for (const Case& c : cases) {
         int32_t number = -1;
@@ -58,15 +55,12 @@ TEST(GetNumberFormat, ShowsTheDecimalsTheValuesNeed)
         const char* format;
     };
     const Case cases[] = {
-        {{0, 1.0, 2.5, 3.0}, 3, "0.0"},
-        {{0, 1.25, 2.0}, 2, "0.00"},
-        {{0, 1.999}, 1, "0"},         // rounds to a whole number
-        {{0, 2.004, 7}, 2, "0"},
-        {{0, 2.005, 7}, 2, "0"},      // 2.005 is held as 2.00499..., so two places give 2.00
-        {{0, -1.25}, 1, "0.00"},      // fraction 0.75
-        {{0, -1.5, 12.1}, 2, "0.0"},
-        {{99.5}, 0, "0"},             // no values
-        {{0, 3, 4.25}, 1, "0"},       // only the first `count` values count
+        {{0, 1.0, 2.5, 3.0}, 3, "0.0"}, {{0, 1.25, 2.0}, 2, "0.00"},
+        {{0, 1.999}, 1, "0"},                                    // rounds to a whole number
+        {{0, 2.004, 7}, 2, "0"},        {{0, 2.005, 7}, 2, "0"}, // 2.005 is held as 2.00499..., so two places give 2.00
+        {{0, -1.25}, 1, "0.00"},                                 // fraction 0.75
+        {{0, -1.5, 12.1}, 2, "0.0"},    {{99.5}, 0, "0"},        // no values
+        {{0, 3, 4.25}, 1, "0"},                                  // only the first `count` values count
     };
     for (const Case& c : cases) {
         std::string format = "x";
@@ -195,7 +189,8 @@ TEST_F(Helpers, HelpFailuresShowTheBrowserBox)
     ShowHelpFile("Index.htm"); // no help folder set
 
     const std::string page = (install.program / "Help" / "Index.htm").string();
-    EXPECT_EQ(ui.MessageTexts(), (std::vector<std::string>{LaunchFailureText("xdg-open", page, launcher.failure, box), box, box}));
+    EXPECT_EQ(ui.MessageTexts(),
+              (std::vector<std::string>{LaunchFailureText("xdg-open", page, launcher.failure, box), box, box}));
     EXPECT_EQ(launcher.launches.size(), 1u);
 }
 
@@ -214,12 +209,14 @@ TEST_F(Helpers, HtmlPageFrame)
         std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.revision);
     EXPECT_EQ(test::TempInstall::Read(file), "<html>\r\n"
                                              "<head>\r\n"
-                                             "<title>ORVEX" + version + ":  Route Details</title>\r\n"
-                                             "</head>\r\n"
-                                             "<body bgcolor=\"white\">\r\n"
-                                             "<p>body</p>\r\n"
-                                             "</body>\r\n"
-                                             "</html>\r\n");
+                                             "<title>ORVEX" +
+                                                 version +
+                                                 ":  Route Details</title>\r\n"
+                                                 "</head>\r\n"
+                                                 "<body bgcolor=\"white\">\r\n"
+                                                 "<p>body</p>\r\n"
+                                                 "</body>\r\n"
+                                                 "</html>\r\n");
 }
 
 TEST(KVNumberText, PutsThePrefixOnlyBeforeANumberWithoutKV)
@@ -230,9 +227,8 @@ TEST(KVNumberText, PutsThePrefixOnlyBeforeANumberWithoutKV)
         const char* shown;
     };
     const Case cases[] = {
-        {"KV1001", "KV", "KV1001"}, {"kv77", "KV", "kv77"},    {"Kv5", "KV ", "Kv5"},
-        {"1234", "KV", "KV1234"},   {"1234", "KV ", "KV 1234"}, {"", "KV", "KV"},
-        {" KV1", "KV", "KV KV1"},   {"K9", "KV ", "KV K9"},
+        {"KV1001", "KV", "KV1001"}, {"kv77", "KV", "kv77"}, {"Kv5", "KV ", "Kv5"},    {"1234", "KV", "KV1234"},
+        {"1234", "KV ", "KV 1234"}, {"", "KV", "KV"},       {" KV1", "KV", "KV KV1"}, {"K9", "KV ", "KV K9"},
     };
     for (const Case& c : cases) EXPECT_EQ(KVNumberText(c.number, c.prefix), c.shown) << c.number << "|" << c.prefix;
     EXPECT_EQ(KVNumberText("55"), "KV55");

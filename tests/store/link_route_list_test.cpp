@@ -12,8 +12,9 @@ using Text = std::vector<std::string>;
 TEST(PaddedRouteNumber, OrdersDigitsAndATrailingCapital)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"7", "000007"}, {"12", "000012"}, {"12A", "000012A"}, {"0012B", "000012B"}, {"101", "000101"},
-        {"12a", "00012a"}, {"1234567", "1234567"}, {"123456Z", "0123456Z"}, {"", ""},
+        {"7", "000007"},        {"12", "000012"},        {"12A", "000012A"},
+        {"0012B", "000012B"},   {"101", "000101"},       {"12a", "00012a"},
+        {"1234567", "1234567"}, {"123456Z", "0123456Z"}, {"", ""},
     };
     for (const auto& [number, padded] : cases) EXPECT_EQ(PaddedRouteNumber(number), padded) << number;
 }
@@ -24,8 +25,8 @@ protected:
     {
         DatabaseTest::SetUp();
         WriteLines(Db("KVR1.txt"), {"\"Route No\",\"Route Name\",\"No of Links\"", "\"101\",\"b road\",\"3\"",
-                                    "\"12A\",\"B road\",\"2\"", "\"7\",\"Arlen <east>\",\"4\"", "\"12\",\"B road\",\"1\"",
-                                    "\"0012B\",\"Corrin\",\"5\""});
+                                    "\"12A\",\"B road\",\"2\"", "\"7\",\"Arlen <east>\",\"4\"",
+                                    "\"12\",\"B road\",\"1\"", "\"0012B\",\"Corrin\",\"5\""});
         WriteLines(Db("KVL1.txt"), {"\"Link No\",\"Link Name\",\"Abbreviated Name\",\"No of Structures\"",
                                     "\"102101\",\"Hollow Gully - Arlen\",\"H - A\",\"2\"",
                                     "\"101102\",\"Arlen - Hollow Gully\",\"A - H\",\"2\"",
@@ -120,8 +121,9 @@ TEST_F(LinkRouteList, AnEmptyDatabaseAndAMissingFile)
     EXPECT_NE(lines[2].find("Route Report"), std::string::npos);
     EXPECT_EQ(lines[6], "ROUTE DATABASE:  Ranked by Name</h3></strong>");
     EXPECT_EQ(Rows(), Text{});
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "    <td align=\"center\">Total number of items in Database = 0</td>"),
-              lines.end());
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), "    <td align=\"center\">Total number of items in Database = 0</td>"),
+        lines.end());
 
     std::filesystem::remove(Db("KVL1.txt"));
     ui.Answer(vbOK);

@@ -21,8 +21,8 @@ TEST(CheckNodeNumbers, PadsCutsAndRefusesEqualNodes)
         const char* endAfter;
     };
     const Case cases[] = {
-        {"7", "12", "007", "012"},     {" 45 ", "0123", "045", "123"}, {"12345", "A1B2", "123", "A1B"},
-        {"", "9", "", "009"},          {"100", "0200", "100", "200"},
+        {"7", "12", "007", "012"}, {" 45 ", "0123", "045", "123"}, {"12345", "A1B2", "123", "A1B"},
+        {"", "9", "", "009"},      {"100", "0200", "100", "200"},
     };
     for (const Case& c : cases) {
         ScriptedUi ui;
@@ -54,17 +54,17 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
-        WriteLines(Db("KVL1.txt"), {"\"Link No\",\"Link Name\",\"Abbreviated Name\",\"No of Structures\"",
-                                    "\"001002\",\"Alpha - Beta\",\"A - B\",\"2\"",
-                                    "\"002001\",\"Beta - Alpha\",\"B - A\",\"2\"",
-                                    "\"002003\",\"Beta - Gamma\",\"B - G\",\"1\""});
+        WriteLines(Db("KVL1.txt"),
+                   {"\"Link No\",\"Link Name\",\"Abbreviated Name\",\"No of Structures\"",
+                    "\"001002\",\"Alpha - Beta\",\"A - B\",\"2\"", "\"002001\",\"Beta - Alpha\",\"B - A\",\"2\"",
+                    "\"002003\",\"Beta - Gamma\",\"B - G\",\"1\""});
         WriteLines(Db("KVL2.txt"), {"\"Link No\",\"Position\",\"Structure No\"", "\"001002\",\"1\",\"1021\"",
                                     "\"001002\",\"2\",\"8201\"", "\"002001\",\"1\",\"8201\"",
                                     "\"002001\",\"2\",\"1021\"", "\"002003\",\"1\",\"5001\""});
         WriteLines(Db("KVR1.txt"), {"\"Route No\",\"Route Name\",\"No of Links\"", "\"12A\",\"Old road\",\"1\"",
                                     "\"7\",\"Seven\",\"1\""});
-        WriteLines(Db("KVR2.txt"), {"\"Route No\",\"Position\",\"Link No\"", "\"12A\",\"1\",\"001002\"",
-                                    "\"7\",\"1\",\"002003\""});
+        WriteLines(Db("KVR2.txt"),
+                   {"\"Route No\",\"Position\",\"Link No\"", "\"12A\",\"1\",\"001002\"", "\"7\",\"1\",\"002003\""});
     }
     static RouteLink Link(const std::string& number, const std::string& name, const std::string& abbrev, int16_t n)
     {
@@ -80,18 +80,18 @@ protected:
 TEST_F(LinkFiles, DeletingALinkWithTwoPassesRemovesItsReverseAndRequotesTheRest)
 {
     // A bare header field is written back quoted, like every record kept.
-    WriteLines(Db("KVL1.txt"), {"Link No,\"Link Name\",\"Abbreviated Name\",\"No of Structures\"",
-                                "\"001002\",\"Alpha - Beta\",\"A - B\",\"2\"", "\"002001\",\"Beta - Alpha\",\"B - A\",\"2\"",
-                                "\"002003\",\"Beta - Gamma\",\"B - G\",\"1\""});
+    WriteLines(Db("KVL1.txt"),
+               {"Link No,\"Link Name\",\"Abbreviated Name\",\"No of Structures\"",
+                "\"001002\",\"Alpha - Beta\",\"A - B\",\"2\"", "\"002001\",\"Beta - Alpha\",\"B - A\",\"2\"",
+                "\"002003\",\"Beta - Gamma\",\"B - G\",\"1\""});
     EXPECT_TRUE(DeleteLinkRecords("001002", 2));
     EXPECT_EQ(Lines(Db("KVL1.txt")), (Text{"\"Link No\",\"Link Name\",\"Abbreviated Name\",\"No of Structures\"",
-                                            "\"002003\",\"Beta - Gamma\",\"B - G\",\"1\""}));
-    EXPECT_EQ(Lines(Db("KVL2.txt")),
-              (Text{"\"Link No\",\"Position\",\"Structure No\"", "\"002003\",\"1\",\"5001\""}));
+                                           "\"002003\",\"Beta - Gamma\",\"B - G\",\"1\""}));
+    EXPECT_EQ(Lines(Db("KVL2.txt")), (Text{"\"Link No\",\"Position\",\"Structure No\"", "\"002003\",\"1\",\"5001\""}));
 
     // One pass, in another letter case: the reverse link stays.
-    WriteLines(Db("KVL1.txt"), {"\"Link No\",\"a\",\"b\",\"c\"", "\"00A00B\",\"x\",\"y\",\"0\"",
-                                "\"00B00A\",\"y\",\"x\",\"0\""});
+    WriteLines(Db("KVL1.txt"),
+               {"\"Link No\",\"a\",\"b\",\"c\"", "\"00A00B\",\"x\",\"y\",\"0\"", "\"00B00A\",\"y\",\"x\",\"0\""});
     EXPECT_TRUE(DeleteLinkRecords("00a00b", 1));
     EXPECT_EQ(Lines(Db("KVL1.txt")), (Text{"\"Link No\",\"a\",\"b\",\"c\"", "\"00B00A\",\"y\",\"x\",\"0\""}));
 }
@@ -133,13 +133,13 @@ TEST_F(LinkFiles, OverwritingALinkAsksOnlyWhenToldAndMovesItToTheEnd)
     ui.Answer(vbYes);
     EXPECT_TRUE(SaveLinkData(Link("001002", "Alpha - Beta (new)", "A - B", 1), {"", "9999"}, saved, ask));
     EXPECT_TRUE(saved);
-    EXPECT_EQ(Lines(Db("KVL1.txt")), (Text{"\"Link No\",\"Link Name\",\"Abbreviated Name\",\"No of Structures\"",
-                                            "\"002001\",\"Beta - Alpha\",\"B - A\",\"2\"",
-                                            "\"002003\",\"Beta - Gamma\",\"B - G\",\"1\"",
-                                            "\"001002\",\"Alpha - Beta (new)\",\"A - B\",\"1\""}));
+    EXPECT_EQ(Lines(Db("KVL1.txt")),
+              (Text{"\"Link No\",\"Link Name\",\"Abbreviated Name\",\"No of Structures\"",
+                    "\"002001\",\"Beta - Alpha\",\"B - A\",\"2\"", "\"002003\",\"Beta - Gamma\",\"B - G\",\"1\"",
+                    "\"001002\",\"Alpha - Beta (new)\",\"A - B\",\"1\""}));
     EXPECT_EQ(Lines(Db("KVL2.txt")),
               (Text{"\"Link No\",\"Position\",\"Structure No\"", "\"002001\",\"1\",\"8201\"",
-                     "\"002001\",\"2\",\"1021\"", "\"002003\",\"1\",\"5001\"", "\"001002\",\"1\",\"9999\""}));
+                    "\"002001\",\"2\",\"1021\"", "\"002003\",\"1\",\"5001\"", "\"001002\",\"1\",\"9999\""}));
 
     // The reverse link is then replaced without a question, and `saved` is not touched.
     saved = false;
@@ -167,7 +167,8 @@ TEST_F(LinkFiles, AWriteFailureLeavesBothFilesAsTheyWereAndNamesTheFile)
     EXPECT_EQ(Snapshot(), before);
 
     // A failure while the new content is written, for every file of the route database.
-    SetWriteFault([](const std::filesystem::path& p) { return p.filename().string().find("KVR1") != std::string::npos; });
+    SetWriteFault(
+        [](const std::filesystem::path& p) { return p.filename().string().find("KVR1") != std::string::npos; });
     ui.Answer(vbOK);
     EXPECT_FALSE(DeleteRouteRecords("7"));
     EXPECT_NE(ui.Shown().back().text.find("KVR1.txt"), std::string::npos);
@@ -179,21 +180,21 @@ TEST_F(LinkFiles, AWriteFailureLeavesBothFilesAsTheyWereAndNamesTheFile)
 TEST_F(LinkFiles, AFileThisUserMayNotReadIsReportedAsSuch)
 {
     const std::string denied = "Error in trying to open database file KVL2.txt (Structures of the links)\r\n"
-                               "Permission to read the file was denied: " + Db("KVL2.txt").string();
+                               "Permission to read the file was denied: " +
+                               Db("KVL2.txt").string();
     // As another user than the owner, where the tests may take one.
     std::filesystem::permissions(install.root, std::filesystem::perms::owner_all | std::filesystem::perms::others_exec |
                                                    std::filesystem::perms::group_exec);
-    std::filesystem::permissions(Db("KVL2.txt"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(Db("KVL2.txt"),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
     const pid_t child = fork();
     if (child == 0) {
         close(pipeEnds[0]);
         std::string said = "(read)";
-        if (geteuid() != 0 || setgid(65534) != 0 || setuid(65534) != 0)
-            said = "(no other user)";
-        else
-            try {
+        if (geteuid() != 0 || setgid(65534) != 0 || setuid(65534) != 0) said = "(no other user)";
+        else try {
                 (void)ReadStoreBytes(LinkPlanFile());
             } catch (const DatabaseFileError& e) {
                 said = e.what();
@@ -263,7 +264,7 @@ TEST_F(LinkFiles, RouteNumbersMatchTrimmedInAnyCase)
     ui.Answer(vbYes).Answer(vbOK);
     EXPECT_TRUE(SaveRouteData());
     EXPECT_EQ(Lines(Db("KVR1.txt")), (Text{"\"Route No\",\"Route Name\",\"No of Links\"", "\"7\",\"Seven\",\"1\"",
-                                            "\"12a\",\"New road\",\"1\""}));
+                                           "\"12a\",\"New road\",\"1\""}));
     EXPECT_EQ(Lines(Db("KVR2.txt")),
               (Text{"\"Route No\",\"Position\",\"Link No\"", "\"7\",\"1\",\"002003\"", "\"12a\",\"1\",\"002003\""}));
 

@@ -44,9 +44,18 @@ public:
     void SetCurrentX(double x) override { cx = x; }
     void SetCurrentY(double y) override { cy = y; }
     void Print(const std::string& t) override { drawn.push_back({Drawn::Text, cx, cy, 0, 0, t, colour, points, bold}); }
-    void Line(double a, double b, double c, double d) override { drawn.push_back({Drawn::Line, a, b, c, d, "", colour, 0, false}); }
-    void Box(double a, double b, double c, double d) override { drawn.push_back({Drawn::Box, a, b, c, d, "", colour, 0, false}); }
-    void Circle(double x, double y, double r) override { drawn.push_back({Drawn::Circle, x, y, r, 0, "", colour, 0, false}); }
+    void Line(double a, double b, double c, double d) override
+    {
+        drawn.push_back({Drawn::Line, a, b, c, d, "", colour, 0, false});
+    }
+    void Box(double a, double b, double c, double d) override
+    {
+        drawn.push_back({Drawn::Box, a, b, c, d, "", colour, 0, false});
+    }
+    void Circle(double x, double y, double r) override
+    {
+        drawn.push_back({Drawn::Circle, x, y, r, 0, "", colour, 0, false});
+    }
 
     std::vector<Drawn> Of(Drawn::Kind kind) const
     {
@@ -184,7 +193,7 @@ TEST_F(RouteDiagram, ContinuousLinksShareTheRowsWhereTheyMeet)
     Draw();
     EXPECT_EQ(bar.max, 9);
     const std::map<int, std::string> rows = {
-        {0, "100|Main Rd"}, {1, "1001"}, {2, "1002"}, {3, "200|Bridge St"},
+        {0, "100|Main Rd"},   {1, "1001"}, {2, "1002"}, {3, "200|Bridge St"},
         {4, "300|Coast Hwy"}, {5, "1003"}, {6, "400|"},
     };
     EXPECT_EQ(canvas.Rows(), rows);
@@ -239,8 +248,7 @@ TEST_F(RouteDiagram, LinksThatDoNotMeetShowADummyLink)
 {
     SetRoute({{"100200", "First", {}}, {"300400", "Second", {}}});
     Draw();
-    const std::map<int, std::string> rows = {
-        {0, "100|First"}, {1, "200|Dummy Link"}, {2, "300|Second"}, {3, "400|"}};
+    const std::map<int, std::string> rows = {{0, "100|First"}, {1, "200|Dummy Link"}, {2, "300|Second"}, {3, "400|"}};
     EXPECT_EQ(canvas.Rows(), rows);
     const Drawn* dummy = canvas.TextOf("Dummy Link");
     EXPECT_EQ(dummy->colour, kBlue);
@@ -266,10 +274,10 @@ TEST_F(RouteDiagram, CarriagewayStructuresAreMarked)
         int32_t colour;
     };
     const Case cases[] = {
-        {"1234    [L/CW]", kRed},   // 4 characters: 4 blanks
-        {"12345  [R/CW]", kBlue},   // 5 characters: 2 blanks, blue
-        {"ABC     [L/CW]", kRed},   // 3 characters: 5 blanks; letter case aside
-        {"99/1", kRed},             // a number with "/" is never marked right
+        {"1234    [L/CW]", kRed},      // 4 characters: 4 blanks
+        {"12345  [R/CW]", kBlue},      // 5 characters: 2 blanks, blue
+        {"ABC     [L/CW]", kRed},      // 3 characters: 5 blanks; letter case aside
+        {"99/1", kRed},                // a number with "/" is never marked right
         {"777777      [R/CW]", kBlue}, // other lengths: 6 blanks
         {"555", kRed},
     };

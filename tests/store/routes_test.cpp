@@ -102,7 +102,10 @@ protected:
         for (int i = 1; i <= gRouteHeader.NumLinks; ++i) values.push_back(field(gRouteLinks[i]));
         return values;
     }
-    std::vector<std::string> LinkNumbers() const { return Column([](const RouteLink& l) { return l.LinkNumber; }); }
+    std::vector<std::string> LinkNumbers() const
+    {
+        return Column([](const RouteLink& l) { return l.LinkNumber; });
+    }
     std::vector<std::string> IncludedFlags() const
     {
         return Column([](const RouteLink& l) { return std::string(l.Included ? "in" : "out"); });
@@ -253,8 +256,8 @@ TEST_F(RouteAssembly, HugeCountsAreRefusedAndTheTableIsSizedFromTheRecords)
         WriteLines(Db("KVL1.txt"), {"\"Link No\",\"Link Name\",\"Abbreviated Name\",\"No of Structures\"",
                                     "\"900901\",\"Ivy - Jon\",\"I - J\",\"" + std::to_string(count) + "\""});
     };
-    WriteLines(Db("KVL2.txt"), {"\"Link No\",\"Position\",\"Structure No\"", "\"900901\",\"1\",\"S1\"",
-                                "\"900901\",\"3\",\"S3\""});
+    WriteLines(Db("KVL2.txt"),
+               {"\"Link No\",\"Position\",\"Structure No\"", "\"900901\",\"1\",\"S1\"", "\"900901\",\"3\",\"S3\""});
     gRouteHeader.RouteNumber = "R9";
     gRouteHeader.NumLinks = links;
     linkList(30000);

@@ -45,14 +45,17 @@ TEST_F(SavedApplications, ASaveWritesOneRecordSetAndALoadBringsEveryFieldBack)
     EXPECT_TRUE(gApplicationSaved);
     EXPECT_EQ(jobForm.calls, (Text{"ReadFromDisplay"}));
 
-    EXPECT_EQ(Bytes(App("kva1.txt")), "\"KV106\",\"P-1\",\"Arlen to Corrin\",\"Crane\",\"First line\r\nSecond line  "
-                                      "*VehReductnFactor=.9\",\"01/02/2012\",\"Corrin Heavy Haulage\",\"R. Tanner\"\r\n");
-    EXPECT_EQ(Lines(App("kvr1.txt")),
-              (Text{"\"KV106\",\"NA\",\"Ann - Gus [EXTRA STRUCTURES = S8, S9]\",\"3\",\"Corrin depot\",\"Site track\""}));
+    EXPECT_EQ(Bytes(App("kva1.txt")),
+              "\"KV106\",\"P-1\",\"Arlen to Corrin\",\"Crane\",\"First line\r\nSecond line  "
+              "*VehReductnFactor=.9\",\"01/02/2012\",\"Corrin Heavy Haulage\",\"R. Tanner\"\r\n");
+    EXPECT_EQ(
+        Lines(App("kvr1.txt")),
+        (Text{"\"KV106\",\"NA\",\"Ann - Gus [EXTRA STRUCTURES = S8, S9]\",\"3\",\"Corrin depot\",\"Site track\""}));
     EXPECT_EQ(Lines(App("kvr2.txt")), (Text{"\"KV106\",\"NA\",\"1\",\"100200\",\"R5\",\"True\"",
                                             "\"KV106\",\"NA\",\"2\",\"200300\",\"R5\",\"False\"",
                                             "\"KV106\",\"NA\",\"3\",\"600700\",\"L600700\",\"True\""}));
-    EXPECT_EQ(Lines(App("kvv2.txt")), (Text{"\"KV106\",\"MC2\",\"Crane\",\"2\",\"24\",\"235.2\",\"1.65\",\"4\",\"2.75\""}));
+    EXPECT_EQ(Lines(App("kvv2.txt")),
+              (Text{"\"KV106\",\"MC2\",\"Crane\",\"2\",\"24\",\"235.2\",\"1.65\",\"4\",\"2.75\""}));
     EXPECT_EQ(Lines(App("kvv3.txt")), (Text{"\"KV106\",\"MC2\",\"1\",\"12\",\"0\",\"2.75\",\"12\"",
                                             "\"KV106\",\"MC2\",\"2\",\"12\",\"1.65\",\"3.5\",\"10.2857142857143\""}));
     EXPECT_EQ(Lines(App("kvoa.txt")), (Text{"\"KV106\",\"False\",\"True\",\"2\",\"True\",\"1\",\"False\",\"3.5\",\"4\","
@@ -140,7 +143,10 @@ TEST_F(SavedApplications, TheVehicleFactorMarkerAndTheStoredBar)
 TEST_F(SavedApplications, TheDateIsStoredAsTenCharacters)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"1/2/12", "01/02/2012"}, {"12/1/2026", "12/01/2026"}, {"12/11/26", "12/11/2026"}, {" 05/03/2007 ", "05/03/2007"},
+        {"1/2/12", "01/02/2012"},
+        {"12/1/2026", "12/01/2026"},
+        {"12/11/26", "12/11/2026"},
+        {" 05/03/2007 ", "05/03/2007"},
     };
     int n = 400;
     for (const auto& [typed, stored] : cases) {
@@ -387,9 +393,10 @@ TEST_F(SavedApplications, ASelectedStructuresApplicationLoadsAsTheDummyLink)
     EXPECT_EQ(gRouteHeader.RouteName, "Analysis of selected structures only");
     EXPECT_EQ(gRouteHeader.RouteNumber, "NA");
     EXPECT_EQ(gRouteHeader.NumSections, 1);
-    EXPECT_EQ(jobForm.buttons, (std::vector<std::pair<std::string, bool>>{
-                                   {"cmdAppendLink", false}, {"cmdInsAfter", false}, {"cmdRouteDelete", false},
-                                   {"cmdSaveToDatabase", false}}));
+    EXPECT_EQ(jobForm.buttons, (std::vector<std::pair<std::string, bool>>{{"cmdAppendLink", false},
+                                                                          {"cmdInsAfter", false},
+                                                                          {"cmdRouteDelete", false},
+                                                                          {"cmdSaveToDatabase", false}}));
 }
 
 TEST_F(SavedApplications, ALoadThatCannotReadAFileLeavesTheJob)

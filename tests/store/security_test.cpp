@@ -28,8 +28,9 @@ protected:
 std::string OtherCase(const std::string& name)
 {
     std::string out = name;
-    for (char& c : out) c = std::isupper(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c))
-                                                                       : static_cast<char>(std::toupper(c));
+    for (char& c : out)
+        c = std::isupper(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c))
+                                                        : static_cast<char>(std::toupper(c));
     return out;
 }
 
@@ -46,10 +47,11 @@ TEST_F(Security, RightsFollowTheSecurityFile)
     };
     const Case cases[] = {
         // The administrator, blanks around the name and in other letter case, not listed as an editor.
-        {"ADMINISTRATOR\r\n   " + OtherCase(me) + "  \r\nEDIT PRIVILEGES\r\nsomeone\r\n", "", true, true, OtherCase(me)},
+        {"ADMINISTRATOR\r\n   " + OtherCase(me) + "  \r\nEDIT PRIVILEGES\r\nsomeone\r\n", "", true, true,
+         OtherCase(me)},
         // An editor only.
-        {"ADMINISTRATOR\r\nchief\r\nEDIT PRIVILEGES\r\nsomeone\r\n  " + OtherCase(me) + " \r\nlast\r\n", "", false, true,
-         "chief"},
+        {"ADMINISTRATOR\r\nchief\r\nEDIT PRIVILEGES\r\nsomeone\r\n  " + OtherCase(me) + " \r\nlast\r\n", "", false,
+         true, "chief"},
         // Nobody.
         {"ADMINISTRATOR\r\nchief\r\nEDIT PRIVILEGES\r\nsomeone\r\n", "", false, false, "chief"},
         // A blank administrator line gives nothing without an open-access name.

@@ -31,7 +31,10 @@ protected:
         SetWriteFault(nullptr);
         test::ResetStoreGlobals();
     }
-    void WriteDefaults(const std::string& content) { test::TempInstall::Write(install.program / "Defaults.txt", content); }
+    void WriteDefaults(const std::string& content)
+    {
+        test::TempInstall::Write(install.program / "Defaults.txt", content);
+    }
     test::TempInstall install;
 };
 
@@ -403,7 +406,9 @@ TEST_F(Settings, AFailedWriteLeavesTheOldFileAndSaysSo)
 {
     WriteDefaults("TempDir=old\r\n");
     gSavedDefaults = FullRecord();
-    SetWriteFault([](const std::filesystem::path& file) { return file.filename().string().find("Defaults") != std::string::npos; });
+    SetWriteFault([](const std::filesystem::path& file) {
+        return file.filename().string().find("Defaults") != std::string::npos;
+    });
     ScriptedUi ui;
     ui.Answer(vbOK);
     EXPECT_FALSE(WriteDefaultsFile());
@@ -423,12 +428,9 @@ TEST_F(Settings, NextApplicationNumberFollowsTheLastOne)
         const char* next;
     };
     const Case cases[] = {
-        {"KV0099\r\n", "KV0099", "KV100"},
-        {"KV105\r\n", "KV105", "KV106"},
-        {"105\r\n", "105", "106"},
-        {"kv200\r\n", "kv200", "1"}, // only a capital "KV" is a prefix
-        {"\"KV7\"", "KV7", "KV8"},
-        {"KV41,extra\r\nKV99\r\n", "KV41", "KV42"},
+        {"KV0099\r\n", "KV0099", "KV100"}, {"KV105\r\n", "KV105", "KV106"},
+        {"105\r\n", "105", "106"},         {"kv200\r\n", "kv200", "1"}, // only a capital "KV" is a prefix
+        {"\"KV7\"", "KV7", "KV8"},         {"KV41,extra\r\nKV99\r\n", "KV41", "KV42"},
     };
     gDefaults.DataDirectory = install.database.string();
     for (const Case& c : cases) {
@@ -516,9 +518,9 @@ TEST_F(Settings, UserDefaultsReaderIsQuietAboutEveryFault)
     };
     const Case cases[] = {
         {nullptr, false, 0},
-        {"a\r\nb\r\n", false, 0},            // no third line
-        {"a\r\nb\r\nlarge\r\n", false, 0},   // not a number
-        {"a\r\nb\r\n 7\r\n", true, 7},       // outside 1 to 4, kept as read
+        {"a\r\nb\r\n", false, 0},                          // no third line
+        {"a\r\nb\r\nlarge\r\n", false, 0},                 // not a number
+        {"a\r\nb\r\n 7\r\n", true, 7},                     // outside 1 to 4, kept as read
         {"a\r\nb\r\n 2\r\nc\r\nd\r\n 4\r\n\r\n", true, 4}, // groups repeat to the end
     };
     gSavedDefaults.TempDir = install.temp.string();

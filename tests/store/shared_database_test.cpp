@@ -84,8 +84,8 @@ protected:
     }
     static void SetKavariVehicle(const std::string& number)
     {
-        gCurrentKVV = {"Truck " + number, number, 2.5, 4, 2, 24, 235.2, 1.65, {0, 12, 12}, {0, 0, 1.65},
-                       {0, 2.5, 2.5},     {0, 12, 12}};
+        gCurrentKVV = {"Truck " + number, number,       2.5,           4,          2, 24, 235.2, 1.65,
+                       {0, 12, 12},       {0, 0, 1.65}, {0, 2.5, 2.5}, {0, 12, 12}};
     }
     // The job each saver saves: its vehicle's axle loads tell the writer and the number
     // apart, so a record set put together from two saves would show.
@@ -114,18 +114,21 @@ void SharedDatabase::ApplicationsSavedAndDeletedAtOnce(bool namespaces)
         ASSERT_TRUE(SaveApplication());
     }
 
-    const auto reports = test::RunInProcesses(kSavers + 1, [&](int writer, Text& report, test::DefaultAnswers& boxes) {
-        for (int k = 0; k < kEach; ++k) {
-            if (writer == kSavers) {
-                const std::string kv = "KV" + std::to_string(500 + k);
-                report.push_back(DeleteApplicationRecords(kv + "~") ? kv : "NOT DELETED: " + LastBox(boxes));
-                continue;
+    const auto reports = test::RunInProcesses(
+        kSavers + 1,
+        [&](int writer, Text& report, test::DefaultAnswers& boxes) {
+            for (int k = 0; k < kEach; ++k) {
+                if (writer == kSavers) {
+                    const std::string kv = "KV" + std::to_string(500 + k);
+                    report.push_back(DeleteApplicationRecords(kv + "~") ? kv : "NOT DELETED: " + LastBox(boxes));
+                    continue;
+                }
+                const std::string kv = "KV" + std::to_string(600 + 100 * writer + k);
+                SetJobOf(writer, k, kv);
+                report.push_back(SaveApplication() ? kv : "NOT SAVED: " + LastBox(boxes));
             }
-            const std::string kv = "KV" + std::to_string(600 + 100 * writer + k);
-            SetJobOf(writer, k, kv);
-            report.push_back(SaveApplication() ? kv : "NOT SAVED: " + LastBox(boxes));
-        }
-    }, namespaces);
+        },
+        namespaces);
     std::string why;
     if (namespaces && test::NotPermitted(reports, why)) GTEST_SKIP() << "process namespaces: " << why;
 
@@ -205,8 +208,8 @@ TEST_F(SharedDatabase, DesignAndKavariVehiclesSavedAndDeletedByFourProcessesAtOn
     });
     for (int writer = 0; writer < kWriters; ++writer)
         for (int k = 0; k < kEach; ++k)
-            EXPECT_EQ(reports[writer].at(k), (writer == 0 ? "OLD-" : "W" + std::to_string(writer) + "-") +
-                                                 std::to_string(k));
+            EXPECT_EQ(reports[writer].at(k),
+                      (writer == 0 ? "OLD-" : "W" + std::to_string(writer) + "-") + std::to_string(k));
 
     // The design library: one list record and its axle rows, in order, for every vehicle saved.
     std::map<std::string, int> listed;
@@ -261,10 +264,10 @@ TEST_F(SharedDatabase, LinksSavedAndDeletedByFourProcessesAtOnceAreAllKept)
             bool saved = false;
             int ask = 1;
             const std::string link = number(writer, k);
-            report.push_back(SaveLinkData(Link(link, static_cast<int16_t>(1 + k % 3)), Structures(link, 1 + k % 3),
-                                          saved, ask)
-                                 ? link
-                                 : "NOT SAVED: " + LastBox(boxes));
+            report.push_back(
+                SaveLinkData(Link(link, static_cast<int16_t>(1 + k % 3)), Structures(link, 1 + k % 3), saved, ask)
+                    ? link
+                    : "NOT SAVED: " + LastBox(boxes));
         }
     });
     for (int writer = 0; writer < kWriters; ++writer)
@@ -332,8 +335,8 @@ TEST_F(SharedDatabase, OneCopyOfTheDemoInstallationKeepsEverySaveOfFourEngineers
     });
     for (int writer = 0; writer < 4; ++writer)
         for (int k = 0; k < kEach; ++k)
-            EXPECT_EQ(reports[writer].at(k),
-                      writer == 0 ? "KV" + std::to_string(2000 + k) : "KV3" + std::to_string(writer) + std::to_string(k));
+            EXPECT_EQ(reports[writer].at(k), writer == 0 ? "KV" + std::to_string(2000 + k)
+                                                         : "KV3" + std::to_string(writer) + std::to_string(k));
 
     for (const auto& [kv, before] : demo) {
         gJobID.KVNumber = kv;
@@ -427,8 +430,7 @@ TEST_F(SharedDatabase, ASaveWhileAnotherWriterHoldsTheFolderChangesNothingAndARe
             const FolderLock lock(install.database);
             (void)!write(held[1], "x", 1);
             char c;
-            while (read(release[0], &c, 1) > 0) {
-            }
+            while (read(release[0], &c, 1) > 0) {}
         }
         _exit(0);
     }
@@ -461,8 +463,8 @@ TEST_F(SharedDatabase, ASaveWhileAnotherWriterHoldsTheFolderChangesNothingAndARe
 TEST_F(SharedDatabase, ALockFileLeftByAProgramThatEndedDoesNotHoldUpTheNextSave)
 {
     const std::string since = std::to_string(static_cast<long long>(std::time(nullptr)) - 60);
-    test::TempInstall::Write(App(kFolderLockName),
-                             "KTAYLOR\n" + ThisHost() + "\n" + std::to_string(test::EndedProcess()) + "\n" + since + "\n1\n");
+    test::TempInstall::Write(App(kFolderLockName), "KTAYLOR\n" + ThisHost() + "\n" +
+                                                       std::to_string(test::EndedProcess()) + "\n" + since + "\n1\n");
     SetSampleJob("KV106");
     ui.Answer(vbOK);
     ASSERT_TRUE(SaveApplication());

@@ -35,9 +35,33 @@ std::vector<std::string> Header(size_t fields)
 std::vector<std::string> General(const std::string& no, int groups, int support, const std::string& comments2 = "",
                                  const std::string& typeCW = "0")
 {
-    return {no,   "Name of " + no, "Somewhere", "A14", "Kerrin Hwy", "T44", "1976", std::to_string(groups),
-            std::to_string(groups), "101", typeCW, "1", "2", "1", std::to_string(support), "0", "0",
-            "5.2", "9.5", "15", "8.6", "first comment", comments2, "True", "False", "1", "True"};
+    return {no,
+            "Name of " + no,
+            "Somewhere",
+            "A14",
+            "Kerrin Hwy",
+            "T44",
+            "1976",
+            std::to_string(groups),
+            std::to_string(groups),
+            "101",
+            typeCW,
+            "1",
+            "2",
+            "1",
+            std::to_string(support),
+            "0",
+            "0",
+            "5.2",
+            "9.5",
+            "15",
+            "8.6",
+            "first comment",
+            comments2,
+            "True",
+            "False",
+            "1",
+            "True"};
 }
 
 class StructureDb : public ::testing::Test {
@@ -49,13 +73,18 @@ protected:
         gShowLoadProgress = false;
         StructureTables().Clear();
         // Two structures: a simply supported one of two groups and a continuous one of one group.
-        files["VAZ1.txt"] = {Header(27), General("1234", 2, 1, "Narrow [LEGAL VEHICLE = T44] deck *ExcludeVehFactor gone"),
+        files["VAZ1.txt"] = {Header(27),
+                             General("1234", 2, 1, "Narrow [LEGAL VEHICLE = T44] deck *ExcludeVehFactor gone"),
                              General("0456C", 1, 0)};
-        files["VAZ2.txt"] = {Header(9), {"1234", "1", "2", "20", "2.1", "0", "0", "[B]", "1.25"},
+        files["VAZ2.txt"] = {Header(9),
+                             {"1234", "1", "2", "20", "2.1", "0", "0", "[B]", "1.25"},
                              {"0456C", "1", "2", "24", "2.4", "0", "0", "*V=900", "0.3"},
                              {"1234", "2", "1", "12.5", "1.8", "1.2", "1.1", "", "1"}};
-        files["VAZ3.txt"] = {Header(6), {"1234", "1", "1", "3000", "2500", "2000"}, {"1234", "2", "1", "900", "800", "700"},
-                             {"1234", "5", "1", "1", "1", "1"}, {"1234", "2", "2", "600", "500", "400"}};
+        files["VAZ3.txt"] = {Header(6),
+                             {"1234", "1", "1", "3000", "2500", "2000"},
+                             {"1234", "2", "1", "900", "800", "700"},
+                             {"1234", "5", "1", "1", "1", "1"},
+                             {"1234", "2", "2", "600", "500", "400"}};
         Rows vaz4 = {Header(11)};
         for (int section = 1; section <= 11; ++section)
             vaz4.push_back({"0456C", "1", "1", std::to_string(section), section == 6 ? "0" : "45000000000", "1500",
@@ -63,8 +92,10 @@ protected:
         vaz4.push_back({"0456C", "4", "1", "1", "1", "1", "1", "1", "1", "1", "1"}); // a group beyond the structure's
         files["VAZ4.txt"] = vaz4;
         files["VAZ5.txt"] = {Header(7), {"0456C", "1", "2", "Set two", "*R=450", "0", "1"}};
-        files["VAZ6-DF.txt"] = {{"Plan No, Axle width, Tyres, DF1, DF2, DF3"}, {"1234", "2.4", "8.5", "1.7", "1.5", "x"},
-                                {"0456C", "3.0", "8", "1.9", "1.8", "1.6"}, {"1234", "3.6", "16", "2.1", "1.9", "1.8"}};
+        files["VAZ6-DF.txt"] = {{"Plan No, Axle width, Tyres, DF1, DF2, DF3"},
+                                {"1234", "2.4", "8.5", "1.7", "1.5", "x"},
+                                {"0456C", "3.0", "8", "1.9", "1.8", "1.6"},
+                                {"1234", "3.6", "16", "2.1", "1.9", "1.8"}};
         files["VAZ7.txt"] = {{"Plan No, Lat, Long"}, {"1234", " -33.1 ", " 151.2 "}, {"1234", "0", "0"}};
         WriteAll();
     }
@@ -103,7 +134,7 @@ TEST_F(StructureDb, LoadsASimplySupportedStructure)
     ASSERT_EQ(gSpanGroups.size(), 3u);
     EXPECT_EQ(gSpanGroups[1].SpanLength, 20.0);
     EXPECT_DOUBLE_EQ(gSpanGroups[1].DLA, 0.25); // stored less 1
-    EXPECT_EQ(gSpanGroups[2].DLA, 1.0);          // exactly 1 stays
+    EXPECT_EQ(gSpanGroups[2].DLA, 1.0);         // exactly 1 stays
     EXPECT_EQ(gSpanGroups[2].KFactor, 1.1);
     // Overload, ultimate, working stress in the file; a group beyond the structure's passed over.
     EXPECT_EQ(gSSCapacities(1, 1).Overload, 3000.0);
@@ -123,7 +154,7 @@ TEST_F(StructureDb, LoadsAContinuousStructure)
     LoadPlanFromDatabase("0456c");
     ASSERT_FALSE(gLoadError);
     EXPECT_EQ(gPlan.PlanNo, "0456C");
-    EXPECT_TRUE(gPlanDataOK); // 1 + 1 + 11 rows
+    EXPECT_TRUE(gPlanDataOK);                          // 1 + 1 + 11 rows
     EXPECT_EQ(gContCapacities(1, 1, 1).Ix, 45000.0);   // 45e9 mm4 in the file, in 10^6 mm4
     EXPECT_EQ(gContCapacities(1, 6, 1).Ix, 1000000.0); // a zero inertia is replaced
     EXPECT_EQ(gContCapacities(1, 3, 2).Ix, 1000000.0); // set 2 had no rows at all
@@ -163,7 +194,8 @@ TEST_F(StructureDb, MarkersOfTheSecondComment)
 
 TEST_F(StructureDb, FailedLoadsShowTheFilesMessage)
 {
-    const std::string vaz1Read = "Error in reading database file VAZ1.txt (General structure data)\r\nThe file may be corrupted.";
+    const std::string vaz1Read =
+        "Error in reading database file VAZ1.txt (General structure data)\r\nThe file may be corrupted.";
     struct Case {
         std::string file;
         size_t row, column;
@@ -172,9 +204,9 @@ TEST_F(StructureDb, FailedLoadsShowTheFilesMessage)
         std::string message;
     };
     const Case cases[] = {
-        {"VAZ1.txt", 1, 17, "", "1234", vaz1Read},           // number: empty fails
-        {"VAZ1.txt", 1, 7, "two", "1234", vaz1Read},         // integer
-        {"VAZ1.txt", 1, 23, "Yes", "1234", vaz1Read},        // truth
+        {"VAZ1.txt", 1, 17, "", "1234", vaz1Read},    // number: empty fails
+        {"VAZ1.txt", 1, 7, "two", "1234", vaz1Read},  // integer
+        {"VAZ1.txt", 1, 23, "Yes", "1234", vaz1Read}, // truth
         {"VAZ1.txt", 1, 22, "[LEGAL VEHICLE = T44", "1234", vaz1Read},
         {"VAZ2.txt", 1, 1, "5", "1234",
          "Error in reading database file VAZ2.txt (Span details data)\r\nThe file may be corrupted."},
@@ -227,15 +259,15 @@ TEST_F(StructureDb, MissingFilesAndMissingStructures)
     ui.Answer(vbOK);
     LoadPlanFromDatabase("0456C");
     EXPECT_TRUE(gLoadError);
-    EXPECT_EQ(ui.MessageTexts().back(),
-              "Error in trying to open database file VAZ4.txt (Continuous span capacities)\r\nThe file may not exist or it is being edited.");
+    EXPECT_EQ(ui.MessageTexts().back(), "Error in trying to open database file VAZ4.txt (Continuous span "
+                                        "capacities)\r\nThe file may not exist or it is being edited.");
 
     gDefaults.DataDirectory = "";
     ui.Answer(vbOK);
     LoadPlanFromDatabase("1234");
     EXPECT_TRUE(gLoadError);
-    EXPECT_EQ(ui.MessageTexts().back(),
-              "Error in trying to open database file VAZ1.txt (General structure data)\r\nThe file may not exist or it is being edited.");
+    EXPECT_EQ(ui.MessageTexts().back(), "Error in trying to open database file VAZ1.txt (General structure "
+                                        "data)\r\nThe file may not exist or it is being edited.");
 }
 
 TEST_F(StructureDb, ReadingStopsWhereAReadFromTheTopWould)
@@ -345,7 +377,8 @@ TEST_F(StructureDb, CarriagewayLists)
     EXPECT_EQ(gLeftCWPlans, (std::vector<std::string>{"", "77L", "80L"})); // what was found before the failure
     ASSERT_EQ(ui.MessageTexts().size(), 1u);
     EXPECT_EQ(ui.MessageTexts()[0].rfind("Error in reading database file VAZ1.txt (General structure data)!\r\n"
-                                         "[The problem was detected in SUB LoadStructureData]\r\n\r\n", 0),
+                                         "[The problem was detected in SUB LoadStructureData]\r\n\r\n",
+                                         0),
               0u);
 }
 
@@ -375,14 +408,16 @@ TEST_F(StructureDb, ADeleteThatFailsPartWayChangesNoFile)
     for (const char* name : {"VAZ1.txt", "VAZ2.txt", "VAZ3.txt", "VAZ4.txt", "VAZ5.txt", "VAZ6-DF.txt"})
         before[name] = File(name);
     // The replacement of "VAZ4.txt" cannot be written.
-    SetWriteFault([](const std::filesystem::path& p) { return p.filename().string().find("VAZ4.txt.new") != std::string::npos; });
+    SetWriteFault(
+        [](const std::filesystem::path& p) { return p.filename().string().find("VAZ4.txt.new") != std::string::npos; });
     ui.Answer(vbOK);
     EXPECT_FALSE(DeleteStructureRecords("1234"));
     SetWriteFault(nullptr);
     for (const auto& [name, content] : before) EXPECT_EQ(File(name), content) << name;
     ASSERT_EQ(ui.MessageTexts().size(), 1u);
     EXPECT_NE(ui.MessageTexts()[0].find("VAZ4.txt"), std::string::npos) << ui.MessageTexts()[0];
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(install.database), {}), 9); // no temporary left; the lock file stays
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(install.database), {}),
+              9); // no temporary left; the lock file stays
 
     // A table that cannot be read stops the delete before anything changes.
     test::TempInstall::Write(install.database / "VAZ5.txt", before["VAZ5.txt"] + "\"cut");
@@ -426,12 +461,12 @@ TEST(TableCache, RecordsSplitAsAReadOfTheWholeFile)
 {
     test::TempInstall install;
     const std::filesystem::path file = install.database / "awkward.txt";
-    const std::string text = "Title line, not a record\r\n"                   // line 1, skipped
-                             "\"a1\",  \"two\r\nlines\",3\r\n"                // lines 2-3
-                             "b2 ,\"lone\nfeed\" junk ,\"lone\rcr\"\n"          // lines 4-6
-                             "\r\n"                                            // line 7: an empty field
-                             "\"c3\",\t x\t\r\n"                                // line 8
-                             "A1,\"last\",no line break";                      // line 9
+    const std::string text = "Title line, not a record\r\n"            // line 1, skipped
+                             "\"a1\",  \"two\r\nlines\",3\r\n"         // lines 2-3
+                             "b2 ,\"lone\nfeed\" junk ,\"lone\rcr\"\n" // lines 4-6
+                             "\r\n"                                    // line 7: an empty field
+                             "\"c3\",\t x\t\r\n"                       // line 8
+                             "A1,\"last\",no line break";              // line 9
     test::TempInstall::Write(file, text);
 
     TableCache cache;

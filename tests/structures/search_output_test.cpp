@@ -39,13 +39,14 @@ SearchResults ThreeColumns()
 TEST(SearchOutputPage, OneColumnFifteenToARow)
 {
     const std::string body = SearchResultsPageBody(Numbers(16), " PSC Structures", true);
-    std::string expected = Lines({"<p align=\"center\"><center><strong><h3>SEARCH CRITERIA</h3></strong>",
-                                  "<p align=\"center\"><center><strong><h3> PSC Structures</h3></strong>",
-                                  "</center></p>", "<table border=\"0\" width=\"100%\">", "<tr>",
-                                  "    <td colspan=\"15\"><hr></td>", "</tr>", "<tr>"});
+    std::string expected =
+        Lines({"<p align=\"center\"><center><strong><h3>SEARCH CRITERIA</h3></strong>",
+               "<p align=\"center\"><center><strong><h3> PSC Structures</h3></strong>", "</center></p>",
+               "<table border=\"0\" width=\"100%\">", "<tr>", "    <td colspan=\"15\"><hr></td>", "</tr>", "<tr>"});
     for (int i = 1; i <= 15; ++i) expected += "<td align=\"center\"><h5>" + std::to_string(i) + "</h5></td>\r\n";
-    expected += Lines({"</tr>", "<tr>", "<td align=\"center\"><h5>16</h5></td>", "</tr>", "<tr>",
-                       "    <td colspan=\"15\"><hr></td>", "</tr>", "</table>", "<h5>Number of structures found = 16</h5>"});
+    expected +=
+        Lines({"</tr>", "<tr>", "<td align=\"center\"><h5>16</h5></td>", "</tr>", "<tr>",
+               "    <td colspan=\"15\"><hr></td>", "</tr>", "</table>", "<h5>Number of structures found = 16</h5>"});
     EXPECT_EQ(body, expected);
 }
 
@@ -62,10 +63,11 @@ TEST(SearchOutputPage, SeveralColumnsAndNothingFound)
                      "<h5>Number of structures found = 1</h5>"}));
     r.rows.clear();
     r.columns = 6;
-    EXPECT_EQ(SearchResultsPageBody(r, "X", false),
-              Lines({"<p align=\"center\"><center><strong><h3>X</h3></strong>", "</center></p>",
-                     "<table border=\"0\" width=\"100%\">", "<tr>", "    <td colspan=\"6\"><hr></td>", "</tr>", "<tr>",
-                     "    <td colspan=\"6\"><hr></td>", "</tr>", "</table>", "<h5>Number of structures found = 0</h5>"}));
+    EXPECT_EQ(
+        SearchResultsPageBody(r, "X", false),
+        Lines({"<p align=\"center\"><center><strong><h3>X</h3></strong>", "</center></p>",
+               "<table border=\"0\" width=\"100%\">", "<tr>", "    <td colspan=\"6\"><hr></td>", "</tr>", "<tr>",
+               "    <td colspan=\"6\"><hr></td>", "</tr>", "</table>", "<h5>Number of structures found = 0</h5>"}));
 }
 
 TEST(SearchOutputText, HeadLinesAlone)
@@ -113,8 +115,10 @@ TEST(SearchOutputText, SeveralColumnsInBothLayouts)
 {
     const std::string head = Lines({"ORVEX: Search & Query Module", "", "H", std::string(80, '_')});
     SearchResults r = ThreeColumns();
-    EXPECT_EQ(SearchResultsText(r, "H", false, false),
-              head + "\r\n12      RIVER, NORTH ARM,*R=50, *V=100\r\n\r\n1234567 Long,x\r\n\r\n12345678\r\n        Longer,y\r\n");
+    EXPECT_EQ(
+        SearchResultsText(r, "H", false, false),
+        head +
+            "\r\n12      RIVER, NORTH ARM,*R=50, *V=100\r\n\r\n1234567 Long,x\r\n\r\n12345678\r\n        Longer,y\r\n");
     SearchResults s = ThreeColumns();
     const std::string sheetHead = Lines({"\"ORVEX: Search & Query Module\"", "", "\"H\"", std::string(87, '_')});
     EXPECT_EQ(SearchResultsText(s, "H", false, true),
@@ -159,8 +163,8 @@ TEST_F(SearchOutputFiles, PageAndEditorLaunchesCarryTheirFile)
     DisplayLastSearchReport();
     const std::string html = (install.temp / "SearchResults.html").string();
     const std::string text = (install.temp / "SearchResults.txt").string();
-    EXPECT_EQ(launcher.launches, (std::vector<std::vector<std::string>>{
-                                     {"firefox", html}, {"gedit", "-s", text}, {"firefox", html}}));
+    EXPECT_EQ(launcher.launches,
+              (std::vector<std::vector<std::string>>{{"firefox", html}, {"gedit", "-s", text}, {"firefox", html}}));
     EXPECT_TRUE(ui.Shown().empty());
 }
 

@@ -42,10 +42,10 @@ TEST_F(StructureChecks, NodeOfSpanOneIsLookedUpInTheLinkFile)
         bool found;
     };
     const std::vector<Case> cases = {
-        {"7", "7", true},        // searched as 007, the end of XYZ007
-        {" A1 ", "A1", true},    // as 0A1
-        {"0012", "12", true},    // zeros gone, then 012
-        {"abc", "abc", true},    // ABC, the start of ABCDEF
+        {"7", "7", true},     // searched as 007, the end of XYZ007
+        {" A1 ", "A1", true}, // as 0A1
+        {"0012", "12", true}, // zeros gone, then 012
+        {"abc", "abc", true}, // ABC, the start of ABCDEF
         {"def", "def", true},
         {"0a1b", "a1b", false},  // four characters before the zero went: three now, not a node of any link
         {"ABCD", "ABCD", false}, // four characters are never found
@@ -65,8 +65,9 @@ TEST_F(StructureChecks, NodeOfSpanOneIsLookedUpInTheLinkFile)
             EXPECT_TRUE(ui.Shown().empty());
             EXPECT_TRUE(form.mPlanDataValid);
         } else {
-            EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{
-                                             "The node number associated with Span 1 does not exist - enter another value"});
+            EXPECT_EQ(ui.MessageTexts(),
+                      std::vector<std::string>{
+                          "The node number associated with Span 1 does not exist - enter another value"});
             EXPECT_FALSE(form.mPlanDataValid);
         }
     }
@@ -107,8 +108,8 @@ TEST_F(StructureChecks, EmptyNode)
     ui.Answer(vbOK);
     form.CheckPlanBeforeSave();
     EXPECT_FALSE(form.mPlanNodeValid);
-    EXPECT_EQ(ui.MessageTexts(), (std::vector<std::string>{question, question,
-                                                           "You must specify a node number associated with Span 1"}));
+    EXPECT_EQ(ui.MessageTexts(),
+              (std::vector<std::string>{question, question, "You must specify a node number associated with Span 1"}));
 }
 
 TEST_F(StructureChecks, MissingLinkFileIsNamedAndTheNodeFails)
@@ -150,13 +151,10 @@ TEST_F(StructureChecks, HingeCodesOfNeighbouringGroups)
         int lacking; // -1: none
     };
     const std::vector<Case> cases = {
-        {{"[HR]", "[HL]"}, -1},
-        {{"[HL]", ""}, 0},               // group 1 holding HL: span 0
-        {{"[B]", "[HR]"}, 3},            // the last group holding HR: the span after it
-        {{"[HR]", "[B]", "[HL]"}, 2},
-        {{"", "ashlar", ""}, 1},         // the letters in any word count
-        {{"thrust", "hl"}, -1},
-        {{"[HL]", "[HR]"}, 0},           // the scan ends at the first span lacking its code
+        {{"[HR]", "[HL]"}, -1},       {{"[HL]", ""}, 0},       // group 1 holding HL: span 0
+        {{"[B]", "[HR]"}, 3},                                  // the last group holding HR: the span after it
+        {{"[HR]", "[B]", "[HL]"}, 2}, {{"", "ashlar", ""}, 1}, // the letters in any word count
+        {{"thrust", "hl"}, -1},       {{"[HL]", "[HR]"}, 0},   // the scan ends at the first span lacking its code
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.notes[0] + "|" + c.notes[1]);
@@ -196,8 +194,9 @@ TEST_F(StructureChecks, ZeroSecondMomentsOfAContinuousStructure)
     ui.Answer(vbNo);
     form.CheckPlanBeforeSave();
     EXPECT_FALSE(form.mPlanDataValid);
-    EXPECT_EQ(ui.MessageTexts(),
-              std::vector<std::string>{"Zero Ixx values detected in Span 2!  Do you still want to continue saving data?"});
+    EXPECT_EQ(
+        ui.MessageTexts(),
+        std::vector<std::string>{"Zero Ixx values detected in Span 2!  Do you still want to continue saving data?"});
     ui.Answer(vbYes);
     form.CheckPlanBeforeSave();
     EXPECT_TRUE(form.mPlanDataValid);

@@ -127,7 +127,8 @@ TEST_F(StructureFormTest, DistributionFactorOkStoresEveryRowBack)
         SCOPED_TRACE(rows);
         gPlanDFs.assign(static_cast<size_t>(rows) + 1, DistFactor{});
         for (int i = 1; i <= rows; ++i)
-            gPlanDFs[static_cast<size_t>(i)] = {2.5 + 0.25 * i, static_cast<int16_t>(i % 3 * 4), 0.46, 0.5 + 0.001 * i, 0.6};
+            gPlanDFs[static_cast<size_t>(i)] = {2.5 + 0.25 * i, static_cast<int16_t>(i % 3 * 4), 0.46, 0.5 + 0.001 * i,
+                                                0.6};
         const std::vector<DistFactor> stored = gPlanDFs;
         GridModel grid;
         FillDistributionFactorGrid(grid);
@@ -153,10 +154,12 @@ TEST_F(StructureFormTest, NegativeDistributionFactorIsStoredAndWarnedOf)
     FillDistributionFactorGrid(grid);
     ui.Answer(vbOK).Answer(vbOK);
     EXPECT_FALSE(StoreDistributionFactors(grid));
-    EXPECT_EQ(ui.MessageTexts(),
-              (std::vector<std::string>{
-                  "WARNING!  A negative DF has been found in axle  2.\r\nNegative factors are not allowed - please correct.",
-                  "WARNING!  A negative DF has been found in axle  3.\r\nNegative factors are not allowed - please correct."}));
+    EXPECT_EQ(
+        ui.MessageTexts(),
+        (std::vector<std::string>{
+            "WARNING!  A negative DF has been found in axle  2.\r\nNegative factors are not allowed - please correct.",
+            "WARNING!  A negative DF has been found in axle  3.\r\nNegative factors are not allowed - please "
+            "correct."}));
     EXPECT_EQ(gPlanDFs.size(), 4u);
     EXPECT_EQ(gPlanDFs[2].DF2, -0.55);
 }

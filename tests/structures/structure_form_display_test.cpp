@@ -19,7 +19,8 @@ TEST_F(StructureFormTest, VehicleListsSortLetterCaseAsideAndSkipTheirHeaders)
     EXPECT_EQ(form.cboLegalVehicleItems, (std::vector<std::string>{" ", "B-double", "HML"}));
     EXPECT_EQ(form.cboDesignVehicle, -1);
     EXPECT_EQ(form.itGridSpanDetails.Rows(), 1);
-    for (int c = 0; c < 7; ++c) EXPECT_EQ(form.itGridSpanDetails.TextMatrix(0, c), kSpanTableHeadings[static_cast<size_t>(c)]);
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(form.itGridSpanDetails.TextMatrix(0, c), kSpanTableHeadings[static_cast<size_t>(c)]);
 }
 
 TEST_F(StructureFormTest, VehicleListsWithoutTheirFiles)
@@ -101,9 +102,10 @@ TEST_F(StructureFormTest, SimplySupportedStructureFillsEveryControl)
     EXPECT_FALSE(one.cmdPrevSpanTabVisible);
     EXPECT_FALSE(one.cmdNextSpanTabVisible);
     EXPECT_FALSE(form.Cap[1].cmdNextSpanTabVisible);
-    const std::vector<std::vector<std::string>> ss = {{"Span Group Number", "Working Stress", "140% O/L", "Ultimate State"},
-                                                      {"1", "800", "1100.5", "1500"},
-                                                      {"2", "1200", "1650", "2300"}};
+    const std::vector<std::vector<std::string>> ss = {
+        {"Span Group Number", "Working Stress", "140% O/L", "Ultimate State"},
+        {"1", "800", "1100.5", "1500"},
+        {"2", "1200", "1650", "2300"}};
     ASSERT_EQ(one.grdSS.Rows(), 3);
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c)
@@ -142,10 +144,10 @@ TEST_F(StructureFormTest, ContinuousStructureShowsItsSectionPages)
         EXPECT_TRUE(page.cmdPrevSpanVisible && page.cmdNextSpanVisible);
         EXPECT_EQ(page.txtSpanNo, "1");
         EXPECT_EQ(page.grdCS.Rows(), 13);
-        const std::vector<std::string> row0 = {"10th Point", "Working", "Working", "140% O/L", "140% O/L", "Ultimate",
-                                               "Ultimate", "Ixx"};
-        const std::vector<std::string> row1 = {"Sections", "(+) M", "(-) M", "(+) M", "(-) M", "(+) M", "(-) M",
-                                               "(mm4)x10^6"};
+        const std::vector<std::string> row0 = {"10th Point", "Working",  "Working",  "140% O/L",
+                                               "140% O/L",   "Ultimate", "Ultimate", "Ixx"};
+        const std::vector<std::string> row1 = {"Sections", "(+) M", "(-) M", "(+) M",
+                                               "(-) M",    "(+) M", "(-) M", "(mm4)x10^6"};
         for (int c = 0; c < 8; ++c) {
             EXPECT_EQ(page.grdCS.TextMatrix(0, c), row0[static_cast<size_t>(c)]);
             EXPECT_EQ(page.grdCS.TextMatrix(1, c), row1[static_cast<size_t>(c)]);
@@ -164,7 +166,7 @@ TEST_F(StructureFormTest, ContinuousStructureShowsItsSectionPages)
         EXPECT_EQ(page.txtSpanComment, "group 1 set " + std::to_string(set));
     }
     EXPECT_EQ(form.Cap[0].txtSym, "3");
-    EXPECT_EQ(form.Cap[0].cboSym, 1); // "Mirrored"
+    EXPECT_EQ(form.Cap[0].cboSym, 1);  // "Mirrored"
     EXPECT_EQ(form.Cap[1].cboSym, -1); // order 0 selects nothing
 }
 
@@ -281,7 +283,7 @@ TEST_F(StructureFormTest, CommentsKeepTheirLineBreaksAsMarkers)
     };
     const std::vector<Case> cases = {
         {"First<CR><LF>Second", "First\r\nSecond", "First<CR><LF>Second"},
-        {"a<cr><lf>b", "a<cr><lf>b", "a<cr><lf>b"},              // markers are case-sensitive
+        {"a<cr><lf>b", "a<cr><lf>b", "a<cr><lf>b"}, // markers are case-sensitive
         {"one<LF>two", "one\ntwo", "one<LF>two"},
     };
     for (const Case& c : cases) {
@@ -381,7 +383,7 @@ TEST_F(StructureFormTest, PercentageOfTheDesignVehicle)
         double factor;
     };
     const std::vector<Case> cases = {
-        {"", "100", 1.0}, {" 0 ", "100", 1.0}, {"75", "75", 0.75}, {" 62.5 ", " 62.5 ", 0.625},
+        {"", "100", 1.0},    {" 0 ", "100", 1.0}, {"75", "75", 0.75}, {" 62.5 ", " 62.5 ", 0.625},
         {"abc", "abc", 0.9}, // not a number: the factor stays
         {"80%", "80%", 0.9},
     };

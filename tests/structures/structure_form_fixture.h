@@ -108,7 +108,10 @@ protected:
 
     // The capacity of a section, made from its group, section, set and field so that any
     // mix-up shows.
-    static double Cap(int group, int section, int set, int field) { return group * 10000 + section * 100 + set * 10 + field; }
+    static double Cap(int group, int section, int set, int field)
+    {
+        return group * 10000 + section * 100 + set * 10 + field;
+    }
 
     // Structure 2040: continuous, two capacity sets, groups of 3 spans (18 m) and 1 span (24 m).
     static void SetContinuousStructure(int groups = 2)
@@ -136,8 +139,8 @@ protected:
         gPlan.ExcludeVehFactor = false;
         RecreateSpanArrays(groups);
         for (int g = 1; g <= groups; ++g) {
-            gSpanGroups[static_cast<size_t>(g)] = {static_cast<int16_t>(g == 1 ? 3 : 1), g == 1 ? 18.0 : 24.0, 2.1, 0,
-                                                   0, "[C]", 0};
+            gSpanGroups[static_cast<size_t>(g)] = {
+                static_cast<int16_t>(g == 1 ? 3 : 1), g == 1 ? 18.0 : 24.0, 2.1, 0, 0, "[C]", 0};
             for (int set = 1; set <= 2; ++set) {
                 for (int s = 1; s <= 11; ++s) {
                     ContCapacity& c = gContCapacities(g, s, set);

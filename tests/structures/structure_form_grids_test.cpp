@@ -29,7 +29,8 @@ TEST_F(StructureFormTest, SpanTableRefusesADlaOfOneOrMore)
         if (c.refused) ui.Answer(vbOK);
         form.itGridSpanDetails_AfterEdit(2);
         if (c.refused) {
-            EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"ERROR!  The DLA value for span  2 must be less than 1.0"});
+            EXPECT_EQ(ui.MessageTexts(),
+                      std::vector<std::string>{"ERROR!  The DLA value for span  2 must be less than 1.0"});
             EXPECT_EQ(grid.TextMatrix(2, 3), "0");
             EXPECT_EQ(grid.Col, 3);
             EXPECT_TRUE(grid.EditorOpen);

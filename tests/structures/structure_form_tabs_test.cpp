@@ -309,9 +309,9 @@ TEST_F(StructureFormTest, StructureNumberCheckOfABlankRecord)
         bool warns;
     };
     const std::vector<Case> cases = {
-        {"AB12", "AB12", true},             // trimmed, letter case aside
-        {" 0012 ", "12", false},            // leading zeros go
-        {"\"0012\"", "0012", true},         // quoted: the zeros stay
+        {"AB12", "AB12", true},                 // trimmed, letter case aside
+        {" 0012 ", "12", false},                // leading zeros go
+        {"\"0012\"", "0012", true},             // quoted: the zeros stay
         {"structure no", "structure no", true}, // the header record is compared too
         {"000", "", false},
     };

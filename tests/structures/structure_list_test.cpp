@@ -44,10 +44,8 @@ TEST(StructureListSort, NumericAndCharacterOrders)
     };
     for (const Case& c : cases) {
         std::vector<std::string> entries = c.in;
-        if (c.alphabetical)
-            SortPlanNumbersAlphabetically(entries);
-        else
-            SortPlanNumbersNumerically(entries);
+        if (c.alphabetical) SortPlanNumbersAlphabetically(entries);
+        else SortPlanNumbersNumerically(entries);
         EXPECT_EQ(entries, c.out) << c.in.front();
     }
 }
@@ -121,7 +119,9 @@ TEST_F(StructureListTest, LoadSortsCountsAndAppliesTheColumnRule)
     };
     const std::vector<Case> cases = {
         {many, "Structure Database:   (Total of 250 structures)", 13, {"1", "2", "3"}},
-        {std::vector<std::string>(many.end() - 30, many.end()), "Structure Database:   (Total of 30 structures)", 3,
+        {std::vector<std::string>(many.end() - 30, many.end()),
+         "Structure Database:   (Total of 30 structures)",
+         3,
          {"1", "2", "3"}},
         {{}, "Structure Database:   (Total of 0 structures)", 1, {}},
         {{"9", "0010", "100"}, "Structure Database:   (Total of 3 structures)", 1, {"0010", "100", "9"}},

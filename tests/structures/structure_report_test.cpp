@@ -36,9 +36,13 @@ std::string Row(const std::string& label, const std::string& value)
 }
 std::string RowNoValue(const std::string& label)
 {
-    return Page({"<tr>", "    <td valign=\"top\">" + label + "</td>", "    <td valign=\"top\">&nbsp;:&nbsp;</td>", "</tr>"});
+    return Page(
+        {"<tr>", "    <td valign=\"top\">" + label + "</td>", "    <td valign=\"top\">&nbsp;:&nbsp;</td>", "</tr>"});
 }
-std::string Rule(int columns) { return Page({"<tr>", "    <td colspan=\"" + std::to_string(columns) + "\"><hr></td>", "</tr>"}); }
+std::string Rule(int columns)
+{
+    return Page({"<tr>", "    <td colspan=\"" + std::to_string(columns) + "\"><hr></td>", "</tr>"});
+}
 std::string C(const std::string& v) { return "    <td align=\"center\">" + v + "</td>\r\n"; }
 std::string CT(const std::string& v) { return "    <td align=\"center\" valign=\"top\">" + v + "</td>\r\n"; }
 
@@ -100,17 +104,19 @@ TEST_F(StructureReportTest, SimplySupportedStructureGivesTheWholePage)
     SimplySupported();
     ASSERT_TRUE(PrintStructure());
     const std::string expected =
-        Head("1234") + Page({"<table border=\"0\">", "<tr>", "    <td valign=\"top\"><h3>Structure No.</h3></td>",
-                             "    <td valign=\"top\">&nbsp;:&nbsp;</td>", "    <td valign=\"top\"><h3>1234</h3></td>",
-                             "</tr>", "<br>"}) +
+        Head("1234") +
+        Page({"<table border=\"0\">", "<tr>", "    <td valign=\"top\"><h3>Structure No.</h3></td>",
+              "    <td valign=\"top\">&nbsp;:&nbsp;</td>", "    <td valign=\"top\"><h3>1234</h3></td>", "</tr>",
+              "<br>"}) +
         Row("Structure Name", "Kelly Creek <old>") + Page({"</table>", "<br><hr><br>", "<table border=\"0\">"}) +
         Row("Road No.", "12") + Row("Road Name", "Main Rd") + Row("Location", "2 km N of X (GPS -33.5, 151.2)") +
         Page({"</table>", "<br>", "<table border=\"0\">"}) + Row("Type of Carriageway", "0 (Undivided)") +
         Row("Type of Restriction", "0 (None)") + Row("Node associated with Span 1", "A01") +
-        Row("Type of Structure", "Simply Supported") + Row("No. of Moment Capacity Sets", "Single Moment Capacity Set") +
-        Row("2nd Capacity Set", "NA") + Page({"</table>", "<br><br>", "<h3>STRUCTURE DATA</h3>", "<table border=\"0\">"}) +
-        Row("No. of Spans", "2") + Row("Design Year", "1965") + Row("Design Vehicle", "T44") +
-        Row("% Design Vehicle", "57") + Row("Legal Vehicle", "") + Page({"</table>", "<br>", "<table border=\"0\">"}) +
+        Row("Type of Structure", "Simply Supported") +
+        Row("No. of Moment Capacity Sets", "Single Moment Capacity Set") + Row("2nd Capacity Set", "NA") +
+        Page({"</table>", "<br><br>", "<h3>STRUCTURE DATA</h3>", "<table border=\"0\">"}) + Row("No. of Spans", "2") +
+        Row("Design Year", "1965") + Row("Design Vehicle", "T44") + Row("% Design Vehicle", "57") +
+        Row("Legal Vehicle", "") + Page({"</table>", "<br>", "<table border=\"0\">"}) +
         Row("Type of Structure", "1 (Bridge)") + Row("Type of Girder", "1 (Beam)") + Row("Type of Material", "PSC") +
         Page({"</table>", "<br>", "<table border=\"0\">"}) + Row("Skew (Degrees)", "12.5") +
         Row("Kerb-kerb Width (m)", "7.3") + Row("Barrier Width (m)", "0") + Row("O/Head Clearance", "0") +
@@ -122,7 +128,8 @@ TEST_F(StructureReportTest, SimplySupportedStructureGivesTheWholePage)
         C("Dyn.<br>Load<br>Allw") + C("Girder<br>Spacing1<br>(m)") + C("Girder<br>Spacing2<br>(m)") +
         C("Comments<br>and<br>Notes") + "</tr>\r\n" + Rule(7) + "<tr>\r\n" + C("1") + C("2") + C("15.25") + C("0") +
         C("1.5") + C("0") + C("[B]") + "</tr>\r\n" + Rule(7) + "</table>\r\n" +
-        Page({"<br><br>", "<h3>MOMENT CAPACITY DATA (kN.m)</h3>", "<table border=\"0\" cellpadding=\"5\" width=\"60%\">"}) +
+        Page({"<br><br>", "<h3>MOMENT CAPACITY DATA (kN.m)</h3>",
+              "<table border=\"0\" cellpadding=\"5\" width=\"60%\">"}) +
         Rule(9) + "<tr>\r\n" + C("Span") + C("M(work)") + C("M(140% O/L)") + C("M(ult)") + "</tr>\r\n" + Rule(9) +
         "<tr>\r\n" + C("1") + C("1200") + C("1680") + C("2100.5") + "</tr>\r\n" + Rule(9) + "</table>\r\n" +
         Page({"</body>", "</html>"});
@@ -147,8 +154,8 @@ TEST_F(StructureReportTest, ContinuousStructureWithTwoGroupsAndTwoSets)
     for (int g = 1; g <= 2; ++g)
         for (int k = 1; k <= 11; ++k)
             for (int s = 1; s <= 2; ++s)
-                gContCapacities(g, k, s) = ContCapacity{static_cast<double>(1000 * s + g), 100.0 * k, -50.0 * k,
-                                                        200.0 * k, -75.5, 150.0 * k, -60.0};
+                gContCapacities(g, k, s) = ContCapacity{
+                    static_cast<double>(1000 * s + g), 100.0 * k, -50.0 * k, 200.0 * k, -75.5, 150.0 * k, -60.0};
     ASSERT_TRUE(PrintStructure());
     const std::string page = Written();
     EXPECT_NE(page.find(Row("Type of Structure", "Continuous") +
@@ -213,7 +220,8 @@ TEST_F(StructureReportTest, CodesWithoutLiteralsLeaveTheValueCellOut)
         std::string restrictionRow, girderRow, materialRow;
     };
     const std::vector<Case> cases = {
-        {4, 8, 6, 5, 4, RowNoValue("Type of Restriction"), RowNoValue("Type of Girder"), RowNoValue("Type of Material")},
+        {4, 8, 6, 5, 4, RowNoValue("Type of Restriction"), RowNoValue("Type of Girder"),
+         RowNoValue("Type of Material")},
         {8, 9, 10, 0, 3, Row("Type of Restriction", "8 (Bypass)"), Row("Type of Girder", "9 (NT)"),
          Row("Type of Material", "RC+Steel")},
         {9, 7, 5, 4, 2, Row("Type of Restriction", "9 (No Access)"), Row("Type of Girder", "7 (Plank)"),
@@ -250,8 +258,9 @@ TEST_F(StructureReportTest, KFactorAnalysisWithTwoSetsAndExcludedVehicleFactor)
                         Row("Vehicle Reduction Factor", "Exclude from analysis") + "</table>\r\n"),
               std::string::npos);
     EXPECT_NE(page.find(Row("% Design Vehicle", "100")), std::string::npos);
-    EXPECT_NE(page.find("<p>Serviceability check not required</p>\r\n<p>Exclude vehicle factor from the analysis</p>\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        page.find("<p>Serviceability check not required</p>\r\n<p>Exclude vehicle factor from the analysis</p>\r\n"),
+        std::string::npos);
     const size_t second = page.find("<h3>SECOND MOMENT CAPACITY SET  (kN.m)</h3>");
     ASSERT_NE(second, std::string::npos);
     EXPECT_NE(page.find("<tr>\r\n" + C("1") + C("900") + C("1260") + C("1500") + "</tr>", second), std::string::npos);
@@ -264,8 +273,11 @@ TEST_F(StructureReportTest, FailuresAreReportedAndNothingIsOpened)
     ui.Answer(vbOK);
     EXPECT_TRUE(PrintStructure());
     ASSERT_EQ(ui.MessageTexts().size(), 1u);
-    EXPECT_EQ(ui.MessageTexts()[0].rfind("Your web Browser may not be properly specified or one or more files may be missing\r\n", 0), 0u);
-    EXPECT_NE(ui.MessageTexts()[0].find("\r\n" + (install.temp / "Structure.html").string() + "\r\n"), std::string::npos);
+    EXPECT_EQ(ui.MessageTexts()[0].rfind(
+                  "Your web Browser may not be properly specified or one or more files may be missing\r\n", 0),
+              0u);
+    EXPECT_NE(ui.MessageTexts()[0].find("\r\n" + (install.temp / "Structure.html").string() + "\r\n"),
+              std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(install.temp / "Structure.html"));
 
     launcher.succeed = true;

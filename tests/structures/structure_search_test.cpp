@@ -52,8 +52,9 @@ protected:
         vaz1 += Vaz1("112", {{2, "Alpha Bridge"}, {13, "1"}, {21, "7.5"}});
         vaz1 += Vaz1("12A", {{13, "2"}, {17, "3"}, {18, "5.2"}, {22, "Note *R=300 kN"}, {24, "TRUE"}});
         vaz1 += Vaz1("0012", {{13, "10"}, {17, "8"}, {22, "A long comment of more than fifteen"}, {26, "0.9"}});
-        vaz1 += Vaz1("12", {{13, "6"}, {17, "3"}, {18, "0"}, {21, "8.4"}, {23, "see *R=250 second"}, {24, "False"},
-                            {26, "1.0"}});
+        vaz1 +=
+            Vaz1("12",
+                 {{13, "6"}, {17, "3"}, {18, "0"}, {21, "8.4"}, {23, "see *R=250 second"}, {24, "False"}, {26, "1.0"}});
         vaz1 += Vaz1("7", {{2, "RIVER, NORTH ARM"}, {13, "1"}, {17, "9"}, {26, "0.005"}});
         vaz1 += Vaz1("300", {{13, "3"}, {17, "1"}, {22, "Three hundred comment"}});
         for (const char* n : {"45", "46B", "1000", "2", "88", "9"}) vaz1 += Vaz1(n, {});
@@ -68,13 +69,13 @@ protected:
                                  Quoted({"No", "G", "Set", "O", "U", "W"}) + Quoted({"112", "1", "1", "1", "2", "3"}) +
                                      Quoted({"112", "1", "2", "1", "2", "3"}) + Quoted({"7", "1", "2", "1", "2", "3"}));
         std::string vaz4 = Quoted({"No", "G", "Set", "S", "Ix", "a", "b", "c", "d", "e", "f"});
-        for (int k = 1; k <= 2; ++k) vaz4 += Quoted({"0012", "1", "1", std::to_string(k), "1", "1", "1", "1", "1", "1", "1"});
+        for (int k = 1; k <= 2; ++k)
+            vaz4 += Quoted({"0012", "1", "1", std::to_string(k), "1", "1", "1", "1", "1", "1", "1"});
         test::TempInstall::Write(install.database / "VAZ4.txt", vaz4);
-        test::TempInstall::Write(install.database / "KVL2.txt", Quoted({"Link", "Pos", "No"}) +
-                                                                    Quoted({"001002", "1", "112"}) +
-                                                                    Quoted({"001002", "2", "12A"}) +
-                                                                    Quoted({"002003", "1", "7"}) +
-                                                                    Quoted({"002003", "2", "300"}));
+        test::TempInstall::Write(install.database / "KVL2.txt",
+                                 Quoted({"Link", "Pos", "No"}) + Quoted({"001002", "1", "112"}) +
+                                     Quoted({"001002", "2", "12A"}) + Quoted({"002003", "1", "7"}) +
+                                     Quoted({"002003", "2", "300"}));
     }
 
     static std::vector<std::string> Numbers(const SearchResults& r)
@@ -129,7 +130,10 @@ TEST_F(StructureSearchTest, CriteriaFindTheirStructuresAndDataValues)
         {"drop-in", dropin, {"112", "7"}, {"[DI] drop", "[hl]"}},
         {"[B] or [C]", bc, {"12"}, {"[C] spec"}},
         {"zero spacing", zero, {"0012"}, {"[b] lower"}},
-        {"ratio", ratio, {"7", "300", "45", "46B", "1000", "2", "88", "9"}, {"", "Three hundred c", "", "", "", "", "", ""}},
+        {"ratio",
+         ratio,
+         {"7", "300", "45", "46B", "1000", "2", "88", "9"},
+         {"", "Three hundred c", "", "", "", "", "", ""}},
         {"second set", second, {"12A", "12"}, {"Note *R=300 kN", ""}},
         {"factor", factor, {"0012", "12", "7"}, {" 90%", " 100%", " .5%"}},
     };
@@ -147,13 +151,15 @@ TEST_F(StructureSearchTest, ReportColumnsNameCutMaterialsAndSpanLengths)
 {
     SearchCriteria none;
     // Four columns: the whole name after a blank.
-    SearchResults four = SearchStructures(SearchMode::AllStructures, none, ReportValues{true, false, true, false, false});
+    SearchResults four =
+        SearchStructures(SearchMode::AllStructures, none, ReportValues{true, false, true, false, false});
     ASSERT_EQ(four.columns, 4);
     EXPECT_EQ(four.rows[0], (std::vector<std::string>{"112", " Alpha Bridge", " 1980 ", " PSC "}));
     EXPECT_EQ(four.rows[4][1], " RIVER, NORTH ARM");
     // Materials by code.
-    const std::vector<std::string> materials = {" PSC ",   " RC Conc ", " RC+Steel ", " OTHER ", " PSC ",  " Steel ",
-                                                " RC Conc ", " RC Conc ", " RC Conc ",  " RC Conc ", " RC Conc ", " RC Conc "};
+    const std::vector<std::string> materials = {" PSC ",     " RC Conc ", " RC+Steel ", " OTHER ",
+                                                " PSC ",     " Steel ",   " RC Conc ",  " RC Conc ",
+                                                " RC Conc ", " RC Conc ", " RC Conc ",  " RC Conc "};
     EXPECT_EQ(Column(four, 3), materials);
 
     // Six columns: the name cut to 47 characters, no blank; the road name instead of it.
@@ -171,9 +177,11 @@ TEST_F(StructureSearchTest, ReportColumnsNameCutMaterialsAndSpanLengths)
     EXPECT_EQ(Column(six, 4)[4], " L = 30.25 ");
     EXPECT_EQ(Column(six, 4)[5], " L = .0 ");
     EXPECT_EQ(Column(six, 5)[0], ""); // no data value outside the criteria mode
-    SearchResults road = SearchStructures(SearchMode::AllStructures, none, ReportValues{false, true, false, false, false});
+    SearchResults road =
+        SearchStructures(SearchMode::AllStructures, none, ReportValues{false, true, false, false, false});
     EXPECT_EQ(road.rows[0], (std::vector<std::string>{"112", " Road of 112"}));
-    SearchResults numbers = SearchStructures(SearchMode::AllStructures, none, ReportValues{false, false, false, false, false});
+    SearchResults numbers =
+        SearchStructures(SearchMode::AllStructures, none, ReportValues{false, false, false, false, false});
     EXPECT_EQ(numbers.columns, 1);
     EXPECT_EQ(numbers.rows.size(), 13u);
 }
@@ -182,10 +190,12 @@ TEST_F(StructureSearchTest, StandAloneModeAndTheSort)
 {
     SearchCriteria ignored;
     ignored.psc = true; // criteria count only in the criteria mode
-    SearchResults alone = SearchStructures(SearchMode::StandAlone, ignored, ReportValues{false, false, false, false, false});
+    SearchResults alone =
+        SearchStructures(SearchMode::StandAlone, ignored, ReportValues{false, false, false, false, false});
     SortSearchResults(alone);
     EXPECT_EQ(Numbers(alone), (std::vector<std::string>{"2", "9", "12", "12", "45", "46B", "88", "1000"}));
-    SearchResults all = SearchStructures(SearchMode::AllStructures, ignored, ReportValues{false, false, false, false, true});
+    SearchResults all =
+        SearchStructures(SearchMode::AllStructures, ignored, ReportValues{false, false, false, false, true});
     SortSearchResults(all);
     EXPECT_EQ(Numbers(all),
               (std::vector<std::string>{"2", "7", "9", "12", "12", "12A", "45", "46B", "88", "112", "300", "1000"}));
@@ -197,10 +207,12 @@ TEST(StructureSearchSort, PaddingOrderAndLostZeros)
 {
     SearchResults r;
     r.columns = 2;
-    for (const char* n : {"112", "12A", "0012", "12", "123456", "0000001", "5b"}) r.rows.push_back({n, std::string("x") + n});
+    for (const char* n : {"112", "12A", "0012", "12", "123456", "0000001", "5b"})
+        r.rows.push_back({n, std::string("x") + n});
     SortSearchResults(r);
-    std::vector<std::vector<std::string>> expected = {{"1", "x0000001"}, {"12", "x0012"}, {"12", "x12"},  {"12A", "x12A"},
-                                                      {"5b", "x5b"},     {"112", "x112"},  {"123456", "x123456"}};
+    std::vector<std::vector<std::string>> expected = {{"1", "x0000001"},    {"12", "x0012"}, {"12", "x12"},
+                                                      {"12A", "x12A"},      {"5b", "x5b"},   {"112", "x112"},
+                                                      {"123456", "x123456"}};
     EXPECT_EQ(r.rows, expected);
 }
 

@@ -76,9 +76,9 @@ TEST_F(StructureTableTest, GeneralDataShowFieldsInTheViewsColumnOrder)
     ASSERT_TRUE(read.complete) << read.error;
     ASSERT_EQ(Rows(read.table).size(), 2u);
     // Columns 6 and 19 to 26 differ from the file order.
-    const std::vector<std::string> expected = {
-        "1021", "f2",  "f3",  "f4",  "f5",  "f6",  "f26", "f7",  "f8",  "f9",  "f10", "f11", "f12", "f13",
-        "f14",  "f15", "f16", "f17", "f18", "f21", "f20", "f19", "f24", "f25", "f27", "f22", "f23"};
+    const std::vector<std::string> expected = {"1021", "f2",  "f3",  "f4",  "f5",  "f6",  "f26", "f7",  "f8",
+                                               "f9",   "f10", "f11", "f12", "f13", "f14", "f15", "f16", "f17",
+                                               "f18",  "f21", "f20", "f19", "f24", "f25", "f27", "f22", "f23"};
     EXPECT_EQ(Rows(read.table)[0], expected);
     EXPECT_EQ(Rows(read.table)[1][0], "0995");
     EXPECT_TRUE(read.leadingZeros);
@@ -87,7 +87,8 @@ TEST_F(StructureTableTest, GeneralDataShowFieldsInTheViewsColumnOrder)
     EXPECT_EQ(layout.columns[6].title, std::string("DesnVeh R"));
     EXPECT_EQ(layout.columns[24].title, std::string("Chk WS?"));
     EXPECT_EQ(layout.columns[8].type, TableColumnType::Single);
-    EXPECT_EQ(TableCaption(layout, Rows(read.table).size()), "General Structure Data:  (Total of 2 structures in database)");
+    EXPECT_EQ(TableCaption(layout, Rows(read.table).size()),
+              "General Structure Data:  (Total of 2 structures in database)");
 }
 
 TEST_F(StructureTableTest, EachTableReadsItsFieldsAndNamesItsRecords)
@@ -99,13 +100,17 @@ TEST_F(StructureTableTest, EachTableReadsItsFieldsAndNamesItsRecords)
         const char* caption;
     };
     const std::vector<Case> cases = {
-        {2, "\"1022\",\"1\",\"3\",\"14\",\"2.1\",\"0\",\"0.02\",\"[B] *E5=2.4\",\"0.3\"",
+        {2,
+         "\"1022\",\"1\",\"3\",\"14\",\"2.1\",\"0\",\"0.02\",\"[B] *E5=2.4\",\"0.3\"",
          {"1022", "1", "3", "14", "2.1", "0", "0.02", "[B] *E5=2.4", "0.3"},
          "Structure Span Details Data:  (Total of 1 records in database)"},
-        {3, "\"1022\",\"1\",\"2\",\"1050.5\",\"1570\",\"740\"", {"1022", "1", "2", "1050.5", "1570", "740"},
+        {3,
+         "\"1022\",\"1\",\"2\",\"1050.5\",\"1570\",\"740\"",
+         {"1022", "1", "2", "1050.5", "1570", "740"},
          "Capacities of Simply Supported Structures:  (Total of 1 records in database)"},
         // Ix in mm4 is shown in units of 10^6 mm4; unquoted fields are read too.
-        {4, "\"8101\",\"1\",\"1\",\"3\",\"250000000\",1430,\"-650\",\"3050\",\"-1390\",\"2030\",\"-930\"",
+        {4,
+         "\"8101\",\"1\",\"1\",\"3\",\"250000000\",1430,\"-650\",\"3050\",\"-1390\",\"2030\",\"-930\"",
          {"8101", "1", "1", "3", "250", "1430", "-650", "3050", "-1390", "2030", "-930"},
          "Capacities of Continuous Structures:  (Total of 1 records in database)"},
     };
@@ -133,8 +138,8 @@ TEST_F(StructureTableTest, SecondMomentOfAreaIsShownInMillionsAsPlainDecimals)
                                            {"n/a", "0"},
                                            {"1234567.5", "1.2345675"}}) {
         SCOPED_TRACE(c.field);
-        const StructureTableRead read =
-            Read(4, "h\r\n\"1\",\"1\",\"1\",\"1\",\"" + std::string(c.field) + "\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\"\r\n");
+        const StructureTableRead read = Read(4, "h\r\n\"1\",\"1\",\"1\",\"1\",\"" + std::string(c.field) +
+                                                    "\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\"\r\n");
         ASSERT_TRUE(read.complete) << read.error;
         EXPECT_EQ(Rows(read.table)[0][kIxColumn], c.shown);
     }
@@ -147,7 +152,8 @@ TEST_F(StructureTableTest, AHeaderOnlyFileHasNoRows)
     const StructureTableRead read = Read(3, "\"Structure No\",\"Span Group\"\r\n");
     EXPECT_TRUE(read.complete);
     EXPECT_TRUE(Rows(read.table).empty());
-    EXPECT_EQ(TableCaption(StructureTable(3), 0), "Capacities of Simply Supported Structures:  (Total of 0 records in database)");
+    EXPECT_EQ(TableCaption(StructureTable(3), 0),
+              "Capacities of Simply Supported Structures:  (Total of 0 records in database)");
 }
 
 TEST_F(StructureTableTest, AFaultyFileKeepsTheRowsReadBeforeIt)
@@ -159,7 +165,8 @@ TEST_F(StructureTableTest, AFaultyFileKeepsTheRowsReadBeforeIt)
     };
     const std::vector<Case> cases = {
         {"ends inside a record", "\"125\",\"1\",\"1\""},
-        {"a field too many", "\"125\",\"1\",\"1\",\"1\",\"2\",\"3\",\"4\"\r\n\"126\",\"1\",\"1\",\"1\",\"2\",\"3\"\r\n"},
+        {"a field too many",
+         "\"125\",\"1\",\"1\",\"1\",\"2\",\"3\",\"4\"\r\n\"126\",\"1\",\"1\",\"1\",\"2\",\"3\"\r\n"},
         {"a field too few", "\"125\",\"1\",\"1\",\"1\",\"2\"\r\n\"126\",\"1\",\"1\",\"1\",\"2\",\"3\"\r\n"},
         {"a quoted field never closed", "\"125\",\"1\",\"1\",\"1\",\"2\",\"3\r\n"},
     };
@@ -175,8 +182,9 @@ TEST_F(StructureTableTest, AFaultyFileKeepsTheRowsReadBeforeIt)
                                   "too few commas or illegal symbols");
     }
     // A quoted field may hold a line break; blank lines at the end are no record.
-    const StructureTableRead multiLine =
-        Read(3, "header\r\n\"125\",\"1\",\"1\",\"two\r\nlines\",\"2\",\"3\"\r\n\"126\",\"1\",\"1\",\"1\",\"2\",\"3\"\r\n\r\n");
+    const StructureTableRead multiLine = Read(
+        3,
+        "header\r\n\"125\",\"1\",\"1\",\"two\r\nlines\",\"2\",\"3\"\r\n\"126\",\"1\",\"1\",\"1\",\"2\",\"3\"\r\n\r\n");
     EXPECT_TRUE(multiLine.complete) << multiLine.error;
     EXPECT_EQ(Column0(Rows(multiLine.table)), (std::vector<std::string>{"125", "126"}));
     EXPECT_EQ(Rows(multiLine.table)[0][3], "two\r\nlines");
@@ -254,9 +262,9 @@ TEST_F(StructureTableTest, FieldDefinitionsDropLeadingBlankLines)
     std::filesystem::remove(install.database / kFieldDefinitionsFile);
     ui.Answer(vbOK);
     EXPECT_EQ(LoadFieldDefinitions(table), "DATABASE DEFINITIONS UNAVAILABLE");
-    EXPECT_EQ(ui.MessageTexts(), (std::vector<std::string>{"WARNING! File " +
-                                                           (install.database / kFieldDefinitionsFile).string() +
-                                                           " does not exist."}));
+    EXPECT_EQ(ui.MessageTexts(),
+              (std::vector<std::string>{"WARNING! File " + (install.database / kFieldDefinitionsFile).string() +
+                                        " does not exist."}));
 }
 
 // ---- Save -----------------------------------------------------------------------------------------
@@ -274,7 +282,8 @@ TEST_F(StructureTableTest, GeneralDataAreSavedInFileFieldOrderAndScreenOrder)
     const std::vector<int> fileOrder = {0,  1,  2,  3,  4,  5,  7,  8,  9,  10, 11, 12, 13, 14,
                                         15, 16, 17, 18, 21, 20, 19, 25, 26, 22, 23, 6,  24};
     std::string expectedRecord;
-    for (int col : fileOrder) expectedRecord += (expectedRecord.empty() ? "\"" : ",\"") + std::to_string(col + 100) + "\"";
+    for (int col : fileOrder)
+        expectedRecord += (expectedRecord.empty() ? "\"" : ",\"") + std::to_string(col + 100) + "\"";
 
     std::vector<TableRow> rows = Rows(read.table);
     rows.insert(rows.begin(), numbered); // a row put first, as a title-click sort would
@@ -342,9 +351,15 @@ TEST_F(StructureTableTest, AFailedSaveLeavesTableAndBackupAsTheyWere)
         std::function<bool(const std::filesystem::path&)> fault;
     };
     const std::vector<Case> cases = {
-        {"backup write", [](const std::filesystem::path& p) { return p.filename().string().find("VAZ3-BkUp") != std::string::npos && p.filename() != "VAZ3-BkUp.txt"; }},
+        {"backup write",
+         [](const std::filesystem::path& p) {
+             return p.filename().string().find("VAZ3-BkUp") != std::string::npos && p.filename() != "VAZ3-BkUp.txt";
+         }},
         {"backup rename", [](const std::filesystem::path& p) { return p.filename() == "VAZ3-BkUp.txt"; }},
-        {"table write", [](const std::filesystem::path& p) { return p.filename().string().find("VAZ3.txt") != std::string::npos && p.filename() != "VAZ3.txt"; }},
+        {"table write",
+         [](const std::filesystem::path& p) {
+             return p.filename().string().find("VAZ3.txt") != std::string::npos && p.filename() != "VAZ3.txt";
+         }},
         {"table rename", [](const std::filesystem::path& p) { return p.filename() == "VAZ3.txt"; }},
     };
     for (bool earlierBackup : {false, true}) {
@@ -357,10 +372,8 @@ TEST_F(StructureTableTest, AFailedSaveLeavesTableAndBackupAsTheyWere)
             EXPECT_ANY_THROW(SaveStructureTable(StructureTable(3), read, rows));
             SetWriteFault(nullptr);
             EXPECT_EQ(File("VAZ3.txt"), original);
-            if (earlierBackup)
-                EXPECT_EQ(File("VAZ3-BkUp.txt"), "old backup\r\n");
-            else
-                EXPECT_FALSE(Exists("VAZ3-BkUp.txt"));
+            if (earlierBackup) EXPECT_EQ(File("VAZ3-BkUp.txt"), "old backup\r\n");
+            else EXPECT_FALSE(Exists("VAZ3-BkUp.txt"));
             // With the Application folder and the folder's lock file, which stays.
             EXPECT_EQ(std::distance(std::filesystem::directory_iterator(install.database), {}), earlierBackup ? 4 : 3);
         }

@@ -21,12 +21,9 @@ template <class Dialog>
 void WhenOpen(std::function<void(Dialog*)> act, QDeadlineTimer deadline = QDeadlineTimer(5000))
 {
     QTimer::singleShot(0, TestScope(), [act, deadline] {
-        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()))
-            act(dialog);
-        else if (deadline.hasExpired())
-            ADD_FAILURE() << "no " << Dialog::staticMetaObject.className() << " opened";
-        else
-            WhenOpen<Dialog>(act, deadline);
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) act(dialog);
+        else if (deadline.hasExpired()) ADD_FAILURE() << "no " << Dialog::staticMetaObject.className() << " opened";
+        else WhenOpen<Dialog>(act, deadline);
     });
 }
 

@@ -66,9 +66,9 @@ inline constexpr const char* kNotPermitted = "NOT PERMITTED: ";
 // moment; returns each child's report. A child that fails to finish fails the test. With
 // `ownNamespaces` each runs as process 1 of a process namespace of its own; where that
 // is not permitted, its report is one line starting with kNotPermitted.
-inline std::vector<std::vector<std::string>> RunInProcesses(
-    int count, const std::function<void(int, std::vector<std::string>&, DefaultAnswers&)>& work,
-    bool ownNamespaces = false)
+inline std::vector<std::vector<std::string>>
+RunInProcesses(int count, const std::function<void(int, std::vector<std::string>&, DefaultAnswers&)>& work,
+               bool ownNamespaces = false)
 {
     int start[2];
     if (pipe(start) != 0) throw std::runtime_error("pipe failed");
@@ -83,8 +83,7 @@ inline std::vector<std::vector<std::string>> RunInProcesses(
             close(out[0]);
             close(start[1]);
             char go;
-            while (read(start[0], &go, 1) > 0) {
-            } // the parent closes its end to start every child at once
+            while (read(start[0], &go, 1) > 0) {} // the parent closes its end to start every child at once
             std::vector<std::string> report;
             int status = 0;
             if (ownNamespaces) {
@@ -181,8 +180,7 @@ public:
             }
             (void)!write(held[1], &status, 1);
             char c;
-            while (read(release[0], &c, 1) > 0) {
-            }
+            while (read(release[0], &c, 1) > 0) {}
             hold.reset();
             _exit(0);
         }

@@ -16,9 +16,9 @@
 namespace orvex::test {
 
 struct ReadCell {
-    std::string text;        // a string cell's text, or a number cell's value as stored
+    std::string text; // a string cell's text, or a number cell's value as stored
     bool number = false;
-    std::string format;      // a number cell's format code ("0.00"), "" for General
+    std::string format; // a number cell's format code ("0.00"), "" for General
 };
 
 class XlsxReader {
@@ -54,7 +54,8 @@ public:
 private:
     uint16_t U16(size_t at) const
     {
-        return static_cast<uint16_t>(static_cast<unsigned char>(zip_[at]) | static_cast<unsigned char>(zip_[at + 1]) << 8);
+        return static_cast<uint16_t>(static_cast<unsigned char>(zip_[at]) | static_cast<unsigned char>(zip_[at + 1])
+                                                                                << 8);
     }
     uint32_t U32(size_t at) const { return U16(at) | static_cast<uint32_t>(U16(at + 2)) << 16; }
 
@@ -76,8 +77,11 @@ private:
 
     static std::string Unescape(std::string s)
     {
-        for (const auto& [from, to] : {std::pair<std::string, std::string>{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""},
-                                       {"&apos;", "'"}, {"&amp;", "&"}}) {
+        for (const auto& [from, to] : {std::pair<std::string, std::string>{"&lt;", "<"},
+                                       {"&gt;", ">"},
+                                       {"&quot;", "\""},
+                                       {"&apos;", "'"},
+                                       {"&amp;", "&"}}) {
             for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
                 s.replace(p, from.size(), to);
         }

@@ -14,18 +14,18 @@ namespace orvex::test {
 struct ZelkorInput {
     std::vector<std::string> titles{"1234", "Test Bridge", "KV1", "Test Truck  (No Impact)", "Tester", ""};
     int outputFlag = 1;
-    std::string errorCode; // written as it stands; empty as the engine writes it
-    std::vector<double> spans;        // span lengths (m)
-    int pointsPerSpan = 11;           // result points of a span, its two ends included
-    std::vector<std::string> supports; // one code per support
-    double modulus = 31000;           // MPa
+    std::string errorCode;                                // written as it stands; empty as the engine writes it
+    std::vector<double> spans;                            // span lengths (m)
+    int pointsPerSpan = 11;                               // result points of a span, its two ends included
+    std::vector<std::string> supports;                    // one code per support
+    double modulus = 31000;                               // MPa
     std::vector<std::tuple<int, double, double>> inertia; // span, distance (m), I (10^6 mm4)
     int startSpan = 1;
     double startX = 0;
-    int finishSpan = 0;      // 0: the last span
-    double finishX = -1;     // negative: the last span's length
-    int direction = 2;       // 1 both, 2 forward, 3 reverse
-    double increment = 0;    // 0: total length / (50 x spans), as the engine steps
+    int finishSpan = 0;   // 0: the last span
+    double finishX = -1;  // negative: the last span's length
+    int direction = 2;    // 1 both, 2 forward, 3 reverse
+    double increment = 0; // 0: total length / (50 x spans), as the engine steps
     double multiplier = 1;
     std::vector<std::pair<double, double>> axles; // load (kN), spacing to the next axle (m)
 
@@ -84,8 +84,8 @@ struct ZelkorInput {
              num(finishX >= 0 ? finishX : spans.back()));
         line(quoted("Vehicle Data  (Axles, Dirn, Increment, Load Multiplier, Varying DF Factor)"));
         const double step = increment > 0 ? increment : TotalLength() / (50 * n);
-        line(std::to_string(axles.size()) + "," + std::to_string(direction) + "," + num(step) + "," +
-             num(multiplier) + ",0");
+        line(std::to_string(axles.size()) + "," + std::to_string(direction) + "," + num(step) + "," + num(multiplier) +
+             ",0");
         line(quoted("Axle Loading Data  (Load-kN  Spacing-m)"));
         for (const auto& [load, spacing] : axles) line(num(load) + "," + num(spacing));
         return out;

@@ -13,7 +13,10 @@ namespace {
 
 using test::Train;
 
-InfluenceTable Demo() { return ReadInfluenceTable(std::filesystem::path(ORVEX_DATA) / "Database" / kInfluenceLineFile); }
+InfluenceTable Demo()
+{
+    return ReadInfluenceTable(std::filesystem::path(ORVEX_DATA) / "Database" / kInfluenceLineFile);
+}
 
 TEST(LoadRatioContinuousModels, SearchesAndDesignModels)
 {
@@ -174,28 +177,31 @@ TEST_F(LoadRatioContinuousStudy, ReportLines)
     r.desVehDLA = 1.3;
     ASSERT_TRUE(WriteContinuousReports(in.base, false, r));
     const std::vector<std::string> text = ReadAllLines(Temp("LoadRatioResults.txt"));
-    EXPECT_EQ(text, (std::vector<std::string>{
-                        "\"ORVEX: Load Ratio Module\"", "\"Twin ten\"", "",
-                        "\"Continuous Beam Analysis: Ratios of negative mid-support moments\"", "",
-                        "\"(DL not included: Full axle widths used: DLA applied: Vehicle Factor = 1.0)\"", "",
-                        " Span, KVV(1),T44 (2),T44* (3),A160 (6)", " (m), M(kN.m)", "", "10.000, -812.4, 1.23, 0.98, ", "",
-                        "\"LEGEND for DLA:  (1) Default ORVEX Curve;  (2) NAASRA 1976; (3) AUSTROADS 1992; (4) None; (5) "
-                        "User value = 1.3 (6) Fixed at 0.3\"",
-                        " ",
-                        "*  Indicates that the analysis of this T44 is based on AUSTROADS 1992 (the first is based on NAASRA "
-                        "1976)"}));
+    EXPECT_EQ(text,
+              (std::vector<std::string>{
+                  "\"ORVEX: Load Ratio Module\"", "\"Twin ten\"", "",
+                  "\"Continuous Beam Analysis: Ratios of negative mid-support moments\"", "",
+                  "\"(DL not included: Full axle widths used: DLA applied: Vehicle Factor = 1.0)\"", "",
+                  " Span, KVV(1),T44 (2),T44* (3),A160 (6)", " (m), M(kN.m)", "", "10.000, -812.4, 1.23, 0.98, ", "",
+                  "\"LEGEND for DLA:  (1) Default ORVEX Curve;  (2) NAASRA 1976; (3) AUSTROADS 1992; (4) None; (5) "
+                  "User value = 1.3 (6) Fixed at 0.3\"",
+                  " ",
+                  "*  Indicates that the analysis of this T44 is based on AUSTROADS 1992 (the first is based on NAASRA "
+                  "1976)"}));
     const std::vector<std::string> page = ReadAllLines(Temp("VehicleRatios.html"));
-    for (const char* line : {"    <td colspan=\"5\"><hr></td>", "    <td align=\"center\"><h4>KVV (1)</td></h4>",
-                             "    <td align=\"center\"><h4>T44*</td></h4>", "    <td align=\"center\"><h5>(3)</td></h5>",
-                             "    <td align=\"center\"><h5>-812.4</td></h5>",
-                             "<center><h5>DLA SYMBOLS:  (1) Default ORVEX Curve;  (2) NAASRA 1976; (3) AUSTROADS 1992 (6) "
-                             "Fixed at 0.3</h5></center>"})
+    for (const char* line :
+         {"    <td colspan=\"5\"><hr></td>", "    <td align=\"center\"><h4>KVV (1)</td></h4>",
+          "    <td align=\"center\"><h4>T44*</td></h4>", "    <td align=\"center\"><h5>(3)</td></h5>",
+          "    <td align=\"center\"><h5>-812.4</td></h5>",
+          "<center><h5>DLA SYMBOLS:  (1) Default ORVEX Curve;  (2) NAASRA 1976; (3) AUSTROADS 1992 (6) "
+          "Fixed at 0.3</h5></center>"})
         EXPECT_NE(std::find(page.begin(), page.end(), line), page.end()) << line;
 
     EXPECT_EQ(ContOptionsText(true, true, true, true, true, 0.9, false),
               "(DL included: Reduced axle widths used: DLA applied: Auto headway calculated: Vehicle Factor = .9)");
-    EXPECT_EQ(ContOptionsText(false, false, false, true, false, 1, true),
-              "(DL not included: Full axle widths used: Auto headway calculated: DLA not applied: Vehicle Factor = 1.0)");
+    EXPECT_EQ(
+        ContOptionsText(false, false, false, true, false, 1, true),
+        "(DL not included: Full axle widths used: Auto headway calculated: DLA not applied: Vehicle Factor = 1.0)");
     EXPECT_EQ(ContPageDLALegend({"S1600 (4)"}, 1.4, 1.3),
               "DLA SYMBOLS:  (0) User DLA = 1.4;  (2) NAASRA 1976; (3) AUSTROADS 1992; (4) None (6) Fixed at 0.3");
     EXPECT_EQ(ContKVLabel(false, 0, true), "KVV");

@@ -18,7 +18,10 @@ using test::Train;
 
 double ThreeMoment(double xi) { return xi * (1 - xi * xi) / 4; }
 
-InfluenceTable Demo() { return ReadInfluenceTable(std::filesystem::path(ORVEX_DATA) / "Database" / kInfluenceLineFile); }
+InfluenceTable Demo()
+{
+    return ReadInfluenceTable(std::filesystem::path(ORVEX_DATA) / "Database" / kInfluenceLineFile);
+}
 
 TEST(LoadRatioContinuous, TheShippedTableFollowsTheThreeMomentEquation)
 {
@@ -79,8 +82,7 @@ TEST(LoadRatioContinuous, TablesThatCannotServeAreRefusedNamingTheLine)
     const std::filesystem::path file = install.database / kInfluenceLineFile;
     const auto write = [&](int rows, int badLine, const std::string& bad) {
         std::string text = "h1\r\nh2\r\n";
-        for (int k = 0; k < rows; ++k)
-            text += (k + 3 == badLine ? bad : std::to_string(k / 100.0) + ", 0.1") + "\r\n";
+        for (int k = 0; k < rows; ++k) text += (k + 3 == badLine ? bad : std::to_string(k / 100.0) + ", 0.1") + "\r\n";
         test::TempInstall::Write(file, text);
     };
     const auto message = [&] {

@@ -19,7 +19,8 @@ protected:
         LoadRatioTest::SetUp();
         const std::filesystem::path data = ORVEX_DATA;
         std::filesystem::copy(data / "Database", install.database,
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
         for (const char* table : {"DLA-FREQ.DAT", "PHI-FACT.DAT"})
             std::filesystem::copy_file(data / table, install.program / table,
                                        std::filesystem::copy_options::overwrite_existing);
@@ -46,8 +47,9 @@ TEST_F(LoadRatioDemo, StandardSpansRangeAndAdHocSpan)
 {
     LoadRatioPanelModel panel;
     panel.Load();
-    ASSERT_EQ(panel.vehicles, (std::vector<std::string>{"HS20 - HS20-44 truck  [DLA Type = NAASRA]",
-                                                        "T44 - T44 truck, 1992 bridge design code  [DLA Type = AUSTROADS]"}));
+    ASSERT_EQ(panel.vehicles,
+              (std::vector<std::string>{"HS20 - HS20-44 truck  [DLA Type = NAASRA]",
+                                        "T44 - T44 truck, 1992 bridge design code  [DLA Type = AUSTROADS]"}));
     ASSERT_EQ(panel.envelopes, (std::vector<std::string>{"LANE6 - Lane load of 6 kN/m with a 360 kN group"}));
     EXPECT_EQ(panel.standardSpanText, "5, 10, 15, 20, 25, 30, 40, 50");
 
@@ -112,21 +114,21 @@ TEST_F(LoadRatioDemo, StandardSpansRangeAndAdHocSpan)
     EXPECT_EQ(d->columns[2].name, "LANE6 (4)");
     EXPECT_EQ(d->columns[2].momentRatio, "0.25");
     EXPECT_EQ(d->columns[2].shearRatio, "0.25");
-    EXPECT_EQ(*d->note, "DLA SYMBOLS:  (1) Default Curve;  (2) NAASRA 1976;  (3) AUSTROADS 1992;  (4) None (6) Fixed at 0.3");
+    EXPECT_EQ(*d->note,
+              "DLA SYMBOLS:  (1) Default Curve;  (2) NAASRA 1976;  (3) AUSTROADS 1992;  (4) None (6) Fixed at 0.3");
 
     // Close: the range with the ad-hoc span as its first span, the lists and the reduced
     // loads as ticked; the result files go.
     panel.Close();
-    EXPECT_EQ(ReadAllLines(Temp("LoadRatio Settings.txt")),
-              (std::vector<std::string>{"\"LOADRATIO Module: User Defined Settings\"", "\"Standard Design Vehicles\"",
-                                        "\"HS20 - HS20-44 truck  [DLA Type = NAASRA]\"",
-                                        "\"T44 - T44 truck, 1992 bridge design code  [DLA Type = AUSTROADS]\"",
-                                        "\"Standard Vehicle Envelopes\"",
-                                        "\"LANE6 - Lane load of 6 kN/m with a 360 kN group\"",
-                                        "\"Use Reduced Axle Width Option (=1)\"", "\"1\"",
-                                        "\"Span Range (1=Standard  2=Range  3=Single)\"", " 2 ",
-                                        "\"Range Lengths (Start, End, Increment - m)\"",
-                                        " 10 " + std::string(10, ' ') + " 30 " + std::string(10, ' ') + " 10 "}));
+    EXPECT_EQ(
+        ReadAllLines(Temp("LoadRatio Settings.txt")),
+        (std::vector<std::string>{
+            "\"LOADRATIO Module: User Defined Settings\"", "\"Standard Design Vehicles\"",
+            "\"HS20 - HS20-44 truck  [DLA Type = NAASRA]\"",
+            "\"T44 - T44 truck, 1992 bridge design code  [DLA Type = AUSTROADS]\"", "\"Standard Vehicle Envelopes\"",
+            "\"LANE6 - Lane load of 6 kN/m with a 360 kN group\"", "\"Use Reduced Axle Width Option (=1)\"", "\"1\"",
+            "\"Span Range (1=Standard  2=Range  3=Single)\"", " 2 ", "\"Range Lengths (Start, End, Increment - m)\"",
+            " 10 " + std::string(10, ' ') + " 30 " + std::string(10, ' ') + " 10 "}));
     for (const char* gone : {"VehicleRatios.html", "LoadRatioResults.txt", "LoadRatioResults.xlsx"})
         EXPECT_FALSE(std::filesystem::exists(Temp(gone))) << gone;
 }

@@ -25,13 +25,14 @@ TEST_F(LoadRatioFiles, SettingsFileInEachSpanMode)
     s.firstSpan = 5;
     s.lastSpan = 30;
     s.spanIncrement = 0.5;
-    EXPECT_EQ(LoadRatioSettingsLines(s),
-              (std::vector<std::string>{"\"LOADRATIO Module: User Defined Settings\"", "\"Standard Design Vehicles\"",
-                                        "\"P100 - Single axle\"", "\"TWIN - Twin axles\"", "\"Standard Vehicle Envelopes\"",
-                                        "\"ENV1 - Test\"", "\"Use Reduced Axle Width Option (=1)\"", "\"2\"",
-                                        "\"Span Range (1=Standard  2=Range  3=Single)\"", " 2 ",
-                                        "\"Range Lengths (Start, End, Increment - m)\"",
-                                        " 5 " + std::string(11, ' ') + " 30 " + std::string(10, ' ') + " .5 "}));
+    EXPECT_EQ(
+        LoadRatioSettingsLines(s),
+        (std::vector<std::string>{"\"LOADRATIO Module: User Defined Settings\"", "\"Standard Design Vehicles\"",
+                                  "\"P100 - Single axle\"", "\"TWIN - Twin axles\"", "\"Standard Vehicle Envelopes\"",
+                                  "\"ENV1 - Test\"", "\"Use Reduced Axle Width Option (=1)\"", "\"2\"",
+                                  "\"Span Range (1=Standard  2=Range  3=Single)\"", " 2 ",
+                                  "\"Range Lengths (Start, End, Increment - m)\"",
+                                  " 5 " + std::string(11, ' ') + " 30 " + std::string(10, ' ') + " .5 "}));
     const std::filesystem::path file = Temp("LoadRatio Settings.txt");
     WriteLoadRatioSettings(file, s);
     EXPECT_EQ(*ReadLoadRatioSettings(file, false), s);
@@ -162,12 +163,12 @@ TEST_F(LoadRatioFiles, TheExportCutsTheTextFileIntoCellsAndReadsBack)
     EXPECT_EQ(ResultLineCells("10.000, 518.6, 1.60, , 7, -0.5"),
               (std::vector<XlsxCell>{XlsxCell::Number(10, 3), XlsxCell::Number(518.6, 1), XlsxCell::Number(1.6, 2),
                                      XlsxCell::Text(""), XlsxCell::Number(7, 0), XlsxCell::Number(-0.5, 1)}));
-    EXPECT_EQ(ResultLineCells("\"(DL included: a, b)\""), (std::vector<XlsxCell>{XlsxCell::Text("(DL included: a, b)")}));
+    EXPECT_EQ(ResultLineCells("\"(DL included: a, b)\""),
+              (std::vector<XlsxCell>{XlsxCell::Text("(DL included: a, b)")}));
     EXPECT_TRUE(ResultLineCells("").empty());
 
-    test::WriteLines(Temp("LoadRatioResults.txt"),
-                     {"\"ORVEX: Load Ratio Module\"", "", " Span, KAVARI, VEHICLE, ,P100",
-                      "10.000, 432.2, 184.2, 1.73, 1.84", "20.000, 1000.0, 200.0, , "});
+    test::WriteLines(Temp("LoadRatioResults.txt"), {"\"ORVEX: Load Ratio Module\"", "", " Span, KAVARI, VEHICLE, ,P100",
+                                                    "10.000, 432.2, 184.2, 1.73, 1.84", "20.000, 1000.0, 200.0, , "});
     ExportLoadRatioResults(Temp("LoadRatioResults.txt"), Temp("LoadRatioResults.xlsx"));
     const test::XlsxReader book(Temp("LoadRatioResults.xlsx"));
     EXPECT_EQ(book.Cell("A1").text, "ORVEX: Load Ratio Module");

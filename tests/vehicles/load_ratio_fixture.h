@@ -47,22 +47,20 @@ protected:
                    {"\"LOADRATIO Standard Span Lengths (m)\"", "\"5, 10, 15, 20\""});
         // P100: one axle of 100 kN. TWIN: two 50 kN axles 1.2 m apart with 10 kN/m.
         // T44 and HS20 have no axles of weight, so their lane loadings govern.
-        WriteLines(Db("Design Vehicles.txt"),
-                   {"\"Vehicle Name\",\"Description\",\"Number of Axles\",\"UDL (kN/m)\"",
-                    "\"P100\",\"Single axle  [DLA Type = ]*\",\"1\",\"0\"",
-                    "\"TWIN\",\"Twin axles  [DLA Type = NAASRA]\",\"2\",\"10\"",
-                    "\"T44\",\"T44 truck  [DLA Type = NAASRA]*\",\"1\",\"0\"",
-                    "\"HS20\",\"HS20 truck  [DLA Type = NAASRA]\",\"1\",\"0\"",
-                    "\"W7\",\"W7  [DLA Type = NAASRA]\",\"1\",\"0\""});
+        WriteLines(Db("Design Vehicles.txt"), {"\"Vehicle Name\",\"Description\",\"Number of Axles\",\"UDL (kN/m)\"",
+                                               "\"P100\",\"Single axle  [DLA Type = ]*\",\"1\",\"0\"",
+                                               "\"TWIN\",\"Twin axles  [DLA Type = NAASRA]\",\"2\",\"10\"",
+                                               "\"T44\",\"T44 truck  [DLA Type = NAASRA]*\",\"1\",\"0\"",
+                                               "\"HS20\",\"HS20 truck  [DLA Type = NAASRA]\",\"1\",\"0\"",
+                                               "\"W7\",\"W7  [DLA Type = NAASRA]\",\"1\",\"0\""});
         WriteLines(Db("Design Vehicles Details.txt"),
                    {"\"P100\",\"1\",\"100\",\"0\"", "\"TWIN\",\"1\",\"50\",\"0\"", "\"TWIN\",\"2\",\"50\",\"1.2\"",
                     "\"T44\",\"1\",\"1\",\"0\"", "\"HS20\",\"1\",\"1\",\"0\"", "\"W7\",\"1\",\"100\",\"0\""});
         WriteLines(install.program / "DLA-FREQ.DAT",
                    {"DYNAMIC LOAD ALLOWANCE VS FLEXURAL FREQUENCY OF STRUCTURE", "Number of points on curve,   4 ",
                     "Frequency & DLA values", "1.0,0.20", "2.5,0.40", "4.5,0.40", "6.0,0.20"});
-        WriteLines(install.program / "PHI-FACT.DAT",
-                   {"PHI FACTORS", "Number of structure types,1", "Number of design vehicles,2", "1,Beam", "P100,20",
-                    "TWIN,10"});
+        WriteLines(install.program / "PHI-FACT.DAT", {"PHI FACTORS", "Number of structure types,1",
+                                                      "Number of design vehicles,2", "1,Beam", "P100,20", "TWIN,10"});
     }
     void TearDown() override
     {

@@ -266,12 +266,12 @@ TEST_F(LoadRatioPanelTest, CloseWritesTheSettingsOfEachModeOnlyAfterARun)
     ASSERT_TRUE(panel.Analyse());
     panel.Close();
     std::vector<std::string> lines = ReadAllLines(Temp("LoadRatio Settings.txt"));
-    EXPECT_EQ(lines, (std::vector<std::string>{"\"LOADRATIO Module: User Defined Settings\"", "\"Standard Design Vehicles\"",
-                                               "\"P100 - Single axle  [DLA Type = ]\"",
-                                               "\"T44 - T44 truck  [DLA Type = NAASRA]\"", "\"Standard Vehicle Envelopes\"",
-                                               "\"ENV1 - Test\"", "\"Use Reduced Axle Width Option (=1)\"", "\"1\"",
-                                               "\"Span Range (1=Standard  2=Range  3=Single)\"", " 3 ",
-                                               "\"Single Span Length Only (m)\"", " 12.5 "}));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "\"LOADRATIO Module: User Defined Settings\"", "\"Standard Design Vehicles\"",
+                         "\"P100 - Single axle  [DLA Type = ]\"", "\"T44 - T44 truck  [DLA Type = NAASRA]\"",
+                         "\"Standard Vehicle Envelopes\"", "\"ENV1 - Test\"", "\"Use Reduced Axle Width Option (=1)\"",
+                         "\"1\"", "\"Span Range (1=Standard  2=Range  3=Single)\"", " 3 ",
+                         "\"Single Span Length Only (m)\"", " 12.5 "}));
 
     panel = Loaded();
     EXPECT_EQ(panel.spanOption, 3);

@@ -58,10 +58,12 @@ TEST_F(LoadRatioPickers, EntriesAreTickedWhereThePanelListsThem)
 TEST_F(LoadRatioPickers, EnvelopesAreAddedEditedAndDeletedWithRights)
 {
     EXPECT_TRUE(AddEnvelope(install.database, " t44 ", " - Shear and Moment Envelopes"));
-    EXPECT_EQ(ReadAllLines(Db("Design Vehicle Envelopes.txt")).back(), "\"T44\",\"- Shear and Moment Envelopes\",\"1\"");
+    EXPECT_EQ(ReadAllLines(Db("Design Vehicle Envelopes.txt")).back(),
+              "\"T44\",\"- Shear and Moment Envelopes\",\"1\"");
     EXPECT_TRUE(std::filesystem::exists(Db("Design Vehicle Envelopes-T44.txt")));
     ASSERT_EQ(launcher.launches.size(), 1u);
-    EXPECT_EQ(launcher.launches[0], (std::vector<std::string>{"editor", Db("Design Vehicle Envelopes-T44.txt").string()}));
+    EXPECT_EQ(launcher.launches[0],
+              (std::vector<std::string>{"editor", Db("Design Vehicle Envelopes-T44.txt").string()}));
 
     // Refusals: the name's problem in a box, nothing written.
     for (const char* bad : {"", "t44", "a-b", "../x", "ABCDEFGHIJKLM"}) {
@@ -104,8 +106,8 @@ TEST_F(LoadRatioPickers, AFailedDeleteOrAddChangesNothingAndSaysSo)
 {
     const std::filesystem::path index = Db("Design Vehicle Envelopes.txt");
     const std::filesystem::path data = Db("Design Vehicle Envelopes-T44.txt");
-    test::WriteLines(index, {"\"Name\",\"Description\",\"Default\"", "\" T44A \",\" Other \",\"0\"",
-                             "\"T44\",\"truck\",\"1\""});
+    test::WriteLines(
+        index, {"\"Name\",\"Description\",\"Default\"", "\" T44A \",\" Other \",\"0\"", "\"T44\",\"truck\",\"1\""});
     test::WriteLines(data, {"\"T44\",\"truck\"", "\"Span, Moment, Shear, Vehicle(s) producing the maximum values\"",
                             "10, 120, 80, \" \""});
     const auto before = test::FolderBytes(install.root);

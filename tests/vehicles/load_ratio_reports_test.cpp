@@ -44,9 +44,10 @@ TEST_F(LoadRatioReports, OnePageAndTheTextFileWithDLA)
 
     const std::string rule = "<tr>\r\n    <td colspan=\"7\"><hr></td>\r\n</tr>\r\n";
     const std::string page =
-        Joined({"<html>", "<head>", "<title>ORVEX4.0.0:  Load Ratio Module</title>", "</head>", "<body bgcolor=\"white\">",
-                "<p align=\"center\"><center><strong><h3>", "KV123:&nbsp;&nbsp;Corrin Haulage</h3></strong>",
-                "</center></p>", "<strong><center>Twin ten</strong></center>",
+        Joined({"<html>", "<head>", "<title>ORVEX4.0.0:  Load Ratio Module</title>", "</head>",
+                "<body bgcolor=\"white\">", "<p align=\"center\"><center><strong><h3>",
+                "KV123:&nbsp;&nbsp;Corrin Haulage</h3></strong>", "</center></p>",
+                "<strong><center>Twin ten</strong></center>",
                 "<br><strong><center>Moment & Shear Ratios</strong></center><br>",
                 "<center><h5>(DL not included: Full axle widths used: DLA applied: Vehicle Factor = 1.0)</h5></center>",
                 "<p>", "<table border=\"0\" width=\"100%\">"}) +
@@ -115,9 +116,13 @@ TEST_F(LoadRatioReports, FiveColumnsMakeTwoPagesAndEmptyCellsWhereNoRatio)
     EXPECT_EQ(ui.Shown()[0].title, kProgramTitle);
 
     const std::vector<std::string> page2 = ReadAllLines(Temp("EnvelopeRatios.html"));
-    const std::vector<std::string> expectedHead = {"<html>", "<head>", "<title>ORVEX4.0.0:  Load Ratio Module</title>",
-                                                   "</head>", "<body bgcolor=\"white\">",
-                                                   "<strong><center>Two Twin ten vehicles at headway of 17 m</strong></center>"};
+    const std::vector<std::string> expectedHead = {
+        "<html>",
+        "<head>",
+        "<title>ORVEX4.0.0:  Load Ratio Module</title>",
+        "</head>",
+        "<body bgcolor=\"white\">",
+        "<strong><center>Two Twin ten vehicles at headway of 17 m</strong></center>"};
     ASSERT_GT(page2.size(), expectedHead.size());
     EXPECT_EQ(std::vector<std::string>(page2.begin(), page2.begin() + 6), expectedHead);
     EXPECT_NE(std::find(page2.begin(), page2.end(), "    <td colspan=\"5\"><hr></td>"), page2.end());
@@ -145,7 +150,8 @@ TEST_F(LoadRatioReports, FiveColumnsMakeTwoPagesAndEmptyCellsWhereNoRatio)
 
 TEST_F(LoadRatioReports, AFailedWriteLeavesNoReportAndOpensNothing)
 {
-    SetWriteFault([](const std::filesystem::path& file) { return file.string().find("LoadRatioResults") != std::string::npos; });
+    SetWriteFault(
+        [](const std::filesystem::path& file) { return file.string().find("LoadRatioResults") != std::string::npos; });
     ui.Answer(vbOK);
     CalcSimpleSpanLoadRatios(JobInput({{"P100", "1"}}));
     SetWriteFault(nullptr);
@@ -160,7 +166,10 @@ TEST_F(LoadRatioReports, AFailedWriteLeavesNoReportAndOpensNothing)
     ui.Answer(vbOK);
     CalcSimpleSpanLoadRatios(JobInput({{"P100", "1"}}));
     ASSERT_EQ(ui.Shown().size(), 2u);
-    EXPECT_EQ(ui.Shown()[1].text.rfind("The program \"browser\" could not show the file\r\n" + Temp("VehicleRatios.html").string() + "\r\n", 0), 0u)
+    EXPECT_EQ(ui.Shown()[1].text.rfind("The program \"browser\" could not show the file\r\n" +
+                                           Temp("VehicleRatios.html").string() + "\r\n",
+                                       0),
+              0u)
         << ui.Shown()[1].text;
 }
 
@@ -217,11 +226,13 @@ TEST(LoadRatioTexts, OptionsVehicleLinesLabelsAndLegends)
     }
 
     // Two envelopes on one page; (6) once per page; a user Kavari factor of 1.25.
-    EXPECT_EQ(PageDLALegend({"E1 (4)", "E2 (4)", "A160 (6)", "A160 (6)"}, 1.25, 1.3),
-              "DLA SYMBOLS:  (0) User DLA = 1.25;  (2) NAASRA 1976; (3) AUSTROADS 1992; (4) None; (4) None (6) Fixed at 0.3");
-    EXPECT_EQ(TextDLALegend({"X (5)", "A160 (6)", "A160 (6)"}, 1.25, 1.4),
-              "LEGEND for DLA:  (0) User value = 1.25;  (2) NAASRA 1976; (3) AUSTROADS 1992; (4) None; (5) User value = "
-              "1.4 (6) Fixed at 0.3 (6) Fixed at 0.3");
+    EXPECT_EQ(
+        PageDLALegend({"E1 (4)", "E2 (4)", "A160 (6)", "A160 (6)"}, 1.25, 1.3),
+        "DLA SYMBOLS:  (0) User DLA = 1.25;  (2) NAASRA 1976; (3) AUSTROADS 1992; (4) None; (4) None (6) Fixed at 0.3");
+    EXPECT_EQ(
+        TextDLALegend({"X (5)", "A160 (6)", "A160 (6)"}, 1.25, 1.4),
+        "LEGEND for DLA:  (0) User value = 1.25;  (2) NAASRA 1976; (3) AUSTROADS 1992; (4) None; (5) User value = "
+        "1.4 (6) Fixed at 0.3 (6) Fixed at 0.3");
     EXPECT_EQ(PageDLALegend({"T44 (2)"}, -1, 1.3), "DLA SYMBOLS:  (2) NAASRA 1976; (3) AUSTROADS 1992");
 
     EXPECT_EQ(RatioText(std::nullopt), "");

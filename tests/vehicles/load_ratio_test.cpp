@@ -47,20 +47,20 @@ TEST(LoadRatioEffects, MomentsAndShearsOfAxleTrainsOnSimpleSpans)
 
 TEST(LoadRatioEffects, DLAFactorsOfTheDesignRulesAndTheKavariVehicle)
 {
-    EXPECT_DOUBLE_EQ(NaasraFactor(10), 1.3);        // 1.32 cut back
+    EXPECT_DOUBLE_EQ(NaasraFactor(10), 1.3); // 1.32 cut back
     EXPECT_NEAR(NaasraFactor(20), 1 + 16.0 / 60, 1e-12);
-    EXPECT_DOUBLE_EQ(NaasraFactor(130), 1.1);       // 1.0941 raised
-    EXPECT_NEAR(AustroadsFactor(40), 1.4, 1e-12);   // 2.7 and 3.3 Hz
+    EXPECT_DOUBLE_EQ(NaasraFactor(130), 1.1);     // 1.0941 raised
+    EXPECT_NEAR(AustroadsFactor(40), 1.4, 1e-12); // 2.7 and 3.3 Hz
     // 1.0 Hz gives 0.2; 1.2222 Hz gives 0.2 + 0.2222 / 1.5 x 0.2.
     EXPECT_NEAR(AustroadsFactor(108), 1.2 + (132.0 / 108 - 1) / 1.5 * 0.2, 1e-12);
     EXPECT_NEAR(AustroadsFactor(108), 1.22963, 1e-5);
 
     const std::vector<CurvePoint> table = {{1, 0.2}, {2.5, 0.4}, {4.5, 0.4}, {6, 0.2}};
-    EXPECT_DOUBLE_EQ(KVDLAFactor(10, 0, table), 1.2);    // 10.8 and 13.2 Hz: the table's end
+    EXPECT_DOUBLE_EQ(KVDLAFactor(10, 0, table), 1.2); // 10.8 and 13.2 Hz: the table's end
     EXPECT_DOUBLE_EQ(KVDLAFactor(40, 0, table), 1.4);
     EXPECT_DOUBLE_EQ(KVDLAFactor(40, 1.25, table), 1.25); // the user's factor as it stands
     EXPECT_DOUBLE_EQ(KVDLAFactor(40, -0.5, table), -0.5);
-    EXPECT_DOUBLE_EQ(KVDLAFactor(0, 0, table), 1.2);      // infinite frequencies: the curve's end
+    EXPECT_DOUBLE_EQ(KVDLAFactor(0, 0, table), 1.2); // infinite frequencies: the curve's end
 
     struct Case {
         const char* name;
@@ -69,10 +69,18 @@ TEST(LoadRatioEffects, DLAFactorsOfTheDesignRulesAndTheKavariVehicle)
         DesignDLAClass expected;
     };
     const Case cases[] = {
-        {"S1600", false, 0, kDLANone},      {"A160", false, 0, kDLAFixed},        {"HS20", false, 1, kDLANaasra},
-        {"MS18", false, 1, kDLANaasra},     {"DRKM", false, 1, kDLANaasra},       {"M1600", false, 0, kDLAAustroads},
-        {"T44", false, std::nullopt, kDLANaasra}, {"T44", false, 1, kDLAAustroads}, {"W7", false, 2, kDLANaasra},
-        {"T44", true, 2, kDLAAustroads},    {"T44", false, 7, kDLANaasra},        {"SM1600", false, 0, kDLAUser},
+        {"S1600", false, 0, kDLANone},
+        {"A160", false, 0, kDLAFixed},
+        {"HS20", false, 1, kDLANaasra},
+        {"MS18", false, 1, kDLANaasra},
+        {"DRKM", false, 1, kDLANaasra},
+        {"M1600", false, 0, kDLAAustroads},
+        {"T44", false, std::nullopt, kDLANaasra},
+        {"T44", false, 1, kDLAAustroads},
+        {"W7", false, 2, kDLANaasra},
+        {"T44", true, 2, kDLAAustroads},
+        {"T44", false, 7, kDLANaasra},
+        {"SM1600", false, 0, kDLAUser},
         {"t44", false, 1, kDLAUser}, // names are compared whole, in the capitals the study gives them
     };
     for (const Case& c : cases) EXPECT_EQ(DesignDLAClassOf(c.name, c.starred, c.method), c.expected) << c.name;
@@ -254,8 +262,8 @@ TEST_F(LoadRatioStudy, EnvelopesAreInterpolatedBetweenStandardSpans)
 
     // Standard spans row by row: a wrong span gives 999999 for both values.
     test::WriteLines(Db("Design Vehicle Envelopes-BAD.txt"),
-                     {"\"BAD\",\"\"", "\"heading\"", "5, 100, 50, \" \"", "10, 300, 100, \" \"",
-                      "16, 600, 150, \" \"", "20, 1000, 200, \" \""});
+                     {"\"BAD\",\"\"", "\"heading\"", "5, 100, 50, \" \"", "10, 300, 100, \" \"", "16, 600, 150, \" \"",
+                      "20, 1000, 200, \" \""});
     e = ReadDesignEnvelope(Db("Design Vehicle Envelopes-BAD.txt"), 1, standard, standard);
     EXPECT_EQ(*e.moment[2], kWrongEnvelopeSpan);
     EXPECT_EQ(*e.shear[2], kWrongEnvelopeSpan);
@@ -263,8 +271,8 @@ TEST_F(LoadRatioStudy, EnvelopesAreInterpolatedBetweenStandardSpans)
 
     // One row too many: the rows by position, no span check, the last ignored.
     test::WriteLines(Db("Design Vehicle Envelopes-LONG.txt"),
-                     {"\"LONG\",\"\"", "\"heading\"", "5, 100, 50, \" \"", "10, 300, 100, \" \"",
-                      "16, 600, 150, \" \"", "20, 1000, 200, \" \"", "25, 9, 9, \" \""});
+                     {"\"LONG\",\"\"", "\"heading\"", "5, 100, 50, \" \"", "10, 300, 100, \" \"", "16, 600, 150, \" \"",
+                      "20, 1000, 200, \" \"", "25, 9, 9, \" \""});
     e = ReadDesignEnvelope(Db("Design Vehicle Envelopes-LONG.txt"), 1, standard, standard);
     EXPECT_EQ(*e.moment[2], 600);
     EXPECT_EQ(e.problem, "");
@@ -305,7 +313,8 @@ TEST_F(LoadRatioStudy, EnvelopeColumnsCompareStaticEffectsAndMissingOnesStayEmpt
     EXPECT_FALSE(r.momentRatio[0][2]);
     EXPECT_FALSE(r.shearRatio[0][2]);
     ASSERT_EQ(lastWarnings.size(), 1u);
-    EXPECT_EQ(lastWarnings[0], "WARNING! File " + Db("Design Vehicle Envelopes-GONE.txt").string() + " does not exist.");
+    EXPECT_EQ(lastWarnings[0],
+              "WARNING! File " + Db("Design Vehicle Envelopes-GONE.txt").string() + " does not exist.");
 
     // Without DLA the envelope takes the plain ratio of the (equal) effects.
     in.includeDLA = false;
@@ -326,7 +335,8 @@ TEST_F(LoadRatioStudy, UnknownVehiclesGiveNoRatioAndNamesIgnoreCase)
 TEST_F(LoadRatioStudy, RunsEndBeforeAnyReportWhenALibraryCannotBeRead)
 {
     // Axle rows of TWIN out of order.
-    test::WriteLines(Db("Design Vehicles Details.txt"), {"\"TWIN\",\"2\",\"50\",\"1.2\"", "\"TWIN\",\"1\",\"50\",\"0\""});
+    test::WriteLines(Db("Design Vehicles Details.txt"),
+                     {"\"TWIN\",\"2\",\"50\",\"1.2\"", "\"TWIN\",\"1\",\"50\",\"0\""});
     try {
         Compute(Input({{"TWIN", "1"}}));
         FAIL() << "the run went on";

@@ -90,15 +90,24 @@ TEST(OptionsMapping, ShownAndStored)
         std::function<bool(const ProgramDefaults&)> stored;
     };
     const Case cases[] = {
-        {"DLA2 -0.2", [](OptionsControls& x) { x.txtDLA2 = "-0.2"; }, [](const ProgramDefaults& r) { return r.DLA10 == 0.2; }},
-        {"GF3 -1.7", [](OptionsControls& x) { x.txtGF3 = "-1.7"; }, [](const ProgramDefaults& r) { return r.GF3 == 1.7; }},
-        {"12.5 increments", [](OptionsControls& x) { x.txtNumVehMovementIncs = "12.5"; }, [](const ProgramDefaults& r) { return r.NumVehMovementIncs == 12; }},
-        {"13.5 increments", [](OptionsControls& x) { x.txtNumVehMovementIncs = "13.5"; }, [](const ProgramDefaults& r) { return r.NumVehMovementIncs == 14; }},
-        {"no number", [](OptionsControls& x) { x.txtNumVehMovementIncs = "many"; }, [](const ProgramDefaults& r) { return r.NumVehMovementIncs == 0; }},
-        {"leading number", [](OptionsControls& x) { x.txtW1 = " 2.75 m"; }, [](const ProgramDefaults& r) { return r.W1 == 2.75; }},
-        {"label trimmed", [](OptionsControls& x) { x.txtM1Label = "  Open  "; }, [](const ProgramDefaults& r) { return r.M1Label == "Open"; }},
-        {"path trimmed", [](OptionsControls& x) { x.txtDatabasefiles = " /data "; }, [](const ProgramDefaults& r) { return r.DataDirectory == "/data"; }},
-        {"tick off", [](OptionsControls& x) { x.chkStopatrestricted = false; }, [](const ProgramDefaults& r) { return !r.Stop; }},
+        {"DLA2 -0.2", [](OptionsControls& x) { x.txtDLA2 = "-0.2"; },
+         [](const ProgramDefaults& r) { return r.DLA10 == 0.2; }},
+        {"GF3 -1.7", [](OptionsControls& x) { x.txtGF3 = "-1.7"; },
+         [](const ProgramDefaults& r) { return r.GF3 == 1.7; }},
+        {"12.5 increments", [](OptionsControls& x) { x.txtNumVehMovementIncs = "12.5"; },
+         [](const ProgramDefaults& r) { return r.NumVehMovementIncs == 12; }},
+        {"13.5 increments", [](OptionsControls& x) { x.txtNumVehMovementIncs = "13.5"; },
+         [](const ProgramDefaults& r) { return r.NumVehMovementIncs == 14; }},
+        {"no number", [](OptionsControls& x) { x.txtNumVehMovementIncs = "many"; },
+         [](const ProgramDefaults& r) { return r.NumVehMovementIncs == 0; }},
+        {"leading number", [](OptionsControls& x) { x.txtW1 = " 2.75 m"; },
+         [](const ProgramDefaults& r) { return r.W1 == 2.75; }},
+        {"label trimmed", [](OptionsControls& x) { x.txtM1Label = "  Open  "; },
+         [](const ProgramDefaults& r) { return r.M1Label == "Open"; }},
+        {"path trimmed", [](OptionsControls& x) { x.txtDatabasefiles = " /data "; },
+         [](const ProgramDefaults& r) { return r.DataDirectory == "/data"; }},
+        {"tick off", [](OptionsControls& x) { x.chkStopatrestricted = false; },
+         [](const ProgramDefaults& r) { return !r.Stop; }},
     };
     for (const Case& k : cases) {
         OptionsControls changed = c;
@@ -145,15 +154,17 @@ TEST(OptionsMapping, LeaveBoxChecks)
     for (const Case& c : cases) EXPECT_EQ(CheckDLABox(c.box, c.text), c.check) << c.box << " " << c.text;
 
     const char* const range = "WARNING!  Vehicle Reduction Factor is generally in the range 0.8 - 1.0";
-    for (const char* text : {"0.8", "1.0", "0.9"}) EXPECT_EQ(CheckVehReductionFactorBox(text), (LeaveBoxCheck{"", text}));
-    for (const char* text : {"0.79", "1.01", ""}) EXPECT_EQ(CheckVehReductionFactorBox(text), (LeaveBoxCheck{range, text}));
+    for (const char* text : {"0.8", "1.0", "0.9"})
+        EXPECT_EQ(CheckVehReductionFactorBox(text), (LeaveBoxCheck{"", text}));
+    for (const char* text : {"0.79", "1.01", ""})
+        EXPECT_EQ(CheckVehReductionFactorBox(text), (LeaveBoxCheck{range, text}));
 }
 
 TEST_F(Options, VehicleListLeavesOutUnknownAndNotApplicable)
 {
-    WriteLines(Db(kDesignVehiclesFile), {"\"Vehicle Name\",\"D\",\"N\",\"U\"", "\"T44\",\"a\",\"1\",\"0\"",
-                                         "\"unknown\",\"a\",\"1\",\"0\"", "\"N/A\",\"a\",\"1\",\"0\"",
-                                         "\"n/a\",\"a\",\"1\",\"0\"", "\"a160\",\"a\",\"1\",\"0\""});
+    WriteLines(Db(kDesignVehiclesFile),
+               {"\"Vehicle Name\",\"D\",\"N\",\"U\"", "\"T44\",\"a\",\"1\",\"0\"", "\"unknown\",\"a\",\"1\",\"0\"",
+                "\"N/A\",\"a\",\"1\",\"0\"", "\"n/a\",\"a\",\"1\",\"0\"", "\"a160\",\"a\",\"1\",\"0\""});
     EXPECT_EQ(OptionsVehicleNames(), (std::optional<Texts>{{"a160", "n/a", "T44"}}));
     std::filesystem::remove(Db(kDesignVehiclesFile));
     ui.Answer(vbOK);
@@ -219,7 +230,8 @@ TEST_F(Options, FailedSavesSayNothingOfSuccess)
     gIsAdministrator = true;
     test::TempInstall::Write(install.program / "Defaults.txt", "workingoverstress = 140\r\n");
     const ProgramDefaults saved = gSavedDefaults;
-    SetWriteFault([](const std::filesystem::path& p) { return p.filename() == "Defaults.txt" || p.filename() == kDLATableFile; });
+    SetWriteFault(
+        [](const std::filesystem::path& p) { return p.filename() == "Defaults.txt" || p.filename() == kDLATableFile; });
     OptionsControls changed = ShowDefaultsOnForm(gDefaults);
     changed.txtWorkingOverstressLimit = "150";
     ui.Answer(vbOK).Answer(vbOK).Answer(vbOK);

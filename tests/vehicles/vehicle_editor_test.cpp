@@ -25,13 +25,14 @@ protected:
         DatabaseTest::SetUp();
         gEditPrivilege = true;
         gAdminUserName = "boss";
-        WriteLines(Db(kDesignVehiclesFile), {kDesignHeader, "\"HS20\",\"HS20 truck  [DLA Type = AUSTROADS]\",\"2\",\"0\"",
-                                             "\"a160\",\"old single axle\",\"1\",\"12.5\""});
-        WriteLines(Db(kDesignVehicleDetailsFile), {"\"HS20\",\"1\",\"36\",\"0\"", "\"HS20\",\"2\",\"144\",\"4.3\"",
-                                                   "\"a160\",\"1\",\"160\",\"0\""});
-        WriteLines(Db(kLegalVehiclesFile), {"LEGAL VEHICLES", "\"Vehicle Name\",\"Description\",\"Number of Axles\"",
-                                            "\"LV1\",\"first\",\"2\"", "\"Vehicle 7\",\"odd\",\"1\"",
-                                            "\"lv1\",\"second\",\"1\""});
+        WriteLines(Db(kDesignVehiclesFile),
+                   {kDesignHeader, "\"HS20\",\"HS20 truck  [DLA Type = AUSTROADS]\",\"2\",\"0\"",
+                    "\"a160\",\"old single axle\",\"1\",\"12.5\""});
+        WriteLines(Db(kDesignVehicleDetailsFile),
+                   {"\"HS20\",\"1\",\"36\",\"0\"", "\"HS20\",\"2\",\"144\",\"4.3\"", "\"a160\",\"1\",\"160\",\"0\""});
+        WriteLines(Db(kLegalVehiclesFile),
+                   {"LEGAL VEHICLES", "\"Vehicle Name\",\"Description\",\"Number of Axles\"", "\"LV1\",\"first\",\"2\"",
+                    "\"Vehicle 7\",\"odd\",\"1\"", "\"lv1\",\"second\",\"1\""});
         WriteLines(Db(kLegalVehicleDetailsFile),
                    {"LEGAL VEHICLE AXLES", "heading", "\"LV1\",\"1\",\"10\",\"0\"", "\"LV1\",\"2\",\"20\",\"1.5\"",
                     "\"Vehicle 7\",\"1\",\"5\",\"0\"", "\"lv1\",\"1\",\"30\",\"0\""});
@@ -137,10 +138,10 @@ TEST_F(VehicleEditors, OverwritingMovesTheVehicleAndWritesTheNewCount)
                      "The design vehicle already exists - do you wish to overwrite it with this new data?",
                      "Design Vehicle data has been saved"}));
     EXPECT_EQ(refills, 1);
-    EXPECT_EQ(Lines(Db(kDesignVehiclesFile)),
-              (Texts{kDesignHeader, "\"a160\",\"old single axle\",\"1\",\"12.5\"",
-                     "\"hs20\",\"HS20 truck  [DLA Type = AUSTROADS]\",\"1\",\".5\""}));
-    EXPECT_EQ(Lines(Db(kDesignVehicleDetailsFile)), (Texts{"\"a160\",\"1\",\"160\",\"0\"", "\"hs20\",\"1\",\"36\",\"0\""}));
+    EXPECT_EQ(Lines(Db(kDesignVehiclesFile)), (Texts{kDesignHeader, "\"a160\",\"old single axle\",\"1\",\"12.5\"",
+                                                     "\"hs20\",\"HS20 truck  [DLA Type = AUSTROADS]\",\"1\",\".5\""}));
+    EXPECT_EQ(Lines(Db(kDesignVehicleDetailsFile)),
+              (Texts{"\"a160\",\"1\",\"160\",\"0\"", "\"hs20\",\"1\",\"36\",\"0\""}));
 }
 
 TEST_F(VehicleEditors, ChecksInTheirOrder)
@@ -160,26 +161,82 @@ TEST_F(VehicleEditors, ChecksInTheirOrder)
     const Case cases[] = {
         {"as typed", [](VehicleEditor&) {}, nullptr},
         {"nothing at all", [](VehicleEditor& e) { e = VehicleEditor(VehicleLibrary::Design); }, ""},
-        {"no name", [](VehicleEditor& e) { e.Name.clear(); e.Description.clear(); }, noName},
+        {"no name",
+         [](VehicleEditor& e) {
+             e.Name.clear();
+             e.Description.clear();
+         },
+         noName},
         {"blank name", [](VehicleEditor& e) { e.Name = "   "; }, noName},
-        {"blank name, no axles", [](VehicleEditor& e) { e.Name = " "; e.AxleCount = 0; }, noName},
-        {"header-like name", [](VehicleEditor& e) { e.Name = "Vehicle 2"; e.Description.clear(); }, headerName},
+        {"blank name, no axles",
+         [](VehicleEditor& e) {
+             e.Name = " ";
+             e.AxleCount = 0;
+         },
+         noName},
+        {"header-like name",
+         [](VehicleEditor& e) {
+             e.Name = "Vehicle 2";
+             e.Description.clear();
+         },
+         headerName},
         {"the heading's name", [](VehicleEditor& e) { e.Name = " vehicle NAME "; }, headerName},
         {"a name with vehicle inside", [](VehicleEditor& e) { e.Name = "My Vehicle"; }, nullptr},
-        {"no description", [](VehicleEditor& e) { e.Description.clear(); e.UDL = "60"; }, noDescription},
+        {"no description",
+         [](VehicleEditor& e) {
+             e.Description.clear();
+             e.UDL = "60";
+         },
+         noDescription},
         {"UDL 50", [](VehicleEditor& e) { e.UDL = "50"; }, nullptr},
-        {"UDL 50.01", [](VehicleEditor& e) { e.UDL = "50.01"; e.Rows[1].Spacing = "1"; }, highUDL},
+        {"UDL 50.01",
+         [](VehicleEditor& e) {
+             e.UDL = "50.01";
+             e.Rows[1].Spacing = "1";
+         },
+         highUDL},
         {"UDL None", [](VehicleEditor& e) { e.UDL = "None"; }, nullptr},
-        {"50 axles", [](VehicleEditor& e) { e.AxleCountText = "50"; e.AxleCountEntered(); }, countRange},
-        {"-1 axles", [](VehicleEditor& e) { e.AxleCountText = "-1"; e.AxleCountEntered(); }, countRange},
-        {"49 axles", [](VehicleEditor& e) { e.AxleCountText = "49"; e.AxleCountEntered(); }, kZeroAxles},
-        {"no axles", [](VehicleEditor& e) { e.AxleCountText = "0"; e.AxleCountEntered(); }, nullptr},
-        {"first spacing 0.1", [](VehicleEditor& e) { e.Rows[1].Spacing = "0.1"; e.Rows[2].Load = "0"; }, firstSpacing},
+        {"50 axles",
+         [](VehicleEditor& e) {
+             e.AxleCountText = "50";
+             e.AxleCountEntered();
+         },
+         countRange},
+        {"-1 axles",
+         [](VehicleEditor& e) {
+             e.AxleCountText = "-1";
+             e.AxleCountEntered();
+         },
+         countRange},
+        {"49 axles",
+         [](VehicleEditor& e) {
+             e.AxleCountText = "49";
+             e.AxleCountEntered();
+         },
+         kZeroAxles},
+        {"no axles",
+         [](VehicleEditor& e) {
+             e.AxleCountText = "0";
+             e.AxleCountEntered();
+         },
+         nullptr},
+        {"first spacing 0.1",
+         [](VehicleEditor& e) {
+             e.Rows[1].Spacing = "0.1";
+             e.Rows[2].Load = "0";
+         },
+         firstSpacing},
         {"first spacing -1", [](VehicleEditor& e) { e.Rows[1].Spacing = "-1"; }, nullptr},
         {"spacing 0 on axle 2", [](VehicleEditor& e) { e.Rows[2].Spacing = "0"; }, kZeroAxles},
         {"no load on axle 1", [](VehicleEditor& e) { e.Rows[1].Load = ""; }, kZeroAxles},
         {"negative load", [](VehicleEditor& e) { e.Rows[3].Load = "-5"; }, nullptr},
-        {"rows below the count", [](VehicleEditor& e) { e.AxleCountText = "2"; e.AxleCountEntered(); e.Rows[3].Load = "0"; }, nullptr},
+        {"rows below the count",
+         [](VehicleEditor& e) {
+             e.AxleCountText = "2";
+             e.AxleCountEntered();
+             e.Rows[3].Load = "0";
+         },
+         nullptr},
     };
     for (const Case& c : cases) {
         VehicleEditor editor(VehicleLibrary::Design);
@@ -236,10 +293,11 @@ TEST_F(VehicleEditors, LegalNamesMatchInAnyCaseTheLastWinning)
               (Texts{"The Legal Vehicle already exists - do you wish to overwrite it with this new data?",
                      "Legal Vehicle data has been saved"}));
     EXPECT_EQ(Lines(Db(kLegalVehiclesFile)),
-              (Texts{"LEGAL VEHICLES", "\"Vehicle Name\",\"Description\",\"Number of Axles\"", "\"Vehicle 7\",\"odd\",\"1\"",
-                     "\"LV1\",\"replaced\",\"1\""}));
-    EXPECT_EQ(Lines(Db(kLegalVehicleDetailsFile)), (Texts{"LEGAL VEHICLE AXLES", "heading", "\"Vehicle 7\",\"1\",\"5\",\"0\"",
-                                                          "\"LV1\",\"1\",\"30\",\"0\""}));
+              (Texts{"LEGAL VEHICLES", "\"Vehicle Name\",\"Description\",\"Number of Axles\"",
+                     "\"Vehicle 7\",\"odd\",\"1\"", "\"LV1\",\"replaced\",\"1\""}));
+    EXPECT_EQ(
+        Lines(Db(kLegalVehicleDetailsFile)),
+        (Texts{"LEGAL VEHICLE AXLES", "heading", "\"Vehicle 7\",\"1\",\"5\",\"0\"", "\"LV1\",\"1\",\"30\",\"0\""}));
 
     // Without a list file: no names, and a load warns.
     std::filesystem::remove(Db(kLegalVehiclesFile));
@@ -251,7 +309,8 @@ TEST_F(VehicleEditors, LegalNamesMatchInAnyCaseTheLastWinning)
 
 TEST_F(VehicleEditors, AnUnreadableLibraryIsReportedAndNothingChanges)
 {
-    test::TempInstall::Write(Db(kDesignVehicleDetailsFile), "\"HS20\",\"1\",\"36\",\"0\"\r\n\"HS20\",\"70\",\"1\",\"9\"\r\n");
+    test::TempInstall::Write(Db(kDesignVehicleDetailsFile),
+                             "\"HS20\",\"1\",\"36\",\"0\"\r\n\"HS20\",\"70\",\"1\",\"9\"\r\n");
     VehicleEditor editor(VehicleLibrary::Design);
     editor.Description = "kept";
     // The database box closes whatever is open for writing before it speaks.
@@ -275,7 +334,8 @@ TEST_F(VehicleEditors, AnUnreadableLibraryIsReportedAndNothingChanges)
 
 TEST_F(VehicleEditors, TheFirstSaveCreatesMissingLibraryFiles)
 {
-    for (const char* file : {kDesignVehiclesFile, kDesignVehicleDetailsFile, kLegalVehiclesFile, kLegalVehicleDetailsFile})
+    for (const char* file :
+         {kDesignVehiclesFile, kDesignVehicleDetailsFile, kLegalVehiclesFile, kLegalVehicleDetailsFile})
         std::filesystem::remove(Db(file));
     for (VehicleLibrary library : {VehicleLibrary::Design, VehicleLibrary::Legal}) {
         VehicleEditor editor(library);
@@ -392,8 +452,9 @@ TEST_F(VehicleEditors, HandOverFromThePickerLoadsTheVehicleWithoutTheList)
 
 TEST_F(VehicleEditors, DeleteListSortsDeletesExactlyAndKeepsItsCaption)
 {
-    WriteLines(Db(kLegalVehiclesFile), {"LEGAL VEHICLES", "heading", "\"b\",\"second\",\"1\"", "\"LV1\",\"first\",\"2\"",
-                                        "\"Vehicle 7\",\"odd\",\"1\"", "\"lv1\",\"lower\",\"1\"", "\"B\",\"capital\",\"1\""});
+    WriteLines(Db(kLegalVehiclesFile),
+               {"LEGAL VEHICLES", "heading", "\"b\",\"second\",\"1\"", "\"LV1\",\"first\",\"2\"",
+                "\"Vehicle 7\",\"odd\",\"1\"", "\"lv1\",\"lower\",\"1\"", "\"B\",\"capital\",\"1\""});
     VehicleDeleteList list("LEGAL");
     list.Busy = BusyWatch();
     EXPECT_EQ(list.Caption, "Legal Vehicle Database");
@@ -412,11 +473,12 @@ TEST_F(VehicleEditors, DeleteListSortsDeletesExactlyAndKeepsItsCaption)
     ui.Answer(vbYes);
     EXPECT_TRUE(list.DeleteClicked());
     EXPECT_EQ(ui.MessageTexts().back(), "Are you sure you want to delete this vehicle?");
-    EXPECT_EQ(Lines(Db(kLegalVehiclesFile)), (Texts{"LEGAL VEHICLES", "heading", "\"b\",\"second\",\"1\"",
-                                                    "\"Vehicle 7\",\"odd\",\"1\"", "\"lv1\",\"lower\",\"1\"",
-                                                    "\"B\",\"capital\",\"1\""}));
-    EXPECT_EQ(Lines(Db(kLegalVehicleDetailsFile)), (Texts{"LEGAL VEHICLE AXLES", "heading",
-                                                          "\"Vehicle 7\",\"1\",\"5\",\"0\"", "\"lv1\",\"1\",\"30\",\"0\""}));
+    EXPECT_EQ(Lines(Db(kLegalVehiclesFile)),
+              (Texts{"LEGAL VEHICLES", "heading", "\"b\",\"second\",\"1\"", "\"Vehicle 7\",\"odd\",\"1\"",
+                     "\"lv1\",\"lower\",\"1\"", "\"B\",\"capital\",\"1\""}));
+    EXPECT_EQ(
+        Lines(Db(kLegalVehicleDetailsFile)),
+        (Texts{"LEGAL VEHICLE AXLES", "heading", "\"Vehicle 7\",\"1\",\"5\",\"0\"", "\"lv1\",\"1\",\"30\",\"0\""}));
     EXPECT_EQ(list.Caption, "Legal Vehicle Database:   (Total of 4 records)");
     EXPECT_EQ(list.CurrentRow, 3);
 

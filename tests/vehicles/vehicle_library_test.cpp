@@ -20,31 +20,29 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
-        WriteLines(Db(kDesignVehiclesFile), {kDesignHeader, "\"T44\",\"T44 truck  [DLA Type = NAASRA]*\",\"3\",\"0\"",
-                                             "\"A160\",\"single axle  [DLA Type = None]\",\"1\",\".5\"",
-                                             "HS20,  HS20 truck ,2,0"});
+        WriteLines(Db(kDesignVehiclesFile),
+                   {kDesignHeader, "\"T44\",\"T44 truck  [DLA Type = NAASRA]*\",\"3\",\"0\"",
+                    "\"A160\",\"single axle  [DLA Type = None]\",\"1\",\".5\"", "HS20,  HS20 truck ,2,0"});
         WriteLines(Db(kDesignVehicleDetailsFile),
                    {"\"T44\",\"1\",\"50\",\"0\"", "\"T44\",\"2\",\"100\",\"3.6\"", "\"A160\",\"1\",\"160\",\"0\"",
                     "\"T44\",\"3\",\"100\",\"4.8\"", "HS20,1,36,0", "HS20,2,144,4.3"});
-        WriteLines(Db(kLegalVehiclesFile),
-                   {"LEGAL VEHICLES, any text", "second header line", "\"LV1\",\"first\",\"2\"", "\"Vehicle 7\",\"odd\",\"1\"",
-                    "\"lv1\",\"second\",\"1\""});
-        WriteLines(Db(kLegalVehicleDetailsFile), {"AXLES", "another header", "\"LV1\",\"1\",\"10\",\"0\"",
-                                                  "\"LV1\",\"2\",\"20\",\"1.5\"", "\"Vehicle 7\",\"1\",\"5\",\"0\"",
-                                                  "\"lv1\",\"1\",\"30\",\"0\""});
+        WriteLines(Db(kLegalVehiclesFile), {"LEGAL VEHICLES, any text", "second header line", "\"LV1\",\"first\",\"2\"",
+                                            "\"Vehicle 7\",\"odd\",\"1\"", "\"lv1\",\"second\",\"1\""});
+        WriteLines(Db(kLegalVehicleDetailsFile),
+                   {"AXLES", "another header", "\"LV1\",\"1\",\"10\",\"0\"", "\"LV1\",\"2\",\"20\",\"1.5\"",
+                    "\"Vehicle 7\",\"1\",\"5\",\"0\"", "\"lv1\",\"1\",\"30\",\"0\""});
     }
 
     static SavedVehicle T44(const std::string& name, const std::string& description, double udl = 0)
     {
-        return {name, description, "3", udl, {"", "50", "100", "100"},
-                DistancesFromSpacings({0, 0, 3.6, 1.2})};
+        return {name, description, "3", udl, {"", "50", "100", "100"}, DistancesFromSpacings({0, 0, 3.6, 1.2})};
     }
 };
 
 TEST(VehicleLibraryText, NumberFormatHasNoSignBlankAndNoLeadingZero)
 {
     const std::pair<double, const char*> cases[] = {
-        {0.5, ".5"},  {-0.25, "-.25"},  {4.8 - 3.6, "1.2"}, {0, "0"},      {12, "12"},
+        {0.5, ".5"},     {-0.25, "-.25"}, {4.8 - 3.6, "1.2"}, {0, "0"},          {12, "12"},
         {1e-5, "1E-05"}, {1e15, "1E+15"}, {3.6 + 1.2, "4.8"}, {0.1 + 0.2, ".3"}, {-7.5, "-7.5"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(LibraryNumberText(value), text) << value;
@@ -200,7 +198,8 @@ TEST_F(VehicleLibraryFiles, AxleRowsWithoutTheirListRecordAreReplaced)
 {
     WriteLines(Db(kDesignVehicleDetailsFile), {"\"GHOST\",\"1\",\"9\",\"0\"", "\"T44\",\"1\",\"50\",\"0\""});
     SaveVehicle(VehicleLibrary::Design, {"ghost", "g  [DLA Type = None]", "1", 0, {"", "70"}, {0, 0}});
-    EXPECT_EQ(Lines(Db(kDesignVehicleDetailsFile)), (Texts{"\"T44\",\"1\",\"50\",\"0\"", "\"ghost\",\"1\",\"70\",\"0\""}));
+    EXPECT_EQ(Lines(Db(kDesignVehicleDetailsFile)),
+              (Texts{"\"T44\",\"1\",\"50\",\"0\"", "\"ghost\",\"1\",\"70\",\"0\""}));
     EXPECT_TRUE(FindDesignVehicle(install.database, "GHOST").found());
 }
 
@@ -209,8 +208,8 @@ TEST_F(VehicleLibraryFiles, DeletionMatchesTheNameExactlyAndKeepsHeaders)
     DeleteVehicle(VehicleLibrary::Legal, "LV1");
     EXPECT_EQ(Lines(Db(kLegalVehiclesFile)), (Texts{"LEGAL VEHICLES, any text", "second header line",
                                                     "\"Vehicle 7\",\"odd\",\"1\"", "\"lv1\",\"second\",\"1\""}));
-    EXPECT_EQ(Lines(Db(kLegalVehicleDetailsFile)), (Texts{"AXLES", "another header", "\"Vehicle 7\",\"1\",\"5\",\"0\"",
-                                                          "\"lv1\",\"1\",\"30\",\"0\""}));
+    EXPECT_EQ(Lines(Db(kLegalVehicleDetailsFile)),
+              (Texts{"AXLES", "another header", "\"Vehicle 7\",\"1\",\"5\",\"0\"", "\"lv1\",\"1\",\"30\",\"0\""}));
     DeleteVehicle(VehicleLibrary::Legal, "Vehicle 7");
     EXPECT_EQ(Lines(Db(kLegalVehiclesFile)).size(), 3u);
 
@@ -224,7 +223,8 @@ TEST_F(VehicleLibraryFiles, DeletionMatchesTheNameExactlyAndKeepsHeaders)
               (Texts{"\"A160\",\"1\",\"160\",\"0\"", "\"HS20\",\"1\",\"36\",\"0\"", "\"HS20\",\"2\",\"144\",\"4.3\""}));
 
     // A vehicle named like the header goes; the header record stays first.
-    WriteLines(Db(kDesignVehiclesFile), {kDesignHeader, "\"Vehicle Name\",\"x\",\"0\",\"0\"", "\"A\",\"a\",\"0\",\"0\""});
+    WriteLines(Db(kDesignVehiclesFile),
+               {kDesignHeader, "\"Vehicle Name\",\"x\",\"0\",\"0\"", "\"A\",\"a\",\"0\",\"0\""});
     DeleteVehicle(VehicleLibrary::Design, "Vehicle Name");
     EXPECT_EQ(Lines(Db(kDesignVehiclesFile)), (Texts{kDesignHeader, "\"A\",\"a\",\"0\",\"0\""}));
 
@@ -237,7 +237,8 @@ TEST_F(VehicleLibraryFiles, DeletionMatchesTheNameExactlyAndKeepsHeaders)
 
 TEST_F(VehicleLibraryFiles, MissingFilesAreCreatedWithTheirHeaders)
 {
-    for (const char* file : {kDesignVehiclesFile, kDesignVehicleDetailsFile, kLegalVehiclesFile, kLegalVehicleDetailsFile})
+    for (const char* file :
+         {kDesignVehiclesFile, kDesignVehicleDetailsFile, kLegalVehiclesFile, kLegalVehicleDetailsFile})
         std::filesystem::remove(Db(file));
     SaveVehicle(VehicleLibrary::Design, {"D1", "d  [DLA Type = None]", "1", 0, {"", "10"}, {0, 0}});
     SaveVehicle(VehicleLibrary::Legal, {"L1", "l", "1", 0, {"", "20"}, {0, 0}});
@@ -257,8 +258,7 @@ TEST_F(VehicleLibraryFiles, MissingFilesAreCreatedWithTheirHeaders)
 TEST_F(VehicleLibraryFiles, AFirstLegalSaveIntoShortHeadersIsListed)
 {
     const std::string listHeading = "\"Vehicle Name\",\"Description\",\"Number of Axles\"";
-    const std::string axleHeading =
-        "\"Vehicle Name\",\"Axle Number\",\"Axle Load (kN)\",\"Distance from Axle 1 (m)\"";
+    const std::string axleHeading = "\"Vehicle Name\",\"Axle Number\",\"Axle Load (kN)\",\"Distance from Axle 1 (m)\"";
     struct Case {
         const char* list;  // the list file as it stands
         const char* axles; // the axle file as it stands
@@ -266,7 +266,9 @@ TEST_F(VehicleLibraryFiles, AFirstLegalSaveIntoShortHeadersIsListed)
         Texts axleLines;
     };
     const Case cases[] = {
-        {"LEGAL VEHICLES\r\n", "LEGAL VEHICLE AXLES\r\n", {"LEGAL VEHICLES", listHeading},
+        {"LEGAL VEHICLES\r\n",
+         "LEGAL VEHICLE AXLES\r\n",
+         {"LEGAL VEHICLES", listHeading},
          {"LEGAL VEHICLE AXLES", axleHeading}},
         {"My legal fleet", "Axles", {"My legal fleet", listHeading}, {"Axles", axleHeading}}, // no line end
         {"", "", {"LEGAL VEHICLES", listHeading}, {"LEGAL VEHICLE AXLES", axleHeading}},

@@ -149,9 +149,9 @@ QImage NewImage()
 }
 
 const std::vector<Node> kIndexHighway = {
-    {"101", "Arlen", {80, 330}},        {"102", "Hollow Gully", {180, 330}}, {"103", "Corrin", {280, 330}},
-    {"104", "Corrin Gorge", {380, 330}}, {"105", "Elstow", {480, 330}},      {"106", "Emu Plains", {580, 330}},
-    {"107", "Quarry Hill", {680, 330}},  {"108", "Fenton", {780, 330}},      {"109", "Blackwood", {880, 330}}};
+    {"101", "Arlen", {80, 330}},         {"102", "Hollow Gully", {180, 330}}, {"103", "Corrin", {280, 330}},
+    {"104", "Corrin Gorge", {380, 330}}, {"105", "Elstow", {480, 330}},       {"106", "Emu Plains", {580, 330}},
+    {"107", "Quarry Hill", {680, 330}},  {"108", "Fenton", {780, 330}},       {"109", "Blackwood", {880, 330}}};
 const std::vector<Node> kIndexCreek = {{"110", "Sandy Creek", {280, 430}},
                                        {"111", "Wattle Gully", {330, 500}},
                                        {"112", "Swamp Oak", {410, 550}},
@@ -288,14 +288,13 @@ bool WriteIndex(const std::string& folder)
     out << "Map cross reference index of the demo installation\r\n"
         << "Drawn with the maps by tools/demo_maps; each record is one hot spot:\r\n"
         << "  map id, kind (M map, R route, N node), value, left, right, top, bottom\r\n"
-        << "with the edges as fractions of the map window's drawing area ("
-        << kMapAreaWidth << " x " << kMapAreaHeight << " pixels).\r\n"
+        << "with the edges as fractions of the map window's drawing area (" << kMapAreaWidth << " x " << kMapAreaHeight
+        << " pixels).\r\n"
         << "#MAP DATA\r\n";
     for (const Spot& s : gSpots) {
         out << '"' << s.mapId << "\",\"" << s.kind << "\",\"" << s.value << "\","
             << Fraction((s.box.left()) / kMapAreaWidth) << ',' << Fraction((s.box.right()) / kMapAreaWidth) << ','
-            << Fraction((s.box.top()) / kMapAreaHeight) << ',' << Fraction((s.box.bottom()) / kMapAreaHeight)
-            << "\r\n";
+            << Fraction((s.box.top()) / kMapAreaHeight) << ',' << Fraction((s.box.bottom()) / kMapAreaHeight) << "\r\n";
     }
     return static_cast<bool>(out);
 }

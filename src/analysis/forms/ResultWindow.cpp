@@ -181,10 +181,8 @@ void ResultWindow::Unload()
     pendingRoute_.reset();
     hide();
     for (const auto& [control, text] : designTexts_) {
-        if (auto* box = qobject_cast<QGroupBox*>(control))
-            box->setTitle(text);
-        else if (auto* l = qobject_cast<QLabel*>(control))
-            l->setText(text);
+        if (auto* box = qobject_cast<QGroupBox*>(control)) box->setTitle(text);
+        else if (auto* l = qobject_cast<QLabel*>(control)) l->setText(text);
     }
     setWindowTitle(designCaption_);
     picResult->Cls();
@@ -201,10 +199,7 @@ void ResultWindow::Refresh()
     if (isVisible() && PaintDue()) repaint();
 }
 
-bool ResultWindow::PaintDue() const
-{
-    return !sincePaint_.isValid() || sincePaint_.elapsed() >= kPaintIntervalMs;
-}
+bool ResultWindow::PaintDue() const { return !sincePaint_.isValid() || sincePaint_.elapsed() >= kPaintIntervalMs; }
 
 void ResultWindow::PaintLater()
 {
@@ -257,13 +252,10 @@ void ResultWindow::SetCaption(const std::string& text) { ::orvex::SetCaption(thi
 void ResultWindow::SetLabel(const std::string& control, const std::string& text)
 {
     auto found = controls_.find(control);
-    if (found == controls_.end())
-        found = controls_.emplace(control, findChild<QWidget*>(ToQt(control))).first;
+    if (found == controls_.end()) found = controls_.emplace(control, findChild<QWidget*>(ToQt(control))).first;
     QWidget* target = found->second;
-    if (auto* box = qobject_cast<QGroupBox*>(target))
-        box->setTitle(ToQt(text));
-    else if (target)
-        ::orvex::SetCaption(target, text);
+    if (auto* box = qobject_cast<QGroupBox*>(target)) box->setTitle(ToQt(text));
+    else if (target) ::orvex::SetCaption(target, text);
 }
 
 QScrollBar* ResultWindow::JobFormScrollBar()
@@ -283,10 +275,8 @@ void ResultWindow::DrawRoute(int firstItem)
     // The first diagram of a shown window is drawn at once (it sets the scroll bar and
     // the menus); later ones of the same run only change the picture.
     pendingRoute_ = firstItem;
-    if (!isVisible() || !routeDrawn_ || PaintDue())
-        DrawPendingRoute();
-    else
-        PaintLater();
+    if (!isVisible() || !routeDrawn_ || PaintDue()) DrawPendingRoute();
+    else PaintLater();
 }
 
 void ResultWindow::DrawPendingRoute()

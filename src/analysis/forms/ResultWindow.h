@@ -93,11 +93,11 @@ private:
     QString designCaption_;
     QScrollBar* ownScrollBar_ = nullptr; // stands in while there is no job form
     QPointer<QScrollBar> jobFormBar_;    // the job form's, found once while that form lives
-    QElapsedTimer sincePaint_; // invalid until the window is first painted while shown
+    QElapsedTimer sincePaint_;           // invalid until the window is first painted while shown
     QTimer* paintLater_ = nullptr;
     long paints_ = 0;
-    bool labelsFixed_ = false; // each label keeps the place the window's first layout gave it
-    bool updating_ = false; // a paint asked for by an update request is under way
+    bool labelsFixed_ = false;        // each label keeps the place the window's first layout gave it
+    bool updating_ = false;           // a paint asked for by an update request is under way
     std::optional<int> pendingRoute_; // the diagram's first item, not drawn yet
     bool routeDrawn_ = false;         // a diagram has been drawn since the window appeared
 };

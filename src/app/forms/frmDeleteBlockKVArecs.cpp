@@ -36,7 +36,8 @@ frmDeleteBlockKVArecs::frmDeleteBlockKVArecs(frmSelectKVAppn* list)
     txtFromDate = Named(new QLineEdit(this), "txtFromDate");
     lblToDate = Named(new QLabel("To:", this), "lblToDate");
     txtToDate = Named(new QLineEdit(this), "txtToDate");
-    optDeleteByNumber = Named(new QRadioButton("Delete by KV number   (ignore the KV prefix)", this), "optDeleteByNumber");
+    optDeleteByNumber =
+        Named(new QRadioButton("Delete by KV number   (ignore the KV prefix)", this), "optDeleteByNumber");
     lblFromNum = Named(new QLabel("From:", this), "lblFromNum");
     txtFromKVAnumb = Named(new QLineEdit(this), "txtFromKVAnumb");
     lblToNum = Named(new QLabel("To:", this), "lblToNum");
@@ -88,15 +89,19 @@ frmDeleteBlockKVArecs::frmDeleteBlockKVArecs(frmSelectKVAppn* list)
 
 void frmDeleteBlockKVArecs::optDeleteByDate_Click()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{lblFromDate, txtFromDate, lblToDate, txtToDate}) w->setEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{lblFromNum, txtFromKVAnumb, lblToNum, txtToKVAnumb, lblDeletionNote})
+    for (QWidget* w : std::initializer_list<QWidget*>{lblFromDate, txtFromDate, lblToDate, txtToDate})
+        w->setEnabled(true);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{lblFromNum, txtFromKVAnumb, lblToNum, txtToKVAnumb, lblDeletionNote})
         w->setEnabled(false);
 }
 
 void frmDeleteBlockKVArecs::optDeleteByNumber_Click()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{lblFromDate, txtFromDate, lblToDate, txtToDate}) w->setEnabled(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{lblFromNum, txtFromKVAnumb, lblToNum, txtToKVAnumb, lblDeletionNote})
+    for (QWidget* w : std::initializer_list<QWidget*>{lblFromDate, txtFromDate, lblToDate, txtToDate})
+        w->setEnabled(false);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{lblFromNum, txtFromKVAnumb, lblToNum, txtToKVAnumb, lblDeletionNote})
         w->setEnabled(true);
 }
 
@@ -104,16 +109,16 @@ void frmDeleteBlockKVArecs::cmdDeleteRecords_Click()
 {
     const bool byDate = optDeleteByDate->isChecked();
     BlockRange range;
-    const std::string refusal = byDate ? CheckBlockRange(true, FromQt(txtFromDate->text()), FromQt(txtToDate->text()), range)
-                                       : CheckBlockRange(false, FromQt(txtFromKVAnumb->text()),
-                                                         FromQt(txtToKVAnumb->text()), range);
+    const std::string refusal =
+        byDate ? CheckBlockRange(true, FromQt(txtFromDate->text()), FromQt(txtToDate->text()), range)
+               : CheckBlockRange(false, FromQt(txtFromKVAnumb->text()), FromQt(txtToKVAnumb->text()), range);
     if (!refusal.empty()) {
         MsgBox(refusal, vbOKOnly);
         return;
     }
     list_->cmdUndoDelete->show();
-    const std::string question = std::string("Are you sure you want to delete this block of KV Applications?") + vbCrLf +
-                                 vbCrLf + "NOTE!  The 'Undo Delete' button shown below will undo" + vbCrLf +
+    const std::string question = std::string("Are you sure you want to delete this block of KV Applications?") +
+                                 vbCrLf + vbCrLf + "NOTE!  The 'Undo Delete' button shown below will undo" + vbCrLf +
                                  "ALL deletions made while this window is currently open.  Once" + vbCrLf +
                                  "this window is closed any changes made to the database" + vbCrLf +
                                  "cannot be undone.  Continue with deletion?";

@@ -32,10 +32,11 @@ frmKVVExists::frmKVVExists(QWidget* parent)
     QFont bold = lblWarning->font();
     bold.setBold(true);
     lblWarning->setFont(bold);
-    auto* text = new QLabel("The database contains a vehicle with the same number.  You may:-  enter a new number below "
-                            "and continue;  OR accept the current number and overwrite the old vehicle data;  OR cancel "
-                            "and return to the previous panel.",
-                            this);
+    auto* text =
+        new QLabel("The database contains a vehicle with the same number.  You may:-  enter a new number below "
+                   "and continue;  OR accept the current number and overwrite the old vehicle data;  OR cancel "
+                   "and return to the previous panel.",
+                   this);
     text->setWordWrap(true);
     txtNewKVnumb = new QLineEdit(this);
     txtNewKVnumb->setObjectName("txtNewKVnumb");

@@ -146,14 +146,15 @@ void frmKVVPreview::Form_Activate()
 
 void frmKVVPreview::cmdPrintDiagram_Click()
 {
-    const PreviewPrint print =
-        VehiclePrintGeometry(gPreviewKVV.Name, gPreviewKVV.OverallLength, mMaxAxleWidth, mLastAxleX, kPicWidth, kPicHeight);
+    const PreviewPrint print = VehiclePrintGeometry(gPreviewKVV.Name, gPreviewKVV.OverallLength, mMaxAxleWidth,
+                                                    mLastAxleX, kPicWidth, kPicHeight);
     DrawText(print.titleX, print.titleY, ToQt(print.title));
     DrawText(print.lengthX, print.lengthY, ToQt(print.lengthLine));
     pic->update();
 
     const auto fail = [](const std::string& why) {
-        MsgBox("WARNING! The vehicle diagram could not be printed." + std::string(vbCrLf) + why, vbExclamation | vbOKOnly);
+        MsgBox("WARNING! The vehicle diagram could not be printed." + std::string(vbCrLf) + why,
+               vbExclamation | vbOKOnly);
     };
     std::unique_ptr<QPrinter> printer;
     if (Factory()) {

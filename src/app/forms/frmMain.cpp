@@ -82,130 +82,182 @@ struct Menu {
 const std::vector<Menu>& Menus()
 {
     static const std::vector<Menu> menus = {
-    {"mnufile", "File", {
-        {"mnuNewJob", "New KV job", &frmMain::mnuNewJob_Click, kCtrlN},
-        Separator(),
-        {"mnuLoadPreviousJob", "Load a previous KV application", &frmMain::mnuLoadPreviousJob_Click, 0},
-        {"mnuSaveCurrentKVApplication", "Save the current KV application", &frmMain::mnuSaveCurrentKVApplication_Click, kOff},
-        Separator(kHidden),
-        {"mnuBackupData", "Backup data", &frmMain::mnuBackupData_Click, kHidden},
-        {"mnuRecoverData", "Recover data", &frmMain::mnuRecoverData_Click, kHidden},
-        Separator(),
-        {"mnuExit", "Exit", &frmMain::mnuExit_Click, 0},
-    }},
-    {"mnuEdit", "Edit", {
-        {"mnuMinute", "Summary Report (Minute)", &frmMain::mnuMinute_Click, kOff},
-        {"mnuRestrictions", "Restrictions", &frmMain::mnuRestrictions_Click, kOff},
-        Separator(),
-        {"mnudefaultdistributionfactors", "Kavari effect factors", &frmMain::mnudefaultdistributionfactors_Click, 0},
-        {"mnuDLA", "DLA - Frequency curve values", &frmMain::mnuDLA_Click, 0},
-        {"mnuPhi", "Phi factors for design vehicles", &frmMain::mnuPhi_Click, 0},
-        {"mnuEditNTMomentRestrictionFactors", "NT moment reduction factors", &frmMain::mnuEditNTMomentRestrictionFactors_Click, 0},
-        Separator(),
-        {"mnuKVApplicationsData", "Delete KV Applications", &frmMain::mnuKVApplicationsData_Click, 0},
-        Separator(),
-        {"mnuEditLogFile", "Log File", &frmMain::mnuEditLogFile_Click, kOff},
-    }},
-    {"mnuVehicle", "Vehicle", {
-        {"mnuInputNewVehicle", "Input data for a new KV vehicle", &frmMain::mnuInputNewVehicle_Click, 0},
-        {"mnuSelectVehicleFromDB", "Select vehicle from the data base", &frmMain::mnuSelectVehicleFromDB_Click, 0},
-        Separator(),
-        {"mnuEditVehicleData", "Edit the current KV vehicle data", &frmMain::mnuEditVehicleData_Click, kOff},
-        {"mnuPrintKVVData", "Print the current KV Vehicle details", &frmMain::mnuPrintKVVData_Click, kOff},
-        Separator(),
-        {"mnuDeleteVehicleFromDB", "Delete KV vehicles from the data base", &frmMain::mnuDeleteVehicleFromDB_Click, 0},
-        Separator(),
-        {"mnuCreateNewDesignVehicle", "Create a new Design Vehicle", &frmMain::mnuCreateNewDesignVehicle_Click, 0},
-        {"mnuEditExistingDesignVehicle", "Edit an existing Design Vehicle", &frmMain::mnuEditExistingDesignVehicle_Click, 0},
-        {"mnuDeleteExistingDesignVehicle", "Delete an existing Design Vehicle", &frmMain::mnuDeleteExistingDesignVehicle_Click, 0},
-        Separator(),
-        {"mnuCreateNewLegalVehicle", "Create a new Legal Vehicle", &frmMain::mnuCreateNewLegalVehicle_Click, 0},
-        {"mnuEditExistingLegalVehicle", "Edit an existing Legal Vehicle", &frmMain::mnuEditExistingLegalVehicle_Click, 0},
-        {"mnuDeleteExistingLegalVehicle", "Delete an existing Legal Vehicle", &frmMain::mnuDeleteExistingLegalVehicle_Click, 0},
-    }},
-    {"mnuRoute", "Route", {
-        {"mnuCreateNonStdRoute", "Create a standard route", &frmMain::mnuCreateNonStdRoute_Click, 0},
-        {"mnuEditStdRouteFromDB", "Edit a standard KV route in database", &frmMain::mnuEditStdRouteFromDB_Click, 0},
-        {"mnuDeleteKVR", "Delete a KV Route from the data base", &frmMain::mnuDeleteKVR_Click, 0},
-        Separator(),
-        {"mnuEditRoute", "Edit the current route", &frmMain::mnuEditRoute_Click, kOff},
-        {"mnuPrintCurrentRoute", "Print link details for current route", &frmMain::mnuPrintCurrentRoute_Click, kOff},
-        Separator(),
-        {"mnuPrintBridgesOnRoute", "List all bridge numbers on current route", &frmMain::mnuPrintBridgesOnRoute_Click, kOff},
-        {"mnuViewRouteBridgeDetails", "View results for all bridges along the route", &frmMain::mnuViewRouteBridgeDetails_Click, kOff},
-        Separator(),
-        {"mnuListRoutesInDBbyNumber", "List && print routes in database by number", &frmMain::mnuListRoutesInDBbyNumber_Click, 0},
-        {"mnuListRoutesInDatabse", "List && print routes in database by name", &frmMain::mnuListRoutesInDatabse_Click, 0},
-    }},
-    {"mnuLink", "Link", {
-        {"mnuCreateNewLink", "Create a new link", &frmMain::mnuCreateNewLink_Click, 0},
-        {"mnuDivideExistingLink", "Divide an existing link && create new node", &frmMain::mnuDivideExistingLink_Click, 0},
-        Separator(),
-        {"mnuCreateEditLinkData", "Edit an existing link", &frmMain::mnuCreateEditLinkData_Click, 0},
-        {"mnuDeleteLink", "Delete a link", &frmMain::mnuDeleteLink_Click, 0},
-        Separator(),
-        {"mnuListAllLinks", "List all links && nodes in database by number", &frmMain::mnuListAllLinks_Click, 0},
-    }},
-    {"mnuAnalysis", "Analysis", {
-        {"mnuAnalysisPrintingOptions", "Analysis and printing options", &frmMain::mnuAnalysisPrintingOptions_Click, 0},
-        {"mnuAddRoad", "Add extra roads to the route", &frmMain::mnuAddRoad_Click, 0},
-        Separator(),
-        {"mnuBeginAnalysis", "Begin analysis", &frmMain::mnuBeginAnalysis_Click, 0},
-    }},
-    {"mnuReports", "Reports", {
-        {"mnuReviewRestrictions", "Review && modify restrictions", &frmMain::mnuReviewRestrictions_Click, kOff},
-        {"mnuViewEditPrintMinute", "View, edit && print the summary report (Minute)", &frmMain::mnuViewEditPrintMinute_Click, kOff},
-        {"mnuCreateBlankMinute", "Create a blank summary report (Minute)", &frmMain::mnuCreateBlankMinute_Click, 0},
-        Separator(),
-        {"mnuRestrictedBridgeList", "Display details for restricted bridges only", &frmMain::mnuRestrictedBridgeList_Click, kOff},
-        {"mnuAllBridgesOnRoute", "Display details for all bridges on the route", &frmMain::mnuAllBridgesOnRoute_Click, kOff},
-        Separator(),
-        {"mnuFactoredMomentEnvelopes", "Factored moment envelopes for cont. bridges", &frmMain::mnuFactoredMomentEnvelopes_Click, kOff},
-        {"mnuUnfactoredMomentEnvelopes", "Unfactored moment envelopes for cont. bridges", &frmMain::mnuUnfactoredMomentEnvelopes_Click, kOff},
-    }},
-    {"mnuPrint", "Print", {
-        {"mnuPrintMinute", "Minute", &frmMain::mnuPrintMinute_Click, kOff},
-        {"mnuPrintRouteData", "Route Details", &frmMain::mnuPrintRouteData_Click, kOff},
-        {"mnuPrintVehicleData", "Vehicle Data", &frmMain::mnuPrintVehicleData_Click, kOff},
-        Separator(),
-        {"mnuPrintRestrictedBridgeList", "Restricted bridge list", &frmMain::mnuPrintRestrictedBridgeList_Click, kOff},
-        {"mnuPrintAllBridges", "All bridges on route", &frmMain::mnuPrintAllBridges_Click, kOff},
-        Separator(),
-        {"mnuPrintFactoredMomentEnvelopes", "Factored moment envelopes", &frmMain::mnuPrintFactoredMomentEnvelopes_Click, kOff},
-        {"mnuPrintUnfactoredMVEnvelopes", "Unfactored M,V envelopes", &frmMain::mnuPrintUnfactoredMVEnvelopes_Click, kOff},
-        Separator(),
-        {"mnuPrintLogFile", "Log file", &frmMain::mnuPrintLogFile_Click, kOff},
-        {"mnuPrintStructureData", "Structure data", &frmMain::mnuPrintStructureData_Click, 0},
-    }},
-    {"mnuStructure", "Structure", {
-        {"mnuUpdatePlanUpdateBridgeStructureData", "View existing structure data", &frmMain::mnuUpdatePlanUpdateBridgeStructureData_Click, 0},
-        Separator(),
-        {"mnuSearchDatabse", "Search database && run queries", &frmMain::mnuSearchDatabse_Click, 0},
-        Separator(),
-        {"mnuEditStrucDBdataTable", "View general structure data table", &frmMain::mnuEditStrucDBdataTable_Click, 0},
-        {"mnuEditStrucSpanDetailsTable", "View structure span details table", &frmMain::mnuEditStrucSpanDetailsTable_Click, 0},
-        {"mnuEditSScapacitiesTable", "View simply supportd capacities table", &frmMain::mnuEditSScapacitiesTable_Click, 0},
-        {"mnuEditContCapacitiesTable", "View continuous structure capacities", &frmMain::mnuEditContCapacitiesTable_Click, 0},
-    }},
-    {"mnuOptions", "Options", {
-        {"mnuDefaultSettings", "Default Settings", &frmMain::mnuDefaultSettings_Click, 0},
-        {"mnuDirectoryPaths", "Directory Paths", &frmMain::mnuDirectoryPaths_Click, 0},
-        Separator(),
-        {"mnuLoadEffectFactors", "Load Effect Factors", &frmMain::mnuLoadEffectFactors_Click, 0},
-        {"mnuFrequencyCurve", "DLA-Frequency Curve", &frmMain::mnuFrequencyCurve_Click, 0},
-        {"mnuPhiFactors", "Vehicle Phi Factors", &frmMain::mnuPhiFactors_Click, 0},
-        {"mnuNTFactors", "NT - Factors", &frmMain::mnuNTFactors_Click, 0},
-        Separator(),
-        {"mnuSetScreenResolution", "Set Screen Resolution", &frmMain::mnuSetScreenResolution_Click, 0},
-        {"mnuSecuritySettings", "Security Settings", &frmMain::mnuSecuritySettings_Click, 0},
-        {"mnuSummaryReportHeadings", "Summary Report Headings", &frmMain::mnuSummaryReportHeadings_Click, 0},
-    }},
-    {"mnuHelp", "Help", {
-        {"mnuUserGuide", "User Guide", &frmMain::mnuUserGuide_Click, 0},
-        {"mnuHowTo", "How To ...", &frmMain::mnuHowTo_Click, 0},
-        {"mnuKeywordSearch", "Search by Keywords", &frmMain::mnuKeywordSearch_Click, 0},
-        {"mnuAbout", "About", &frmMain::mnuAbout_Click, 0},
-    }},
+        {"mnufile",
+         "File",
+         {
+             {"mnuNewJob", "New KV job", &frmMain::mnuNewJob_Click, kCtrlN},
+             Separator(),
+             {"mnuLoadPreviousJob", "Load a previous KV application", &frmMain::mnuLoadPreviousJob_Click, 0},
+             {"mnuSaveCurrentKVApplication", "Save the current KV application",
+              &frmMain::mnuSaveCurrentKVApplication_Click, kOff},
+             Separator(kHidden),
+             {"mnuBackupData", "Backup data", &frmMain::mnuBackupData_Click, kHidden},
+             {"mnuRecoverData", "Recover data", &frmMain::mnuRecoverData_Click, kHidden},
+             Separator(),
+             {"mnuExit", "Exit", &frmMain::mnuExit_Click, 0},
+         }},
+        {"mnuEdit",
+         "Edit",
+         {
+             {"mnuMinute", "Summary Report (Minute)", &frmMain::mnuMinute_Click, kOff},
+             {"mnuRestrictions", "Restrictions", &frmMain::mnuRestrictions_Click, kOff},
+             Separator(),
+             {"mnudefaultdistributionfactors", "Kavari effect factors", &frmMain::mnudefaultdistributionfactors_Click,
+              0},
+             {"mnuDLA", "DLA - Frequency curve values", &frmMain::mnuDLA_Click, 0},
+             {"mnuPhi", "Phi factors for design vehicles", &frmMain::mnuPhi_Click, 0},
+             {"mnuEditNTMomentRestrictionFactors", "NT moment reduction factors",
+              &frmMain::mnuEditNTMomentRestrictionFactors_Click, 0},
+             Separator(),
+             {"mnuKVApplicationsData", "Delete KV Applications", &frmMain::mnuKVApplicationsData_Click, 0},
+             Separator(),
+             {"mnuEditLogFile", "Log File", &frmMain::mnuEditLogFile_Click, kOff},
+         }},
+        {"mnuVehicle",
+         "Vehicle",
+         {
+             {"mnuInputNewVehicle", "Input data for a new KV vehicle", &frmMain::mnuInputNewVehicle_Click, 0},
+             {"mnuSelectVehicleFromDB", "Select vehicle from the data base", &frmMain::mnuSelectVehicleFromDB_Click, 0},
+             Separator(),
+             {"mnuEditVehicleData", "Edit the current KV vehicle data", &frmMain::mnuEditVehicleData_Click, kOff},
+             {"mnuPrintKVVData", "Print the current KV Vehicle details", &frmMain::mnuPrintKVVData_Click, kOff},
+             Separator(),
+             {"mnuDeleteVehicleFromDB", "Delete KV vehicles from the data base", &frmMain::mnuDeleteVehicleFromDB_Click,
+              0},
+             Separator(),
+             {"mnuCreateNewDesignVehicle", "Create a new Design Vehicle", &frmMain::mnuCreateNewDesignVehicle_Click, 0},
+             {"mnuEditExistingDesignVehicle", "Edit an existing Design Vehicle",
+              &frmMain::mnuEditExistingDesignVehicle_Click, 0},
+             {"mnuDeleteExistingDesignVehicle", "Delete an existing Design Vehicle",
+              &frmMain::mnuDeleteExistingDesignVehicle_Click, 0},
+             Separator(),
+             {"mnuCreateNewLegalVehicle", "Create a new Legal Vehicle", &frmMain::mnuCreateNewLegalVehicle_Click, 0},
+             {"mnuEditExistingLegalVehicle", "Edit an existing Legal Vehicle",
+              &frmMain::mnuEditExistingLegalVehicle_Click, 0},
+             {"mnuDeleteExistingLegalVehicle", "Delete an existing Legal Vehicle",
+              &frmMain::mnuDeleteExistingLegalVehicle_Click, 0},
+         }},
+        {"mnuRoute",
+         "Route",
+         {
+             {"mnuCreateNonStdRoute", "Create a standard route", &frmMain::mnuCreateNonStdRoute_Click, 0},
+             {"mnuEditStdRouteFromDB", "Edit a standard KV route in database", &frmMain::mnuEditStdRouteFromDB_Click,
+              0},
+             {"mnuDeleteKVR", "Delete a KV Route from the data base", &frmMain::mnuDeleteKVR_Click, 0},
+             Separator(),
+             {"mnuEditRoute", "Edit the current route", &frmMain::mnuEditRoute_Click, kOff},
+             {"mnuPrintCurrentRoute", "Print link details for current route", &frmMain::mnuPrintCurrentRoute_Click,
+              kOff},
+             Separator(),
+             {"mnuPrintBridgesOnRoute", "List all bridge numbers on current route",
+              &frmMain::mnuPrintBridgesOnRoute_Click, kOff},
+             {"mnuViewRouteBridgeDetails", "View results for all bridges along the route",
+              &frmMain::mnuViewRouteBridgeDetails_Click, kOff},
+             Separator(),
+             {"mnuListRoutesInDBbyNumber", "List && print routes in database by number",
+              &frmMain::mnuListRoutesInDBbyNumber_Click, 0},
+             {"mnuListRoutesInDatabse", "List && print routes in database by name",
+              &frmMain::mnuListRoutesInDatabse_Click, 0},
+         }},
+        {"mnuLink",
+         "Link",
+         {
+             {"mnuCreateNewLink", "Create a new link", &frmMain::mnuCreateNewLink_Click, 0},
+             {"mnuDivideExistingLink", "Divide an existing link && create new node",
+              &frmMain::mnuDivideExistingLink_Click, 0},
+             Separator(),
+             {"mnuCreateEditLinkData", "Edit an existing link", &frmMain::mnuCreateEditLinkData_Click, 0},
+             {"mnuDeleteLink", "Delete a link", &frmMain::mnuDeleteLink_Click, 0},
+             Separator(),
+             {"mnuListAllLinks", "List all links && nodes in database by number", &frmMain::mnuListAllLinks_Click, 0},
+         }},
+        {"mnuAnalysis",
+         "Analysis",
+         {
+             {"mnuAnalysisPrintingOptions", "Analysis and printing options", &frmMain::mnuAnalysisPrintingOptions_Click,
+              0},
+             {"mnuAddRoad", "Add extra roads to the route", &frmMain::mnuAddRoad_Click, 0},
+             Separator(),
+             {"mnuBeginAnalysis", "Begin analysis", &frmMain::mnuBeginAnalysis_Click, 0},
+         }},
+        {"mnuReports",
+         "Reports",
+         {
+             {"mnuReviewRestrictions", "Review && modify restrictions", &frmMain::mnuReviewRestrictions_Click, kOff},
+             {"mnuViewEditPrintMinute", "View, edit && print the summary report (Minute)",
+              &frmMain::mnuViewEditPrintMinute_Click, kOff},
+             {"mnuCreateBlankMinute", "Create a blank summary report (Minute)", &frmMain::mnuCreateBlankMinute_Click,
+              0},
+             Separator(),
+             {"mnuRestrictedBridgeList", "Display details for restricted bridges only",
+              &frmMain::mnuRestrictedBridgeList_Click, kOff},
+             {"mnuAllBridgesOnRoute", "Display details for all bridges on the route",
+              &frmMain::mnuAllBridgesOnRoute_Click, kOff},
+             Separator(),
+             {"mnuFactoredMomentEnvelopes", "Factored moment envelopes for cont. bridges",
+              &frmMain::mnuFactoredMomentEnvelopes_Click, kOff},
+             {"mnuUnfactoredMomentEnvelopes", "Unfactored moment envelopes for cont. bridges",
+              &frmMain::mnuUnfactoredMomentEnvelopes_Click, kOff},
+         }},
+        {"mnuPrint",
+         "Print",
+         {
+             {"mnuPrintMinute", "Minute", &frmMain::mnuPrintMinute_Click, kOff},
+             {"mnuPrintRouteData", "Route Details", &frmMain::mnuPrintRouteData_Click, kOff},
+             {"mnuPrintVehicleData", "Vehicle Data", &frmMain::mnuPrintVehicleData_Click, kOff},
+             Separator(),
+             {"mnuPrintRestrictedBridgeList", "Restricted bridge list", &frmMain::mnuPrintRestrictedBridgeList_Click,
+              kOff},
+             {"mnuPrintAllBridges", "All bridges on route", &frmMain::mnuPrintAllBridges_Click, kOff},
+             Separator(),
+             {"mnuPrintFactoredMomentEnvelopes", "Factored moment envelopes",
+              &frmMain::mnuPrintFactoredMomentEnvelopes_Click, kOff},
+             {"mnuPrintUnfactoredMVEnvelopes", "Unfactored M,V envelopes",
+              &frmMain::mnuPrintUnfactoredMVEnvelopes_Click, kOff},
+             Separator(),
+             {"mnuPrintLogFile", "Log file", &frmMain::mnuPrintLogFile_Click, kOff},
+             {"mnuPrintStructureData", "Structure data", &frmMain::mnuPrintStructureData_Click, 0},
+         }},
+        {"mnuStructure",
+         "Structure",
+         {
+             {"mnuUpdatePlanUpdateBridgeStructureData", "View existing structure data",
+              &frmMain::mnuUpdatePlanUpdateBridgeStructureData_Click, 0},
+             Separator(),
+             {"mnuSearchDatabse", "Search database && run queries", &frmMain::mnuSearchDatabse_Click, 0},
+             Separator(),
+             {"mnuEditStrucDBdataTable", "View general structure data table", &frmMain::mnuEditStrucDBdataTable_Click,
+              0},
+             {"mnuEditStrucSpanDetailsTable", "View structure span details table",
+              &frmMain::mnuEditStrucSpanDetailsTable_Click, 0},
+             {"mnuEditSScapacitiesTable", "View simply supportd capacities table",
+              &frmMain::mnuEditSScapacitiesTable_Click, 0},
+             {"mnuEditContCapacitiesTable", "View continuous structure capacities",
+              &frmMain::mnuEditContCapacitiesTable_Click, 0},
+         }},
+        {"mnuOptions",
+         "Options",
+         {
+             {"mnuDefaultSettings", "Default Settings", &frmMain::mnuDefaultSettings_Click, 0},
+             {"mnuDirectoryPaths", "Directory Paths", &frmMain::mnuDirectoryPaths_Click, 0},
+             Separator(),
+             {"mnuLoadEffectFactors", "Load Effect Factors", &frmMain::mnuLoadEffectFactors_Click, 0},
+             {"mnuFrequencyCurve", "DLA-Frequency Curve", &frmMain::mnuFrequencyCurve_Click, 0},
+             {"mnuPhiFactors", "Vehicle Phi Factors", &frmMain::mnuPhiFactors_Click, 0},
+             {"mnuNTFactors", "NT - Factors", &frmMain::mnuNTFactors_Click, 0},
+             Separator(),
+             {"mnuSetScreenResolution", "Set Screen Resolution", &frmMain::mnuSetScreenResolution_Click, 0},
+             {"mnuSecuritySettings", "Security Settings", &frmMain::mnuSecuritySettings_Click, 0},
+             {"mnuSummaryReportHeadings", "Summary Report Headings", &frmMain::mnuSummaryReportHeadings_Click, 0},
+         }},
+        {"mnuHelp",
+         "Help",
+         {
+             {"mnuUserGuide", "User Guide", &frmMain::mnuUserGuide_Click, 0},
+             {"mnuHowTo", "How To ...", &frmMain::mnuHowTo_Click, 0},
+             {"mnuKeywordSearch", "Search by Keywords", &frmMain::mnuKeywordSearch_Click, 0},
+             {"mnuAbout", "About", &frmMain::mnuAbout_Click, 0},
+         }},
     };
     return menus;
 }
@@ -278,16 +330,26 @@ frmMain::frmMain()
     BuildMenus();
     BuildToolbar();
 
-    RegisterForm("frmSectionEntry", [] { return new frmSectionEntry(); }, true);
-    RegisterForm("frmSectionResults", [] { return new frmSectionResults(); }, true);
-    RegisterForm("frmSectionPlan", [] { return new frmSectionPlan(); }, true);
-    RegisterForm("frmSectionOptions", [] { return new frmSectionOptions(); }, true);
-    RegisterForm("frmStructDatabaseTable", [] { return new frmStructDatabaseTable(); }, false);
-    RegisterForm("frmSelectVAZ", [] { return new frmSelectVAZ(); }, false);
-    RegisterForm("frmSearchDatabase", [] { return new frmSearchDatabase(); }, false);
-    RegisterForm("frmSearchOtherCriteria", [] { return new frmSearchOtherCriteria(); }, false);
-    RegisterForm("frmKVVPreview", [] { return new frmKVVPreview(); }, true);
-    RegisterForm(kFileMessageForm, [] { return new frmMsg(); }, false);
+    RegisterForm(
+        "frmSectionEntry", [] { return new frmSectionEntry(); }, true);
+    RegisterForm(
+        "frmSectionResults", [] { return new frmSectionResults(); }, true);
+    RegisterForm(
+        "frmSectionPlan", [] { return new frmSectionPlan(); }, true);
+    RegisterForm(
+        "frmSectionOptions", [] { return new frmSectionOptions(); }, true);
+    RegisterForm(
+        "frmStructDatabaseTable", [] { return new frmStructDatabaseTable(); }, false);
+    RegisterForm(
+        "frmSelectVAZ", [] { return new frmSelectVAZ(); }, false);
+    RegisterForm(
+        "frmSearchDatabase", [] { return new frmSearchDatabase(); }, false);
+    RegisterForm(
+        "frmSearchOtherCriteria", [] { return new frmSearchOtherCriteria(); }, false);
+    RegisterForm(
+        "frmKVVPreview", [] { return new frmKVVPreview(); }, true);
+    RegisterForm(
+        kFileMessageForm, [] { return new frmMsg(); }, false);
     fileMessage_ = std::make_unique<FileMessageHost>(*this);
     SetVehiclePreviewOpener(ShowKVVPreview);
 
@@ -398,8 +460,8 @@ QWidget* frmMain::Form(const QString& name)
         form->setObjectName(name);
         if (entry.mdiChild) {
             // No minimise or maximise button: the child forms keep their designed size.
-            entry.frame = mdiArea->addSubWindow(form, Qt::SubWindow | Qt::WindowTitleHint |
-                                                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+            entry.frame = mdiArea->addSubWindow(form, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                          Qt::WindowCloseButtonHint);
             entry.frame->hide();
         } else {
             form->setParent(this, form->windowFlags() | Qt::Window);
@@ -472,7 +534,6 @@ void frmMain::DiscardForm(const QString& name)
 
 frmSectionEntry* frmMain::JobForm() { return static_cast<frmSectionEntry*>(Form("frmSectionEntry")); }
 
-
 int frmMain::DocumentAreaWidth() const { return mdiArea->viewport()->width(); }
 
 void frmMain::ShowStructureFromRoute(QObject* context, std::function<void()> backToRoute)
@@ -488,10 +549,8 @@ void frmMain::ShowStructureFromRoute(QObject* context, std::function<void()> bac
 
 void frmMain::ShowNewVehicleEditor(QWidget* parent, bool design)
 {
-    if (design)
-        ShowDesignVehicleEditor(parent, true);
-    else
-        ShowLegalVehicleEditor(parent, true);
+    if (design) ShowDesignVehicleEditor(parent, true);
+    else ShowLegalVehicleEditor(parent, true);
 }
 
 // ---- Hooks ------------------------------------------------------------------------
@@ -514,7 +573,10 @@ void frmMain::SetWindowState(WindowState state)
 
 // ---- Closing ----------------------------------------------------------------------
 
-void frmMain::SetProgramEnd(std::function<void()> end) { ProgramEnd() = end ? std::move(end) : [] { QCoreApplication::quit(); }; }
+void frmMain::SetProgramEnd(std::function<void()> end)
+{
+    ProgramEnd() = end ? std::move(end) : [] { QCoreApplication::quit(); };
+}
 
 void frmMain::EndProgram() { ProgramEnd()(); }
 

@@ -127,10 +127,7 @@ frmSectionEntry::frmSectionEntry() : model_(JobEntry())
     Form_Load();
 }
 
-frmSectionEntry::~frmSectionEntry()
-{
-    model_.Unload();
-}
+frmSectionEntry::~frmSectionEntry() { model_.Unload(); }
 
 QLineEdit* frmSectionEntry::NewEdit(const char* name, bool centred)
 {
@@ -138,10 +135,11 @@ QLineEdit* frmSectionEntry::NewEdit(const char* name, bool centred)
     edit->setObjectName(name);
     if (centred) edit->setAlignment(Qt::AlignCenter);
     connect(edit, &QLineEdit::textChanged, this, [this, name](const QString& text) {
-        if (!showing_) Act([&] {
-            model_.SetText(name, FromQt(text));
-            model_.UserEdited(name);
-        });
+        if (!showing_)
+            Act([&] {
+                model_.SetText(name, FromQt(text));
+                model_.UserEdited(name);
+            });
     });
     return edit;
 }
@@ -167,10 +165,11 @@ QCheckBox* frmSectionEntry::NewCheck(const char* name, const char* caption)
     check->setObjectName(name);
     SetCaption(check, caption);
     connect(check, &QCheckBox::toggled, this, [this, name](bool on) {
-        if (!showing_) Act([&] {
-            model_.SetChecked(name, on);
-            model_.UserEdited(name);
-        });
+        if (!showing_)
+            Act([&] {
+                model_.SetChecked(name, on);
+                model_.UserEdited(name);
+            });
     });
     return check;
 }
@@ -305,18 +304,18 @@ QWidget* frmSectionEntry::BuildVehicleTab()
     auto* buttons = new QGridLayout;
     buttons->setSpacing(2);
     int i = 0;
-    for (auto [name, caption] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"cmdLookUpVehicle", "Get Vehicle from DataBase"},
-             {"cmdKVVDataSaveToDB", "Save Vehicle to Database"},
-             {"cmdNewVehicle", "Clear Vehicle Data"},
-             {"cmdKVVDataPreview", "Preview Vehicle"},
-             {"cmdKVVDataInsertAxle", "Insert Axle"},
-             {"cmdKVVDataDelete", "Delete Axle"},
-             {"cmdReplicateRow", "Replicate Data"},
-             {"cmdCalcLoadRatios", "Load Ratios"},
-             {"cmdKVVDataPrint", "Print"},
-             {"cmdVehicleOk", "OK"},
-             {"cmdKVVDataHelp", "Help"}}) {
+    for (auto [name, caption] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"cmdLookUpVehicle", "Get Vehicle from DataBase"},
+                                                                    {"cmdKVVDataSaveToDB", "Save Vehicle to Database"},
+                                                                    {"cmdNewVehicle", "Clear Vehicle Data"},
+                                                                    {"cmdKVVDataPreview", "Preview Vehicle"},
+                                                                    {"cmdKVVDataInsertAxle", "Insert Axle"},
+                                                                    {"cmdKVVDataDelete", "Delete Axle"},
+                                                                    {"cmdReplicateRow", "Replicate Data"},
+                                                                    {"cmdCalcLoadRatios", "Load Ratios"},
+                                                                    {"cmdKVVDataPrint", "Print"},
+                                                                    {"cmdVehicleOk", "OK"},
+                                                                    {"cmdKVVDataHelp", "Help"}}) {
         buttons->addWidget(NewButton(name, caption), i / 4, i % 4);
         ++i;
     }
@@ -417,8 +416,9 @@ QWidget* frmSectionEntry::BuildAnalysisOptionsTab()
 
     auto* strength = new QGroupBox("Strength Limit State Check");
     auto* strengthLayout = new QVBoxLayout(strength);
-    strengthLayout->addWidget(wrapped("If Ultimate Moment capacities exist for a structure ORVEX will perform a strength "
-                                      "limit state check using the following Ultimate Load Factor:"));
+    strengthLayout->addWidget(
+        wrapped("If Ultimate Moment capacities exist for a structure ORVEX will perform a strength "
+                "limit state check using the following Ultimate Load Factor:"));
     txtULF = NewEdit("txtULF", true);
     txtULF->setFixedWidth(60);
     strengthLayout->addWidget(txtULF);
@@ -498,7 +498,6 @@ void frmSectionEntry::TakeAxleGrid()
     model_.SetAxleGridCell(grdAxleLoadData->Row(), grdAxleLoadData->Col(), grdAxleLoadData->TopRow());
 }
 
-
 // ---- Load, hooks and the model's view -------------------------------------------------------
 
 void frmSectionEntry::Form_Load()
@@ -514,18 +513,42 @@ bool frmSectionEntry::Visible()
     return frame ? !frame->isHidden() : !isHidden();
 }
 
-void frmSectionEntry::ReadFromDisplay() { Act([this] { model_.ReadFromDisplay(); }); }
-void frmSectionEntry::UpdateDisplay() { Act([this] { model_.UpdateDisplay(); }); }
-void frmSectionEntry::LoadRouteData() { Act([this] { model_.LoadRouteData(); }); }
-void frmSectionEntry::SetTab(int tab) { Act([&] { model_.SetTab(tab); }); }
-void frmSectionEntry::SSTabMain_DblClick() { Act([this] { model_.SSTabMain_DblClick(); }); }
+void frmSectionEntry::ReadFromDisplay()
+{
+    Act([this] { model_.ReadFromDisplay(); });
+}
+void frmSectionEntry::UpdateDisplay()
+{
+    Act([this] { model_.UpdateDisplay(); });
+}
+void frmSectionEntry::LoadRouteData()
+{
+    Act([this] { model_.LoadRouteData(); });
+}
+void frmSectionEntry::SetTab(int tab)
+{
+    Act([&] { model_.SetTab(tab); });
+}
+void frmSectionEntry::SSTabMain_DblClick()
+{
+    Act([this] { model_.SSTabMain_DblClick(); });
+}
 void frmSectionEntry::SetRouteNameText(const std::string& text) { model_.SetRouteNameText(text); }
 void frmSectionEntry::SetExtraStructuresText(const std::string& text) { model_.SetExtraStructuresText(text); }
 void frmSectionEntry::SetExtraRoadsText(const std::string& text) { model_.SetExtraRoadsText(text); }
-void frmSectionEntry::SetButtonEnabled(const std::string& name, bool enabled) { model_.SetButtonEnabled(name, enabled); }
-void frmSectionEntry::SetButtonVisible(const std::string& name, bool visible) { model_.SetButtonVisible(name, visible); }
+void frmSectionEntry::SetButtonEnabled(const std::string& name, bool enabled)
+{
+    model_.SetButtonEnabled(name, enabled);
+}
+void frmSectionEntry::SetButtonVisible(const std::string& name, bool visible)
+{
+    model_.SetButtonVisible(name, visible);
+}
 void frmSectionEntry::SetWSFText(const std::string& text) { model_.SetWSFText(text); }
-void frmSectionEntry::cmdAnalysePrintSolve_Click() { Act([this] { model_.cmdAnalysePrintSolve_Click(); }); }
+void frmSectionEntry::cmdAnalysePrintSolve_Click()
+{
+    Act([this] { model_.cmdAnalysePrintSolve_Click(); });
+}
 
 QObject* frmSectionEntry::Control(const std::string& name)
 {

@@ -186,11 +186,11 @@ private:
     bool drawingRoute_ = false;
 
     JobEntryModel& model_;
-    bool showing_ = false; // controls are being set from the model: their signals are not the user's
+    bool showing_ = false;           // controls are being set from the model: their signals are not the user's
     bool axleCommitPending_ = false; // the axle grid's edit box has lost the focus: its commit follows
     bool axleCountPending_ = false;  // the axle-count check follows the box's loss of focus
     bool axleCountChecking_ = false;
-    std::string pendingFocus_;       // the focus goes there once the controls are shown
+    std::string pendingFocus_; // the focus goes there once the controls are shown
     // The form's controls by name, found once: the whole form is shown again after every
     // change the model makes, a keystroke included.
     QObject* Control(const std::string& name);

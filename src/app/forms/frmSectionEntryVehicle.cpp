@@ -175,10 +175,8 @@ void frmSectionEntry::ShowAxleGrid(const AxleGridModel& m)
         const QRect cell = grid->CellRect();
         txtGridInformation->resize(std::max(cell.width() - 2, 0), std::max(cell.height() - 2, 0));
         txtGridInformation->setText(ToQt(m.editText));
-        if (m.editSelected)
-            txtGridInformation->selectAll();
-        else
-            txtGridInformation->deselect();
+        if (m.editSelected) txtGridInformation->selectAll();
+        else txtGridInformation->deselect();
         txtGridInformation->raise();
         txtGridInformation->show();
     } else if (!m.editorOpen && !txtGridInformation->isHidden()) {

@@ -475,13 +475,10 @@ void frmSectionEntry::cmdSelectFromMaps_Click()
         if (MsgBox("WARNING! Do you wish to clear the existing route?", vbYesNo | vbExclamation,
                    "Route warning message") == vbYes)
             cmdNewRoute_Click();
-        else
-            gMapRouteList = MapRouteListText(GridRows(grdRoute));
+        else gMapRouteList = MapRouteListText(GridRows(grdRoute));
     }
-    if (!model_.mFullRouteName.empty())
-        model_.SetText("txtKVRouteName", model_.mFullRouteName);
-    else
-        model_.mFullRouteName = model_.Controls().Text("txtKVRouteName");
+    if (!model_.mFullRouteName.empty()) model_.SetText("txtKVRouteName", model_.mFullRouteName);
+    else model_.mFullRouteName = model_.Controls().Text("txtKVRouteName");
     if (!gMapResolutionSet) ShowSetScreenResolution(this);
     ShowSelectRouteFromMaps(this);
     model_.SetText("txtKVRouteName", model_.mFullRouteName);
@@ -511,15 +508,9 @@ void frmSectionEntry::cmdSelectedStructures_Click()
     cmdDispFullRoute_Click();
 }
 
-void frmSectionEntry::cmdManually_Click()
-{
-    ShowManualRouteEntry(this, this);
-}
+void frmSectionEntry::cmdManually_Click() { ShowManualRouteEntry(this, this); }
 
-void frmSectionEntry::cmdAddExtraRoads_Click()
-{
-    ShowExtraRoads(window(), false);
-}
+void frmSectionEntry::cmdAddExtraRoads_Click() { ShowExtraRoads(window(), false); }
 
 void frmSectionEntry::cmdAddExtraPlans_Click()
 {

@@ -121,8 +121,8 @@ void frmSelectKVAppn::FillRows(const std::vector<ApplicationListRow>& rows)
     for (const ApplicationListRow& row : rows) {
         const int r = grid->Rows();
         grid->SetRows(r + 1);
-        const std::string cells[] = {row.KVNumber, row.Date, row.RouteDescription, row.CompanyName,
-                                     row.VehicleDescription, row.Axles, row.Mass};
+        const std::string cells[] = {
+            row.KVNumber, row.Date, row.RouteDescription, row.CompanyName, row.VehicleDescription, row.Axles, row.Mass};
         for (int c = 0; c < 7; ++c) grid->SetTextMatrix(r, c, cells[c]);
     }
     // The widths are the designed ones unless the screen's font needs more.

@@ -16,7 +16,8 @@ namespace {
 LibraryForms* gForms = nullptr;
 
 // The lists and the prompt open centred on the screen.
-template <class Window> Window* Centred(Window* window)
+template <class Window>
+Window* Centred(Window* window)
 {
     CentreForm(window);
     return window;

@@ -132,7 +132,9 @@ frmBuildLink* frmBuildLink::Instance()
     MainShell* main = Shell();
     if (!main) return nullptr;
     const QString name = "frmBuildLink";
-    if (!main->Form(name)) main->RegisterForm(name, [] { return new frmBuildLink(); }, false);
+    if (!main->Form(name))
+        main->RegisterForm(
+            name, [] { return new frmBuildLink(); }, false);
     return qobject_cast<frmBuildLink*>(main->Form(name));
 }
 

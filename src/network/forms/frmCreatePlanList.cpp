@@ -27,8 +27,15 @@ namespace orvex {
 
 namespace {
 
-const char* const kNetworks[] = {"Click arrow to show networks", "PBS-Level1A", "PBS-Level1B", "PBS-Level2A",
-                                 "PBS-Level2B", "PBS-Level3A", "PBS-Level3B", "PBS-Level4A", "PBS-Level4B"};
+const char* const kNetworks[] = {"Click arrow to show networks",
+                                 "PBS-Level1A",
+                                 "PBS-Level1B",
+                                 "PBS-Level2A",
+                                 "PBS-Level2B",
+                                 "PBS-Level3A",
+                                 "PBS-Level3B",
+                                 "PBS-Level4A",
+                                 "PBS-Level4B"};
 
 std::string Joined(const std::vector<std::string>& lines, bool lastBreak)
 {
@@ -117,10 +124,9 @@ void frmCreatePlanList::Form_Load()
     mNetworkName.clear();
     SetPlansText(Joined(SelectedStructuresOfRoute(), true));
     if (Contains(gRouteHeader.RouteNumber, "PBS-"))
-        cboSelectPBSNetwork->setCurrentIndex(cboSelectPBSNetwork->findText(
-            ToQt(gRouteHeader.RouteNumber), Qt::MatchExactly | Qt::MatchCaseSensitive));
-    else
-        cboSelectPBSNetwork->setCurrentIndex(0);
+        cboSelectPBSNetwork->setCurrentIndex(
+            cboSelectPBSNetwork->findText(ToQt(gRouteHeader.RouteNumber), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    else cboSelectPBSNetwork->setCurrentIndex(0);
     mListCount = 0;
     cmdAllBridgesInDB->show();
     lblTotalNumPlans->hide();

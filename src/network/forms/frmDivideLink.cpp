@@ -78,7 +78,8 @@ frmDivideLink::frmDivideLink()
               "individually.");
     lblInstructions->setWordWrap(true);
     // Room for "LINK " and a link number, shown once the nodes are known.
-    for (QLabel* label : {lblLink1, lblLink2}) label->setMinimumWidth(label->fontMetrics().horizontalAdvance("LINK WWW-WWW"));
+    for (QLabel* label : {lblLink1, lblLink2})
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance("LINK WWW-WWW"));
     for (QLabel* label : {lblLeftLink, lblRightLink}) {
         QFont bold = label->font();
         bold.setBold(true);
@@ -174,7 +175,9 @@ frmDivideLink* frmDivideLink::Instance()
     MainShell* main = Shell();
     if (!main) return nullptr;
     const QString name = "frmDivideLink";
-    if (!main->Form(name)) main->RegisterForm(name, [] { return new frmDivideLink(); }, false);
+    if (!main->Form(name))
+        main->RegisterForm(
+            name, [] { return new frmDivideLink(); }, false);
     return qobject_cast<frmDivideLink*>(main->Form(name));
 }
 

@@ -28,7 +28,8 @@ QPointer<frmSelectKVL> gLinkList;
 
 // ---- frmMsgSorting ------------------------------------------------------------------------
 
-frmMsgSorting::frmMsgSorting(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmMsgSorting::frmMsgSorting(QWidget* owner)
+    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName("frmMsgSorting");
     setWindowTitle("Sorting Data ");
@@ -146,8 +147,7 @@ void frmSelectKVL::Sortgrd(int column)
         CentreForm(&progress);
         QApplication::processEvents();
         SortLinks(
-            rows, column,
-            [](int row, void* bar) { static_cast<QProgressBar*>(bar)->setValue(row); }, progress.pbMsg);
+            rows, column, [](int row, void* bar) { static_cast<QProgressBar*>(bar)->setValue(row); }, progress.pbMsg);
     } else {
         BusyCursor busy;
         SortLinks(rows, column);
@@ -196,10 +196,8 @@ void frmSelectKVL::cmdKVLDBcancel_Click()
 {
     cmdKVLDBDelete->hide();
     cmdKVLDBOK->show();
-    if (isModal())
-        done(QDialog::Rejected);
-    else
-        hide();
+    if (isModal()) done(QDialog::Rejected);
+    else hide();
 }
 
 void frmSelectKVL::reject()

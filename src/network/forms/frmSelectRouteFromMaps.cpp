@@ -188,8 +188,7 @@ frmSelectRouteFromMaps* frmSelectRouteFromMaps::Current() { return gMapWindow; }
 
 MapPick frmSelectRouteFromMaps::BoxesToPick() const
 {
-    return {FromQt(txtRouteNumb->text()), FromQt(txtFromNode->text()), FromQt(txtToNode->text()),
-            mPick.state};
+    return {FromQt(txtRouteNumb->text()), FromQt(txtFromNode->text()), FromQt(txtToNode->text()), mPick.state};
 }
 
 void frmSelectRouteFromMaps::PickToBoxes(const MapPick& pick)

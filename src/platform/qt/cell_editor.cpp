@@ -25,10 +25,16 @@ CellPlace CurrentCellPlace(FlexGrid* grid, QLineEdit* box)
     return {corner.x(), corner.y(), cell.x(), cell.y(), cell.width(), cell.height(), 1, 1};
 }
 
-void Place(QLineEdit* box, const BoxRect& r) { box->setGeometry(r.Left, r.Top, std::max(r.Width, 0), std::max(r.Height, 0)); }
+void Place(QLineEdit* box, const BoxRect& r)
+{
+    box->setGeometry(r.Left, r.Top, std::max(r.Width, 0), std::max(r.Height, 0));
+}
 } // namespace
 
-void PositionGridEditBox(FlexGrid* grid, QLineEdit* box) { Place(box, GridEditBoxPosition(CurrentCellPlace(grid, box))); }
+void PositionGridEditBox(FlexGrid* grid, QLineEdit* box)
+{
+    Place(box, GridEditBoxPosition(CurrentCellPlace(grid, box)));
+}
 
 void StartGridEdit(int keyAscii, QLineEdit* box, FlexGrid* grid)
 {
@@ -60,7 +66,8 @@ void GridEditKeyPress(int& keyAscii, QLineEdit* box, FlexGrid* grid)
     grid->SetText(FromQt(box->text()));
     grid->setFocus(Qt::OtherFocusReason);
     keyAscii = 0;
-    const GridCell next = GridCellAfterEnter(name, {grid->Row(), grid->Col()}, grid->Rows(), grid->Cols(), grid->FixedCols());
+    const GridCell next =
+        GridCellAfterEnter(name, {grid->Row(), grid->Col()}, grid->Rows(), grid->Cols(), grid->FixedCols());
     if (next == GridCell{grid->Row(), grid->Col()}) return;
     grid->SetRow(next.Row);
     grid->SetCol(next.Col);

@@ -77,8 +77,8 @@ QSize SizeForTexts(QWidget* form, QSize designed)
     if (!layout) return designed;
     layout->activate();
     const int width = std::max(designed.width(), layout->totalMinimumSize().width());
-    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
-                                                   : layout->totalMinimumSize().height();
+    const int height =
+        layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalMinimumSize().height();
     return {width, std::max(designed.height(), height)};
 }
 

@@ -176,7 +176,8 @@ int FlexGrid::TitleWidth(int col) const
     QStringList lines;
     for (int r = 0; r < std::min(fixedRows_, rowCount()); ++r) lines.push_back(ToQt(DisplayText(r, col)));
     return TitleWidthOf(lines, font(),
-                        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0));
+                        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) +
+                            (showGrid() ? 1 : 0));
 }
 
 void FlexGrid::Clear()
@@ -191,16 +192,16 @@ void FlexGrid::SetCol(int col) { SetCurrent(row_, col); }
 
 void FlexGrid::SetCurrent(int row, int col)
 {
-    if (row < 0 || col < 0 || (rowCount() > 0 && row >= rowCount()) || (columnCount() > 0 && col >= columnCount())) return;
+    if (row < 0 || col < 0 || (rowCount() > 0 && row >= rowCount()) || (columnCount() > 0 && col >= columnCount()))
+        return;
     const bool changed = row != row_ || col != col_;
     row_ = row;
     col_ = col;
     if (row < rowCount() && col < columnCount()) {
         // A form's choice of cell does not scroll the grid.
         settingCurrent_ = true;
-        QItemSelectionModel::SelectionFlags command = row < fixedRows_ || col < fixedCols_
-                                                          ? QItemSelectionModel::Clear
-                                                          : QItemSelectionModel::ClearAndSelect;
+        QItemSelectionModel::SelectionFlags command =
+            row < fixedRows_ || col < fixedCols_ ? QItemSelectionModel::Clear : QItemSelectionModel::ClearAndSelect;
         if (selectionBehavior() == SelectRows) command |= QItemSelectionModel::Rows;
         setCurrentCell(row, col, command);
         settingCurrent_ = false;
@@ -312,7 +313,8 @@ void FlexGrid::ApplyTopRow(int row)
     const int from = std::min(row, topRow_), to = std::max(row, topRow_);
     topRow_ = row;
     for (int r = std::max(from, fixedRows_); r < std::min(to, rowCount()); ++r) setRowHidden(r, r < topRow_);
-    if (vbar_->value() != topRow_ && vbar_->minimum() <= topRow_ && topRow_ <= vbar_->maximum()) vbar_->setValue(topRow_);
+    if (vbar_->value() != topRow_ && vbar_->minimum() <= topRow_ && topRow_ <= vbar_->maximum())
+        vbar_->setValue(topRow_);
 }
 
 void FlexGrid::ApplyLeftCol(int col)
@@ -322,7 +324,8 @@ void FlexGrid::ApplyLeftCol(int col)
     const int from = std::min(col, leftCol_), to = std::max(col, leftCol_);
     leftCol_ = col;
     for (int c = std::max(from, start); c < std::min(to, columnCount()); ++c) setColumnHidden(c, c < leftCol_);
-    if (hbar_->value() != leftCol_ && hbar_->minimum() <= leftCol_ && leftCol_ <= hbar_->maximum()) hbar_->setValue(leftCol_);
+    if (hbar_->value() != leftCol_ && hbar_->minimum() <= leftCol_ && leftCol_ <= hbar_->maximum())
+        hbar_->setValue(leftCol_);
     StretchLastCol();
 }
 
@@ -499,10 +502,8 @@ void FlexGrid::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     if (userResizeCols_ && event->buttons() == Qt::NoButton) {
-        if (TitleBoundaryAt(event->position().toPoint()) >= 0)
-            viewport()->setCursor(Qt::SplitHCursor);
-        else
-            viewport()->unsetCursor();
+        if (TitleBoundaryAt(event->position().toPoint()) >= 0) viewport()->setCursor(Qt::SplitHCursor);
+        else viewport()->unsetCursor();
     }
     // Dragging does not move the current cell, except to select a block of rows.
     if (event->buttons() != Qt::NoButton && !blockSelection_) return;

@@ -16,10 +16,8 @@ void Apply()
 {
     const bool wanted = gPointer == MousePointer::Hourglass && gOpenBoxes == 0;
     if (wanted == gHourglassShown || !qApp) return;
-    if (wanted)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
+    if (wanted) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
     gHourglassShown = wanted;
 }
 } // namespace

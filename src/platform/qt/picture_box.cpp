@@ -88,7 +88,8 @@ void PictureBox::Draw(const std::function<void(QPainter&)>& draw)
 void PictureBox::Print(const std::string& text)
 {
     const QFontMetricsF metrics(font_, &image_);
-    Draw([&](QPainter& p) { p.drawText(QPointF(Pixels(currentX_), Pixels(currentY_) + metrics.ascent()), ToQt(text)); });
+    Draw(
+        [&](QPainter& p) { p.drawText(QPointF(Pixels(currentX_), Pixels(currentY_) + metrics.ascent()), ToQt(text)); });
     currentX_ = 0;
     currentY_ += metrics.height() * kTwipsPerPixel;
 }
@@ -102,7 +103,9 @@ void PictureBox::Line(double x1, double y1, double x2, double y2)
 
 void PictureBox::Box(double x1, double y1, double x2, double y2)
 {
-    Draw([&](QPainter& p) { p.drawRect(QRectF(QPointF(Pixels(x1), Pixels(y1)), QPointF(Pixels(x2), Pixels(y2))).normalized()); });
+    Draw([&](QPainter& p) {
+        p.drawRect(QRectF(QPointF(Pixels(x1), Pixels(y1)), QPointF(Pixels(x2), Pixels(y2))).normalized());
+    });
     currentX_ = x2;
     currentY_ = y2;
 }

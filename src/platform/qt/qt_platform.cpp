@@ -84,10 +84,8 @@ QMessageBox* QtUiBackend::BuildMessageBox(const MsgBoxCall& call, QWidget* paren
     box->setDefaultButton(StandardOf(DefaultAnswer(call.style)));
     // Escape answers Cancel where there is one, as in the forms engine; else the only button.
     const std::vector<int> answers = ButtonsOf(call.style);
-    if (std::find(answers.begin(), answers.end(), vbCancel) != answers.end())
-        box->setEscapeButton(QMessageBox::Cancel);
-    else if (answers.size() == 1)
-        box->setEscapeButton(StandardOf(answers.front()));
+    if (std::find(answers.begin(), answers.end(), vbCancel) != answers.end()) box->setEscapeButton(QMessageBox::Cancel);
+    else if (answers.size() == 1) box->setEscapeButton(StandardOf(answers.front()));
     return box;
 }
 
@@ -138,7 +136,8 @@ std::filesystem::path QtUiBackend::ChooseFile(const ChooserCall& call)
 std::filesystem::path QtUiBackend::ChooseFolder(const ChooserCall& call)
 {
     ArrowWhileAsking arrow;
-    return PathFromQt(QFileDialog::getExistingDirectory(ChooserParent(), OrDefault(call.title), PathToQt(call.startIn)));
+    return PathFromQt(
+        QFileDialog::getExistingDirectory(ChooserParent(), OrDefault(call.title), PathToQt(call.startIn)));
 }
 
 // ---- Escape -----------------------------------------------------------------------

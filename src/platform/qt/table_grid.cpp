@@ -39,8 +39,8 @@ public:
         case Qt::DisplayRole: return ToQt(grid_->DisplayText(row + 1, col));
         case Qt::EditRole: return ToQt(std::string(table.Text(static_cast<size_t>(row), static_cast<size_t>(col))));
         case Qt::BackgroundRole: {
-            const uint8_t colour = grid_->colours_[table.StoredRow(static_cast<size_t>(row)) * table.Cols() +
-                                                   static_cast<size_t>(col)];
+            const uint8_t colour =
+                grid_->colours_[table.StoredRow(static_cast<size_t>(row)) * table.Cols() + static_cast<size_t>(col)];
             return colour == 0 ? QVariant() : QVariant(QBrush(grid_->palette_[colour]));
         }
         case Qt::TextAlignmentRole: return Alignment(col);
@@ -78,7 +78,8 @@ public:
             emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     }
     // A change of the table's shape, in which the views ask for nothing.
-    template <typename F> void Change(F change)
+    template <typename F>
+    void Change(F change)
     {
         beginResetModel();
         change(table);
@@ -501,7 +502,8 @@ QColor TableGrid::CellBackColor(int row, int col) const
     if (row == 0) return palette().button().color();
     if (row < 0 || row >= Rows() || col < 0 || col >= Cols()) return palette().base().color();
     const TextTable& table = model_->table;
-    const uint8_t index = colours_[table.StoredRow(static_cast<size_t>(row - 1)) * table.Cols() + static_cast<size_t>(col)];
+    const uint8_t index =
+        colours_[table.StoredRow(static_cast<size_t>(row - 1)) * table.Cols() + static_cast<size_t>(col)];
     return index == 0 ? palette().base().color() : palette_[index];
 }
 

@@ -130,7 +130,7 @@ private:
     std::vector<SortKind> colType_;
     std::vector<Qt::Alignment> colAlignment_;
     std::vector<std::string> colFormat_;
-    std::vector<uint8_t> colours_;  // a cell's colour (0: none) by stored row and column
+    std::vector<uint8_t> colours_;          // a cell's colour (0: none) by stored row and column
     std::vector<QColor> palette_{QColor()}; // the colours the cells use, by index
     int frozenCols_ = 0;
     int leftCol_ = 0;
@@ -140,8 +140,8 @@ private:
     bool editable_ = false;
     int sortCol_ = -1;
     bool sortAscending_ = true;
-    bool settingWidths_ = false;  // the grid itself resizes or hides a column
-    bool laying_ = false;         // Qt lays out the view (its column bar is set afterwards)
+    bool settingWidths_ = false; // the grid itself resizes or hides a column
+    bool laying_ = false;        // Qt lays out the view (its column bar is set afterwards)
 };
 
 } // namespace orvex

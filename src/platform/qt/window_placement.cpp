@@ -67,7 +67,8 @@ QPoint KeptOn(const QRect& area, const QRect& outer)
 // The top-left corner that centres `frame` in `area` (kept within it).
 QPoint CentredIn(const QRect& area, const QSize& frame)
 {
-    const QPoint centred(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+    const QPoint centred(area.x() + (area.width() - frame.width()) / 2,
+                         area.y() + (area.height() - frame.height()) / 2);
     return KeptOn(area, QRect(centred, frame));
 }
 
@@ -112,10 +113,8 @@ void FitCaption(QWidget* window)
     const int missing = CaptionWidth(window) - FrameSize(window).width();
     if (missing <= 0) return;
     const int width = window->width() + missing;
-    if (window->minimumWidth() == window->maximumWidth())
-        window->setFixedWidth(width);
-    else
-        window->resize(width, window->height());
+    if (window->minimumWidth() == window->maximumWidth()) window->setFixedWidth(width);
+    else window->resize(width, window->height());
 }
 
 } // namespace
@@ -123,10 +122,8 @@ void FitCaption(QWidget* window)
 void CentreWhenShown(QWidget* window)
 {
     if (!window) return;
-    if (window->isVisible())
-        Move(window, CentredIn(ScreenArea(window), FrameSize(window)));
-    else
-        window->setProperty(kPlacement, OnScreen);
+    if (window->isVisible()) Move(window, CentredIn(ScreenArea(window), FrameSize(window)));
+    else window->setProperty(kPlacement, OnScreen);
 }
 
 void CentreOnOwnerWhenShown(QWidget* window)

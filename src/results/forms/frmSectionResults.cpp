@@ -75,7 +75,6 @@ void MakeRestrictionLabel(QLabel* label)
     label->setMinimumHeight(22);
 }
 
-
 } // namespace
 
 frmSectionResults::frmSectionResults(QWidget* parent) : QWidget(parent)
@@ -204,7 +203,8 @@ QWidget* frmSectionResults::BuildReviewTab()
     cmdBACKSECTION = Button(tab, "cmdBACKSECTION", "<");
     cmdForwardSection = Button(tab, "cmdForwardSection", ">");
     for (QPushButton* b : {cmdBACKSECTION, cmdForwardSection}) b->setFixedWidth(28);
-    lblPreviousNextSection = DataLabel(tab, "lblPreviousNextSection", " Previous/next restriction   for current structure");
+    lblPreviousNextSection =
+        DataLabel(tab, "lblPreviousNextSection", " Previous/next restriction   for current structure");
     lblPreviousNextSection->setWordWrap(true);
     lblPreviousNextSection->setAlignment(Qt::AlignCenter);
 
@@ -306,7 +306,8 @@ QWidget* frmSectionResults::BuildReportsTab()
     cmdPrintVehicleDetails = Button(view, "cmdPrintVehicleDetails", "Current Vehicle Details");
     cmdPrintRouteDetails = Button(view, "cmdPrintRouteDetails", "Current Route Details");
     auto* viewLayout = new QGridLayout(view);
-    viewLayout->addWidget(Text("NOTE:  These reports can only be viewed and printed but not edited.", view), 0, 0, 1, 2);
+    viewLayout->addWidget(Text("NOTE:  These reports can only be viewed and printed but not edited.", view), 0, 0, 1,
+                          2);
     viewLayout->addWidget(cmdPrintRestrictedBridges, 1, 0);
     viewLayout->addWidget(cmdPrintAllBridges, 1, 1);
     viewLayout->addWidget(cmdPrintVehicleDetails, 2, 0);
@@ -378,8 +379,8 @@ QWidget* frmSectionResults::BuildDetailedTab()
     auto* raw = new QGroupBox("Unfactored Values", tab);
     flbRawValues = listBox("flbRawValues");
     cmdRaw = Button(raw, "cmdRaw", "View Envelope");
-    lblReverseDirNote1 = DataLabel(raw, "lblReverseDirNote1",
-                                   "(The symbol ^ indicates the vehicle travelled in the reverse direction)");
+    lblReverseDirNote1 =
+        DataLabel(raw, "lblReverseDirNote1", "(The symbol ^ indicates the vehicle travelled in the reverse direction)");
     lblReverseDirNote1->setWordWrap(true);
     lblReverseDirNote1->hide();
     auto* rawLayout = new QGridLayout(raw);
@@ -583,16 +584,12 @@ void frmSectionResults::Apply(const ReviewView& view)
         QWidget* w = mControls.at(e.name);
         const ControlView& c = *e.view;
         if (c.text) {
-            if (auto* label = qobject_cast<QLabel*>(w))
-                label->setText(ToQt(*c.text));
-            else if (auto* frame = qobject_cast<QGroupBox*>(w))
-                frame->setTitle(ToQt(*c.text));
+            if (auto* label = qobject_cast<QLabel*>(w)) label->setText(ToQt(*c.text));
+            else if (auto* frame = qobject_cast<QGroupBox*>(w)) frame->setTitle(ToQt(*c.text));
             else if (auto* box = qobject_cast<QTextEdit*>(w)) {
                 box->setPlainText(ToQtLines(*c.text));
                 box->moveCursor(QTextCursor::Start);
-            }
-            else if (auto* button = qobject_cast<QPushButton*>(w))
-                button->setText(ToQt(*c.text));
+            } else if (auto* button = qobject_cast<QPushButton*>(w)) button->setText(ToQt(*c.text));
         }
         if (c.background) {
             QPalette p = w->palette();
@@ -751,10 +748,8 @@ void frmSectionResults::Help_Click() { ShowHelpFile("Results-Reports.htm"); }
 
 void frmSectionResults::Cancel_Click()
 {
-    if (unload)
-        unload();
-    else
-        deleteLater();
+    if (unload) unload();
+    else deleteLater();
 }
 
 void frmSectionResults::chkIncludeComments_Click() { gIncludeJobComments = chkIncludeComments->isChecked(); }

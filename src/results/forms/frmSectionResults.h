@@ -83,8 +83,8 @@ public:
     // Tab 1.
     QPushButton *cmdEditMinute = nullptr, *cmdEditLog = nullptr, *cmdViewExtraPlanData = nullptr,
                 *cmdViewExtraPlanLog = nullptr;
-    QPushButton *cmdPrintRestrictedBridges = nullptr, *cmdPrintAllBridges = nullptr,
-                *cmdPrintVehicleDetails = nullptr, *cmdPrintRouteDetails = nullptr;
+    QPushButton *cmdPrintRestrictedBridges = nullptr, *cmdPrintAllBridges = nullptr, *cmdPrintVehicleDetails = nullptr,
+                *cmdPrintRouteDetails = nullptr;
     QCheckBox *chkShowNotesOnReport = nullptr, *chkIncludeComments = nullptr, *chkIncludeTotalNumPlans = nullptr;
     QPushButton *cmdSaveApplication = nullptr, *cmdReportsHelp = nullptr, *cmdCancelReports = nullptr;
     // Tab 2.

@@ -13,7 +13,7 @@ class frmSectionResults;
 
 class ResultsWindowHost : public ResultsWindowHooks {
 public:
-    ResultsWindowHost();  // registers itself
+    ResultsWindowHost(); // registers itself
     ~ResultsWindowHost() override;
     ResultsWindowHost(const ResultsWindowHost&) = delete;
     ResultsWindowHost& operator=(const ResultsWindowHost&) = delete;

@@ -12,8 +12,7 @@
 
 namespace orvex {
 
-frmMsg::frmMsg(QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmMsg::frmMsg(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName("frmMsg");
     setWindowTitle("File Message ");
@@ -46,10 +45,8 @@ void frmMsg::Show()
 {
     // At the centre of its owner (of the screen without one), its frame included.
     if (!isVisible()) {
-        if (QWidget* owner = parentWidget(); owner && owner->isVisible())
-            CentreOnOwnerWhenShown(this);
-        else
-            CentreWhenShown(this);
+        if (QWidget* owner = parentWidget(); owner && owner->isVisible()) CentreOnOwnerWhenShown(this);
+        else CentreWhenShown(this);
     }
     show();
     raise();

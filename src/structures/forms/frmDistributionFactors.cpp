@@ -56,7 +56,10 @@ frmDistributionFactors::frmDistributionFactors(QWidget* parent)
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-int frmDistributionFactors::ShowDialog() { return ShowStructureDialog<frmDistributionFactors>("frmDistributionFactors"); }
+int frmDistributionFactors::ShowDialog()
+{
+    return ShowStructureDialog<frmDistributionFactors>("frmDistributionFactors");
+}
 
 void frmDistributionFactors::cmdOK_Click()
 {

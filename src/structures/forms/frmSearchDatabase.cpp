@@ -45,7 +45,8 @@ frmSearchOtherCriteria::frmSearchOtherCriteria()
     Label1->setFont(bold);
     layout->addWidget(Label1);
     chkSecondCapacitySet = Named(new QCheckBox("A second capacity set has been specified"), "chkSecondCapacitySet");
-    chkLoadRatioAnalysis = Named(new QCheckBox("The structure is analysed by the Ratio Method"), "chkLoadRatioAnalysis");
+    chkLoadRatioAnalysis =
+        Named(new QCheckBox("The structure is analysed by the Ratio Method"), "chkLoadRatioAnalysis");
     chkZeroGirderSpacing = Named(new QCheckBox("The girder spacing is set to zero"), "chkZeroGirderSpacing");
     chkFindDropinSpans = Named(new QCheckBox("There are drop-in spans, hinges and cantilevers"), "chkFindDropinSpans");
     chkFindBCspecs = Named(new QCheckBox("There is a [B] or [C] specification in the span notes"), "chkFindBCspecs");
@@ -315,9 +316,9 @@ void frmSearchDatabase::cmdBeginSearch_Click()
         MsgBox("You haven't selected any search criteria!", vbOKOnly);
         return;
     }
-    const SearchMode mode = criteriaMode                        ? SearchMode::Criteria
+    const SearchMode mode = criteriaMode                       ? SearchMode::Criteria
                             : optStandaloneStrucs->isChecked() ? SearchMode::StandAlone
-                                                                : SearchMode::AllStructures;
+                                                               : SearchMode::AllStructures;
     std::string failure;
     {
         BusyCursor busy;
@@ -336,10 +337,8 @@ void frmSearchDatabase::cmdBeginSearch_Click()
         return;
     }
     const std::string heading = SearchHeading(mode, criteria);
-    if (optDisplayWebReport->isChecked())
-        WriteSearchHtml(mResults, heading, criteriaMode);
-    else
-        WriteSearchTextOrExcel(mResults, !optDisplayTextReport->isChecked(), heading, criteriaMode);
+    if (optDisplayWebReport->isChecked()) WriteSearchHtml(mResults, heading, criteriaMode);
+    else WriteSearchTextOrExcel(mResults, !optDisplayTextReport->isChecked(), heading, criteriaMode);
     cmdDisplayLastReport->setEnabled(true);
 }
 

@@ -49,8 +49,8 @@ public:
     QGroupBox *fraStructureTypes = nullptr, *fraSearchCriteria = nullptr, *fraReportType = nullptr,
               *fraReportValues = nullptr;
     QRadioButton *optSelectedCriteria = nullptr, *optStandaloneStrucs = nullptr, *optAllStructures = nullptr;
-    QCheckBox *chkNoCapacityData = nullptr, *chkVspecified = nullptr, *chkRspecified = nullptr, *chkPSCgirders = nullptr,
-              *chkForcedRestriction = nullptr, *chkClearanceOnly = nullptr;
+    QCheckBox *chkNoCapacityData = nullptr, *chkVspecified = nullptr, *chkRspecified = nullptr,
+              *chkPSCgirders = nullptr, *chkForcedRestriction = nullptr, *chkClearanceOnly = nullptr;
     QPushButton *cmdOtherCriteria = nullptr, *cmdClearCriteria = nullptr;
     QLabel* lblOtherSearchCriteria = nullptr;
     QRadioButton *optDisplayWebReport = nullptr, *optDisplayTextReport = nullptr, *optExportToExcel = nullptr;

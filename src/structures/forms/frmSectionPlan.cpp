@@ -96,7 +96,10 @@ void SetItems(QComboBox* combo, const std::vector<std::string>& items, std::vect
     shown = items;
 }
 
-void SetIndex(QComboBox* combo, int index) { combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1); }
+void SetIndex(QComboBox* combo, int index)
+{
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+}
 
 // Runs `handler` each time the widget loses the focus (LostFocus).
 class FocusOutFilter : public QObject {
@@ -198,8 +201,10 @@ QWidget* frmSectionPlan::BuildStructureIdTab()
     optTwoCapSet = Option("optTwoCapSet", "Two capacity sets", sets);
     layout->addWidget(frame("Number of Moment Capacity Sets", optOneCapSet, optTwoCapSet), 1, 1);
     auto* purpose = new QButtonGroup(tab);
-    optLowSpeedCheckOnly = Option("optLowSpeedCheckOnly", "Use the second capacity set for the 5 kph check only", purpose);
-    optSecondGirderCheck = Option("optSecondGirderCheck", "Use the second capacity set to check another girder", purpose);
+    optLowSpeedCheckOnly =
+        Option("optLowSpeedCheckOnly", "Use the second capacity set for the 5 kph check only", purpose);
+    optSecondGirderCheck =
+        Option("optSecondGirderCheck", "Use the second capacity set to check another girder", purpose);
     layout->addWidget(frame("Purpose of Second Moment Capacity Set", optLowSpeedCheckOnly, optSecondGirderCheck), 2, 1);
 
     layout->setRowStretch(3, 1);
@@ -281,7 +286,8 @@ QWidget* frmSectionPlan::BuildStructuralDataTab()
     comments->addWidget(new QLabel("Comments:"));
     rtbComments = Named(new CommentsBox, "rtbComments");
     comments->addWidget(rtbComments);
-    comments->addWidget(Label(nullptr, "Add  *WSF=.. to the Comments field if a unique allowable Working Stress Factor is to be "
+    comments->addWidget(Label(nullptr,
+                              "Add  *WSF=.. to the Comments field if a unique allowable Working Stress Factor is to be "
                               "used in the Ratio Check."));
     layout->addLayout(comments, 2, 1);
 
@@ -338,8 +344,8 @@ QWidget* frmSectionPlan::BuildSpanDetailsTab()
     lblDistnFactorsNote = Named(Label(nullptr, "Distribution Factors table exists"), "lblDistnFactorsNote");
     cmdSpanNoteAttributes = Button(nullptr, "cmdSpanNoteAttributes", "Description of other span attributes");
     cmdDisplaySupportTypes = Button(nullptr, "cmdDisplaySupportTypes", "Hinges, cantilevers, drop-in spans");
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdDistributionFactors, lblDistnFactorsNote, cmdSpanNoteAttributes,
-                                                      cmdDisplaySupportTypes})
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdDistributionFactors, lblDistnFactorsNote,
+                                                      cmdSpanNoteAttributes, cmdDisplaySupportTypes})
         others->addWidget(w);
     layout->addLayout(others, 2, 2);
 
@@ -429,7 +435,8 @@ QWidget* frmSectionPlan::BuildCapacityTab(int set)
     auto* buttons = new QHBoxLayout;
     w.cmdPrevSpanTab = Button(nullptr, one ? "cmdPrevSpan11" : "cmdPrevSpan22", "< Prev span");
     w.cmdNextSpanTab = Button(nullptr, one ? "cmdNextSpan11" : "CmdNextSpan22", "Next span >");
-    w.cmdShearReactCheck = Button(nullptr, one ? "cmdShearReactCheck1" : "cmdShearReactCheck2", "Shear/Reaction check ...");
+    w.cmdShearReactCheck =
+        Button(nullptr, one ? "cmdShearReactCheck1" : "cmdShearReactCheck2", "Shear/Reaction check ...");
     w.cmdOk = Button(nullptr, one ? "cmdMomentCapacitiesOk" : "cmdSecondCap", "OK");
     w.cmdHelp = Button(nullptr, one ? "cmdMomentCapacitiesHelp" : "Command5", "Help");
     for (QPushButton* b : {w.cmdPrevSpanTab, w.cmdNextSpanTab, w.cmdShearReactCheck}) buttons->addWidget(b);
@@ -463,7 +470,8 @@ void frmSectionPlan::Connect()
             model_.SSTabMain_DblClick();
         });
     });
-    connect(SSTabMain, &QTabWidget::tabBarDoubleClicked, this, [this] { Run([this] { model_.SSTabMain_DblClick(); }); });
+    connect(SSTabMain, &QTabWidget::tabBarDoubleClicked, this,
+            [this] { Run([this] { model_.SSTabMain_DblClick(); }); });
 
     click(cmdPlanDataOk, [&m] { m.cmdPlanDataOk_Click(); });
     click(cmdStructureDataOk, [&m] { m.cmdStructureDataOk_Click(); });
@@ -485,14 +493,16 @@ void frmSectionPlan::Connect()
         if (!TrimSpacesAndTabs(FromQt(txtPlanNumber->text())).empty()) PrintStructure();
     });
     cmdSave->hide(); // structures are saved in Tessery: never shown, no action
-    for (QPushButton* help : {cmdPlanDataHelp, cmdStructureDataHelp, cmdSpanDetailsHelp, Cap[0].cmdHelp, Cap[1].cmdHelp})
+    for (QPushButton* help :
+         {cmdPlanDataHelp, cmdStructureDataHelp, cmdSpanDetailsHelp, Cap[0].cmdHelp, Cap[1].cmdHelp})
         connect(help, &QPushButton::clicked, this, [] { ShowHelpFile(kStructureHelpPage); });
 
     connect(optContinuous, &QRadioButton::clicked, this, [this] { Run([this] { model_.optContinuous_Click(); }); });
     connect(optSimplySupported, &QRadioButton::clicked, this,
             [this] { Run([this] { model_.optSimplySupported_Click(); }); });
     connect(optOneCapSet, &QRadioButton::clicked, this, [this] { Run([this] { model_.optOneCapSet_Click(); }); });
-    connect(chkKfactorAnalysis, &QCheckBox::clicked, this, [this] { Run([this] { model_.chkKfactorAnalysis_Click(); }); });
+    connect(chkKfactorAnalysis, &QCheckBox::clicked, this,
+            [this] { Run([this] { model_.chkKfactorAnalysis_Click(); }); });
     connect(optTwoCapSet, &QRadioButton::clicked, this, [this] { Run([this] { model_.optTwoCapSet_Click(); }); });
     new FocusOutFilter(txtPlanNumber, [this] {
         if (!showing_) Run([this] { model_.txtPlanNumber_LostFocus(); });
@@ -524,10 +534,8 @@ void frmSectionPlan::Connect()
             const auto editor = [this, design] {
                 if (MainShell* main = Shell()) main->ShowNewVehicleEditor(this, design);
             };
-            if (design)
-                model_.AddDesignVehicle(editor);
-            else
-                model_.AddLegalVehicle(editor);
+            if (design) model_.AddDesignVehicle(editor);
+            else model_.AddLegalVehicle(editor);
         });
     };
     connect(cmdAddDesignVehicle, &QPushButton::clicked, this, [addVehicle] { addVehicle(true); });
@@ -712,8 +720,8 @@ void frmSectionPlan::ShowSpanTable()
         QHeaderView* header = table->horizontalHeader();
         const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
         for (int c = 0; c < 6 && c < grid.Cols(); ++c)
-            table->setColumnWidth(c, std::max(widths[c] / kTwips,
-                                              header->fontMetrics().horizontalAdvance(headings[c]) + margin));
+            table->setColumnWidth(
+                c, std::max(widths[c] / kTwips, header->fontMetrics().horizontalAdvance(headings[c]) + margin));
     }
     const int rows = std::max(grid.Rows() - 1, 0);
     if (table->rowCount() != rows) table->setRowCount(rows);
@@ -729,7 +737,8 @@ void frmSectionPlan::ShowSpanTable()
             const QString text = ToQt(grid.TextMatrix(r + 1, c));
             if (item->text() != text) item->setText(text);
         }
-    if (grid.Row >= 1 && grid.Row <= rows && (table->currentRow() != grid.Row - 1 || table->currentColumn() != grid.Col))
+    if (grid.Row >= 1 && grid.Row <= rows &&
+        (table->currentRow() != grid.Row - 1 || table->currentColumn() != grid.Col))
         table->setCurrentCell(grid.Row - 1, grid.Col);
 }
 

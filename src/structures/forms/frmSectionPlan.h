@@ -63,8 +63,8 @@ public:
     // ---- Controls, named as the form names them --------------------------------------
     QTabWidget* SSTabMain = nullptr;
     // Tab 0
-    QLineEdit *txtPlanNumber = nullptr, *txtRoadNumber = nullptr, *txtRoadName = nullptr,
-              *txtStructureName = nullptr, *txtLocation = nullptr, *txtNode1Span = nullptr;
+    QLineEdit *txtPlanNumber = nullptr, *txtRoadNumber = nullptr, *txtRoadName = nullptr, *txtStructureName = nullptr,
+              *txtLocation = nullptr, *txtNode1Span = nullptr;
     QComboBox *cboTypeCarriageway = nullptr, *cboRestriction = nullptr;
     QRadioButton *optSimplySupported = nullptr, *optContinuous = nullptr;
     QRadioButton *optOneCapSet = nullptr, *optTwoCapSet = nullptr;

@@ -52,10 +52,13 @@ frmShearReactionCheck* frmShearReactionCheck::Instance()
     MainShell* main = Shell();
     if (!main) return nullptr;
     const QString name = "frmShearReactionCheck";
-    if (!main->Form(name)) main->RegisterForm(name, [] { return new frmShearReactionCheck(); }, false);
+    if (!main->Form(name))
+        main->RegisterForm(
+            name, [] { return new frmShearReactionCheck(); }, false);
     auto* form = qobject_cast<frmShearReactionCheck*>(main->Form(name));
     // A tool window: no minimise or maximise box, no taskbar entry.
-    if (form && !(form->windowFlags() & Qt::Tool)) form->setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    if (form && !(form->windowFlags() & Qt::Tool))
+        form->setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     return form;
 }
 

@@ -55,10 +55,7 @@ Qt::Alignment AlignmentOf(TableAlign align)
 }
 
 // Numbers of either precision sort by their value.
-SortKind TypeOf(TableColumnType type)
-{
-    return type == TableColumnType::Text ? SortKind::Text : SortKind::Number;
-}
+SortKind TypeOf(TableColumnType type) { return type == TableColumnType::Text ? SortKind::Text : SortKind::Number; }
 
 } // namespace
 
@@ -79,9 +76,9 @@ frmStructDatabaseTable::frmStructDatabaseTable(QWidget* parent) : QWidget(parent
     setPalette(teal);
     setAutoFillBackground(true);
 
-    Label1 = new QLabel(
-        "Click on column title to alphabetically sort table on that field  (toggles between ascending/descending order)",
-        this);
+    Label1 = new QLabel("Click on column title to alphabetically sort table on that field  (toggles between "
+                        "ascending/descending order)",
+                        this);
     Label1->setObjectName("Label1");
     Label1->setGeometry(Twips(240, 120, 11175, 255));
     Label1->setAlignment(Qt::AlignCenter);
@@ -93,8 +90,10 @@ frmStructDatabaseTable::frmStructDatabaseTable(QWidget* parent) : QWidget(parent
     itGridDBTable->setObjectName("itGridDBTable");
     itGridDBTable->setGeometry(Twips(240, 480, 11175, 5535));
 
-    cmdSortNumerically = PlacedButton(this, "cmdSortNumerically", "Sort plan numbers numerically", Twips(360, 6220, 2535, 375));
-    cmdExtendFreezeCols = PlacedButton(this, "cmdExtendFreezeCols", "Freeze structure name also", Twips(360, 6660, 2535, 375));
+    cmdSortNumerically =
+        PlacedButton(this, "cmdSortNumerically", "Sort plan numbers numerically", Twips(360, 6220, 2535, 375));
+    cmdExtendFreezeCols =
+        PlacedButton(this, "cmdExtendFreezeCols", "Freeze structure name also", Twips(360, 6660, 2535, 375));
     cmdBlockViewOfPlanNos =
         PlacedButton(this, "cmdBlockViewOfPlanNos", "Block view of structure numbers", Twips(480, 6720, 2295, 375));
     cmdBlockViewOfPlanNos->hide();

@@ -31,9 +31,9 @@ protected:
     struct Beam {
         const char* title;
         int spans;
-        std::vector<int> supports;       // at span boundaries 0..spans
-        std::vector<int> hinges;         // at span boundaries
-        int otherColourSpan;             // drawn in another colour, -1 none
+        std::vector<int> supports;                      // at span boundaries 0..spans
+        std::vector<int> hinges;                        // at span boundaries
+        int otherColourSpan;                            // drawn in another colour, -1 none
         std::vector<std::pair<int, const char*>> codes; // span index (from 0) and its code
     };
 

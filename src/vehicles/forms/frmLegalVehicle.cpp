@@ -7,15 +7,14 @@ namespace orvex {
 
 frmLegalVehicle::frmLegalVehicle(QWidget* parent)
     : VehicleEditorForm(VehicleLibrary::Legal,
-                        {"frmLegalVehicle", "Legal Vehicle:  Data entry/edit form", "txtLegalVehName", "Vehicle Name:",
-                         "txtLegalVehDescription", "Description:", "txtNumberOfAxles", "No. of Axles:",
-                         "cboLegalVehList", "grdLegalVehdata", "cmdClearVehData", "cmdSaveVehData",
+                        {"frmLegalVehicle", "Legal Vehicle:  Data entry/edit form", "txtLegalVehName",
+                         "Vehicle Name:", "txtLegalVehDescription", "Description:", "txtNumberOfAxles",
+                         "No. of Axles:", "cboLegalVehList", "grdLegalVehdata", "cmdClearVehData", "cmdSaveVehData",
                          "Save Vehicle to Database"},
                         parent),
       txtLegalVehName(nameBox_), txtLegalVehDescription(descriptionBox_), txtNumberOfAxles(axlesBox_),
-      lblSelectFromDatabse(listLabel_), cboLegalVehList(list_), grdLegalVehdata(grid_),
-      txtDummyAxleDataCell(cellBox_), cmdClearVehData(clearButton_), cmdSaveVehData(saveButton_),
-      cmdCancel(closeButton_), cmdHelp(helpButton_)
+      lblSelectFromDatabse(listLabel_), cboLegalVehList(list_), grdLegalVehdata(grid_), txtDummyAxleDataCell(cellBox_),
+      cmdClearVehData(clearButton_), cmdSaveVehData(saveButton_), cmdCancel(closeButton_), cmdHelp(helpButton_)
 {
     // An ordinary window the user may size, placed by the system.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);

@@ -37,8 +37,11 @@ frmLoadRatioAdhocSpans::frmLoadRatioAdhocSpans(frmLoadRatioPanel* panel)
         l->setFont(f);
         l->setAlignment(Qt::AlignCenter);
     }
-    lblLoadRatioNote = Named(new QLabel("NOTE:  All attributes set in the Analysis Options panel will be applied to this "
-                                        "calculation", this), "lblLoadRatioNote");
+    lblLoadRatioNote =
+        Named(new QLabel("NOTE:  All attributes set in the Analysis Options panel will be applied to this "
+                         "calculation",
+                         this),
+              "lblLoadRatioNote");
     lblLoadRatioNote->setWordWrap(true);
 
     auto* tableFrame = new QFrame(this);

@@ -36,7 +36,8 @@ protected:
         p.drawLine(left, deck, right, deck);
         p.setPen(QPen(Qt::black, 1));
         p.setBrush(Qt::white);
-        for (int x : {left, mid, right}) p.drawPolygon(QPolygon({QPoint(x, deck + 2), QPoint(x - 8, deck + 16), QPoint(x + 8, deck + 16)}));
+        for (int x : {left, mid, right})
+            p.drawPolygon(QPolygon({QPoint(x, deck + 2), QPoint(x - 8, deck + 16), QPoint(x + 8, deck + 16)}));
         p.drawText(QRect(left, deck + 18, mid - left, 16), Qt::AlignCenter, "L");
         p.drawText(QRect(mid, deck + 18, right - mid, 16), Qt::AlignCenter, "L");
         // Axles n - 1, n | n + 1, n + 2 of a group, S between n and n + 1.
@@ -62,7 +63,8 @@ frmLoadRatioContBeamOpts::frmLoadRatioContBeamOpts(frmLoadRatioPanel* panel)
     setWindowTitle("Continuous Beam Analysis Options");
     Colour(this, 0xC0, 0xFF, 0xFF); // &H00FFFFC0&
     auto* note = new QLabel("This program will only calculate negative moment ratios at the mid-support point of "
-                            "symmetrical 2 span bridges having a uniform cross-section along their full length.", this);
+                            "symmetrical 2 span bridges having a uniform cross-section along their full length.",
+                            this);
     note->setWordWrap(true);
     txtStartAxleNumb = Named(new QLineEdit("1", this), "txtStartAxleNumb");
     txtTandemAxleSpacing = Named(new QLineEdit("0", this), "txtTandemAxleSpacing");
@@ -71,7 +73,8 @@ frmLoadRatioContBeamOpts::frmLoadRatioContBeamOpts(frmLoadRatioPanel* panel)
         box->setAlignment(Qt::AlignCenter);
         box->setMaximumWidth(60);
     }
-    chkAutoCalcHeadway = Named(new QCheckBox("Auto-calculate the headway for maximum moment", this), "chkAutoCalcHeadway");
+    chkAutoCalcHeadway =
+        Named(new QCheckBox("Auto-calculate the headway for maximum moment", this), "chkAutoCalcHeadway");
     cmdOK = Button(this, "cmdOK", "OK");
     cmdCancel = Button(this, "cmdCancel", "Cancel");
     cmdHelpButton = Button(this, "cmdHelpButton", "Help");
@@ -79,7 +82,8 @@ frmLoadRatioContBeamOpts::frmLoadRatioContBeamOpts(frmLoadRatioPanel* panel)
     grid->addWidget(Bold(this, "NOTE:"), 0, 0, 1, 2);
     grid->addWidget(note, 1, 0, 1, 2);
     grid->addWidget(new TwoSpanPicture(this), 2, 0, 1, 2);
-    grid->addWidget(new QLabel("The first two parameters only apply to non-standard design vehicles", this), 3, 0, 1, 2);
+    grid->addWidget(new QLabel("The first two parameters only apply to non-standard design vehicles", this), 3, 0, 1,
+                    2);
     const auto row = [&](int r, QLineEdit* box, const char* text) {
         grid->addWidget(box, r, 0);
         auto* label = new QLabel(text, this);
@@ -89,7 +93,8 @@ frmLoadRatioContBeamOpts::frmLoadRatioContBeamOpts(frmLoadRatioPanel* panel)
     row(4, txtStartAxleNumb, "Axle number 'n' wrt the start of the variable axle group spacing");
     row(5, txtTandemAxleSpacing, "Maximum variable axle group spacing 'S'  (in metres)");
     row(6, txtVehMovementInc,
-        "Number of vehicle movement increments along the bridge. Click 'Help' for information on how this value is used.");
+        "Number of vehicle movement increments along the bridge. Click 'Help' for information on how this value is "
+        "used.");
     grid->addWidget(chkAutoCalcHeadway, 7, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

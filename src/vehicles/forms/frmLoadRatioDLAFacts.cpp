@@ -32,7 +32,8 @@ frmLoadRatioDLAFacts::frmLoadRatioDLAFacts(QWidget* owner)
         return box;
     };
     auto* kv = bold(new QGroupBox("Kavari Vehicle", this));
-    optKVvehAustDLA = Named(new QRadioButton("Use the default DLA-Frequency curve in the Options panel", kv), "optKVvehAustDLA");
+    optKVvehAustDLA =
+        Named(new QRadioButton("Use the default DLA-Frequency curve in the Options panel", kv), "optKVvehAustDLA");
     optKVvehUserDLA = Named(new QRadioButton("Use the DLA value specified below", kv), "optKVvehUserDLA");
     txtKVvehDLA = Named(new QLineEdit(kv), "txtKVvehDLA");
     lblKVvehDLA = Named(new QLabel("DLA for KV vehicle", kv), "lblKVvehDLA");
@@ -45,17 +46,20 @@ frmLoadRatioDLAFacts::frmLoadRatioDLAFacts(QWidget* owner)
     auto* t44 = bold(new QGroupBox("T44 and W7 Design Vehicles ", this));
     optT44naasra = Named(new QRadioButton("NAASRA BDS 1976  formula:   16/(L+40)", t44), "optT44naasra");
     optT44austroads = Named(new QRadioButton("AUSTROADS BDS (1992)  DLA-Frequency curve", t44), "optT44austroads");
-    optT44bothMethods = Named(new QRadioButton("Calculate ratios using both of the above methods", t44), "optT44bothMethods");
+    optT44bothMethods =
+        Named(new QRadioButton("Calculate ratios using both of the above methods", t44), "optT44bothMethods");
     auto* tl = new QVBoxLayout(t44);
     tl->addWidget(optT44naasra);
     tl->addWidget(optT44austroads);
     tl->addWidget(optT44bothMethods);
 
     auto* other = bold(new QGroupBox("Other Design Vehicles", this));
-    auto* note = new QLabel("DLA values for the A14, AASHO, DRKM, HS20 and MS18 vehicles are based on the 1976 NAASRA "
-                            "BDS.  For the M1600 vehicle the DLA is based on the 1998 Austroads code.  DLA is  not "
-                            "applied to the S1600 vehicle nor Standard Vehicle Envelopes (in the latter case DLA is also "
-                            "not applied to the KV Vehicle).", other);
+    auto* note =
+        new QLabel("DLA values for the A14, AASHO, DRKM, HS20 and MS18 vehicles are based on the 1976 NAASRA "
+                   "BDS.  For the M1600 vehicle the DLA is based on the 1998 Austroads code.  DLA is  not "
+                   "applied to the S1600 vehicle nor Standard Vehicle Envelopes (in the latter case DLA is also "
+                   "not applied to the KV Vehicle).",
+                   other);
     note->setWordWrap(true);
     note->setMinimumHeight(note->fontMetrics().lineSpacing() * 5);
     QFont plain = note->font();
@@ -67,9 +71,9 @@ frmLoadRatioDLAFacts::frmLoadRatioDLAFacts(QWidget* owner)
     ol->addWidget(note, 0, 0, 1, 2);
     ol->addWidget(txtDesVehDLA, 1, 0);
     ol->addWidget(lblDesVehDLA, 1, 1);
-    for (QWidget* w : std::initializer_list<QWidget*>{optKVvehAustDLA, optKVvehUserDLA, txtKVvehDLA, lblKVvehDLA,
-                                                      optT44naasra, optT44austroads, optT44bothMethods, txtDesVehDLA,
-                                                      lblDesVehDLA})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{optKVvehAustDLA, optKVvehUserDLA, txtKVvehDLA, lblKVvehDLA, optT44naasra,
+                                         optT44austroads, optT44bothMethods, txtDesVehDLA, lblDesVehDLA})
         w->setFont(plain);
     for (QLineEdit* box : {txtKVvehDLA, txtDesVehDLA}) {
         box->setAlignment(Qt::AlignCenter);
@@ -110,7 +114,10 @@ void frmLoadRatioDLAFacts::EnableKVUserDLA()
 void frmLoadRatioDLAFacts::cmdOK_Click()
 {
     ApplyDLAFacts({optKVvehUserDLA->isChecked(), FromQt(txtKVvehDLA->text()),
-                   optT44naasra->isChecked() ? 0 : optT44austroads->isChecked() ? 1 : 2, FromQt(txtDesVehDLA->text())});
+                   optT44naasra->isChecked()      ? 0
+                   : optT44austroads->isChecked() ? 1
+                                                  : 2,
+                   FromQt(txtDesVehDLA->text())});
     close();
 }
 

@@ -21,7 +21,8 @@ frmLoadRatioEnvList::frmLoadRatioEnvList(frmLoadRatioPanel* panel) : QWidget(pan
     setObjectName("frmLoadRatioEnvList");
     setWindowTitle("Standard vehicle envelopes and defaults ");
     auto* label = new QLabel("Tick the envelope(s) you want to include in the analysis or highlight one if you wish to "
-                             "edit or delete it.", this);
+                             "edit or delete it.",
+                             this);
     label->setWordWrap(true);
     lstStandardDesignEnvelopes = Named(new QListWidget(this), "lstStandardDesignEnvelopes");
     cmdEditEnvelope = Button(this, "cmdEditEnvelope", "Edit");

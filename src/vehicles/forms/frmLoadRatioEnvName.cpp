@@ -19,7 +19,8 @@ frmLoadRatioEnvName::frmLoadRatioEnvName(frmLoadRatioEnvList* list) : QWidget(li
     setObjectName("frmLoadRatioEnvName");
     setWindowTitle("Design Envelope Details");
     auto* label = new QLabel("Enter a short file name (up to 12 characters only) and a description of the design "
-                             "vehicle envelope.", this);
+                             "vehicle envelope.",
+                             this);
     label->setWordWrap(true);
     txtFileName = Named(new QLineEdit(this), "txtFileName");
     txtFileName->setMaxLength(12);

@@ -30,7 +30,8 @@ namespace orvex {
 
 using namespace load_ratio_forms;
 
-frmLoadRatioPanel::frmLoadRatioPanel(QWidget* owner) : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmLoadRatioPanel::frmLoadRatioPanel(QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName("frmLoadRatioPanel");
     Colour(this, 0xFF, 0xC0, 0x80); // light orange
@@ -42,11 +43,14 @@ frmLoadRatioPanel::frmLoadRatioPanel(QWidget* owner) : QWidget(owner, Qt::Window
         setPalette(p);
     }
 
-    auto* intro = new QLabel("The following design vehicles and design vehicle envelopes will be used in the comparison "
-                             "with the current KV vehicle:", this);
+    auto* intro =
+        new QLabel("The following design vehicles and design vehicle envelopes will be used in the comparison "
+                   "with the current KV vehicle:",
+                   this);
     intro->setWordWrap(true);
     lstStandardVehicles = Named(new QListWidget(this), "lstStandardVehicles");
-    cmdAddStdVehicle = Button(this, "cmdAddStdVehicle", "Click here to add other vehicles to list (or remove from list)");
+    cmdAddStdVehicle =
+        Button(this, "cmdAddStdVehicle", "Click here to add other vehicles to list (or remove from list)");
     lstStandardEnvelopes = Named(new QListWidget(this), "lstStandardEnvelopes");
     cmdAddStdVehEnvelope =
         Button(this, "cmdAddStdVehEnvelope", "Click here to add other envelopes to list (or remove from list)");

@@ -33,7 +33,8 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;
 constexpr int kBoxWidth = 70; // a number box
-constexpr const char* kTableNote = "(NOTE:  You must save the table if you want edited values to be used in the analysis)";
+constexpr const char* kTableNote =
+    "(NOTE:  You must save the table if you want edited values to be used in the analysis)";
 
 QCheckBox* Tick(QWidget* parent, const char* name, const char* caption)
 {
@@ -220,7 +221,7 @@ QWidget* frmSectionOptions::BuildSettingsTab()
     right->addWidget(Label(tab, "Standard Design Vehicles", true));
     right->addWidget(lstDesignVehicles, 1);
     auto* note = Label(tab, "To create/edit a Design Vehicle use the <Vehicle> option in the  Main Menu then save that "
-                           "vehicle to the database.");
+                            "vehicle to the database.");
     note->setFixedWidth(180);
     right->addWidget(note);
     auto* layout = new QHBoxLayout(tab);
@@ -251,9 +252,12 @@ QWidget* frmSectionOptions::BuildPathsTab()
         QLineEdit* box;
         QPushButton* browse;
     } rows[] = {
-        {"Program files:", txtProgramFiles, nullptr},   {"Temporary files:", txtTemporaryfiles, nullptr},
-        {"Data base files:", txtDatabasefiles, cmdBrowseDatabase}, {"Help files:", txtHelpfiles, cmdBrowseHelp},
-        {"Browser path:", txtBrowserPath, cmdBrowseBrowser},       {"Editor path:", txtEditorpath, cmdBrowseEditor},
+        {"Program files:", txtProgramFiles, nullptr},
+        {"Temporary files:", txtTemporaryfiles, nullptr},
+        {"Data base files:", txtDatabasefiles, cmdBrowseDatabase},
+        {"Help files:", txtHelpfiles, cmdBrowseHelp},
+        {"Browser path:", txtBrowserPath, cmdBrowseBrowser},
+        {"Editor path:", txtEditorpath, cmdBrowseEditor},
     };
     for (int r = 0; r < 6; ++r) {
         grid->addWidget(Label(tab, rows[r].caption), r, 0);
@@ -262,7 +266,7 @@ QWidget* frmSectionOptions::BuildPathsTab()
     }
     // What an empty program path means, beside the two boxes it is about.
     QLabel* emptyProgram = Label(tab, "Browser path and Editor path may be left empty: reports, help pages and text "
-                                     "files then open in the desktop's default program for their type (xdg-open).");
+                                      "files then open in the desktop's default program for their type (xdg-open).");
     emptyProgram->setObjectName("lblEmptyProgramPaths");
     grid->addWidget(emptyProgram, 6, 1, 1, 2);
     const auto folder = [](QLineEdit* box) {
@@ -281,12 +285,13 @@ QWidget* frmSectionOptions::BuildPathsTab()
     auto* noteBox = new QGroupBox(tab);
     auto* noteColumn = new QVBoxLayout(noteBox);
     noteColumn->addWidget(Label(noteBox, "NOTE", true));
-    noteColumn->addWidget(Label(noteBox, "Any changes made to the above directory paths will not take effect until the "
-                                        "OK button is clicked!  To ensure that the directory paths become the permanent "
-                                        "default values, save them by clicking the large button at bottom left."));
+    noteColumn->addWidget(Label(noteBox,
+                                "Any changes made to the above directory paths will not take effect until the "
+                                "OK button is clicked!  To ensure that the directory paths become the permanent "
+                                "default values, save them by clicking the large button at bottom left."));
     noteColumn->addWidget(Label(noteBox, "The path for 'Temporary Files' can only be changed by editing the "
-                                        "'Defaults.txt' file prior to running the program.  Any text editor (e.g. "
-                                        "NOTEPAD) can be used."));
+                                         "'Defaults.txt' file prior to running the program.  Any text editor (e.g. "
+                                         "NOTEPAD) can be used."));
     auto* layout = new QVBoxLayout(tab);
     layout->addLayout(grid);
     layout->addSpacing(12);
@@ -308,11 +313,14 @@ QWidget* frmSectionOptions::BuildFactorsTab()
         const char* line1;
         const char* line2;
     } dlas[] = {
-        {txtDLA1, "DLA1 - Unrestricted vehicle position and travel speed.  If left zero ORVEX will get this DLA value from",
+        {txtDLA1,
+         "DLA1 - Unrestricted vehicle position and travel speed.  If left zero ORVEX will get this DLA value from",
          "the structure database.  If it can't find a value there it will derive it from the data on the next tab."},
-        {txtDLA2, "DLA2 - Vehicle travel speed is restricted to some specific value but not its position on the bridge deck",
+        {txtDLA2,
+         "DLA2 - Vehicle travel speed is restricted to some specific value but not its position on the bridge deck",
          "(e.g. to 10 kph along the edge lanes of the deck.  Assumes minimum impact effects will apply.)"},
-        {txtDLA3, "DLA3 - Vehicle travel speed is restricted to a minimum value as well as its position on the bridge deck",
+        {txtDLA3,
+         "DLA3 - Vehicle travel speed is restricted to a minimum value as well as its position on the bridge deck",
          "(e.g.  5 kph down the centre-line of the deck.  A value of zero assumes no impact effects apply)."},
     };
     for (int i = 0; i < 3; ++i) {
@@ -323,8 +331,9 @@ QWidget* frmSectionOptions::BuildFactorsTab()
 
     auto* effects = new QGroupBox("Kavari Effects", tab);
     auto* effectsColumn = new QVBoxLayout(effects);
-    effectsColumn->addWidget(Label(effects, "The following expressions are used by ORVEX to determine moments M1, M2 and "
-                                           "M3 from the moment 'Mkv' induced in the bridge by the kavari vehicle:"));
+    effectsColumn->addWidget(Label(effects,
+                                   "The following expressions are used by ORVEX to determine moments M1, M2 and "
+                                   "M3 from the moment 'Mkv' induced in the bridge by the kavari vehicle:"));
     auto* expressions = new QGridLayout;
     lblM1criterion = new QLabel("(Unrestricted travel speed)", effects);
     lblM2criterion = new QLabel("(10 kph left lane)", effects);
@@ -332,7 +341,8 @@ QWidget* frmSectionOptions::BuildFactorsTab()
     lblM1criterion->setObjectName("lblM1criterion");
     lblM2criterion->setObjectName("lblM2criterion");
     lblM3criterion->setObjectName("lblM3criterion");
-    const char* formulas[] = {"M1 = Mkv * 0.5 * S * (1 + DLA1) * LSF / GF1", "M2 = Mkv * 0.5 * S * (1 + DLA2) * LSF / GF2",
+    const char* formulas[] = {"M1 = Mkv * 0.5 * S * (1 + DLA1) * LSF / GF1",
+                              "M2 = Mkv * 0.5 * S * (1 + DLA2) * LSF / GF2",
                               "M3 = Mkv * 0.5 * S * (1 + DLA3) * LSF / GF3"};
     QLabel* criteria[] = {lblM1criterion, lblM2criterion, lblM3criterion};
     for (int i = 0; i < 3; ++i) {
@@ -353,10 +363,11 @@ QWidget* frmSectionOptions::BuildFactorsTab()
     }
     girderRow->addStretch(1);
     effectsColumn->addWidget(girders);
-    effectsColumn->addWidget(Label(effects, "S = Girder Spacing;  LSF = Limit State Factor = 1 for Working Stress checks. "
-                                           "For structures with no girders  0.5*S/GFi  is set to 1 or, if "
-                                           "structure-specific DFs exist, they will replace this expression.  DLA "
-                                           "factors are given in the top frame."));
+    effectsColumn->addWidget(Label(effects,
+                                   "S = Girder Spacing;  LSF = Limit State Factor = 1 for Working Stress checks. "
+                                   "For structures with no girders  0.5*S/GFi  is set to 1 or, if "
+                                   "structure-specific DFs exist, they will replace this expression.  DLA "
+                                   "factors are given in the top frame."));
     auto* layout = new QVBoxLayout(tab);
     layout->addWidget(dla);
     layout->addWidget(effects);
@@ -427,8 +438,10 @@ std::vector<std::pair<bool OptionsControls::*, QCheckBox*>> frmSectionOptions::T
 {
     using C = OptionsControls;
     return {
-        {&C::chkStopatrestricted, chkStopatrestricted}, {&C::chkUseDefaultGFs, chkUseDefaultGFs},
-        {&C::chkUseReducedLoads, chkUseReducedLoads},   {&C::chkIncludeTotalNumPlans, chkIncludeTotalNumPlans},
+        {&C::chkStopatrestricted, chkStopatrestricted},
+        {&C::chkUseDefaultGFs, chkUseDefaultGFs},
+        {&C::chkUseReducedLoads, chkUseReducedLoads},
+        {&C::chkIncludeTotalNumPlans, chkIncludeTotalNumPlans},
         {&C::chkMandatory, chkMandatory},
     };
 }
@@ -605,7 +618,8 @@ void frmSectionOptions::cmdSaveTable_Click()
     case 3: {
         if (!gIsAdministrator || !dlaTooLong_) {
             std::vector<CellPair> rows;
-            for (int r = 1; r < grdDLA->Rows(); ++r) rows.emplace_back(grdDLA->TextMatrix(r, 0), grdDLA->TextMatrix(r, 1));
+            for (int r = 1; r < grdDLA->Rows(); ++r)
+                rows.emplace_back(grdDLA->TextMatrix(r, 0), grdDLA->TextMatrix(r, 1));
             SaveTable(kDLATableFile, DLATableText(rows));
         } else {
             // A table of more points than the grid holds was not shown: saving the grid would lose them.

@@ -163,8 +163,8 @@ void VehicleEditorForm::SetAxleGridHeadings()
     const int widths[] = {1000, 1570, 1765};
     const char* headings[] = {"Axle Number", "Axle Spacing (m)", "Axle Load (kN)"};
     for (int c = 0; c < 3; ++c)
-        grid_->SetColWidth(c, std::max(widths[c] / kTwipsPerPixel,
-                                       grid_->fontMetrics().horizontalAdvance(headings[c]) + 14));
+        grid_->SetColWidth(
+            c, std::max(widths[c] / kTwipsPerPixel, grid_->fontMetrics().horizontalAdvance(headings[c]) + 14));
     grid_->SetRowHeight(0, std::max(300 / kTwipsPerPixel, grid_->fontMetrics().height() + 6));
     for (int c = 0; c < 3; ++c) grid_->SetTextMatrix(0, c, headings[c]);
     for (int r = 0; r < grid_->Rows(); ++r)

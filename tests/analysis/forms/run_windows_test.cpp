@@ -73,7 +73,6 @@ public:
     }
 
 protected:
-
     std::vector<std::string> Structures() const
     {
         std::vector<std::string> plans;
@@ -209,7 +208,6 @@ TEST_F(RunWindows, ARunToTheEndDrawsOnTheJobFormsScrollBarAndHandsTheLogOn)
     EXPECT_TRUE(unexpected.empty());
 }
 
-
 // ---- How often the progress window is painted -------------------------------------------------
 
 // Passes the engine's calls on to the real progress window and keeps the texts it gave
@@ -280,7 +278,10 @@ void SixtyStructuresThen(RunWindows& test, const TestPlan& last)
     std::vector<TestPlan> plans;
     std::vector<TestLink> links;
     for (int l = 0; l < 6; ++l) {
-        TestLink link{std::to_string(100 + l) + std::to_string(101 + l), "Link " + std::to_string(l), "L" + std::to_string(l), {}};
+        TestLink link{std::to_string(100 + l) + std::to_string(101 + l),
+                      "Link " + std::to_string(l),
+                      "L" + std::to_string(l),
+                      {}};
         for (int k = 0; k < 10; ++k) {
             plans.push_back({.no = std::to_string(5000 + l * 10 + k)});
             link.plans.push_back(plans.back().no);
@@ -355,7 +356,8 @@ TEST_F(RunWindows, EscapeStopsTheRunWithinOneStructure)
     engine.SolveProblem();
 
     EXPECT_TRUE(engine.StopAnalysis);
-    EXPECT_EQ(Structures(), (std::vector<std::string>{R"("5000")", R"("5001")", R"("5002")", R"("5003")", R"("5004")"}));
+    EXPECT_EQ(Structures(),
+              (std::vector<std::string>{R"("5000")", R"("5001")", R"("5002")", R"("5003")", R"("5004")"}));
     EXPECT_EQ(engine.StopReason, "the Escape key was pressed at structure 5005");
     EXPECT_EQ(results.calls, std::vector<std::string>{"Hide"});
     EXPECT_FALSE(forms->window.isVisible());

@@ -191,7 +191,8 @@ TEST_F(AnalysedJobWindows, EveryChangeOfTheJobEndsItsResultsAndEveryResultComman
             command.run(*main);
             ASSERT_EQ(ui.Shown().size(), 1u);
             const std::string& said = ui.Shown()[0].text;
-            EXPECT_TRUE(said == kNoResultsMessage || said == "Incomplete data - you must enter a Company Name!") << said;
+            EXPECT_TRUE(said == kNoResultsMessage || said == "Incomplete data - you must enter a Company Name!")
+                << said;
             EXPECT_FALSE(host.Visible());
             EXPECT_TRUE(launcher.launches.empty());
         }

@@ -47,7 +47,6 @@ public:
     void Show() override { ++shown; }
 };
 
-
 class JobEntryWindow : public test::StartupFixture {
 protected:
     void SetUp() override
@@ -65,8 +64,9 @@ protected:
     void WriteSettings(const std::string& extra)
     {
         test::TempInstall::Write(install.program / "Defaults.txt",
-                                 "DataDirectory = " + install.database.string() + "\r\nTempDir = " +
-                                     install.temp.string() + "\r\nworkingoverstress = 140\r\nUltimateLimitState = 1.5\r\n" +
+                                 "DataDirectory = " + install.database.string() +
+                                     "\r\nTempDir = " + install.temp.string() +
+                                     "\r\nworkingoverstress = 140\r\nUltimateLimitState = 1.5\r\n" +
                                      "VehicleReductionFactor = 0.9\r\n" + extra);
     }
     // Keys typed one after the other into the box.

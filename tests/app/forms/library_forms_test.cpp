@@ -287,7 +287,6 @@ TEST_F(LibraryFormsTest, ThePromptOverwritesSavesUnderAFreeNumberOrMovesToATaken
     KVAExistsPrompt().WaitUntilAnswered(); // returns at once
 }
 
-
 // ---- The Kavari vehicle library --------------------------------------------------------
 
 class RecordingPanel : public LoadRatioPanelHooks {
@@ -395,9 +394,9 @@ TEST_F(VehicleFormsTest, OKTakesThePaddedRowsVehicleIntoTheJob)
 TEST_F(VehicleFormsTest, DeleteRemovesABlockByTheNumbersAsStored)
 {
     // A vehicle stored with leading zeros goes by its own number.
-    WriteLines(Db("KVV1.txt"), {"\"Veh No\",\"Axles\",\"Mass\",\"Name\"", "\"005\",\"1\",\"9\",\"Zeros\"",
-                                "\"5\",\"3\",\"36\",\"Five\"", "\"12\",\"1\",\"9\",\"Twelve\"",
-                                "\"A7\",\"3\",\"9\",\"Letter\""});
+    WriteLines(Db("KVV1.txt"),
+               {"\"Veh No\",\"Axles\",\"Mass\",\"Name\"", "\"005\",\"1\",\"9\",\"Zeros\"",
+                "\"5\",\"3\",\"36\",\"Five\"", "\"12\",\"1\",\"9\",\"Twelve\"", "\"A7\",\"3\",\"9\",\"Letter\""});
     frmSelectKVVeh* list = OpenVehicles();
     FlexGrid* grid = list->itGridKVVehicles;
     ASSERT_EQ(Column(grid, 0), (Text{"005", "12", "5", "A7"}));

@@ -47,7 +47,8 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kMenuDesign 
       "mnuCreateNewDesignVehicle:Create a new Design Vehicle",
       "mnuEditExistingDesignVehicle:Edit an existing Design Vehicle",
       "mnuDeleteExistingDesignVehicle:Delete an existing Design Vehicle", "-",
-      "mnuCreateNewLegalVehicle:Create a new Legal Vehicle", "mnuEditExistingLegalVehicle:Edit an existing Legal Vehicle",
+      "mnuCreateNewLegalVehicle:Create a new Legal Vehicle",
+      "mnuEditExistingLegalVehicle:Edit an existing Legal Vehicle",
       "mnuDeleteExistingLegalVehicle:Delete an existing Legal Vehicle"}},
     {"mnuRoute:Route",
      {"mnuCreateNonStdRoute:Create a standard route", "mnuEditStdRouteFromDB:Edit a standard KV route in database",
@@ -96,11 +97,26 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kMenuDesign 
 };
 
 // The toolbar's tooltips by position; empty: a separator. "&&" shows as "&".
-const char* const kToolTips[20] = {
-    "Start a new application", "Open an existing Application", "Save Current Application to Database",
-    "View && Print Summary Report", "", "Display Job ID Form", "Edit Vehicle Database", "Edit Route Database",
-    "Edit Structure Database", "", "Begin Analysis", "View Restrictions", "View Reporting Options", "View Envelopes", "",
-    "Create a New Link", "Create a New Route", "Enter New Structure Data", "", "On-line User Manual"};
+const char* const kToolTips[20] = {"Start a new application",
+                                   "Open an existing Application",
+                                   "Save Current Application to Database",
+                                   "View && Print Summary Report",
+                                   "",
+                                   "Display Job ID Form",
+                                   "Edit Vehicle Database",
+                                   "Edit Route Database",
+                                   "Edit Structure Database",
+                                   "",
+                                   "Begin Analysis",
+                                   "View Restrictions",
+                                   "View Reporting Options",
+                                   "View Envelopes",
+                                   "",
+                                   "Create a New Link",
+                                   "Create a New Route",
+                                   "Enter New Structure Data",
+                                   "",
+                                   "On-line User Manual"};
 
 std::string Shown(const std::string& stored) // "&&" shows one ampersand
 {

@@ -21,7 +21,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-
 namespace orvex {
 namespace {
 

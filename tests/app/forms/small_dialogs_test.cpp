@@ -248,9 +248,8 @@ TEST_F(ScreenResolution, TheStartCodeSelectsAnOptionAndContinueGivesItsCode)
         int16_t start;
         const char* shown;
         int16_t after;
-    } cases[] = {{0, "optRes800x600", 1},   {1, "optRes800x600", 1},   {2, "optRes1024x768", 2},
-                 {3, "optRes1280x960", 3},  {4, "optRes1280x1024", 4}, {7, "optRes800x600", 1},
-                 {-1, "optRes800x600", 1}};
+    } cases[] = {{0, "optRes800x600", 1},   {1, "optRes800x600", 1}, {2, "optRes1024x768", 2}, {3, "optRes1280x960", 3},
+                 {4, "optRes1280x1024", 4}, {7, "optRes800x600", 1}, {-1, "optRes800x600", 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.start);
         gMapResolution = c.start;

@@ -31,10 +31,11 @@ protected:
     void SetUp() override
     {
         ResetStoreGlobals();
-        TempInstall::Write(install.program / "Defaults.txt", "# test settings\r\nDataDirectory = " +
-                                                                 install.database.string() + "\r\nTempDir = " +
-                                                                 install.temp.string() + "\r\nworkingoverstress = 140\r\n"
-                                                                 "UltimateLimitState = 1.5\r\n");
+        TempInstall::Write(install.program / "Defaults.txt",
+                           "# test settings\r\nDataDirectory = " + install.database.string() +
+                               "\r\nTempDir = " + install.temp.string() +
+                               "\r\nworkingoverstress = 140\r\n"
+                               "UltimateLimitState = 1.5\r\n");
         TempInstall::Write(install.database / "lastapplication.dat", "KV1234\r\n");
         // The job form lists the carriageway structures from the general structure file.
         std::filesystem::copy_file(std::filesystem::path(ORVEX_DATA) / "Database" / "VAZ1.txt",
@@ -88,7 +89,7 @@ protected:
         job->grdRoute->setFocus();
         for (const char key : keys) {
             QWidget* target = job->txtgrdSections->isVisible() ? static_cast<QWidget*>(job->txtgrdSections)
-                                                                : static_cast<QWidget*>(job->grdRoute);
+                                                               : static_cast<QWidget*>(job->grdRoute);
             QApplication::sendEvent(target, MakeKeyEvent(key).get());
         }
         QApplication::sendEvent(job->txtgrdSections, MakeKeyEvent(13).get());

@@ -98,7 +98,8 @@ TEST_F(VehicleTab, TheEditorOpensOnAKeyAndCommitsOnEnterAndOnAClickElsewhere)
     Key(Grid(), '5');
     ASSERT_TRUE(Box()->isVisible());
     EXPECT_EQ(Box()->text(), "5");
-    EXPECT_TRUE(Box()->geometry().intersects(QRect(Grid()->mapTo(job, Grid()->CellRect().topLeft()), Grid()->CellRect().size())));
+    EXPECT_TRUE(Box()->geometry().intersects(
+        QRect(Grid()->mapTo(job, Grid()->CellRect().topLeft()), Grid()->CellRect().size())));
     Key(Box(), 'x'); // dropped
     Keys(Box(), "0\n");
     Settle();

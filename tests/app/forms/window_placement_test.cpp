@@ -37,8 +37,8 @@ namespace {
 enum class Place { Centred, OnOwner, ClearOfBars };
 
 struct PlacedCase {
-    const char* window;    // its object name
-    const char* dialog;    // the name it opens under through ShowModal, or "" for a modeless window
+    const char* window; // its object name
+    const char* dialog; // the name it opens under through ShowModal, or "" for a modeless window
     Place place;
     std::function<void(frmMain*)> open;
 };
@@ -50,7 +50,8 @@ protected:
         StartupFixture::SetUp();
         // The demo database, so that every list has rows to show.
         std::filesystem::copy(std::filesystem::path(ORVEX_DATA) / "Database", install.database,
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
         WriteSecurityFile(GetWindowsUserName());
         std::string headings;
         for (int line = 1; line <= 8; ++line) headings += "Heading line " + std::to_string(line) + "\r\n";
@@ -104,8 +105,10 @@ protected:
 TEST_F(WindowPlacement, EveryWindowOpensOnTheScreenCentredWhereItShouldBe)
 {
     const PlacedCase cases[] = {
-        {"frmSelectKVAppn", "", Place::Centred, [](frmMain* m) { m->findChild<QAction*>("mnuLoadPreviousJob")->trigger(); }},
-        {"frmSelectKVVeh", "", Place::Centred, [](frmMain* m) { m->findChild<QAction*>("mnuSelectVehicleFromDB")->trigger(); }},
+        {"frmSelectKVAppn", "", Place::Centred,
+         [](frmMain* m) { m->findChild<QAction*>("mnuLoadPreviousJob")->trigger(); }},
+        {"frmSelectKVVeh", "", Place::Centred,
+         [](frmMain* m) { m->findChild<QAction*>("mnuSelectVehicleFromDB")->trigger(); }},
         {"frmKVAExists", "", Place::Centred, [](frmMain*) { KVAExistsPrompt().Show(); }},
         {"frmKVVExists", "frmKVVExists", Place::Centred, [](frmMain* m) { ShowKVVExistsPrompt(m); }},
         {"frmChangeFactor", "", Place::Centred, [](frmMain* m) { m->JobForm()->ShowChangeFactor(); }},
@@ -131,7 +134,8 @@ TEST_F(WindowPlacement, EveryWindowOpensOnTheScreenCentredWhereItShouldBe)
          [](frmMain* m) {
              m->findChild<QAction*>("mnuLoadPreviousJob")->trigger();
              for (QWidget* w : QApplication::topLevelWidgets())
-                 if (auto* list = qobject_cast<frmSelectKVAppn*>(w); list && list->isVisible()) list->cmdDeleteBlock_Click();
+                 if (auto* list = qobject_cast<frmSelectKVAppn*>(w); list && list->isVisible())
+                     list->cmdDeleteBlock_Click();
          }},
         {"frmAddExtraPlans", "", Place::OnOwner,
          [](frmMain* m) {

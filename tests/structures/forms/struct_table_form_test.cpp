@@ -42,26 +42,29 @@ std::string GeneralRecord(const std::string& number, const std::string& name, co
            "\"8.4\",\"first comment\",\"second comment\",\"True\",\"False\",\"0.9\",\"True\"\r\n";
 }
 
-const std::string kVaz1 = "\"Structure No\",\"Structure Name\",\"etc\"\r\n" + GeneralRecord("99", "Tallow Creek", "Zeta Road") +
-                          GeneralRecord("1000A", "Hollow Gully", "Alpha Road") +
-                          GeneralRecord("100", "Bexley Flat", "Kerrin Highway") + GeneralRecord("1000", "Mill Race", "Mill Road");
+const std::string kVaz1 =
+    "\"Structure No\",\"Structure Name\",\"etc\"\r\n" + GeneralRecord("99", "Tallow Creek", "Zeta Road") +
+    GeneralRecord("1000A", "Hollow Gully", "Alpha Road") + GeneralRecord("100", "Bexley Flat", "Kerrin Highway") +
+    GeneralRecord("1000", "Mill Race", "Mill Road");
 
-const std::string kVaz2 = "\"Structure No\",\"Span Group\",\"No of Spans\",\"Span Length (m)\",\"G1\",\"G2\",\"K\",\"Notes\",\"DLA\"\r\n"
-                          "\"1022\",\"1\",\"3\",\"14\",\"2.1\",\"0\",\"0\",\"\",\"0\"\r\n"
-                          "\"1022\",\"2\",\"1\",\"18.255\",\"2.1\",\"0\",\"0\",\"[B]\",\"0\"\r\n"
-                          "\"987\",\"1\",\"1\",\"12\",\"1.2\",\"0\",\"0\",\"\",\"0\"\r\n"
-                          "\"2040\",\"1\",\"1\",\"9.5\",\"1.5\",\"0\",\"0\",\"\",\"0\"\r\n"
-                          "\"2040\",\"2\",\"2\",\"21\",\"1.5\",\"0\",\"0\",\"\",\"0\"\r\n"
-                          "\"2040\",\"3\",\"1\",\"9.5\",\"1.5\",\"0\",\"0\",\"\",\"0\"\r\n"
-                          "\"3001\",\"1\",\"1\",\"6\",\"1\",\"0\",\"0\",\"\",\"0\"\r\n";
+const std::string kVaz2 =
+    "\"Structure No\",\"Span Group\",\"No of Spans\",\"Span Length (m)\",\"G1\",\"G2\",\"K\",\"Notes\",\"DLA\"\r\n"
+    "\"1022\",\"1\",\"3\",\"14\",\"2.1\",\"0\",\"0\",\"\",\"0\"\r\n"
+    "\"1022\",\"2\",\"1\",\"18.255\",\"2.1\",\"0\",\"0\",\"[B]\",\"0\"\r\n"
+    "\"987\",\"1\",\"1\",\"12\",\"1.2\",\"0\",\"0\",\"\",\"0\"\r\n"
+    "\"2040\",\"1\",\"1\",\"9.5\",\"1.5\",\"0\",\"0\",\"\",\"0\"\r\n"
+    "\"2040\",\"2\",\"2\",\"21\",\"1.5\",\"0\",\"0\",\"\",\"0\"\r\n"
+    "\"2040\",\"3\",\"1\",\"9.5\",\"1.5\",\"0\",\"0\",\"\",\"0\"\r\n"
+    "\"3001\",\"1\",\"1\",\"6\",\"1\",\"0\",\"0\",\"\",\"0\"\r\n";
 
 const std::string kVaz3 = "\"Structure No\",\"Span Group\",\"Capacity Set\",\"140\",\"Ult\",\"WS\"\r\n"
                           "\"1022\",\"1\",\"1\",\"1050\",\"1570\",\"740\"\r\n"
                           "\"0123\",\"1\",\"1\",\"800\",\"1200\",\"0\"\r\n";
 
-const std::string kVaz4 = "\"Structure No\",\"Span Group\",\"Capacity Set\",\"Section\",\"Ix\",\"a\",\"b\",\"c\",\"d\",\"e\",\"f\"\r\n"
-                          "\"8101\",\"1\",\"1\",\"1\",\"250000000\",\"1430\",\"-650\",\"3050\",\"-1390\",\"2030\",\"-930\"\r\n"
-                          "\"8101\",\"1\",\"1\",\"2\",\"250000000\",\"1430.25\",\"-650\",\"3050\",\"-1390\",\"2030\",\"-930\"\r\n";
+const std::string kVaz4 =
+    "\"Structure No\",\"Span Group\",\"Capacity Set\",\"Section\",\"Ix\",\"a\",\"b\",\"c\",\"d\",\"e\",\"f\"\r\n"
+    "\"8101\",\"1\",\"1\",\"1\",\"250000000\",\"1430\",\"-650\",\"3050\",\"-1390\",\"2030\",\"-930\"\r\n"
+    "\"8101\",\"1\",\"1\",\"2\",\"250000000\",\"1430.25\",\"-650\",\"3050\",\"-1390\",\"2030\",\"-930\"\r\n";
 
 // Scripted boxes that also note the mouse pointer each box meets: the hourglass of a
 // long step is put away before any box.
@@ -97,7 +100,10 @@ protected:
         test::ResetStoreGlobals();
     }
 
-    void Write(const std::string& name, const std::string& content) { TempInstall::Write(install.database / name, content); }
+    void Write(const std::string& name, const std::string& content)
+    {
+        TempInstall::Write(install.database / name, content);
+    }
     std::string File(const std::string& name) const { return TempInstall::Read(install.database / name); }
 
     frmStructDatabaseTable* Open(int table)
@@ -155,14 +161,34 @@ TEST_F(TableViewTest, EachTableOpensWithItsColumnsCaptionAndButtons)
         bool sortEnabled;
     };
     const std::vector<Case> cases = {
-        {1, "General Structure Data:  (Total of 4 structures in database)", 27, {"Plan No", "Structure Name", "Location"},
-         "Comment 2", 4, true},
-        {2, "Structure Span Details Data:  (Total of 7 records in database)", 9, {"Plan No", "Group No.", "No. Spans"},
-         "Spare Field", 7, true},
-        {3, "Capacities of Simply Supported Structures:  (Total of 2 records in database)", 6,
-         {"Structure Number", "Group Number", "Capacity Set"}, "Working Stress Cap", 2, false}, // "0123"
-        {4, "Capacities of Continuous Structures:  (Total of 2 records in database)", 11, {"Plan No", "Group No", "Cap. Set"},
-         "M140 (Min)", 2, true},
+        {1,
+         "General Structure Data:  (Total of 4 structures in database)",
+         27,
+         {"Plan No", "Structure Name", "Location"},
+         "Comment 2",
+         4,
+         true},
+        {2,
+         "Structure Span Details Data:  (Total of 7 records in database)",
+         9,
+         {"Plan No", "Group No.", "No. Spans"},
+         "Spare Field",
+         7,
+         true},
+        {3,
+         "Capacities of Simply Supported Structures:  (Total of 2 records in database)",
+         6,
+         {"Structure Number", "Group Number", "Capacity Set"},
+         "Working Stress Cap",
+         2,
+         false}, // "0123"
+        {4,
+         "Capacities of Continuous Structures:  (Total of 2 records in database)",
+         11,
+         {"Plan No", "Group No", "Cap. Set"},
+         "M140 (Min)",
+         2,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
@@ -172,8 +198,9 @@ TEST_F(TableViewTest, EachTableOpensWithItsColumnsCaptionAndButtons)
         EXPECT_EQ(view->size(), QSize(774, 480));
         EXPECT_FALSE(view->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
         EXPECT_EQ(view->palette().color(QPalette::Window), QColor(0, 128, 128));
-        EXPECT_EQ(view->Label1->text().toStdString(), "Click on column title to alphabetically sort table on that field  "
-                                                      "(toggles between ascending/descending order)");
+        EXPECT_EQ(view->Label1->text().toStdString(),
+                  "Click on column title to alphabetically sort table on that field  "
+                  "(toggles between ascending/descending order)");
         ASSERT_EQ(Grid().Cols(), c.cols);
         for (size_t i = 0; i < c.titles.size(); ++i) EXPECT_EQ(Grid().TextMatrix(0, static_cast<int>(i)), c.titles[i]);
         EXPECT_EQ(Grid().TextMatrix(0, c.cols - 1), c.lastTitle);
@@ -207,8 +234,8 @@ TEST_F(TableViewTest, EachTableOpensWithItsColumnsCaptionAndButtons)
 TEST_F(TableViewTest, CellsKeepTheTextsReadAndShowTheirFormats)
 {
     Open(1);
-    EXPECT_EQ(Grid().TextMatrix(1, 6), "0.9"); // DesnVeh R, the 26th field
-    EXPECT_EQ(Grid().TextMatrix(1, 19), "8.4"); // Kerb Width, the 21st
+    EXPECT_EQ(Grid().TextMatrix(1, 6), "0.9");   // DesnVeh R, the 26th field
+    EXPECT_EQ(Grid().TextMatrix(1, 19), "8.4");  // Kerb Width, the 21st
     EXPECT_EQ(Grid().TextMatrix(1, 24), "True"); // Chk WS?, the 27th
     EXPECT_EQ(view->txtFieldDefinitions->toPlainText().toStdString(), "FIELDS OF VAZ1.txt\n 1  Structure number");
     EXPECT_FALSE(view->txtFieldDefinitions->isReadOnly());
@@ -301,10 +328,10 @@ TEST_F(TableViewTest, AFaultyFileShowsTheRowsReadBeforeTheFault)
     Write("VAZ3.txt", kVaz3 + "\"2040\",\"1\",\"1\",\"1\"");
     ui.Answer(vbOK);
     Open(3);
-    EXPECT_EQ(ui.MessageTexts(), (std::vector<std::string>{
-                                     "Error in database file   " + (install.database / "VAZ3.txt").string() +
-                                     "\r\nThe database table may be corrupted due to:\r\nMissing data, too many "
-                                     "commas, too few commas or illegal symbols"}));
+    EXPECT_EQ(ui.MessageTexts(),
+              (std::vector<std::string>{"Error in database file   " + (install.database / "VAZ3.txt").string() +
+                                        "\r\nThe database table may be corrupted due to:\r\nMissing data, too many "
+                                        "commas, too few commas or illegal symbols"}));
     EXPECT_EQ(ui.Shown().front().title, "Orvex");
     EXPECT_EQ(view->windowTitle(), "Capacities of Simply Supported Structures");
     EXPECT_EQ(Column(0), (std::vector<std::string>{"1022", "0123"}));
@@ -326,9 +353,9 @@ TEST_F(TableViewTest, MissingFieldDefinitionsAreWarnedOf)
     std::filesystem::remove(install.database / "VAZ1-Database Definitions.txt");
     ui.Answer(vbOK);
     Open(1);
-    EXPECT_EQ(ui.MessageTexts(), (std::vector<std::string>{"WARNING! File " +
-                                                           (install.database / "VAZ1-Database Definitions.txt").string() +
-                                                           " does not exist."}));
+    EXPECT_EQ(ui.MessageTexts(), (std::vector<std::string>{
+                                     "WARNING! File " + (install.database / "VAZ1-Database Definitions.txt").string() +
+                                     " does not exist."}));
     EXPECT_EQ(view->txtFieldDefinitions->toPlainText(), "DATABASE DEFINITIONS UNAVAILABLE");
     EXPECT_EQ(Grid().Rows(), 5); // the table stays loaded
 }
@@ -414,15 +441,16 @@ TEST_F(TableViewTest, SaveAndExitWritesTheBackupAndTheTable)
     EXPECT_EQ(File("VAZ2-BkUp.txt"), kVaz2);
     // Sorted on the structure number again (equal numbers in the order shown), the
     // numeric zeros gone; the edited cell trimmed, its quotes made single.
-    EXPECT_EQ(File("VAZ2.txt"),
-              "\"Structure No\",\"Span Group\",\"No of Spans\",\"Span Length (m)\",\"G1\",\"G2\",\"K\",\"Notes\",\"DLA\"\r\n"
-              "\"987\",\"1\",\"1\",\"12\",\"1.2\",\"0\",\"0\",\"\",\"0\"\r\n"
-              "\"1022\",\"1\",\"3\",\"14\",\"2.1\",\"0\",\"0\",\"\",\"0\"\r\n"
-              "\"1022\",\"2\",\"1\",\"18.255\",\"2.1\",\"0\",\"0\",\"[B]\",\"0\"\r\n"
-              "\"2040\",\"1\",\"1\",\"9.5\",\"1.5\",\"0\",\"0\",\"typed 'quote'\",\"0\"\r\n"
-              "\"2040\",\"3\",\"1\",\"9.5\",\"1.5\",\"0\",\"0\",\"\",\"0\"\r\n"
-              "\"2040\",\"2\",\"2\",\"21\",\"1.5\",\"0\",\"0\",\"\",\"0\"\r\n"
-              "\"3001\",\"1\",\"1\",\"6\",\"1\",\"0\",\"0\",\"\",\"0\"\r\n");
+    EXPECT_EQ(
+        File("VAZ2.txt"),
+        "\"Structure No\",\"Span Group\",\"No of Spans\",\"Span Length (m)\",\"G1\",\"G2\",\"K\",\"Notes\",\"DLA\"\r\n"
+        "\"987\",\"1\",\"1\",\"12\",\"1.2\",\"0\",\"0\",\"\",\"0\"\r\n"
+        "\"1022\",\"1\",\"3\",\"14\",\"2.1\",\"0\",\"0\",\"\",\"0\"\r\n"
+        "\"1022\",\"2\",\"1\",\"18.255\",\"2.1\",\"0\",\"0\",\"[B]\",\"0\"\r\n"
+        "\"2040\",\"1\",\"1\",\"9.5\",\"1.5\",\"0\",\"0\",\"typed 'quote'\",\"0\"\r\n"
+        "\"2040\",\"3\",\"1\",\"9.5\",\"1.5\",\"0\",\"0\",\"\",\"0\"\r\n"
+        "\"2040\",\"2\",\"2\",\"21\",\"1.5\",\"0\",\"0\",\"\",\"0\"\r\n"
+        "\"3001\",\"1\",\"1\",\"6\",\"1\",\"0\",\"0\",\"\",\"0\"\r\n");
 }
 
 TEST_F(TableViewTest, AnAnswerOfNoOrAFailedSaveKeepsTheEditMode)
@@ -444,7 +472,8 @@ TEST_F(TableViewTest, AnAnswerOfNoOrAFailedSaveKeepsTheEditMode)
         SCOPED_TRACE(attempt);
         if (attempt == 1) {
             SetWriteFault(nullptr);
-            ReplaceFile(install.database / "VAZ4.txt", kVaz4 + "\"8102\",\"1\",\"1\",\"1\",\"1\",\"1\",\"1\",\"1\",\"1\",\"1\",\"1\"\r\n");
+            ReplaceFile(install.database / "VAZ4.txt",
+                        kVaz4 + "\"8102\",\"1\",\"1\",\"1\",\"1\",\"1\",\"1\",\"1\",\"1\",\"1\",\"1\"\r\n");
         }
         const std::string before = File("VAZ4.txt");
         ui.Clear();
@@ -452,7 +481,8 @@ TEST_F(TableViewTest, AnAnswerOfNoOrAFailedSaveKeepsTheEditMode)
         ui.Answer(vbYes).Answer(vbOK);
         view->cmdSaveAndExit_Click();
         ASSERT_EQ(ui.Shown().size(), 2u);
-        EXPECT_EQ(ui.Shown()[1].text, "WARNING!  Cannot save this table to the database - it is being accessed by another user.");
+        EXPECT_EQ(ui.Shown()[1].text,
+                  "WARNING!  Cannot save this table to the database - it is being accessed by another user.");
         EXPECT_EQ(ui.Shown()[1].style, vbOKOnly | vbExclamation);
         EXPECT_EQ(ui.Shown()[1].title, "Orvex");
         EXPECT_TRUE(gLoadError);

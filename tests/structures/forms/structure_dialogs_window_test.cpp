@@ -191,8 +191,9 @@ TEST_F(StructureDialogWindows, DistributionFactorsShownAndStoredBack)
         ui.Answer(vbOK);
         dialog.cmdOK->click();
         EXPECT_TRUE(dialog.isVisible());
-        EXPECT_EQ(ui.MessageTexts().back(),
-                  "WARNING!  A negative DF has been found in axle  2.\r\nNegative factors are not allowed - please correct.");
+        EXPECT_EQ(
+            ui.MessageTexts().back(),
+            "WARNING!  A negative DF has been found in axle  2.\r\nNegative factors are not allowed - please correct.");
         dialog.cmdCancel->click();
         return dialog.result();
     });

@@ -83,9 +83,9 @@ TEST_F(StructureFormWindow, NewStructureNeedsEditRights)
     gEditPrivilege = false;
     ui.Answer(vbOK);
     main->Toolbar1_ButtonClick(18);
-    EXPECT_EQ(ui.MessageTexts(),
-              std::vector<std::string>{"You are not authorised to make changes to the ORVEX database!\r\nPlease see your "
-                                       "Database Administrator (UserName = adm)"});
+    EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{
+                                     "You are not authorised to make changes to the ORVEX database!\r\nPlease see your "
+                                     "Database Administrator (UserName = adm)"});
     EXPECT_FALSE(main->IsLoaded("frmSectionPlan"));
 
     SetSimpleStructure();

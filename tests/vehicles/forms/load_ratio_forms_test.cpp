@@ -53,7 +53,8 @@ protected:
         Lines(install.database / "Design Vehicles.txt",
               {"\"Vehicle Name\",\"Description\",\"Number of Axles\",\"UDL (kN/m)\"",
                "\"T44\",\"T44 truck  [DLA Type = NAASRA]*\",\"1\",\"0\"",
-               "\"HS20\",\"HS20 truck  [DLA Type = NAASRA]*\",\"1\",\"0\"", "\"A160\",\"A160 axle  [DLA Type = ]\",\"1\",\"0\"",
+               "\"HS20\",\"HS20 truck  [DLA Type = NAASRA]*\",\"1\",\"0\"",
+               "\"A160\",\"A160 axle  [DLA Type = ]\",\"1\",\"0\"",
                "\"P100\",\"Single axle  [DLA Type = ]\",\"1\",\"0\"", "\"S1600\",\"S1600  [DLA Type = ]\",\"1\",\"0\"",
                "\"M1600\",\"M1600  [DLA Type = ]\",\"1\",\"0\""});
         Lines(install.database / "Design Vehicles Details.txt",
@@ -288,8 +289,10 @@ TEST(LoadRatioContOptions, ChecksInOrder)
     EXPECT_EQ(problem("1", "50", "10", 5), "");
     EXPECT_NE(problem("1", "50.5", "10", 5).find("tandem axle spacing"), std::string::npos);
     EXPECT_NE(problem("1", "-1", "10", 5).find("tandem axle spacing"), std::string::npos);
-    EXPECT_EQ(problem("6", "0", "10", 5), "WARNING!  The tandem axle number 'n' is incorrect.  (Should be in the range 1 - 5)");
-    EXPECT_EQ(problem("1", "0", "10", 0), "WARNING!  The tandem axle number 'n' is incorrect.  (Should be in the range 1 - 0)");
+    EXPECT_EQ(problem("6", "0", "10", 5),
+              "WARNING!  The tandem axle number 'n' is incorrect.  (Should be in the range 1 - 5)");
+    EXPECT_EQ(problem("1", "0", "10", 0),
+              "WARNING!  The tandem axle number 'n' is incorrect.  (Should be in the range 1 - 0)");
 }
 
 } // namespace

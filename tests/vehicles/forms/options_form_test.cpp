@@ -40,7 +40,8 @@ std::string PhiTable()
     std::string text = "PHI\r\nNumber of structure types,7\r\nNumber of design vehicles,10\r\n";
     for (int t = 1; t <= 7; ++t) {
         text += std::to_string(t) + ",Type " + std::to_string(t) + "\r\n";
-        for (int v = 1; v <= 10; ++v) text += "V" + std::to_string(v) + "," + std::to_string(t) + "." + std::to_string(v) + "\r\n";
+        for (int v = 1; v <= 10; ++v)
+            text += "V" + std::to_string(v) + "," + std::to_string(t) + "." + std::to_string(v) + "\r\n";
     }
     return text;
 }
@@ -219,8 +220,8 @@ TEST_F(OptionsForm, EachBrowseButtonPutsTheChosenPathInItsBoxAndCancelLeavesTheB
         std::string ProgramDefaults::*setting;
     };
     const Case cases[] = {
-        {form->cmdBrowseDatabase, form->txtDatabasefiles, ShownBox::FolderChooser,
-         "Navigate to the required directory", &ProgramDefaults::DataDirectory},
+        {form->cmdBrowseDatabase, form->txtDatabasefiles, ShownBox::FolderChooser, "Navigate to the required directory",
+         &ProgramDefaults::DataDirectory},
         {form->cmdBrowseHelp, form->txtHelpfiles, ShownBox::FolderChooser, "Navigate to the required directory",
          &ProgramDefaults::HelpFiles},
         {form->cmdBrowseBrowser, form->txtBrowserPath, ShownBox::FileChooser, "", &ProgramDefaults::Browser},
@@ -248,14 +249,13 @@ TEST_F(OptionsForm, EachBrowseButtonPutsTheChosenPathInItsBoxAndCancelLeavesTheB
     EXPECT_EQ(ui.Pending(), 0u);
     EXPECT_TRUE(ui.MessageTexts().empty());
     form->SSTabMain->setCurrentIndex(0); // leaving the tab applies its boxes
-    for (const Case& c : cases)
-        EXPECT_EQ(gDefaults.*c.setting, "/srv/orvex/" + c.button->objectName().toStdString());
+    for (const Case& c : cases) EXPECT_EQ(gDefaults.*c.setting, "/srv/orvex/" + c.button->objectName().toStdString());
 }
 
 TEST_F(OptionsForm, Pictures)
 {
     const char* names[] = {"options_0_default_settings", "options_1_directory_paths", "options_2_load_effect_factors",
-                           "options_3_dla_frequency", "options_4_phi_factors", "options_5_nt_factors"};
+                           "options_3_dla_frequency",    "options_4_phi_factors",     "options_5_nt_factors"};
     for (int tab = 0; tab < 6; ++tab) {
         form->SSTabMain->setCurrentIndex(tab);
         RenderToPng(form, names[tab]);
@@ -271,9 +271,16 @@ TEST_F(OptionsMenus, EachItemShowsItsTabAndOKHidesCancelUnloads)
     WriteSecurityFile(GetWindowsUserName());
     StartProgram();
     const std::pair<const char*, int> items[] = {
-        {"mnuDefaultSettings", 0}, {"mnuDirectoryPaths", 1}, {"mnuLoadEffectFactors", 2}, {"mnuFrequencyCurve", 3},
-        {"mnuPhiFactors", 4},      {"mnuNTFactors", 5},      {"mnudefaultdistributionfactors", 2}, {"mnuDLA", 3},
-        {"mnuPhi", 4},             {"mnuEditNTMomentRestrictionFactors", 5},
+        {"mnuDefaultSettings", 0},
+        {"mnuDirectoryPaths", 1},
+        {"mnuLoadEffectFactors", 2},
+        {"mnuFrequencyCurve", 3},
+        {"mnuPhiFactors", 4},
+        {"mnuNTFactors", 5},
+        {"mnudefaultdistributionfactors", 2},
+        {"mnuDLA", 3},
+        {"mnuPhi", 4},
+        {"mnuEditNTMomentRestrictionFactors", 5},
     };
     for (const auto& [item, tab] : items) {
         main->findChild<QAction*>(item)->trigger();

@@ -43,9 +43,10 @@ protected:
     {
         DatabaseTest::SetUp();
         gEditPrivilege = true;
-        WriteLines(Db(kDesignVehiclesFile), {kDesignHeader, "\"HS20\",\"HS20 truck  [DLA Type = AUSTROADS]\",\"2\",\"0\"",
-                                             "\"a160\",\"single axle  [DLA Type = None]*\",\"1\",\"12.5\"",
-                                             "\"Vehicle 2\",\"not offered\",\"1\",\"0\""});
+        WriteLines(Db(kDesignVehiclesFile),
+                   {kDesignHeader, "\"HS20\",\"HS20 truck  [DLA Type = AUSTROADS]\",\"2\",\"0\"",
+                    "\"a160\",\"single axle  [DLA Type = None]*\",\"1\",\"12.5\"",
+                    "\"Vehicle 2\",\"not offered\",\"1\",\"0\""});
         WriteLines(Db(kDesignVehicleDetailsFile), {"\"HS20\",\"1\",\"36\",\"0\"", "\"HS20\",\"2\",\"144\",\"4.3\"",
                                                    "\"a160\",\"1\",\"160\",\"0\"", "\"Vehicle 2\",\"1\",\"1\",\"0\""});
         WriteLines(Db(kLegalVehiclesFile), {"LEGAL VEHICLES", "\"Vehicle Name\",\"Description\",\"Number of Axles\"",
@@ -237,7 +238,8 @@ TEST_F(VehicleForms, DeleteDialogCaptionAndSelection)
     ui.Answer(vbYes);
     dialog.cmdDelete->click();
     EXPECT_EQ(Lines(Db(kLegalVehiclesFile)),
-              (Texts{"LEGAL VEHICLES", "\"Vehicle Name\",\"Description\",\"Number of Axles\"", "\"B-DOUBLE\",\"b-double\",\"1\""}));
+              (Texts{"LEGAL VEHICLES", "\"Vehicle Name\",\"Description\",\"Number of Axles\"",
+                     "\"B-DOUBLE\",\"b-double\",\"1\""}));
     EXPECT_EQ(FromQt(dialog.windowTitle()), "Legal Vehicle Database:   (Total of 1 records)");
     EXPECT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(grid->currentRow(), 0);

@@ -30,7 +30,8 @@ protected:
     void SetUp() override
     {
         StartupFixture::SetUp();
-        for (const char* file : {kDesignVehiclesFile, kDesignVehicleDetailsFile, kLegalVehiclesFile, kLegalVehicleDetailsFile})
+        for (const char* file :
+             {kDesignVehiclesFile, kDesignVehicleDetailsFile, kLegalVehiclesFile, kLegalVehicleDetailsFile})
             std::filesystem::copy_file(std::filesystem::path(ORVEX_DATA) / "Database" / file, install.database / file);
         WriteSecurityFile("someone else", GetWindowsUserName() + "\r\n"); // an editor
         StartProgram();
