@@ -508,8 +508,11 @@ TEST(TableCache, RecordsSplitAsAReadOfTheWholeFile)
 
 TEST(DemoDatabase, EveryStructureLoads)
 {
+    // A copy: reading the database takes its folder's lock, whose file stays in the folder.
     test::TempInstall install;
-    gDefaults.DataDirectory = std::string(ORVEX_DATA) + "/Database";
+    std::filesystem::copy(std::filesystem::path(ORVEX_DATA) / "Database", install.database,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    gDefaults.DataDirectory = install.database.string();
     gShowLoadProgress = false;
     ScriptedUi ui;
     RecordReader vaz1(std::filesystem::path(gDefaults.DataDirectory) / "VAZ1.txt");

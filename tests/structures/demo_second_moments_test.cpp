@@ -9,6 +9,7 @@
 #include "store/structure_db.h"
 #include "store/table_cache.h"
 #include "structures/structure_table.h"
+#include "support/temp_install.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +21,16 @@
 namespace orvex {
 namespace {
 
-const std::filesystem::path kDemoDatabase = std::filesystem::path(ORVEX_DATA) / "Database";
-
 class DemoSecondMoments : public ::testing::Test {
 protected:
     void SetUp() override
     {
         test::ResetStoreGlobals();
-        gDefaults.DataDirectory = kDemoDatabase.string();
+        // A copy: reading the database takes its folder's lock, whose file stays in the folder.
+        std::filesystem::copy(std::filesystem::path(ORVEX_DATA) / "Database", demoDatabase,
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        gDefaults.DataDirectory = demoDatabase.string();
         StructureTables().Clear();
     }
     void TearDown() override
@@ -35,6 +38,8 @@ protected:
         StructureTables().Clear();
         test::ResetStoreGlobals();
     }
+    test::TempInstall install;
+    const std::filesystem::path demoDatabase = install.database;
     ScriptedUi ui;
 };
 
@@ -50,7 +55,7 @@ std::vector<TableRow> RowsOf(const StructureTableRead& read)
 // loader's stand-in value.
 TEST_F(DemoSecondMoments, ArePlausibleForTheirGirdersAndShownIn10To6Mm4)
 {
-    const StructureTableRead table = ReadStructureTable(StructureTable(4), kDemoDatabase / "VAZ4.txt");
+    const StructureTableRead table = ReadStructureTable(StructureTable(4), demoDatabase / "VAZ4.txt");
     ASSERT_TRUE(table.complete) << table.error;
     ASSERT_FALSE(RowsOf(table).empty());
     int zeros = 0;
@@ -71,7 +76,7 @@ TEST_F(DemoSecondMoments, ArePlausibleForTheirGirdersAndShownIn10To6Mm4)
 // what the loader makes of it.
 TEST_F(DemoSecondMoments, TheLoaderAndTheTableViewReadTheSameNumbers)
 {
-    const StructureTableRead table = ReadStructureTable(StructureTable(4), kDemoDatabase / "VAZ4.txt");
+    const StructureTableRead table = ReadStructureTable(StructureTable(4), demoDatabase / "VAZ4.txt");
     ASSERT_TRUE(table.complete) << table.error;
     std::map<std::string, std::map<std::tuple<int, int, int>, double>> shown;
     for (const TableRow& row : RowsOf(table))
