@@ -75,9 +75,16 @@ void OpenLog(const std::string& failure)
 
 } // namespace
 
-void EditLogFile() { OpenLog("Report Editor not specified or no Log.dat file."); }
+// The log is shown only as the log of the job as it now stands.
+void EditLogFile()
+{
+    if (LogOfCurrentJobCheck()) OpenLog("Report Editor not specified or no Log.dat file.");
+}
 
-void PrintLogFile() { OpenLog("Report Editor may not be properly specified or the Log file may not exist"); }
+void PrintLogFile()
+{
+    if (LogOfCurrentJobCheck()) OpenLog("Report Editor may not be properly specified or the Log file may not exist");
+}
 
 bool NewKVJobStart()
 {

@@ -26,7 +26,8 @@ bool BeginAnalysisAllowed();
 
 // Edit > Log File and Print > Log file: the report editor on "Log.dat" of the
 // temporary-files folder (in the letter case it has there). A log that is not there or
-// an editor that does not start gets the command's box.
+// an editor that does not start gets the command's box; the log of another job than the
+// one now entered is refused as every result command refuses (LogOfCurrentJobCheck).
 void EditLogFile();
 void PrintLogFile();
 

@@ -95,6 +95,14 @@ bool ReloadLastJobWithItsLog()
     return false;
 }
 
+bool LogOfCurrentJobCheck()
+{
+    if (!LogPresent() || (!JobChangedSinceLog() && LogIsOfCurrentJob())) return true;
+    EndResults();
+    MsgBox(kNoResultsMessage, vbOKOnly);
+    return false;
+}
+
 std::string ResultsWindowCaption() { return "Analysis Results:  " + KVNumberText(gJobID.KVNumber); }
 
 std::vector<std::string> TempFileList(const std::string& pattern)

@@ -34,6 +34,10 @@ void EndResultsOfChangedJob();
 // copy reloaded (saying so when it cannot be read whole), then true when the log beside
 // it is that job's. Otherwise the results end, the refusal is shown and false.
 bool ReloadLastJobWithItsLog();
+// For the commands that open the log itself: true when it is the log of the job as it now
+// stands, or when there is no log (the command then says so in its own words); otherwise
+// the results end, the refusal is shown and false.
+bool LogOfCurrentJobCheck();
 
 // "Analysis Results:  " and the job's KV number with "KV" in front unless it begins so.
 std::string ResultsWindowCaption();

@@ -139,6 +139,7 @@ TEST_F(MainCommands, TheLogCommandsStartTheReportEditorOnTheLogAsItIsSpelt)
     EXPECT_TRUE(launcher.launches.empty());
 
     WriteLines(Temp("log.dat"), {"LOG FILE "});
+    WriteLogJob(); // the log of the job as it stands
     EditLogFile();
     PrintLogFile();
     const std::vector<std::string> expected{"/opt/my editor/ed", "-x", Temp("log.dat").string()};
@@ -153,6 +154,18 @@ TEST_F(MainCommands, TheLogCommandsStartTheReportEditorOnTheLogAsItIsSpelt)
     EXPECT_EQ(ui.MessageTexts().back(),
               LaunchFailureText("/opt/my editor/ed", Temp("log.dat").string(), launcher.failure,
                                 "Report Editor may not be properly specified or the Log file may not exist"));
+
+    // The log of a job other than the one now entered is refused as every result command
+    // refuses, and no editor starts.
+    launcher.succeed = true;
+    gJobID.KVNumber = "KV7";
+    for (auto* command : {&EditLogFile, &PrintLogFile}) {
+        ui.Clear();
+        ui.Answer(vbOK);
+        command();
+        EXPECT_EQ(ui.MessageTexts(), (Text{kNoResultsMessage}));
+    }
+    EXPECT_EQ(launcher.launches.size(), 3u);
 }
 
 TEST_F(MainCommands, NewKVJobGoesOnOnlyWhenTheSaveCompleted)

@@ -45,6 +45,8 @@ const std::vector<ResultCommand>& ResultCommands()
     static const std::vector<ResultCommand> commands = {
         {"Edit > Summary Report (Minute)", [](frmMain& m) { m.mnuMinute_Click(); }},
         {"Edit > Restrictions", [](frmMain& m) { m.mnuRestrictions_Click(); }},
+        {"Edit > Log File", [](frmMain& m) { m.mnuEditLogFile_Click(); }},
+        {"Print > Log file", [](frmMain& m) { m.mnuPrintLogFile_Click(); }},
         {"Reports > Review & modify restrictions", [](frmMain& m) { m.mnuReviewRestrictions_Click(); }},
         {"Reports > View, edit & print the minute", [](frmMain& m) { m.mnuViewEditPrintMinute_Click(); }},
         {"Reports > restricted bridges", [](frmMain& m) { m.mnuRestrictedBridgeList_Click(); }},
@@ -245,6 +247,10 @@ TEST_F(AnalysedJobWindows, ResultsStayThroughTheirJobsTabsAnOverrideASaveAndARes
     EXPECT_TRUE(fs::exists(install.temp / "AllBridges.html"));
     EXPECT_EQ(MinutesWritten(), (std::vector<std::string>{"KV1000.html"}));
     EXPECT_EQ(launcher.launches.size(), 2u);
+    // Its log in the report editor.
+    Do([&] { main->mnuEditLogFile_Click(); });
+    ASSERT_EQ(launcher.launches.size(), 3u);
+    EXPECT_EQ(fs::path(launcher.launches.back().back()).filename(), "Log.dat");
 
     // A restart: fresh records and windows over the same folders; the last application
     // loaded, then the toolbar's View Restrictions shows its results again.
@@ -260,6 +266,8 @@ TEST_F(AnalysedJobWindows, ResultsStayThroughTheirJobsTabsAnOverrideASaveAndARes
     ASSERT_TRUE(host.Visible());
     EXPECT_EQ(host.Loaded()->windowTitle(), "Analysis Results:  KV1000");
     EXPECT_EQ(host.Loaded()->Results().mRestrictedCount, restricted);
+    Do([&] { main->mnuPrintLogFile_Click(); });
+    EXPECT_EQ(launcher.launches.size(), 4u);
 }
 
 } // namespace

@@ -274,6 +274,7 @@ TEST_F(JobEntryWindow, TheMainWindowsChecksAndCommands)
     ASSERT_EQ(launcher.launches.size(), 1u);
     EXPECT_EQ(launcher.launches[0].back(), (install.temp / "Vehicle.html").string());
     test::TempInstall::Write(install.temp / "Log.dat", "LOG FILE \r\n");
+    WriteLogJob(); // as a run of this job writes it
     main->mnuEditLogFile_Click();
     main->mnuPrintLogFile_Click();
     ASSERT_EQ(launcher.launches.size(), 3u);
