@@ -30,4 +30,8 @@ private:
     std::string stored_; // the number that counts as the stored vehicle's
 };
 
+// Shows the prompt modally for gCurrentKVV, centred on the screen: what the job form's
+// Save Vehicle to Database does when the number is taken.
+int ShowKVVExistsPrompt(QWidget* parent);
+
 } // namespace orvex

@@ -190,13 +190,7 @@ void frmSectionEntry::SetFocusTo(const std::string& controlName) { pendingFocus_
 
 void frmSectionEntry::Beep() { QApplication::beep(); }
 
-void frmSectionEntry::ShowKVVExists()
-{
-    ShowModal("frmKVVExists", [this] {
-        frmKVVExists prompt(this);
-        return prompt.exec();
-    });
-}
+void frmSectionEntry::ShowKVVExists() { ShowKVVExistsPrompt(this); }
 
 void frmSectionEntry::ShowVehiclePreview() { ShowKVVPreview(); }
 

@@ -57,8 +57,4 @@ private:
 // sets it; until then Preview only reads the vehicle.
 void SetVehiclePreviewOpener(std::function<void()> open);
 
-// The prompt "The database contains a vehicle with the same number": shown modally for
-// gCurrentKVV by the job form's Save Vehicle to Database when the number is taken.
-int ShowKVVExistsPrompt(QWidget* parent = nullptr);
-
 } // namespace orvex

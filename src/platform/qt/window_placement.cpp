@@ -2,15 +2,24 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QThread>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <vector>
 
 namespace orvex {
 
@@ -18,7 +27,7 @@ namespace {
 
 // The placement a window asked for, kept on the window until its next show.
 constexpr const char* kPlacement = "orvexPlacement";
-enum Placement { None = 0, OnScreen = 1, OnOwner = 2 };
+enum Placement { None = 0, OnScreen = 1, OnOwner = 2, OverWorkingArea = 3, KeptOnScreen = 4 };
 
 // The shown main window, or null.
 QMainWindow* MainWindow()
@@ -36,9 +45,82 @@ QRect ScreenArea(QWidget* window)
     return screen ? screen->availableGeometry() : QRect();
 }
 
-// The window's frame: what the window system draws around it. Until it has framed the
-// window (when the window is about to be shown) the frame is not known: the main window's
-// stands in for it.
+// The frame an X window manager draws (or will draw) around the window, as it says in the
+// window's _NET_FRAME_EXTENTS; asked for before the window is first mapped, which the
+// manager answers at once. Nothing on another window system or without a manager that
+// tells, or when it does not answer within a quarter of a second.
+std::optional<QMargins> WindowManagerFrame(QWidget* window)
+{
+    if (window->windowFlags() & Qt::FramelessWindowHint || window->windowType() == Qt::SplashScreen ||
+        !window->testAttribute(Qt::WA_WState_Created))
+        return std::nullopt;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return std::nullopt;
+    // An atom's number stays the same as long as the connection.
+    static xcb_connection_t* atomsOf = nullptr;
+    static xcb_atom_t request = XCB_ATOM_NONE, extents = XCB_ATOM_NONE, supportedList = XCB_ATOM_NONE;
+    if (atomsOf != c) {
+        const auto atom = [c](const char* name) {
+            xcb_intern_atom_reply_t* reply =
+                xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+            const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+            std::free(reply);
+            return found;
+        };
+        request = atom("_NET_REQUEST_FRAME_EXTENTS");
+        extents = atom("_NET_FRAME_EXTENTS");
+        supportedList = atom("_NET_SUPPORTED");
+        atomsOf = c;
+    }
+    const auto property = [c](xcb_window_t of, xcb_atom_t name, xcb_atom_t type, uint32_t longs) {
+        std::vector<uint32_t> values;
+        xcb_get_property_reply_t* reply =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, of, name, type, 0, longs), nullptr);
+        if (reply && reply->format == 32) {
+            const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+            values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+        return values;
+    };
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const std::vector<uint32_t> supported = property(root, supportedList, XCB_ATOM_ATOM, 4096);
+    if (request == XCB_ATOM_NONE || std::find(supported.begin(), supported.end(), request) == supported.end())
+        return std::nullopt;
+    const auto win = xcb_window_t(window->winId());
+    std::vector<uint32_t> frame = property(win, extents, XCB_ATOM_CARDINAL, 4);
+    if (frame.size() != 4) {
+        xcb_client_message_event_t ask{};
+        ask.response_type = XCB_CLIENT_MESSAGE;
+        ask.format = 32;
+        ask.window = win;
+        ask.type = request;
+        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&ask));
+        xcb_flush(c);
+        QElapsedTimer waited;
+        waited.start();
+        while ((frame = property(win, extents, XCB_ATOM_CARDINAL, 4)).size() != 4 && waited.elapsed() < 250)
+            QThread::msleep(2);
+        if (frame.size() != 4) return std::nullopt;
+    }
+    // Left, right, top, bottom.
+    return QMargins(int(frame[0]), int(frame[2]), int(frame[1]), int(frame[3]));
+}
+
+// Whether the window system has framed the window: a frame that lies around the window on
+// every side. While a window manager takes the window in, the frame it reports for a moment
+// may be one not yet sized (narrower than the window): not framed yet.
+bool Framed(QWidget* window)
+{
+    const QRect outer = window->frameGeometry(), inner = window->geometry();
+    return outer != inner && outer.contains(inner);
+}
+
+// The window's frame: what the window system draws around it. A window manager that says
+// tells it before the window is shown; otherwise it is known once the window is framed,
+// and until then the main window's stands in for it.
 QMargins FrameMargins(QWidget* window)
 {
     const auto margins = [](const QWidget* w) {
@@ -46,13 +128,11 @@ QMargins FrameMargins(QWidget* window)
         return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                         outer.bottom() - inner.bottom());
     };
-    const QMargins own = margins(window);
-    if (!own.isNull()) return own;
+    if (const std::optional<QMargins> frame = WindowManagerFrame(window)) return *frame;
+    if (Framed(window)) return margins(window);
     QMainWindow* main = MainWindow();
-    return main && main != window ? margins(main) : own;
+    return main && main != window && Framed(main) ? margins(main) : QMargins();
 }
-
-bool Framed(QWidget* window) { return window->frameGeometry() != window->geometry(); }
 
 QSize FrameSize(QWidget* window) { return window->size().grownBy(FrameMargins(window)); }
 
@@ -117,6 +197,43 @@ void FitCaption(QWidget* window)
     else window->resize(width, window->height());
 }
 
+// How a window that is about to be shown is placed: what its form asked for, else the rule
+// for its kind; None leaves it where Qt puts it.
+int Rule(QWidget* window, int asked)
+{
+    if (asked == OnScreen) return OnScreen;
+    if (!IsPlacedWindow(window)) return None;
+    QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (asked == OnOwner && owner && owner->isVisible()) return OnOwner;
+    // A dialog centres itself over its owner when shown; any other window that nobody
+    // placed opens over the main window's working area.
+    if (!window->testAttribute(Qt::WA_Moved)) return qobject_cast<QDialog*>(window) ? None : OverWorkingArea;
+    // Placed by its form: kept where it was put, but on the screen.
+    return KeptOnScreen;
+}
+
+// Where the rule puts the window's frame (its top-left corner), at the frame it has now.
+std::optional<QPoint> Target(QWidget* window, int rule)
+{
+    const QRect screen = ScreenArea(window);
+    if (screen.isEmpty()) return std::nullopt;
+    const QSize frame = FrameSize(window);
+    switch (rule) {
+    case OnScreen: return CentredIn(screen, frame);
+    case OnOwner: {
+        const QRect over = window->parentWidget()->window()->frameGeometry();
+        return KeptOn(screen, QRect(over.center() - QPoint(frame.width() / 2, frame.height() / 2), frame));
+    }
+    case OverWorkingArea: return CentredIn(WorkingArea(window), frame);
+    case KeptOnScreen: {
+        const QRect outer(window->pos(), frame);
+        if (screen.contains(outer)) return std::nullopt;
+        return KeptOn(screen, outer);
+    }
+    default: return std::nullopt;
+    }
+}
+
 } // namespace
 
 void CentreWhenShown(QWidget* window)
@@ -136,38 +253,20 @@ void CentreOnOwnerWhenShown(QWidget* window)
 void PlaceOnShow(QWidget* window)
 {
     if (!window || !window->isWindow() || qobject_cast<QMainWindow*>(window)) return;
-    const int placement = window->property(kPlacement).toInt();
-    if (placement != None) window->setProperty(kPlacement, QVariant());
+    const int asked = window->property(kPlacement).toInt();
+    if (asked != None) window->setProperty(kPlacement, QVariant());
     if (IsPlacedWindow(window)) FitCaption(window);
     const QRect screen = ScreenArea(window);
     if (screen.isEmpty()) return;
     // A window larger than the screen (a list widened to its longest texts) is made to fit
     // as far as its minimum size allows; its scroll bars show the rest.
-    const QMargins margins = FrameMargins(window);
-    const QSize room = screen.size().shrunkBy(margins);
+    const QSize room = screen.size().shrunkBy(FrameMargins(window));
     if (window->width() > room.width() || window->height() > room.height())
         window->resize(window->size().boundedTo(room).expandedTo(window->minimumSize()));
-    const QSize frame = FrameSize(window);
-    if (placement == OnScreen) {
-        Move(window, CentredIn(screen, frame));
-        return;
-    }
-    if (!IsPlacedWindow(window)) return;
-    QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
-    if (placement == OnOwner && owner && owner->isVisible()) {
-        const QRect over = owner->frameGeometry();
-        Move(window, KeptOn(screen, QRect(over.center() - QPoint(frame.width() / 2, frame.height() / 2), frame)));
-        return;
-    }
-    if (!window->testAttribute(Qt::WA_Moved)) {
-        // A dialog centres itself over its owner when shown; any other window that
-        // nobody placed opens over the main window's working area.
-        if (!qobject_cast<QDialog*>(window)) Move(window, CentredIn(WorkingArea(window), frame));
-        return;
-    }
-    // Placed by its form: kept where it was put, but on the screen.
-    const QRect outer(window->pos(), frame);
-    if (!screen.contains(outer)) Move(window, KeptOn(screen, outer));
+    const int rule = Rule(window, asked);
+    const std::optional<QPoint> to = Target(window, rule);
+    if (!to) return;
+    Move(window, *to);
 }
 
 int CaptionWidth(const QWidget* window)

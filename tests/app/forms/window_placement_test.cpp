@@ -1,61 +1,141 @@
-// Where windows open: each window is opened as the program opens it (its menu item,
-// button or opener) over the demo database with the main window up, and is caught at the
-// moment it shows. Every one lies wholly on the screen; those meant to be centred are
-// centred on the screen (or on their owner); any other window stays clear of the main
-// window's menu bar and tool bar.
+// Where windows open: each window of the catalogue is opened as the program opens it (its
+// menu item, button or opener) with the main window up, and is looked at where it stays
+// (under a window manager: once it is framed). Every one lies wholly on the screen; those
+// meant to be centred are centred on the screen (or on their owner); the others named stay
+// clear of the main window's menu bar and tool bar.
 #include "app/forms/frmDisclaimer.h"
-#include "app/forms/frmSelectKVAppn.h"
-#include "app/forms/frmSelectKVVeh.h"
-#include "app/forms/library_forms.h"
 #include "app/forms/startup_fixture.h"
-#include "network/forms/frmAddExtraPlans.h"
+#include "forms/window_catalogue.h"
 #include "platform/qt/form_utils.h"
-#include "platform/qt/window_placement.h"
-#include "store/form_hooks.h"
 #include "store/structure.h"
-#include "structures/forms/frmDistributionFactors.h"
-#include "structures/forms/frmKFactors.h"
 #include "structures/forms/frmShearReactionCheck.h"
-#include "structures/forms/frmSpanNoteHelp.h"
-#include "structures/forms/frmSupportTypes.h"
 #include "structures/forms/structure_widgets.h"
-#include "vehicles/forms/frmLoadRatioPanel.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QDialog>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QScreen>
-#include <QTimer>
+#include <QThread>
 
-#include <functional>
+#include <map>
+#include <set>
+#include <string>
 
 namespace orvex {
 namespace {
 
 enum class Place { Centred, OnOwner, ClearOfBars };
 
-struct PlacedCase {
-    const char* window; // its object name
-    const char* dialog; // the name it opens under through ShowModal, or "" for a modeless window
-    Place place;
-    std::function<void(frmMain*)> open;
-};
+// Where the windows the program means to place open, by their catalogue case; every other
+// window of its own opens wholly on the screen.
+const std::map<std::string, Place>& Placements()
+{
+    static const std::map<std::string, Place> placements = {
+        {"SavedApplicationList", Place::Centred},   {"VehicleLibrary", Place::Centred},
+        {"ApplicationExists", Place::Centred},      {"VehicleExists", Place::Centred},
+        {"ChangeFactor", Place::Centred},           {"DesignVehicle_new", Place::Centred},
+        {"SetScreenResolution", Place::Centred},    {"Disclaimer", Place::Centred},
+        {"SpanNoteHelp", Place::Centred},           {"SupportTypes", Place::Centred},
+        {"DistributionFactors", Place::Centred},    {"KFactors", Place::Centred},
+        {"ShearReaction", Place::Centred},          {"SummaryReportHeadings", Place::Centred},
+        {"LoadRatioPanel", Place::Centred},         {"RouteList", Place::Centred},
+        {"DeleteApplicationBlock", Place::OnOwner}, {"ExtraStructures", Place::OnOwner},
+        {"StructureList", Place::ClearOfBars},      {"LegalVehicle_new", Place::ClearOfBars},
+    };
+    return placements;
+}
+
+// Under a window manager a window is framed after it shows, and placed again once its own
+// frame is known: where it lies shows once it is framed and its frame has stayed the same
+// for a while. Offscreen, and on a display with no window manager, nothing is framed.
+void WaitUntilPlaced(QWidget* window)
+{
+    if (QGuiApplication::platformName() == "offscreen") return;
+    const bool framed = qEnvironmentVariableIsSet("ORVEX_TEST_WINDOW_MANAGER") &&
+                        !(window->windowFlags() & Qt::FramelessWindowHint) && window->windowType() != Qt::SplashScreen;
+    QElapsedTimer clock;
+    clock.start();
+    QRect last = window->frameGeometry();
+    qint64 sameSince = 0;
+    while (clock.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(10);
+        const QRect now = window->frameGeometry();
+        if (now != last) {
+            last = now;
+            sameSince = clock.elapsed();
+        } else if (clock.elapsed() - sameSince > 300 &&
+                   (!framed || (now != window->geometry() && now.contains(window->geometry())))) {
+            return;
+        }
+    }
+    ADD_FAILURE() << "the window was never framed";
+}
+
+// Each window of the catalogue, opened as the program opens it, looked at once it lies
+// where it stays.
+class CatalogueWindowPlacement : public ::testing::TestWithParam<test::WindowCase> {};
+
+TEST_P(CatalogueWindowPlacement, OpensOnTheScreenWhereItShould)
+{
+    const test::WindowCase& c = GetParam();
+    test::WindowSession session;
+    const QRect screen = session.Main()->screen()->availableGeometry();
+    const QMdiArea* work = session.Main()->findChild<QMdiArea*>();
+    ASSERT_TRUE(work);
+    QRect frame, owner;
+    int barsEnd = 0;
+    bool own = false;
+    const bool shown = test::VisitWindow(session, c, [&](QWidget* form) {
+        QWidget* window = form->window();
+        own = window != session.Main();
+        if (!own) return; // the main window, or a form inside it
+        WaitUntilPlaced(window);
+        frame = window->frameGeometry();
+        if (QWidget* parent = window->parentWidget()) owner = parent->window()->frameGeometry();
+        barsEnd = work->mapToGlobal(QPoint(0, 0)).y();
+    });
+    ASSERT_TRUE(shown);
+    if (!own) return;
+    EXPECT_TRUE(screen.contains(frame)) << "at " << frame.x() << "," << frame.y() << " size " << frame.width() << "x"
+                                        << frame.height();
+    const auto placement = Placements().find(c.name);
+    if (placement == Placements().end()) return;
+    const QPoint centre = frame.center();
+    switch (placement->second) {
+    case Place::Centred:
+        EXPECT_LE(std::abs(centre.x() - screen.center().x()), 1) << centre.x();
+        EXPECT_LE(std::abs(centre.y() - screen.center().y()), 1) << centre.y();
+        break;
+    case Place::OnOwner:
+        EXPECT_LE(std::abs(centre.x() - owner.center().x()), 1) << centre.x();
+        EXPECT_LE(std::abs(centre.y() - owner.center().y()), 1) << centre.y();
+        break;
+    case Place::ClearOfBars:
+        ASSERT_GT(barsEnd, screen.top()); // the menu bar and tool bar lie above the working area
+        EXPECT_GE(frame.top(), barsEnd);
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, CatalogueWindowPlacement, ::testing::ValuesIn(test::WindowCatalogue()),
+                         [](const ::testing::TestParamInfo<test::WindowCase>& info) { return info.param.name; });
+
+// Every placement above names a window of the catalogue.
+TEST(CatalogueWindowPlacement, NamesWindowsOfTheCatalogue)
+{
+    std::set<std::string> names;
+    for (const test::WindowCase& c : test::WindowCatalogue()) names.insert(c.name);
+    for (const auto& [name, place] : Placements()) EXPECT_TRUE(names.count(name)) << name;
+}
 
 class WindowPlacement : public test::StartupFixture {
 protected:
     void SetUp() override
     {
         StartupFixture::SetUp();
-        // The demo database, so that every list has rows to show.
-        std::filesystem::copy(std::filesystem::path(ORVEX_DATA) / "Database", install.database,
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
         WriteSecurityFile(GetWindowsUserName());
-        std::string headings;
-        for (int line = 1; line <= 8; ++line) headings += "Heading line " + std::to_string(line) + "\r\n";
-        test::TempInstall::Write(install.program / "Default Summary Report Headers.txt", headings);
         StartProgram();
         main->show();
         QCoreApplication::processEvents();
@@ -67,111 +147,7 @@ protected:
         ProcessDeletes();
         StartupFixture::TearDown();
     }
-    LibraryForms libraryForms; // the lists and prompts the stores show, as the program has them
-
-    // The window named `name` as it appears: its frame, caught at the moment it shows, and
-    // its owner's; then it goes again (a dialog rejected, any other window hidden).
-    struct Seen {
-        bool shown = false;
-        QRect frame;
-        QRect owner;
-    };
-    Seen Open(const PlacedCase& c)
-    {
-        Seen seen;
-        const auto look = [&seen, &c] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (w->objectName() != c.window || !w->isVisible() || seen.shown) continue;
-                seen.shown = true;
-                seen.frame = w->frameGeometry();
-                if (QWidget* owner = w->parentWidget()) seen.owner = owner->window()->frameGeometry();
-                if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->done(QDialog::Rejected);
-                else w->hide();
-            }
-        };
-        QTimer modal;
-        modal.setSingleShot(true);
-        QObject::connect(&modal, &QTimer::timeout, look);
-        if (*c.dialog) {
-            ui.OpenDialog(c.dialog);
-            modal.start(0);
-        }
-        c.open(main);
-        look();
-        return seen;
-    }
 };
-
-TEST_F(WindowPlacement, EveryWindowOpensOnTheScreenCentredWhereItShouldBe)
-{
-    const PlacedCase cases[] = {
-        {"frmSelectKVAppn", "", Place::Centred,
-         [](frmMain* m) { m->findChild<QAction*>("mnuLoadPreviousJob")->trigger(); }},
-        {"frmSelectKVVeh", "", Place::Centred,
-         [](frmMain* m) { m->findChild<QAction*>("mnuSelectVehicleFromDB")->trigger(); }},
-        {"frmKVAExists", "", Place::Centred, [](frmMain*) { KVAExistsPrompt().Show(); }},
-        {"frmKVVExists", "frmKVVExists", Place::Centred, [](frmMain* m) { ShowKVVExistsPrompt(m); }},
-        {"frmChangeFactor", "", Place::Centred, [](frmMain* m) { m->JobForm()->ShowChangeFactor(); }},
-        {"frmDesignVehicle", "frmDesignVehicle", Place::Centred,
-         [](frmMain* m) { m->findChild<QAction*>("mnuCreateNewDesignVehicle")->trigger(); }},
-        {"frmSetScreenResolution", "frmSetScreenResolution", Place::Centred,
-         [](frmMain* m) { m->findChild<QAction*>("mnuSetScreenResolution")->trigger(); }},
-        {"frmDisclaimer", "", Place::Centred, [](frmMain* m) { ShowDisclaimer(m); }},
-        {"frmSpanNoteHelp", "frmSpanNoteHelp", Place::Centred,
-         [](frmMain*) { ShowStructureDialog<frmSpanNoteHelp>("frmSpanNoteHelp"); }},
-        {"frmSupportTypes", "frmSupportTypes", Place::Centred,
-         [](frmMain*) { ShowStructureDialog<frmSupportTypes>("frmSupportTypes"); }},
-        {"frmDistributionFactors", "frmDistributionFactors", Place::Centred,
-         [](frmMain*) { frmDistributionFactors::ShowDialog(); }},
-        {"frmKFactors", "", Place::Centred, [](frmMain*) { frmKFactors::Open(); }},
-        {"frmShearReactionCheck", "", Place::Centred, [](frmMain*) { frmShearReactionCheck::Open(0, 0); }},
-        {"frmSummaryReportProforma", "frmSummaryReportProforma", Place::Centred,
-         [](frmMain* m) { m->findChild<QAction*>("mnuSummaryReportHeadings")->trigger(); }},
-        {"frmLoadRatioPanel", "", Place::Centred, [](frmMain* m) { ShowLoadRatioPanel(m); }},
-        {"frmSelectKVR", "frmSelectKVR", Place::Centred,
-         [](frmMain* m) { m->findChild<QAction*>("mnuEditStdRouteFromDB")->trigger(); }},
-        {"frmDeleteBlockKVArecs", "", Place::OnOwner,
-         [](frmMain* m) {
-             m->findChild<QAction*>("mnuLoadPreviousJob")->trigger();
-             for (QWidget* w : QApplication::topLevelWidgets())
-                 if (auto* list = qobject_cast<frmSelectKVAppn*>(w); list && list->isVisible())
-                     list->cmdDeleteBlock_Click();
-         }},
-        {"frmAddExtraPlans", "", Place::OnOwner,
-         [](frmMain* m) {
-             m->ShowForm("frmSectionEntry");
-             ShowAddExtraPlans(m->JobForm());
-         }},
-        {"frmSelectVAZ", "", Place::ClearOfBars,
-         [](frmMain* m) { m->findChild<QAction*>("mnuUpdatePlanUpdateBridgeStructureData")->trigger(); }},
-        {"frmLegalVehicle", "frmLegalVehicle", Place::ClearOfBars,
-         [](frmMain* m) { m->findChild<QAction*>("mnuCreateNewLegalVehicle")->trigger(); }},
-    };
-    const QRect screen = main->screen()->availableGeometry();
-    const QMdiArea* work = main->findChild<QMdiArea*>();
-    ASSERT_TRUE(work);
-    const int barsEnd = work->mapToGlobal(QPoint(0, 0)).y();
-    ASSERT_GT(barsEnd, screen.top()); // the menu bar and tool bar lie above the working area
-    for (const PlacedCase& c : cases) {
-        SCOPED_TRACE(c.window);
-        const Seen seen = Open(c);
-        ASSERT_TRUE(seen.shown);
-        EXPECT_TRUE(screen.contains(seen.frame)) << "at " << seen.frame.x() << "," << seen.frame.y() << " size "
-                                                 << seen.frame.width() << "x" << seen.frame.height();
-        const QPoint centre = seen.frame.center();
-        switch (c.place) {
-        case Place::Centred:
-            EXPECT_LE(std::abs(centre.x() - screen.center().x()), 1) << centre.x();
-            EXPECT_LE(std::abs(centre.y() - screen.center().y()), 1) << centre.y();
-            break;
-        case Place::OnOwner:
-            EXPECT_LE(std::abs(centre.x() - seen.owner.center().x()), 1) << centre.x();
-            EXPECT_LE(std::abs(centre.y() - seen.owner.center().y()), 1) << centre.y();
-            break;
-        case Place::ClearOfBars: EXPECT_GE(seen.frame.top(), barsEnd); break;
-        }
-    }
-}
 
 // A window centred before its layout gave it its final size is centred at that size.
 TEST(CentreForm, CentresAtTheSizeTheWindowHasWhenShown)
