@@ -59,7 +59,11 @@ std::optional<QMargins> WindowManagerFrame(QWidget* window)
     if (!c) return std::nullopt;
     // An atom's number stays the same as long as the connection.
     static xcb_connection_t* atomsOf = nullptr;
-    static xcb_atom_t request = XCB_ATOM_NONE, extents = XCB_ATOM_NONE, supportedList = XCB_ATOM_NONE;
+    static xcb_atom_t request = XCB_ATOM_NONE, extents = XCB_ATOM_NONE, supportedList = XCB_ATOM_NONE,
+                      managerCheck = XCB_ATOM_NONE;
+    // A manager that once left the question unanswered is not asked again (each wait would
+    // hold up a window).
+    static bool unanswered = false;
     if (atomsOf != c) {
         const auto atom = [c](const char* name) {
             xcb_intern_atom_reply_t* reply =
@@ -71,12 +75,16 @@ std::optional<QMargins> WindowManagerFrame(QWidget* window)
         request = atom("_NET_REQUEST_FRAME_EXTENTS");
         extents = atom("_NET_FRAME_EXTENTS");
         supportedList = atom("_NET_SUPPORTED");
+        managerCheck = atom("_NET_SUPPORTING_WM_CHECK");
         atomsOf = c;
+        unanswered = false;
     }
     const auto property = [c](xcb_window_t of, xcb_atom_t name, xcb_atom_t type, uint32_t longs) {
         std::vector<uint32_t> values;
+        xcb_generic_error_t* error = nullptr; // a window that is gone
         xcb_get_property_reply_t* reply =
-            xcb_get_property_reply(c, xcb_get_property(c, 0, of, name, type, 0, longs), nullptr);
+            xcb_get_property_reply(c, xcb_get_property(c, 0, of, name, type, 0, longs), &error);
+        std::free(error);
         if (reply && reply->format == 32) {
             const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
             values.assign(data, data + xcb_get_property_value_length(reply) / 4);
@@ -84,7 +92,12 @@ std::optional<QMargins> WindowManagerFrame(QWidget* window)
         std::free(reply);
         return values;
     };
+    if (unanswered) return std::nullopt;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    // A manager runs while the window the screen names for it names itself; one that has
+    // gone may have left its list of what it supports behind.
+    const std::vector<uint32_t> manager = property(root, managerCheck, XCB_ATOM_WINDOW, 1);
+    if (manager.size() != 1 || property(manager[0], managerCheck, XCB_ATOM_WINDOW, 1) != manager) return std::nullopt;
     const std::vector<uint32_t> supported = property(root, supportedList, XCB_ATOM_ATOM, 4096);
     if (request == XCB_ATOM_NONE || std::find(supported.begin(), supported.end(), request) == supported.end())
         return std::nullopt;
@@ -103,7 +116,10 @@ std::optional<QMargins> WindowManagerFrame(QWidget* window)
         waited.start();
         while ((frame = property(win, extents, XCB_ATOM_CARDINAL, 4)).size() != 4 && waited.elapsed() < 250)
             QThread::msleep(2);
-        if (frame.size() != 4) return std::nullopt;
+        if (frame.size() != 4) {
+            unanswered = true;
+            return std::nullopt;
+        }
     }
     // Left, right, top, bottom.
     return QMargins(int(frame[0]), int(frame[2]), int(frame[1]), int(frame[3]));
