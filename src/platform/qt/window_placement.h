@@ -8,7 +8,10 @@
 // - a window that nobody placed opens centred over the main window's working area, below
 //   its menu bar and tool bars (centred on the screen when there is no main window);
 // - every window opens wholly on its screen, as far as its size allows;
-// - a window narrower than a window manager needs to show its caption whole is widened.
+// - a window narrower than a window manager needs to show its caption whole is widened;
+// - the frame a window is centred with is the one the window manager will draw around it
+//   (on X, asked of the manager before the window is mapped), not a guess from the main
+//   window's, which a manager draws otherwise when it is maximised.
 // The application runs PlaceOnShow for every window it shows (OrvexApplication::notify).
 #pragma once
 
