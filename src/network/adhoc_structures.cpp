@@ -64,13 +64,12 @@ void WriteAdhocLink(const std::vector<std::string>* entries)
             forward += StoreLine({kAdhocLink, std::to_string(i + 1), (*entries)[i]});
             reverse += StoreLine({kAdhocReverseLink, std::to_string(i + 1), (*entries)[entries->size() - 1 - i]});
         }
-        listText = AppendedText(listFile, listText, StoreLine({kAdhocLink, kAdhocFullName, kAdhocAbbrevName, count}),
+        // The forward link, then the reverse link, in both files: each file is read once.
+        listText = AppendedText(listFile, listText,
+                                StoreLine({kAdhocLink, kAdhocFullName, kAdhocAbbrevName, count}) +
+                                    StoreLine({kAdhocReverseLink, kAdhocFullName, kAdhocAbbrevName, count}),
                                 kLinkListFields);
-        planText = AppendedText(planFile, planText, forward, kLinkPlanFields);
-        listText =
-            AppendedText(listFile, listText, StoreLine({kAdhocReverseLink, kAdhocFullName, kAdhocAbbrevName, count}),
-                         kLinkListFields);
-        planText = AppendedText(planFile, planText, reverse, kLinkPlanFields);
+        planText = AppendedText(planFile, planText, forward + reverse, kLinkPlanFields);
     }
     ReplaceTogether({{listFile, listText}, {planFile, planText}});
 }

@@ -182,6 +182,9 @@ public:
     // "Enter && Edit K-Factors" follows the tick at once on a simply supported structure;
     // on a continuous one it stays off.
     void chkKfactorAnalysis_Click();
+    // The support type the form stores: 1 simply supported, 0 continuous by its options,
+    // else the record's.
+    int16_t SupportTypeOfOptions() const;
     void SyncClearanceCheck(int mode);
     // The structure-number box losing the focus.
     void txtPlanNumber_LostFocus();

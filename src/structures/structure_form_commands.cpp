@@ -67,8 +67,7 @@ void StructureFormModel::cmdPlanDataOk_Click()
         gContCapacities.ReDim({{0, groups}, {1, 11}, {1, 2}});
         gSpanNotes.ReDim({{0, groups}, {1, 2}});
     }
-    if (optSimplySupported) gPlan.TypeSupport = 1;
-    else if (optContinuous) gPlan.TypeSupport = 0;
+    gPlan.TypeSupport = SupportTypeOfOptions();
     if (optOneCapSet) gPlan.OneCapacitySet = true;
     else if (optTwoCapSet) gPlan.OneCapacitySet = false;
     mClearanceSyncMode = kBoxFromRestriction;
@@ -174,11 +173,14 @@ void StructureFormModel::optSimplySupported_Click()
     if (mSpanDataPresent && gPlan.TypeSupport != 1) MsgBox("Structure data can only be changed in Tessery!", vbOKOnly);
 }
 
+int16_t StructureFormModel::SupportTypeOfOptions() const
+{
+    return optSimplySupported ? 1 : optContinuous ? 0 : gPlan.TypeSupport;
+}
+
 void StructureFormModel::chkKfactorAnalysis_Click()
 {
-    // Simply supported as the form would store it: by its option, else by the record.
-    const bool simplySupported = optSimplySupported || (!optContinuous && gPlan.TypeSupport == 1);
-    cmdEnterKfactorsEnabled = simplySupported && chkKfactorAnalysis;
+    cmdEnterKfactorsEnabled = SupportTypeOfOptions() == 1 && chkKfactorAnalysis;
 }
 
 void StructureFormModel::optOneCapSet_Click()

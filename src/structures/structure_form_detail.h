@@ -32,13 +32,8 @@ bool ReadSectionPage(const GridModel& grid, const std::string& comment, int grou
 // The entry of a list at `position`, when there is one.
 void StoreSelected(const std::vector<std::string>& items, int position, std::string& field);
 
-template <class T>
-int GroupBound(const BoundedArray<T, 2>& a)
-{
-    return a.Empty() ? -1 : a.Upper(0);
-}
-template <class T>
-int GroupBound(const BoundedArray<T, 3>& a)
+template <class T, size_t Rank>
+int GroupBound(const BoundedArray<T, Rank>& a)
 {
     return a.Empty() ? -1 : a.Upper(0);
 }

@@ -300,8 +300,7 @@ void StructureFormModel::ReadFromDisplay()
     // 8.
     gPlan.SecondSetPurpose = optLowSpeedCheckOnly;
     // 9. Support type and K-factor flag.
-    if (optSimplySupported) gPlan.TypeSupport = 1;
-    else if (optContinuous) gPlan.TypeSupport = 0;
+    gPlan.TypeSupport = SupportTypeOfOptions();
     if (gPlan.TypeSupport == 1) {
         gPlan.KFactorFlag = chkKfactorAnalysis ? 1 : 0;
         cmdEnterKfactorsEnabled = chkKfactorAnalysis;

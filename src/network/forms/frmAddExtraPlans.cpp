@@ -1,7 +1,6 @@
 #include "network/forms/frmAddExtraPlans.h"
 
 #include "network/adhoc_structures.h"
-#include "platform/qt/form_utils.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/window_placement.h"

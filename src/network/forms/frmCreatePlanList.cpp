@@ -162,14 +162,14 @@ void frmCreatePlanList::cmdReadPlansFromFile_Click()
                                  "limit to the number of structures that can be" + vbCrLf + "included in the list." +
                                  vbCrLf + vbCrLf + "Do you wish to continue?";
     if (MsgBox(question, vbYesNo | vbExclamation, "NOTE:  Reading Structures From a List") != vbYes) return;
-    FileChosen = ChooseFile("Read structure numbers from text file", LocalPath(gDefaults.DataDirectory),
-                            "Text files (*.txt);;All files (*)")
-                     .string();
-    if (Trim(FileChosen).empty()) return;
+    const std::string chosen = ChooseFile("Read structure numbers from text file", LocalPath(gDefaults.DataDirectory),
+                                          "Text files (*.txt);;All files (*)")
+                                   .string();
+    if (Trim(chosen).empty()) return;
     std::vector<std::string> entries;
     try {
         BusyCursor busy;
-        entries = ReadEngineerStructureFile(FileChosen);
+        entries = ReadEngineerStructureFile(chosen);
     } catch (const DatabaseFileError& e) {
         ReportStoreError(e.what());
         return;

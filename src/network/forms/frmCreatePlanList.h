@@ -38,9 +38,6 @@ public:
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdOK = nullptr;
 
-    // The file the engineer chose to read the numbers from.
-    std::string FileChosen;
-
     int16_t ListCount() const { return mListCount; }
     const std::string& NetworkName() const { return mNetworkName; }
 

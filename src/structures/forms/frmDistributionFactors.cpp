@@ -1,7 +1,6 @@
 #include "structures/forms/frmDistributionFactors.h"
 
 #include "platform/qt/flex_grid.h"
-#include "platform/qt/form_utils.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/ui.h"
 #include "structures/forms/structure_widgets.h"

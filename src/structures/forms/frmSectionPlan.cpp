@@ -318,8 +318,7 @@ QWidget* frmSectionPlan::BuildSpanDetailsTab()
 
     grdSpan = Named(new FlexGrid(tab), "grdSpan");
     grdSpan->hide();
-    txtSpan = Box(nullptr, "txtSpan");
-    txtSpan->setParent(tab);
+    txtSpan = Box(tab, "txtSpan");
     txtSpan->hide();
 
     auto* totals = new QFormLayout;
@@ -376,8 +375,7 @@ QWidget* frmSectionPlan::BuildCapacityTab(int set)
     w.grdSS->SetCols(4);
     w.grdSS->SetColWidth(-1, 2200 / kTwips);
     ss->addWidget(w.grdSS);
-    w.txtSSEdit = Box(nullptr, one ? "txtSS1" : "txtCapSet2");
-    w.txtSSEdit->setParent(tab);
+    w.txtSSEdit = Box(tab, one ? "txtSS1" : "txtCapSet2");
     w.txtSSEdit->setFrame(false);
     w.txtSSEdit->hide();
     layout->addWidget(w.frameSS);
@@ -425,8 +423,7 @@ QWidget* frmSectionPlan::BuildCapacityTab(int set)
     w.txtSpanComment = Box(nullptr, one ? "txtSpanComment1" : "txtSpanComment2");
     comment->addWidget(w.txtSpanComment);
     cs->addLayout(comment);
-    w.txtCSEdit = Box(nullptr, one ? "txtCS1" : "txtCS2");
-    w.txtCSEdit->setParent(tab);
+    w.txtCSEdit = Box(tab, one ? "txtCS1" : "txtCS2");
     w.txtCSEdit->setFrame(false);
     w.txtCSEdit->hide();
     layout->addWidget(w.frameCS);

@@ -3,6 +3,7 @@
 #include "platform/qt/main_shell.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/widget_builders.h"
 #include "structures/forms/frmSectionPlan.h"
 #include "structures/forms/structure_widgets.h"
 #include "structures/structure_report.h"
@@ -19,10 +20,9 @@ namespace {
 
 constexpr int kTwips = 15;
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const QRect& place)
+QPushButton* PlacedButton(QWidget* parent, const char* name, const char* caption, const QRect& place)
 {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
+    QPushButton* button = Button(parent, name, caption);
     button->setGeometry(place);
     return button;
 }
@@ -57,13 +57,13 @@ frmSelectVAZ::frmSelectVAZ()
     txtPlanNumber->installEventFilter(this);
 
     const int buttons = row + 36;
-    cmdSortAlphabetically = MakeButton(this, "cmdSortAlphabetically", "Sort Alphbetically", {8, buttons, 140, 30});
+    cmdSortAlphabetically = PlacedButton(this, "cmdSortAlphabetically", "Sort Alphbetically", {8, buttons, 140, 30});
     // "Load Data" and "Print Structure" share one place; "Print Structure" lies on top.
-    cmdLoadPlan = MakeButton(this, "cmdLoadPlan", "Load Data", {240, buttons, 140, 30});
-    cmdPrint = MakeButton(this, "cmdPrint", "Print Structure", {240, buttons, 140, 30});
+    cmdLoadPlan = PlacedButton(this, "cmdLoadPlan", "Load Data", {240, buttons, 140, 30});
+    cmdPrint = PlacedButton(this, "cmdPrint", "Print Structure", {240, buttons, 140, 30});
     cmdPrint->raise();
-    cmdClose = MakeButton(this, "cmdClose", "Close", {width() - 148, buttons, 140, 30});
-    cmdDelete = MakeButton(this, "cmdDelete", "Delete", {400, buttons, 100, 30});
+    cmdClose = PlacedButton(this, "cmdClose", "Close", {width() - 148, buttons, 140, 30});
+    cmdDelete = PlacedButton(this, "cmdDelete", "Delete", {400, buttons, 100, 30});
     cmdDelete->hide();
 
     connect(cmdSortAlphabetically, &QPushButton::clicked, this, [this] {

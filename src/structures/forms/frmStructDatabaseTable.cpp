@@ -176,11 +176,7 @@ void frmStructDatabaseTable::Form_Load()
         MsgBox(mRead.error, vbOKOnly);
         return;
     }
-    if (mTableNo == 1) {
-        QString text = ToQt(LoadFieldDefinitions(mRead.file));
-        text.replace("\r\n", "\n");
-        txtFieldDefinitions->setPlainText(text);
-    }
+    if (mTableNo == 1) txtFieldDefinitions->setPlainText(ToQtLines(LoadFieldDefinitions(mRead.file)));
     if (mLeadingZeros) cmdSortNumerically->setEnabled(false);
 }
 

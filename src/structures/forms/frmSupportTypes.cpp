@@ -1,7 +1,6 @@
 #include "structures/forms/frmSupportTypes.h"
 
 #include "platform/qt/control_events.h"
-#include "platform/qt/form_utils.h"
 #include "platform/ui.h"
 #include "structures/forms/structure_widgets.h"
 #include "structures/structure_dialogs.h"

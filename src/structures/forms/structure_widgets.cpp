@@ -25,12 +25,7 @@ std::string CommentsBox::Text() const
 {
     const QString shown = toPlainText();
     if (shown == shown_) return set_;
-    std::string text;
-    for (char c : FromQt(shown)) {
-        if (c == '\n') text += '\r';
-        text += c;
-    }
-    return text;
+    return FromQtLines(shown);
 }
 
 void ReadGridModel(const FlexGrid* grid, GridModel& model)
