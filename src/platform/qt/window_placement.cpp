@@ -45,13 +45,23 @@ QRect ScreenArea(QWidget* window)
     return screen ? screen->availableGeometry() : QRect();
 }
 
+// Windows the rules apply to without being asked: ordinary windows, dialogs and tool
+// windows, not menus, tips or the splash; not one the user or the program maximised.
+bool IsPlacedWindow(QWidget* window)
+{
+    const Qt::WindowType type = window->windowType();
+    if (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool) return false;
+    return !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+}
+
 // The frame an X window manager draws (or will draw) around the window, as it says in the
 // window's _NET_FRAME_EXTENTS; asked for before the window is first mapped, which the
 // manager answers at once. Nothing on another window system or without a manager that
 // tells, or when it does not answer within a quarter of a second.
 std::optional<QMargins> WindowManagerFrame(QWidget* window)
 {
-    if (window->windowFlags() & Qt::FramelessWindowHint || window->windowType() == Qt::SplashScreen ||
+    // Menus, tips and the splash are not placed: their frames are not asked for.
+    if (!IsPlacedWindow(window) || window->windowFlags() & Qt::FramelessWindowHint ||
         !window->testAttribute(Qt::WA_WState_Created))
         return std::nullopt;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -64,6 +74,9 @@ std::optional<QMargins> WindowManagerFrame(QWidget* window)
     // A manager that once left the question unanswered is not asked again (each wait would
     // hold up a window).
     static bool unanswered = false;
+    // What the running manager supports, read once while it runs.
+    static xcb_window_t supportsOf = XCB_WINDOW_NONE;
+    static bool supportsRequest = false;
     if (atomsOf != c) {
         const auto atom = [c](const char* name) {
             xcb_intern_atom_reply_t* reply =
@@ -78,6 +91,7 @@ std::optional<QMargins> WindowManagerFrame(QWidget* window)
         managerCheck = atom("_NET_SUPPORTING_WM_CHECK");
         atomsOf = c;
         unanswered = false;
+        supportsOf = XCB_WINDOW_NONE;
     }
     const auto property = [c](xcb_window_t of, xcb_atom_t name, xcb_atom_t type, uint32_t longs) {
         std::vector<uint32_t> values;
@@ -98,9 +112,13 @@ std::optional<QMargins> WindowManagerFrame(QWidget* window)
     // gone may have left its list of what it supports behind.
     const std::vector<uint32_t> manager = property(root, managerCheck, XCB_ATOM_WINDOW, 1);
     if (manager.size() != 1 || property(manager[0], managerCheck, XCB_ATOM_WINDOW, 1) != manager) return std::nullopt;
-    const std::vector<uint32_t> supported = property(root, supportedList, XCB_ATOM_ATOM, 4096);
-    if (request == XCB_ATOM_NONE || std::find(supported.begin(), supported.end(), request) == supported.end())
-        return std::nullopt;
+    if (supportsOf != manager[0]) {
+        const std::vector<uint32_t> supported = property(root, supportedList, XCB_ATOM_ATOM, 4096);
+        supportsRequest =
+            request != XCB_ATOM_NONE && std::find(supported.begin(), supported.end(), request) != supported.end();
+        supportsOf = manager[0];
+    }
+    if (!supportsRequest) return std::nullopt;
     const auto win = xcb_window_t(window->winId());
     std::vector<uint32_t> frame = property(win, extents, XCB_ATOM_CARDINAL, 4);
     if (frame.size() != 4) {
@@ -150,7 +168,7 @@ QMargins FrameMargins(QWidget* window)
     return main && main != window && Framed(main) ? margins(main) : QMargins();
 }
 
-QSize FrameSize(QWidget* window) { return window->size().grownBy(FrameMargins(window)); }
+QSize FrameSize(QWidget* window, const QMargins& frame) { return window->size().grownBy(frame); }
 
 // The top-left corner that keeps `outer` within `area` where it fits, moved as little as
 // may be; where it does not fit, its top-left corner stays within.
@@ -183,30 +201,31 @@ QRect WorkingArea(QWidget* window)
 // Puts the window's frame at `to` (and marks it placed, so that a dialog does not centre
 // itself over its owner after all). A window not framed yet is moved by its client area,
 // which the window system then frames: it goes where its frame will leave it at `to`.
-void Move(QWidget* window, const QPoint& to)
+void Move(QWidget* window, const QPoint& to, const QMargins& frame)
 {
     if (Framed(window)) {
         window->move(to);
         return;
     }
-    const QMargins frame = FrameMargins(window);
     window->move(to + QPoint(frame.left(), frame.top()));
 }
 
-// Windows the rules apply to without being asked: ordinary windows, dialogs and tool
-// windows, not menus, tips or the splash; not one the user or the program maximised.
-bool IsPlacedWindow(QWidget* window)
+// The least width at which a window manager shows the window's caption whole: the caption
+// in a bold face beside the window's icon and its three buttons.
+int CaptionWidth(const QWidget* window)
 {
-    const Qt::WindowType type = window->windowType();
-    if (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool) return false;
-    return !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+    QFont bold = window->font();
+    bold.setBold(true);
+    // The window's icon, its three buttons and the gaps between them.
+    constexpr int kTitleBarFurniture = 100;
+    return QFontMetrics(bold).horizontalAdvance(window->windowTitle().trimmed()) + kTitleBarFurniture;
 }
 
 // Widens a window (of fixed size or not) that is narrower than its caption needs.
-void FitCaption(QWidget* window)
+void FitCaption(QWidget* window, const QMargins& frame)
 {
     if (window->windowFlags() & Qt::FramelessWindowHint) return;
-    const int missing = CaptionWidth(window) - FrameSize(window).width();
+    const int missing = CaptionWidth(window) - FrameSize(window, frame).width();
     if (missing <= 0) return;
     const int width = window->width() + missing;
     if (window->minimumWidth() == window->maximumWidth()) window->setFixedWidth(width);
@@ -229,11 +248,11 @@ int Rule(QWidget* window, int asked)
 }
 
 // Where the rule puts the window's frame (its top-left corner), at the frame it has now.
-std::optional<QPoint> Target(QWidget* window, int rule)
+std::optional<QPoint> Target(QWidget* window, int rule, const QMargins& margins)
 {
     const QRect screen = ScreenArea(window);
     if (screen.isEmpty()) return std::nullopt;
-    const QSize frame = FrameSize(window);
+    const QSize frame = FrameSize(window, margins);
     switch (rule) {
     case OnScreen: return CentredIn(screen, frame);
     case OnOwner: {
@@ -255,8 +274,10 @@ std::optional<QPoint> Target(QWidget* window, int rule)
 void CentreWhenShown(QWidget* window)
 {
     if (!window) return;
-    if (window->isVisible()) Move(window, CentredIn(ScreenArea(window), FrameSize(window)));
-    else window->setProperty(kPlacement, OnScreen);
+    if (window->isVisible()) {
+        const QMargins frame = FrameMargins(window);
+        Move(window, CentredIn(ScreenArea(window), FrameSize(window, frame)), frame);
+    } else window->setProperty(kPlacement, OnScreen);
 }
 
 void CentreOnOwnerWhenShown(QWidget* window)
@@ -271,27 +292,19 @@ void PlaceOnShow(QWidget* window)
     if (!window || !window->isWindow() || qobject_cast<QMainWindow*>(window)) return;
     const int asked = window->property(kPlacement).toInt();
     if (asked != None) window->setProperty(kPlacement, QVariant());
-    if (IsPlacedWindow(window)) FitCaption(window);
+    // The frame is the same whatever the window's size: found once.
+    const QMargins frame = FrameMargins(window);
+    if (IsPlacedWindow(window)) FitCaption(window, frame);
     const QRect screen = ScreenArea(window);
     if (screen.isEmpty()) return;
     // A window larger than the screen (a list widened to its longest texts) is made to fit
     // as far as its minimum size allows; its scroll bars show the rest.
-    const QSize room = screen.size().shrunkBy(FrameMargins(window));
+    const QSize room = screen.size().shrunkBy(frame);
     if (window->width() > room.width() || window->height() > room.height())
         window->resize(window->size().boundedTo(room).expandedTo(window->minimumSize()));
-    const int rule = Rule(window, asked);
-    const std::optional<QPoint> to = Target(window, rule);
+    const std::optional<QPoint> to = Target(window, Rule(window, asked), frame);
     if (!to) return;
-    Move(window, *to);
-}
-
-int CaptionWidth(const QWidget* window)
-{
-    QFont bold = window->font();
-    bold.setBold(true);
-    // The window's icon, its three buttons and the gaps between them.
-    constexpr int kTitleBarFurniture = 100;
-    return QFontMetrics(bold).horizontalAdvance(window->windowTitle().trimmed()) + kTitleBarFurniture;
+    Move(window, *to, frame);
 }
 
 void FitFrameToForm(QWidget* form)

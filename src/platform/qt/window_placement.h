@@ -26,10 +26,6 @@ void CentreOnOwnerWhenShown(QWidget* window);
 // system maps it): the rules above.
 void PlaceOnShow(QWidget* window);
 
-// The least width at which a window manager shows the window's caption whole: the caption
-// in a bold face beside the window's icon and its three buttons.
-int CaptionWidth(const QWidget* window);
-
 // A form of fixed size inside a main-window child frame: the frame takes the form's size
 // with its own borders and title bar, now and whenever the form's size changes.
 void FitFrameToForm(QWidget* form);
