@@ -9,6 +9,7 @@
 #include "store/routes.h"
 #include "store/saved_applications.h"
 #include "store/settings.h"
+#include "store/vehicles_library.h"
 
 #include <cmath>
 
@@ -112,10 +113,10 @@ std::string AnalysedJobText()
     const KVVehicle& v = gCurrentKVV;
     item("Vehicle", v.Name + "," + v.Number + "," + ShortestText(v.OverallWidth) + "," + ShortestText(v.OverallHeight) +
                         "," + std::to_string(v.NumberOfAxles));
-    const auto at = [](const std::vector<double>& values, size_t i) { return i < values.size() ? values[i] : 0.0; };
-    for (size_t i = 1; i <= static_cast<size_t>(std::max<int>(v.NumberOfAxles, 0)); ++i)
-        item("Axle" + std::to_string(i), ShortestText(at(v.AxleLoad, i)) + "," + ShortestText(at(v.AxleSpacing, i)) +
-                                             "," + ShortestText(at(v.AxleWidth, i)));
+    for (int i = 1; i <= v.NumberOfAxles; ++i)
+        item("Axle" + std::to_string(i), ShortestText(AxleAt(v.AxleLoad, i)) + "," +
+                                             ShortestText(AxleAt(v.AxleSpacing, i)) + "," +
+                                             ShortestText(AxleAt(v.AxleWidth, i)));
 
     const RouteHeader& r = gRouteHeader;
     // The route is its links; its number is only a label, and the job form gives a list
@@ -177,7 +178,7 @@ bool LogPresent()
 {
     if (TrimSpacesAndTabs(gDefaults.TempDir).empty()) return false;
     std::error_code ec;
-    return std::filesystem::is_regular_file(FileIn(gDefaults.TempDir, "Log.dat", "TempDir"), ec);
+    return std::filesystem::is_regular_file(FileIn(gDefaults.TempDir, kLogFile, "TempDir"), ec);
 }
 
 const char* LogHeading(int code)

@@ -52,6 +52,10 @@ bool RunLeftIncomplete(std::string& reason);
 // one item a line (the log itself stays as it is). Whoever shows that log again without
 // a new analysis shows it only for that job unchanged.
 inline constexpr const char* kLogJobFile = "Log-job.txt";
+// The analysis log itself, and the log of the additional structure data a run finds, in
+// the temporary-files folder.
+inline constexpr const char* kLogFile = "Log.dat";
+inline constexpr const char* kExtraPlanDataFileName = "Log-of-extra-plan-data.txt";
 // The job records as that file holds them. Two jobs give the same text exactly when they
 // analyse and report alike: the notes and comments, the processing details and the
 // application date are not part of it, nor what only a run or a report sets on the

@@ -1,6 +1,7 @@
 #include "analysis/result.h"
 
 #include "analysis/analysis_hooks.h"
+#include "analysis/analysis_log.h"
 #include "analysis/continuous_files.h"
 #include "analysis/run_helpers.h"
 #include "platform/atomic_file.h"
@@ -28,9 +29,6 @@ Result& AnalysisEngine()
 }
 
 namespace {
-
-const char* const kLogFile = "Log.dat";
-const char* const kExtraPlanLog = "Log-of-extra-plan-data.txt";
 
 // The structure number at a position of a route link, without carriage returns and line
 // feeds; a position the table does not hold is an empty number.
@@ -285,7 +283,7 @@ void Result::DeleteOldOutputFiles()
     if (TrimSpacesAndTabs(gDefaults.TempDir).empty()) return;
     extraPlanLog_.reset(); // the run's messages go to a new file
     std::error_code ec;
-    const std::filesystem::path extra = FileIn(gDefaults.TempDir, kExtraPlanLog, "TempDir");
+    const std::filesystem::path extra = FileIn(gDefaults.TempDir, kExtraPlanDataFileName, "TempDir");
     int missing = 1;
     CheckFileExists(extra, missing, kNoWarning);
     if (missing == 0) std::filesystem::remove(extra, ec);
@@ -494,7 +492,7 @@ void Result::WriteMessageToLogFile(const std::string& message)
     // A route writes several messages a structure: during a run the file stays open
     // between them, each message on the disk as soon as it is written.
     if (!extraPlanLog_ || !extraPlanLog_->IsOpen()) {
-        const std::filesystem::path file = FileIn(gDefaults.TempDir, kExtraPlanLog, "TempDir");
+        const std::filesystem::path file = FileIn(gDefaults.TempDir, kExtraPlanDataFileName, "TempDir");
         int missing = 1;
         CheckFileExists(file, missing, kNoWarning);
         extraPlanLog_ =

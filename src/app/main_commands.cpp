@@ -1,6 +1,7 @@
 #include "app/main_commands.h"
 
 #include "analysis/analysis_hooks.h"
+#include "analysis/analysis_log.h"
 #include "platform/paths.h"
 #include "platform/system.h"
 #include "platform/ui.h"
@@ -61,7 +62,7 @@ void OpenLog(const std::string& failure)
 {
     std::filesystem::path log;
     try {
-        log = FileIn(gDefaults.TempDir, "Log.dat", "TempDir");
+        log = FileIn(gDefaults.TempDir, kLogFile, "TempDir");
     } catch (const std::exception&) {
         log.clear(); // no temporary-files folder: no log
     }

@@ -27,6 +27,19 @@ bool ResultsShownForCurrentJob()
     return window.Visible() && window.ResultsJob() == AnalysedJobText();
 }
 
+namespace {
+
+// The refusal of a command that needs the results of the job as it now stands: the
+// results end and the user is told.
+bool Refuse()
+{
+    EndResults();
+    MsgBox(kNoResultsMessage, vbOKOnly);
+    return false;
+}
+
+} // namespace
+
 bool ResultsCheck()
 {
     if (ResultsShownForCurrentJob()) return true;
@@ -35,13 +48,7 @@ bool ResultsCheck()
     return false;
 }
 
-bool ResultsOfCurrentJob(const SectionResults& results)
-{
-    if (results.mJob == AnalysedJobText()) return true;
-    EndResults();
-    MsgBox(kNoResultsMessage, vbOKOnly);
-    return false;
-}
+bool ResultsOfCurrentJob(const SectionResults& results) { return results.mJob == AnalysedJobText() || Refuse(); }
 
 void EndResults()
 {
@@ -90,18 +97,10 @@ bool ReloadLastJobWithItsLog()
         if (LogIsOfCurrentJob()) return true;
         before.PutBack();
     }
-    EndResults();
-    MsgBox(kNoResultsMessage, vbOKOnly);
-    return false;
+    return Refuse();
 }
 
-bool LogOfCurrentJobCheck()
-{
-    if (!LogPresent() || (!JobChangedSinceLog() && LogIsOfCurrentJob())) return true;
-    EndResults();
-    MsgBox(kNoResultsMessage, vbOKOnly);
-    return false;
-}
+bool LogOfCurrentJobCheck() { return !LogPresent() || (!JobChangedSinceLog() && LogIsOfCurrentJob()) || Refuse(); }
 
 std::string ResultsWindowCaption() { return "Analysis Results:  " + KVNumberText(gJobID.KVNumber); }
 

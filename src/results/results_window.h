@@ -44,7 +44,6 @@ std::string ResultsWindowCaption();
 
 inline constexpr const char* kRawEnvelopePattern = "PN*.out";      // flbRawValues
 inline constexpr const char* kFactoredEnvelopePattern = "PN*.env"; // flbFactoredValues
-inline constexpr const char* kExtraPlanDataFileName = "Log-of-extra-plan-data.txt";
 
 // The names of the regular files of the temporary-files folder that match `pattern`
 // (one "*" standing for any text; letter case ignored), sorted by name without regard

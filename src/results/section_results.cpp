@@ -17,8 +17,6 @@ namespace orvex {
 
 namespace {
 
-constexpr const char* kLogFileName = "Log.dat";
-
 // List input of one field into a 16-bit whole number: an empty field is 0; a field that
 // is no number, or too large, ends the read (the error names the line).
 int16_t ReadInteger16(RecordReader& reader)
@@ -97,7 +95,7 @@ void SectionResults::LoadLogFile()
     mOKResults.assign(1, ResultRecord{});
     mOKVisits.clear();
     mLogState = LogReadState::Unreadable;
-    mLogPath = kLogFileName;
+    mLogPath = kLogFile;
     mLogStopLine = 0;
     mLogProblem.clear();
     mRunStopped = false;
@@ -106,7 +104,7 @@ void SectionResults::LoadLogFile()
 
     std::filesystem::path path;
     try {
-        path = FileIn(gDefaults.TempDir, kLogFileName, "TempDir");
+        path = FileIn(gDefaults.TempDir, kLogFile, "TempDir");
     } catch (const EmptySettingError&) {
         mLogProblem = "no temporary-files folder (TempDir) is set in Defaults.txt";
         return;

@@ -1,5 +1,6 @@
 #include "results/forms/frmSectionResults.h"
 
+#include "analysis/analysis_log.h"
 #include "platform/paths.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/qt_platform.h"
@@ -516,13 +517,6 @@ bool frmSectionResults::WarnOnceAboutTheLog()
     return true;
 }
 
-bool frmSectionResults::LoadOldLog()
-{
-    if (!ReloadLastJobWithItsLog()) return false;
-    ShowLastLog();
-    return true;
-}
-
 void frmSectionResults::ShowLastLog()
 {
     LoadLogFile();
@@ -712,7 +706,7 @@ void OpenInEditor(const std::string& fileName)
 
 } // namespace
 
-void frmSectionResults::cmdEditLog_Click() { OpenInEditor("Log.dat"); }
+void frmSectionResults::cmdEditLog_Click() { OpenInEditor(kLogFile); }
 
 void frmSectionResults::cmdViewExtraPlanData_Click() { RunViewExtraPlanData(this); }
 

@@ -35,10 +35,6 @@ public:
     ~frmSectionResults() override;
 
     // ---- Public operations ------------------------------------------------------------
-    // Reloads the last job's working copy and, when the log is that job's, its log, and
-    // shows the first result; otherwise says that the analysis must first be performed
-    // and returns false, the window unloaded.
-    bool LoadOldLog();
     // Reads the log of the current job and shows the first result.
     void ShowLastLog();
     // Reads "Log.dat" into the lists (silently); refreshes the caption, the notes, the

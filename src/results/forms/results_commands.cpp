@@ -91,7 +91,8 @@ void PrintEnvelopesCommand()
     ResultsWindowHost& host = ResultsHost();
     if (!ResultsShownForCurrentJob()) {
         EndResultsOfChangedJob();
-        if (!host.Window()->LoadOldLog()) return;
+        if (!ReloadLastJobWithItsLog()) return;
+        host.Window()->ShowLastLog();
         Show(host);
     }
     host.SetTab(2);

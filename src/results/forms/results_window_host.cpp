@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QScreen>
-#include <QTimer>
 
 namespace orvex {
 
@@ -52,11 +51,8 @@ frmSectionResults* ResultsWindowHost::Window()
     if (frmSectionResults* window = Loaded()) return window;
     MainShell* main = Shell();
     auto* window = static_cast<frmSectionResults*>(main->Form(kName));
-    // Cancel unloads the window once its click has finished.
-    window->unload = [main] {
-        if (QWidget* frame = main->Form(kName)->parentWidget()) frame->hide();
-        QTimer::singleShot(0, main->Owner(), [main] { main->UnloadForm(kName); });
-    };
+    // Cancel unloads the window from its own button.
+    window->unload = [main] { main->DiscardForm(kName); };
     if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
         FitFrameToForm(window);
         const QScreen* screen = QGuiApplication::primaryScreen();
