@@ -2,6 +2,7 @@
 
 #include "app/forms/frmDeleteBlockKVArecs.h"
 #include "app/forms/list_grid.h"
+#include "platform/qt/widget_builders.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/qt_platform.h"
@@ -57,11 +58,11 @@ frmSelectKVAppn::frmSelectKVAppn(QWidget* parent) : QWidget(parent, Qt::Window)
     Label1->setObjectName("Label1");
     itGridKVApps = new FlexGrid(this);
     itGridKVApps->setObjectName("itGridKVApps");
-    cmdDelete = ListButton(this, "cmdDelete", "Delete the record");
-    cmdDeleteBlock = ListButton(this, "cmdDeleteBlock", "Delete a block of records");
-    cmdUndoDelete = ListButton(this, "cmdUndoDelete", "Undo Delete");
-    cmdLoadApplication = ListButton(this, "cmdLoadApplication", "Read the KV Application");
-    cmdCancel = ListButton(this, "cmdCancel", "Exit");
+    cmdDelete = NoEnterButton(this, "cmdDelete", "Delete the record");
+    cmdDeleteBlock = NoEnterButton(this, "cmdDeleteBlock", "Delete a block of records");
+    cmdUndoDelete = NoEnterButton(this, "cmdUndoDelete", "Undo Delete");
+    cmdLoadApplication = NoEnterButton(this, "cmdLoadApplication", "Read the KV Application");
+    cmdCancel = NoEnterButton(this, "cmdCancel", "Exit");
     cmdUndoDelete->hide();
     connect(cmdDelete, &QPushButton::clicked, this, &frmSelectKVAppn::cmdDelete_Click);
     connect(cmdDeleteBlock, &QPushButton::clicked, this, &frmSelectKVAppn::cmdDeleteBlock_Click);

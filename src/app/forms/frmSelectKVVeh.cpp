@@ -1,6 +1,7 @@
 #include "app/forms/frmSelectKVVeh.h"
 
 #include "app/forms/list_grid.h"
+#include "platform/qt/widget_builders.h"
 #include "app/vehicle_library_list.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/mouse_pointer.h"
@@ -51,11 +52,11 @@ frmSelectKVVeh::frmSelectKVVeh(QWidget* parent) : QWidget(parent, Qt::Window)
     Label1->setWordWrap(true);
     itGridKVVehicles = new FlexGrid(this);
     itGridKVVehicles->setObjectName("itGridKVVehicles");
-    cmdDelete = ListButton(this, "cmdDelete", "Delete");
-    cmdSortNumerically = ListButton(this, "cmdSortNumerically", "Sort Vehs in Num Order");
-    cmdOK = ListButton(this, "cmdOK", "OK");
-    cmdPreview = ListButton(this, "cmdPreview", "Preview");
-    cmdCancel = ListButton(this, "cmdCancel", "Cancel");
+    cmdDelete = NoEnterButton(this, "cmdDelete", "Delete");
+    cmdSortNumerically = NoEnterButton(this, "cmdSortNumerically", "Sort Vehs in Num Order");
+    cmdOK = NoEnterButton(this, "cmdOK", "OK");
+    cmdPreview = NoEnterButton(this, "cmdPreview", "Preview");
+    cmdCancel = NoEnterButton(this, "cmdCancel", "Cancel");
     connect(cmdDelete, &QPushButton::clicked, this, &frmSelectKVVeh::cmdDelete_Click);
     connect(cmdSortNumerically, &QPushButton::clicked, this, &frmSelectKVVeh::cmdSortNumerically_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmSelectKVVeh::cmdOK_Click);

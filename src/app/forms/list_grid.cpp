@@ -1,7 +1,5 @@
 #include "app/forms/list_grid.h"
 
-#include <QPushButton>
-
 namespace orvex {
 
 void SetUpListGrid(FlexGrid* grid, const std::vector<ListColumn>& columns)
@@ -23,14 +21,6 @@ void SetUpListGrid(FlexGrid* grid, const std::vector<ListColumn>& columns)
         if (column.twips > 0) grid->SetColWidth(c, column.twips / 15);
         grid->SetTextMatrix(0, c, column.heading);
     }
-}
-
-QPushButton* ListButton(QWidget* parent, const char* name, const char* caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
 }
 
 } // namespace orvex

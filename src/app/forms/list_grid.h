@@ -1,12 +1,10 @@
-// What the two library lists share: their grid set up afresh with typed columns, and
-// their buttons.
+// What the two library lists share: their grid set up afresh with typed columns.
 #pragma once
 
 #include "platform/qt/flex_grid.h"
 
 #include <vector>
 
-class QPushButton;
 class QWidget;
 
 namespace orvex {
@@ -22,8 +20,5 @@ struct ListColumn {
 // headings in row 0; one row only; whole rows selected; a title click sorts, a drag of a
 // title's boundary sets the column's width.
 void SetUpListGrid(FlexGrid* grid, const std::vector<ListColumn>& columns);
-
-// A button that a Return in the window does not press.
-QPushButton* ListButton(QWidget* parent, const char* name, const char* caption);
 
 } // namespace orvex

@@ -34,15 +34,6 @@ namespace {
 QPointer<frmSelectRouteFromMaps> gMapWindow;
 QPointer<frmShowStdRouteDetails> gDetailsWindow;
 
-QLabel* Heading(QWidget* parent, const char* text)
-{
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
 // Shows the job form, the map window and the details window again, details on top.
 void BackFromStructure()
 {

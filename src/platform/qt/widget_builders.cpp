@@ -42,4 +42,11 @@ QLabel* Label(QWidget* parent, const std::string& caption, bool bold)
     return label;
 }
 
+QLabel* Heading(QWidget* parent, const std::string& caption)
+{
+    QLabel* label = Label(parent, caption, true);
+    label->setWordWrap(false);
+    return label;
+}
+
 } // namespace orvex

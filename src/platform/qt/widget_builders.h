@@ -30,5 +30,7 @@ QLineEdit* Box(QWidget* parent, const char* name, int fixedWidth = 0);
 // A label that wraps its words and shows `caption` as plain text (&& shows one &, a lone
 // & is dropped), bold where asked.
 QLabel* Label(QWidget* parent, const std::string& caption, bool bold = false);
+// A bold label that keeps to one line.
+QLabel* Heading(QWidget* parent, const std::string& caption);
 
 } // namespace orvex

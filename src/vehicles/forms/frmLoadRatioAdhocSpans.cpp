@@ -1,7 +1,9 @@
 #include "vehicles/forms/frmLoadRatioAdhocSpans.h"
 
+#include "platform/qt/dialog_style.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/window_placement.h"
 #include "store/structure.h"
 #include "vehicles/forms/frmLoadRatioPanel.h"
 #include "vehicles/forms/load_ratio_form_helpers.h"
@@ -23,7 +25,7 @@ frmLoadRatioAdhocSpans::frmLoadRatioAdhocSpans(frmLoadRatioPanel* panel)
 {
     setObjectName("frmLoadRatioAdhocSpans");
     setWindowTitle("Calculation of ratios for ad-hoc span lengths");
-    Colour(this, 0xFF, 0xFF, 0xC0); // light yellow
+    SetBackColor(this, kLightYellow);
     txtSpanLength = Named(new QLineEdit("0", this), "txtSpanLength");
     txtSpanLength->setMaximumWidth(80);
     cmdCalculateRatios = Button(this, "cmdCalculateRatios", "Calculate Ratios");
@@ -68,7 +70,7 @@ frmLoadRatioAdhocSpans::frmLoadRatioAdhocSpans(frmLoadRatioPanel* panel)
     connect(cmdClose, &QPushButton::clicked, this, &frmLoadRatioAdhocSpans::cmdClose_Click);
     cmdCalculateRatios->setDefault(true);
     resize(720, 200);
-    if (panel) move(panel->geometry().center() - rect().center());
+    CentreOnOwnerWhenShown(this);
 }
 
 void frmLoadRatioAdhocSpans::EnsureColumns(size_t count)

@@ -1,5 +1,6 @@
 #include "vehicles/forms/frmLoadRatioContBeamOpts.h"
 
+#include "platform/qt/dialog_style.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/ui.h"
 #include "store/helpers.h"
@@ -61,7 +62,7 @@ frmLoadRatioContBeamOpts::frmLoadRatioContBeamOpts(frmLoadRatioPanel* panel)
     setObjectName("frmLoadRatioContBeamOpts");
     setModal(false);
     setWindowTitle("Continuous Beam Analysis Options");
-    Colour(this, 0xC0, 0xFF, 0xFF); // &H00FFFFC0&
+    SetBackColor(this, QColor(0xC0, 0xFF, 0xFF)); // &H00FFFFC0& (blue, green, red)
     auto* note = new QLabel("This program will only calculate negative moment ratios at the mid-support point of "
                             "symmetrical 2 span bridges having a uniform cross-section along their full length.",
                             this);
@@ -79,7 +80,7 @@ frmLoadRatioContBeamOpts::frmLoadRatioContBeamOpts(frmLoadRatioPanel* panel)
     cmdCancel = Button(this, "cmdCancel", "Cancel");
     cmdHelpButton = Button(this, "cmdHelpButton", "Help");
     auto* grid = new QGridLayout(this);
-    grid->addWidget(Bold(this, "NOTE:"), 0, 0, 1, 2);
+    grid->addWidget(Heading(this, "NOTE:"), 0, 0, 1, 2);
     grid->addWidget(note, 1, 0, 1, 2);
     grid->addWidget(new TwoSpanPicture(this), 2, 0, 1, 2);
     grid->addWidget(new QLabel("The first two parameters only apply to non-standard design vehicles", this), 3, 0, 1,

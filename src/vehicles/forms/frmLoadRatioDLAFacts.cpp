@@ -1,5 +1,6 @@
 #include "vehicles/forms/frmLoadRatioDLAFacts.h"
 
+#include "platform/qt/dialog_style.h"
 #include "platform/qt/qt_platform.h"
 #include "vehicles/forms/load_ratio_form_helpers.h"
 #include "vehicles/load_ratio_pickers.h"
@@ -23,7 +24,7 @@ frmLoadRatioDLAFacts::frmLoadRatioDLAFacts(QWidget* owner)
     setObjectName("frmLoadRatioDLAFacts");
     setModal(false);
     setWindowTitle("KV & Design Vehicle DLA Factors");
-    Colour(this, 0x00, 0xC0, 0xC0); // &H00C0C000&
+    SetBackColor(this, QColor(0x00, 0xC0, 0xC0)); // &H00C0C000& (blue, green, red)
 
     auto bold = [](QGroupBox* box) {
         QFont f = box->font();

@@ -1,5 +1,6 @@
 #include "vehicles/forms/frmLoadRatioPanel.h"
 
+#include "platform/qt/dialog_style.h"
 #include "platform/qt/form_utils.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/qt_platform.h"
@@ -34,7 +35,7 @@ frmLoadRatioPanel::frmLoadRatioPanel(QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName("frmLoadRatioPanel");
-    Colour(this, 0xFF, 0xC0, 0x80); // light orange
+    SetBackColor(this, QColor(0xFF, 0xC0, 0x80)); // light orange
     {
         // A label switched off stays legible on the orange: a darker grey than the
         // platform's (about 4:1 against the background instead of under 2:1).
@@ -92,10 +93,10 @@ frmLoadRatioPanel::frmLoadRatioPanel(QWidget* owner)
 
     auto* left = new QVBoxLayout;
     left->addWidget(intro);
-    left->addWidget(Bold(this, "Standard Design Vehicles"));
+    left->addWidget(Heading(this, "Standard Design Vehicles"));
     left->addWidget(lstStandardVehicles);
     left->addWidget(cmdAddStdVehicle);
-    left->addWidget(Bold(this, "Standard Vehicle Envelopes"));
+    left->addWidget(Heading(this, "Standard Vehicle Envelopes"));
     left->addWidget(lstStandardEnvelopes);
     left->addWidget(cmdAddStdVehEnvelope);
     left->addWidget(options);

@@ -9,23 +9,6 @@
 
 namespace orvex::load_ratio_forms {
 
-QLabel* Bold(QWidget* parent, const char* text)
-{
-    auto* label = new QLabel(text, parent);
-    QFont f = label->font();
-    f.setBold(true);
-    label->setFont(f);
-    return label;
-}
-
-void Colour(QWidget* w, int red, int green, int blue)
-{
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, QColor(red, green, blue));
-    w->setPalette(p);
-}
-
 std::filesystem::path DatabaseFolder() { return FolderSetting(gDefaults.DataDirectory, "DataDirectory"); }
 
 void FillChecked(QListWidget* list, const std::vector<PickerEntry>& entries)

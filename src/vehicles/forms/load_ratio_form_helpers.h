@@ -1,4 +1,4 @@
-// What the load-ratio windows share: their bold labels and colours, the database
+// What the load-ratio windows share: the database
 // folder their pickers read, the ticked lists of the pickers, and how a picker opens.
 #pragma once
 
@@ -15,13 +15,6 @@ class QLabel;
 class QListWidget;
 
 namespace orvex::load_ratio_forms {
-
-// A bold label that keeps to one line.
-QLabel* Bold(QWidget* parent, const char* text);
-
-// Takes red, green, blue; the forms engine's colour constants (&H00BBGGRR&, noted beside
-// each call) put blue first.
-void Colour(QWidget* w, int red, int green, int blue);
 
 std::filesystem::path DatabaseFolder();
 

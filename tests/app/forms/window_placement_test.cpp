@@ -41,7 +41,8 @@ const std::map<std::string, Place>& Placements()
         {"ShearReaction", Place::Centred},          {"SummaryReportHeadings", Place::Centred},
         {"LoadRatioPanel", Place::Centred},         {"RouteList", Place::Centred},
         {"DeleteApplicationBlock", Place::OnOwner}, {"ExtraStructures", Place::OnOwner},
-        {"StructureList", Place::ClearOfBars},      {"LegalVehicle_new", Place::ClearOfBars},
+        {"LoadRatioAdhocSpans", Place::OnOwner},    {"StructureList", Place::ClearOfBars},
+        {"LegalVehicle_new", Place::ClearOfBars},
     };
     return placements;
 }
