@@ -4,7 +4,6 @@
 #include "platform/folder_lock.h"
 #include "platform/ui.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -142,7 +141,7 @@ void AtomicFile::Commit()
 {
     Finish();
     CheckReplaceable(target_);
-    if (HoldsFolderWriteLock(FolderOf(target_))) CheckFolderWriteLockStillHeld(FolderOf(target_));
+    CheckFolderWriteLockStillHeld(FolderOf(target_));
     Rename();
 }
 

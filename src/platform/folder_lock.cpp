@@ -41,8 +41,6 @@ struct Held {
     LockKind kind = LockKind::Write;
     Mechanism how = Mechanism::None;
     int fd = -1; // System: the open lock file; closing it lets the lock go
-    dev_t device = 0;
-    ino_t inode = 0;
     std::filesystem::path file;
     std::string text;                 // Exclusive: this holder's text, to remove only its own file
     std::vector<std::string> notices; // to tell the user once no lock is held
@@ -285,7 +283,7 @@ std::optional<Held> SystemLock(const std::string& folder, LockKind kind, std::ch
     for (;;) {
         int fd = -1;
         const Opened opened = OpenLockFile(folder, file, kind, fd);
-        if (opened == Opened::NoFolder) return Held{0, kind, Mechanism::None, -1, 0, 0, file, {}, {}};
+        if (opened == Opened::NoFolder) return Held{0, kind, Mechanism::None, -1, file, {}, {}};
         if (opened == Opened::Gone) {
             if (std::chrono::steady_clock::now() >= deadline)
                 throw LockFileError(file, "it keeps disappearing while it is opened");
@@ -331,11 +329,7 @@ std::optional<Held> SystemLock(const std::string& folder, LockKind kind, std::ch
                 throw LockFileError(file, "it keeps being replaced while it is locked");
             continue;
         }
-        Held held{0, kind, Mechanism::System, fd, 0, 0, file, {}, {}};
-        struct stat status {};
-        fstat(fd, &status);
-        held.device = status.st_dev;
-        held.inode = status.st_ino;
+        Held held{0, kind, Mechanism::System, fd, file, {}, {}};
         if (kind == LockKind::Write) {
             // Only to name the holder in another user's busy box.
             const std::string text = NewLockText();
@@ -466,8 +460,8 @@ Held Lock(const std::string& folder, LockKind kind, std::chrono::steady_clock::t
     for (;;) {
         const std::string text = NewLockText();
         const Made made = MakeExclusive(file, text);
-        if (made == Made::NoFolder) return Held{0, kind, Mechanism::None, -1, 0, 0, file, {}, told};
-        if (made == Made::Made) return Held{0, kind, Mechanism::Exclusive, -1, 0, 0, file, text, told};
+        if (made == Made::NoFolder) return Held{0, kind, Mechanism::None, -1, file, {}, told};
+        if (made == Made::Made) return Held{0, kind, Mechanism::Exclusive, -1, file, text, told};
         long long modified = 0;
         const auto holder = ReadHolder(file, modified);
         if (holder) {
@@ -625,7 +619,7 @@ bool HoldsFolderWriteLock(const std::filesystem::path& folder)
 void CheckFolderWriteLockStillHeld(const std::filesystem::path& folder)
 {
     const auto it = HeldLocks().find(FolderKey(folder));
-    if (it == HeldLocks().end() || it->second.how == Mechanism::None) return;
+    if (it == HeldLocks().end() || it->second.kind != LockKind::Write || it->second.how == Mechanism::None) return;
     const Held& held = it->second;
     const bool still = held.how == Mechanism::System ? StillNamed(held.fd, held.file) : exclusive::StillHeld(held);
     if (!still)

@@ -120,7 +120,8 @@ bool HoldsFolderLock(const std::filesystem::path& folder);
 bool HoldsFolderWriteLock(const std::filesystem::path& folder);
 // Throws FileWriteError naming the lock file when this process holds `folder` for writing
 // but the lock file's name no longer leads to the file it locked (somebody deleted or
-// replaced it, so another writer may hold the new one).
+// replaced it, so another writer may hold the new one); nothing when it does not hold the
+// folder for writing.
 void CheckFolderWriteLockStillHeld(const std::filesystem::path& folder);
 
 // A warning box (`text`, with OK) shown once this process holds no folder lock: at once

@@ -1,6 +1,5 @@
 #include "store/link_route_list.h"
 
-#include "platform/atomic_file.h"
 #include "platform/system.h"
 #include "platform/vb_format.h"
 #include "store/database_files.h"
@@ -67,11 +66,11 @@ void WriteRuleRow(TextFileWriter& page)
     page.WriteLine("</tr>");
 }
 
-void WritePage(TextFileWriter& page, int mode, const std::vector<ListItem>& items)
+// The page's body, between the report frame's header and footer.
+void WriteBody(TextFileWriter& page, int mode, const std::vector<ListItem>& items)
 {
     const bool links = mode >= kLinksByNumber;
     const std::string what = links ? "Link" : "Route";
-    WriteHtmlHeader(links ? "Link Report" : "Route Report", page);
     page.WriteLine("<p align=\"center\"><center><strong><h3>");
     page.WriteLine(std::string(links                   ? "LINK DATABASE"
                                : mode == kRoutesByName ? "ROUTE DATABASE:  Ranked by Name"
@@ -101,7 +100,6 @@ void WritePage(TextFileWriter& page, int mode, const std::vector<ListItem>& item
     page.WriteLine("</tr>");
     page.WriteLine("</table>");
     page.WriteLine("</center>");
-    WriteHtmlFooter(page);
 }
 
 } // namespace
@@ -130,9 +128,8 @@ bool WriteLinkRouteList(int mode)
         }
         pageFile = TempFile("LinkRouteList.html", "Link and route list");
         try {
-            AtomicFile page(pageFile.path);
-            WritePage(page.Writer(), mode, items);
-            page.Commit();
+            WritePageFile(pageFile.path, links ? "Link Report" : "Route Report",
+                          [&](TextFileWriter& page) { WriteBody(page, mode, items); });
         } catch (const std::runtime_error& e) {
             throw DatabaseFileError(WriteFailedMessage(pageFile, e.what()));
         }

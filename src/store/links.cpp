@@ -218,7 +218,6 @@ bool SaveRouteData()
         const StoreFile listFile = RouteListFile();
         const StoreFile linkFile = RouteLinkFile();
         std::string listText = ReadStoreBytes(listFile);
-        std::string linkText = ReadStoreBytes(linkFile);
         const std::string key = UCase(number);
         // The question is asked before the lock; the files are read again under it.
         const bool existed = HasKey(ParseStoreRecords(listFile, listText, kRouteListFields), key, true);
@@ -226,7 +225,7 @@ bool SaveRouteData()
             return false;
         const StoreWriteLock lock(std::vector<StoreFile>{listFile, linkFile});
         listText = ReadStoreBytes(listFile);
-        linkText = ReadStoreBytes(linkFile);
+        std::string linkText = ReadStoreBytes(linkFile);
         const Records list = ParseStoreRecords(listFile, listText, kRouteListFields);
         if (HasKey(list, key, true)) {
             if (!existed) throw SavedMeanwhileError("Route " + number);

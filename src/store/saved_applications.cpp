@@ -171,11 +171,13 @@ Records WithoutApplication(const Records& records, const std::string& kvNumber)
     return kept;
 }
 
-// Whether "kva1.txt" holds the KV number, read record by record as far as it can be read.
-bool ApplicationSaved(const StoreFile& identities, const std::string& kvNumber)
+// Whether "kva1.txt" (its text, when it was read already) holds the KV number, read record
+// by record as far as it can be read.
+bool ApplicationSaved(const StoreFile& identities, const std::string& kvNumber,
+                      const std::optional<std::string>& text = std::nullopt)
 {
     try {
-        RecordReader reader(identities.path);
+        RecordReader reader = text ? RecordReader(*text, identities.path) : RecordReader(identities.path);
         while (!reader.AtEnd())
             if (EqualNoCase(FieldText(reader.ReadRecord(kApplicationFiles[kKva1].savedFields), 1), kvNumber))
                 return true;
@@ -263,14 +265,15 @@ bool SaveApplication()
         const std::array<std::string, kApplicationFileCount> set = RecordSet();
         // The files are read under the lock, so records another user saved a moment ago stay.
         const StoreWriteLock lock(std::vector<StoreFile>(files.begin(), files.end()));
-        // The number was free when the user saved; another user may have saved it since.
-        if (!overwrite && ApplicationSaved(files[kKva1], kv)) throw SavedMeanwhileError("The application " + kv);
         std::vector<FileChange> changes;
         for (size_t i = 0; i < kApplicationFileCount; ++i) {
             const bool appended = i != kVaz || IsSelectedStructuresRoute();
             const bool exists = StoreFileExists(files[i]);
             if (!appended && !(overwrite && exists)) continue;
             std::string text = exists ? ReadStoreBytes(files[i]) : std::string();
+            // The number was free when the user saved; another user may have saved it since.
+            if (i == kKva1 && !overwrite && ApplicationSaved(files[i], kv, text))
+                throw SavedMeanwhileError("The application " + kv);
             if (overwrite && exists)
                 text = StoreText(
                     WithoutApplication(ParseStoreRecords(files[i], text, kApplicationFiles[i].savedFields), kv));
