@@ -346,6 +346,17 @@ void TakeSpareBack(const std::filesystem::path& file)
 
 } // namespace
 
+std::string WriteAllBytes(int fd, std::string_view text)
+{
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? std::strerror(errno) : "nothing could be written";
+        done += static_cast<size_t>(n);
+    }
+    return {};
+}
+
 void WriteFileInPlace(const std::filesystem::path& file, const std::string& content)
 {
     // Written over the old content and then cut to the new length, not emptied first: a
@@ -369,12 +380,7 @@ void WriteFileInPlace(const std::filesystem::path& file, const std::string& cont
     }
     std::string why;
     if (WriteFaultFor(file)) why = "no space left on the device";
-    for (size_t done = 0; why.empty() && done < content.size();) {
-        const ssize_t n = write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) why = n < 0 ? std::strerror(errno) : "nothing could be written";
-        else done += static_cast<size_t>(n);
-    }
+    if (why.empty()) why = WriteAllBytes(fd, content);
     // Only a file that was longer is cut (most are new, or rewritten at the same length).
     struct stat st {};
     if (why.empty() && fstat(fd, &st) != 0) why = std::strerror(errno);

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvex {
@@ -102,6 +103,10 @@ void ReplaceFile(const std::filesystem::path& target, const std::string& content
 // unlike AtomicFile, a failure removes the file, so neither part of the new content nor
 // the old content is left to be read. Throws FileWriteError.
 void WriteFileInPlace(const std::filesystem::path& file, const std::string& content);
+
+// Writes the whole of `text` to the open file `fd`, going on after an interrupted write.
+// Empty when all was written, else why not.
+std::string WriteAllBytes(int fd, std::string_view text);
 
 // Working files that a run writes, reads back and removes again for every structure
 // under the same names (the beam solver's input and output). A removed working file is

@@ -1,5 +1,6 @@
 #include "platform/folder_journal.h"
 
+#include "platform/atomic_file.h"
 #include "platform/record_file.h"
 
 #include <cctype>
@@ -95,12 +96,7 @@ void SyncFolder(const std::filesystem::path& folder)
 
 void WriteAll(int fd, const std::string& text, const std::filesystem::path& shown)
 {
-    for (size_t done = 0; done < text.size();) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw FileWriteError(shown, n < 0 ? std::strerror(errno) : "nothing could be written");
-        done += static_cast<size_t>(n);
-    }
+    if (const std::string why = WriteAllBytes(fd, text); !why.empty()) throw FileWriteError(shown, why);
 }
 
 struct Journal {

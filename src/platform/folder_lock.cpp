@@ -1,5 +1,6 @@
 #include "platform/folder_lock.h"
 
+#include "platform/atomic_file.h"
 #include "platform/folder_journal.h"
 #include "platform/system.h"
 #include "platform/ui.h"
@@ -356,22 +357,12 @@ Made MakeExclusive(const std::filesystem::path& file, const std::string& text)
             return Made::NoFolder;
         throw LockFileError(file, std::string("it cannot be made (") + std::strerror(error) + ")");
     }
-    size_t written = 0;
-    int error = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
-            break;
-        }
-        written += static_cast<size_t>(n);
-    }
-    if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error != 0) {
+    std::string why = WriteAllBytes(fd, text);
+    if (why.empty() && ::fsync(fd) != 0 && errno != EINVAL) why = std::strerror(errno);
+    if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
+    if (!why.empty()) {
         ::unlink(file.c_str());
-        throw FileWriteError(file, std::string("the lock file could not be written (") + std::strerror(error) + ")");
+        throw FileWriteError(file, "the lock file could not be written (" + why + ")");
     }
     return Made::Made;
 }
