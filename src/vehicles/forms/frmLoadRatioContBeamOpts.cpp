@@ -63,10 +63,8 @@ frmLoadRatioContBeamOpts::frmLoadRatioContBeamOpts(frmLoadRatioPanel* panel)
     setModal(false);
     setWindowTitle("Continuous Beam Analysis Options");
     SetBackColor(this, QColor(0xC0, 0xFF, 0xFF)); // &H00FFFFC0& (blue, green, red)
-    auto* note = new QLabel("This program will only calculate negative moment ratios at the mid-support point of "
-                            "symmetrical 2 span bridges having a uniform cross-section along their full length.",
-                            this);
-    note->setWordWrap(true);
+    QLabel* note = Label(this, "This program will only calculate negative moment ratios at the mid-support point of "
+                               "symmetrical 2 span bridges having a uniform cross-section along their full length.");
     txtStartAxleNumb = Named(new QLineEdit("1", this), "txtStartAxleNumb");
     txtTandemAxleSpacing = Named(new QLineEdit("0", this), "txtTandemAxleSpacing");
     txtVehMovementInc = Named(new QLineEdit("20", this), "txtVehMovementInc");
@@ -87,8 +85,7 @@ frmLoadRatioContBeamOpts::frmLoadRatioContBeamOpts(frmLoadRatioPanel* panel)
                     2);
     const auto row = [&](int r, QLineEdit* box, const char* text) {
         grid->addWidget(box, r, 0);
-        auto* label = new QLabel(text, this);
-        label->setWordWrap(true);
+        QLabel* label = Label(this, text);
         grid->addWidget(label, r, 1);
     };
     row(4, txtStartAxleNumb, "Axle number 'n' wrt the start of the variable axle group spacing");

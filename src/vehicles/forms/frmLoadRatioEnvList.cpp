@@ -20,10 +20,8 @@ frmLoadRatioEnvList::frmLoadRatioEnvList(frmLoadRatioPanel* panel) : QWidget(pan
 {
     setObjectName("frmLoadRatioEnvList");
     setWindowTitle("Standard vehicle envelopes and defaults ");
-    auto* label = new QLabel("Tick the envelope(s) you want to include in the analysis or highlight one if you wish to "
-                             "edit or delete it.",
-                             this);
-    label->setWordWrap(true);
+    QLabel* label = Label(this, "Tick the envelope(s) you want to include in the analysis or highlight one if you wish "
+                                "to edit or delete it.");
     lstStandardDesignEnvelopes = Named(new QListWidget(this), "lstStandardDesignEnvelopes");
     cmdEditEnvelope = Button(this, "cmdEditEnvelope", "Edit");
     cmdEditEnvelope->setToolTip("Edit the highlighted vehicle");

@@ -18,10 +18,8 @@ frmLoadRatioEnvName::frmLoadRatioEnvName(frmLoadRatioEnvList* list) : QWidget(li
 {
     setObjectName("frmLoadRatioEnvName");
     setWindowTitle("Design Envelope Details");
-    auto* label = new QLabel("Enter a short file name (up to 12 characters only) and a description of the design "
-                             "vehicle envelope.",
-                             this);
-    label->setWordWrap(true);
+    QLabel* label = Label(this, "Enter a short file name (up to 12 characters only) and a description of the design "
+                                "vehicle envelope.");
     txtFileName = Named(new QLineEdit(this), "txtFileName");
     txtFileName->setMaxLength(12);
     txtDescription = Named(new QLineEdit(" - Shear and Moment Envelopes", this), "txtDescription");

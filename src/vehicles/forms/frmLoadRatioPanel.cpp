@@ -44,11 +44,8 @@ frmLoadRatioPanel::frmLoadRatioPanel(QWidget* owner)
         setPalette(p);
     }
 
-    auto* intro =
-        new QLabel("The following design vehicles and design vehicle envelopes will be used in the comparison "
-                   "with the current KV vehicle:",
-                   this);
-    intro->setWordWrap(true);
+    QLabel* intro = Label(this, "The following design vehicles and design vehicle envelopes will be used in the "
+                                "comparison with the current KV vehicle:");
     lstStandardVehicles = Named(new QListWidget(this), "lstStandardVehicles");
     cmdAddStdVehicle =
         Button(this, "cmdAddStdVehicle", "Click here to add other vehicles to list (or remove from list)");

@@ -22,9 +22,8 @@ frmLoadRatioVehList::frmLoadRatioVehList(frmLoadRatioPanel* panel) : QWidget(pan
 {
     setObjectName("frmLoadRatioVehList");
     setWindowTitle("Standard vehicles with preset defaults");
-    auto* label = new QLabel(
-        "Tick the vehicle(s) you want to include in the analysis or highlight one if you wish to edit it.", this);
-    label->setWordWrap(true);
+    QLabel* label =
+        Label(this, "Tick the vehicle(s) you want to include in the analysis or highlight one if you wish to edit it.");
     lstStandardDesignVehicles = Named(new QListWidget(this), "lstStandardDesignVehicles");
     cmdEditVehicle = Button(this, "cmdEditVehicle", "Edit");
     cmdEditVehicle->setToolTip("Edit the highlighted vehicle");
