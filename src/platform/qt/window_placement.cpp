@@ -232,6 +232,16 @@ void FitCaption(QWidget* window, const QMargins& frame)
     else window->resize(width, window->height());
 }
 
+// The window a window belongs to, as the user sees it: the main window's child window
+// (with its frame) that holds the owner, else the owner's own window.
+QRect OwnerFrame(const QWidget* window)
+{
+    for (const QWidget* w = window->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+        if (const auto* child = qobject_cast<const QMdiSubWindow*>(w))
+            return QRect(child->mapToGlobal(QPoint(0, 0)), child->size());
+    return window->parentWidget()->window()->frameGeometry();
+}
+
 // How a window that is about to be shown is placed: what its form asked for, else the rule
 // for its kind; None leaves it where Qt puts it.
 int Rule(QWidget* window, int asked)
@@ -256,7 +266,7 @@ std::optional<QPoint> Target(QWidget* window, int rule, const QMargins& margins)
     switch (rule) {
     case OnScreen: return CentredIn(screen, frame);
     case OnOwner: {
-        const QRect over = window->parentWidget()->window()->frameGeometry();
+        const QRect over = OwnerFrame(window);
         return KeptOn(screen, QRect(over.center() - QPoint(frame.width() / 2, frame.height() / 2), frame));
     }
     case OverWorkingArea: return CentredIn(WorkingArea(window), frame);

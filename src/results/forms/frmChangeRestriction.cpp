@@ -1,6 +1,7 @@
 #include "results/forms/frmChangeRestriction.h"
 
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/window_placement.h"
 #include "results/forms/frmSectionResults.h"
 #include "store/settings.h"
 
@@ -76,8 +77,8 @@ void frmChangeRestriction::SetStructure(const std::string& planNo)
 
 void frmChangeRestriction::ShowCentred()
 {
-    const QPoint centre = results_->mapToGlobal(results_->rect().center());
-    move(centre.x() - width() / 2, centre.y() - height() / 2);
+    // Centred at the size it shows at: a caption longer than the designed width widens it.
+    CentreOnOwnerWhenShown(this);
     show();
     raise();
     activateWindow();

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QThread>
 
@@ -41,8 +42,8 @@ const std::map<std::string, Place>& Placements()
         {"ShearReaction", Place::Centred},          {"SummaryReportHeadings", Place::Centred},
         {"LoadRatioPanel", Place::Centred},         {"RouteList", Place::Centred},
         {"DeleteApplicationBlock", Place::OnOwner}, {"ExtraStructures", Place::OnOwner},
-        {"LoadRatioAdhocSpans", Place::OnOwner},    {"StructureList", Place::ClearOfBars},
-        {"LegalVehicle_new", Place::ClearOfBars},
+        {"LoadRatioAdhocSpans", Place::OnOwner},    {"ChangeRestriction", Place::OnOwner},
+        {"StructureList", Place::ClearOfBars},      {"LegalVehicle_new", Place::ClearOfBars},
     };
     return placements;
 }
@@ -94,7 +95,16 @@ TEST_P(CatalogueWindowPlacement, OpensOnTheScreenWhereItShould)
         if (!own) return; // the main window, or a form inside it
         WaitUntilPlaced(window);
         frame = window->frameGeometry();
-        if (QWidget* parent = window->parentWidget()) owner = parent->window()->frameGeometry();
+        // The owner as the user sees it: the main window's child window that holds the
+        // owner (with its frame), else the owner's own window.
+        if (QWidget* parent = window->parentWidget()) {
+            owner = parent->window()->frameGeometry();
+            for (QWidget* w = parent; w && !w->isWindow(); w = w->parentWidget())
+                if (auto* child = qobject_cast<QMdiSubWindow*>(w)) {
+                    owner = QRect(child->mapToGlobal(QPoint(0, 0)), child->size());
+                    break;
+                }
+        }
         barsEnd = work->mapToGlobal(QPoint(0, 0)).y();
     });
     ASSERT_TRUE(shown);
