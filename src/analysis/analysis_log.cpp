@@ -10,6 +10,7 @@
 #include "store/saved_applications.h"
 #include "store/settings.h"
 #include "store/vehicles_library.h"
+#include "store/working_copy.h"
 
 #include <cmath>
 
@@ -99,18 +100,22 @@ bool ListsItsOwnStructures(const std::string& linkNumber)
 
 std::string AnalysedJobText()
 {
+    // The job as its working copy gives it back: a job analysed, then read back after a
+    // restart, is the same job, whatever the copy keeps in another form (the name of a
+    // list of selected structures, the direction of one-way travel).
+    const JobCopy job = JobAsWorkingCopyGivesBack();
     std::string text;
     const auto item = [&text](const std::string& name, const std::string& value) {
         text += name + "=" + value + "\r\n";
     };
     const auto flag = [](bool on) { return std::string(on ? "yes" : "no"); };
 
-    item("KVNumber", gJobID.KVNumber);
-    item("CompanyName", gJobID.CompanyName);
-    item("KVVDescription", gJobID.KVVDescription);
-    item("RouteDescription", gJobID.RouteDescription);
+    item("KVNumber", job.id.KVNumber);
+    item("CompanyName", job.id.CompanyName);
+    item("KVVDescription", job.id.KVVDescription);
+    item("RouteDescription", job.id.RouteDescription);
 
-    const KVVehicle& v = gCurrentKVV;
+    const KVVehicle& v = job.vehicle;
     item("Vehicle", v.Name + "," + v.Number + "," + ShortestText(v.OverallWidth) + "," + ShortestText(v.OverallHeight) +
                         "," + std::to_string(v.NumberOfAxles));
     for (int i = 1; i <= v.NumberOfAxles; ++i)
@@ -118,23 +123,26 @@ std::string AnalysedJobText()
                                              ShortestText(AxleAt(v.AxleSpacing, i)) + "," +
                                              ShortestText(AxleAt(v.AxleWidth, i)));
 
-    const RouteHeader& r = gRouteHeader;
-    // The route is its links; its number is only a label, and the job form gives a list
-    // of structures "NA" or nothing by turns.
+    const RouteHeader& r = job.route;
+    const bool selected = IsSelectedStructuresRoute(r, job.links);
+    // The route is its links; its number is only a label.
     item("Route", r.RouteName + "," + std::to_string(r.NumLinks));
     // A list of structures has no extra roads: its working copy gives none back.
-    if (!IsSelectedStructuresRoute()) item("ExtraRoads", r.ExtraRoadStart + "," + r.ExtraRoadEnd);
-    for (int i = 1; i <= r.NumLinks && i < static_cast<int>(gRouteLinks.size()); ++i) {
-        const RouteLink& link = gRouteLinks[static_cast<size_t>(i)];
+    if (!selected) item("ExtraRoads", r.ExtraRoadStart + "," + r.ExtraRoadEnd);
+    for (int i = 1; i <= r.NumLinks && i < static_cast<int>(job.links.size()); ++i) {
+        const RouteLink& link = job.links[static_cast<size_t>(i)];
         std::string value = link.LinkNumber + "," + (link.Included ? "included" : "left out");
-        if (ListsItsOwnStructures(link.LinkNumber))
+        if (selected)
+            for (const std::string& number : job.selected) value += "," + number;
+        else if (ListsItsOwnStructures(link.LinkNumber))
             for (int k = 1; k <= link.NumStructures; ++k) value += "," + LinkPlanNumber(i, k);
         item("Link" + std::to_string(i), value);
     }
 
-    const JobOptions& o = gJobOptions;
+    const JobOptions& o = job.options;
     item("TravelDirection", std::to_string(o.TravelDirection));
-    item("VehicleFactor", flag(o.ApplyVehFactor) + "," + ShortestText(o.VehReductionFactor));
+    // The reduction factor counts only where it is applied; the working copy keeps it only then.
+    item("VehicleFactor", o.ApplyVehFactor ? "yes," + ShortestText(o.VehReductionFactor) : flag(false));
     item("StopAtRestricted", flag(o.StopAtRestricted));
     item("DistributionFactors",
          flag(o.DefaultDFsOnly) + "," + ShortestText(o.DFAxleWidth) + "," + std::to_string(o.MaxTyres));

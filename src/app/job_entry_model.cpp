@@ -180,6 +180,20 @@ void JobEntryModel::SetExtraRoadsText(const std::string& text)
     Changing([&] { SetText("txtExtraRoads", text); });
 }
 
+void JobEntryModel::JobReplaced()
+{
+    Changing([&] {
+        // The whole route's remembered name and number are the new job's, and its route is
+        // shown whole: a name kept from the job before would be read back into this one.
+        mFullRouteName = gRouteHeader.RouteName;
+        mFullRouteNumber = gRouteHeader.RouteNumber;
+        mFullRouteShown = true;
+        gShowSelectedSection = false;
+        // The box is filled only while blank: the job before's list must not stay in it.
+        SetText("txtExtraStructures", gJobOptions.ExtraStructures);
+    });
+}
+
 void JobEntryModel::SetWSFText(const std::string& text)
 {
     Changing([&] { SetText("txtWSF", text); });

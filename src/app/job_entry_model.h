@@ -80,6 +80,9 @@ public:
     void QueryUnload();
     void Unload();
     bool Loaded() const { return view_ != nullptr; }
+    // Inside a handler or command of the model: the window has not been shown the
+    // controls since it began, so its widgets are not newer than the model.
+    bool Busy() const { return depth_ > 0; }
 
     // ---- JobEntryHooks ---------------------------------------------------------------------
     bool Visible() override;
@@ -94,6 +97,7 @@ public:
     void SetButtonEnabled(const std::string& buttonName, bool enabled) override;
     void SetButtonVisible(const std::string& buttonName, bool visible) override;
     void SetWSFText(const std::string& text) override;
+    void JobReplaced() override;
 
     // ---- User actions on controls -----------------------------------------------------------
     // A text typed into a box; runs its change handler.

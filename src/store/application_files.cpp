@@ -130,6 +130,8 @@ bool ReadRouteHeader(const Record& r, size_t offset, RouteHeader& header, JobOpt
     header.ExtraRoadStart = FieldText(r, offset + 4);
     header.ExtraRoadEnd = FieldText(r, offset + 5);
     std::string name, list;
+    // The list of ad-hoc structures is the route's: a route stored without one has none.
+    options.ExtraStructures.clear();
     if (!SplitExtraStructures(header.RouteName, name, list)) return false;
     header.RouteName = name;
     options.ExtraStructures = list;
@@ -201,19 +203,28 @@ void AddSelectedStructure(const std::string& structureNumber)
     gLinkPlans(1, link.NumStructures) = structureNumber;
 }
 
-void MakeSelectedStructuresRoute()
+void MakeSelectedStructuresRoute(RouteHeader& header, RouteLink& link)
 {
-    RouteLink& link = gRouteLinks.at(1);
     link.LinkNumber = kSelectedStructuresLink;
     link.FullName = link.AbbrevName = "Dummy Link";
     link.Included = true;
     link.SectionRouteNumber = "N/A";
     link.SectionNumber = 1;
-    gRouteHeader.NumSections = 1;
-    gRouteHeader.RouteName = kSelectedStructuresRoute;
-    gRouteHeader.RouteNumber = "NA";
+    header.NumSections = 1;
+    header.RouteName = kSelectedStructuresRoute;
+    header.RouteNumber = "NA";
+}
+
+void DisableSelectedStructuresRouteButtons()
+{
     for (const char* button : {"cmdAppendLink", "cmdInsAfter", "cmdRouteDelete", "cmdSaveToDatabase"})
         JobEntryForm().SetButtonEnabled(button, false);
+}
+
+void MakeSelectedStructuresRoute()
+{
+    MakeSelectedStructuresRoute(gRouteHeader, gRouteLinks.at(1));
+    DisableSelectedStructuresRouteButtons();
 }
 
 } // namespace orvex

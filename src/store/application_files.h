@@ -80,5 +80,8 @@ void AddSelectedStructure(const std::string& structureNumber);
 // Link 1 becomes the dummy link of the list and the route the analysis of selected
 // structures; the job form's buttons that would change the route are switched off.
 void MakeSelectedStructuresRoute();
+// The same two steps apart: the records of a route (`link` its link 1), and the buttons.
+void MakeSelectedStructuresRoute(RouteHeader& header, RouteLink& link);
+void DisableSelectedStructuresRouteButtons();
 
 } // namespace orvex

@@ -57,6 +57,9 @@ public:
     virtual void DisplayFullRoute() {}
     // Its route diagram drawn again from the first item.
     virtual void RedrawRouteDiagram() {}
+    // The job records were replaced (a new job, or a job read or reloaded): what the form
+    // remembers of the job it showed goes with it. Called before the form is refreshed.
+    virtual void JobReplaced() {}
 };
 
 // ---- File-message window (frmMsg) ---------------------------------------------------

@@ -113,9 +113,11 @@ bool SplitExtraStructures(const std::string& storedName, std::string& name, std:
     return true;
 }
 
-bool IsSelectedStructuresRoute()
+bool IsSelectedStructuresRoute() { return IsSelectedStructuresRoute(gRouteHeader, gRouteLinks); }
+
+bool IsSelectedStructuresRoute(const RouteHeader& header, const std::vector<RouteLink>& links)
 {
-    return gRouteHeader.NumLinks == 1 && JobRouteLink(1).LinkNumber == kSelectedStructuresLink;
+    return header.NumLinks == 1 && links.size() > 1 && links[1].LinkNumber == kSelectedStructuresLink;
 }
 
 // ---- Save -----------------------------------------------------------------------------
@@ -490,6 +492,7 @@ bool LoadApplication()
     ReportSkippedRecords("WARNING! These axles of the application's vehicle in kvv3.txt lie outside 1 to its "
                          "number of axles, and have been passed over:",
                          skippedAxles);
+    JobEntryForm().JobReplaced();
     JobEntryForm().UpdateDisplay();
     SaveJobToTempFiles();
     return true;

@@ -20,6 +20,7 @@
 #pragma once
 
 #include "store/database_files.h"
+#include "store/job.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -87,5 +88,6 @@ bool SplitExtraStructures(const std::string& storedName, std::string& name, std:
 
 // The job route is a list of selected structures: one link, "999999".
 bool IsSelectedStructuresRoute();
+bool IsSelectedStructuresRoute(const RouteHeader& header, const std::vector<RouteLink>& links);
 
 } // namespace orvex

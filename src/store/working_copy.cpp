@@ -49,28 +49,39 @@ std::string WorkingComments()
 
 } // namespace
 
+namespace {
+
+// The working copy's seven texts for the job records as they stand; "vaz.txt" is empty
+// unless the route is a list of selected structures.
+std::array<std::string, kApplicationFileCount> WorkingCopyTexts()
+{
+    std::array<std::string, kApplicationFileCount> text;
+    text[kKva1] = StoreLine(IdentityFields(WorkingComments(), gJobID.JobIDDate));
+    text[kKvr1] = StoreLine(RouteHeaderFields(gRouteHeader.RouteName));
+    for (int i = 1; i <= gRouteHeader.NumLinks; ++i) {
+        const RouteLink& link = JobRouteLink(i);
+        text[kKvr2] += StoreLine({gRouteHeader.RouteNumber, WholeText(i), link.LinkNumber, link.SectionRouteNumber,
+                                  link.SectionRouteName, WholeText(link.SectionNumber), BoolText(link.Included)});
+    }
+    text[kKvv2] = StoreLine(VehicleFields(gCurrentKVV));
+    for (int i = 1; i <= gCurrentKVV.NumberOfAxles; ++i) text[kKvv3] += StoreLine(AxleFields(gCurrentKVV, i));
+    text[kKvoa] = StoreLine(OptionFields(gJobOptions));
+    if (IsSelectedStructuresRoute())
+        for (int k = 1; k <= JobRouteLink(1).NumStructures; ++k) text[kVaz] += StoreLine({LinkPlanNumber(1, k)});
+    return text;
+}
+
+} // namespace
+
 bool SaveJobToTempFiles()
 {
     try {
         const auto files = WorkingCopyFiles();
-        std::array<std::string, kApplicationFileCount> text;
-        text[kKva1] = StoreLine(IdentityFields(WorkingComments(), gJobID.JobIDDate));
-        text[kKvr1] = StoreLine(RouteHeaderFields(gRouteHeader.RouteName));
-        for (int i = 1; i <= gRouteHeader.NumLinks; ++i) {
-            const RouteLink& link = JobRouteLink(i);
-            text[kKvr2] += StoreLine({gRouteHeader.RouteNumber, WholeText(i), link.LinkNumber, link.SectionRouteNumber,
-                                      link.SectionRouteName, WholeText(link.SectionNumber), BoolText(link.Included)});
-        }
-        text[kKvv2] = StoreLine(VehicleFields(gCurrentKVV));
-        for (int i = 1; i <= gCurrentKVV.NumberOfAxles; ++i) text[kKvv3] += StoreLine(AxleFields(gCurrentKVV, i));
-        text[kKvoa] = StoreLine(OptionFields(gJobOptions));
+        const auto text = WorkingCopyTexts();
         std::vector<FileChange> changes;
         for (size_t i = 0; i < kVaz; ++i) changes.push_back({files[i], text[i]});
         // Only a selected-structures job rewrites its list; another job leaves it alone.
-        if (IsSelectedStructuresRoute()) {
-            for (int k = 1; k <= JobRouteLink(1).NumStructures; ++k) text[kVaz] += StoreLine({LinkPlanNumber(1, k)});
-            changes.push_back({files[kVaz], text[kVaz]});
-        }
+        if (IsSelectedStructuresRoute()) changes.push_back({files[kVaz], text[kVaz]});
         // Begin Analysis saves the job every time: a working copy that already holds the
         // job, file for file, is left as it stands rather than written and flushed again.
         const bool unchanged = std::all_of(changes.begin(), changes.end(), [](const FileChange& change) {
@@ -99,28 +110,47 @@ struct WorkingCopyEnds {
     bool missing = false; // the file is not there at all
 };
 
-[[noreturn]] void EndRead(const StoreFile& file, const std::runtime_error& e)
+[[noreturn]] void EndRead(const std::filesystem::path& file, const std::runtime_error& e)
 {
-    throw WorkingCopyEnds{file.path, e.what(), dynamic_cast<const FileOpenError*>(&e) != nullptr};
+    throw WorkingCopyEnds{file, e.what(), dynamic_cast<const FileOpenError*>(&e) != nullptr};
 }
+
+// Where the working copy is read from: its files, or the texts a write would give them.
+class CopySource {
+public:
+    explicit CopySource(const std::array<StoreFile, kApplicationFileCount>& files) : files_(&files) {}
+    explicit CopySource(const std::array<std::string, kApplicationFileCount>& texts) : texts_(&texts) {}
+    std::filesystem::path Path(ApplicationFile file) const
+    {
+        return files_ ? (*files_)[file].path : std::filesystem::path(kApplicationFiles[file].name);
+    }
+    RecordReader Reader(ApplicationFile file) const
+    {
+        return texts_ ? RecordReader((*texts_)[file], Path(file)) : RecordReader(Path(file));
+    }
+
+private:
+    const std::array<StoreFile, kApplicationFileCount>* files_ = nullptr;
+    const std::array<std::string, kApplicationFileCount>* texts_ = nullptr;
+};
 
 // `count` records of a file in turn; the file ending before them ends the read.
 template <class Use>
-void EachRecord(const StoreFile& file, size_t fields, int count, Use use)
+void EachRecord(const CopySource& source, ApplicationFile file, int count, Use use)
 {
     try {
-        RecordReader reader(file.path);
-        for (int i = 1; i <= count; ++i) use(i, reader.ReadRecord(fields));
+        RecordReader reader = source.Reader(file);
+        for (int i = 1; i <= count; ++i) use(i, reader.ReadRecord(kApplicationFiles[file].copyFields));
     } catch (const std::runtime_error& e) {
-        EndRead(file, e);
+        EndRead(source.Path(file), e);
     }
 }
 
 // The first record of a file, used inside the file's reading.
 template <class Use>
-void FirstRecord(const StoreFile& file, size_t fields, Use use)
+void FirstRecord(const CopySource& source, ApplicationFile file, Use use)
 {
-    EachRecord(file, fields, 1, [&](int, const Record& record) { use(record); });
+    EachRecord(source, file, 1, [&](int, const Record& record) { use(record); });
 }
 
 // The link files, read once when a link first needs them; a failure is reported once.
@@ -184,65 +214,88 @@ private:
     std::vector<std::string> skipped_;
 };
 
-void ReadWorkingCopy(const std::array<StoreFile, kApplicationFileCount>& files, LinkFiles& linkFiles)
+// What a read of the working copy fills: the program's job records, with the link
+// database's details of each link and the job form's boxes; or a copy of the records,
+// which takes nothing from the link database and touches no form.
+struct CopyTarget {
+    JobIdentification& id;
+    RouteHeader& route;
+    std::vector<RouteLink>& links;
+    KVVehicle& vehicle;
+    JobOptions& options;
+    std::vector<std::string>& selected; // the list of a selected-structures route, as read
+    LinkFiles* linkFiles = nullptr;     // the program's records: none for a copy
+};
+
+void ReadWorkingCopy(const CopySource& source, CopyTarget job)
 {
+    const bool program = job.linkFiles != nullptr;
     // Each record is read and converted inside its file's reading, so a number too large
     // to read ends the read there and names the file.
-    FirstRecord(files[kKva1], kApplicationFiles[kKva1].copyFields, [](const Record& record) {
-        std::string comments = ReadIdentity(record, gJobID);
-        if (TakeFactorMarker(comments, gJobOptions.VehReductionFactor)) gJobOptions.ApplyVehFactor = true;
-        gJobID.JobIDComments = CommentsFromStore(comments);
+    FirstRecord(source, kKva1, [&](const Record& record) {
+        std::string comments = ReadIdentity(record, job.id);
+        if (TakeFactorMarker(comments, job.options.VehReductionFactor)) job.options.ApplyVehFactor = true;
+        job.id.JobIDComments = CommentsFromStore(comments);
     });
 
-    FirstRecord(files[kKvr1], kApplicationFiles[kKvr1].copyFields, [](const Record& record) {
-        if (ReadRouteHeader(record, 0, gRouteHeader, gJobOptions))
-            JobEntryForm().SetExtraStructuresText(gJobOptions.ExtraStructures);
+    FirstRecord(source, kKvr1, [&](const Record& record) {
+        if (ReadRouteHeader(record, 0, job.route, job.options) && program)
+            JobEntryForm().SetExtraStructuresText(job.options.ExtraStructures);
     });
 
-    gRouteLinks.assign(static_cast<size_t>(gRouteHeader.NumLinks) + 1, RouteLink{});
+    job.links.assign(static_cast<size_t>(job.route.NumLinks) + 1, RouteLink{});
     // The structure table is filled once, after the links; a read that stops after them
     // still fills it for the links it read.
     try {
-        EachRecord(files[kKvr2], kApplicationFiles[kKvr2].copyFields, gRouteHeader.NumLinks,
-                   [&](int i, const Record& record) {
-                       RouteLink& link = gRouteLinks[i];
-                       link.LinkNumber = FieldText(record, 3);
-                       if (link.LinkNumber != kSelectedStructuresLink) linkFiles.Details(link);
-                       link.SectionRouteNumber = FieldText(record, 4);
-                       link.SectionRouteName = FieldText(record, 5);
-                       link.SectionNumber = ShortOf(FieldText(record, 6));
-                       link.Included = TruthOf(FieldText(record, 7)).value_or(false);
-                   });
+        EachRecord(source, kKvr2, job.route.NumLinks, [&](int i, const Record& record) {
+            RouteLink& link = job.links[i];
+            link.LinkNumber = FieldText(record, 3);
+            if (program && link.LinkNumber != kSelectedStructuresLink) job.linkFiles->Details(link);
+            link.SectionRouteNumber = FieldText(record, 4);
+            link.SectionRouteName = FieldText(record, 5);
+            link.SectionNumber = ShortOf(FieldText(record, 6));
+            link.Included = TruthOf(FieldText(record, 7)).value_or(false);
+        });
 
-        FirstRecord(files[kKvv2], kApplicationFiles[kKvv2].copyFields,
-                    [](const Record& record) { ReadVehicle(record, 0, gCurrentKVV); });
-        SizeAxles(gCurrentKVV);
-        EachRecord(files[kKvv3], kApplicationFiles[kKvv3].copyFields, gCurrentKVV.NumberOfAxles,
-                   [&](int i, const Record& record) { ReadAxle(record, 0, gCurrentKVV, static_cast<size_t>(i)); });
+        FirstRecord(source, kKvv2, [&](const Record& record) { ReadVehicle(record, 0, job.vehicle); });
+        SizeAxles(job.vehicle);
+        EachRecord(source, kKvv3, job.vehicle.NumberOfAxles,
+                   [&](int i, const Record& record) { ReadAxle(record, 0, job.vehicle, static_cast<size_t>(i)); });
 
-        FirstRecord(files[kKvoa], kApplicationFiles[kKvoa].copyFields,
-                    [](const Record& record) { ReadOptions(record, 0, gJobOptions); });
+        FirstRecord(source, kKvoa, [&](const Record& record) { ReadOptions(record, 0, job.options); });
         // The reserved flag always comes back set from the working copy.
-        gJobOptions.SpareFlag = true;
+        job.options.SpareFlag = true;
     } catch (...) {
-        linkFiles.Plans();
+        if (program) job.linkFiles->Plans();
         throw;
     }
-    linkFiles.Plans();
-    if (!IsSelectedStructuresRoute()) return;
-    StartSelectedStructures();
+    if (program) job.linkFiles->Plans();
+    if (!IsSelectedStructuresRoute(job.route, job.links)) return;
+
+    // The list as far as it could be read becomes the route's; the route becomes the
+    // selected structures' only when the list was read whole.
+    job.selected.clear();
+    const auto takeList = [&] {
+        if (!program) return;
+        StartSelectedStructures();
+        for (const std::string& number : job.selected) AddSelectedStructure(number);
+    };
     try {
-        RecordReader reader(files[kVaz].path);
+        RecordReader reader = source.Reader(kVaz);
         while (!reader.AtEnd()) {
             const std::string number = reader.ReadField().text;
-            if (!number.empty()) AddSelectedStructure(number);
+            if (!number.empty()) job.selected.push_back(number);
         }
     } catch (const std::runtime_error& e) {
-        EndRead(files[kVaz], e);
+        takeList();
+        EndRead(source.Path(kVaz), e);
     }
-    MakeSelectedStructuresRoute();
-    gRouteHeader.ExtraRoadStart.clear();
-    gRouteHeader.ExtraRoadEnd.clear();
+    takeList();
+    job.links.at(1).NumStructures = static_cast<int16_t>(job.selected.size());
+    MakeSelectedStructuresRoute(job.route, job.links.at(1));
+    if (program) DisableSelectedStructuresRouteButtons();
+    job.route.ExtraRoadStart.clear();
+    job.route.ExtraRoadEnd.clear();
 }
 
 } // namespace
@@ -251,8 +304,11 @@ bool LoadJobFromTempFiles(WorkingCopyProblem* problem)
 {
     bool complete = true;
     LinkFiles linkFiles;
+    std::vector<std::string> selected;
     try {
-        ReadWorkingCopy(WorkingCopyFiles(), linkFiles);
+        const auto files = WorkingCopyFiles();
+        ReadWorkingCopy(CopySource(files),
+                        {gJobID, gRouteHeader, gRouteLinks, gCurrentKVV, gJobOptions, selected, &linkFiles});
     } catch (const WorkingCopyEnds& end) {
         complete = false;
         // No identity file at all is no working copy: a fresh installation.
@@ -263,7 +319,25 @@ bool LoadJobFromTempFiles(WorkingCopyProblem* problem)
     }
     linkFiles.ReportSkipped();
     CloseAllOpenFiles();
+    JobEntryForm().JobReplaced();
     return complete;
+}
+
+JobCopy JobAsWorkingCopyGivesBack()
+{
+    JobCopy job{gJobID, gRouteHeader, gRouteLinks, {}, gCurrentKVV, gJobOptions};
+    const auto texts = WorkingCopyTexts();
+    try {
+        ReadWorkingCopy(CopySource(texts), {job.id, job.route, job.links, job.vehicle, job.options, job.selected});
+    } catch (const WorkingCopyEnds&) {
+        // A text just written that does not read back whole gives back what it gave.
+    }
+    // The link database gives a link's structures back as the job holds them.
+    if (!IsSelectedStructuresRoute(job.route, job.links))
+        for (size_t i = 1; i < job.links.size() && i < gRouteLinks.size(); ++i)
+            if (job.links[i].LinkNumber == gRouteLinks[i].LinkNumber)
+                job.links[i].NumStructures = gRouteLinks[i].NumStructures;
+    return job;
 }
 
 // ---- A new application --------------------------------------------------------------------
@@ -289,6 +363,8 @@ void ClearApplicationData()
     ResetPlanRecord();
     ClearRouteData();
     ClearVehicleData();
+    // The ad-hoc structures are the route's: they go with it.
+    gJobOptions.ExtraStructures.clear();
     CloseAllOpenFiles();
 
     try {
@@ -299,6 +375,7 @@ void ClearApplicationData()
                            "The KV number of the new application has been left blank.");
     }
     gJobID.JobIDDate = TodayDateText();
+    JobEntryForm().JobReplaced();
 }
 
 void BeginNewApplication()

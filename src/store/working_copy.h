@@ -5,7 +5,10 @@
 // clearing the job and beginning a new application.
 #pragma once
 
+#include "store/job.h"
+
 #include <string>
+#include <vector>
 
 namespace orvex {
 
@@ -25,6 +28,20 @@ struct WorkingCopyProblem {
 // given it names the file and the fault, unless there was no working copy at all (no
 // identity file). The caller refreshes the job form.
 bool LoadJobFromTempFiles(WorkingCopyProblem* problem = nullptr);
+
+// The job records as a write of the working copy and a read of it would give them back,
+// made in memory: what the copy does not keep comes back as the records hold it, and the
+// links keep the structures they hold (the link database gives them back as they are).
+// A job read back from its working copy gives itself again.
+struct JobCopy {
+    JobIdentification id;
+    RouteHeader route;
+    std::vector<RouteLink> links;      // 0 to route.NumLinks
+    std::vector<std::string> selected; // a selected-structures route's list, blanks left out
+    KVVehicle vehicle;
+    JobOptions options;
+};
+JobCopy JobAsWorkingCopyGivesBack();
 
 // Empties the job (identity, route, vehicle, current structure; the options stay) and
 // gives it the next KV number and today's date.

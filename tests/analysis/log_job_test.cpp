@@ -4,6 +4,7 @@
 
 #include "analysis/run_fixture.h"
 #include "platform/system.h"
+#include "store/routes.h"
 #include "store/saved_applications.h"
 #include "store/settings.h"
 #include "store/working_copy.h"
@@ -87,6 +88,7 @@ TEST_F(LogJob, EveryChangeTheAnalysisOrItsReportsDependOnTellsTheJobsApart)
         const char* what;
         std::function<void()> change;
         bool sameJob;
+        const char* kv = "KV999";
     };
     const Case cases[] = {
         {"KV number", [] { gJobID.KVNumber = "KV1000"; }, false},
@@ -105,7 +107,9 @@ TEST_F(LogJob, EveryChangeTheAnalysisOrItsReportsDependOnTellsTheJobsApart)
         {"route name", [] { gRouteHeader.RouteName += " (north)"; }, false},
         {"direction", [] { gJobOptions.TravelDirection = int16_t((gJobOptions.TravelDirection + 1) % 3); }, false},
         {"vehicle factor applied", [] { gJobOptions.ApplyVehFactor = !gJobOptions.ApplyVehFactor; }, false},
-        {"vehicle factor", [] { gJobOptions.VehReductionFactor += 0.05; }, false},
+        {"vehicle factor where applied", [] { gJobOptions.VehReductionFactor += 0.05; }, false, "KV1000"},
+        // KV999 does not apply it: the run never reads it, and its working copy does not keep it.
+        {"vehicle factor where not applied", [] { gJobOptions.VehReductionFactor += 0.05; }, true},
         {"stop at restrictions", [] { gJobOptions.StopAtRestricted = !gJobOptions.StopAtRestricted; }, false},
         {"default distribution factors", [] { gJobOptions.DefaultDFsOnly = !gJobOptions.DefaultDFsOnly; }, false},
         {"axle width of the factors", [] { gJobOptions.DFAxleWidth += 0.5; }, false},
@@ -122,13 +126,106 @@ TEST_F(LogJob, EveryChangeTheAnalysisOrItsReportsDependOnTellsTheJobsApart)
         {"a standard route's name", [] { gRouteLinks[1].SectionRouteName = "Renamed"; }, true},
     };
     for (const Case& c : cases) {
-        LoadDemo("KV999");
+        LoadDemo(c.kv);
         ASSERT_GE(gCurrentKVV.NumberOfAxles, 3);
-        ASSERT_GE(gRouteHeader.NumLinks, 2);
+        ASSERT_GE(gRouteHeader.NumLinks, std::string(c.kv) == "KV999" ? 2 : 1);
         WriteLogJob();
         ASSERT_TRUE(LogIsOfCurrentJob()) << c.what;
         c.change();
         EXPECT_EQ(LogIsOfCurrentJob(), c.sameJob) << c.what;
+    }
+}
+
+// Whatever the working copy keeps in a form of its own (the name of a list of selected
+// structures, the direction of one-way travel as its pass, a quote in a text, a factor
+// not applied), the job read back after a restart is the job its log was written for.
+TEST_F(LogJob, AJobReadBackFromItsWorkingCopyAfterARestartIsTheJobOfItsLog)
+{
+    struct Case {
+        const char* what;
+        const char* kv;
+        std::function<void()> make;
+    };
+    const auto direction = [](int16_t travel, bool forward) {
+        return [=] {
+            gJobOptions.TravelDirection = travel;
+            gJobOptions.ForwardPass = forward;
+        };
+    };
+    const Case cases[] = {
+        // Yes to the route description question: the route takes the description's name.
+        {"a list of structures, the route named as its description", "KV1000",
+         [] { gRouteHeader.RouteName = gJobID.RouteDescription; }},
+        {"a list of structures, the description named as its route", "KV1000",
+         [] { gJobID.RouteDescription = gRouteHeader.RouteName; }},
+        {"a list of structures with a blank place in it", "KV1000",
+         [] {
+             gLinkPlans.ReDimPreserveLast(gRouteLinks[1].NumStructures + 2);
+             gLinkPlans(1, gRouteLinks[1].NumStructures + 2) = "1021";
+             gRouteLinks[1].NumStructures += 2;
+         }},
+        {"links", "KV999", [] {}},
+        {"a standard route", "KV999",
+         [] {
+             gRouteHeader.RouteNumber = "208";
+             gRouteHeader.NumLinks = 3;
+             ASSERT_TRUE(LoadStandardRoute());
+             gRouteHeader.RouteName = "Mallee Road C208 full length";
+         }},
+        {"forward", "KV999", direction(0, true)},
+        {"reverse", "KV999", direction(1, false)},
+        {"both directions", "KV999", direction(2, true)},
+        {"both directions, the reverse pass last", "KV999", direction(2, false)},
+        {"forward, the pass left reversed", "KV999", direction(0, false)},
+        {"reverse, the pass left forward", "KV999", direction(1, true)},
+        {"the vehicle factor applied", "KV1000",
+         [] {
+             gJobOptions.ApplyVehFactor = true;
+             gJobOptions.VehReductionFactor = 0.85;
+         }},
+        {"the vehicle factor not applied, a factor of its own", "KV999",
+         [] {
+             gJobOptions.ApplyVehFactor = false;
+             gJobOptions.VehReductionFactor = 0.8;
+         }},
+        {"extra roads", "KV999",
+         [] {
+             gRouteHeader.ExtraRoadStart = "Corrin depot";
+             gRouteHeader.ExtraRoadEnd = "Wind farm track";
+         }},
+        {"quotes in the texts", "KV999",
+         [] {
+             gJobID.CompanyName = "O\"Brien \"Heavy\" Haulage";
+             gCurrentKVV.Name = gJobID.KVVDescription = "7-axle \"400 t\" crane";
+         }},
+        {"a route name that reads as one with extra structures", "KV999",
+         [] { gRouteHeader.RouteName = "Arlen [EXTRA STRUCTURES = 1021]"; }},
+    };
+    RecordingLauncher launcher;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        LoadDemo(c.kv);
+        c.make();
+        ASSERT_TRUE(SaveJobToTempFiles()); // Begin the analysis writes the working copy first
+        Result engine;
+        engine.SolveProblem();
+        ASSERT_FALSE(engine.StopAnalysis);
+        ASSERT_TRUE(LogIsOfCurrentJob());
+        const std::string job = ReadWholeFile(JobFile());
+
+        Restart();
+        ASSERT_TRUE(LoadJobFromTempFiles());
+        EXPECT_TRUE(LogIsOfCurrentJob());
+        EXPECT_EQ(AnalysedJobText(), job);
+        // Read back again, and once more after a save: still the same job.
+        ASSERT_TRUE(SaveJobToTempFiles());
+        Restart();
+        ASSERT_TRUE(LoadJobFromTempFiles());
+        EXPECT_EQ(AnalysedJobText(), job);
+        // A real change of the job read back still tells it apart.
+        gCurrentKVV.AxleLoad[1] += 0.5;
+        EXPECT_FALSE(LogIsOfCurrentJob());
     }
 }
 

@@ -42,11 +42,13 @@ TEST_F(WorkingCopy, TheSevenFilesHoldTheJobAndReadBackIntoIt)
     Job expected = CurrentJob();
     expected.options.SpareFlag = true;         // always set by the read
     expected.options.VehReductionFactor = 0.7; // without the marker: kept as it was
+    expected.options.ExtraStructures.clear();
     test::ResetStoreGlobals();
     test::SetBaseNames(gDefaults);
     gDefaults.DataDirectory = install.database.string();
     gDefaults.TempDir = install.temp.string();
-    gJobOptions.ExtraStructures = "S8, S9"; // not part of the working copy: kept
+    // Not part of the working copy: the list of the job before goes, as its route did.
+    gJobOptions.ExtraStructures = "S8, S9";
     gJobOptions.VehReductionFactor = 0.7;
     ASSERT_TRUE(LoadJobFromTempFiles());
     const Job loaded = CurrentJob();
@@ -215,7 +217,9 @@ TEST_F(WorkingCopy, ANewApplicationEmptiesTheJobButItsOptions)
     gPlan.PlanNo = "1021";
     gPlan.TwoCapSets = true;
     gShowPlanNumbers = true;
-    const JobOptions options = gJobOptions;
+    ASSERT_FALSE(gJobOptions.ExtraStructures.empty());
+    JobOptions options = gJobOptions;
+    options.ExtraStructures.clear(); // the route's ad-hoc structures go with the route
     BeginNewApplication();
     EXPECT_EQ(jobForm.calls, (Text{"UpdateDisplay", "SetTab 0", "SSTabMain_DblClick"}));
     EXPECT_EQ(gJobID.KVNumber, "KV100");

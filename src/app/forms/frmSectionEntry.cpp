@@ -545,6 +545,10 @@ void frmSectionEntry::SetButtonVisible(const std::string& name, bool visible)
     model_.SetButtonVisible(name, visible);
 }
 void frmSectionEntry::SetWSFText(const std::string& text) { model_.SetWSFText(text); }
+void frmSectionEntry::JobReplaced()
+{
+    Act([this] { model_.JobReplaced(); });
+}
 void frmSectionEntry::cmdAnalysePrintSolve_Click()
 {
     Act([this] { model_.cmdAnalysePrintSolve_Click(); });

@@ -60,6 +60,7 @@ public:
     int CurrentTab() const override;
     void DisplayFullRoute() override { cmdDispFullRoute_Click(); }
     void RedrawRouteDiagram() override;
+    void JobReplaced() override;
 
     // JobEntryView
     bool WindowVisible() override { return Visible(); }
@@ -202,7 +203,10 @@ void frmSectionEntry::Act(Action action)
 {
     // An edit whose box has just lost the focus is committed before anything else happens.
     if (axleCommitPending_) RunAxleCommit();
-    TakeAxleGrid();
+    // The grid the user sees is taken only when the model is not already at work: inside
+    // a command of its own (a new application clearing the vehicle, say) the widgets still
+    // show the job as it was before the command, which would be read back into the job.
+    if (!model_.Busy()) TakeAxleGrid();
     action();
 }
 

@@ -6,6 +6,7 @@
 
 #include "analysis/analysis_log.h"
 #include "analysis/forms/analysis_forms.h"
+#include "app/main_commands.h"
 #include "app/forms/frmKVAExists.h"
 #include "app/forms/frmSelectKVAppn.h"
 #include "app/forms/library_forms.h"
@@ -16,6 +17,7 @@
 #include "results/forms/results_window_host.h"
 #include "results/results_window.h"
 #include "store/job.h"
+#include "store/routes.h"
 #include "support/let_it_run.h"
 
 #include <QAction>
@@ -94,9 +96,11 @@ protected:
         ASSERT_EQ(gJobID.KVNumber, kv);
     }
     // Analysis > Begin analysis, run to its end; the results window shows the results.
-    void Analyse()
+    // `routeAnswer` answers the "Route Description Warning" where the two names differ.
+    void Analyse(int routeAnswer = vbNo)
     {
         test::LetItRun answers;
+        answers.answerByTitle["Route Description Warning"] = routeAnswer;
         SetUiBackend(&answers);
         main->mnuBeginAnalysis_Click();
         SetUiBackend(&ui);
@@ -115,14 +119,25 @@ protected:
         ReadApplication(kv);
         Analyse();
     }
-    // A user's action on the program's windows, its questions answered as they come.
-    void Do(const std::function<void()>& action)
+    // A user's action on the program's windows, its questions answered as they come; the
+    // texts of the boxes it showed.
+    std::vector<std::string> Do(const std::function<void()>& action)
     {
         test::LetItRun answers;
         SetUiBackend(&answers);
         action();
         ProcessDeletes();
         SetUiBackend(&ui);
+        return answers.boxes;
+    }
+    // A restart: fresh records and windows over the same folders.
+    void Restart()
+    {
+        delete main.data();
+        ProcessDeletes();
+        splash.reset();
+        test::ResetStoreGlobals();
+        StartProgram();
     }
     std::vector<std::string> MinutesWritten() const
     {
@@ -254,11 +269,7 @@ TEST_F(AnalysedJobWindows, ResultsStayThroughTheirJobsTabsAnOverrideASaveAndARes
 
     // A restart: fresh records and windows over the same folders; the last application
     // loaded, then the toolbar's View Restrictions shows its results again.
-    delete main.data();
-    ProcessDeletes();
-    splash.reset();
-    test::ResetStoreGlobals();
-    StartProgram();
+    Restart();
     EXPECT_FALSE(host.IsLoaded());
     Do([&] { job->Button("cmdLoadLastAppn")->click(); });
     EXPECT_EQ(gJobID.KVNumber, "KV1000");
@@ -268,6 +279,185 @@ TEST_F(AnalysedJobWindows, ResultsStayThroughTheirJobsTabsAnOverrideASaveAndARes
     EXPECT_EQ(host.Loaded()->Results().mRestrictedCount, restricted);
     Do([&] { main->mnuPrintLogFile_Click(); });
     EXPECT_EQ(launcher.launches.size(), 4u);
+}
+
+// Each job analysed comes back after a restart with "Load the last Application": the
+// restrictions, the envelopes and the log are its own, however the route question was
+// answered and whatever the direction or the factor; and a real change still ends them.
+TEST_F(AnalysedJobWindows, ALastJobComesBackWithItsResultsAfterARestart)
+{
+    struct Case {
+        const char* what;
+        const char* kv;
+        int routeAnswer;
+        std::function<void(frmSectionEntry&)> set = [](frmSectionEntry&) {};
+    };
+    const Case cases[] = {
+        {"a list of structures, Yes to the route question", "KV1000", vbYes},
+        {"a list of structures, No to the route question", "KV1000", vbNo},
+        {"links, Yes to the route question", "KV999", vbYes},
+        {"links, No to the route question", "KV999", vbNo},
+        {"forward", "KV999", vbYes, [](frmSectionEntry& f) { f.optForward->click(); }},
+        {"reverse", "KV999", vbYes, [](frmSectionEntry& f) { f.optReverse->click(); }},
+        {"both directions", "KV999", vbYes, [](frmSectionEntry& f) { f.optBothDirections->click(); }},
+        {"the vehicle factor taken off", "KV1000", vbYes, [](frmSectionEntry& f) { f.chkApplyVehFactor->click(); }},
+        {"the vehicle factor put on", "KV999", vbYes, [](frmSectionEntry& f) { f.chkApplyVehFactor->click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartProgram();
+        ASSERT_NO_FATAL_FAILURE(ReadApplication(c.kv));
+        Do([&] { c.set(*job); });
+        ASSERT_NO_FATAL_FAILURE(Analyse(c.routeAnswer));
+        const int16_t restricted = host.Loaded()->Results().mRestrictedCount;
+        const std::string analysed = AnalysedJobText();
+
+        Restart();
+        launcher.launches.clear();
+        Do([&] { job->Button("cmdLoadLastAppn")->click(); });
+        EXPECT_EQ(gJobID.KVNumber, c.kv);
+        EXPECT_EQ(AnalysedJobText(), analysed);
+        EXPECT_TRUE(Do([&] { main->Toolbar1_ButtonClick(12); }).empty()); // View Restrictions
+        ASSERT_TRUE(host.Visible());
+        EXPECT_EQ(host.Loaded()->windowTitle().toStdString(), std::string("Analysis Results:  ") + c.kv);
+        EXPECT_EQ(host.Loaded()->Results().mRestrictedCount, restricted);
+        // The envelopes of that run; its log in the report editor.
+        Do([&] { host.Loaded()->SetTab(0); });
+        EXPECT_TRUE(Do([&] { main->mnuPrintFactoredMomentEnvelopes_Click(); }).empty());
+        EXPECT_TRUE(host.Visible());
+        EXPECT_EQ(host.Loaded()->SSTabMain->currentIndex(), 2);
+        EXPECT_TRUE(Do([&] {
+                        main->mnuEditLogFile_Click();
+                        main->mnuPrintLogFile_Click();
+                    }).empty());
+        ASSERT_EQ(launcher.launches.size(), 2u);
+        EXPECT_EQ(fs::path(launcher.launches[0].back()).filename(), "Log.dat");
+        EXPECT_EQ(fs::path(launcher.launches[1].back()).filename(), "Log.dat");
+
+        // The job changed on its form: the results are not its own any more.
+        Do([&] { job->txtCompanyName->setText("Other Haulage"); });
+        ui.Clear();
+        ui.Answer(vbOK);
+        main->Toolbar1_ButtonClick(12);
+        ASSERT_EQ(ui.Shown().size(), 1u);
+        EXPECT_EQ(ui.Shown()[0].text, kNoResultsMessage);
+        EXPECT_FALSE(host.Visible());
+
+        delete main.data();
+        ProcessDeletes();
+        splash.reset();
+        test::ResetStoreGlobals();
+    }
+}
+
+// Every way of beginning a new job leaves nothing of the job before it: not in the records,
+// not in a box or grid of the four tabs; a job without a vehicle is then refused.
+TEST_F(AnalysedJobWindows, ANewJobKeepsNothingOfTheJobBefore)
+{
+    struct Way {
+        const char* what;
+        std::function<void()> begin;
+    };
+    const Way ways[] = {
+        {"File > New KV job", [this] { Do([&] { main->mnuNewJob_Click(); }); }},
+        {"Clear all data & begin a new Application, Yes",
+         [this] {
+             ui.Dialog("frmMsgYesNo", [] { return int(vbYes); });
+             job->Button("cmdBeginNewAppn")->click();
+         }},
+        {"the route commands' clearing question, Yes",
+         [this] {
+             ui.Answer(vbYes);
+             ASSERT_TRUE(ClearingQuestion());
+         }},
+    };
+    StartProgram();
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        // KV999: a crane of 7 axles on links with extra roads at both ends; the Route tab
+        // shows one section, so the form remembers the whole route's name aside.
+        ASSERT_NO_FATAL_FAILURE(ReadApplication("KV999"));
+        Do([&] { job->SSTabMain->setCurrentIndex(2); });
+        ASSERT_GT(gCurrentKVV.NumberOfAxles, 0);
+        ASSERT_FALSE(gRouteHeader.ExtraRoadStart.empty());
+        gJobOptions.ExtraStructures = "1021, 8201";
+        job->SetExtraStructuresText("1021, 8201");
+        ui.Clear();
+        way.begin();
+        // Each tab shown in turn reads the form back into the records.
+        Do([&] {
+            for (int tab : {1, 2, 3, 0}) job->SSTabMain->setCurrentIndex(tab);
+        });
+
+        EXPECT_EQ(gCurrentKVV.NumberOfAxles, 0);
+        EXPECT_EQ(gCurrentKVV.Name, "");
+        EXPECT_EQ(gCurrentKVV.GrossMass, 0);
+        EXPECT_EQ(gJobID.KVVDescription, "");
+        EXPECT_EQ(gJobID.RouteDescription, "");
+        EXPECT_EQ(gRouteHeader.NumLinks, 0);
+        EXPECT_EQ(gRouteHeader.RouteName, "");
+        EXPECT_EQ(gRouteHeader.RouteNumber, "");
+        EXPECT_EQ(gRouteHeader.ExtraRoadStart + gRouteHeader.ExtraRoadEnd, "");
+        EXPECT_EQ(gJobOptions.ExtraStructures, "");
+        EXPECT_NE(gJobID.KVNumber, "KV999");
+
+        for (QLineEdit* box : {job->txtCompanyName, job->txtKVVDescription, job->txtRouteDescription, job->txtKVVName,
+                               job->txtKVRouteName, job->txtRouteNumber, job->txtExtraStructures})
+            EXPECT_EQ(box->text().trimmed().toStdString(), "") << box->objectName().toStdString();
+        EXPECT_EQ(job->txtExtraRoads->text().trimmed().toStdString(), "");
+        EXPECT_EQ(job->txtKVVNumberOfAxles->text().toStdString(), "0");
+        EXPECT_EQ(job->grdAxleLoadData->Rows(), 1);
+        for (int row = 1; row < job->grdRoute->Rows(); ++row)
+            for (int col = 0; col < job->grdRoute->Cols(); ++col)
+                EXPECT_EQ(job->grdRoute->TextMatrix(row, col), "") << row << "," << col;
+
+        // A company, a vehicle description and a route, but no axles: the analysis is refused.
+        Do([&] {
+            job->SSTabMain->setCurrentIndex(0);
+            job->txtCompanyName->setText("Crane Hire");
+            job->txtKVVDescription->setText("5-axle mobile crane");
+        });
+        gRouteHeader.RouteNumber = "208";
+        gRouteHeader.NumLinks = 3;
+        ASSERT_TRUE(LoadStandardRoute());
+        Do([&] { job->UpdateDisplay(); });
+        ui.Clear();
+        ui.Answer(vbOK);
+        job->cmdAnalysePrintSolve_Click();
+        ProcessDeletes();
+        ASSERT_EQ(ui.Shown().size(), 1u);
+        EXPECT_EQ(ui.Shown()[0].text, "WARNING! Essential route or vehicle data is either missing or incorrect.");
+        EXPECT_EQ(gCurrentKVV.NumberOfAxles, 0);
+        EXPECT_FALSE(host.Visible());
+    }
+}
+
+// A job read, or the last one reloaded, shows its own route name, and the route question
+// of its analysis offers that name, whatever the form showed of the job before.
+TEST_F(AnalysedJobWindows, AJobReadOrReloadedKeepsItsOwnRouteName)
+{
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(ReadApplication("KV1000")); // its working copy: KV1000's
+    Do([&] { job->Button("cmdLoadLastAppn")->click(); });
+    Do([&] { job->SSTabMain->setCurrentIndex(2); });
+    ASSERT_EQ(gRouteHeader.RouteName, kSelectedStructuresRoute);
+
+    ASSERT_NO_FATAL_FAILURE(ReadApplication("KV999"));
+    Do([&] {
+        for (int tab : {0, 2, 3, 2}) job->SSTabMain->setCurrentIndex(tab);
+        job->cmdDispFullRoute_Click();
+    });
+    EXPECT_EQ(gRouteHeader.RouteName, "Arlen - Tallow Creek");
+    EXPECT_EQ(job->txtKVRouteName->text().toStdString(), "Arlen - Tallow Creek");
+
+    test::LetItRun answers;
+    answers.answerByTitle["Route Description Warning"] = vbCancel;
+    SetUiBackend(&answers);
+    job->cmdAnalysePrintSolve_Click();
+    SetUiBackend(&ui);
+    ASSERT_EQ(answers.boxes.size(), 1u);
+    EXPECT_NE(answers.boxes[0].find("description on the Route tab:\r\n  Arlen - Tallow Creek\r\n"), std::string::npos)
+        << answers.boxes[0];
 }
 
 } // namespace
