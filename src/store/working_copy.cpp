@@ -47,10 +47,6 @@ std::string WorkingComments()
     return comments;
 }
 
-} // namespace
-
-namespace {
-
 // The working copy's seven texts for the job records as they stand; "vaz.txt" is empty
 // unless the route is a list of selected structures.
 std::array<std::string, kApplicationFileCount> WorkingCopyTexts()
