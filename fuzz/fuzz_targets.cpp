@@ -373,6 +373,14 @@ void WorkingCopy(const std::string& input)
                             {"vaz.txt", Folder::Temp}});
     WorkingCopyProblem problem;
     LoadJobFromTempFiles(&problem);
+    // Whatever was read, the job written again and read back is the same job: the results
+    // of its analysis stay its own after a restart.
+    const std::string job = AnalysedJobText();
+    if (!SaveJobToTempFiles()) return; // a folder that cannot be written keeps the copy
+    if (!LoadJobFromTempFiles()) throw std::logic_error("working copy fault: a copy just written does not read back");
+    if (AnalysedJobText() != job)
+        throw std::logic_error("working copy fault: the job read back is another job:\n" + job + "\n---\n" +
+                               AnalysedJobText());
 }
 
 // The three factor tables as the analysis reads them.
