@@ -333,6 +333,12 @@ TEST_F(AnalysedJobWindows, ALastJobComesBackWithItsResultsAfterARestart)
         ASSERT_EQ(launcher.launches.size(), 2u);
         EXPECT_EQ(fs::path(launcher.launches[0].back()).filename(), "Log.dat");
         EXPECT_EQ(fs::path(launcher.launches[1].back()).filename(), "Log.dat");
+        // Every other command that shows or writes its results does so.
+        for (const ResultCommand& command : ResultCommands()) {
+            SCOPED_TRACE(command.name);
+            for (const std::string& box : Do([&] { command.run(*main); })) EXPECT_NE(box, kNoResultsMessage);
+            EXPECT_TRUE(host.IsLoaded());
+        }
 
         // The job changed on its form: the results are not its own any more.
         Do([&] { job->txtCompanyName->setText("Other Haulage"); });
