@@ -2,6 +2,7 @@
 // they were written: a record another program or a hand wrote with quotes inside bare
 // fields is never quoted again into other texts.
 #include "app/saved_application_list.h"
+#include "network/adhoc_structures.h"
 #include "store/database_files.h"
 #include "store/database_fixture.h"
 #include "store/design_vehicles.h"
@@ -20,6 +21,8 @@ namespace {
 
 class KeepingWriters : public test::DatabaseTest {
 public:
+    using DatabaseTest::Db;
+    using DatabaseTest::Lines;
     using DatabaseTest::ui;
     void SetUp() override
     {
@@ -77,6 +80,12 @@ TEST_F(KeepingWriters, RecordsOfOtherKeysStayAsTheyWereWritten)
          [](KeepingWriters&) { ASSERT_TRUE(DeleteVehicleRecords("12")); }},
         {"a link deleted", "KVL1.txt", "\"800900\",Hal \"north\" - Ivy,H - I,1",
          [](KeepingWriters&) { ASSERT_TRUE(DeleteLinkRecords("100200", 2)); }},
+        {"the ad-hoc structures' link removed", "KVL1.txt", "\"800900\",Hal \"north\" - Ivy,H - I,1",
+         [](KeepingWriters& t) {
+             t.AddOddRecord(t.Db("KVL1.txt"), "\"XXXYYY\",\"Extra\",\"E\",\"0\"");
+             ASSERT_EQ(ApplyAdhocList("", ""), AdhocResult::Accepted);
+             EXPECT_EQ(t.Lines(t.Db("KVL1.txt")).size(), 5u);
+         }},
         {"a link saved over", "KVL2.txt", "\"800900\",1,S\"9\"",
          [](KeepingWriters& t) {
              RouteLink link;
