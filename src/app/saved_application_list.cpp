@@ -143,13 +143,10 @@ void DeleteApplicationBlock(const std::vector<std::string>& kvNumbers)
     const StoreWriteLock lock(std::vector<StoreFile>(files.begin(), files.end()));
     std::vector<FileChange> changes;
     for (size_t i = 0; i < kApplicationFileCount; ++i) {
-        std::optional<Records> records = i == kVaz ? ReadStoreRecordsIfAny(files[i], kApplicationFiles[i].savedFields)
-                                                   : ReadStoreRecords(files[i], kApplicationFiles[i].savedFields);
-        if (!records) continue;
-        Records kept;
-        for (const Record& r : *records)
-            if (!gone.count(UpperKey(FieldText(r, 1)))) kept.push_back(r);
-        changes.push_back({files[i], StoreText(kept)});
+        if (i == kVaz && !StoreFileExists(files[i])) continue;
+        const StoreContent content(files[i], ReadStoreBytes(files[i]), kApplicationFiles[i].savedFields);
+        changes.push_back(
+            {files[i], content.Changed([&](const Record& r) { return gone.count(UpperKey(FieldText(r, 1))) > 0; })});
     }
     ReplaceTogether(changes);
 }
@@ -179,12 +176,12 @@ void RestoreDeletedApplications()
     std::vector<FileChange> changes;
     for (size_t i = 0; i < kApplicationFileCount; ++i) {
         const size_t fields = kApplicationFiles[i].savedFields;
-        const std::optional<Records> saved = ReadStoreRecordsIfAny(backups[i], fields);
-        if (!saved) continue; // no backup of "vaz.txt": it did not exist
-        std::string added;
-        for (const Record& r : *saved)
-            if (missing.count(UpperKey(FieldText(r, 1)))) added += StoreText({r});
-        if (added.empty()) continue;
+        if (!StoreFileExists(backups[i])) continue; // no backup of "vaz.txt": it did not exist
+        // The records come back as the backup holds them.
+        const StoreContent saved(backups[i], ReadStoreBytes(backups[i]), fields);
+        const auto restored = [&](const Record& r) { return missing.count(UpperKey(FieldText(r, 1))) > 0; };
+        if (std::none_of(saved.List().begin(), saved.List().end(), restored)) continue;
+        const std::string added = saved.Changed([&](const Record& r) { return !restored(r); });
         const std::string now = StoreFileExists(store[i]) ? ReadStoreBytes(store[i]) : std::string();
         changes.push_back({store[i], AppendedText(store[i], now, added, fields)});
     }

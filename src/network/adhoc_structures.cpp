@@ -25,14 +25,6 @@ bool IsAdhocRecord(const Record& record)
     return first == kAdhocLink || first == kAdhocReverseLink;
 }
 
-Records WithoutAdhocLink(const Records& records)
-{
-    Records kept;
-    for (const Record& record : records)
-        if (!IsAdhocRecord(record)) kept.push_back(record);
-    return kept;
-}
-
 bool HasAdhocRecord(const Records& linkList)
 {
     return std::any_of(linkList.begin(), linkList.end(),
@@ -46,32 +38,25 @@ void WriteAdhocLink(const std::vector<std::string>* entries)
     const StoreFile listFile = LinkListFile();
     const StoreFile planFile = LinkPlanFile();
     const StoreWriteLock lock(std::vector<StoreFile>{listFile, planFile});
-    std::string listText = ReadStoreBytes(listFile);
-    std::string planText = ReadStoreBytes(planFile);
-    const Records list = ParseStoreRecords(listFile, listText, kLinkListFields);
-    if (HasAdhocRecord(list)) {
-        const Records plans = ParseStoreRecords(planFile, planText, kLinkPlanFields);
-        listText = StoreText(WithoutAdhocLink(list));
-        planText = StoreText(WithoutAdhocLink(plans));
-    } else if (entries == nullptr) {
-        return;
-    }
+    const StoreContent list(listFile, ReadStoreBytes(listFile), kLinkListFields);
+    if (!HasAdhocRecord(list.List()) && entries == nullptr) return;
+    const StoreContent plans(planFile, ReadStoreBytes(planFile), kLinkPlanFields);
+    std::string listAdded;
+    std::string planAdded;
     if (entries != nullptr) {
         const std::string count = std::to_string(entries->size());
-        std::string forward;
         std::string reverse;
         for (size_t i = 0; i < entries->size(); ++i) {
-            forward += StoreLine({kAdhocLink, std::to_string(i + 1), (*entries)[i]});
+            planAdded += StoreLine({kAdhocLink, std::to_string(i + 1), (*entries)[i]});
             reverse += StoreLine({kAdhocReverseLink, std::to_string(i + 1), (*entries)[entries->size() - 1 - i]});
         }
         // The forward link, then the reverse link, in both files: each file is read once.
-        listText = AppendedText(listFile, listText,
-                                StoreLine({kAdhocLink, kAdhocFullName, kAdhocAbbrevName, count}) +
-                                    StoreLine({kAdhocReverseLink, kAdhocFullName, kAdhocAbbrevName, count}),
-                                kLinkListFields);
-        planText = AppendedText(planFile, planText, forward + reverse, kLinkPlanFields);
+        listAdded = StoreLine({kAdhocLink, kAdhocFullName, kAdhocAbbrevName, count}) +
+                    StoreLine({kAdhocReverseLink, kAdhocFullName, kAdhocAbbrevName, count});
+        planAdded += reverse;
     }
-    ReplaceTogether({{listFile, listText}, {planFile, planText}});
+    ReplaceTogether(
+        {{listFile, list.Changed(IsAdhocRecord, listAdded)}, {planFile, plans.Changed(IsAdhocRecord, planAdded)}});
 }
 
 } // namespace

@@ -221,10 +221,9 @@ void DivideLink(const LinkDivisionInput& input, bool& linkSaved)
             vbYes) {
             const std::set<std::string> old{UCase(F + T), UCase(T + F)};
             auto without = [&](const StoreFile& file, const std::string& text, size_t fields) {
-                Records kept;
-                for (Record& record : ParseStoreRecords(file, text, fields))
-                    if (!old.contains(UCase(FieldText(record, 1)))) kept.push_back(std::move(record));
-                return StoreText(kept);
+                return StoreContent(file, text, fields).Changed([&](const Record& record) {
+                    return old.contains(UCase(FieldText(record, 1)));
+                });
             };
             {
                 const StoreWriteLock lock(std::vector<StoreFile>{asked.listFile, asked.planFile});

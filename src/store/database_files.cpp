@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <string_view>
 #include <unistd.h>
 
 namespace orvex {
@@ -95,6 +96,14 @@ Records ReadStoreRecords(const StoreFile& file, size_t fieldCount)
     return ParseStoreRecords(file, ReadStoreBytes(file), fieldCount);
 }
 
+namespace {
+// A record the readers refuse, as the file's reading error.
+DatabaseFileError UnreadableRecord(const StoreFile& file, const RecordError& e)
+{
+    return DatabaseFileError(ReadFailedMessage(file, "Line " + std::to_string(e.line) + ": " + e.problem + "."));
+}
+} // namespace
+
 Records ParseStoreRecords(const StoreFile& file, const std::string& bytes, size_t fieldCount)
 {
     RecordReader reader(bytes, file.path);
@@ -102,7 +111,7 @@ Records ParseStoreRecords(const StoreFile& file, const std::string& bytes, size_
     try {
         while (!reader.AtEnd()) records.push_back(reader.ReadRecord(fieldCount));
     } catch (const RecordError& e) {
-        throw DatabaseFileError(ReadFailedMessage(file, "Line " + std::to_string(e.line) + ": " + e.problem + "."));
+        throw UnreadableRecord(file, e);
     }
     return records;
 }
@@ -127,32 +136,120 @@ std::string StoreText(const Records& records)
     return text;
 }
 
+namespace {
+
+// What the readers take for the end of a file when nothing else follows.
+bool PassedOverAtTheEnd(std::string_view bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\x1a'; });
+}
+
+// `piece` after `text`: a CR ending `text` and an LF beginning `piece`, which stood apart,
+// would be read as one line break; the CR gets its own LF.
+void Join(std::string& text, std::string_view piece)
+{
+    if (!text.empty() && text.back() == '\r' && !piece.empty() && piece.front() == '\n') text += '\n';
+    text += piece;
+}
+
+std::vector<std::string> TextsOf(const Record& record)
+{
+    std::vector<std::string> texts;
+    texts.reserve(record.size());
+    for (const Field& field : record) texts.push_back(field.text);
+    return texts;
+}
+
+} // namespace
+
+StoreContent::StoreContent(const StoreFile& file, std::string text, size_t fieldCount, int headerLines)
+    : file_(file), fieldCount_(fieldCount), headerLines_(headerLines)
+{
+    RecordReader reader(std::move(text), file_.path);
+    try {
+        for (int i = 0; i < headerLines && !reader.AtEndStrict(); ++i) header_.push_back(reader.ReadLine());
+        headerEnd_ = reader.Position();
+        std::vector<FieldSpan> spans;
+        while (!reader.AtEnd()) {
+            const size_t start = reader.Position();
+            reader.ReadRecordSpans(fieldCount, spans);
+            Record record;
+            record.reserve(spans.size());
+            for (const FieldSpan& span : spans)
+                record.push_back({reader.Content().substr(span.offset, span.length), span.quoted, span.line});
+            // A record ends after its last field: blanks or text after a closing quote, and
+            // the break or comma after it, are the readers' to pass over.
+            const FieldSpan& last = spans.back();
+            places_.emplace_back(start, last.offset + last.length + (last.quoted ? 1 : 0));
+            records_.push_back(std::move(record));
+        }
+    } catch (const RecordError& e) {
+        throw UnreadableRecord(file_, e);
+    }
+    text_ = reader.ReleaseContent();
+}
+
+std::string StoreContent::Changed(const std::function<bool(const Record&)>& removed, const std::string& added) const
+{
+    std::vector<size_t> kept;
+    for (size_t i = 0; i < records_.size(); ++i)
+        if (!removed || !removed(records_[i])) kept.push_back(i);
+    if (kept.size() == records_.size() && added.empty()) return text_;
+    if (!added.empty() && header_.size() < static_cast<size_t>(headerLines_))
+        throw DatabaseFileError(WriteFailedMessage(file_, "Line " + std::to_string(header_.size() + 1) +
+                                                              ": the file ends before its header lines do; records "
+                                                              "added there would be taken for header lines."));
+
+    // Records of nothing but blank fields that would stand last are taken for the end of
+    // the file and lost; in the store form their texts stay.
+    size_t storeFormFrom = kept.size();
+    while (added.empty() && storeFormFrom > 0) {
+        const auto [start, end] = places_[kept[storeFormFrom - 1]];
+        if (!PassedOverAtTheEnd(std::string_view(text_).substr(start, end - start))) break;
+        --storeFormFrom;
+    }
+
+    std::string text = text_.substr(0, headerEnd_);
+    if (kept.empty() && !added.empty() && !text.empty() && text.back() != '\n' && text.back() != '\r') text += "\r\n";
+    for (size_t k = 0; k < kept.size(); ++k) {
+        const size_t i = kept[k];
+        if (k >= storeFormFrom) {
+            Join(text, StoreLine(TextsOf(records_[i])));
+            continue;
+        }
+        const auto [start, end] = places_[i];
+        Join(text, std::string_view(text_).substr(start, end - start));
+        if (k + 1 < kept.size() && kept[k + 1] == i + 1) text.append(text_, end, places_[i + 1].first - end);
+        else if (i + 1 == records_.size() && added.empty()) text.append(text_, end);
+        else text += "\r\n";
+    }
+    Join(text, added);
+
+    // The new text as its readers will take it: the records kept, then the ones added.
+    std::vector<std::vector<std::string>> expected;
+    for (const size_t i : kept) expected.push_back(TextsOf(records_[i]));
+    size_t read = 0;
+    try {
+        RecordReader newRecords(added, file_.path);
+        while (!newRecords.AtEnd()) expected.push_back(TextsOf(newRecords.ReadRecord(fieldCount_)));
+        RecordReader reader(text, file_.path);
+        for (int i = 0; i < headerLines_ && !reader.AtEndStrict(); ++i) reader.ReadLine();
+        while (!reader.AtEnd() && read < expected.size() && TextsOf(reader.ReadRecord(fieldCount_)) == expected[read])
+            ++read;
+        if (read == expected.size() && reader.AtEnd()) return text;
+    } catch (const RecordError&) {
+    }
+    throw DatabaseFileError(WriteFailedMessage(
+        file_, read < kept.size() ? "Line " + std::to_string(records_[kept[read]].front().line) +
+                                        ": the record would not read back as it stands."
+                                  : std::string("The new records would not read back as they were written.")));
+}
+
 std::string AppendedText(const StoreFile& file, const std::string& existing, const std::string& lines,
                          size_t fieldCount, int headerLines)
 {
-    // Where the last record ends: after its last field, not after what follows it. A
-    // blank line, blanks, end-of-file marks or a comma after the last field are passed
-    // over at the end of a file, but between two records they are read as fields.
-    RecordReader reader(existing, file.path);
-    size_t end = 0;
-    try {
-        for (int i = 0; i < headerLines && !reader.AtEndStrict(); ++i) {
-            reader.ReadLine();
-            end = reader.Position();
-        }
-        std::vector<FieldSpan> spans;
-        while (!reader.AtEnd()) {
-            reader.ReadRecordSpans(fieldCount, spans);
-            const FieldSpan& last = spans.back();
-            end = last.offset + last.length + (last.quoted ? 1 : 0);
-        }
-    } catch (const RecordError& e) {
-        // Records added after what the readers cannot read would never be read either.
-        throw DatabaseFileError(ReadFailedMessage(file, "Line " + std::to_string(e.line) + ": " + e.problem + "."));
-    }
-    std::string text = existing.substr(0, end);
-    if (!text.empty() && text.back() != '\n' && text.back() != '\r') text += "\r\n";
-    return text + lines;
+    return StoreContent(file, existing, fieldCount, headerLines).Changed({}, lines);
 }
 
 std::string FieldText(const Record& record, size_t number)

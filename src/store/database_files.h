@@ -14,6 +14,7 @@
 #include "platform/vb_format.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -76,12 +77,46 @@ std::string WriteFailedMessage(const StoreFile& file, const std::string& detail)
 // Records back in the store form, every field quoted, CR LF after each.
 std::string StoreText(const Records& records);
 std::string StoreLine(const std::vector<std::string>& fields);
+
+// The text of a store file read whole, with where each of its records lies, so that a
+// change of some records leaves every other one exactly as its readers read it: kept
+// records keep their bytes (what one writer or hand wrote oddly is never quoted again
+// into other texts), and the new text is read again before it is handed back.
+class StoreContent {
+public:
+    // `fieldCount` fields a record after `headerLines` header lines (fewer when the text
+    // ends inside them). A text its readers cannot read throws DatabaseFileError naming
+    // `file` and the line: nothing written over it could be read either.
+    StoreContent(const StoreFile& file, std::string text, size_t fieldCount, int headerLines = 0);
+
+    const Records& List() const { return records_; }
+    const std::vector<std::string>& HeaderLines() const { return header_; }
+
+    // The text less the records `removed` answers true for (none when it is empty), with
+    // `added` (whole records in the store form) after the last record kept. Records kept
+    // stand as they stood; where a removed record leaves a gap, or records are added, a
+    // kept record ends with CR LF instead of what followed it, which the readers pass over
+    // or take as the same break. What the readers pass over only at the end of a file
+    // (blank lines, blanks, end-of-file marks, a comma after the last field) goes before
+    // added records, since between two records it would be read as fields. A record that
+    // would not read back the same throws DatabaseFileError naming the file and its line.
+    std::string Changed(const std::function<bool(const Record&)>& removed, const std::string& added = {}) const;
+
+private:
+    StoreFile file_;
+    std::string text_;
+    size_t fieldCount_;
+    int headerLines_;
+    std::vector<std::string> header_;
+    size_t headerEnd_ = 0;
+    Records records_;
+    std::vector<std::pair<size_t, size_t>> places_; // each record from its start to its last field's end
+};
+
 // `lines` (whole records) added after the records of `existing`, the text of `file`
-// whose records have `fieldCount` fields after `headerLines` header lines. What the
-// readers pass over only at the end of a file (blank lines, blanks, end-of-file marks, a
-// comma after the last field) goes first, since between two records it would be read as
-// fields; a last line without its line break gets one. A text the readers cannot read
-// throws DatabaseFileError naming `file`: records added to it would be lost too.
+// whose records have `fieldCount` fields after `headerLines` header lines, as
+// StoreContent::Changed adds them. A text the readers cannot read throws
+// DatabaseFileError naming `file`: records added to it would be lost too.
 std::string AppendedText(const StoreFile& file, const std::string& existing, const std::string& lines,
                          size_t fieldCount, int headerLines = 0);
 

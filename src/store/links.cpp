@@ -7,6 +7,7 @@
 #include "store/settings.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace orvex {
@@ -49,24 +50,19 @@ std::string ReverseLinkNumber(const std::string& linkNumber)
 
 namespace {
 
-// The records whose first field (trimmed first when `trim` is set), in capitals, is none
+// The records whose first field (trimmed first when `trim` is set), in capitals, is one
 // of `keys`, which are in capitals.
-Records Without(const Records& records, const std::set<std::string>& keys, bool trim)
+std::function<bool(const Record&)> Keyed(const std::set<std::string>& keys, bool trim)
 {
-    Records kept;
-    for (const Record& record : records) {
+    return [keys, trim](const Record& record) {
         const std::string first = FieldText(record, 1);
-        if (!keys.contains(UCase(trim ? TrimSpacesAndTabs(first) : first))) kept.push_back(record);
-    }
-    return kept;
+        return keys.contains(UCase(trim ? TrimSpacesAndTabs(first) : first));
+    };
 }
 
 bool HasKey(const Records& records, const std::string& key, bool trim)
 {
-    return std::any_of(records.begin(), records.end(), [&](const Record& record) {
-        const std::string first = FieldText(record, 1);
-        return UCase(trim ? TrimSpacesAndTabs(first) : first) == key;
-    });
+    return std::any_of(records.begin(), records.end(), Keyed({key}, trim));
 }
 
 // The link and, pass by pass, its reverse and back, in capitals.
@@ -82,15 +78,15 @@ std::set<std::string> LinkKeys(const std::string& linkNumber, int passes)
 }
 
 // Removes the records of `keys` from a list file and its detail file together; every
-// record kept is written again with each field quoted.
+// record kept stays as it stands.
 void RemoveKeys(const StoreFile& list, size_t listFields, const StoreFile& details, size_t detailFields,
                 const std::set<std::string>& keys, bool trim)
 {
     const StoreWriteLock lock(std::vector<StoreFile>{list, details});
-    const Records listRecords = ReadStoreRecords(list, listFields);
-    const Records detailRecords = ReadStoreRecords(details, detailFields);
-    ReplaceTogether({{list, StoreText(Without(listRecords, keys, trim))},
-                     {details, StoreText(Without(detailRecords, keys, trim))}});
+    const StoreContent listContent(list, ReadStoreBytes(list), listFields);
+    const StoreContent detailContent(details, ReadStoreBytes(details), detailFields);
+    ReplaceTogether(
+        {{list, listContent.Changed(Keyed(keys, trim))}, {details, detailContent.Changed(Keyed(keys, trim))}});
 }
 
 } // namespace
@@ -118,33 +114,24 @@ LinkFileTexts ReadLinkFileTexts()
 bool ApplyLinkSave(LinkFileTexts& texts, const RouteLink& link, const std::vector<std::string>& structureNumbers,
                    bool& saved, int& askOverwrite)
 {
-    const Records list = ParseStoreRecords(texts.listFile, texts.list, kLinkListFields);
+    const StoreContent list(texts.listFile, texts.list, kLinkListFields);
     const std::string key = UCase(link.LinkNumber);
-    std::string listText = texts.list;
-    std::string planText = texts.plans;
-    const LinkSaveMade made{link, structureNumbers, askOverwrite == 1, HasKey(list, key, false)};
-    if (made.existed) {
-        if (askOverwrite == 1 &&
-            MsgBox("This Link already exists.  Do you wish to overwrite it?", vbQuestion + vbYesNo) == vbNo) {
-            askOverwrite = 0;
-            return false;
-        }
-        const Records plans = ParseStoreRecords(texts.planFile, planText, kLinkPlanFields);
-        listText = StoreText(Without(list, {key}, false));
-        planText = StoreText(Without(plans, {key}, false));
+    const LinkSaveMade made{link, structureNumbers, askOverwrite == 1, HasKey(list.List(), key, false)};
+    if (made.existed && askOverwrite == 1 &&
+        MsgBox("This Link already exists.  Do you wish to overwrite it?", vbQuestion + vbYesNo) == vbNo) {
+        askOverwrite = 0;
+        return false;
     }
-    listText =
-        AppendedText(texts.listFile, listText,
-                     StoreLine({link.LinkNumber, link.FullName, link.AbbrevName, std::to_string(link.NumStructures)}),
-                     kLinkListFields);
     std::string structures;
     for (int i = 1; i <= link.NumStructures; ++i) {
         const size_t at = static_cast<size_t>(i);
         structures +=
             StoreLine({link.LinkNumber, std::to_string(i), at < structureNumbers.size() ? structureNumbers[at] : ""});
     }
-    texts.list = std::move(listText);
-    texts.plans = AppendedText(texts.planFile, planText, structures, kLinkPlanFields);
+    const auto removed = made.existed ? Keyed({key}, false) : nullptr;
+    texts.list = list.Changed(
+        removed, StoreLine({link.LinkNumber, link.FullName, link.AbbrevName, std::to_string(link.NumStructures)}));
+    texts.plans = StoreContent(texts.planFile, texts.plans, kLinkPlanFields).Changed(removed, structures);
     texts.made.push_back(made);
     if (askOverwrite == 1) saved = true;
     return true;
@@ -217,33 +204,26 @@ bool SaveRouteData()
     try {
         const StoreFile listFile = RouteListFile();
         const StoreFile linkFile = RouteLinkFile();
-        std::string listText = ReadStoreBytes(listFile);
         const std::string key = UCase(number);
         // The question is asked before the lock; the files are read again under it.
-        const bool existed = HasKey(ParseStoreRecords(listFile, listText, kRouteListFields), key, true);
+        const bool existed = HasKey(ParseStoreRecords(listFile, ReadStoreBytes(listFile), kRouteListFields), key, true);
         if (existed && MsgBox("This route number already exists. Do you wish to overwrite it?", vbYesNo) == vbNo)
             return false;
         const StoreWriteLock lock(std::vector<StoreFile>{listFile, linkFile});
-        listText = ReadStoreBytes(listFile);
-        std::string linkText = ReadStoreBytes(linkFile);
-        const Records list = ParseStoreRecords(listFile, listText, kRouteListFields);
-        if (HasKey(list, key, true)) {
-            if (!existed) throw SavedMeanwhileError("Route " + number);
-            const Records links = ParseStoreRecords(linkFile, linkText, kRouteLinkFields);
-            listText = StoreText(Without(list, {key}, true));
-            linkText = StoreText(Without(links, {key}, true));
-        }
+        const StoreContent list(listFile, ReadStoreBytes(listFile), kRouteListFields);
+        const StoreContent links(linkFile, ReadStoreBytes(linkFile), kRouteLinkFields);
+        const bool replaced = HasKey(list.List(), key, true);
+        if (replaced && !existed) throw SavedMeanwhileError("Route " + number);
         std::string routeLinks;
         int included = 0;
         for (int i = 1; i <= gRouteHeader.NumLinks; ++i) {
             const RouteLink& link = JobRouteLink(i);
             if (link.Included) routeLinks += StoreLine({number, std::to_string(++included), link.LinkNumber});
         }
-        listText = AppendedText(
-            listFile, listText,
-            StoreLine({number, TrimSpacesAndTabs(gRouteHeader.RouteName), std::to_string(included)}), kRouteListFields);
-        linkText = AppendedText(linkFile, linkText, routeLinks, kRouteLinkFields);
-        ReplaceTogether({{listFile, listText}, {linkFile, linkText}});
+        const auto removed = replaced ? Keyed({key}, true) : nullptr;
+        ReplaceTogether({{listFile, list.Changed(removed, StoreLine({number, TrimSpacesAndTabs(gRouteHeader.RouteName),
+                                                                     std::to_string(included)}))},
+                         {linkFile, links.Changed(removed, routeLinks)}});
     } catch (const DatabaseFileError& e) {
         ReportStoreError(e.what());
         return false;

@@ -15,9 +15,10 @@
 #include "store/settings.h"
 #include "store/working_copy.h"
 
-#include <unordered_map>
 #include <algorithm>
+#include <functional>
 #include <optional>
+#include <unordered_map>
 
 namespace orvex {
 
@@ -165,12 +166,10 @@ std::array<std::string, kApplicationFileCount> RecordSet()
     return set;
 }
 
-Records WithoutApplication(const Records& records, const std::string& kvNumber)
+// The records of one application, found by their KV number whatever its case.
+std::function<bool(const Record&)> OfApplication(const std::string& kvNumber)
 {
-    Records kept;
-    for (const Record& record : records)
-        if (!EqualNoCase(FieldText(record, 1), kvNumber)) kept.push_back(record);
-    return kept;
+    return [kvNumber](const Record& record) { return EqualNoCase(FieldText(record, 1), kvNumber); };
 }
 
 // Whether "kva1.txt" (its text, when it was read already) holds the KV number, read record
@@ -272,15 +271,13 @@ bool SaveApplication()
             const bool appended = i != kVaz || IsSelectedStructuresRoute();
             const bool exists = StoreFileExists(files[i]);
             if (!appended && !(overwrite && exists)) continue;
-            std::string text = exists ? ReadStoreBytes(files[i]) : std::string();
+            const std::string text = exists ? ReadStoreBytes(files[i]) : std::string();
             // The number was free when the user saved; another user may have saved it since.
             if (i == kKva1 && !overwrite && ApplicationSaved(files[i], kv, text))
                 throw SavedMeanwhileError("The application " + kv);
-            if (overwrite && exists)
-                text = StoreText(
-                    WithoutApplication(ParseStoreRecords(files[i], text, kApplicationFiles[i].savedFields), kv));
-            if (appended) text = AppendedText(files[i], text, set[i], kApplicationFiles[i].savedFields);
-            changes.push_back({files[i], text});
+            const StoreContent content(files[i], text, kApplicationFiles[i].savedFields);
+            changes.push_back({files[i], content.Changed(overwrite ? OfApplication(kv) : nullptr,
+                                                         appended ? set[i] : std::string())});
         }
         ReplaceTogether(changes);
     } catch (const DatabaseFileError& e) {
@@ -516,10 +513,9 @@ bool DeleteApplicationRecords(const std::string& kvNumber)
         std::vector<FileChange> changes;
         for (size_t i = 0; i < kApplicationFileCount; ++i) {
             // "vaz.txt" exists only once a selected-structures application was saved.
-            std::optional<Records> records;
-            if (i == kVaz) records = ReadStoreRecordsIfAny(files[i], kApplicationFiles[i].savedFields);
-            else records = ReadStoreRecords(files[i], kApplicationFiles[i].savedFields);
-            if (records) changes.push_back({files[i], StoreText(WithoutApplication(*records, kv))});
+            if (i == kVaz && !StoreFileExists(files[i])) continue;
+            const StoreContent content(files[i], ReadStoreBytes(files[i]), kApplicationFiles[i].savedFields);
+            changes.push_back({files[i], content.Changed(OfApplication(kv))});
         }
         ReplaceTogether(changes);
     } catch (const DatabaseFileError& e) {

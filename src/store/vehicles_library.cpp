@@ -7,6 +7,7 @@
 #include "store/settings.h"
 
 #include <array>
+#include <functional>
 
 namespace orvex {
 
@@ -15,12 +16,27 @@ constexpr size_t kVehicleListFields = 4;
 constexpr size_t kVehicleDataFields = 8;
 constexpr size_t kVehicleAxleFields = 6;
 
-Records WithoutVehicle(const Records& records, const std::string& vehicleNumber)
+// The records of one vehicle, found by their number whatever its case.
+std::function<bool(const Record&)> OfVehicle(const std::string& vehicleNumber)
 {
-    Records kept;
-    for (const Record& record : records)
-        if (!EqualNoCase(FieldText(record, 1), vehicleNumber)) kept.push_back(record);
-    return kept;
+    return [vehicleNumber](const Record& record) { return EqualNoCase(FieldText(record, 1), vehicleNumber); };
+}
+
+// The three files of the library as they stand now; a file its readers refuse throws.
+struct LibraryContents {
+    StoreFile list = VehicleListFile(), data = VehicleDataFile(), axles = VehicleAxleFile();
+    StoreContent listContent{list, ReadStoreBytes(list), kVehicleListFields};
+    StoreContent dataContent{data, ReadStoreBytes(data), kVehicleDataFields};
+    StoreContent axleContent{axles, ReadStoreBytes(axles), kVehicleAxleFields};
+};
+
+// The vehicle's records of the three files removed and `lines` added after the others.
+void ChangeLibrary(const LibraryContents& now, const std::function<bool(const Record&)>& removed,
+                   const std::array<std::string, 3>& lines)
+{
+    ReplaceTogether({{now.list, now.listContent.Changed(removed, lines[0])},
+                     {now.data, now.dataContent.Changed(removed, lines[1])},
+                     {now.axles, now.axleContent.Changed(removed, lines[2])}});
 }
 } // namespace
 
@@ -54,20 +70,14 @@ std::array<std::string, 3> VehicleLines()
 bool SaveVehicleData()
 {
     try {
-        const StoreFile list = VehicleListFile(), data = VehicleDataFile(), axles = VehicleAxleFile();
-        const StoreWriteLock lock(std::vector<StoreFile>{list, data, axles});
-        const std::string listText = ReadStoreBytes(list);
-        const std::string dataText = ReadStoreBytes(data);
-        const std::string axleText = ReadStoreBytes(axles);
+        const StoreWriteLock lock(std::vector<StoreFile>{VehicleListFile(), VehicleDataFile(), VehicleAxleFile()});
+        const LibraryContents now;
         // A new number is appended only while the library lacks it: one saved by another
         // user since the job form looked would otherwise be there twice.
-        for (const Record& record : ParseStoreRecords(data, dataText, kVehicleDataFields))
+        for (const Record& record : now.dataContent.List())
             if (EqualNoCase(FieldText(record, 1), gCurrentKVV.Number))
                 throw SavedMeanwhileError("The vehicle " + gCurrentKVV.Number);
-        const auto lines = VehicleLines();
-        ReplaceTogether({{list, AppendedText(list, listText, lines[0], kVehicleListFields)},
-                         {data, AppendedText(data, dataText, lines[1], kVehicleDataFields)},
-                         {axles, AppendedText(axles, axleText, lines[2], kVehicleAxleFields)}});
+        ChangeLibrary(now, nullptr, VehicleLines());
     } catch (const DatabaseFileError& e) {
         ReportStoreError(e.what());
         return false;
@@ -78,15 +88,8 @@ bool SaveVehicleData()
 bool ReplaceVehicleData(const std::string& vehicleNumber)
 {
     try {
-        const StoreFile list = VehicleListFile(), data = VehicleDataFile(), axles = VehicleAxleFile();
-        const StoreWriteLock lock(std::vector<StoreFile>{list, data, axles});
-        const Records listRecords = ReadStoreRecords(list, kVehicleListFields);
-        const Records dataRecords = ReadStoreRecords(data, kVehicleDataFields);
-        const Records axleRecords = ReadStoreRecords(axles, kVehicleAxleFields);
-        const auto lines = VehicleLines();
-        ReplaceTogether({{list, StoreText(WithoutVehicle(listRecords, vehicleNumber)) + lines[0]},
-                         {data, StoreText(WithoutVehicle(dataRecords, vehicleNumber)) + lines[1]},
-                         {axles, StoreText(WithoutVehicle(axleRecords, vehicleNumber)) + lines[2]}});
+        const StoreWriteLock lock(std::vector<StoreFile>{VehicleListFile(), VehicleDataFile(), VehicleAxleFile()});
+        ChangeLibrary(LibraryContents(), OfVehicle(vehicleNumber), VehicleLines());
     } catch (const DatabaseFileError& e) {
         ReportStoreError(e.what());
         return false;
@@ -110,14 +113,8 @@ bool DeleteVehicleRecords(const std::string& vehicleNumber)
 {
     bool deleted = true;
     try {
-        const StoreFile list = VehicleListFile(), data = VehicleDataFile(), axles = VehicleAxleFile();
-        const StoreWriteLock lock(std::vector<StoreFile>{list, data, axles});
-        const Records listRecords = ReadStoreRecords(list, kVehicleListFields);
-        const Records dataRecords = ReadStoreRecords(data, kVehicleDataFields);
-        const Records axleRecords = ReadStoreRecords(axles, kVehicleAxleFields);
-        ReplaceTogether({{list, StoreText(WithoutVehicle(listRecords, vehicleNumber))},
-                         {data, StoreText(WithoutVehicle(dataRecords, vehicleNumber))},
-                         {axles, StoreText(WithoutVehicle(axleRecords, vehicleNumber))}});
+        const StoreWriteLock lock(std::vector<StoreFile>{VehicleListFile(), VehicleDataFile(), VehicleAxleFile()});
+        ChangeLibrary(LibraryContents(), OfVehicle(vehicleNumber), {});
     } catch (const DatabaseFileError& e) {
         ReportStoreError(e.what());
         deleted = false;

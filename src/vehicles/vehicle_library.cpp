@@ -5,6 +5,9 @@
 #include "store/design_vehicles.h"
 #include "store/helpers.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace orvex {
 
 namespace {
@@ -19,55 +22,18 @@ StoreFile LibraryFile(const std::string& name, const std::string& role, const st
     return StoreFile{FindExistingCase(folder / name), name, role};
 }
 
-// A library file as header lines (copied as they stand) and records.
-struct ParsedFile {
-    std::vector<std::string> header;
-    Records records;
-};
-
-ParsedFile Parse(const StoreFile& file, const std::string& bytes, int headerLines, size_t fields)
-{
-    ParsedFile parsed;
-    RecordReader reader(bytes, file.path);
-    try {
-        for (int i = 0; i < headerLines && !reader.AtEndStrict(); ++i) parsed.header.push_back(reader.ReadLine());
-        while (!reader.AtEnd()) parsed.records.push_back(reader.ReadRecord(fields));
-    } catch (const RecordError& e) {
-        throw DatabaseFileError(ReadFailedMessage(file, "Line " + std::to_string(e.line) + ": " + e.problem + "."));
-    }
-    return parsed;
-}
-
 int HeaderLines(VehicleLibrary library) { return library == VehicleLibrary::Legal ? kLegalHeaderLines : 0; }
 
-// The file as the removal writes it: header lines copied, kept records quoted.
-std::string Rewritten(const ParsedFile& file, const Records& kept)
+// A library file as its writers change it: header lines copied as they stand, records kept
+// as they stand. A legal file that ends inside its header lines (a fresh library holding
+// only its first line) gets the missing ones from the standard header before anything is
+// added, or the first record would stand where every reader skips a header line.
+StoreContent Writable(VehicleLibrary library, bool axleFile, const StoreFile& file, const std::string& bytes)
 {
-    std::string text;
-    for (const std::string& line : file.header) text += line + vbCrLf;
-    return text + StoreText(kept);
-}
-
-// The records a removal keeps. The design list's header record stays first whatever the
-// name removed, so the readers that skip line 1 never lose a vehicle in its place.
-template <typename Removed>
-Records Kept(const Records& records, bool keepHeaderRecord, Removed removed)
-{
-    Records kept;
-    for (size_t i = 0; i < records.size(); ++i) {
-        const bool header = keepHeaderRecord && i == 0 && IsHeaderName(FieldText(records[i], 1));
-        if (header || !removed(FieldText(records[i], 1))) kept.push_back(records[i]);
-    }
-    return kept;
-}
-
-// A legal file that ends inside its header lines (a fresh library holding only its first
-// line) gets the missing ones from the standard header before anything is added, or the
-// first record would stand where every reader skips a header line.
-std::string WithWholeHeader(VehicleLibrary library, bool axleFile, const ParsedFile& parsed, const std::string& bytes)
-{
+    const size_t fields = axleFile ? kAxleFields : ListFields(library);
+    StoreContent content(file, bytes, fields, HeaderLines(library));
     const size_t wanted = static_cast<size_t>(HeaderLines(library));
-    if (parsed.header.size() >= wanted) return bytes;
+    if (content.HeaderLines().size() >= wanted) return content;
     std::vector<std::string> standard;
     const std::string header = LibraryHeader(library, axleFile);
     for (size_t start = 0; start < header.size();) {
@@ -76,15 +42,22 @@ std::string WithWholeHeader(VehicleLibrary library, bool axleFile, const ParsedF
         start = end == std::string::npos ? header.size() : end + 2;
     }
     std::string text;
-    for (const std::string& line : parsed.header) text += line + vbCrLf;
-    for (size_t i = parsed.header.size(); i < wanted && i < standard.size(); ++i) text += standard[i] + vbCrLf;
-    return text;
+    for (const std::string& line : content.HeaderLines()) text += line + vbCrLf;
+    for (size_t i = content.HeaderLines().size(); i < wanted && i < standard.size(); ++i) text += standard[i] + vbCrLf;
+    return StoreContent(file, text, fields, HeaderLines(library));
 }
 
-template <typename Removed>
-bool AnyRemoved(const Records& records, bool keepHeaderRecord, Removed removed)
+// The records of a vehicle (by `matches` on the name) that a removal takes. The design
+// list's header record (its first) stays whatever the name, so the readers that skip line 1
+// never lose a vehicle in its place.
+std::function<bool(const Record&)> VehicleRecords(const StoreContent& file, bool keepHeaderRecord,
+                                                  std::function<bool(const std::string&)> matches)
 {
-    return Kept(records, keepHeaderRecord, removed).size() != records.size();
+    const Record* first = file.List().empty() ? nullptr : &file.List().front();
+    return [first, keepHeaderRecord, matches](const Record& record) {
+        if (keepHeaderRecord && &record == first && IsHeaderName(FieldText(record, 1))) return false;
+        return matches(FieldText(record, 1));
+    };
 }
 
 } // namespace
@@ -117,9 +90,9 @@ std::vector<VehicleListEntry> ReadVehicleList(VehicleLibrary library, ListStart 
 {
     const StoreFile file = LibraryListFile(library, databaseFolder);
     const int skip = library == VehicleLibrary::Legal ? kLegalHeaderLines : start == ListStart::AfterHeader ? 1 : 0;
-    const ParsedFile parsed = Parse(file, ReadStoreBytes(file), skip, ListFields(library));
+    const StoreContent parsed(file, ReadStoreBytes(file), ListFields(library), skip);
     std::vector<VehicleListEntry> entries;
-    for (const Record& r : parsed.records)
+    for (const Record& r : parsed.List())
         entries.push_back({r[0].text, r[1].text, r[2].text, r.size() > 3 ? r[3].text : std::string(), r[0].line});
     return entries;
 }
@@ -142,9 +115,9 @@ std::vector<VehicleAxleRow> ReadAxleRows(VehicleLibrary library, const std::stri
                                          const std::filesystem::path& databaseFolder)
 {
     const StoreFile file = LibraryAxleFile(library, databaseFolder);
-    const ParsedFile parsed = Parse(file, ReadStoreBytes(file), HeaderLines(library), kAxleFields);
+    const StoreContent parsed(file, ReadStoreBytes(file), kAxleFields, HeaderLines(library));
     std::vector<VehicleAxleRow> rows;
-    for (const Record& r : parsed.records)
+    for (const Record& r : parsed.List())
         if (SameVehicleName(r[0].text, name)) {
             rows.push_back({r[0].text, r[1].text, r[2].text, r[3].text, r[0].line});
             // Numbers too large to read are the file's error here, not a surprise later.
@@ -229,23 +202,18 @@ void SaveVehicle(VehicleLibrary library, const SavedVehicle& vehicle, const std:
     const StoreFile axles = LibraryAxleFile(library, databaseFolder);
     // Read under the lock, so a vehicle another user saved a moment ago stays.
     const StoreWriteLock lock(std::vector<StoreFile>{list, axles});
-    std::string listBytes = StoreFileExists(list) ? ReadStoreBytes(list) : LibraryHeader(library, false);
-    std::string axleBytes = StoreFileExists(axles) ? ReadStoreBytes(axles) : LibraryHeader(library, true);
-    const ParsedFile listFile = Parse(list, listBytes, HeaderLines(library), ListFields(library));
-    const ParsedFile axleFile = Parse(axles, axleBytes, HeaderLines(library), kAxleFields);
-    listBytes = WithWholeHeader(library, false, listFile, listBytes);
-    axleBytes = WithWholeHeader(library, true, axleFile, axleBytes);
+    const StoreContent listFile =
+        Writable(library, false, list, StoreFileExists(list) ? ReadStoreBytes(list) : LibraryHeader(library, false));
+    const StoreContent axleFile =
+        Writable(library, true, axles, StoreFileExists(axles) ? ReadStoreBytes(axles) : LibraryHeader(library, true));
 
     const bool design = library == VehicleLibrary::Design;
     const auto matches = [&](const std::string& stored) { return SameVehicleName(stored, vehicle.Name); };
     // An overwrite removes the vehicle from both files; axle rows left behind without
     // their list record go too, or the new rows would give some axles twice.
-    const bool overwrite = AnyRemoved(listFile.records, design, matches);
-    if (overwrite && !mayReplace) throw SavedMeanwhileError("The vehicle " + TrimSpacesAndTabs(vehicle.Name));
-    const bool strayRows = AnyRemoved(axleFile.records, false, matches);
-    const std::string listText = overwrite ? Rewritten(listFile, Kept(listFile.records, design, matches)) : listBytes;
-    const std::string axleText =
-        overwrite || strayRows ? Rewritten(axleFile, Kept(axleFile.records, false, matches)) : axleBytes;
+    const auto listed = VehicleRecords(listFile, design, matches);
+    if (std::any_of(listFile.List().begin(), listFile.List().end(), listed) && !mayReplace)
+        throw SavedMeanwhileError("The vehicle " + TrimSpacesAndTabs(vehicle.Name));
 
     std::vector<std::string> record = {vehicle.Name, vehicle.Description, vehicle.NumAxles};
     if (design) record.push_back(LibraryNumberText(vehicle.UDL));
@@ -253,8 +221,8 @@ void SaveVehicle(VehicleLibrary library, const SavedVehicle& vehicle, const std:
     for (size_t i = 1; i < vehicle.AxleLoads.size(); ++i)
         rows += StoreLine({vehicle.Name, std::to_string(i), vehicle.AxleLoads[i],
                            LibraryNumberText(i < vehicle.AxleDistances.size() ? vehicle.AxleDistances[i] : 0.0)});
-    ReplaceTogether({{list, AppendedText(list, listText, StoreLine(record), ListFields(library), HeaderLines(library))},
-                     {axles, AppendedText(axles, axleText, rows, kAxleFields, HeaderLines(library))}});
+    ReplaceTogether({{list, listFile.Changed(listed, StoreLine(record))},
+                     {axles, axleFile.Changed(VehicleRecords(axleFile, false, matches), rows)}});
 }
 
 void DeleteVehicle(VehicleLibrary library, const std::string& name, const std::filesystem::path& databaseFolder)
@@ -262,13 +230,13 @@ void DeleteVehicle(VehicleLibrary library, const std::string& name, const std::f
     const StoreFile list = LibraryListFile(library, databaseFolder);
     const StoreFile axles = LibraryAxleFile(library, databaseFolder);
     const StoreWriteLock lock(std::vector<StoreFile>{list, axles});
-    const ParsedFile listFile = Parse(list, ReadStoreBytes(list), HeaderLines(library), ListFields(library));
     const auto exact = [&](const std::string& stored) { return stored == name; };
+    const StoreContent listFile(list, ReadStoreBytes(list), ListFields(library), HeaderLines(library));
     std::vector<FileChange> changes = {
-        {list, Rewritten(listFile, Kept(listFile.records, library == VehicleLibrary::Design, exact))}};
+        {list, listFile.Changed(VehicleRecords(listFile, library == VehicleLibrary::Design, exact))}};
     if (StoreFileExists(axles)) {
-        const ParsedFile axleFile = Parse(axles, ReadStoreBytes(axles), HeaderLines(library), kAxleFields);
-        changes.push_back({axles, Rewritten(axleFile, Kept(axleFile.records, false, exact))});
+        const StoreContent axleFile(axles, ReadStoreBytes(axles), kAxleFields, HeaderLines(library));
+        changes.push_back({axles, axleFile.Changed(VehicleRecords(axleFile, false, exact))});
     }
     ReplaceTogether(changes);
 }

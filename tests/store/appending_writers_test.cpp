@@ -64,6 +64,7 @@ TEST(AppendedText, WhatTheReadersPassOverAtTheEndGoesBeforeTheNewRecords)
         {"a comma and blank lines", "\"a\",\"b\",\r\n\r\n\r\n", whole},
         {"a bare last field with blanks", "\"a\",b  \r\n\r\n", "\"a\",b\r\n" + added},
         {"text after a closing quote", "\"a\",\"b\"x\r\n\r\n", whole},
+        {"a blank line that is the last field", "\"a\"\r\n\r\n", "\"a\"\r\n\r\n" + added},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -88,7 +89,9 @@ TEST(AppendedText, AFieldTheRecordNeedsIsKeptAndHeaderLinesStay)
     // Header lines are lines, whatever their commas; blank lines after them go.
     EXPECT_EQ(AppendedText(Named("t.txt"), "TITLE, any text\r\n\"h\",\"h\"\r\n\r\n", "\"c\",\"d\"\r\n", 2, 2),
               "TITLE, any text\r\n\"h\",\"h\"\r\n\"c\",\"d\"\r\n");
-    EXPECT_EQ(AppendedText(Named("t.txt"), "TITLE", "\"c\",\"d\"\r\n", 2, 2), "TITLE\r\n\"c\",\"d\"\r\n");
+    EXPECT_EQ(AppendedText(Named("t.txt"), "TITLE", "\"c\",\"d\"\r\n", 2, 1), "TITLE\r\n\"c\",\"d\"\r\n");
+    // A text that ends inside its header lines would have the new records read as header lines.
+    EXPECT_THROW((void)AppendedText(Named("t.txt"), "TITLE", "\"c\",\"d\"\r\n", 2, 2), DatabaseFileError);
 }
 
 TEST(AppendedText, AnEndTheReadersRefuseStopsTheAppendNamingTheFile)
@@ -134,23 +137,7 @@ protected:
         std::filesystem::create_directories(install.database / "Application");
         std::filesystem::create_directories(install.temp);
         DatabaseTest::SetUp();
-        WriteSampleNetwork();
-        WriteLines(Db("KVR2.txt"), {"\"Route No\",\"Link Order\",\"Link No\"", "\"R5\",\"1\",\"100200\""});
-        WriteLines(Db("lastapplication.dat"), {"KV105"});
-        WriteLines(Db("KVV1.txt"), {"\"Vehicle No\",\"No of Axles\",\"Gross Mass (t)\",\"Vehicle Name\"",
-                                    "\"12\",\"2\",\"24\",\"Crane\""});
-        WriteLines(Db("KVV2.txt"), {"\"12\",\"Crane\",\"2\",\"24\",\"235\",\"3\",\"4\",\"2.5\""});
-        WriteLines(Db("KVV3.txt"),
-                   {"\"12\",\"1\",\"12\",\"0\",\"2.5\",\"12\"", "\"12\",\"2\",\"12\",\"3\",\"2.5\",\"12\""});
-        WriteLines(Db(kDesignVehiclesFile), {"\"Vehicle Name\",\"Description\",\"Number of Axles\",\"UDL (kN/m)\"",
-                                             "\"T44\",\"Truck  [DLA Type = NAASRA]\",\"2\",\"0\""});
-        WriteLines(Db(kDesignVehicleDetailsFile), {"\"T44\",\"1\",\"50\",\"0\"", "\"T44\",\"2\",\"50\",\"3\""});
-        WriteLines(Db(kLegalVehiclesFile),
-                   {"LEGAL VEHICLES", "\"Vehicle Name\",\"Description\",\"Number of Axles\"", "\"LV1\",\"Old\",\"1\""});
-        WriteLines(Db(kLegalVehicleDetailsFile),
-                   {"LEGAL VEHICLE AXLES",
-                    "\"Vehicle Name\",\"Axle Number\",\"Axle Load (kN)\",\"Distance from Axle 1 (m)\"",
-                    "\"LV1\",\"1\",\"10\",\"0\""});
+        WriteSampleStore();
     }
     void PutTail(const Tail& tail, const std::vector<std::filesystem::path>& files) const
     {

@@ -6,6 +6,7 @@
 #include "platform/atomic_file.h"
 #include "platform/record_file.h"
 #include "platform/scripted_ui.h"
+#include "store/design_vehicles.h"
 #include "store/form_hooks.h"
 #include "store/job.h"
 #include "store/settings.h"
@@ -115,6 +116,30 @@ protected:
                                     "\"100200\",\"2\",\"S2\"", "\"200300\",\"1\",\"S3\"", "\"600700\",\"1\",\"S7\""});
         WriteLines(Db("KVR1.txt"), {"\"Route No\",\"Route Name\",\"No of Links\"", "\"R5\",\"Old name\",\"4\"",
                                     "\" r5 \",\" Ann - Eve \",\"4\""});
+    }
+
+    // Every file the writers change: the sample network with route R5's
+    // first link, the last application number KV105, Kavari vehicle 12, design vehicle T44
+    // and legal vehicle LV1.
+    void WriteSampleStore() const
+    {
+        WriteSampleNetwork();
+        WriteLines(Db("KVR2.txt"), {"\"Route No\",\"Link Order\",\"Link No\"", "\"R5\",\"1\",\"100200\""});
+        WriteLines(Db("lastapplication.dat"), {"KV105"});
+        WriteLines(Db("KVV1.txt"), {"\"Vehicle No\",\"No of Axles\",\"Gross Mass (t)\",\"Vehicle Name\"",
+                                    "\"12\",\"2\",\"24\",\"Crane\""});
+        WriteLines(Db("KVV2.txt"), {"\"12\",\"Crane\",\"2\",\"24\",\"235\",\"3\",\"4\",\"2.5\""});
+        WriteLines(Db("KVV3.txt"),
+                   {"\"12\",\"1\",\"12\",\"0\",\"2.5\",\"12\"", "\"12\",\"2\",\"12\",\"3\",\"2.5\",\"12\""});
+        WriteLines(Db(kDesignVehiclesFile), {"\"Vehicle Name\",\"Description\",\"Number of Axles\",\"UDL (kN/m)\"",
+                                             "\"T44\",\"Truck  [DLA Type = NAASRA]\",\"2\",\"0\""});
+        WriteLines(Db(kDesignVehicleDetailsFile), {"\"T44\",\"1\",\"50\",\"0\"", "\"T44\",\"2\",\"50\",\"3\""});
+        WriteLines(Db(kLegalVehiclesFile),
+                   {"LEGAL VEHICLES", "\"Vehicle Name\",\"Description\",\"Number of Axles\"", "\"LV1\",\"Old\",\"1\""});
+        WriteLines(Db(kLegalVehicleDetailsFile),
+                   {"LEGAL VEHICLE AXLES",
+                    "\"Vehicle Name\",\"Axle Number\",\"Axle Load (kN)\",\"Distance from Axle 1 (m)\"",
+                    "\"LV1\",\"1\",\"10\",\"0\""});
     }
 
     // A job over the sample network every field of which the stores keep exactly.

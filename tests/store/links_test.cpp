@@ -77,15 +77,15 @@ protected:
     }
 };
 
-TEST_F(LinkFiles, DeletingALinkWithTwoPassesRemovesItsReverseAndRequotesTheRest)
+TEST_F(LinkFiles, DeletingALinkWithTwoPassesRemovesItsReverseAndKeepsTheRestAsTheyStand)
 {
-    // A bare header field is written back quoted, like every record kept.
+    // A bare header field stays bare: every record kept stands as it was written.
     WriteLines(Db("KVL1.txt"),
                {"Link No,\"Link Name\",\"Abbreviated Name\",\"No of Structures\"",
                 "\"001002\",\"Alpha - Beta\",\"A - B\",\"2\"", "\"002001\",\"Beta - Alpha\",\"B - A\",\"2\"",
                 "\"002003\",\"Beta - Gamma\",\"B - G\",\"1\""});
     EXPECT_TRUE(DeleteLinkRecords("001002", 2));
-    EXPECT_EQ(Lines(Db("KVL1.txt")), (Text{"\"Link No\",\"Link Name\",\"Abbreviated Name\",\"No of Structures\"",
+    EXPECT_EQ(Lines(Db("KVL1.txt")), (Text{"Link No,\"Link Name\",\"Abbreviated Name\",\"No of Structures\"",
                                            "\"002003\",\"Beta - Gamma\",\"B - G\",\"1\""}));
     EXPECT_EQ(Lines(Db("KVL2.txt")), (Text{"\"Link No\",\"Position\",\"Structure No\"", "\"002003\",\"1\",\"5001\""}));
 

@@ -65,11 +65,11 @@ TEST_F(VehicleLibrary, DeletingRemovesTheNumberInAnyCaseAndShowsTheList)
     EXPECT_EQ(Lines(Db("KVV3.txt")), (Text{"\"LL13\",\"1\",\"6.5\",\"0\",\"2.5\",\"6.5\""}));
     EXPECT_EQ(vehicleList.shown, 1);
 
-    // A number the library does not hold: the files are written again, every field quoted.
+    // A number the library does not hold: every record stands as it was written.
     WriteLines(Db("KVV1.txt"), {"Vehicle No,No of Axles,Gross Mass (t),Vehicle Name", "\"LL13\",1,6.5,\"Low loader\""});
     ASSERT_TRUE(DeleteVehicleRecords("NONE"));
-    EXPECT_EQ(Lines(Db("KVV1.txt")), (Text{"\"Vehicle No\",\"No of Axles\",\"Gross Mass (t)\",\"Vehicle Name\"",
-                                           "\"LL13\",\"1\",\"6.5\",\"Low loader\""}));
+    EXPECT_EQ(Lines(Db("KVV1.txt")),
+              (Text{"Vehicle No,No of Axles,Gross Mass (t),Vehicle Name", "\"LL13\",1,6.5,\"Low loader\""}));
 }
 
 TEST_F(VehicleLibrary, AFailureChangesNoFileAndNamesIt)

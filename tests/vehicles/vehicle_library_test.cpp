@@ -180,11 +180,11 @@ TEST_F(VehicleLibraryFiles, SavingAgainMovesTheVehicleToTheEnd)
     SaveVehicle(VehicleLibrary::Design, T44("t44", BuildDesignDescription("T44 truck*", "NAASRA")));
     EXPECT_EQ(Lines(Db(kDesignVehiclesFile)),
               (Texts{kDesignHeader, "\"A160\",\"single axle  [DLA Type = None]\",\"1\",\".5\"",
-                     "\"HS20\",\"HS20 truck\",\"2\",\"0\"", // kept records are written again quoted
+                     "HS20,  HS20 truck ,2,0", // kept records stand as they were written
                      "\"t44\",\"T44 truck  [DLA Type = NAASRA]*\",\"3\",\"0\""}));
     EXPECT_EQ(Lines(Db(kDesignVehicleDetailsFile)),
-              (Texts{"\"A160\",\"1\",\"160\",\"0\"", "\"HS20\",\"1\",\"36\",\"0\"", "\"HS20\",\"2\",\"144\",\"4.3\"",
-                     "\"t44\",\"1\",\"50\",\"0\"", "\"t44\",\"2\",\"100\",\"3.6\"", "\"t44\",\"3\",\"100\",\"4.8\""}));
+              (Texts{"\"A160\",\"1\",\"160\",\"0\"", "HS20,1,36,0", "HS20,2,144,4.3", "\"t44\",\"1\",\"50\",\"0\"",
+                     "\"t44\",\"2\",\"100\",\"3.6\"", "\"t44\",\"3\",\"100\",\"4.8\""}));
 
     // Both LV1 and lv1 go; the two header lines of both files are copied as they stand.
     SaveVehicle(VehicleLibrary::Legal, {"LV1", "new", "1", 0, {"", "12.5"}, {0, 0}});
@@ -216,11 +216,11 @@ TEST_F(VehicleLibraryFiles, DeletionMatchesTheNameExactlyAndKeepsHeaders)
     DeleteVehicle(VehicleLibrary::Design, "t44"); // another case: nothing goes
     EXPECT_EQ(Lines(Db(kDesignVehiclesFile)).size(), 4u);
     DeleteVehicle(VehicleLibrary::Design, "T44");
-    EXPECT_EQ(Lines(Db(kDesignVehiclesFile)),
-              (Texts{kDesignHeader, "\"A160\",\"single axle  [DLA Type = None]\",\"1\",\".5\"",
-                     "\"HS20\",\"HS20 truck\",\"2\",\"0\""}));
+    EXPECT_EQ(
+        Lines(Db(kDesignVehiclesFile)),
+        (Texts{kDesignHeader, "\"A160\",\"single axle  [DLA Type = None]\",\"1\",\".5\"", "HS20,  HS20 truck ,2,0"}));
     EXPECT_EQ(Lines(Db(kDesignVehicleDetailsFile)),
-              (Texts{"\"A160\",\"1\",\"160\",\"0\"", "\"HS20\",\"1\",\"36\",\"0\"", "\"HS20\",\"2\",\"144\",\"4.3\""}));
+              (Texts{"\"A160\",\"1\",\"160\",\"0\"", "HS20,1,36,0", "HS20,2,144,4.3"}));
 
     // A vehicle named like the header goes; the header record stays first.
     WriteLines(Db(kDesignVehiclesFile),

@@ -1,0 +1,120 @@
+// Records removed from a store file while the others stay exactly as their readers read
+// them: a record another program or a hand wrote in its own way is never quoted again into
+// other texts, and whatever the removal leaves is read back the same before it is written.
+#include "store/database_files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace orvex {
+namespace {
+
+using Texts = std::vector<std::vector<std::string>>;
+
+const StoreFile kFile{"/db/kvoa.txt", "kvoa.txt", "Saved applications: analysis options"};
+
+Texts TextsOf(const Records& records)
+{
+    Texts texts;
+    for (const Record& record : records) {
+        texts.emplace_back();
+        for (const Field& field : record) texts.back().push_back(field.text);
+    }
+    return texts;
+}
+
+Texts Without(const Texts& texts, const std::string& key)
+{
+    Texts kept;
+    for (const auto& record : texts)
+        if (record.front() != key) kept.push_back(record);
+    return kept;
+}
+
+const auto kKeyK2 = [](const Record& record) { return record.front().text == "K2"; };
+
+TEST(StoreContent, ARemovalKeepsEveryOtherRecordAsItStands)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        size_t fields;
+        int headerLines;
+        std::string expected; // after K2 goes
+    };
+    const Case cases[] = {
+        {"quotes inside bare fields", "\"K1\",3\"\",6.\"8\"\r\n\"K2\",\"a\",\"b\"\r\n\"K3\",\"1\",\"2\"\r\n", 3, 0,
+         "\"K1\",3\"\",6.\"8\"\r\n\"K3\",\"1\",\"2\"\r\n"},
+        {"bare fields with blanks", "K1 , a ,b\r\n\"K2\",\"a\",\"b\"\r\nK3,\t1 ,2", 3, 0, "K1 , a ,b\r\nK3,\t1 ,2"},
+        {"text after a closing quote", "\"K1\"x,\"a\"y\r\n\"K2\",\"b\"\r\n", 2, 0, "\"K1\"x,\"a\"\r\n"},
+        {"records sharing a line", "\"K1\",\"a\",\"K2\",\"b\",\"K3\",\"c\"\r\n", 2, 0,
+         "\"K1\",\"a\"\r\n\"K3\",\"c\"\r\n"},
+        {"a record over two lines", "\"K1\",\"a\r\nb\"\r\n\"K2\",\"c\"\r\n\"K3\",\"d\"\n", 2, 0,
+         "\"K1\",\"a\r\nb\"\r\n\"K3\",\"d\"\n"},
+        {"a last field the blank line gives", "\"K1\",\"a\"\r\n\"K2\",\"b\",\"K3\"\r\n\r\n", 2, 0,
+         "\"K1\",\"a\"\r\n\"K3\"\r\n\r\n"},
+        {"a record of blank lines left last", "\"K1\",\"a\"\r\n\r\n\r\n\"K2\",\"b\"\r\n", 2, 0,
+         "\"K1\",\"a\"\r\n\"\",\"\"\r\n"},
+        {"header lines as they stand", "TITLE, any \"text\"\nsecond\r\n\"K2\",\"b\"\r\nK3,c\r\n", 2, 2,
+         "TITLE, any \"text\"\nsecond\r\nK3,c\r\n"},
+        {"a lone CR ending the header before a line feed", "TITLE\r\"K2\",\"z\",\n\"a\"\r\n", 2, 1,
+         "TITLE\r\n\n\"a\"\r\n"},
+        {"nothing of K2", "K1,3\"\"\r\n\r\n\x1a", 2, 0, "K1,3\"\"\r\n\r\n\x1a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const StoreContent content(kFile, c.text, c.fields, c.headerLines);
+        const std::string text = content.Changed(kKeyK2);
+        EXPECT_EQ(text, c.expected);
+        // What the removal promises: every other record reads as it did.
+        EXPECT_EQ(TextsOf(StoreContent(kFile, text, c.fields, c.headerLines).List()),
+                  Without(TextsOf(content.List()), "K2"));
+    }
+}
+
+TEST(StoreContent, RecordsAddedAfterARemovalFollowTheRecordsKept)
+{
+    const StoreContent content(kFile, "\"K1\",3\"\"\r\n\"K2\",\"b\",\"K3\"\r\n\r\n", 2);
+    const std::string text = content.Changed(kKeyK2, "\"K2\",\"new\"\r\n");
+    EXPECT_EQ(text, "\"K1\",3\"\"\r\n\"K3\"\r\n\r\n\"K2\",\"new\"\r\n");
+    EXPECT_EQ(TextsOf(StoreContent(kFile, text, 2).List()), (Texts{{"K1", "3\"\""}, {"K3", ""}, {"K2", "new"}}));
+    // Only added: the records stand as they were, whatever the end of the file held.
+    EXPECT_EQ(content.Changed(nullptr, "\"K4\",\"d\"\r\n"),
+              "\"K1\",3\"\"\r\n\"K2\",\"b\",\"K3\"\r\n\r\n\"K4\",\"d\"\r\n");
+}
+
+TEST(StoreContent, AChangeItCannotKeepIsRefusedNamingTheFileAndLine)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        int headerLines;
+        std::string added;
+        std::string message; // the start of the error's text
+    };
+    const Case cases[] = {
+        {"a file ending inside a record", "\"K1\",\"a\"\r\n\"K2\"", 0, "",
+         "Error in reading database file kvoa.txt (Saved applications: analysis options)\r\nThe file may be "
+         "corrupted.\r\nLine 2: the file ends inside a record"},
+        {"a quote never closed", "\"K1\",\"a\"\r\n\"K2\",\"b\r\n", 0, "",
+         "Error in reading database file kvoa.txt (Saved applications: analysis options)\r\nThe file may be "
+         "corrupted.\r\nLine 2: a quoted field is not closed"},
+        {"records added inside the header lines", "TITLE", 2, "\"K4\",\"d\"\r\n",
+         "Error in writing database file kvoa.txt (Saved applications: analysis options)\r\nLine 2: the file ends "
+         "before its header lines do"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            (void)StoreContent(kFile, c.text, 2, c.headerLines).Changed(kKeyK2, c.added);
+            ADD_FAILURE() << "changed";
+        } catch (const DatabaseFileError& e) {
+            EXPECT_TRUE(std::string(e.what()).starts_with(c.message)) << e.what();
+        }
+    }
+}
+
+} // namespace
+} // namespace orvex
