@@ -283,7 +283,10 @@ bool Result::ShowRestrictionPrompt(const std::string& text)
 
 void Result::DeleteOldOutputFiles()
 {
-    DeleteTempFiles({".ENV", ".OUT", ".HTML"});
+    // The run writes files of the same kinds for its structures: the old ones are kept
+    // as spares for them (a new file costs far more than rewriting one on some file
+    // systems), and those left over go with the run's end.
+    DeleteTempFiles({".ENV", ".OUT", ".HTML"}, true);
     if (TrimSpacesAndTabs(gDefaults.TempDir).empty()) return;
     extraPlanLog_.reset(); // the run's messages go to a new file
     std::error_code ec;
