@@ -55,11 +55,12 @@ void WriteWholeFile(const std::filesystem::path& file, const std::string& what,
                     const std::function<void(TextLines&)>& write)
 {
     // The files of one structure are read after the run (or at once, by the run itself):
-    // never flushed to the disk on the way.
+    // never flushed to the disk on the way, and written into a spare of the run's old
+    // files where one is kept.
     TextLines lines;
     write(lines);
     try {
-        WriteFileInPlace(file, lines.Text());
+        WriteWorkingFile(file, lines.Text());
     } catch (const std::exception& e) {
         throw std::runtime_error("The " + what + " " + file.string() + " could not be written (" + e.what() + ").");
     }

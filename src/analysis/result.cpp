@@ -5,6 +5,7 @@
 #include "analysis/continuous_files.h"
 #include "analysis/run_helpers.h"
 #include "platform/atomic_file.h"
+#include "platform/folder_lock.h"
 #include "platform/paths.h"
 #include "platform/system.h"
 #include "platform/ui.h"
@@ -71,6 +72,9 @@ void Result::SolveProblem()
             DiscardSpareWorkingFiles(); // the solver's files kept for reuse between structures
         }
     } runEnds{running_};
+    // Each structure is read under the database folder's shared lock, taken and let go
+    // for it; what stays the same from one structure to the next is looked at once.
+    const FolderLockRun structureReads;
     InitialiseAnalysisRun();
     bool logOpen = true;
     try {
@@ -279,7 +283,10 @@ bool Result::ShowRestrictionPrompt(const std::string& text)
 
 void Result::DeleteOldOutputFiles()
 {
-    DeleteTempFiles({".ENV", ".OUT", ".HTML"});
+    // The run writes files of the same kinds for its structures: the old ones are kept
+    // as spares for them (a new file costs far more than rewriting one on some file
+    // systems), and those left over go with the run's end.
+    DeleteTempFiles({".ENV", ".OUT", ".HTML"}, true);
     if (TrimSpacesAndTabs(gDefaults.TempDir).empty()) return;
     extraPlanLog_.reset(); // the run's messages go to a new file
     std::error_code ec;

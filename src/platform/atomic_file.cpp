@@ -319,29 +319,66 @@ std::map<std::filesystem::path, std::filesystem::path>& Spares()
     return spares;
 }
 
-std::filesystem::path SpareName(const std::filesystem::path& file)
+// The spares that may stand in for any name, by their folder.
+std::multimap<std::filesystem::path, std::filesystem::path>& SparesForAnyName()
+{
+    static std::multimap<std::filesystem::path, std::filesystem::path> spares;
+    return spares;
+}
+
+std::filesystem::path SpareName(const std::filesystem::path& file, const char* kind = "spare")
 {
     static const std::string process = std::to_string(getpid());
-    return file.parent_path() / ("." + file.filename().string() + ".spare-" + process);
+    return file.parent_path() / ("." + file.filename().string() + "." + kind + "-" + process);
+}
+
+// Renames `spare` to `file` unless a file stands there: 0, or the error number.
+int MoveToFreeName(const std::filesystem::path& spare, const std::filesystem::path& file)
+{
+    if (renameat2(AT_FDCWD, spare.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system that cannot refuse to replace: looked at first.
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) || ec) return EEXIST;
+    return std::rename(spare.c_str(), file.c_str()) == 0 ? 0 : errno;
 }
 
 // The spare of `file` back under its name, unless the name is taken: that file is then
-// rewritten, and the spare waits for the next removal.
-void TakeSpareBack(const std::filesystem::path& file)
+// rewritten, and the spare waits for the next removal. Whether it came back.
+bool TakeSpareBack(const std::filesystem::path& file)
 {
     auto& spares = Spares();
     const auto spare = spares.find(file);
-    if (spare == spares.end()) return;
-    int moved = renameat2(AT_FDCWD, spare->second.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE);
-    if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) {
-        // A file system that cannot refuse to replace: looked at first.
-        std::error_code ec;
-        if (std::filesystem::exists(file, ec) || ec) return;
-        moved = std::rename(spare->second.c_str(), file.c_str());
-    }
-    if (moved != 0 && errno == EEXIST) return;
-    if (moved != 0) RemoveQuietly(spare->second);
+    if (spare == spares.end()) return false;
+    const int error = MoveToFreeName(spare->second, file);
+    if (error == EEXIST) return false;
+    if (error != 0) RemoveQuietly(spare->second);
     spares.erase(spare);
+    return error == 0;
+}
+
+// Writes `content` into a spare kept for any name in the folder of `file`, and gives it
+// that name once it is whole, so the name never holds another file's content. False,
+// with nothing under the name changed, when there is no such spare or the name is taken.
+bool WriteIntoSpareForAnyName(const std::filesystem::path& file, const std::string& content)
+{
+    auto& spares = SparesForAnyName();
+    const auto found = spares.find(file.parent_path());
+    if (found == spares.end()) return false;
+    // A test's fault for the name is the name's own write's to meet.
+    if (WriteFaultFor(file) || FileStepFails(FileStep::Overwrite, file)) return false;
+    const std::filesystem::path spare = found->second;
+    spares.erase(found);
+    try {
+        WriteFileInPlace(spare, content);
+    } catch (const FileWriteError&) {
+        return false; // the spare is gone; the write of the name says what is wrong
+    }
+    const int error = MoveToFreeName(spare, file);
+    if (error == 0) return true;
+    if (error == EEXIST) spares.emplace(file.parent_path(), spare);
+    else RemoveQuietly(spare);
+    return false;
 }
 
 } // namespace
@@ -396,7 +433,7 @@ void WriteFileInPlace(const std::filesystem::path& file, const std::string& cont
 
 void WriteWorkingFile(const std::filesystem::path& file, const std::string& content)
 {
-    TakeSpareBack(file);
+    if (!TakeSpareBack(file) && WriteIntoSpareForAnyName(file, content)) return;
     WriteFileInPlace(file, content);
 }
 
@@ -414,10 +451,22 @@ void RemoveWorkingFile(const std::filesystem::path& file)
     RemoveQuietly(file);
 }
 
+void RemoveAsSpareForAnyName(const std::filesystem::path& file)
+{
+    const std::filesystem::path spare = SpareName(file, "reuse");
+    if (std::rename(file.c_str(), spare.c_str()) == 0) {
+        SparesForAnyName().emplace(file.parent_path(), spare);
+        return;
+    }
+    if (errno != ENOENT) RemoveQuietly(file);
+}
+
 void DiscardSpareWorkingFiles()
 {
     for (const auto& [file, spare] : Spares()) RemoveQuietly(spare);
     Spares().clear();
+    for (const auto& [folder, spare] : SparesForAnyName()) RemoveQuietly(spare);
+    SparesForAnyName().clear();
 }
 
 } // namespace orvex

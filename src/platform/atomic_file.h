@@ -117,11 +117,18 @@ std::string WriteAllBytes(int fd, std::string_view text);
 // its own name a working file is always either absent or wholly written.
 //
 // Writes the whole `content` as `file` as WriteFileInPlace does, into the spare this
-// process kept of it when the name is free; throws FileWriteError.
+// process kept of it when the name is free, or else into a spare kept for any name of
+// its folder; throws FileWriteError.
 void WriteWorkingFile(const std::filesystem::path& file, const std::string& content);
 // Takes `file` away from its name (kept as the spare for its next write); a file that is
 // not there is no error, and other errors are ignored.
 void RemoveWorkingFile(const std::filesystem::path& file);
+// Takes `file` away from its name, kept as a spare that a working file written later in
+// the same folder under a name that is free may take: a run that removes the files of
+// the last run at its start and then writes its own under other names makes no new file
+// for each. Such a spare is written whole before it is given the new name, so a name
+// never holds another file's content. Errors as for RemoveWorkingFile.
+void RemoveAsSpareForAnyName(const std::filesystem::path& file);
 // Removes every spare this process keeps; at the end of a run.
 void DiscardSpareWorkingFiles();
 

@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/folder_journal.h"
+#include "platform/paths.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 
@@ -45,33 +46,66 @@ struct Held {
     std::filesystem::path file;
     std::string text;                 // Exclusive: this holder's text, to remove only its own file
     std::vector<std::string> notices; // to tell the user once no lock is held
+    bool kept = false;                // System: `fd` is a run's kept lock file, unlocked rather than closed
 };
 std::map<std::string, Held>& HeldLockMap()
 {
     static std::map<std::string, Held> held;
     return held;
 }
+
+// A lock file a run keeps open between its reads, with the file it is, to compare with
+// what the lock file's name leads to.
+struct KeptLockFile {
+    int fd = -1;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+struct LockRun {
+    int depth = 0;                             // FolderLockRun objects alive
+    std::map<std::string, std::string> keys;   // a folder as asked for: its key
+    std::map<std::string, KeptLockFile> files; // by key
+};
+LockRun& TheRunState()
+{
+    static LockRun run;
+    return run;
+}
 bool gForked = false;
 
 // A child process forked while this one holds locks is another process: it holds none.
 // (Its copies of the lock files' descriptors would keep the locks alive after this
-// process let them go.) Only closing is safe at the fork itself; the list is emptied
-// at the child's next use.
+// process let them go, and a run's kept lock files share their locks with this
+// process's.) Only closing is safe at the fork itself; the lists are emptied at the
+// child's next use.
 void ForgetHeldLocksInChild()
 {
     for (auto& [folder, held] : HeldLockMap())
-        if (held.fd >= 0) close(held.fd);
+        if (held.fd >= 0 && !held.kept) close(held.fd);
+    for (auto& [folder, kept] : TheRunState().files)
+        if (kept.fd >= 0) close(kept.fd);
     gForked = true;
 }
 [[maybe_unused]] const int kForgetInChildren = pthread_atfork(nullptr, nullptr, ForgetHeldLocksInChild);
 
+void ForgetAfterFork()
+{
+    if (!gForked) return;
+    gForked = false;
+    HeldLockMap().clear();
+    TheRunState().files.clear();
+}
+
 std::map<std::string, Held>& HeldLocks()
 {
-    if (gForked) {
-        gForked = false;
-        HeldLockMap().clear();
-    }
+    ForgetAfterFork();
     return HeldLockMap();
+}
+
+LockRun& Run()
+{
+    ForgetAfterFork();
+    return TheRunState();
 }
 
 // Boxes asked for while this process held a folder's lock: shown once it holds none, as
@@ -89,13 +123,21 @@ void ShowNotices()
     for (const std::string& notice : notices) MsgBox(notice, vbExclamation + vbOKOnly);
 }
 
+// The folder itself, however it is spelt: its letter case as it exists, through its links.
+// Within a run, worked out once for each spelling.
 std::string FolderKey(const std::filesystem::path& folder)
 {
+    LockRun& run = Run();
+    if (run.depth > 0)
+        if (const auto known = run.keys.find(folder.native()); known != run.keys.end()) return known->second;
     std::error_code ec;
     std::filesystem::path full = std::filesystem::absolute(folder, ec);
     if (ec) full = folder;
+    full = FindExistingCase(full);
     const std::filesystem::path canonical = std::filesystem::weakly_canonical(full, ec);
-    return (ec ? full : canonical).lexically_normal().string();
+    std::string key = (ec ? full : canonical).lexically_normal().string();
+    if (run.depth > 0) run.keys.emplace(folder.native(), key);
+    return key;
 }
 
 std::string HostName()
@@ -180,13 +222,13 @@ constexpr off_t kQueueByte = 1;
 
 enum class Tried { Got, Busy, Unsupported, Failed };
 
-Tried TryLock(int fd, short type, off_t byte, int& error)
+Tried TryLock(int fd, short type, off_t byte, int& error, off_t bytes = 1)
 {
     struct flock lock {};
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
     lock.l_start = byte;
-    lock.l_len = 1;
+    lock.l_len = bytes;
     for (;;) {
         if (fcntl(fd, F_OFD_SETLK, &lock) == 0) return Tried::Got;
         error = errno;
@@ -265,36 +307,86 @@ Opened OpenLockFile(const std::string& folder, const std::filesystem::path& file
     return Opened::File;
 }
 
+// Whether the lock file's name still leads to the file `device` and `inode`.
+bool StillNamed(dev_t device, ino_t inode, const std::filesystem::path& file)
+{
+    struct stat named {};
+    return lstat(file.c_str(), &named) == 0 && named.st_dev == device && named.st_ino == inode;
+}
+
 // Whether the lock file's name still leads to the file open as `fd`.
 bool StillNamed(int fd, const std::filesystem::path& file)
 {
-    struct stat open {
-    }, named{};
-    return fstat(fd, &open) == 0 && lstat(file.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
-           open.st_ino == named.st_ino;
+    struct stat open {};
+    return fstat(fd, &open) == 0 && StillNamed(open.st_dev, open.st_ino, file);
+}
+
+// Lets go every byte `fd` holds locked, keeping it open.
+void Unlock(int fd)
+{
+    struct flock all {};
+    all.l_type = F_UNLCK;
+    all.l_whence = SEEK_SET;
+    all.l_start = 0;
+    all.l_len = 0;
+    fcntl(fd, F_OFD_SETLK, &all);
+}
+
+// The lock file a run keeps open for reads of `folder`, made when the run has none yet;
+// nothing outside a run.
+KeptLockFile* KeptFileOf(const std::string& folder)
+{
+    LockRun& run = Run();
+    return run.depth > 0 ? &run.files[folder] : nullptr;
+}
+
+void CloseKept(KeptLockFile& kept)
+{
+    if (kept.fd >= 0) close(kept.fd);
+    kept = KeptLockFile{};
 }
 
 // Holds the lock of `folder` by a system lock; Mechanism::None in the result when the
 // folder cannot be locked (nothing can be written there), nothing when its file system
-// refuses system locks.
+// refuses system locks. Within a run, a reader locks the lock file the run keeps open
+// for the folder, and keeps the one it opens.
 std::optional<Held> SystemLock(const std::string& folder, LockKind kind, std::chrono::steady_clock::time_point deadline)
 {
     const std::filesystem::path file = std::filesystem::path(folder) / kFolderLockName;
     const short type = kind == LockKind::Write ? F_WRLCK : F_RDLCK;
+    KeptLockFile* const kept = kind == LockKind::Read ? KeptFileOf(folder) : nullptr;
     for (;;) {
         int fd = -1;
-        const Opened opened = OpenLockFile(folder, file, kind, fd);
-        if (opened == Opened::NoFolder) return Held{0, kind, Mechanism::None, -1, file, {}, {}};
-        if (opened == Opened::Gone) {
-            if (std::chrono::steady_clock::now() >= deadline)
-                throw LockFileError(file, "it keeps disappearing while it is opened");
-            Pause();
-            continue;
+        const bool reused = kept && kept->fd >= 0;
+        if (reused) {
+            fd = kept->fd;
+        } else {
+            const Opened opened = OpenLockFile(folder, file, kind, fd);
+            if (opened == Opened::NoFolder) return Held{0, kind, Mechanism::None, -1, file, {}, {}, false};
+            if (opened == Opened::Gone) {
+                if (std::chrono::steady_clock::now() >= deadline)
+                    throw LockFileError(file, "it keeps disappearing while it is opened");
+                Pause();
+                continue;
+            }
         }
+        // A kept lock file stays open, without a lock, for the run's next read; a lock
+        // file that cannot serve is not kept.
+        const auto letGo = [&] {
+            if (reused) Unlock(fd);
+            else close(fd);
+        };
+        const auto forget = [&] {
+            if (reused) CloseKept(*kept);
+            else close(fd);
+        };
         // Queued first, then the lock itself; the queue is let go once the lock is held.
+        // With nobody waiting or holding, both at once.
+        int error = 0;
         bool queued = false;
-        for (;;) {
-            int error = 0;
+        static_assert(kQueueByte == kLockByte + 1);
+        bool locked = TryLock(fd, type, kLockByte, error, 2) == Tried::Got;
+        while (!locked) {
             const Tried tried = queued ? TryLock(fd, type, kLockByte, error) : TryLock(fd, type, kQueueByte, error);
             if (tried == Tried::Got && !queued) {
                 queued = true;
@@ -302,16 +394,16 @@ std::optional<Held> SystemLock(const std::string& folder, LockKind kind, std::ch
             }
             if (tried == Tried::Got) break;
             if (tried == Tried::Unsupported) {
-                close(fd);
+                forget();
                 return std::nullopt;
             }
             if (tried == Tried::Failed) {
-                close(fd);
+                forget();
                 throw LockFileError(file, std::string("the system cannot lock it (") + std::strerror(error) + ")");
             }
             if (std::chrono::steady_clock::now() >= deadline) {
                 const LockHolder holder = HeldByReaders(fd) ? LockHolder{} : ParseHolder(ReadText(fd));
-                close(fd);
+                letGo();
                 throw FolderBusyError(folder, holder);
             }
             Pause();
@@ -322,15 +414,18 @@ std::optional<Held> SystemLock(const std::string& folder, LockKind kind, std::ch
         unqueue.l_start = kQueueByte;
         unqueue.l_len = 1;
         fcntl(fd, F_OFD_SETLK, &unqueue);
-        // Somebody deleted or replaced the lock file after it was opened: another writer
-        // may hold the one now under its name.
-        if (!StillNamed(fd, file)) {
-            close(fd);
+        // Somebody deleted or replaced the lock file after it was opened (for a run's
+        // kept one, at any time since): another writer may hold the one now under its name.
+        struct stat status {};
+        if (!reused && fstat(fd, &status) != 0) status = {};
+        if (reused ? !StillNamed(kept->device, kept->inode, file) : !StillNamed(status.st_dev, status.st_ino, file)) {
+            forget();
             if (std::chrono::steady_clock::now() >= deadline)
                 throw LockFileError(file, "it keeps being replaced while it is locked");
             continue;
         }
-        Held held{0, kind, Mechanism::System, fd, file, {}, {}};
+        Held held{0, kind, Mechanism::System, fd, file, {}, {}, kept != nullptr};
+        if (kept && !reused) *kept = KeptLockFile{fd, status.st_dev, status.st_ino};
         if (kind == LockKind::Write) {
             // Only to name the holder in another user's busy box.
             const std::string text = NewLockText();
@@ -451,8 +546,8 @@ Held Lock(const std::string& folder, LockKind kind, std::chrono::steady_clock::t
     for (;;) {
         const std::string text = NewLockText();
         const Made made = MakeExclusive(file, text);
-        if (made == Made::NoFolder) return Held{0, kind, Mechanism::None, -1, file, {}, told};
-        if (made == Made::Made) return Held{0, kind, Mechanism::Exclusive, -1, file, text, told};
+        if (made == Made::NoFolder) return Held{0, kind, Mechanism::None, -1, file, {}, told, false};
+        if (made == Made::Made) return Held{0, kind, Mechanism::Exclusive, -1, file, text, told, false};
         long long modified = 0;
         const auto holder = ReadHolder(file, modified);
         if (holder) {
@@ -504,7 +599,10 @@ std::string NoSystemLocksMessage(const std::string& folder)
 
 void LetGo(Held& held)
 {
-    if (held.how == Mechanism::System && held.fd >= 0) close(held.fd); // lets the system lock go
+    if (held.how == Mechanism::System && held.fd >= 0) {
+        if (held.kept) Unlock(held.fd); // open for the run's next read
+        else close(held.fd);            // lets the system lock go
+    }
     if (held.how == Mechanism::Exclusive) exclusive::RemoveIfStill(held.file, held.text);
     held.fd = -1;
     held.how = Mechanism::None;
@@ -649,6 +747,26 @@ FolderLock::~FolderLock()
             // A notice is no reason to fail a write that is done.
         }
     }
+}
+
+FolderLockRun::FolderLockRun() { ++Run().depth; }
+
+FolderLockRun::~FolderLockRun()
+{
+    LockRun& run = Run();
+    if (--run.depth > 0) return;
+    for (auto& [folder, kept] : run.files) {
+        // A hold that outlives the run closes its lock file when it lets go.
+        bool inUse = false;
+        for (auto& [key, held] : HeldLocks())
+            if (held.kept && held.fd == kept.fd) {
+                held.kept = false;
+                inUse = true;
+            }
+        if (!inUse) CloseKept(kept);
+    }
+    run.files.clear();
+    run.keys.clear();
 }
 
 } // namespace orvex

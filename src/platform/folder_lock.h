@@ -96,6 +96,24 @@ private:
     std::string key_;
 };
 
+// A run that reads a folder many times over, under its shared lock each time (an analysis
+// loads every structure of a route), takes and lets go the lock for each read as any
+// reader does, and holds nothing between two reads; while this lives, only what stays
+// the same for the run is not looked at again for every read: where a folder's path
+// leads (its links and letter case) is worked out once, and each folder's lock file
+// stays open between the reads, so a read costs the lock itself, one look that the lock
+// file's name still leads to the open file (anyone may have deleted or replaced it
+// meanwhile), and one look for an unfinished change to have mended first (a writer may
+// have stopped half way between two reads). Writes open their lock file as always. Runs
+// may nest; the lock files close when the outermost ends.
+class FolderLockRun {
+public:
+    FolderLockRun();
+    ~FolderLockRun();
+    FolderLockRun(const FolderLockRun&) = delete;
+    FolderLockRun& operator=(const FolderLockRun&) = delete;
+};
+
 // The lock file's name inside a folder.
 inline constexpr const char* kFolderLockName = ".orvex-write.lock";
 

@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvex {
@@ -42,19 +43,34 @@ void SetReadFault(std::function<bool(const std::filesystem::path&)> fails) { Rea
 std::string ReadWholeFile(const std::filesystem::path& file)
 {
     if (ReadFault() && ReadFault()(file)) throw FileOpenError(file, "access denied");
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) throw FileOpenError(file, "it is a folder");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // What the file is and how long comes from the open file, not from more looks at
+    // its name: a route reads some files once for every structure.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         const int error = errno;
         throw FileOpenError(file, std::strerror(error), error);
     }
+    struct stat status {};
+    const bool known = fstat(fd, &status) == 0;
+    if (known && S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        throw FileOpenError(file, "it is a folder");
+    }
     // In blocks straight into the string: a database file runs to megabytes.
     std::string data;
-    if (const auto size = std::filesystem::file_size(file, ec); !ec) data.reserve(static_cast<size_t>(size));
+    if (known && S_ISREG(status.st_mode)) data.reserve(static_cast<size_t>(status.st_size));
     char block[1 << 16];
-    while (in.read(block, sizeof block) || in.gcount() > 0) data.append(block, static_cast<size_t>(in.gcount()));
-    if (in.bad()) throw FileOpenError(file, "read failed");
+    for (;;) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            throw FileOpenError(file, "read failed");
+        }
+        if (n == 0) break;
+        data.append(block, static_cast<size_t>(n));
+    }
+    ::close(fd);
     return data;
 }
 

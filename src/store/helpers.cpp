@@ -1,5 +1,6 @@
 #include "store/helpers.h"
 
+#include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/system.h"
 #include "platform/ui.h"
@@ -16,7 +17,7 @@ namespace orvex {
 
 // ---- Files ------------------------------------------------------------------------
 
-void DeleteTempFiles(const std::vector<std::string>& extensions)
+void DeleteTempFiles(const std::vector<std::string>& extensions, bool asSpares)
 {
     if (TrimSpacesAndTabs(gDefaults.TempDir).empty()) return;
     std::error_code ec;
@@ -29,7 +30,10 @@ void DeleteTempFiles(const std::vector<std::string>& extensions)
                         [&](const std::string& wanted) { return EqualNoCase(extension, wanted); }))
             old.push_back(it->path());
     }
-    for (const auto& file : old) std::filesystem::remove(file, ec);
+    for (const auto& file : old) {
+        if (asSpares) RemoveAsSpareForAnyName(file);
+        else std::filesystem::remove(file, ec);
+    }
 }
 
 void CheckFileExists(const std::filesystem::path& path, int& missing, int warn)

@@ -47,8 +47,10 @@ bool DateToNumber(const std::string& dateText, int32_t& number);
 
 // Deletes the regular files directly in the temporary-files folder whose extension is one
 // of `extensions` (".ENV", in any letter case). A blank setting deletes nothing; a file
-// that cannot be removed is left. Never fails itself.
-void DeleteTempFiles(const std::vector<std::string>& extensions);
+// that cannot be removed is left. Never fails itself. With `asSpares`, the files are taken
+// away from their names as spares the files written next in the folder may take
+// (RemoveAsSpareForAnyName), until DiscardSpareWorkingFiles.
+void DeleteTempFiles(const std::vector<std::string>& extensions, bool asSpares = false);
 
 // The display format that shows values 1 to `count` (element 0 unused) to the decimals
 // they need: "0", "0.0" or "0.00".

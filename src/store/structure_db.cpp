@@ -84,25 +84,14 @@ std::shared_ptr<const ParsedTable> CachedTable(const StructureFile& file, std::f
     }
 }
 
-// Whether a structure file can be read: a parsed copy of the file as it stands says so
-// without opening it again for every structure of a route.
-bool Readable(const StructureFile& file)
-{
-    const std::filesystem::path asWritten = DatabaseFileAsWritten(file);
-    if (StructureTables().Current(asWritten)) return true;
-    const std::filesystem::path path = DatabaseFile(file);
-    if (path != asWritten && StructureTables().Current(path)) return true;
-    int missing = 1;
-    CheckFileExists(path, missing, kNoWarning);
-    return missing == 0;
-}
-
 // The records of one structure file as a read from its top meets them: every record
 // from a literal read when the file holds something the parser cannot read, otherwise
-// only the structure's own records from the parsed copy.
+// only the structure's own records from the parsed copy. A file the database may do
+// without (`optional`) that cannot be read gives no records; one that can be read
+// but not opened fails as any other.
 class RecordScan {
 public:
-    RecordScan(const StructureFile& file, const std::string& key) : file_(file), key_(key)
+    RecordScan(const StructureFile& file, const std::string& key, bool optional = false) : file_(file), key_(key)
     {
         try {
             table_ = CachedTable(file, path_);
@@ -114,6 +103,10 @@ public:
                 if (file.skipFirstLine && !reader_->AtEndStrict()) reader_->ReadLine();
             }
         } catch (const std::exception&) {
+            if (optional && !Readable()) {
+                absent_ = true;
+                return;
+            }
             throw LoadFailure{std::string(file.openMessage) + vbCrLf + kOpenReason};
         }
     }
@@ -121,6 +114,7 @@ public:
     // The position in the file of the record Next would give (end: no more records).
     bool HasNext() const
     {
+        if (absent_) return false;
         if (table_) return matches_ && next_ < matches_->size();
         return !reader_->AtEnd();
     }
@@ -143,6 +137,14 @@ public:
     const std::filesystem::path& Path() const { return path_; }
 
 private:
+    // Whether the file (in the letter case it exists in) is there to be read.
+    bool Readable() const
+    {
+        int missing = 1;
+        CheckFileExists(path_, missing, kNoWarning);
+        return missing == 0;
+    }
+
     const StructureFile& file_;
     std::string key_;
     std::filesystem::path path_;
@@ -152,6 +154,7 @@ private:
     std::optional<RecordReader> reader_;
     std::vector<Field> current_;
     size_t read_ = 0;
+    bool absent_ = false;
 };
 
 // Field conversions of the structure files; a failure is the file's reading message.
@@ -382,8 +385,8 @@ int LoadSteps(const std::string& number)
         });
     }
 
-    if (Readable(kVaz6)) {
-        RecordScan scan(kVaz6, key);
+    {
+        RecordScan scan(kVaz6, key, true);
         const Convert c(kVaz6);
         ReadAll(scan, c, [&](const std::vector<Field>& r) {
             DistFactor df;
@@ -397,8 +400,8 @@ int LoadSteps(const std::string& number)
     }
 
     if (gPlan.Location.find("[GPS COORDS:") == std::string::npos) {
-        if (Readable(kVaz7)) {
-            RecordScan scan(kVaz7, key);
+        {
+            RecordScan scan(kVaz7, key, true);
             const Convert c(kVaz7);
             try {
                 while (scan.HasNext()) {
@@ -433,11 +436,12 @@ void LoadPlanFromDatabase(const std::string& planNumber)
     try {
         const int rows = [&] {
             // Every file of the structure of one moment; a folder that is not set is
-            // reported by the load itself.
+            // reported by the load itself. The lock finds the folder in whatever letter
+            // case it exists, so the file need not be looked for first.
             std::optional<StoreReadLock> lock;
             if (!TrimSpacesAndTabs(gDefaults.DataDirectory).empty()) {
                 try {
-                    lock.emplace(orvex::DatabaseFile(std::string(kVaz1.name), std::string("General structure data")));
+                    lock.emplace(StoreFile{DatabaseFileAsWritten(kVaz1), kVaz1.name, "General structure data"});
                 } catch (const DatabaseFileError& e) {
                     throw LoadFailure{e.what()};
                 }

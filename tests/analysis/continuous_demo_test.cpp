@@ -20,28 +20,44 @@ protected:
                 std::filesystem::copy_file(entry.path(), install.database / entry.path().filename(),
                                            std::filesystem::copy_options::overwrite_existing);
     }
+    // A route over every continuous structure of the demo database, both ways.
+    void SetDemoJob()
+    {
+        SetRoute("DEMO", "Demo route",
+                 {{"101102", "Kerrin Hwy 101 - 102", "KH1", {"1021", "8201", "8101"}},
+                  {"104105", "Road 104 - 105", "R4", {"5001", "8105", "8106", "8107"}},
+                  {"111112", "Road 111 - 112", "R11", {"3105", "8102", "8103", "8104"}},
+                  {"116120", "Divided Rd 116 - 120", "R14", {"7004", "8202", "8203", "8205"}}});
+        gCurrentKVV = {};
+        gCurrentKVV.Name = "Low loader";
+        gCurrentKVV.OverallWidth = 3.5;
+        gCurrentKVV.OverallHeight = 4.3;
+        gCurrentKVV.NumberOfAxles = 5;
+        gCurrentKVV.AxleLoad = {0, 6, 9, 9, 12, 12};
+        gCurrentKVV.AxleSpacing = {0, 0, 3.7, 1.3, 6.2, 1.3};
+        gCurrentKVV.AxleWidth = {0, 2.5, 2.5, 2.5, 3.5, 3.5};
+        gCurrentKVV.ModifiedLoad = {0, 6, 9, 9, 10, 10};
+        gJobOptions.TravelDirection = 2;
+        gJobOptions.ForwardPass = true;
+    }
+    // The names of the temporary folder's files, with the contents of the structures' files.
+    std::map<std::string, std::string> TempFiles() const
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(install.temp)) {
+            const std::string extension = entry.path().extension().string();
+            files[entry.path().filename()] =
+                extension == ".ENV" || extension == ".OUT" ? TempInstall::Read(entry.path()) : "";
+        }
+        return files;
+    }
 };
 
 TEST_F(ContinuousDemoRun, EveryContinuousStructureIsCheckedBothWays)
 {
     const std::vector<std::string> continuous{"8101", "8102", "8103", "8104", "8105", "8106",
                                               "8107", "8201", "8202", "8203", "8205"};
-    SetRoute("DEMO", "Demo route",
-             {{"101102", "Kerrin Hwy 101 - 102", "KH1", {"1021", "8201", "8101"}},
-              {"104105", "Road 104 - 105", "R4", {"5001", "8105", "8106", "8107"}},
-              {"111112", "Road 111 - 112", "R11", {"3105", "8102", "8103", "8104"}},
-              {"116120", "Divided Rd 116 - 120", "R14", {"7004", "8202", "8203", "8205"}}});
-    gCurrentKVV = {};
-    gCurrentKVV.Name = "Low loader";
-    gCurrentKVV.OverallWidth = 3.5;
-    gCurrentKVV.OverallHeight = 4.3;
-    gCurrentKVV.NumberOfAxles = 5;
-    gCurrentKVV.AxleLoad = {0, 6, 9, 9, 12, 12};
-    gCurrentKVV.AxleSpacing = {0, 0, 3.7, 1.3, 6.2, 1.3};
-    gCurrentKVV.AxleWidth = {0, 2.5, 2.5, 2.5, 3.5, 3.5};
-    gCurrentKVV.ModifiedLoad = {0, 6, 9, 9, 10, 10};
-    gJobOptions.TravelDirection = 2;
-    gJobOptions.ForwardPass = true;
+    SetDemoJob();
     engine.SolveProblem();
 
     ASSERT_FALSE(engine.StopAnalysis);
@@ -90,6 +106,22 @@ TEST_F(ContinuousDemoRun, EveryContinuousStructureIsCheckedBothWays)
     }
     EXPECT_TRUE(ui.Shown().empty());
     EXPECT_GT(browser.launches.size(), 40u);
+}
+
+// A run again writes its structures' files into the last run's (kept as spares when it
+// starts): the folder then holds the same files, with the same contents, and nothing else.
+TEST_F(ContinuousDemoRun, ARunAgainLeavesTheSameFilesAsTheLast)
+{
+    SetDemoJob();
+    engine.SolveProblem();
+    ASSERT_FALSE(engine.StopAnalysis);
+    const std::map<std::string, std::string> last = TempFiles();
+    ASSERT_EQ(last.count("PN8201dv.OUT"), 1u);
+    TempInstall::Write(install.temp / "PN9999.ENV", "a structure the route no longer has");
+    SetDemoJob();
+    engine.SolveProblem();
+    ASSERT_FALSE(engine.StopAnalysis);
+    EXPECT_EQ(TempFiles(), last);
 }
 
 } // namespace

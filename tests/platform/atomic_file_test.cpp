@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <set>
 #include <utility>
 
 namespace orvex {
@@ -373,6 +373,46 @@ TEST_F(WorkingFiles, ARemovedFileIsGoneAndComesBackAsTheSameFileCutToItsNewConte
     EXPECT_TRUE(Names().empty());
     WriteWorkingFile(file, "new\r\n"); // no spare left: a new file
     EXPECT_EQ(Names(), std::vector<std::string>{"ZELKOR.INP"});
+}
+
+// A run's old output files, taken away at its start, are the files its new outputs are
+// written into under their own names: each name holds its whole content as soon as it
+// stands, never another file's, and what the run did not use goes with its end.
+TEST_F(WorkingFiles, OldFilesKeptAsSparesForAnyNameBecomeTheNewFilesWrittenWhole)
+{
+    const std::filesystem::path a = install.temp / "PN1.ENV", b = install.temp / "PN2.OUT",
+                                c = install.temp / "PN3.ENV", d = install.temp / "PN4.OUT";
+    test::TempInstall::Write(a, "the old envelope of structure 1, long\r\n");
+    test::TempInstall::Write(b, "old 2\r\n");
+    test::TempInstall::Write(c, "old 3\r\n");
+    const std::set<ino_t> old = {Inode(a), Inode(b), Inode(c)};
+    for (const auto& file : {a, b, c}) RemoveAsSpareForAnyName(file);
+    RemoveAsSpareForAnyName(install.temp / "missing.OUT"); // not there: nothing happens
+    for (const auto& file : {a, b, c}) EXPECT_FALSE(std::filesystem::exists(file)) << file;
+
+    WriteWorkingFile(d, "new 4\r\n");
+    EXPECT_EQ(test::TempInstall::Read(d), "new 4\r\n");
+    EXPECT_EQ(old.count(Inode(d)), 1u) << "a new file was made beside the spares";
+    // A name taken meanwhile is written over; the spare waits for the next free name.
+    test::TempInstall::Write(c, "someone else's\r\n");
+    const ino_t taken = Inode(c);
+    WriteWorkingFile(c, "new 3\r\n");
+    EXPECT_EQ(test::TempInstall::Read(c), "new 3\r\n");
+    EXPECT_EQ(Inode(c), taken);
+    WriteWorkingFile(a, "new 1\r\n");
+    EXPECT_EQ(test::TempInstall::Read(a), "new 1\r\n");
+    EXPECT_EQ(old.count(Inode(a)), 1u);
+
+    DiscardSpareWorkingFiles();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"PN1.ENV", "PN3.ENV", "PN4.OUT"}));
+    WriteWorkingFile(b, "new 2\r\n"); // no spare left: a new file
+    EXPECT_EQ(test::TempInstall::Read(b), "new 2\r\n");
+
+    // A write that fails leaves nothing under the name, as without a spare.
+    RemoveAsSpareForAnyName(b);
+    SetWriteFault([&](const std::filesystem::path& f) { return f == d.parent_path() / "PN5.OUT"; });
+    EXPECT_THROW(WriteWorkingFile(install.temp / "PN5.OUT", "new 5\r\n"), FileWriteError);
+    EXPECT_FALSE(std::filesystem::exists(install.temp / "PN5.OUT"));
 }
 
 TEST_F(WorkingFiles, ANameTakenByAnotherFileMeanwhileIsRewrittenAndItsSpareKept)

@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sys/wait.h>
 #include <thread>
@@ -131,17 +132,30 @@ TEST_F(UnfinishedChange, OneWhoseNewCopyIsLostIsUndone)
 }
 
 // A reader does not mend (only writers do) and may not read half: it has the writer's
-// mending done first, then reads the whole change.
+// mending done first, then reads the whole change. So does a read of a run (two
+// structures of a route, say) after a change cut off since the run's previous read.
 TEST_F(UnfinishedChange, AReaderNeverSeesItHalfDone)
 {
-    KilledChange(3);
-    ui.Answer(vbOK);
-    {
-        const FolderLock lock(install.database, LockKind::Read);
-        EXPECT_EQ(State(), kNew);
-        EXPECT_FALSE(HasJournal(install.database));
+    for (const bool inRun : {false, true}) {
+        SCOPED_TRACE(inRun ? "a read of a run" : "a single read");
+        SetUp();
+        std::filesystem::remove(File("C.txt"));
+        std::optional<FolderLockRun> run;
+        if (inRun) {
+            run.emplace();
+            const FolderLock before(install.database, LockKind::Read);
+            EXPECT_EQ(State(), kOld);
+        }
+        KilledChange(3);
+        ui.Answer(vbOK);
+        {
+            const FolderLock lock(install.database, LockKind::Read);
+            EXPECT_EQ(State(), kNew);
+            EXPECT_FALSE(HasJournal(install.database));
+        }
+        EXPECT_EQ(ui.Shown().size(), 1u);
+        ui.Clear();
     }
-    EXPECT_EQ(ui.Shown().size(), 1u);
 }
 
 // A journal cut off while it was written (no end line): no rename had started; its

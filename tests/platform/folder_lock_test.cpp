@@ -10,7 +10,10 @@
 #include <csignal>
 #include <ctime>
 #include <fstream>
+#include <optional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace orvex {
@@ -59,6 +62,16 @@ protected:
     {
         const test::HolderProcess other([this, kind] { return std::make_shared<FolderLock>(install.database, kind); });
         return other.holding;
+    }
+    // How many descriptors of this process are open on the lock file.
+    int LockFileOpen() const
+    {
+        int open = 0;
+        for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code ec;
+            if (std::filesystem::read_symlink(fd.path(), ec) == LockFile()) ++open;
+        }
+        return open;
     }
 
     test::TempInstall install;
@@ -115,6 +128,134 @@ TEST_F(FolderLockTest, ReadersShareTheFolderAndKeepWritersOut)
     EXPECT_THROW(FolderLock(install.database), FolderBusyError);
     reader->LetGo();
     EXPECT_TRUE(FreeForAnotherProcess(LockKind::Write));
+}
+
+// A folder named in another letter case than it exists in (a setting typed so) is that
+// folder, and its lock is the one every other user takes.
+TEST_F(FolderLockTest, AFolderNamedInAnotherLetterCaseIsLockedAsItExists)
+{
+    const std::filesystem::path otherCase = install.root / "DATABASE";
+    for (const LockKind kind : {LockKind::Write, LockKind::Read}) {
+        const FolderLock lock(otherCase, kind);
+        EXPECT_TRUE(HoldsFolderLock(install.database));
+        EXPECT_FALSE(FreeForAnotherProcess(LockKind::Write));
+    }
+    EXPECT_FALSE(std::filesystem::exists(otherCase));
+}
+
+// A run's reads each hold the folder shared, as any read does, and nothing is held
+// between them or after the run, however its holds and its end interleave.
+TEST_F(FolderLockTest, ARunsReadsEachHoldTheFolderSharedAndNothingBetweenThem)
+{
+    {
+        const FolderLockRun run;
+        for (int read = 1; read <= 3; ++read) {
+            SCOPED_TRACE("read " + std::to_string(read));
+            {
+                const FolderLock lock(install.database, LockKind::Read);
+                EXPECT_TRUE(HoldsFolderLock(install.database));
+                EXPECT_FALSE(FreeForAnotherProcess(LockKind::Write));
+                EXPECT_TRUE(FreeForAnotherProcess(LockKind::Read));
+            }
+            EXPECT_FALSE(HoldsFolderLock(install.database));
+            EXPECT_TRUE(FreeForAnotherProcess(LockKind::Write)) << "the folder stayed locked between two reads";
+        }
+        // A write in the run is locked as any write, and the run's reads go on after it.
+        {
+            const FolderLock write(install.database);
+            EXPECT_FALSE(FreeForAnotherProcess(LockKind::Read));
+        }
+        {
+            const FolderLockRun nested;
+            const FolderLock read(install.database, LockKind::Read);
+            EXPECT_FALSE(FreeForAnotherProcess(LockKind::Write));
+        }
+        EXPECT_TRUE(FreeForAnotherProcess(LockKind::Write));
+    }
+    EXPECT_EQ(LockFileOpen(), 0) << "the lock file stayed open after the run";
+
+    // A read that outlives its run holds the folder until it ends.
+    auto run = std::make_optional<FolderLockRun>();
+    auto read = std::make_unique<FolderLock>(install.database, LockKind::Read);
+    run.reset();
+    EXPECT_FALSE(FreeForAnotherProcess(LockKind::Write));
+    read.reset();
+    EXPECT_TRUE(FreeForAnotherProcess(LockKind::Write));
+    EXPECT_EQ(LockFileOpen(), 0);
+}
+
+// Somebody deletes the lock file between two reads of a run, and another writer makes
+// and holds a new one: the run's next read locks the new file, so it waits for that
+// writer, and keeps the next one out.
+TEST_F(FolderLockTest, ALockFileReplacedBetweenTheReadsOfARunIsTheOneLockedNext)
+{
+    const FolderLockRun run;
+    {
+        const FolderLock read(install.database, LockKind::Read);
+    }
+    std::filesystem::remove(LockFile());
+    auto writer = Holder();
+    EXPECT_THROW(FolderLock(install.database, LockKind::Read), FolderBusyError);
+    writer->LetGo();
+    const FolderLock read(install.database, LockKind::Read);
+    EXPECT_FALSE(FreeForAnotherProcess(LockKind::Write)) << "the read locked the deleted lock file";
+}
+
+// A child forked while its parent reads in a run takes a hold of its own: the parent's
+// end of its read does not end the child's.
+TEST_F(FolderLockTest, AChildForkedDuringARunHoldsTheFolderOnItsOwn)
+{
+    const FolderLockRun run;
+    std::unique_ptr<test::HolderProcess> child;
+    {
+        const FolderLock read(install.database, LockKind::Read);
+        child = Holder(LockKind::Read);
+    }
+    EXPECT_FALSE(FreeForAnotherProcess(LockKind::Write)) << "the parent's read let go of the child's";
+    child->LetGo();
+    EXPECT_TRUE(FreeForAnotherProcess(LockKind::Write));
+}
+
+// A writer waiting behind a reader keeps the readers that come after it out, so a stream
+// of readers (a route's structures among them) cannot keep it out for ever.
+TEST_F(FolderLockTest, AWriterWaitingBehindAReaderKeepsLaterReadersOut)
+{
+    for (const bool inRun : {false, true}) {
+        SCOPED_TRACE(inRun ? "the reads of a run" : "single reads");
+        std::optional<FolderLockRun> run;
+        if (inRun) run.emplace();
+        {
+            const FolderLock before(install.database, LockKind::Read);
+        }
+        // The writer is started first, so it holds nothing of the reader's, and told
+        // to go once the reader holds the folder.
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        const pid_t writer = fork();
+        if (writer == 0) {
+            close(go[1]);
+            char c;
+            if (read(go[0], &c, 1) != 1) _exit(2);
+            SetFolderLockTimes(std::chrono::milliseconds(20000), std::chrono::seconds(0));
+            try {
+                const FolderLock lock(install.database);
+            } catch (const std::exception&) {
+                _exit(1);
+            }
+            _exit(0);
+        }
+        close(go[0]);
+        auto reader = Holder(LockKind::Read);
+        (void)!write(go[1], "g", 1);
+        close(go[1]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the writer is waiting by now
+        EXPECT_THROW(FolderLock(install.database, LockKind::Read), FolderBusyError);
+        reader->LetGo();
+        int status = 0;
+        waitpid(writer, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the waiting writer never got in";
+        const FolderLock after(install.database, LockKind::Read);
+    }
 }
 
 TEST_F(FolderLockTest, AFolderThatDoesNotExistIsNotLockedAndNothingIsCreated)

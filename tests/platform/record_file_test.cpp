@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 namespace orvex {
 namespace {
 
@@ -91,6 +93,35 @@ TEST(RecordReader, LinesAndFieldsMix)
     EXPECT_EQ(reader.Line(), 4);
     EXPECT_EQ(reader.ReadLine(), "last");
     EXPECT_TRUE(reader.AtEndStrict());
+}
+
+// A file is read whole, every byte as it stands, however long; what cannot be read says
+// why, and a file that is not there is not taken for one this user may not read.
+TEST(ReadWholeFile, ReadsEveryByteOrSaysWhyNot)
+{
+    test::TempInstall install;
+    std::string large;
+    for (int i = 0; large.size() < 200000; ++i) large += "\"" + std::to_string(i) + "\",x\r\n";
+    const std::string cases[] = {"", "one line without its end", std::string("nul ") + '\0' + " and \x1a end mark\r\n",
+                                 large};
+    const std::filesystem::path file = install.temp / "whole.txt";
+    for (const std::string& content : cases) {
+        test::TempInstall::Write(file, content);
+        EXPECT_EQ(ReadWholeFile(file), content) << content.size() << " bytes";
+    }
+    try {
+        ReadWholeFile(install.temp / "missing.txt");
+        FAIL() << "a missing file was read";
+    } catch (const FileOpenError& e) {
+        EXPECT_EQ(e.error, ENOENT);
+        EXPECT_FALSE(e.PermissionDenied());
+    }
+    try {
+        ReadWholeFile(install.temp);
+        FAIL() << "a folder was read";
+    } catch (const FileOpenError& e) {
+        EXPECT_EQ(e.why, "it is a folder");
+    }
 }
 
 TEST(RecordWriter, StoreAndWriteFormsRoundTrip)

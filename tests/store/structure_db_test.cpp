@@ -1,4 +1,5 @@
 #include "platform/atomic_file.h"
+#include "platform/folder_lock.h"
 #include "platform/scripted_ui.h"
 #include "store/settings.h"
 #include "store/structure.h"
@@ -323,6 +324,26 @@ TEST_F(StructureDb, AFileChangedBetweenLoadsIsReadAfresh)
     test::TempInstall::Write(install.database / "VAZ3.txt", after);
     LoadPlanFromDatabase("1234");
     EXPECT_EQ(gSSCapacities(1, 1).Ultimate, 2600.0);
+}
+
+// The loads of one run (a route's structures) see what a user saved between two of them,
+// and the run's own write of the folder between its reads is not kept out by them.
+TEST_F(StructureDb, TheLoadsOfARunSeeAChangeMadeBetweenThem)
+{
+    const FolderLockRun run;
+    LoadPlanFromDatabase("1234");
+    ASSERT_FALSE(gLoadError);
+    EXPECT_EQ(gSSCapacities(1, 1).Ultimate, 2500.0);
+    ASSERT_EQ(gPlanDFs.size(), 3u);
+    ASSERT_TRUE(DeleteStructureRecords("1234"));
+    LoadPlanFromDatabase("1234");
+    EXPECT_FALSE(gLoadError);
+    EXPECT_EQ(gPlan.PlanNo, "");
+    EXPECT_EQ(gPlanDFs.size(), 1u);
+    LoadPlanFromDatabase("0456C");
+    EXPECT_FALSE(gLoadError);
+    EXPECT_EQ(gPlan.PlanNo, "0456C");
+    EXPECT_TRUE(ui.Shown().empty());
 }
 
 // The files are found in any letter case, also when one is renamed so between two loads
