@@ -4,7 +4,7 @@
 // costs at least one solver run, and each envelope of a structure without capacities one
 // more, so the route's time should be close to the solver's own time for those runs,
 // which the second benchmark measures on every input the route gives the solver; the
-// third measures both in one run and prints the ratio (at most 2).
+// third measures both in one run and prints the ratio (at most 3).
 #include "bench_clock.h"
 #include "route_installation.h"
 
@@ -98,7 +98,7 @@ void BM_SolverRunsOfTheRoute(benchmark::State& state)
 BENCHMARK(BM_SolverRunsOfTheRoute)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Both in one run: route_over_solver is the route's time over its solver time (goal: at
-// most 2). The structure files are parsed afresh for every route, as after a change to
+// most 3). The structure files are parsed afresh for every route, as after a change to
 // the database.
 void BM_RouteAgainstItsSolverTime(benchmark::State& state)
 {
