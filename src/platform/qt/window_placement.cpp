@@ -232,14 +232,39 @@ void FitCaption(QWidget* window, const QMargins& frame)
     else window->resize(width, window->height());
 }
 
+// Where the X server has the window's client area now, on the screen. What Qt last heard
+// of a window may lag behind it for a moment while a window manager takes the window in
+// (a window just shown can still read as lying at the screen's corner). Nothing off X.
+std::optional<QPoint> ServerPosition(const QWidget* window)
+{
+    if (!window->testAttribute(Qt::WA_WState_Created)) return std::nullopt;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return std::nullopt;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_generic_error_t* error = nullptr; // a window that is gone
+    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, xcb_window_t(window->winId()), root, 0, 0), &error);
+    std::free(error);
+    if (!reply) return std::nullopt;
+    const qreal ratio = window->devicePixelRatioF();
+    const QPoint at(qRound(reply->dst_x / ratio), qRound(reply->dst_y / ratio));
+    std::free(reply);
+    return at;
+}
+
 // The window a window belongs to, as the user sees it: the main window's child window
-// (with its frame) that holds the owner, else the owner's own window.
+// (with its frame) that holds the owner, else the owner's own window, where the window
+// system has it now.
 QRect OwnerFrame(const QWidget* window)
 {
     for (const QWidget* w = window->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
         if (const auto* child = qobject_cast<const QMdiSubWindow*>(w))
             return QRect(child->mapToGlobal(QPoint(0, 0)), child->size());
-    return window->parentWidget()->window()->frameGeometry();
+    QWidget* owner = window->parentWidget()->window();
+    if (const std::optional<QPoint> at = ServerPosition(owner))
+        return QRect(*at, owner->size()).marginsAdded(FrameMargins(owner));
+    return owner->frameGeometry();
 }
 
 // How a window that is about to be shown is placed: what its form asked for, else the rule
