@@ -118,8 +118,15 @@ void AtomicFile::Finish()
     finished_ = true;
 }
 
+namespace {
+unsigned long gReplacements = 0;
+} // namespace
+
+unsigned long ReplacementsMade() { return gReplacements; }
+
 void AtomicFile::Rename()
 {
+    ++gReplacements;
     if (removal_) {
         if (WriteFaultFor(target_) || FileStepFails(FileStep::Rename, target_))
             throw FileWriteError(target_, "the file could not be removed");
@@ -165,6 +172,7 @@ bool KeepOldFile(const std::filesystem::path& target, const std::filesystem::pat
 // A kept old version goes back under its own name over the new one.
 bool PutBack(const std::filesystem::path& keep, const std::filesystem::path& target)
 {
+    ++gReplacements;
     if (FileStepFails(FileStep::PutBack, target)) return false;
     std::error_code ec;
     std::filesystem::rename(keep, target, ec);

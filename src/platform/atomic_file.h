@@ -26,6 +26,11 @@
 
 namespace orvex {
 
+// How many times this process has replaced, removed or put back a file through AtomicFile
+// (its own writes of a database folder): whoever keeps copies of files for a while looks
+// at them again when the count moved.
+unsigned long ReplacementsMade();
+
 class AtomicFile {
 public:
     // Opens the temporary file beside `target`; throws FileWriteError. `syncToDisk` false

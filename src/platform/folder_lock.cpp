@@ -63,6 +63,7 @@ struct KeptLockFile {
 };
 struct LockRun {
     int depth = 0;                             // FolderLockRun objects alive
+    unsigned number = 0;                       // of the outermost run alive, or the last
     std::map<std::string, std::string> keys;   // a folder as asked for: its key
     std::map<std::string, KeptLockFile> files; // by key
 };
@@ -749,7 +750,17 @@ FolderLock::~FolderLock()
     }
 }
 
-FolderLockRun::FolderLockRun() { ++Run().depth; }
+unsigned FolderLockRunNumber()
+{
+    const LockRun& run = Run();
+    return run.depth > 0 ? run.number : 0;
+}
+
+FolderLockRun::FolderLockRun()
+{
+    LockRun& run = Run();
+    if (run.depth++ == 0) ++run.number;
+}
 
 FolderLockRun::~FolderLockRun()
 {

@@ -114,6 +114,10 @@ public:
     FolderLockRun& operator=(const FolderLockRun&) = delete;
 };
 
+// The outermost FolderLockRun alive, numbered from 1 in the order the runs began; 0 when
+// none is: what a run may keep of a folder for its length is kept under this number.
+unsigned FolderLockRunNumber();
+
 // The lock file's name inside a folder.
 inline constexpr const char* kFolderLockName = ".orvex-write.lock";
 

@@ -446,6 +446,13 @@ void LoadPlanFromDatabase(const std::string& planNumber)
                     throw LoadFailure{e.what()};
                 }
             }
+            // Within a run the files are those of one moment; when a file the run had not
+            // used yet showed that one already used for this structure has changed since,
+            // the structure is read again, all of it from the files as they are now.
+            const unsigned long changes = StructureTables().Changes();
+            const int read = LoadSteps(TrimSpacesAndTabs(planNumber));
+            if (StructureTables().Changes() == changes) return read;
+            ResetPlanRecord();
             return LoadSteps(TrimSpacesAndTabs(planNumber));
         }();
         if (gShowLoadProgress) {

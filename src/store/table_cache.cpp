@@ -1,5 +1,7 @@
 #include "store/table_cache.h"
 
+#include "platform/atomic_file.h"
+#include "platform/folder_lock.h"
 #include "platform/vb_format.h"
 #include "store/helpers.h"
 
@@ -10,6 +12,28 @@ std::string StructureKey(const std::string& number) { return UCase(TrimSpacesAnd
 std::shared_ptr<const ParsedTable> TableCache::Get(const std::filesystem::path& file, size_t fieldCount,
                                                    bool skipFirstLine)
 {
+    const unsigned run = FolderLockRunNumber();
+    const auto same = [&](const Entry& entry) {
+        return entry.fieldCount == fieldCount && entry.skipFirstLine == skipFirstLine;
+    };
+    if (run != 0) {
+        // This process's own writes are looked at as another user's would be.
+        if (ReplacementsMade() != replacements_) {
+            replacements_ = ReplacementsMade();
+            for (auto& [path, entry] : entries_) entry.run = 0;
+        }
+        const auto seen = entries_.find(file.string());
+        if (seen != entries_.end() && seen->second.run == run && same(seen->second))
+            return seen->second.table->complete ? seen->second.table : nullptr;
+        // A file the run has not used yet: the ones it has are looked at again with it.
+        for (auto& [path, entry] : entries_) {
+            if (entry.run != run || path == file.string()) continue;
+            const std::optional<FileStamp> now = StampOf(path);
+            if (now && *now == entry.stamp) continue;
+            entry.run = 0;
+            ++changes_;
+        }
+    }
     const std::optional<FileStamp> current = StampOf(file);
     if (!current) {
         entries_.erase(file.string());
@@ -18,9 +42,10 @@ std::shared_ptr<const ParsedTable> TableCache::Get(const std::filesystem::path& 
     const FileStamp& stamp = *current;
 
     const auto found = entries_.find(file.string());
-    if (found != entries_.end() && found->second.stamp == stamp && found->second.fieldCount == fieldCount &&
-        found->second.skipFirstLine == skipFirstLine)
+    if (found != entries_.end() && found->second.stamp == stamp && same(found->second)) {
+        found->second.run = run;
         return found->second.table->complete ? found->second.table : nullptr;
+    }
     // The copy read before is let go first: a changed file is never held twice.
     if (found != entries_.end()) entries_.erase(found);
 
@@ -46,7 +71,7 @@ std::shared_ptr<const ParsedTable> TableCache::Get(const std::filesystem::path& 
         table->records = {};
         table->byKey = {};
     }
-    entries_[file.string()] = Entry{stamp, fieldCount, skipFirstLine, table};
+    entries_[file.string()] = Entry{stamp, run, fieldCount, skipFirstLine, table};
     return table->complete ? std::shared_ptr<const ParsedTable>(table) : nullptr;
 }
 

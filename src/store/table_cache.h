@@ -41,7 +41,17 @@ public:
     // The parsed table of `file`, read afresh when its size, modification time, change
     // time or inode changed since the last call. nullptr when the file does not parse
     // whole (the caller then reads it the literal way). Throws FileOpenError.
+    //
+    // Within a FolderLockRun (an analysis loads every structure of a route) the files are
+    // those of one moment rather than looked at for every call: a file is looked at the
+    // first time the run asks for it, and each time that happens the other files the run
+    // has used are looked at again with it, so that a copy read before another user's
+    // change is never used beside a file read after it. A file found changed then is read
+    // afresh at its next call, and Changes() counts it: a caller that had already used
+    // the old copy for what it is reading reads that again.
     std::shared_ptr<const ParsedTable> Get(const std::filesystem::path& file, size_t fieldCount, bool skipFirstLine);
+    // How many copies used within a run were found changed since the cache was made.
+    unsigned long Changes() const { return changes_; }
     // Whether the cache holds a parsed copy of `file` read from the file as it is now (so
     // the file could be read then and has not changed since).
     bool Current(const std::filesystem::path& file) const;
@@ -50,11 +60,14 @@ public:
 private:
     struct Entry {
         FileStamp stamp;
+        unsigned run = 0; // the FolderLockRun in which the stamp was last found current
         size_t fieldCount;
         bool skipFirstLine;
         std::shared_ptr<const ParsedTable> table;
     };
     std::map<std::string, Entry> entries_;
+    unsigned long changes_ = 0;
+    unsigned long replacements_ = 0; // ReplacementsMade() when last looked at
 };
 
 } // namespace orvex

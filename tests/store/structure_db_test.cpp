@@ -326,8 +326,8 @@ TEST_F(StructureDb, AFileChangedBetweenLoadsIsReadAfresh)
     EXPECT_EQ(gSSCapacities(1, 1).Ultimate, 2600.0);
 }
 
-// The loads of one run (a route's structures) see what a user saved between two of them,
-// and the run's own write of the folder between its reads is not kept out by them.
+// The loads of one run (a route's structures) see what this process wrote between two of
+// them, and its write of the folder between its reads is not kept out by them.
 TEST_F(StructureDb, TheLoadsOfARunSeeAChangeMadeBetweenThem)
 {
     const FolderLockRun run;
@@ -343,6 +343,47 @@ TEST_F(StructureDb, TheLoadsOfARunSeeAChangeMadeBetweenThem)
     LoadPlanFromDatabase("0456C");
     EXPECT_FALSE(gLoadError);
     EXPECT_EQ(gPlan.PlanNo, "0456C");
+    EXPECT_TRUE(ui.Shown().empty());
+}
+
+// Within a run the structure files are those of one moment: another user's change made
+// between two loads of a run is not taken in piecemeal. A file the run reads for the first
+// time after it brings the files the run had used up to date with it, and the structure in
+// hand is read again from them all; a change to files already in use waits for the next run.
+TEST_F(StructureDb, TheLoadsOfARunReadTheFilesOfOneMoment)
+{
+    // Another program's writes, which this process's own count of replacements does not see.
+    const auto otherUser = [this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        WriteAll();
+    };
+    {
+        const FolderLockRun run;
+        LoadPlanFromDatabase("1234"); // VAZ1, VAZ2, VAZ3, VAZ6-DF and VAZ7 now in use
+        ASSERT_FALSE(gLoadError);
+        // The continuous structure renamed and its capacities changed, in two files at once.
+        files["VAZ1.txt"][2][1] = "Renamed bridge";
+        for (auto& row : files["VAZ4.txt"])
+            if (row[0] == "0456C" && row[3] == "11") row[8] = "-3300";
+        otherUser();
+        LoadPlanFromDatabase("0456C"); // VAZ4 is read for the first time in the run
+        ASSERT_FALSE(gLoadError);
+        EXPECT_EQ(gPlan.StructureName, "Renamed bridge");
+        EXPECT_EQ(gContCapacities(1, 11, 1).MuMin, -3300.0);
+
+        // A change to files in use only: the run goes on with the moment it has.
+        LoadPlanFromDatabase("1234");
+        EXPECT_EQ(gSSCapacities(1, 1).Ultimate, 2500.0);
+        std::string vaz3 = File("VAZ3.txt");
+        vaz3.replace(vaz3.find("2500"), 4, "2600");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        test::TempInstall::Write(install.database / "VAZ3.txt", vaz3);
+        LoadPlanFromDatabase("1234");
+        EXPECT_EQ(gSSCapacities(1, 1).Ultimate, 2500.0);
+    }
+    const FolderLockRun next;
+    LoadPlanFromDatabase("1234");
+    EXPECT_EQ(gSSCapacities(1, 1).Ultimate, 2600.0);
     EXPECT_TRUE(ui.Shown().empty());
 }
 
