@@ -450,8 +450,13 @@ void LoadPlanFromDatabase(const std::string& planNumber)
             // used yet showed that one already used for this structure has changed since,
             // the structure is read again, all of it from the files as they are now.
             const unsigned long changes = StructureTables().Changes();
-            const int read = LoadSteps(TrimSpacesAndTabs(planNumber));
-            if (StructureTables().Changes() == changes) return read;
+            try {
+                const int read = LoadSteps(TrimSpacesAndTabs(planNumber));
+                if (StructureTables().Changes() == changes) return read;
+            } catch (const LoadFailure&) {
+                // Files of two moments may not fit together: only the second read counts.
+                if (StructureTables().Changes() == changes) throw;
+            }
             ResetPlanRecord();
             return LoadSteps(TrimSpacesAndTabs(planNumber));
         }();
