@@ -373,6 +373,9 @@ bool WriteIntoSpareForAnyName(const std::filesystem::path& file, const std::stri
     auto& spares = SparesForAnyName();
     const auto found = spares.find(file.parent_path());
     if (found == spares.end()) return false;
+    // A name already taken is written over where it stands, not into a spare as well.
+    struct stat taken {};
+    if (lstat(file.c_str(), &taken) == 0) return false;
     // A test's fault for the name is the name's own write's to meet.
     if (WriteFaultFor(file) || FileStepFails(FileStep::Overwrite, file)) return false;
     const std::filesystem::path spare = found->second;

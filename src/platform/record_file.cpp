@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <set>
 #include <sstream>
@@ -50,12 +51,11 @@ std::string ReadWholeFile(const std::filesystem::path& file)
         const int error = errno;
         throw FileOpenError(file, std::strerror(error), error);
     }
+    // Closed however the read ends (a string that cannot grow throws too).
+    const std::unique_ptr<const int, void (*)(const int*)> closer(&fd, [](const int* open) { ::close(*open); });
     struct stat status {};
     const bool known = fstat(fd, &status) == 0;
-    if (known && S_ISDIR(status.st_mode)) {
-        ::close(fd);
-        throw FileOpenError(file, "it is a folder");
-    }
+    if (known && S_ISDIR(status.st_mode)) throw FileOpenError(file, "it is a folder");
     // In blocks straight into the string: a database file runs to megabytes.
     std::string data;
     if (known && S_ISREG(status.st_mode)) data.reserve(static_cast<size_t>(status.st_size));
@@ -63,14 +63,10 @@ std::string ReadWholeFile(const std::filesystem::path& file)
     for (;;) {
         const ssize_t n = ::read(fd, block, sizeof block);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            throw FileOpenError(file, "read failed");
-        }
+        if (n < 0) throw FileOpenError(file, "read failed");
         if (n == 0) break;
         data.append(block, static_cast<size_t>(n));
     }
-    ::close(fd);
     return data;
 }
 

@@ -124,15 +124,22 @@ std::optional<Records> ReadStoreRecordsIfAny(const StoreFile& file, size_t field
 
 std::string StoreLine(const std::vector<std::string>& fields) { return StoreRecord(fields) + "\r\n"; }
 
+namespace {
+
+std::vector<std::string> TextsOf(const Record& record)
+{
+    std::vector<std::string> texts;
+    texts.reserve(record.size());
+    for (const Field& field : record) texts.push_back(field.text);
+    return texts;
+}
+
+} // namespace
+
 std::string StoreText(const Records& records)
 {
     std::string text;
-    for (const Record& record : records) {
-        std::vector<std::string> fields;
-        fields.reserve(record.size());
-        for (const Field& field : record) fields.push_back(field.text);
-        text += StoreLine(fields);
-    }
+    for (const Record& record : records) text += StoreLine(TextsOf(record));
     return text;
 }
 
@@ -151,14 +158,6 @@ void Join(std::string& text, std::string_view piece)
 {
     if (!text.empty() && text.back() == '\r' && !piece.empty() && piece.front() == '\n') text += '\n';
     text += piece;
-}
-
-std::vector<std::string> TextsOf(const Record& record)
-{
-    std::vector<std::string> texts;
-    texts.reserve(record.size());
-    for (const Field& field : record) texts.push_back(field.text);
-    return texts;
 }
 
 } // namespace

@@ -43,7 +43,9 @@ std::shared_ptr<const ParsedTable> TableCache::Get(const std::filesystem::path& 
 
     const auto found = entries_.find(file.string());
     if (found != entries_.end() && found->second.stamp == stamp && same(found->second)) {
-        found->second.run = run;
+        // A file that does not parse whole is read literally, as it is now, at each call:
+        // it is never one of the run's files of one moment.
+        found->second.run = found->second.table->complete ? run : 0;
         return found->second.table->complete ? found->second.table : nullptr;
     }
     // The copy read before is let go first: a changed file is never held twice.
@@ -71,7 +73,7 @@ std::shared_ptr<const ParsedTable> TableCache::Get(const std::filesystem::path& 
         table->records = {};
         table->byKey = {};
     }
-    entries_[file.string()] = Entry{stamp, run, fieldCount, skipFirstLine, table};
+    entries_[file.string()] = Entry{stamp, table->complete ? run : 0, fieldCount, skipFirstLine, table};
     return table->complete ? std::shared_ptr<const ParsedTable>(table) : nullptr;
 }
 
@@ -84,14 +86,6 @@ std::vector<Field> ParsedTable::Record(size_t index) const
     std::vector<Field> fields = reader.ReadRecord(fieldCount);
     for (Field& field : fields) field.line += extent.line - 1;
     return fields;
-}
-
-bool TableCache::Current(const std::filesystem::path& file) const
-{
-    const auto found = entries_.find(file.string());
-    if (found == entries_.end()) return false;
-    const std::optional<FileStamp> stamp = StampOf(file);
-    return stamp && *stamp == found->second.stamp;
 }
 
 } // namespace orvex

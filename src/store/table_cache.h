@@ -52,9 +52,6 @@ public:
     std::shared_ptr<const ParsedTable> Get(const std::filesystem::path& file, size_t fieldCount, bool skipFirstLine);
     // How many copies used within a run were found changed since the cache was made.
     unsigned long Changes() const { return changes_; }
-    // Whether the cache holds a parsed copy of `file` read from the file as it is now (so
-    // the file could be read then and has not changed since).
-    bool Current(const std::filesystem::path& file) const;
     void Clear() { entries_.clear(); }
 
 private:

@@ -6,6 +6,7 @@
 #include "store/job.h"
 #include "store/settings.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -22,12 +23,23 @@ std::function<bool(const Record&)> OfVehicle(const std::string& vehicleNumber)
     return [vehicleNumber](const Record& record) { return EqualNoCase(FieldText(record, 1), vehicleNumber); };
 }
 
+// The three files of the library, found once for the lock and the read under it.
+struct LibraryFiles {
+    StoreFile list = VehicleListFile(), data = VehicleDataFile(), axles = VehicleAxleFile();
+    std::vector<StoreFile> All() const { return {list, data, axles}; }
+};
+
 // The three files of the library as they stand now; a file its readers refuse throws.
 struct LibraryContents {
-    StoreFile list = VehicleListFile(), data = VehicleDataFile(), axles = VehicleAxleFile();
-    StoreContent listContent{list, ReadStoreBytes(list), kVehicleListFields};
-    StoreContent dataContent{data, ReadStoreBytes(data), kVehicleDataFields};
-    StoreContent axleContent{axles, ReadStoreBytes(axles), kVehicleAxleFields};
+    explicit LibraryContents(const LibraryFiles& files)
+        : list(files.list), data(files.data), axles(files.axles),
+          listContent(list, ReadStoreBytes(list), kVehicleListFields),
+          dataContent(data, ReadStoreBytes(data), kVehicleDataFields),
+          axleContent(axles, ReadStoreBytes(axles), kVehicleAxleFields)
+    {
+    }
+    StoreFile list, data, axles;
+    StoreContent listContent, dataContent, axleContent;
 };
 
 // The vehicle's records of the three files removed and `lines` added after the others.
@@ -70,13 +82,14 @@ std::array<std::string, 3> VehicleLines()
 bool SaveVehicleData()
 {
     try {
-        const StoreWriteLock lock(std::vector<StoreFile>{VehicleListFile(), VehicleDataFile(), VehicleAxleFile()});
-        const LibraryContents now;
+        const LibraryFiles files;
+        const StoreWriteLock lock(files.All());
+        const LibraryContents now(files);
         // A new number is appended only while the library lacks it: one saved by another
         // user since the job form looked would otherwise be there twice.
-        for (const Record& record : now.dataContent.List())
-            if (EqualNoCase(FieldText(record, 1), gCurrentKVV.Number))
-                throw SavedMeanwhileError("The vehicle " + gCurrentKVV.Number);
+        const Records& data = now.dataContent.List();
+        if (std::any_of(data.begin(), data.end(), OfVehicle(gCurrentKVV.Number)))
+            throw SavedMeanwhileError("The vehicle " + gCurrentKVV.Number);
         ChangeLibrary(now, nullptr, VehicleLines());
     } catch (const DatabaseFileError& e) {
         ReportStoreError(e.what());
@@ -88,8 +101,9 @@ bool SaveVehicleData()
 bool ReplaceVehicleData(const std::string& vehicleNumber)
 {
     try {
-        const StoreWriteLock lock(std::vector<StoreFile>{VehicleListFile(), VehicleDataFile(), VehicleAxleFile()});
-        ChangeLibrary(LibraryContents(), OfVehicle(vehicleNumber), VehicleLines());
+        const LibraryFiles files;
+        const StoreWriteLock lock(files.All());
+        ChangeLibrary(LibraryContents(files), OfVehicle(vehicleNumber), VehicleLines());
     } catch (const DatabaseFileError& e) {
         ReportStoreError(e.what());
         return false;
@@ -113,8 +127,9 @@ bool DeleteVehicleRecords(const std::string& vehicleNumber)
 {
     bool deleted = true;
     try {
-        const StoreWriteLock lock(std::vector<StoreFile>{VehicleListFile(), VehicleDataFile(), VehicleAxleFile()});
-        ChangeLibrary(LibraryContents(), OfVehicle(vehicleNumber), {});
+        const LibraryFiles files;
+        const StoreWriteLock lock(files.All());
+        ChangeLibrary(LibraryContents(files), OfVehicle(vehicleNumber), {});
     } catch (const DatabaseFileError& e) {
         ReportStoreError(e.what());
         deleted = false;

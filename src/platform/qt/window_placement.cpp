@@ -54,6 +54,15 @@ bool IsPlacedWindow(QWidget* window)
     return !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
 }
 
+// The application's connection to the X server; nothing on another window system.
+xcb_connection_t* X11Connection()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t RootOf(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
+
 // The frame an X window manager draws (or will draw) around the window, as it says in the
 // window's _NET_FRAME_EXTENTS; asked for before the window is first mapped, which the
 // manager answers at once. Nothing on another window system or without a manager that
@@ -64,8 +73,7 @@ std::optional<QMargins> WindowManagerFrame(QWidget* window)
     if (!IsPlacedWindow(window) || window->windowFlags() & Qt::FramelessWindowHint ||
         !window->testAttribute(Qt::WA_WState_Created))
         return std::nullopt;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = X11Connection();
     if (!c) return std::nullopt;
     // An atom's number stays the same as long as the connection.
     static xcb_connection_t* atomsOf = nullptr;
@@ -107,7 +115,7 @@ std::optional<QMargins> WindowManagerFrame(QWidget* window)
         return values;
     };
     if (unanswered) return std::nullopt;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_window_t root = RootOf(c);
     // A manager runs while the window the screen names for it names itself; one that has
     // gone may have left its list of what it supports behind.
     const std::vector<uint32_t> manager = property(root, managerCheck, XCB_ATOM_WINDOW, 1);
@@ -238,13 +246,11 @@ void FitCaption(QWidget* window, const QMargins& frame)
 std::optional<QPoint> ServerPosition(const QWidget* window)
 {
     if (!window->testAttribute(Qt::WA_WState_Created)) return std::nullopt;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = X11Connection();
     if (!c) return std::nullopt;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     xcb_generic_error_t* error = nullptr; // a window that is gone
     xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
-        c, xcb_translate_coordinates(c, xcb_window_t(window->winId()), root, 0, 0), &error);
+        c, xcb_translate_coordinates(c, xcb_window_t(window->winId()), RootOf(c), 0, 0), &error);
     std::free(error);
     if (!reply) return std::nullopt;
     const qreal ratio = window->devicePixelRatioF();
