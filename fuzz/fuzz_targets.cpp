@@ -703,19 +703,30 @@ void ApplicationWriters(const std::string& input)
     const std::string kv = keys.front();
     Expecting<std::runtime_error>([] { BackupApplicationFiles(1); });
     const std::vector<Watched> files = Watch(ApplicationStoreFiles());
-    if (DeleteApplicationRecords(kv + "~"))
+    RemovedApplication removed;
+    DeletedApplications undo;
+    if (DeleteApplicationRecords(kv + "~", &removed)) {
         RequireChange(files, kvOf(kv), std::vector<Expected>(files.size(), Expected{true, RecordTexts{}}),
                       "a delete of " + kv);
-    else if (!Unchanged(files)) WriterFault("a delete that failed changed a file");
+        undo.Add(removed);
+    } else if (!Unchanged(files)) WriterFault("a delete that failed changed a file");
     const std::vector<Watched> deleted = Watch(ApplicationStoreFiles());
     try {
-        RestoreDeletedApplications();
+        if (!undo.Restore().empty()) WriterFault("an undo took " + kv + " for saved again");
     } catch (const DatabaseFileError&) {
         if (!Unchanged(deleted)) WriterFault("an undo that failed changed a file");
         return;
     }
-    for (const Watched& w : deleted)
-        if (!Unchanged({w}) && !TextsOf(w.file, w.fields)) WriterFault("the undo left " + w.file.name + " unreadable");
+    // The undo puts back the key's records as they were before the delete, after the rest.
+    std::vector<Expected> back;
+    for (const Watched& w : files) {
+        RecordTexts key;
+        if (w.before)
+            for (const auto& record : *w.before)
+                if (EqualNoCase(record.front(), kv)) key.push_back(record);
+        back.push_back({false, key});
+    }
+    RequireChange(deleted, kvOf(kv), back, "the undo of " + kv);
 }
 
 // A save to each library and link file over the fuzzed files.

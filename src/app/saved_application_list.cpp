@@ -135,57 +135,86 @@ std::vector<std::string> ChooseBlock(const BlockRange& range)
     return chosen;
 }
 
-void DeleteApplicationBlock(const std::vector<std::string>& kvNumbers)
+void DeleteApplicationBlock(const std::vector<std::string>& kvNumbers, std::vector<RemovedApplication>* removed)
 {
-    std::set<std::string> gone;
-    for (const std::string& kv : kvNumbers) gone.insert(UpperKey(kv));
+    // One entry a number, whatever the letter case it is chosen with, as the delete takes
+    // every record of it.
+    std::vector<std::string> gone;
+    for (const std::string& kv : kvNumbers)
+        if (std::find(gone.begin(), gone.end(), UpperKey(kv)) == gone.end()) gone.push_back(UpperKey(kv));
+    std::vector<RemovedApplication> taken;
+    for (const std::string& kv : kvNumbers)
+        if (std::none_of(taken.begin(), taken.end(),
+                         [&](const auto& t) { return UpperKey(t.kvNumber) == UpperKey(kv); }))
+            taken.push_back({kv, {}});
+    const auto isGone = [&](const Record& r) {
+        return std::find(gone.begin(), gone.end(), UpperKey(FieldText(r, 1))) != gone.end();
+    };
     const auto files = SavedApplicationFiles();
     const StoreWriteLock lock(std::vector<StoreFile>(files.begin(), files.end()));
     std::vector<FileChange> changes;
     for (size_t i = 0; i < kApplicationFileCount; ++i) {
         if (i == kVaz && !StoreFileExists(files[i])) continue;
         const StoreContent content(files[i], ReadStoreBytes(files[i]), kApplicationFiles[i].savedFields);
-        changes.push_back(
-            {files[i], content.Changed([&](const Record& r) { return gone.count(UpperKey(FieldText(r, 1))) > 0; })});
+        changes.push_back({files[i], content.Changed(isGone)});
+        for (RemovedApplication& t : taken)
+            t.records[i] =
+                RecordsOf(content, [&](const Record& r) { return EqualNoCase(FieldText(r, 1), t.kvNumber); });
     }
     ReplaceTogether(changes);
+    if (removed) *removed = std::move(taken);
 }
 
 // ---- Undo -------------------------------------------------------------------------------
 
-void RestoreDeletedApplications()
+void DeletedApplications::Add(RemovedApplication removed)
 {
+    std::erase_if(deleted_, [&](const RemovedApplication& d) { return EqualNoCase(d.kvNumber, removed.kvNumber); });
+    deleted_.push_back(std::move(removed));
+}
+
+void DeletedApplications::Add(std::vector<RemovedApplication> removed)
+{
+    for (RemovedApplication& r : removed) Add(std::move(r));
+}
+
+std::vector<std::string> DeletedApplications::Restore() const
+{
+    std::vector<std::string> savedAgain;
+    if (deleted_.empty()) return savedAgain;
     const auto store = SavedApplicationFiles();
-    std::array<StoreFile, kApplicationFileCount> backups;
-    for (size_t i = 0; i < kApplicationFileCount; ++i)
-        backups[i] = TempFile(kApplicationFiles[i].backup, std::string("Backup of ") + kApplicationFiles[i].name);
-    // Applications saved since the backup, by anyone, are in the newest files and stay.
     const StoreWriteLock lock(std::vector<StoreFile>(store.begin(), store.end()));
 
+    // The store as it is now: a number with a record in any file was saved again.
+    std::vector<StoreContent> now;
     std::set<std::string> present;
-    const std::optional<Records> current = ReadStoreRecordsIfAny(store[kKva1], kIdentityFields);
-    if (current)
-        for (const Record& r : *current) present.insert(UpperKey(FieldText(r, 1)));
-    std::set<std::string> missing;
-    for (const Record& r : ReadStoreRecords(backups[kKva1], kIdentityFields)) {
-        const std::string key = UpperKey(FieldText(r, 1));
-        if (!present.count(key)) missing.insert(key);
-    }
-    if (missing.empty()) return;
-
-    std::vector<FileChange> changes;
     for (size_t i = 0; i < kApplicationFileCount; ++i) {
-        const size_t fields = kApplicationFiles[i].savedFields;
-        if (!StoreFileExists(backups[i])) continue; // no backup of "vaz.txt": it did not exist
-        // The records come back as the backup holds them.
-        const StoreContent saved(backups[i], ReadStoreBytes(backups[i]), fields);
-        const auto restored = [&](const Record& r) { return missing.count(UpperKey(FieldText(r, 1))) > 0; };
-        if (std::none_of(saved.List().begin(), saved.List().end(), restored)) continue;
-        const std::string added = saved.Changed([&](const Record& r) { return !restored(r); });
-        const std::string now = StoreFileExists(store[i]) ? ReadStoreBytes(store[i]) : std::string();
-        changes.push_back({store[i], AppendedText(store[i], now, added, fields)});
+        now.emplace_back(store[i], StoreFileExists(store[i]) ? ReadStoreBytes(store[i]) : std::string(),
+                         kApplicationFiles[i].savedFields);
+        for (const Record& r : now.back().List()) present.insert(UpperKey(FieldText(r, 1)));
     }
+    std::array<std::string, kApplicationFileCount> added;
+    for (const RemovedApplication& d : deleted_) {
+        if (present.count(UpperKey(d.kvNumber))) {
+            savedAgain.push_back(d.kvNumber);
+            continue;
+        }
+        for (size_t i = 0; i < kApplicationFileCount; ++i) added[i] += d.records[i];
+    }
+    std::vector<FileChange> changes;
+    for (size_t i = 0; i < kApplicationFileCount; ++i)
+        if (!added[i].empty()) changes.push_back({store[i], now[i].Changed({}, added[i])});
     ReplaceTogether(changes);
+    return savedAgain;
+}
+
+std::string SavedAgainNote(const std::vector<std::string>& kvNumbers)
+{
+    std::string list;
+    for (const std::string& kv : kvNumbers) list += (list.empty() ? "" : ", ") + kv;
+    return std::string("NOTE!  These KV Applications were saved again after they were deleted here, and have been "
+                       "kept as they are now:") +
+           vbCrLf + list;
 }
 
 } // namespace orvex

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "store/database_files.h"
+#include "store/saved_applications.h"
 
 #include <cstdint>
 #include <string>
@@ -57,15 +58,36 @@ std::vector<std::string> ChooseBlock(const BlockRange& range);
 
 // Removes every record of the KV numbers (any letter case) from the seven files, all
 // files in one change; a missing "vaz.txt" is passed over. Throws DatabaseFileError and
-// then no file has changed.
-void DeleteApplicationBlock(const std::vector<std::string>& kvNumbers);
+// then no file has changed. `removed`, when given, receives the records taken away, one
+// entry a number that had any.
+void DeleteApplicationBlock(const std::vector<std::string>& kvNumbers,
+                            std::vector<RemovedApplication>* removed = nullptr);
 
 // ---- Undo -------------------------------------------------------------------------------
-// Adds back, from the backups in the temporary-files folder, the record sets of the KV
-// numbers that the backup's identity file holds and the store's no longer does; every
-// other record stays as it is now. All seven files in one change; throws
-// DatabaseFileError and then no file has changed.
-void RestoreDeletedApplications();
+// What one list window deleted since it was loaded, with the records as they were written.
+// The window keeps it itself: no other list, and no other copy of the program sharing the
+// database or temporary-files folder, can add to it or replace it.
+class DeletedApplications {
+public:
+    // A number deleted again (saved again in between) is put back as deleted last.
+    void Add(RemovedApplication removed);
+    void Add(std::vector<RemovedApplication> removed);
+    bool Empty() const { return deleted_.empty(); }
+    void Clear() { deleted_.clear(); }
+
+    // Puts back every application deleted here of which the store holds no record now,
+    // after the records there; applications deleted by anyone else stay deleted. One
+    // saved again under its number since (by anyone) is left as it is now: their numbers
+    // are returned. All seven files in one change; throws DatabaseFileError and then no
+    // file has changed.
+    std::vector<std::string> Restore() const;
+
+private:
+    std::vector<RemovedApplication> deleted_; // in the order deleted
+};
+
+// The note that an undo left applications saved again since their delete as they are.
+std::string SavedAgainNote(const std::vector<std::string>& kvNumbers);
 
 } // namespace orvex
 

@@ -17,7 +17,8 @@ public:
     virtual ~EscapeKeySource() = default;
     // Whether Escape is held down now or was pressed since the last poll.
     virtual bool Poll() = 0;
-    // Forgets presses made before now (a key still held down stays seen).
+    // Forgets presses made before now, also one whose release was never seen; a key that
+    // the display server says is down at a poll is still seen.
     virtual void Flush() = 0;
 };
 // The source in force (none installed: Escape is never pressed).

@@ -90,6 +90,11 @@ public:
     StoreContent(const StoreFile& file, std::string text, size_t fieldCount, int headerLines = 0);
 
     const Records& List() const { return records_; }
+    // Record `i` of List() as it stands in the text, from its start to its last field's end.
+    std::string RecordText(size_t i) const
+    {
+        return text_.substr(places_[i].first, places_[i].second - places_[i].first);
+    }
     const std::vector<std::string>& HeaderLines() const { return header_; }
 
     // The text less the records `removed` answers true for (none when it is empty), with

@@ -497,7 +497,15 @@ bool LoadApplication()
 
 // ---- Delete -----------------------------------------------------------------------------
 
-bool DeleteApplicationRecords(const std::string& kvNumber)
+std::string RecordsOf(const StoreContent& content, const std::function<bool(const Record&)>& of)
+{
+    std::string text;
+    for (size_t i = 0; i < content.List().size(); ++i)
+        if (of(content.List()[i])) text += content.RecordText(i) + "\r\n";
+    return text;
+}
+
+bool DeleteApplicationRecords(const std::string& kvNumber, RemovedApplication* removed)
 {
     const bool listVisible = SavedApplicationList().Visible();
     // The marker is the last "~": a KV number may hold one of its own ("KV999~B~").
@@ -507,6 +515,7 @@ bool DeleteApplicationRecords(const std::string& kvNumber)
     if (!inLoop) ShowDeletingMessage();
 
     std::string failure;
+    RemovedApplication taken{kv, {}};
     try {
         const auto files = SavedApplicationFiles();
         const StoreWriteLock lock(std::vector<StoreFile>(files.begin(), files.end()));
@@ -516,8 +525,10 @@ bool DeleteApplicationRecords(const std::string& kvNumber)
             if (i == kVaz && !StoreFileExists(files[i])) continue;
             const StoreContent content(files[i], ReadStoreBytes(files[i]), kApplicationFiles[i].savedFields);
             changes.push_back({files[i], content.Changed(OfApplication(kv))});
+            if (removed) taken.records[i] = RecordsOf(content, OfApplication(kv));
         }
         ReplaceTogether(changes);
+        if (removed) *removed = taken;
     } catch (const DatabaseFileError& e) {
         failure = e.what();
     }

@@ -19,10 +19,13 @@
 // naming the file and leaves every file as it was.
 #pragma once
 
+#include "store/application_files.h"
 #include "store/database_files.h"
 #include "store/job.h"
 
+#include <array>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -57,10 +60,22 @@ bool SaveApplication();
 // cannot be read is reported and the job is left as it was.
 bool LoadApplication();
 
+// The records a delete took away, each as it was written and ending CR LF, file by file:
+// what an undo of that delete puts back.
+struct RemovedApplication {
+    std::string kvNumber;
+    std::array<std::string, kApplicationFileCount> records;
+};
+
+// The records of `content` that `of` answers true for, each as it stands in the text and
+// ending CR LF.
+std::string RecordsOf(const StoreContent& content, const std::function<bool(const Record&)>& of);
+
 // Removes every record of one KV number from the seven files. A "~" in the argument
 // marks a call from a loop of deletes: the KV number is the text before the last "~"
 // (a number may hold a "~" of its own) and the file-message window is left alone.
-bool DeleteApplicationRecords(const std::string& kvNumber);
+// `removed`, when given, receives the records taken away.
+bool DeleteApplicationRecords(const std::string& kvNumber, RemovedApplication* removed = nullptr);
 
 // Mode 1 copies the seven files to their backups in the temporary-files folder
 // ("KVA1-Backup.txt" ... "VAZ-Backup.txt"); any other mode copies the backups back.

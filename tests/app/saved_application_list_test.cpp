@@ -168,34 +168,66 @@ TEST_F(ApplicationList, ABlockDeleteRewritesEveryFileInOneChange)
     EXPECT_EQ(Snapshot(), now);
 }
 
-TEST_F(ApplicationList, UndoBringsBackTheDeletedOnesAndKeepsWhatWasSavedSince)
+TEST_F(ApplicationList, UndoBringsBackWhatItDeletedAndKeepsWhatWasSavedSince)
 {
-    ASSERT_TRUE(BackupApplicationFiles(1));
-    ASSERT_TRUE(DeleteApplicationRecords("2022a~"));
-    // An application saved between the two deletes.
+    DeletedApplications deleted;
+    RemovedApplication removed;
+    ASSERT_TRUE(DeleteApplicationRecords("2022a~", &removed));
+    EXPECT_EQ(removed.kvNumber, "2022a");
+    EXPECT_TRUE(removed.records[kKva1].starts_with("\"2022a\",\"P1\",\"Route 2022a\",")) << removed.records[kKva1];
+    EXPECT_TRUE(removed.records[kKva1].ends_with("\"Me\"\r\n")) << removed.records[kKva1];
+    EXPECT_EQ(removed.records[kKvv2], "") << "2022a has no vehicle record";
+    deleted.Add(removed);
+    // An application saved between the two deletes, and one deleted by someone else.
     test::DatabaseTest::SetSampleJob("KV900");
     gJobID.JobIDComments.clear(); // one line a record
     WriteSampleNetwork();
     WriteLines(Db("lastapplication.dat"), {"KV7"});
     ui.Answer(vbOK);
     ASSERT_TRUE(SaveApplication());
-    ASSERT_TRUE(DeleteApplicationRecords("KV7~"));
+    ASSERT_TRUE(DeleteApplicationRecords("KV7~", &removed));
+    deleted.Add(removed);
+    ASSERT_TRUE(DeleteApplicationRecords("20221~"));
 
     SetWriteFault([](const std::filesystem::path& p) { return p.filename() == "kvv3.txt"; });
     const auto before = Snapshot();
-    EXPECT_THROW(RestoreDeletedApplications(), DatabaseFileError);
+    EXPECT_THROW(deleted.Restore(), DatabaseFileError);
     EXPECT_EQ(Snapshot(), before);
     SetWriteFault(nullptr);
 
-    RestoreDeletedApplications();
-    EXPECT_EQ(FirstFields("kva1.txt"), (Text{"2022", "KV2022", "20221", "KV900", "2022a", "KV7"}));
-    EXPECT_EQ(FirstFields("kvv2.txt"), (Text{"2022", "KV2022", "20221", "KV900", "KV7"}));
-    EXPECT_EQ(FirstFields("kvv3.txt"), (Text{"2022", "KV2022", "20221", "KV900", "KV900", "2022a", "KV7"}));
+    EXPECT_EQ(deleted.Restore(), Text{});
+    EXPECT_EQ(FirstFields("kva1.txt"), (Text{"2022", "KV2022", "KV900", "2022a", "KV7"}));
+    EXPECT_EQ(FirstFields("kvv2.txt"), (Text{"2022", "KV2022", "KV900", "KV7"}));
+    EXPECT_EQ(FirstFields("kvv3.txt"), (Text{"2022", "KV2022", "KV900", "KV900", "2022a", "KV7"}));
     EXPECT_FALSE(std::filesystem::exists(App("vaz.txt")));
-    // A second restore finds nothing missing and changes nothing.
+    // A second restore finds both saved (by the first): it names them and changes nothing.
     const auto restored = Snapshot();
-    RestoreDeletedApplications();
+    EXPECT_EQ(deleted.Restore(), (Text{"2022a", "KV7"}));
     EXPECT_EQ(Snapshot(), restored);
+}
+
+TEST_F(ApplicationList, UndoOfABlockAndOfNumbersDeletedTwiceOrInOtherCase)
+{
+    WriteLines(App("vaz.txt"), {"\"20221\",\"7\"", "\"KV7\",\"1021\""});
+    DeletedApplications deleted;
+    std::vector<RemovedApplication> removed;
+    DeleteApplicationBlock({"20221", "KV7", "kv7"}, &removed);
+    ASSERT_EQ(removed.size(), 2u) << "one entry a number, whatever its case";
+    EXPECT_EQ(removed[1].records[kVaz], "\"KV7\",\"1021\"\r\n");
+    deleted.Add(removed);
+    EXPECT_EQ(FirstFields("kva1.txt"), (Text{"2022", "2022a", "KV2022"}));
+
+    // KV7 saved again in small letters and deleted again here: the later record set comes back.
+    Text identities = Lines(App("kva1.txt"));
+    identities.push_back("\"kv7\",\"P9\",\"Later\",\"V\",\"\",\"2/2/2025\",\"C\",\"Me\"");
+    WriteLines(App("kva1.txt"), identities);
+    RemovedApplication again;
+    ASSERT_TRUE(DeleteApplicationRecords("kv7~", &again));
+    deleted.Add(again);
+    EXPECT_EQ(deleted.Restore(), Text{});
+    EXPECT_EQ(FirstFields("kva1.txt"), (Text{"2022", "2022a", "KV2022", "20221", "kv7"}));
+    EXPECT_EQ(Lines(App("kva1.txt")).back(), "\"kv7\",\"P9\",\"Later\",\"V\",\"\",\"2/2/2025\",\"C\",\"Me\"");
+    EXPECT_EQ(Lines(App("vaz.txt")), (Text{"\"20221\",\"7\""}));
 }
 
 } // namespace

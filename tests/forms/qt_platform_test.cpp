@@ -49,8 +49,14 @@ TEST(QtUi, EscapePressedSinceTheLastPollIsSeenOnce)
     QApplication::sendEvent(&target, &release);
     escape.Flush(); // presses before a run do not stop it
     EXPECT_FALSE(escape.Poll());
-    QApplication::sendEvent(&target, &press); // held down at the poll
+    // A press before the flush whose release never came (it went to another window): the
+    // run that begins is not stopped, at its first poll or any later one.
+    QApplication::sendEvent(&target, &press);
     escape.Flush();
+    EXPECT_FALSE(escape.Poll());
+    EXPECT_FALSE(escape.Poll());
+    // Pressed after the flush and held down: seen at every poll until it is let go.
+    QApplication::sendEvent(&target, &press);
     EXPECT_TRUE(escape.Poll());
     EXPECT_TRUE(escape.Poll());
     QApplication::sendEvent(&target, &release);

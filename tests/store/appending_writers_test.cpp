@@ -192,10 +192,12 @@ TEST_F(AppendingWriters, TheUndoOfADeleteAfterAnyToleratedEndLoadsEveryApplicati
         SetUp();
         SaveApplicationAs("KV106");
         SaveApplicationAs("KV107");
-        ASSERT_TRUE(BackupApplicationFiles(1));
-        ASSERT_TRUE(DeleteApplicationRecords("KV106~"));
+        RemovedApplication removed;
+        ASSERT_TRUE(DeleteApplicationRecords("KV106~", &removed));
         PutTail(tail, ApplicationFiles());
-        RestoreDeletedApplications();
+        DeletedApplications deleted;
+        deleted.Add(removed);
+        EXPECT_EQ(deleted.Restore(), std::vector<std::string>{});
         ExpectLoads("KV107");
         ExpectLoads("KV106");
         TearDown();

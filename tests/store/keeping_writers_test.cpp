@@ -130,9 +130,11 @@ TEST_F(KeepingWriters, AnUndoneDeleteBringsTheRecordsBackAsTheBackupHolds)
         "\"KV107\",\"False\",\"False\",\"0\",\"True\",\"1\",\"True\",3\"\",6.\"8\",\"True\",\"1.5\",\"140\"";
     const auto lines = Lines(App("kvoa.txt"));
     WriteLines(App("kvoa.txt"), {lines[0], odd});
-    ASSERT_TRUE(BackupApplicationFiles(1));
-    ASSERT_TRUE(DeleteApplicationRecords("KV107"));
-    RestoreDeletedApplications();
+    RemovedApplication removed;
+    ASSERT_TRUE(DeleteApplicationRecords("KV107", &removed));
+    DeletedApplications deleted;
+    deleted.Add(removed);
+    EXPECT_EQ(deleted.Restore(), std::vector<std::string>{});
     EXPECT_EQ(Lines(App("kvoa.txt")), (std::vector<std::string>{lines[0], odd}));
 }
 

@@ -144,7 +144,9 @@ void frmDeleteBlockKVArecs::cmdDeleteRecords_Click()
             return;
         }
         try {
-            DeleteApplicationBlock(deleteList_);
+            std::vector<RemovedApplication> removed;
+            DeleteApplicationBlock(deleteList_, &removed);
+            list_->Deleted().Add(std::move(removed));
         } catch (const DatabaseFileError& e) {
             const size_t chosen = deleteList_.size();
             deleteList_.clear();

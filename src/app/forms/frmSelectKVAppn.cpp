@@ -112,6 +112,7 @@ void frmSelectKVAppn::Form_Load()
     }
     cmdUndoDelete->hide();
     backupTaken_ = false;
+    deleted_.Clear();
 }
 
 void frmSelectKVAppn::FillRows(const std::vector<ApplicationListRow>& rows)
@@ -167,7 +168,9 @@ void frmSelectKVAppn::cmdDelete_Click()
     if (!TakeBackup()) return;
     for (int n = last - first + 1; n > 0; --n) {
         // A delete that fails has shown its box: its row stays and the rest of the block too.
-        if (!DeleteApplicationRecords(grid->TextMatrix(first, 0) + "~")) break;
+        RemovedApplication removed;
+        if (!DeleteApplicationRecords(grid->TextMatrix(first, 0) + "~", &removed)) break;
+        deleted_.Add(std::move(removed));
         grid->RemoveRow(first);
         --count_;
         setWindowTitle(ToQt(CaptionWithTotal(FromQt(windowTitle()), count_)));
@@ -194,15 +197,19 @@ void frmSelectKVAppn::cmdUndoDelete_Click()
 {
     if (MsgBox("Are you sure you want to restore the previous KVA database?", vbYesNo) != vbYes) return;
     if (!backupTaken_) return;
+    // Only what this window deleted comes back, from what it kept itself: the backup files
+    // of the temporary-files folder may since have been taken by another list or program.
+    std::vector<std::string> savedAgain;
     try {
         BusyCursor busy;
-        RestoreDeletedApplications();
+        savedAgain = deleted_.Restore();
     } catch (const DatabaseFileError& e) {
         ReportStoreError(std::string(e.what()) + vbCrLf + "The deleted applications have not been restored.");
         return;
     }
     setWindowTitle(kCaption);
     Form_Load();
+    if (!savedAgain.empty()) MsgBox(SavedAgainNote(savedAgain), vbInformation + vbOKOnly);
 }
 
 void frmSelectKVAppn::cmdLoadApplication_Click()

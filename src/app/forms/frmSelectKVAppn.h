@@ -33,6 +33,8 @@ public:
     void FillRows(const std::vector<ApplicationListRow>& rows);
     int Count() const { return count_; }
     bool BackupTaken() const { return backupTaken_; }
+    // What this window deleted since it was loaded: what "Undo Delete" puts back.
+    DeletedApplications& Deleted() { return deleted_; }
 
     // Closed: the next opening loads the list afresh.
     bool Unloaded() const { return unloaded_; }
@@ -50,6 +52,7 @@ private:
     bool unloaded_ = false;
     int count_ = 0;
     bool backupTaken_ = false;
+    DeletedApplications deleted_;
 };
 
 } // namespace orvex

@@ -2,6 +2,7 @@
 
 #include "platform/encoding.h"
 #include "platform/qt/mouse_pointer.h"
+#include "platform/qt/window_placement.h"
 
 #include <QApplication>
 #include <QFile>
@@ -163,7 +164,10 @@ bool QtEscapeKeySource::eventFilter(QObject* watched, QEvent* event)
 bool QtEscapeKeySource::Poll()
 {
     QCoreApplication::processEvents();
-    const bool pressed = pressedSinceFlush_ || held_;
+    // The server knows whether the key is down now; without one, only a press seen since
+    // the flush counts as held (its release may yet be lost, but only within this run).
+    const std::optional<bool> down = EscapeKeyDownOnServer();
+    const bool pressed = pressedSinceFlush_ || down.value_or(held_);
     pressedSinceFlush_ = false;
     return pressed;
 }
@@ -171,7 +175,10 @@ bool QtEscapeKeySource::Poll()
 void QtEscapeKeySource::Flush()
 {
     QCoreApplication::processEvents();
+    // A press before now never stops what begins: not even one whose release went to
+    // another window (a box or menu that the press closed), which would stay held.
     pressedSinceFlush_ = false;
+    held_ = false;
 }
 
 void InstallQtPlatform()

@@ -359,4 +359,41 @@ void FitFrameToForm(QWidget* form)
     frame->setFixedSize(form->width() + 2 * border, form->height() + title + border);
 }
 
+std::optional<bool> EscapeKeyDownOnServer()
+{
+    xcb_connection_t* c = X11Connection();
+    if (!c || xcb_connection_has_error(c)) return std::nullopt;
+    // The keys that give Escape, found once for the connection (the keyboard's map).
+    static xcb_connection_t* mappedFor = nullptr;
+    static std::vector<uint8_t> escapeKeys;
+    if (mappedFor != c) {
+        mappedFor = c;
+        escapeKeys.clear();
+        const xcb_setup_t* setup = xcb_get_setup(c);
+        const uint8_t first = setup->min_keycode;
+        const int count = int(setup->max_keycode) - first + 1;
+        xcb_get_keyboard_mapping_reply_t* map =
+            xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, first, uint8_t(count)), nullptr);
+        if (map) {
+            constexpr xcb_keysym_t kEscapeSym = 0xff1b;
+            const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
+            const int perKey = map->keysyms_per_keycode;
+            for (int k = 0; perKey > 0 && k < count; ++k)
+                for (int s = 0; s < perKey; ++s)
+                    if (syms[k * perKey + s] == kEscapeSym) {
+                        escapeKeys.push_back(uint8_t(first + k));
+                        break;
+                    }
+            std::free(map);
+        }
+    }
+    if (escapeKeys.empty()) return std::nullopt;
+    xcb_query_keymap_reply_t* keymap = xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr);
+    if (!keymap) return std::nullopt;
+    bool down = false;
+    for (const uint8_t key : escapeKeys) down = down || (keymap->keys[key / 8] >> (key % 8) & 1) != 0;
+    std::free(keymap);
+    return down;
+}
+
 } // namespace orvex

@@ -15,6 +15,8 @@
 // The application runs PlaceOnShow for every window it shows (OrvexApplication::notify).
 #pragma once
 
+#include <optional>
+
 class QWidget;
 
 namespace orvex {
@@ -29,5 +31,10 @@ void PlaceOnShow(QWidget* window);
 // A form of fixed size inside a main-window child frame: the frame takes the form's size
 // with its own borders and title bar, now and whenever the form's size changes.
 void FitFrameToForm(QWidget* form);
+
+// Whether the X server has the Escape key down now, whichever window has the keyboard
+// (the key's real state, which no lost key release can leave stale); nothing off X.
+// Asked here since this is where the program speaks to X.
+std::optional<bool> EscapeKeyDownOnServer();
 
 } // namespace orvex

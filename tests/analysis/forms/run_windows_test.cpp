@@ -364,5 +364,34 @@ TEST_F(RunWindows, EscapeStopsTheRunWithinOneStructure)
     EXPECT_TRUE(unexpected.empty());
 }
 
+TEST_F(RunWindows, AnEscapePressWhoseReleaseWasLostStopsNoLaterRun)
+{
+    // The press closed something and its release went elsewhere: the program saw only the
+    // press. Neither of the two runs that follow is stopped by it.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(main.get(), &press);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        engine.SolveProblem();
+        EXPECT_FALSE(engine.StopAnalysis) << engine.StopReason;
+        EXPECT_EQ(Structures(), (std::vector<std::string>{R"("4082")", R"("4083")"}));
+    }
+
+    // A press made during a run still stops it, its release lost or not.
+    SixtyStructuresThen(*this, {.no = "4083"});
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (forms->window.lblPlanDetail->text() != "Structure No: 5002") return;
+        poll.stop();
+        QKeyEvent pressed(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&forms->window, &pressed);
+    });
+    poll.start(0);
+    engine.SolveProblem();
+    EXPECT_TRUE(engine.StopAnalysis);
+    EXPECT_EQ(engine.StopReason, "the Escape key was pressed at structure 5003");
+    EXPECT_TRUE(unexpected.empty());
+}
+
 } // namespace
 } // namespace orvex::test

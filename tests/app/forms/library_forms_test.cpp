@@ -12,6 +12,7 @@
 #include "store/database_fixture.h"
 #include "store/helpers.h"
 #include "store/saved_applications.h"
+#include "support/writer_processes.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -146,6 +147,73 @@ TEST_F(LibraryFormsTest, DeletesOfOneRowAndOfABlockAreUndoneTogether)
     EXPECT_TRUE(list->cmdUndoDelete->isHidden());
     EXPECT_FALSE(list->BackupTaken());
 }
+
+// Two copies of the program on one database folder, each with its list open; their
+// temporary-files folders apart or one. Undo brings back exactly what this list deleted:
+// not the other copy's deletes, and not over an application saved again since.
+class UndoBesideAnotherCopy : public LibraryFormsTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(UndoBesideAnotherCopy, BringsBackOnlyThisListsDeletes)
+{
+    const bool sharedTemp = GetParam();
+    {
+        frmSelectKVAppn* list = OpenApplications();
+        FlexGrid* grid = list->itGridKVApps;
+        const auto deleteRow = [&](const std::string& kv) {
+            const Text rows = Column(grid, 0);
+            grid->SetRow(static_cast<int>(std::find(rows.begin(), rows.end(), kv) - rows.begin()) + 1);
+            ui.Answer(vbYes);
+            list->cmdDelete_Click();
+        };
+        deleteRow("KV101");
+        deleteRow("KV103");
+        ASSERT_EQ(SavedNumbers(), Text{"KV102"});
+
+        // The other copy deletes KV102 in its own list (its backup first, as a list takes
+        // one) and saves a new KV103.
+        const std::string otherTemp = (install.root / "OtherTemp").string();
+        const auto reports = test::RunInProcesses(1, [&](int, Text& report, test::DefaultAnswers&) {
+            // The other copy's windows are not this process's.
+            RegisterSavedApplicationList(nullptr);
+            RegisterKVAExistsPrompt(nullptr);
+            if (!sharedTemp) {
+                std::filesystem::create_directories(otherTemp);
+                gDefaults.TempDir = otherTemp;
+            }
+            report.push_back(BackupApplicationFiles(1) ? "backed up" : "no backup");
+            report.push_back(DeleteApplicationRecords("KV102~") ? "deleted KV102" : "KV102 not deleted");
+            SetSampleJob("KV103");
+            gJobID.JobIDDate = "2/2/2025";
+            gJobID.JobIDComments.clear(); // one line a record
+            report.push_back(SaveApplication() ? "saved KV103" : "KV103 not saved");
+        });
+        ASSERT_EQ(reports[0], (Text{"backed up", "deleted KV102", "saved KV103"}));
+        ASSERT_EQ(SavedNumbers(), Text{"KV103"});
+        const std::string theirKV103 = Lines(App("kva1.txt")).at(0);
+
+        ui.Answer(vbYes);
+        ui.Answer(vbOK);
+        list->cmdUndoDelete_Click();
+        EXPECT_EQ(SavedNumbers(), (Text{"KV103", "KV101"})) << "KV102 stays deleted; KV101 comes back";
+        EXPECT_EQ(Lines(App("kva1.txt")).at(0), theirKV103) << "the KV103 saved since is kept as it is";
+        for (const char* file : {"kvr1.txt", "kvv2.txt", "kvoa.txt"}) {
+            Text kvs;
+            for (const std::string& line : Lines(App(file))) kvs.push_back(line.substr(1, line.find('"', 1) - 1));
+            EXPECT_EQ(kvs, (Text{"KV103", "KV101"})) << file;
+        }
+        EXPECT_EQ(ui.Shown().back().text, "NOTE!  These KV Applications were saved again after they were deleted "
+                                          "here, and have been kept as they are now:\r\nKV103");
+        EXPECT_EQ(Column(grid, 0), (Text{"KV103", "KV101"}));
+        EXPECT_TRUE(list->cmdUndoDelete->isHidden());
+        // KV101 reads back whole as it was saved.
+        gJobID.KVNumber = "KV101";
+        EXPECT_TRUE(LoadApplication());
+        EXPECT_EQ(gJobID.JobIDDate, "05/03/2023");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TemporaryFolders, UndoBesideAnotherCopy, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Shared" : "Apart"; });
 
 TEST_F(LibraryFormsTest, ABackupThatFailsRefusesTheDelete)
 {
