@@ -1,4 +1,5 @@
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/window_placement.h"
 #include "support/test_scope.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace orvex {
 namespace {
@@ -60,6 +63,32 @@ TEST(QtUi, EscapePressedSinceTheLastPollIsSeenOnce)
     EXPECT_TRUE(escape.Poll());
     EXPECT_TRUE(escape.Poll());
     QApplication::sendEvent(&target, &release);
+    EXPECT_FALSE(escape.Poll());
+}
+
+// On X the key's state is the server's: a key held down stops a run whatever events the
+// program saw; once let go, a press whose release the program never saw stops nothing.
+// Offscreen there is no server to ask.
+TEST(QtUi, EscapeHeldOnTheDisplayServerIsSeenAtEveryPoll)
+{
+    if (QGuiApplication::platformName() != "xcb") {
+        EXPECT_EQ(EscapeKeyDownOnServer(), std::nullopt);
+        return;
+    }
+    QtEscapeKeySource escape;
+    QWidget target;
+    ASSERT_EQ(EscapeKeyDownOnServer(), false);
+    ASSERT_EQ(std::system("xdotool keydown Escape"), 0);
+    EXPECT_EQ(EscapeKeyDownOnServer(), true);
+    escape.Flush();
+    EXPECT_TRUE(escape.Poll());
+    EXPECT_TRUE(escape.Poll());
+    ASSERT_EQ(std::system("xdotool keyup Escape"), 0);
+    EXPECT_EQ(EscapeKeyDownOnServer(), false);
+    // The program saw a press and no release: up on the server, so a new run goes on.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&target, &press);
+    escape.Flush();
     EXPECT_FALSE(escape.Poll());
 }
 
