@@ -377,6 +377,7 @@ TEST_F(VehicleTab, ThePreviewOpensInFrontOfTheJobFormAsTheActiveWindow)
         // The keyboard goes to the preview; a window manager may keep it with another window
         // the user is in (its rules against windows that take the focus), not with the
         // document area's own order.
+        RenderToPng(main, QString("preview_in_front_from_") + (opener.fromAnotherWindow ? "list" : "vehicle_tab"));
         if (!opener.fromAnotherWindow || !qEnvironmentVariableIsSet("ORVEX_TEST_WINDOW_MANAGER")) {
             EXPECT_TRUE(frame->isAncestorOf(QApplication::focusWidget()));
         }
