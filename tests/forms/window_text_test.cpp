@@ -2,14 +2,19 @@
 // text of each caption, label, option, check box, tab and column title at the
 // platform's font, and no control squeezed below its text's height or lying over
 // another; its one-line boxes show the beginning of what they hold, and its own caption
-// fits its width.
+// fits its width. The data of its boxes switched off reads against their background.
+#include "forms/drawn_text.h"
 #include "forms/window_catalogue.h"
+
+#include "app/forms/frmMain.h"
+#include "app/forms/frmSectionEntry.h"
 
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/render_png.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontMetricsF>
 #include <QGroupBox>
@@ -22,6 +27,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabWidget>
 #include <QTabBar>
 #include <QTableView>
 #include <QTextDocument>
@@ -31,7 +37,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <stdexcept>
 
 namespace orvex::test {
@@ -384,24 +392,72 @@ const WindowCase& Case(const std::string& name)
     throw std::invalid_argument(name);
 }
 
-// Relative luminance and contrast ratio of two colours (as the web's accessibility
-// guidelines define them).
-double Luminance(const QColor& c)
+// ---- Boxes switched off -------------------------------------------------------------------
+
+// Every box of the window that is switched off and shows data, with the contrast of its
+// text as drawn.
+std::vector<std::pair<std::string, double>> DisabledBoxContrasts(QWidget* root)
 {
-    const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
-}
-double Contrast(const QColor& a, const QColor& b)
-{
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    std::vector<std::pair<std::string, double>> found;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (w->isEnabled() || !ShownOnScreen(w) || w->window() != root->window()) continue;
+        if (const std::optional<DrawnBox> drawn = DrawBox(w))
+            found.emplace_back(Path(w, root).toStdString(), DrawnContrast(drawn->image, drawn->area));
+    }
+    return found;
 }
 
-TEST(Contrast, MatchesKnownRatios)
+// A box switched off keeps the data it shows readable on every window, whatever
+// background it is drawn on: at least 3:1, as the classic grey on its button face.
+TEST_P(EveryWindow, ShowsTheDataOfBoxesSwitchedOffReadably)
 {
-    EXPECT_NEAR(Contrast(Qt::black, Qt::white), 21.0, 1e-9);
-    EXPECT_NEAR(Contrast(QColor(119, 119, 119), Qt::white), 4.48, 0.01);
-    EXPECT_NEAR(Contrast(Qt::red, Qt::red), 1.0, 1e-9);
+    WindowSession session;
+    VisitWindow(session, GetParam(), [&](QWidget* form) {
+        for (const auto& [box, contrast] : DisabledBoxContrasts(form))
+            EXPECT_GE(contrast, 3.0) << GetParam().form << ": " << box;
+    });
+}
+
+// Every text box of the job form, switched off with data in it, on each of its tabs, as
+// drawn: the boxes the form keeps off (today's date, the working-stress factor, the extra
+// structures and roads on their grey) and those that a state of the job switches off.
+TEST(JobForm, EveryTextBoxSwitchedOffShowsItsDataReadably)
+{
+    WindowSession session;
+    session.LoadDemoApplication("KV1000");
+    session.Main()->ShowForm("frmSectionEntry");
+    QWidget* job = session.Job();
+    auto* tabs = job->findChild<QTabWidget*>("SSTabMain");
+    ASSERT_TRUE(tabs);
+    auto* extraStructures = job->findChild<QLineEdit*>("txtExtraStructures");
+    ASSERT_TRUE(extraStructures);
+    extraStructures->setText("1021, 1022, 1023");
+    std::set<std::string> offByDesign;
+    int measured = 0;
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        QApplication::processEvents();
+        for (QLineEdit* box : tabs->widget(tab)->findChildren<QLineEdit*>()) {
+            if (!ShownOnScreen(box)) continue;
+            if (!box->isEnabled()) offByDesign.insert(box->objectName().toStdString());
+            const QString was = box->text();
+            const bool enabled = box->isEnabled();
+            if (was.trimmed().isEmpty()) box->setText("1234.5 ABC");
+            box->setEnabled(false);
+            const std::optional<DrawnBox> drawn = DrawBox(box);
+            ASSERT_TRUE(drawn) << box->objectName().toStdString();
+            EXPECT_GE(DrawnContrast(drawn->image, drawn->area), 3.0) << box->objectName().toStdString();
+            ++measured;
+            box->setEnabled(enabled);
+            if (box->text() != was) box->setText(was);
+        }
+        RenderToPng(job->parentWidget(), QString("disabled-boxes-job-tab%1").arg(tab));
+    }
+    EXPECT_GE(measured, 20);
+    for (const char* name : {"txtTodayDate", "txtWSF", "txtExtraStructures", "txtExtraRoads"})
+        EXPECT_TRUE(offByDesign.count(name)) << name << " was not switched off";
+    // The extra roads of the transformer's application are there to be read.
+    EXPECT_FALSE(job->findChild<QLineEdit*>("txtExtraRoads")->text().trimmed().isEmpty());
 }
 
 TEST(LoadRatioPanel, LabelsSwitchedOffStayLegibleOnItsOrange)

@@ -590,11 +590,15 @@ void frmSectionEntry::ControlsChanged()
     setWindowTitle(ToQt(c.caption));
     ShowAxleGrid(model_.grdAxleLoadData);
     showing_ = false;
-    if (!pendingFocus_.empty()) {
-        const QString name = ToQt(pendingFocus_);
-        pendingFocus_.clear();
-        if (auto* w = findChild<QWidget*>(name)) w->setFocus(Qt::OtherFocusReason);
-    }
+    GivePendingFocus();
+}
+
+void frmSectionEntry::GivePendingFocus()
+{
+    if (pendingFocus_.empty()) return;
+    const QString name = ToQt(pendingFocus_);
+    pendingFocus_.clear();
+    if (auto* w = findChild<QWidget*>(name)) w->setFocus(Qt::OtherFocusReason);
 }
 
 int frmSectionEntry::AskNewApplication()

@@ -192,6 +192,7 @@ private:
     bool axleCountPending_ = false;  // the axle-count check follows the box's loss of focus
     bool axleCountChecking_ = false;
     std::string pendingFocus_; // the focus goes there once the controls are shown
+    void GivePendingFocus();
     // The form's controls by name, found once: the whole form is shown again after every
     // change the model makes, a keystroke included.
     QObject* Control(const std::string& name);

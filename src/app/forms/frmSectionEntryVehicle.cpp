@@ -192,6 +192,12 @@ void frmSectionEntry::Beep() { QApplication::beep(); }
 
 void frmSectionEntry::ShowKVVExists() { ShowKVVExistsPrompt(this); }
 
-void frmSectionEntry::ShowVehiclePreview() { ShowKVVPreview(); }
+void frmSectionEntry::ShowVehiclePreview()
+{
+    // The focus goes to the Preview button first: given once the controls are shown, after
+    // the preview, it would make this form the active window again, in front of the preview.
+    GivePendingFocus();
+    ShowKVVPreview();
+}
 
 } // namespace orvex

@@ -1,10 +1,12 @@
 #include "platform/qt/application.h"
 
+#include "platform/qt/readable_text.h"
 #include "platform/qt/window_placement.h"
 #include "platform/ui.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
 
 #include <clocale>
@@ -45,6 +47,10 @@ OrvexApplication::OrvexApplication(int& argc, char** argv) : QApplication(argc, 
     // calculation are read and written with a decimal point, whatever the user's locale
     // writes (a decimal comma would read "1.5" as 1).
     std::setlocale(LC_NUMERIC, "C");
+    // Boxes switched off keep their data readable (each widget is looked at again as it is
+    // polished, for palettes of its own).
+    QPalette readable = palette();
+    if (MakeDisabledTextReadable(readable, false)) setPalette(readable);
 }
 
 bool OrvexApplication::notify(QObject* receiver, QEvent* event)
@@ -59,7 +65,14 @@ bool OrvexApplication::notify(QObject* receiver, QEvent* event)
         // Every one-line box, once, before it is first shown.
         if (event->type() == QEvent::Polish)
             if (auto* box = qobject_cast<QLineEdit*>(receiver)) ShowBeginningOfSetTexts(box);
-        return QApplication::notify(receiver, event);
+        // A box switched off shows its data readably on whatever background it has, as
+        // it is first shown and after every change of its colours.
+        QPointer<QWidget> recoloured;
+        if ((event->type() == QEvent::Polish || event->type() == QEvent::PaletteChange) && receiver->isWidgetType())
+            recoloured = static_cast<QWidget*>(receiver);
+        const bool handled = QApplication::notify(receiver, event);
+        if (recoloured) KeepDisabledTextReadable(recoloured);
+        return handled;
     } catch (const std::exception& e) {
         ReportUnhandledFailure(e.what());
     } catch (...) {

@@ -3,6 +3,8 @@
 // preview window with a print to a PDF file. Renders the tab and the preview to PNG when
 // ORVEX_SCREENSHOTS names a folder.
 #include "app/forms/frmKVVPreview.h"
+#include "app/forms/frmSelectKVVeh.h"
+#include "app/forms/library_forms.h"
 #include "app/forms/startup_fixture.h"
 
 #include "platform/qt/control_events.h"
@@ -13,13 +15,16 @@
 #include "support/grid_clicks.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QThread>
 
 namespace orvex {
 namespace {
@@ -65,6 +70,18 @@ protected:
     static void Settle()
     {
         for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+    // Under a window manager a window is activated some time after it asks: events are
+    // handled until `done` holds, for at most three seconds.
+    static void SettleUntil(const std::function<bool()>& done)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        Settle();
+        while (!done() && clock.elapsed() < 3000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(10);
+        }
     }
 
     // A two-axle vehicle on the tab.
@@ -301,6 +318,78 @@ TEST_F(VehicleTab, ThePreviewDrawsTheJobVehicleAndPrintsItToAPdfFile)
     preview->cmdKVVPreviewReturn->click();
     Settle();
     EXPECT_FALSE(main->IsLoaded("frmKVVPreview"));
+}
+
+// Whichever of its two openers shows it, the preview stands in front of the job form in the
+// document area and is the active window there: no part of it lies under the form. Preview
+// Vehicle gives the job form's focus to its Preview button first; Return brings the job form
+// back, with that focus, and then the library list when it is open.
+TEST_F(VehicleTab, ThePreviewOpensInFrontOfTheJobFormAsTheActiveWindow)
+{
+    LibraryForms libraryForms;
+    ShowTwoAxles();
+    auto* jobFrame = qobject_cast<QMdiSubWindow*>(job->parentWidget());
+    ASSERT_TRUE(jobFrame);
+    struct Opener {
+        const char* name;
+        std::function<void()> open;
+        std::function<bool(QWidget*)> focusAfterReturn;
+        bool fromAnotherWindow; // the window the user pressed Preview in is not the main window
+    };
+    const Opener openers[] = {
+        {"Preview Vehicle", [&] { Button("cmdKVVDataPreview")->click(); },
+         [&](QWidget* focus) { return focus == Button("cmdKVVDataPreview"); }, false},
+        {"the vehicle library list's Preview",
+         [&] {
+             libraryForms.vehicles.Show();
+             frmSelectKVVeh* list = libraryForms.vehicles.Window();
+             ASSERT_TRUE(list);
+             // The user picks a row once the list has come up.
+             SettleUntil([&] { return QApplication::activeWindow() == list; });
+             list->itGridKVVehicles->SetRow(1);
+             list->cmdPreview->click();
+         },
+         [&](QWidget* focus) { return focus && focus->window() == libraryForms.vehicles.Window(); }, true},
+    };
+    for (const Opener& opener : openers) {
+        SCOPED_TRACE(opener.name);
+        main->FrontForm("frmSectionEntry");
+        Button("cmdLookUpVehicle")->setFocus();
+        SettleUntil([&] { return QApplication::focusWidget() == Button("cmdLookUpVehicle"); });
+        ASSERT_EQ(main->mdiArea->activeSubWindow(), jobFrame);
+
+        opener.open();
+        ASSERT_TRUE(main->IsLoaded("frmKVVPreview"));
+        auto* frame = qobject_cast<QMdiSubWindow*>(main->Form("frmKVVPreview")->parentWidget());
+        ASSERT_TRUE(frame);
+        SettleUntil([&] { return frame->isAncestorOf(QApplication::focusWidget()); });
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_EQ(main->mdiArea->activeSubWindow(), frame);
+        EXPECT_EQ(main->mdiArea->subWindowList(QMdiArea::StackingOrder).last(), frame);
+        // Where the two windows overlap, the document area shows the preview.
+        // (Inside its rounded corners.)
+        const QRect both = frame->geometry().intersected(jobFrame->geometry()).adjusted(8, 8, -8, -8);
+        ASSERT_FALSE(both.isEmpty());
+        for (const QPoint& p : {both.topLeft(), both.center(), both.bottomRight()}) {
+            QWidget* shown = main->mdiArea->viewport()->childAt(p);
+            EXPECT_TRUE(shown == frame || frame->isAncestorOf(shown)) << p.x() << "," << p.y();
+        }
+        // The keyboard goes to the preview; a window manager may keep it with another window
+        // the user is in (its rules against windows that take the focus), not with the
+        // document area's own order.
+        RenderToPng(main, QString("preview_in_front_from_") + (opener.fromAnotherWindow ? "list" : "vehicle_tab"));
+        if (!opener.fromAnotherWindow || !qEnvironmentVariableIsSet("ORVEX_TEST_WINDOW_MANAGER")) {
+            EXPECT_TRUE(frame->isAncestorOf(QApplication::focusWidget()));
+        }
+
+        static_cast<frmKVVPreview*>(main->Form("frmKVVPreview"))->cmdKVVPreviewReturn->click();
+        SettleUntil([&] { return opener.focusAfterReturn(QApplication::focusWidget()); });
+        ProcessDeletes();
+        EXPECT_FALSE(main->IsLoaded("frmKVVPreview"));
+        EXPECT_EQ(main->mdiArea->activeSubWindow(), jobFrame);
+        EXPECT_TRUE(opener.focusAfterReturn(QApplication::focusWidget()))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    }
 }
 
 } // namespace
