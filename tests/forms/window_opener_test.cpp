@@ -108,20 +108,26 @@ TEST_F(OpenedWindows, TheLinkBuilderIsActiveAfterItsList)
 }
 
 // The builder opened by the divider's "Edit Existing Link" gives the focus back to the
-// divider when it closes.
+// divider when it closes, also when it was open already (opened from the main window).
 TEST_F(OpenedWindows, TheDividerIsActiveAfterTheBuilderItOpened)
 {
-    session.Trigger("mnuDivideExistingLink");
-    frmDivideLink* divider = frmDivideLink::Instance();
-    ASSERT_TRUE(divider && divider->isVisible());
-    ASSERT_TRUE(BecomesActive(divider));
-    divider->cmdEditLink->click();
-    frmBuildLink* builder = frmBuildLink::Instance();
-    ASSERT_TRUE(builder && builder->isVisible());
-    ASSERT_TRUE(BecomesActive(builder)) << Name(QApplication::activeWindow()).toStdString();
-    builder->cmdClose->click();
-    EXPECT_FALSE(session.Main()->FormVisible("frmBuildLink"));
-    EXPECT_TRUE(BecomesActive(divider)) << Name(QApplication::activeWindow()).toStdString();
+    for (const bool openAlready : {false, true}) {
+        SCOPED_TRACE(openAlready ? "builder open already" : "builder not open");
+        if (openAlready) {
+            ASSERT_TRUE(OpenBuilder());
+        }
+        session.Trigger("mnuDivideExistingLink");
+        frmDivideLink* divider = frmDivideLink::Instance();
+        ASSERT_TRUE(divider && divider->isVisible());
+        ASSERT_TRUE(BecomesActive(divider));
+        divider->cmdEditLink->click();
+        frmBuildLink* builder = frmBuildLink::Instance();
+        ASSERT_TRUE(builder && builder->isVisible());
+        ASSERT_TRUE(BecomesActive(builder)) << Name(QApplication::activeWindow()).toStdString();
+        builder->cmdClose->click();
+        EXPECT_FALSE(session.Main()->FormVisible("frmBuildLink"));
+        EXPECT_TRUE(BecomesActive(divider)) << Name(QApplication::activeWindow()).toStdString();
+    }
 }
 
 // The load-ratio panel is active again after its list of design vehicles is cancelled.

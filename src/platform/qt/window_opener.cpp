@@ -76,4 +76,13 @@ void ReturnFocusOnHide(QWidget* window)
     opener->activateWindow();
 }
 
+void BringToFront(QWidget* window)
+{
+    if (!window) return;
+    if (window->isVisible()) NoteOpenerOnShow(window);
+    else window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 } // namespace orvex

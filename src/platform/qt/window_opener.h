@@ -27,4 +27,9 @@ void ReturnFocusOnHide(QWidget* window);
 // The window `window` was opened from while it is shown (nullptr: none, or gone).
 QWidget* OpenerOf(const QWidget* window);
 
+// Opens a window that may be open already: shown, in front and active, with the window
+// active now as its opener also when it was open (a window shown again has no Show of its
+// own to note it by).
+void BringToFront(QWidget* window);
+
 } // namespace orvex
