@@ -1,10 +1,13 @@
 // The grid's extras for the list windows: typed columns and their sorts, the title click,
-// display formats, the stretched last column and widths set by dragging a title's boundary.
+// display formats, the stretched last column, widths set by dragging a title's boundary,
+// the lists that pick whole rows and a width that shows every column.
 #include "platform/qt/flex_grid.h"
 #include "support/grid_clicks.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +167,116 @@ TEST_F(GridExtras, ADragOfATitleBoundarySetsTheColumnsWidth)
     // A plain title click still sorts.
     test::ClickCell(grid, 0, 2);
     EXPECT_EQ(sorted, std::vector<int>{2});
+}
+
+} // namespace
+} // namespace orvex
+
+namespace orvex {
+namespace {
+
+void Press(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(w, &press);
+}
+
+// Whether exactly the whole of `row` is selected.
+bool OnlyRowSelected(const FlexGrid& grid, int row)
+{
+    const QModelIndexList rows = grid.selectionModel()->selectedRows();
+    return rows.size() == 1 && rows.front().row() == row &&
+           grid.selectionModel()->selectedIndexes().size() == grid.Cols();
+}
+
+// A list that keeps its current cell in column 0, with more columns than it shows (the
+// case where whole-row selection used to move the cell to the first column in view and
+// back without end): each key moves the row only and leaves that whole row selected; the
+// keys along the row scroll the columns.
+TEST_F(GridExtras, AListThatKeepsItsColumnMovesByRowsAndSelectsTheWholeRow)
+{
+    std::vector<std::vector<std::string>> rows(31, std::vector<std::string>(6));
+    for (int r = 0; r < 31; ++r)
+        for (int c = 0; c < 6; ++c) rows[r][c] = std::to_string(r) + "," + std::to_string(c);
+    Fill(rows);
+    grid.resize(200, 150); // about three columns and five rows in view
+    grid.SetCurrentColKept(0);
+    grid.SetRow(5);
+    grid.setFocus();
+    QApplication::processEvents();
+    int moves = 0;
+    QObject::connect(&grid, &FlexGrid::RowColChange, [&] { ++moves; });
+
+    // A row of -1: further down than before; -2: further up.
+    struct KeyCase {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int row;
+        int leftCol;
+    };
+    const KeyCase keys[] = {
+        {"End", Qt::Key_End, Qt::NoModifier, 5, -1},
+        {"Home", Qt::Key_Home, Qt::NoModifier, 5, 0},
+        {"Right", Qt::Key_Right, Qt::NoModifier, 5, 1},
+        {"Left", Qt::Key_Left, Qt::NoModifier, 5, 0},
+        {"Down", Qt::Key_Down, Qt::NoModifier, 6, 0},
+        {"Up", Qt::Key_Up, Qt::NoModifier, 5, 0},
+        {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, 30, -1},
+        {"Down at the last row", Qt::Key_Down, Qt::NoModifier, 30, -1},
+        {"Page Up", Qt::Key_PageUp, Qt::NoModifier, -2, -1},
+        {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, 1, 0},
+        {"Up at the first row", Qt::Key_Up, Qt::NoModifier, 1, 0},
+        {"Page Down", Qt::Key_PageDown, Qt::NoModifier, -1, 0},
+    };
+    for (const KeyCase& k : keys) {
+        SCOPED_TRACE(k.name);
+        const int before = grid.Row();
+        moves = 0;
+        Press(&grid, k.key, k.modifiers);
+        if (k.row == -1) EXPECT_GT(grid.Row(), before);
+        else if (k.row == -2) EXPECT_LT(grid.Row(), before);
+        else EXPECT_EQ(grid.Row(), k.row);
+        EXPECT_EQ(grid.Col(), 0);
+        EXPECT_EQ(moves, grid.Row() == before ? 0 : 1); // one change of row, told once
+        EXPECT_TRUE(OnlyRowSelected(grid, grid.Row()));
+        // The current row is in view.
+        EXPECT_FALSE(grid.isRowHidden(grid.Row()));
+        EXPECT_LE(grid.visualRect(grid.model()->index(grid.Row(), 0)).bottom(), grid.viewport()->height());
+        // The columns: End shows the last one whole; Home, Right and Left go by the first.
+        if (k.leftCol >= 0) {
+            EXPECT_EQ(grid.LeftCol(), k.leftCol);
+        } else {
+            EXPECT_FALSE(grid.isColumnHidden(5));
+            EXPECT_LE(grid.columnViewportPosition(5) + grid.columnWidth(5), grid.viewport()->width());
+        }
+    }
+
+    // A click on any cell makes its row current, in column 0, and selects the whole row;
+    // so does a form's choice of another column.
+    ClickCell(grid, 8, 2);
+    EXPECT_EQ(grid.Row(), 8);
+    EXPECT_EQ(grid.Col(), 0);
+    EXPECT_TRUE(OnlyRowSelected(grid, 8));
+    grid.SetCol(3);
+    EXPECT_EQ(grid.Col(), 0);
+    EXPECT_TRUE(OnlyRowSelected(grid, 8));
+}
+
+// A grid sized to show all its columns is as wide as they are with its frame and the row
+// scroll bar: at that width it needs no sideways scrolling, whatever its rows.
+TEST_F(GridExtras, FittedToItsColumnsItShowsThemAll)
+{
+    std::vector<std::vector<std::string>> rows(40, {"a", "b", "c"});
+    Fill(rows);
+    grid.SetColWidth(1, 150);
+    grid.FitWidthToCols();
+    const int frame = 2 * grid.frameWidth(), bar = grid.RowScrollBar()->sizeHint().width();
+    EXPECT_EQ(grid.minimumWidth(), 60 + 150 + 60 + frame + bar);
+    grid.resize(grid.minimumWidth(), 200);
+    QApplication::processEvents();
+    EXPECT_TRUE(grid.RowScrollBar()->isVisible());
+    EXPECT_FALSE(grid.ColScrollBar()->isVisible());
 }
 
 } // namespace

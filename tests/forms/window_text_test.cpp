@@ -1,8 +1,9 @@
 // Every window of the program, opened offscreen as the program opens it, shows the whole
 // text of each caption, label, option, check box, tab and column title at the
-// platform's font, and no control squeezed below its text's height or lying over
-// another; its one-line boxes show the beginning of what they hold, and its own caption
-// fits its width. The data of its boxes switched off reads against their background.
+// platform's font (in a window the user cannot widen, the titles in view at opening
+// too), and no control squeezed below its text's height or lying over another; its
+// one-line boxes show the beginning of what they hold, and its own caption fits its
+// width. The data of its boxes switched off reads against their background.
 #include "forms/drawn_text.h"
 #include "forms/window_catalogue.h"
 
@@ -197,6 +198,8 @@ void CheckTabBar(const QTabBar* bar, const QWidget* root, Findings& out)
     }
 }
 
+bool FixedWidth(const QWidget* window) { return window->minimumWidth() == window->maximumWidth(); }
+
 // Column titles: a grid's fixed rows (and fixed columns), or a table's header.
 void CheckGrid(const QTableView* table, const QWidget* root, Findings& out)
 {
@@ -227,6 +230,19 @@ void CheckGrid(const QTableView* table, const QWidget* root, Findings& out)
                                 .arg(grid->columnWidth(c)));
                 if (LineCount(measured) * fm.height() > grid->rowHeight(r))
                     out.Add(grid, root, QString("title \"%1\" (row %2) needs more height").arg(measured).arg(r));
+                // In a window the user cannot widen, a title that starts in view shows whole
+                // at opening: one cut by the grid's right edge reads as its first letters,
+                // even where the grid scrolls sideways to the rest.
+                const int x = grid->columnViewportPosition(c), shownPart = grid->viewport()->width() - x;
+                if (FixedWidth(grid->window()) && x >= 0 && shownPart > 0 && shownPart < width &&
+                    shownPart < grid->columnWidth(c))
+                    out.Add(grid, root,
+                            QString("title \"%1\" (row %2, column %3) is cut by the grid's edge: %4 px of %5 shown")
+                                .arg(measured)
+                                .arg(r)
+                                .arg(c)
+                                .arg(shownPart)
+                                .arg(width));
             }
     }
     const QHeaderView* header = table->horizontalHeader();

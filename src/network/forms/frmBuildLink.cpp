@@ -6,6 +6,7 @@
 #include "platform/qt/main_shell.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/window_opener.h"
 #include "platform/ui.h"
 #include "store/helpers.h"
 #include "store/job.h"
@@ -140,11 +141,9 @@ frmBuildLink* frmBuildLink::Instance()
 
 void frmBuildLink::Open()
 {
-    frmBuildLink* form = Instance();
-    if (!form) return;
-    form->show();
-    form->raise();
-    form->activateWindow();
+    // Opened again while open (the divider's "Edit Existing Link" brings the builder up):
+    // it gives the focus back to the window it was last brought up from.
+    BringToFront(Instance());
 }
 
 frmBuildLink::~frmBuildLink() { RegisterLinkBuilder(nullptr); }

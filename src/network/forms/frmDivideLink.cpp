@@ -8,6 +8,7 @@
 #include "platform/qt/main_shell.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/window_opener.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
 #include "store/helpers.h"
@@ -183,11 +184,9 @@ frmDivideLink* frmDivideLink::Instance()
 
 void frmDivideLink::Open()
 {
-    frmDivideLink* form = Instance();
-    if (!form) return;
-    form->show();
-    form->raise();
-    form->activateWindow();
+    // Opened again while open: it gives the focus back to the window it was last brought
+    // up from.
+    BringToFront(Instance());
 }
 
 void frmDivideLink::showEvent(QShowEvent* event)

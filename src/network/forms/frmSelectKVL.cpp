@@ -1,5 +1,6 @@
 #include "network/forms/frmSelectKVL.h"
 
+#include "platform/qt/dialog_style.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/form_utils.h"
 #include "platform/qt/mouse_pointer.h"
@@ -64,7 +65,8 @@ frmSelectKVL::frmSelectKVL(QWidget* owner) : QDialog(owner)
     grdKVLList->SetFixedCols(0);
     grdKVLList->SetFixedRows(1);
     grdKVLList->SetUserResizeCols(true);
-    grdKVLList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The list picks whole rows: the current cell stays in column 0 and its row is selected.
+    grdKVLList->SetCurrentColKept(0);
     const auto button = [this](QPushButton*& b, const char* name, const char* caption) {
         b = new QPushButton(caption, this);
         b->setObjectName(name);
@@ -83,8 +85,6 @@ frmSelectKVL::frmSelectKVL(QWidget* owner) : QDialog(owner)
     layout->addWidget(grdKVLList, 1);
     layout->addLayout(buttons);
 
-    connect(grdKVLList, &FlexGrid::Click, this, &frmSelectKVL::SelectWholeRow);
-    connect(grdKVLList, &FlexGrid::RowColChange, this, &frmSelectKVL::SelectWholeRow);
     connect(cmdKVLDBOK, &QPushButton::clicked, this, &frmSelectKVL::cmdKVLDBOK_Click);
     connect(cmdKVLDBcancel, &QPushButton::clicked, this, &frmSelectKVL::cmdKVLDBcancel_Click);
     connect(cmdKVLDBDelete, &QPushButton::clicked, this, &frmSelectKVL::cmdKVLDBDelete_Click);
@@ -93,6 +93,10 @@ frmSelectKVL::frmSelectKVL(QWidget* owner) : QDialog(owner)
 
     CentreForm(this);
     Initialise();
+    // The columns are widened for their titles at the platform's font; the window opens
+    // wide enough to show them all.
+    grdKVLList->FitWidthToCols();
+    setFixedSize(SizeForTexts(this, QSize(Px(7485), Px(4545))));
 }
 
 bool frmSelectKVL::DeleteMode() const { return !cmdKVLDBDelete->isHidden(); }
@@ -129,7 +133,6 @@ void frmSelectKVL::Initialise()
     Sortgrd(0);
     if (grdKVLList->Rows() > 1) grdKVLList->SetRow(1);
     grdKVLList->SetCol(0);
-    SelectWholeRow();
 }
 
 void frmSelectKVL::Sortgrd(int column)
@@ -154,18 +157,6 @@ void frmSelectKVL::Sortgrd(int column)
     }
     for (int r = 1; r <= n; ++r)
         for (int c = 0; c < 4; ++c) grdKVLList->SetTextMatrix(r, c, rows[static_cast<size_t>(r - 1)][c]);
-}
-
-void frmSelectKVL::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    SelectWholeRow(); // the grid's own show puts back a one-cell selection
-}
-
-void frmSelectKVL::SelectWholeRow()
-{
-    if (grdKVLList->Col() != 0) grdKVLList->SetCol(0);
-    grdKVLList->selectRow(grdKVLList->Row());
 }
 
 LinkListRow frmSelectKVL::SelectedRow() const

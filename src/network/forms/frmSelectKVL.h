@@ -48,11 +48,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void reject() override; // Escape: as Cancel
 
 private:
-    void SelectWholeRow();
     void Unload();
     void cmdKVLDBOK_Click();
     void cmdKVLDBcancel_Click();

@@ -1,6 +1,7 @@
 #include "network/forms/frmSelectKVR.h"
 
 #include "network/forms/frmEditStandardRoute.h"
+#include "platform/qt/dialog_style.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/form_utils.h"
 #include "platform/qt/mouse_pointer.h"
@@ -42,7 +43,8 @@ frmSelectKVR::frmSelectKVR(QWidget* owner) : QDialog(owner)
     grdKVRList->SetFixedCols(0);
     grdKVRList->SetFixedRows(1);
     grdKVRList->SetUserResizeCols(true);
-    grdKVRList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The list picks whole rows: the current cell stays in column 0 and its row is selected.
+    grdKVRList->SetCurrentColKept(0);
     const auto button = [this](QPushButton*& b, const char* name, const char* caption) {
         b = new QPushButton(caption, this);
         b->setObjectName(name);
@@ -60,8 +62,6 @@ frmSelectKVR::frmSelectKVR(QWidget* owner) : QDialog(owner)
     layout->addWidget(grdKVRList, 1);
     layout->addLayout(buttons);
 
-    connect(grdKVRList, &FlexGrid::Click, this, &frmSelectKVR::SelectWholeRow);
-    connect(grdKVRList, &FlexGrid::RowColChange, this, &frmSelectKVR::SelectWholeRow);
     connect(cmdKVStdROK, &QPushButton::clicked, this, &frmSelectKVR::cmdKVStdROK_Click);
     connect(cmdKVCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdKVStdRDelete, &QPushButton::clicked, this, &frmSelectKVR::cmdKVStdRDelete_Click);
@@ -78,6 +78,10 @@ frmSelectKVR::frmSelectKVR(QWidget* owner) : QDialog(owner)
 
     CentreForm(this);
     KVRListHeadings();
+    // The columns are widened for their titles at the platform's font; the window opens
+    // wide enough to show them all.
+    grdKVRList->FitWidthToCols();
+    setFixedSize(SizeForTexts(this, QSize(Px(8850), Px(4755))));
 }
 
 void frmSelectKVR::KVRListHeadings()
@@ -110,7 +114,6 @@ void frmSelectKVR::ShowRows(const std::vector<RouteListRow>& rows)
                 item->setTextAlignment(c == 2 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
     if (grdKVRList->Rows() > 1) grdKVRList->SetRow(1);
     grdKVRList->SetCol(0);
-    SelectWholeRow();
 }
 
 std::vector<RouteListRow> frmSelectKVR::Rows() const
@@ -119,18 +122,6 @@ std::vector<RouteListRow> frmSelectKVR::Rows() const
     for (int r = 1; r < grdKVRList->Rows(); ++r)
         rows.push_back({grdKVRList->TextMatrix(r, 0), grdKVRList->TextMatrix(r, 1), grdKVRList->TextMatrix(r, 2)});
     return rows;
-}
-
-void frmSelectKVR::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    SelectWholeRow(); // the grid's own show puts back a one-cell selection
-}
-
-void frmSelectKVR::SelectWholeRow()
-{
-    if (grdKVRList->Col() != 0) grdKVRList->SetCol(0);
-    grdKVRList->selectRow(grdKVRList->Row());
 }
 
 RouteListRow frmSelectKVR::SelectedRow() const

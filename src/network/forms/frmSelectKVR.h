@@ -29,13 +29,9 @@ public:
     QPushButton* cmdSortByNumber = nullptr;
     QPushButton* cmdSortByName = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void ShowRows(const std::vector<RouteListRow>& rows);
     std::vector<RouteListRow> Rows() const;
-    void SelectWholeRow();
     void cmdKVStdROK_Click();
     void cmdKVStdRDelete_Click();
 };

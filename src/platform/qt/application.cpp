@@ -1,6 +1,7 @@
 #include "platform/qt/application.h"
 
 #include "platform/qt/readable_text.h"
+#include "platform/qt/window_opener.h"
 #include "platform/qt/window_placement.h"
 #include "platform/ui.h"
 
@@ -60,7 +61,15 @@ bool OrvexApplication::notify(QObject* receiver, QEvent* event)
         // system maps it.
         if (event->type() == QEvent::Show && !event->spontaneous() && receiver->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(receiver);
-            if (widget->isWindow()) PlaceOnShow(widget);
+            if (widget->isWindow()) {
+                PlaceOnShow(widget);
+                NoteOpenerOnShow(widget);
+            }
+        }
+        // A window that closes gives the focus back to the window it was opened from.
+        if (event->type() == QEvent::Hide && !event->spontaneous() && receiver->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(receiver);
+            if (widget->isWindow()) ReturnFocusOnHide(widget);
         }
         // Every one-line box, once, before it is first shown.
         if (event->type() == QEvent::Polish)

@@ -2,11 +2,13 @@
 
 #include "platform/column_settings.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/row_table.h"
 #include "platform/qt/title_width.h"
 #include "platform/text_table.h"
 #include "platform/vb_format.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
@@ -65,6 +67,12 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
     connect(hbar_, &QScrollBar::valueChanged, this, &FlexGrid::ApplyLeftCol);
     connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
         if (settingCurrent_ || row < 0 || col < 0) return;
+        // A list that keeps its column takes the new row only. Putting the cell back is the
+        // grid's own move, which does not come round here again.
+        if (keptCol_ >= 0 && col != KeptCol()) {
+            SetCurrent(row, KeptCol());
+            return;
+        }
         if (row == row_ && col == col_) return;
         row_ = row;
         col_ = col;
@@ -192,6 +200,7 @@ void FlexGrid::SetCol(int col) { SetCurrent(row_, col); }
 
 void FlexGrid::SetCurrent(int row, int col)
 {
+    if (keptCol_ >= 0 && columnCount() > 0) col = KeptCol();
     if (row < 0 || col < 0 || (rowCount() > 0 && row >= rowCount()) || (columnCount() > 0 && col >= columnCount()))
         return;
     const bool changed = row != row_ || col != col_;
@@ -391,7 +400,8 @@ void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint)
             if (top > topRow_) SetTopRow(top);
         }
     }
-    if (col >= ScrollStartCol()) {
+    // A list that keeps its column scrolls its columns by the keys along the row only.
+    if (col >= ScrollStartCol() && keptCol_ < 0) {
         if (col < leftCol_) {
             SetLeftCol(col);
         } else {
@@ -432,7 +442,25 @@ QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
     }
     row = std::clamp(row, fixedRows_, rowCount() - 1);
     col = std::clamp(col, fixedCols_, columnCount() - 1);
+    if (keptCol_ >= 0) {
+        // The current cell stays in its column: a move along the row scrolls the columns.
+        switch (action) {
+        case MoveLeft: SetLeftCol(leftCol_ - 1); break;
+        case MoveRight: SetLeftCol(leftCol_ + 1); break;
+        case MoveHome: SetLeftCol(ScrollStartCol()); break;
+        case MoveEnd: SetLeftCol(hbar_->maximum()); break;
+        default: break;
+        }
+        col = KeptCol();
+    }
     return model()->index(row, col);
+}
+
+QItemSelectionModel::SelectionFlags FlexGrid::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    if (selectionBehavior() == SelectRows)
+        if (const auto command = RowKeySelection(event, blockSelection_)) return *command;
+    return QTableWidget::selectionCommand(index, event);
 }
 
 // Typed characters are for the form's key handler, not a search of the cells.
@@ -551,6 +579,26 @@ void FlexGrid::showEvent(QShowEvent* event)
 {
     QTableWidget::showEvent(event);
     UpdateScrollBars();
+    // A list that selects whole rows shows its current row selected.
+    if (selectionBehavior() == SelectRows) SelectCurrentRow();
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent* event)
+{
+    QTableWidget::keyPressEvent(event);
+    // Qt selects the row a key moves to by the place of its current cell on the screen,
+    // and so selects nothing while the kept column is scrolled out of view.
+    if (keptCol_ >= 0) SelectCurrentRow();
+}
+
+void FlexGrid::SelectCurrentRow()
+{
+    if (row_ < fixedRows_ || row_ >= rowCount() || col_ >= columnCount() ||
+        selectionModel()->isRowSelected(row_, QModelIndex()))
+        return;
+    settingCurrent_ = true;
+    setCurrentCell(row_, col_, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    settingCurrent_ = false;
 }
 
 // ---- Extras of the table views ------------------------------------------------------------
@@ -643,6 +691,16 @@ void FlexGrid::SortRows(int col, bool ascending)
 
 void FlexGrid::SetRowSelect(bool on) { setSelectionBehavior(on ? SelectRows : SelectItems); }
 
+int FlexGrid::KeptCol() const { return std::clamp(keptCol_, 0, std::max(columnCount() - 1, 0)); }
+
+void FlexGrid::SetCurrentColKept(int col)
+{
+    keptCol_ = std::max(col, -1);
+    if (keptCol_ < 0) return;
+    SetRowSelect(true);
+    SetCurrent(row_, KeptCol());
+}
+
 void FlexGrid::SetBlockSelection(bool on)
 {
     blockSelection_ = on;
@@ -678,6 +736,13 @@ void FlexGrid::FitColWidthsToTexts()
             widest = std::max(widest, fontMetrics().horizontalAdvance(ToQt(DisplayText(r, c))));
         if (widest + 12 > ColWidth(c)) SetColWidth(c, widest + 12);
     }
+}
+
+void FlexGrid::FitWidthToCols()
+{
+    int width = 2 * frameWidth() + vbar_->sizeHint().width();
+    for (int c = 0; c < columnCount(); ++c) width += ColWidth(c);
+    setMinimumWidth(width);
 }
 
 void FlexGrid::RemoveRow(int row)

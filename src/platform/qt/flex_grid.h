@@ -114,6 +114,13 @@ public:
 
     // Whole-row selection: the current row is selected across every column.
     void SetRowSelect(bool on);
+    // A list that picks whole rows: the current row is selected across every column and
+    // the current cell stays in column `col`, whatever moves it (a click, a key, the
+    // form), so the row is all a move changes; -1 ends it. The keys that would move along
+    // the row scroll the columns instead (Left and Right by one, Home and End to the first
+    // and the last); Ctrl+Home and Ctrl+End go to the first and the last row.
+    void SetCurrentColKept(int col);
+    int CurrentColKept() const { return keptCol_; }
     // Block selection: a shift click or a drag selects a run of adjacent data rows (with
     // whole-row selection). Switching it off keeps only the current row selected.
     void SetBlockSelection(bool on);
@@ -124,6 +131,10 @@ public:
     int SelEndRow() const;
     // Widens each column to at least the width its widest shown text needs.
     void FitColWidthsToTexts();
+    // The least width of the grid becomes what shows every column at its width now, with
+    // the grid's frame and room for the row scroll bar; a window sized for its texts
+    // (SizeForTexts) around the grid then opens showing them all.
+    void FitWidthToCols();
     // Removes one row; the rows below move up.
     void RemoveRow(int row);
 
@@ -148,6 +159,8 @@ protected:
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void scrollContentsBy(int dx, int dy) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
     void keyboardSearch(const QString& search) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -156,16 +169,20 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class FlexGridDelegate;
     QTableWidgetItem* CellItem(int row, int col) const;
     Qt::ItemFlags DataFlags() const;
     int ScrollStartCol() const { return fixedCols_; }
+    int KeptCol() const; // the kept column, within the columns there are
     void StretchLastCol();
     void UseExtras();
     void StyleCells(int fromRow, int fromCol);
     void SetCurrent(int row, int col);
+    // Selects the whole current row when it is a data row not selected yet.
+    void SelectCurrentRow();
     void UpdateScrollBars();
     int LastTopRow() const;
     int LastLeftCol() const;
@@ -185,6 +202,7 @@ private:
     std::vector<int> colWidth_;  // -1: the default width
     std::vector<int> rowHeight_; // -1: the default height
     bool settingCurrent_ = false;
+    int keptCol_ = -1; // the column the current cell stays in, or -1
     bool pressedOnCell_ = false;
     // The extras.
     bool stretchLastCol_ = false;

@@ -2,13 +2,13 @@
 
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/row_table.h"
 #include "platform/ui.h"
 #include "store/structure.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -32,7 +32,7 @@ frmDeleteDesignVeh::frmDeleteDesignVeh(QWidget* parent) : QDialog(parent), list_
     setWindowTitle("Design Vehicle Database");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
 
-    itGridDesVehList = new QTableWidget(this);
+    itGridDesVehList = new RowTable(this);
     itGridDesVehList->setObjectName("itGridDesVehList");
     itGridDesVehList->setColumnCount(3);
     itGridDesVehList->setHorizontalHeaderLabels({"Vehicle Number", "Vehicle Name/Title", "Axles"});
@@ -43,8 +43,6 @@ frmDeleteDesignVeh::frmDeleteDesignVeh(QWidget* parent) : QDialog(parent), list_
     itGridDesVehList->setColumnWidth(1, 4300 / kTwipsPerPixel);
     itGridDesVehList->horizontalHeader()->setStretchLastSection(true);
     itGridDesVehList->verticalHeader()->hide();
-    itGridDesVehList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    itGridDesVehList->setSelectionMode(QAbstractItemView::SingleSelection);
     itGridDesVehList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     itGridDesVehList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     itGridDesVehList->setMinimumSize((1500 + 4300 + 900) / kTwipsPerPixel + 24, 300);

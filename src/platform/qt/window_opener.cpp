@@ -1,0 +1,88 @@
+#include "platform/qt/window_opener.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+#include <QWindow>
+
+namespace orvex {
+
+namespace {
+
+constexpr const char* kOpener = "orvexOpener";
+// Set while a dialog stands over a window other than its owner.
+constexpr const char* kStandsOver = "orvexStandsOver";
+
+// Windows and dialogs; not menus, tooltips, splash screens and the like.
+bool Handled(const QWidget* window)
+{
+    if (!window || !window->isWindow()) return false;
+    const Qt::WindowType type = window->windowType();
+    return type == Qt::Window || type == Qt::Dialog;
+}
+
+QWidget* OwnerOf(const QWidget* window) { return window->parentWidget() ? window->parentWidget()->window() : nullptr; }
+
+// Whether `window` is `other` or one of the windows that own it.
+bool OwnsOrIs(const QWidget* window, const QWidget* other)
+{
+    for (const QWidget* w = other; w; w = OwnerOf(w))
+        if (w == window) return true;
+    return false;
+}
+
+} // namespace
+
+QWidget* OpenerOf(const QWidget* window)
+{
+    return window ? window->property(kOpener).value<QPointer<QWidget>>().data() : nullptr;
+}
+
+void NoteOpenerOnShow(QWidget* window)
+{
+    if (!Handled(window)) return;
+    QWidget* opener = QApplication::activeWindow();
+    // Shown again while one of its own windows is active: opened from nowhere new.
+    if (opener && OwnsOrIs(window, opener)) opener = nullptr;
+    window->setProperty(kOpener, QVariant::fromValue(QPointer<QWidget>(opener)));
+
+    // A dialog stands over the window it was opened from. Other windows come to the front
+    // as they show, and a window manager keeps no window but a dialog over another.
+    QWindow* handle = window->windowHandle();
+    if (!handle || window->windowType() != Qt::Dialog) return;
+    QWidget* owner = OwnerOf(window);
+    if (opener && opener != owner && opener->windowHandle()) {
+        handle->setTransientParent(opener->windowHandle());
+        window->setProperty(kStandsOver, true);
+    } else if (window->property(kStandsOver).toBool()) {
+        // Opened from its owner this time: back over it.
+        handle->setTransientParent(owner ? owner->windowHandle() : nullptr);
+        window->setProperty(kStandsOver, QVariant());
+    }
+}
+
+void ReturnFocusOnHide(QWidget* window)
+{
+    if (!Handled(window)) return;
+    const QPointer<QWidget> opener = window->property(kOpener).value<QPointer<QWidget>>();
+    window->setProperty(kOpener, QVariant());
+    if (!opener || !opener->isVisible() || opener->isMinimized()) return;
+    // Only the window that had the focus (or was about to get it) hands it on: hiding a
+    // window in the background takes the focus from no one.
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != window && active != opener) return;
+    opener->raise();
+    opener->activateWindow();
+}
+
+void BringToFront(QWidget* window)
+{
+    if (!window) return;
+    if (window->isVisible()) NoteOpenerOnShow(window);
+    else window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace orvex
