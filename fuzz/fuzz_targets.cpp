@@ -80,12 +80,22 @@ struct FileSpot {
     Folder folder;
 };
 
+// Where the installation is copied: TMPDIR when set, else memory where there is a file
+// system of it. Every change the writers make syncs its files to the disk, and on a disk
+// kept busy by other programs one sync can take seconds.
+fs::path ScratchFolder()
+{
+    std::error_code ec;
+    if (!std::getenv("TMPDIR") && fs::is_directory("/dev/shm", ec)) return "/dev/shm";
+    return fs::temp_directory_path();
+}
+
 // A copy of the demo installation's text files, made once a process and removed at its end.
 class Workspace {
 public:
     Workspace()
     {
-        std::string pattern = (fs::temp_directory_path() / "orvex-fuzz-XXXXXX").string();
+        std::string pattern = (ScratchFolder() / "orvex-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder for the fuzz installation");
         root_ = pattern;
         program_ = root_ / "Program";
