@@ -222,6 +222,23 @@ TEST_F(LinkDivision, AFailedWriteLeavesThatStepsFilesWhole)
     EXPECT_EQ(Lines(Db("KVR2.txt")), kRouteLinksAfter);
 }
 
+// A new node that is the From node in other letters makes the second new link the old
+// link without regard to case: the record inserted behind a replacement is not replaced
+// in turn, or the walk would never end.
+TEST_F(LinkDivision, ANewNodeThatIsTheFromNodeInOtherLettersEnds)
+{
+    WriteLines(Db("KVR1.txt"), {"Route No,Route Name,No of Links", "\"R1\",\"Route one\",\"1\""});
+    WriteLines(Db("KVR2.txt"), {"\"Route No\",\"Position\",\"Link No\"", "\"R1\",\"1\",\"abc200\""});
+    LinkDivisionInput input{"abc", "200", "ABC", "ABC", {}, {}, "A - B", "A - B", "B - C", "B - C"};
+    ui.Answer(vbNo);
+    bool linkSaved = false;
+    DivideLink(input, linkSaved);
+    EXPECT_TRUE(linkSaved);
+    EXPECT_EQ(Lines(Db("KVR2.txt")),
+              Text({"\"Route No\",\"Position\",\"Link No\"", "\"R1\",\"1\",\"abcABC\"", "\"R1\",\"2\",\"ABC200\""}));
+    EXPECT_EQ(Lines(Db("KVR1.txt"))[1], "\"R1\",\"Route one\",\"2\"");
+}
+
 // A structure record of 27 fields, the fields of `raw` written as they stand and every
 // other one quoted.
 std::string OddStructure(const std::string& number, const std::map<int, std::string>& raw)
