@@ -5,6 +5,9 @@
 #include "app/security_file.h"
 #include "app/vehicle_library_list.h"
 #include "beam_solver/zelkor.h"
+#include "network/link_builder.h"
+#include "network/link_division.h"
+#include "network/link_divider.h"
 #include "network/link_list.h"
 #include "network/map_index.h"
 #include "network/route_list.h"
@@ -40,12 +43,14 @@
 #include "vehicles/vehicle_library.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <tuple>
 #include <unistd.h>
@@ -75,12 +80,22 @@ struct FileSpot {
     Folder folder;
 };
 
+// Where the installation is copied: TMPDIR when set, else memory where there is a file
+// system of it. Every change the writers make syncs its files to the disk, and on a disk
+// kept busy by other programs one sync can take seconds.
+fs::path ScratchFolder()
+{
+    std::error_code ec;
+    if (!std::getenv("TMPDIR") && fs::is_directory("/dev/shm", ec)) return "/dev/shm";
+    return fs::temp_directory_path();
+}
+
 // A copy of the demo installation's text files, made once a process and removed at its end.
 class Workspace {
 public:
     Workspace()
     {
-        std::string pattern = (fs::temp_directory_path() / "orvex-fuzz-XXXXXX").string();
+        std::string pattern = (ScratchFolder() / "orvex-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder for the fuzz installation");
         root_ = pattern;
         program_ = root_ / "Program";
@@ -826,6 +841,315 @@ void LibraryWriters(const std::string& input)
     }
 }
 
+// ---- The link division ------------------------------------------------------------------
+
+// Every box is answered with its default button (Yes to every question) and recorded;
+// `onBox` sees each text as the box appears, while the division waits for the answer.
+class RecordingUi : public UiBackend {
+public:
+    int MsgBox(const MsgBoxCall& call) override
+    {
+        shown.push_back(call.text);
+        if (onBox) onBox(call.text);
+        return DefaultAnswer(call.style);
+    }
+    std::string InputBox(const InputBoxCall&) override { return {}; }
+    int RunModal(const std::string&, const std::function<int()>&) override { return 0; }
+    bool Shown(const std::string& text) const { return std::find(shown.begin(), shown.end(), text) != shown.end(); }
+
+    std::function<void(const std::string&)> onBox;
+    std::vector<std::string> shown;
+};
+
+// The records of a text as its readers take them; nothing when they refuse it.
+std::optional<RecordTexts> TextsOfBytes(const std::optional<std::string>& bytes, size_t fields, int headerLines)
+{
+    if (!bytes) return std::nullopt;
+    try {
+        RecordReader reader(*bytes, "text");
+        for (int i = 0; i < headerLines && !reader.AtEndStrict(); ++i) reader.ReadLine();
+        RecordTexts texts;
+        while (!reader.AtEnd()) {
+            std::vector<std::string> record;
+            for (const Field& field : reader.ReadRecord(fields)) record.push_back(field.text);
+            texts.push_back(std::move(record));
+        }
+        return texts;
+    } catch (const RecordError&) {
+    }
+    return std::nullopt;
+}
+
+// The division's files: the structure file, the link files and the route files, each
+// with its copy.
+struct DivisionFile {
+    const char* name;
+    size_t fields;
+    int headerLines;
+};
+constexpr DivisionFile kDivisionFiles[] = {
+    {"VAZ1.txt", 27, 0}, {"KVL1.txt", 4, 0}, {"KVL2.txt", 3, 0}, {"KVR1.txt", 3, 1}, {"KVR2.txt", 3, 1}};
+enum DivisionFileIndex { kStructures, kLinks, kLinkPlans, kRoutes, kRouteLinks, kDivisionFileCount };
+
+using FolderBytes = std::map<std::string, std::optional<std::string>>;
+
+FolderBytes DivisionBytes(const Session& session)
+{
+    FolderBytes bytes;
+    for (const DivisionFile& file : kDivisionFiles)
+        for (const std::string& name : {std::string(file.name), fs::path(file.name).stem().string() + ".bak"}) {
+            const fs::path path = session.Path(name.c_str());
+            std::error_code ec;
+            bytes[name] = fs::exists(path, ec) ? std::optional<std::string>(ReadWholeFile(path)) : std::nullopt;
+        }
+    return bytes;
+}
+
+// What the division is to make of the files' records, worked out on their texts alone;
+// `possible` false where it must refuse (a file its readers refuse, a position or count
+// that is not a whole number, a record to write that the store form cannot hold).
+struct DivisionModel {
+    std::array<RecordTexts, kDivisionFileCount> files;
+    bool possible = true;
+};
+
+bool HoldsQuote(const std::vector<std::string>& record)
+{
+    return std::any_of(record.begin(), record.end(), [](const std::string& t) { return t.find('"') != t.npos; });
+}
+
+// A changed or new record must read back from the store form.
+void Written(DivisionModel& model, const std::vector<std::string>& record)
+{
+    if (HoldsQuote(record)) model.possible = false;
+}
+
+std::optional<long> WholeNumber(const std::string& text)
+{
+    try {
+        return WholeNumberOf(StoreFile{"x", "x", "x"}, Field{text, false, 0});
+    } catch (const DatabaseFileError&) {
+        return std::nullopt;
+    }
+}
+
+// Structures of `numbers` (compared trimmed, in capitals) get `node` and their number so.
+void SetNodes(DivisionModel& model, const std::set<std::string>& numbers, const std::string& node)
+{
+    for (auto& record : model.files[kStructures]) {
+        const std::string number = UCase(TrimSpacesAndTabs(record[0]));
+        if (!numbers.contains(number)) continue;
+        const std::vector<std::string> was = record;
+        record[0] = number;
+        record[9] = node;
+        if (record != was) Written(model, record);
+    }
+}
+
+void SaveModelLink(DivisionModel& model, const std::string& number, const std::string& full, const std::string& abbrev,
+                   const std::vector<std::string>& structures)
+{
+    const std::string key = UCase(number);
+    const auto keyed = [&](const std::vector<std::string>& r) { return UCase(r[0]) == key; };
+    RecordTexts& links = model.files[kLinks];
+    RecordTexts& plans = model.files[kLinkPlans];
+    if (std::any_of(links.begin(), links.end(), keyed)) {
+        links.erase(std::remove_if(links.begin(), links.end(), keyed), links.end());
+        plans.erase(std::remove_if(plans.begin(), plans.end(), keyed), plans.end());
+    }
+    links.push_back(TextsOfLines(StoreLine({number, full, abbrev, std::to_string(structures.size())}), 4).front());
+    for (size_t i = 0; i < structures.size(); ++i)
+        plans.push_back(TextsOfLines(StoreLine({number, std::to_string(i + 1), structures[i]}), 3).front());
+}
+
+void ReplaceModelLink(DivisionModel& model, const std::string& old, const std::string& first, const std::string& second)
+{
+    RecordTexts& links = model.files[kRouteLinks];
+    for (size_t i = 0; i < links.size(); ++i) {
+        if (!EqualNoCase(links[i][2], old)) continue;
+        links[i][2] = first;
+        const std::optional<long> position = WholeNumber(links[i][1]);
+        if (!position) {
+            model.possible = false;
+            return;
+        }
+        links.insert(links.begin() + static_cast<long>(i) + 1, {links[i][0], "", second});
+        Written(model, links[i]);
+        Written(model, links[i + 1]);
+        for (size_t j = i + 1; j < links.size() && links[j][0] == links[i][0]; ++j) {
+            const std::string number = std::to_string(*position + static_cast<long>(j - i));
+            if (j > i + 1 && links[j][1] != number) Written(model, {links[j][0], number, links[j][2]});
+            links[j][1] = number;
+        }
+        for (auto& route : model.files[kRoutes])
+            if (EqualNoCase(route[0], links[i][0])) {
+                const std::optional<long> count = WholeNumber(route[2]);
+                if (!count) model.possible = false;
+                else route[2] = std::to_string(*count + 1);
+                Written(model, route);
+                break;
+            }
+        ++i;
+    }
+}
+
+std::string Unpadded(const std::string& node)
+{
+    if (node.starts_with("00")) return node.substr(2);
+    if (node.starts_with("0")) return node.substr(1);
+    return node;
+}
+
+// A division of the link the first route uses (or the demo's first link) at a new node,
+// its structures the first ones of the structure file, every question answered Yes:
+// each of its three changes (the links, routes and moved structures; the old link's
+// removal; the first link's span-1 nodes) either is reported done and leaves its files
+// read whole with the records the division does not change as they were and the ones it
+// changes as it means them, or is refused and leaves every byte.
+void LinkDivision(const std::string& input)
+{
+    std::vector<FileSpot> spots;
+    static std::vector<std::string> names;
+    if (names.empty())
+        for (const DivisionFile& file : kDivisionFiles) {
+            names.push_back(file.name);
+            names.push_back(fs::path(file.name).stem().string() + ".bak");
+        }
+    for (const std::string& name : names) spots.push_back({name.c_str(), Folder::Database});
+    Session session(input, spots);
+    gEditPrivilege = true;
+    gRouteHeader.NumLinks = 1;
+    gRouteLinks.assign(2, RouteLink{});
+
+    const FolderBytes before = DivisionBytes(session);
+    std::string link = "101102";
+    if (before.at("KVR2.txt")) {
+        RecordReader reader(*before.at("KVR2.txt"), "KVR2.txt");
+        try {
+            reader.ReadLine();
+            const std::vector<Field> record = reader.ReadRecord(3);
+            if (record[2].text.size() == 6) link = record[2].text;
+        } catch (const RecordError&) {
+        }
+    }
+    LinkDivisionInput in{link.substr(0, 3), link.substr(3), "0Q5",       "Q5",   {}, {},
+                         "Ann - Que",       "A - Q",        "Que - Bea", "Q - B"};
+    const std::string& F = in.fromNode;
+    const std::string& T = in.toNode;
+    const std::string& N = in.newNode;
+    if (before.at("VAZ1.txt")) {
+        const std::vector<std::string> keys = LeadingKeys(*before.at("VAZ1.txt"), 6);
+        for (size_t i = 1; i < keys.size(); ++i) (i % 2 ? in.leftList : in.rightList).push_back(keys[i]);
+    }
+    std::vector<std::string> left, right;
+    for (const std::string& n : in.leftList) left.push_back(UCase(n));
+    for (const std::string& n : in.rightList) right.push_back(UCase(n));
+
+    // The model of the first change.
+    DivisionModel model;
+    for (size_t i = 0; i < kDivisionFileCount; ++i) {
+        const std::optional<RecordTexts> texts =
+            TextsOfBytes(before.at(kDivisionFiles[i].name), kDivisionFiles[i].fields, kDivisionFiles[i].headerLines);
+        if (texts) model.files[i] = *texts;
+        else model.possible = false;
+    }
+    if (N == F || N == T) model.possible = false;
+    if (!right.empty()) SetNodes(model, std::set<std::string>(right.begin(), right.end()), in.typedNewNode);
+    const std::vector<std::string> rightBack(right.rbegin(), right.rend()), leftBack(left.rbegin(), left.rend());
+    SaveModelLink(model, N + T, "Que - Bea", "Q - B", right);
+    SaveModelLink(model, T + N, "Bea - Que", "B - Q", rightBack);
+    SaveModelLink(model, F + N, "Ann - Que", "A - Q", left);
+    SaveModelLink(model, N + F, "Que - Ann", "Q - A", leftBack);
+    ReplaceModelLink(model, F + T, F + N, N + T);
+    ReplaceModelLink(model, T + F, T + N, N + F);
+
+    RecordingUi ui;
+    std::optional<FolderBytes> afterFirst, beforeNodes;
+    ui.onBox = [&](const std::string& text) {
+        if (text == "Link data has been updated.  Do you wish to delete the old link from the database?")
+            afterFirst = DivisionBytes(session);
+        if (text.starts_with("Warning!  Structure(s) ")) beforeNodes = DivisionBytes(session);
+    };
+    SetUiBackend(&ui);
+    bool linkSaved = false;
+    DivideLink(in, linkSaved);
+    SetUiBackend(nullptr);
+    const FolderBytes after = DivisionBytes(session);
+    const std::string last = ui.shown.empty() ? std::string("no box") : ui.shown.back();
+
+    if (!afterFirst) {
+        if (after != before) WriterFault("a division refused (" + last + ") changed a file");
+        if (model.possible) WriterFault("a division it could make was refused: " + last);
+        return;
+    }
+    if (!model.possible) WriterFault("a division it could not make as meant was made");
+    const auto require = [&](const FolderBytes& bytes, size_t i, const RecordTexts& expected, const std::string& step) {
+        const DivisionFile& file = kDivisionFiles[i];
+        const std::optional<RecordTexts> texts = TextsOfBytes(bytes.at(file.name), file.fields, file.headerLines);
+        if (!texts) WriterFault(step + " left " + file.name + " unreadable");
+        if (*texts != expected) WriterFault(step + " changed records of " + file.name + " otherwise than meant");
+    };
+    for (size_t i = 0; i < kDivisionFileCount; ++i) {
+        if (i == kStructures && right.empty()) {
+            if ((*afterFirst).at("VAZ1.txt") != before.at("VAZ1.txt") ||
+                (*afterFirst).at("VAZ1.bak") != before.at("VAZ1.bak"))
+                WriterFault("a division without structures for the second link changed VAZ1");
+            continue;
+        }
+        require(*afterFirst, i, model.files[i], "the division");
+        const std::string copy = fs::path(kDivisionFiles[i].name).stem().string() + ".bak";
+        if ((*afterFirst).at(copy) != before.at(kDivisionFiles[i].name))
+            WriterFault("the copy " + copy + " is not the file as it was");
+    }
+
+    // The old link's removal, answered Yes.
+    if (ui.Shown("The old link has been successfully deleted")) {
+        const std::set<std::string> old{UCase(F + T), UCase(T + F)};
+        for (const size_t i : {size_t(kLinks), size_t(kLinkPlans)}) {
+            RecordTexts& records = model.files[i];
+            records.erase(std::remove_if(records.begin(), records.end(),
+                                         [&](const auto& r) { return old.contains(UCase(r[0])); }),
+                          records.end());
+            require(after, i, records, "the removal of the old link");
+        }
+    } else {
+        for (const char* name : {"KVL1.txt", "KVL2.txt"})
+            if (after.at(name) != (*afterFirst).at(name))
+                WriterFault("a refused removal of the old link changed " + std::string(name));
+        WriterFault("the removal of the old link was refused: " + last);
+    }
+
+    // The span-1 nodes of the first link's structures.
+    std::vector<std::string> differ;
+    std::set<std::string> collected;
+    const std::set<std::string> wanted(left.begin(), left.end());
+    for (const auto& record : model.files[kStructures]) {
+        const std::string number = UCase(TrimSpacesAndTabs(record[0]));
+        if (!wanted.contains(number) || collected.contains(number)) continue;
+        if (!EqualNoCase(PaddedNode(record[9]), F)) {
+            differ.push_back(number);
+            collected.insert(number);
+        }
+    }
+    if (differ.empty() != !beforeNodes) WriterFault("the question on the span-1 nodes was asked otherwise than due");
+    if (differ.empty()) {
+        if (after.at("VAZ1.txt") != (*afterFirst).at("VAZ1.txt")) WriterFault("VAZ1 changed without a question");
+        if (!linkSaved) WriterFault("a division that ran to its end is not reported saved");
+        return;
+    }
+    DivisionModel nodes;
+    nodes.files[kStructures] = model.files[kStructures];
+    SetNodes(nodes, collected, Unpadded(F));
+    if (ui.Shown("The node numbers have been updated")) {
+        if (!nodes.possible) WriterFault("a node update it could not make as meant was made");
+        require(after, kStructures, nodes.files[kStructures], "the node update");
+        if (!linkSaved) WriterFault("a division that ran to its end is not reported saved");
+    } else {
+        if (after.at("VAZ1.txt") != (*beforeNodes).at("VAZ1.txt")) WriterFault("a refused node update changed VAZ1");
+        if (nodes.possible) WriterFault("a node update it could make was refused: " + last);
+    }
+}
+
 } // namespace
 
 const std::vector<Target>& Targets()
@@ -846,6 +1170,7 @@ const std::vector<Target>& Targets()
         {"load_ratio_files", LoadRatioFiles},
         {"application_writers", ApplicationWriters},
         {"library_writers", LibraryWriters},
+        {"link_division", LinkDivision},
     };
     return targets;
 }

@@ -16,70 +16,56 @@
 
 namespace orvex {
 
-void ReplaceLinkInRoutes(Records& routes, Records& routeLinks, const StoreFile& routesFile,
-                         const StoreFile& routeLinksFile, const std::string& oldLink, const std::string& first,
-                         const std::string& second)
+namespace {
+
+// Field `number` (from 1) of a record of `read` as it now stands, with the line the
+// record was read from (none for a new record).
+Field FieldOf(const StoreContent& read, const UpdatedRecord& record, size_t number)
+{
+    const int line = record.from ? read.List()[*record.from][number - 1].line : 0;
+    return {record.texts[number - 1], false, line};
+}
+
+} // namespace
+
+void ReplaceLinkInRoutes(std::vector<UpdatedRecord>& routes, std::vector<UpdatedRecord>& routeLinks,
+                         const StoreContent& routesRead, const StoreContent& routeLinksRead, const std::string& oldLink,
+                         const std::string& first, const std::string& second)
 {
     for (size_t i = 0; i < routeLinks.size(); ++i) {
-        if (!EqualNoCase(FieldText(routeLinks[i], 3), oldLink)) continue;
-        routeLinks[i].resize(std::max<size_t>(routeLinks[i].size(), 3));
-        routeLinks[i][2].text = first;
-        const std::string route = FieldText(routeLinks[i], 1);
-        Record inserted{Field{route, true, 0}, Field{"", true, 0}, Field{second, true, 0}};
-        routeLinks.insert(routeLinks.begin() + static_cast<std::ptrdiff_t>(i + 1), inserted);
-        const long position = WholeNumberOf(routeLinksFile, routeLinks[i][1]);
+        if (!EqualNoCase(routeLinks[i].texts[2], oldLink)) continue;
+        routeLinks[i].texts[2] = first;
+        const std::string route = routeLinks[i].texts[0];
+        const long position = WholeNumberOf(routeLinksRead.File(), FieldOf(routeLinksRead, routeLinks[i], 2));
+        routeLinks.insert(routeLinks.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                          UpdatedRecord{std::nullopt, {route, "", second}});
         long next = position;
-        for (size_t j = i + 1; j < routeLinks.size() && FieldText(routeLinks[j], 1) == FieldText(routeLinks[j - 1], 1);
-             ++j) {
-            routeLinks[j].resize(std::max<size_t>(routeLinks[j].size(), 3));
-            routeLinks[j][1].text = std::to_string(++next);
-        }
-        for (Record& record : routes) {
-            if (!EqualNoCase(FieldText(record, 1), route)) continue;
-            record.resize(std::max<size_t>(record.size(), 3));
-            record[2].text = std::to_string(WholeNumberOf(routesFile, record[2]) + 1);
+        for (size_t j = i + 1; j < routeLinks.size() && routeLinks[j].texts[0] == routeLinks[j - 1].texts[0]; ++j)
+            routeLinks[j].texts[1] = std::to_string(++next);
+        for (UpdatedRecord& record : routes) {
+            if (!EqualNoCase(record.texts[0], route)) continue;
+            record.texts[2] = std::to_string(WholeNumberOf(routesRead.File(), FieldOf(routesRead, record, 3)) + 1);
             break;
         }
+        // The record inserted holds `second`; were that `oldLink` in another letter case,
+        // replacing it in turn would never end.
+        ++i;
     }
 }
 
 namespace {
 
-// A route file: its first line kept as it stands, then its records.
-struct RouteTable {
-    StoreFile file;
-    std::string bytes;
-    std::string header; // the first line without its line break
-    bool hasHeader = false;
-    Records records;
-};
+// The route file's header line, then its records.
+constexpr int kRouteHeaderLines = 1;
 
-RouteTable ReadRouteTable(const StoreFile& file, size_t fields)
+// A structure of `numbers` (field 1 trimmed, in capitals) gets `node` as its span-1 node
+// and its number trimmed and in capitals.
+void SetSpan1Node(std::vector<std::string>& texts, const std::set<std::string>& numbers, const std::string& node)
 {
-    RouteTable table{file, ReadStoreBytes(file), {}, false, {}};
-    if (table.bytes.empty()) return table;
-    const size_t end = table.bytes.find('\n');
-    table.hasHeader = true;
-    table.header = table.bytes.substr(0, end);
-    if (!table.header.empty() && table.header.back() == '\r') table.header.pop_back();
-    if (end != std::string::npos) table.records = ParseStoreRecords(file, table.bytes.substr(end + 1), fields);
-    return table;
-}
-
-std::string RouteTableText(const RouteTable& table)
-{
-    return (table.hasHeader ? table.header + vbCrLf : std::string()) + StoreText(table.records);
-}
-
-// The structure records with field 1 trimmed and in capitals, and field 10 set to
-// `node` for the structures of `numbers`.
-void SetSpan1Nodes(Records& structures, const std::set<std::string>& numbers, const std::string& node)
-{
-    for (Record& record : structures) {
-        if (record.empty()) continue;
-        record[0].text = UCase(TrimSpacesAndTabs(record[0].text));
-        if (numbers.contains(record[0].text) && record.size() >= 10) record[9].text = node;
-    }
+    const std::string number = UCase(TrimSpacesAndTabs(texts[0]));
+    if (!numbers.contains(number)) return;
+    texts[0] = number;
+    texts[9] = node;
 }
 
 StoreFile CopyOf(const std::string& baseName, const std::string& fixedBase)
@@ -163,10 +149,12 @@ void DivideLink(const LinkDivisionInput& input, bool& linkSaved)
     try {
         // Every file first: one that cannot be read stops the division before any question.
         const StoreFile structureFile = GeneralStructureFile();
-        ParseStoreRecords(structureFile, ReadStoreBytes(structureFile), kGeneralStructureFields);
+        const StoreFile routeFile = RouteListFile();
+        const StoreFile routeLinkFile = RouteLinkFile();
+        (void)StoreContent(structureFile, ReadStoreBytes(structureFile), kGeneralStructureFields);
         LinkFileTexts asked = ReadLinkFileTexts();
-        const StoreFile routeFile = ReadRouteTable(RouteListFile(), kRouteListFields).file;
-        const StoreFile routeLinkFile = ReadRouteTable(RouteLinkFile(), kRouteLinkFields).file;
+        (void)StoreContent(routeFile, ReadStoreBytes(routeFile), kRouteListFields, kRouteHeaderLines);
+        (void)StoreContent(routeLinkFile, ReadStoreBytes(routeLinkFile), kRouteLinkFields, kRouteHeaderLines);
 
         // The four links, both questions asked before anything is written.
         if (!SaveLinkPair(asked, MakeLink(N + T, input.fullName2, input.abbrevName2, right, false),
@@ -178,35 +166,42 @@ void DivideLink(const LinkDivisionInput& input, bool& linkSaved)
 
         // The division itself is made under the lock, on every file read again, so a
         // change another user made meanwhile stays.
-        Records structures;
+        Records structures; // as the division leaves them
         {
             const StoreWriteLock lock(
                 std::vector<StoreFile>{structureFile, asked.listFile, asked.planFile, routeFile, routeLinkFile});
             const std::string structureBytes = ReadStoreBytes(structureFile);
-            structures = ParseStoreRecords(structureFile, structureBytes, kGeneralStructureFields);
+            const StoreContent structuresRead(structureFile, structureBytes, kGeneralStructureFields);
             const LinkFileTexts before = ReadLinkFileTexts();
             const LinkFileTexts links = RedoLinkSaves(asked, before);
-            RouteTable routes = ReadRouteTable(routeFile, kRouteListFields);
-            RouteTable routeLinks = ReadRouteTable(routeLinkFile, kRouteLinkFields);
+            const std::string routeBytes = ReadStoreBytes(routeFile);
+            const std::string routeLinkBytes = ReadStoreBytes(routeLinkFile);
+            const StoreContent routesRead(routeFile, routeBytes, kRouteListFields, kRouteHeaderLines);
+            const StoreContent routeLinksRead(routeLinkFile, routeLinkBytes, kRouteLinkFields, kRouteHeaderLines);
 
             std::vector<FileChange> changes;
+            structures = structuresRead.List();
             if (!right.empty()) {
-                SetSpan1Nodes(structures, std::set<std::string>(right.begin(), right.end()), input.typedNewNode);
+                const std::set<std::string> numbers(right.begin(), right.end());
+                const std::string text = structuresRead.Edited(
+                    [&](std::vector<std::string>& texts) { SetSpan1Node(texts, numbers, input.typedNewNode); });
+                structures = StoreContent(structureFile, text, kGeneralStructureFields).List();
                 changes.push_back({CopyOf("VAZ1", "VAZ1"), structureBytes});
-                changes.push_back({structureFile, StoreText(structures)});
+                changes.push_back({structureFile, text});
             }
             changes.push_back({CopyOf(gDefaults.LinkListFile, "KVL1"), before.list});
             changes.push_back({CopyOf(gDefaults.LinkPlanFile, "KVL2"), before.plans});
             changes.push_back({links.listFile, links.list});
             changes.push_back({links.planFile, links.plans});
 
-            const bool anyRouteLink = !routeLinks.records.empty();
-            ReplaceLinkInRoutes(routes.records, routeLinks.records, routes.file, routeLinks.file, F + T, F + N, N + T);
-            ReplaceLinkInRoutes(routes.records, routeLinks.records, routes.file, routeLinks.file, T + F, T + N, N + F);
-            changes.push_back({CopyOf(gDefaults.RouteListFile, "KVR1"), routes.bytes});
-            changes.push_back({routes.file, RouteTableText(routes)});
-            changes.push_back({CopyOf(gDefaults.RouteLinkFile, "KVR2"), routeLinks.bytes});
-            changes.push_back({routeLinks.file, anyRouteLink ? RouteTableText(routeLinks) : routeLinks.bytes});
+            std::vector<UpdatedRecord> routes = routesRead.AsRead();
+            std::vector<UpdatedRecord> routeLinks = routeLinksRead.AsRead();
+            ReplaceLinkInRoutes(routes, routeLinks, routesRead, routeLinksRead, F + T, F + N, N + T);
+            ReplaceLinkInRoutes(routes, routeLinks, routesRead, routeLinksRead, T + F, T + N, N + F);
+            changes.push_back({CopyOf(gDefaults.RouteListFile, "KVR1"), routeBytes});
+            changes.push_back({routeFile, routesRead.Updated(routes)});
+            changes.push_back({CopyOf(gDefaults.RouteLinkFile, "KVR2"), routeLinkBytes});
+            changes.push_back({routeLinkFile, routeLinksRead.Updated(routeLinks)});
             ReplaceTogether(changes);
         }
 
@@ -247,9 +242,12 @@ void DivideLink(const LinkDivisionInput& input, bool& linkSaved)
                     else if (node.starts_with("0")) node = node.substr(1);
                     {
                         const StoreWriteLock lock(structureFile);
-                        Records newest = ReadStoreRecords(structureFile, kGeneralStructureFields);
-                        SetSpan1Nodes(newest, std::set<std::string>(differ.begin(), differ.end()), node);
-                        ReplaceTogether({{structureFile, StoreText(newest)}});
+                        const std::set<std::string> numbers(differ.begin(), differ.end());
+                        const StoreContent newest(structureFile, ReadStoreBytes(structureFile),
+                                                  kGeneralStructureFields);
+                        ReplaceTogether({{structureFile, newest.Edited([&](std::vector<std::string>& texts) {
+                                              SetSpan1Node(texts, numbers, node);
+                                          })}});
                     }
                     MsgBox("The node numbers have been updated", vbOKOnly);
                 }

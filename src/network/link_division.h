@@ -6,7 +6,10 @@
 // anything is written; the copies ("KVL1.bak", "KVL2.bak", "KVR1.bak", "KVR2.bak" and,
 // when the second link has structures, "VAZ1.bak") and the new files are then written in
 // one change. Removing the old links and updating the first link's span-1 nodes follow,
-// each as one more change after its own question.
+// each as one more change after its own question. Every change keeps the records it does
+// not change as they were written (the structure file is kept by another system) and
+// writes the records it edits in the store form; one that would read back otherwise is
+// refused naming the file and the line, and that change writes nothing.
 #pragma once
 
 #include "store/database_files.h"
@@ -31,9 +34,10 @@ void DivideLink(const LinkDivisionInput& input, bool& linkSaved);
 
 // The standard routes with `oldLink` replaced by `first` followed by `second`: the
 // positions behind each replacement renumbered and each route's link count raised.
-// The records exclude the header lines.
-void ReplaceLinkInRoutes(Records& routes, Records& routeLinks, const StoreFile& routesFile,
-                         const StoreFile& routeLinksFile, const std::string& oldLink, const std::string& first,
-                         const std::string& second);
+// `routes` and `routeLinks` start as the records of `routesRead` and `routeLinksRead`
+// (the route files after their header line) and become their new records.
+void ReplaceLinkInRoutes(std::vector<UpdatedRecord>& routes, std::vector<UpdatedRecord>& routeLinks,
+                         const StoreContent& routesRead, const StoreContent& routeLinksRead, const std::string& oldLink,
+                         const std::string& first, const std::string& second);
 
 } // namespace orvex

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <stdexcept>
 #include <string_view>
 #include <unistd.h>
 
@@ -191,43 +192,83 @@ StoreContent::StoreContent(const StoreFile& file, std::string text, size_t field
 
 std::string StoreContent::Changed(const std::function<bool(const Record&)>& removed, const std::string& added) const
 {
-    std::vector<size_t> kept;
+    std::vector<UpdatedRecord> kept;
     for (size_t i = 0; i < records_.size(); ++i)
-        if (!removed || !removed(records_[i])) kept.push_back(i);
-    if (kept.size() == records_.size() && added.empty()) return text_;
-    if (!added.empty() && header_.size() < static_cast<size_t>(headerLines_))
+        if (!removed || !removed(records_[i])) kept.push_back({i, TextsOf(records_[i])});
+    return Composed(kept, added);
+}
+
+std::string StoreContent::Updated(const std::vector<UpdatedRecord>& records) const { return Composed(records, {}); }
+
+std::vector<UpdatedRecord> StoreContent::AsRead() const
+{
+    std::vector<UpdatedRecord> records;
+    records.reserve(records_.size());
+    for (size_t i = 0; i < records_.size(); ++i) records.push_back({i, TextsOf(records_[i])});
+    return records;
+}
+
+std::string StoreContent::Edited(const std::function<void(std::vector<std::string>& texts)>& edit) const
+{
+    std::vector<UpdatedRecord> records = AsRead();
+    for (UpdatedRecord& record : records) edit(record.texts);
+    return Updated(records);
+}
+
+std::string StoreContent::Composed(const std::vector<UpdatedRecord>& records, const std::string& added) const
+{
+    for (const UpdatedRecord& record : records)
+        if (record.texts.size() != fieldCount_ || (record.from && *record.from >= records_.size()))
+            throw std::logic_error("a changed record of " + file_.name + " that is not one of its records");
+    // A record read keeps its bytes while its texts are those it was read with.
+    std::vector<bool> stood(records.size());
+    for (size_t k = 0; k < records.size(); ++k) {
+        const UpdatedRecord& record = records[k];
+        const Record* read = record.from ? &records_[*record.from] : nullptr;
+        stood[k] = read && std::equal(record.texts.begin(), record.texts.end(), read->begin(), read->end(),
+                                      [](const std::string& text, const Field& field) { return text == field.text; });
+    }
+    const auto asItStood = [&](size_t k) { return static_cast<bool>(stood[k]); };
+    bool same = added.empty() && records.size() == records_.size();
+    for (size_t k = 0; same && k < records.size(); ++k) same = records[k].from == k && asItStood(k);
+    if (same) return text_;
+    if ((!added.empty() || !records.empty()) && header_.size() < static_cast<size_t>(headerLines_))
         throw DatabaseFileError(WriteFailedMessage(file_, "Line " + std::to_string(header_.size() + 1) +
                                                               ": the file ends before its header lines do; records "
                                                               "added there would be taken for header lines."));
 
     // Records of nothing but blank fields that would stand last are taken for the end of
     // the file and lost; in the store form their texts stay.
-    size_t storeFormFrom = kept.size();
-    while (added.empty() && storeFormFrom > 0) {
-        const auto [start, end] = places_[kept[storeFormFrom - 1]];
+    size_t storeFormFrom = records.size();
+    while (added.empty() && storeFormFrom > 0 && asItStood(storeFormFrom - 1)) {
+        const auto [start, end] = places_[*records[storeFormFrom - 1].from];
         if (!PassedOverAtTheEnd(std::string_view(text_).substr(start, end - start))) break;
         --storeFormFrom;
     }
 
     std::string text = text_.substr(0, headerEnd_);
-    if (kept.empty() && !added.empty() && !text.empty() && text.back() != '\n' && text.back() != '\r') text += "\r\n";
-    for (size_t k = 0; k < kept.size(); ++k) {
-        const size_t i = kept[k];
-        if (k >= storeFormFrom) {
-            Join(text, StoreLine(TextsOf(records_[i])));
+    if (!text.empty() && text.back() != '\n' && text.back() != '\r' && (!records.empty() || !added.empty()))
+        text += "\r\n";
+    for (size_t k = 0; k < records.size(); ++k) {
+        if (k >= storeFormFrom || !asItStood(k)) {
+            Join(text, StoreLine(records[k].texts));
             continue;
         }
+        const size_t i = *records[k].from;
         const auto [start, end] = places_[i];
         Join(text, std::string_view(text_).substr(start, end - start));
-        if (k + 1 < kept.size() && kept[k + 1] == i + 1) text.append(text_, end, places_[i + 1].first - end);
-        else if (i + 1 == records_.size() && added.empty()) text.append(text_, end);
+        // What stood between it and the next record it keeps (a comma or a line break, and
+        // what the readers pass over before it), also before that record edited.
+        if (k + 1 < records.size() && records[k + 1].from == i + 1) text.append(text_, end, places_[i + 1].first - end);
+        else if (k + 1 == records.size() && i + 1 == records_.size() && added.empty()) text.append(text_, end);
         else text += "\r\n";
     }
     Join(text, added);
 
-    // The new text as its readers will take it: the records kept, then the ones added.
+    // The new text as its readers will take it: the records listed, then the ones added.
     std::vector<std::vector<std::string>> expected;
-    for (const size_t i : kept) expected.push_back(TextsOf(records_[i]));
+    expected.reserve(records.size());
+    for (const UpdatedRecord& record : records) expected.push_back(record.texts);
     size_t read = 0;
     try {
         RecordReader newRecords(added, file_.path);
@@ -239,10 +280,19 @@ std::string StoreContent::Changed(const std::function<bool(const Record&)>& remo
         if (read == expected.size() && reader.AtEnd()) return text;
     } catch (const RecordError&) {
     }
-    throw DatabaseFileError(WriteFailedMessage(
-        file_, read < kept.size() ? "Line " + std::to_string(records_[kept[read]].front().line) +
-                                        ": the record would not read back as it stands."
-                                  : std::string("The new records would not read back as they were written.")));
+    // Named by the line the user finds the record on now: a new record by the one it follows.
+    std::string problem = "The new records would not read back as they were written.";
+    if (read < records.size()) {
+        size_t before = read;
+        while (before > 0 && !records[before].from) --before;
+        if (records[before].from) {
+            const std::string line = "Line " + std::to_string(records_[*records[before].from].front().line) + ": ";
+            if (before < read) problem = line + "a record to be written after it would not read back as meant.";
+            else if (asItStood(read)) problem = line + "the record would not read back as it stands.";
+            else problem = line + "the record would not read back as changed.";
+        }
+    }
+    throw DatabaseFileError(WriteFailedMessage(file_, problem));
 }
 
 std::string AppendedText(const StoreFile& file, const std::string& existing, const std::string& lines,

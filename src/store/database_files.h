@@ -78,6 +78,14 @@ std::string WriteFailedMessage(const StoreFile& file, const std::string& detail)
 std::string StoreText(const Records& records);
 std::string StoreLine(const std::vector<std::string>& fields);
 
+// A record of a changed store text (StoreContent::Updated): one of the records read
+// (`from`, its index in StoreContent::List()) or a new one (`from` empty), and the texts
+// its fields are to read.
+struct UpdatedRecord {
+    std::optional<size_t> from;
+    std::vector<std::string> texts;
+};
+
 // The text of a store file read whole, with where each of its records lies, so that a
 // change of some records leaves every other one exactly as its readers read it: kept
 // records keep their bytes (what one writer or hand wrote oddly is never quoted again
@@ -89,6 +97,7 @@ public:
     // `file` and the line: nothing written over it could be read either.
     StoreContent(const StoreFile& file, std::string text, size_t fieldCount, int headerLines = 0);
 
+    const StoreFile& File() const { return file_; }
     const Records& List() const { return records_; }
     // Record `i` of List() as it stands in the text, from its start to its last field's end.
     std::string RecordText(size_t i) const
@@ -107,7 +116,22 @@ public:
     // would not read back the same throws DatabaseFileError naming the file and its line.
     std::string Changed(const std::function<bool(const Record&)>& removed, const std::string& added = {}) const;
 
+    // The text with its records as `records` lists them, in that order, after the header
+    // lines as they stand: a record read whose texts are those it was read with keeps its
+    // bytes, as Changed keeps them; an edited or a new record is written in the store form
+    // (every field quoted, CR LF after it); a record not listed is removed. Where any record
+    // would read back otherwise than listed (the store form turns a double quote into a
+    // single one), throws DatabaseFileError naming the file and the record's line, so
+    // nothing is written. Each record lists `fieldCount` texts.
+    std::string Updated(const std::vector<UpdatedRecord>& records) const;
+    // Every record read, with the fields `edit` changes in the texts it is handed.
+    std::string Edited(const std::function<void(std::vector<std::string>& texts)>& edit) const;
+    // The records read, as Updated takes them: each from itself, with its texts.
+    std::vector<UpdatedRecord> AsRead() const;
+
 private:
+    std::string Composed(const std::vector<UpdatedRecord>& records, const std::string& added) const;
+
     StoreFile file_;
     std::string text_;
     size_t fieldCount_;

@@ -514,17 +514,18 @@ bool DeleteStructureRecords(const std::string& planNumber)
                 if (!exists) throw FileOpenError(path, "whether the file exists could not be checked");
                 if (!*exists) break;
             }
-            RecordReader reader(path);
+            // The structure files are kept by another system: every other record stays as
+            // that system wrote it.
+            const std::string message = file->readMessage;
+            const size_t open = message.find('(');
+            const std::string role =
+                open == std::string::npos ? std::string() : message.substr(open + 1, message.rfind(')') - open - 1);
+            const StoreContent content(StoreFile{path, file->name, role}, ReadWholeFile(path), file->fields,
+                                       file->skipFirstLine ? 1 : 0);
+            const std::string text =
+                content.Changed([&key](const Record& record) { return StructureKey(record.front().text) == key; });
             auto replacement = std::make_unique<AtomicFile>(path);
-            if (file->skipFirstLine && !reader.AtEndStrict()) replacement->Writer().WriteLine(reader.ReadLine());
-            while (!reader.AtEnd()) {
-                const std::vector<Field> record = reader.ReadRecord(file->fields);
-                if (StructureKey(record.front().text) == key) continue;
-                std::vector<std::string> texts;
-                texts.reserve(record.size());
-                for (const Field& f : record) texts.push_back(f.text);
-                replacement->Writer().WriteStore(texts);
-            }
+            replacement->Writer().Write(text);
             replacement->Finish();
             replacements.push_back(std::move(replacement));
         }

@@ -103,7 +103,8 @@ TEST_F(LinkDivision, ReplacesTheLinkEverywhereAndKeepsOneGenerationOfCopies)
     EXPECT_EQ(Lines(Db("KVL2.txt")), kPlansAfter);
     EXPECT_EQ(Lines(Db("KVR1.txt")), kRoutesAfter);
     EXPECT_EQ(Lines(Db("KVR2.txt")), kRouteLinksAfter);
-    EXPECT_EQ(Lines(Db("VAZ1.txt")), Text({Structure("STRUCTURE NO", "Node"), Structure("S1", "100"),
+    // Only the structures it changes are written again (trimmed, in capitals).
+    EXPECT_EQ(Lines(Db("VAZ1.txt")), Text({Structure("Structure No", "Node"), Structure("S1", "100"),
                                            Structure("S2", "100"), Structure("S3", "5"), Structure("S4", "9")}));
     for (const char* name : {"VAZ1", "KVL1", "KVL2", "KVR1", "KVR2"})
         EXPECT_EQ(Bytes(Db(std::string(name) + ".bak")), original[name]) << name;
@@ -139,7 +140,7 @@ TEST_F(LinkDivision, EmptyListsAndNoToTheQuestions)
     EXPECT_EQ(links[4], "\"005200\",\"Eve - Bea\",\"E - B\",\"0\"");
     EXPECT_EQ(Lines(Db("KVR2.txt")), kRouteLinksAfter);
 
-    // No route uses the link: the route files are rewritten with every field quoted.
+    // No route uses the link: the route files stay as they were written, and are copied.
     WriteLines(Db("KVR1.txt"), {"\"Route No\",\"Route Name\",\"No of Links\"", "R9,Nine,1"});
     WriteLines(Db("KVR2.txt"), {"\"Route No\",\"Position\",\"Link No\"", "R9,1,300400"});
     input.leftList.clear();
@@ -147,8 +148,9 @@ TEST_F(LinkDivision, EmptyListsAndNoToTheQuestions)
     input.typedNewNode = "006";
     ui.Answer(vbNo);
     DivideLink(input, linkSaved);
-    EXPECT_EQ(Lines(Db("KVR2.txt")), Text({"\"Route No\",\"Position\",\"Link No\"", "\"R9\",\"1\",\"300400\""}));
-    EXPECT_EQ(Lines(Db("KVR1.txt"))[1], "\"R9\",\"Nine\",\"1\"");
+    EXPECT_EQ(Lines(Db("KVR2.txt")), Text({"\"Route No\",\"Position\",\"Link No\"", "R9,1,300400"}));
+    EXPECT_EQ(Lines(Db("KVR1.txt"))[1], "R9,Nine,1");
+    EXPECT_EQ(Lines(Db("KVR1.bak"))[1], "R9,Nine,1");
 }
 
 TEST_F(LinkDivision, RefusalsAndDeclinedOverwritesWriteNothing)
@@ -218,6 +220,177 @@ TEST_F(LinkDivision, AFailedWriteLeavesThatStepsFilesWhole)
     EXPECT_FALSE(linkSaved);
     EXPECT_EQ(Lines(Db("KVL1.txt"))[1], "\"100200\",\"Ann - Bea\",\"A - B\",\"3\"");
     EXPECT_EQ(Lines(Db("KVR2.txt")), kRouteLinksAfter);
+}
+
+// A new node that is the From node in other letters makes the second new link the old
+// link without regard to case: the record inserted behind a replacement is not replaced
+// in turn, or the walk would never end.
+TEST_F(LinkDivision, ANewNodeThatIsTheFromNodeInOtherLettersEnds)
+{
+    WriteLines(Db("KVR1.txt"), {"Route No,Route Name,No of Links", "\"R1\",\"Route one\",\"1\""});
+    WriteLines(Db("KVR2.txt"), {"\"Route No\",\"Position\",\"Link No\"", "\"R1\",\"1\",\"abc200\""});
+    LinkDivisionInput input{"abc", "200", "ABC", "ABC", {}, {}, "A - B", "A - B", "B - C", "B - C"};
+    ui.Answer(vbNo);
+    bool linkSaved = false;
+    DivideLink(input, linkSaved);
+    EXPECT_TRUE(linkSaved);
+    EXPECT_EQ(Lines(Db("KVR2.txt")),
+              Text({"\"Route No\",\"Position\",\"Link No\"", "\"R1\",\"1\",\"abcABC\"", "\"R1\",\"2\",\"ABC200\""}));
+    EXPECT_EQ(Lines(Db("KVR1.txt"))[1], "\"R1\",\"Route one\",\"2\"");
+}
+
+// A structure record of 27 fields, the fields of `raw` written as they stand and every
+// other one quoted.
+std::string OddStructure(const std::string& number, const std::map<int, std::string>& raw)
+{
+    std::string line;
+    for (int f = 1; f <= 27; ++f) {
+        if (f > 1) line += ",";
+        const auto at = raw.find(f);
+        line += at != raw.end() ? at->second : "\"" + (f == 1 ? number : "f" + std::to_string(f)) + "\"";
+    }
+    return line;
+}
+
+std::string Joined(const Text& lines, size_t from, size_t to)
+{
+    std::string text;
+    for (size_t i = from; i < to; ++i) text += lines[i] + "\r\n";
+    return text;
+}
+
+// The records of a file as its readers take them, those of the keys the division leaves
+// alone (their first field, trimmed, begins with "S8", "S9", "R6" or "R7").
+std::vector<std::vector<std::string>> Neighbours(const std::string& text, size_t fields, int headerLines)
+{
+    const StoreFile file{"/db/file.txt", "file.txt", "a file"};
+    std::vector<std::vector<std::string>> found;
+    const StoreContent content(file, text, fields, headerLines);
+    for (const Record& record : content.List()) {
+        const std::string key = TrimSpacesAndTabs(record.front().text);
+        if (!key.starts_with("S8") && !key.starts_with("S9") && !key.starts_with("R6") && !key.starts_with("R7"))
+            continue;
+        found.emplace_back();
+        for (const Field& field : record) found.back().push_back(field.text);
+    }
+    return found;
+}
+
+TEST_F(LinkDivision, RecordsItDoesNotChangeStayAsTheyWereWritten)
+{
+    // Each file holds the odd records between two records the division changes: in
+    // "VAZ1.txt" between s2 (its node updated) and S3 (moved to the second link), in
+    // "KVR1.txt" between the counts of R2 and R3, in "KVR2.txt" between R2's use of the
+    // old link and R3's use of its reverse.
+    struct Case {
+        const char* what;
+        std::string structure, route, routeLink; // with what separates them from the next record
+    };
+    const std::string tail = "\r\n";
+    const Case cases[] = {
+        {"a bare field holding a quote", OddStructure("S8", {{1, "S8"}, {3, "3\"\""}, {10, "8"}}) + tail,
+         "R6,Six \"big\" road,1" + tail, "R6,1,600\"700\"" + tail},
+        {"bare fields with blanks", OddStructure("S8", {{1, " S8 "}, {2, " a b "}, {27, "z \t"}}) + tail,
+         " R6 , Six ,1 " + tail, " R6 ,\t1 , 600700 " + tail},
+        {"text after a closing quote", OddStructure("S8", {{1, "\"S8\"x"}, {27, "\"f27\"y"}}) + tail,
+         "\"R6\"x,\"Six\",\"1\"y" + tail, "\"R6\",\"1\"x,\"600700\"y" + tail},
+        {"records sharing a line", OddStructure("S8", {}) + "," + OddStructure("S9", {}) + tail,
+         "\"R6\",\"Six\",\"1\",\"R7\",\"Seven\",\"1\"" + tail,
+         "\"R6\",\"1\",\"600700\",\"R7\",\"1\",\"700800\"" + tail},
+        {"a record over several lines", OddStructure("S8", {{5, "\"two\r\nlines\""}, {6, "\"\nthree\r\n\""}}) + tail,
+         "\"R6\",\"Six\r\nroad\",\"1\"" + tail, "\"R6\",\"1\",\"600\r\n700\"" + tail},
+        {"a blank line as the last field",
+         OddStructure("S8", {}).substr(0, OddStructure("S8", {}).rfind(',')) + "\r\n\r\n", "\"R6\",\"Six\"\r\n\r\n",
+         "\"R6\",\"1\"\r\n\r\n"},
+        {"a lone CR after the record", OddStructure("S8", {}) + "\r", "\"R6\",\"Six\",\"1\"\r",
+         "\"R6\",\"1\",\"600700\"\r"},
+    };
+    const Text structures = {Structure("Structure No", "Node"), Structure("S1", "100"), Structure(" s2 ", "1"),
+                             Structure("S3", "200"), Structure("S4", "9")};
+    const Text structuresAfter = {Structure("Structure No", "Node"), Structure("S1", "100"), Structure("S2", "100"),
+                                  Structure("S3", "5"), Structure("S4", "9")};
+    const Text routes = Lines(Db("KVR1.txt"));
+    const Text routeLinks = Lines(Db("KVR2.txt"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempInstall::Write(Db("VAZ1.txt"), Joined(structures, 0, 3) + c.structure + Joined(structures, 3, 5));
+        test::TempInstall::Write(Db("KVR1.txt"), Joined(routes, 0, 3) + c.route + Joined(routes, 3, 5));
+        test::TempInstall::Write(Db("KVR2.txt"), Joined(routeLinks, 0, 6) + c.routeLink + Joined(routeLinks, 6, 10));
+        for (const char* name : {"KVL1", "KVL2"})
+            test::TempInstall::Write(Db(std::string(name) + ".txt"), original[name]);
+        const std::string structureBytes = Bytes(Db("VAZ1.txt"));
+        const std::string routeBytes = Bytes(Db("KVR1.txt"));
+        const std::string routeLinkBytes = Bytes(Db("KVR2.txt"));
+
+        ui.Answer(vbYes).Answer(vbOK).Answer(vbYes).Answer(vbOK);
+        bool linkSaved = false;
+        DivideLink(Input(), linkSaved);
+        EXPECT_TRUE(linkSaved);
+        EXPECT_EQ(ui.MessageTexts().back(), "The node numbers have been updated");
+        EXPECT_EQ(Bytes(Db("VAZ1.txt")), Joined(structuresAfter, 0, 3) + c.structure + Joined(structuresAfter, 3, 5));
+        EXPECT_EQ(Bytes(Db("KVR1.txt")), Joined(kRoutesAfter, 0, 3) + c.route + Joined(kRoutesAfter, 3, 5));
+        EXPECT_EQ(Bytes(Db("KVR2.txt")),
+                  Joined(kRouteLinksAfter, 0, 8) + c.routeLink + Joined(kRouteLinksAfter, 8, 15));
+        // Read as before, whatever stands beside them now.
+        EXPECT_EQ(Neighbours(Bytes(Db("VAZ1.txt")), 27, 0), Neighbours(structureBytes, 27, 0));
+        EXPECT_EQ(Neighbours(Bytes(Db("KVR1.txt")), 3, 1), Neighbours(routeBytes, 3, 1));
+        EXPECT_EQ(Neighbours(Bytes(Db("KVR2.txt")), 3, 1), Neighbours(routeLinkBytes, 3, 1));
+        EXPECT_FALSE(Neighbours(structureBytes, 27, 0).empty());
+        EXPECT_EQ(Bytes(Db("VAZ1.bak")), structureBytes);
+        EXPECT_EQ(Bytes(Db("KVR2.bak")), routeLinkBytes);
+    }
+}
+
+TEST_F(LinkDivision, AChangeThatWouldReadBackOtherwiseIsRefusedNamingTheFileAndLine)
+{
+    // The store form cannot hold a double quote: a record the division edits that holds
+    // one would read back otherwise.
+    struct Case {
+        const char* what;
+        const char* file;
+        size_t line; // of the file's lines, from 0
+        std::string record;
+        std::string message;
+        bool firstChangeMade; // the refusal comes at the node update, after the first change
+    };
+    const Case cases[] = {
+        {"a structure moved to the second link", "VAZ1.txt", 3, OddStructure("S3", {{4, "4\"\""}, {10, "200"}}),
+         "Error in writing database file VAZ1.txt (General structure data)\r\nLine 4: the record would not read "
+         "back as changed.\r\nNothing has been changed.",
+         false},
+        {"a route that used the old link", "KVR2.txt", 2, "R\"1\",2,100200",
+         "Error in writing database file KVR2.txt (Links of the standard routes)\r\nLine 3: the record would not "
+         "read back as changed.\r\nNothing has been changed.",
+         false},
+        {"a structure whose node is updated", "VAZ1.txt", 2, OddStructure("s2", {{1, " s2 "}, {4, "4\"\""}, {10, "1"}}),
+         "Error in writing database file VAZ1.txt (General structure data)\r\nLine 3: the record would not read "
+         "back as changed.\r\nNothing has been changed.",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Text lines = Lines(Db(c.file));
+        lines[c.line] = c.record;
+        WriteLines(Db(c.file), lines);
+        const auto before = Snapshot();
+        if (c.firstChangeMade) ui.Answer(vbNo).Answer(vbYes);
+        ui.Answer(vbOK);
+        bool linkSaved = false;
+        DivideLink(Input(), linkSaved);
+        EXPECT_FALSE(linkSaved);
+        EXPECT_EQ(ui.MessageTexts().back(), c.message);
+        if (c.firstChangeMade) {
+            EXPECT_EQ(Lines(Db("VAZ1.txt"))[2], c.record); // the node update wrote nothing
+            EXPECT_EQ(Lines(Db("VAZ1.txt"))[3], Structure("S3", "5"));
+            EXPECT_EQ(Lines(Db("KVR2.txt")), kRouteLinksAfter);
+        } else {
+            EXPECT_EQ(Snapshot(), before);
+        }
+        for (const char* name : {"VAZ1", "KVL1", "KVL2", "KVR1", "KVR2"})
+            test::TempInstall::Write(Db(std::string(name) + ".txt"), original[name]);
+        for (const char* name : {"VAZ1", "KVL1", "KVL2", "KVR1", "KVR2"})
+            std::filesystem::remove(Db(std::string(name) + ".bak"));
+    }
 }
 
 } // namespace

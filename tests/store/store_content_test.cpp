@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -112,6 +115,107 @@ TEST(StoreContent, AChangeItCannotKeepIsRefusedNamingTheFileAndLine)
             ADD_FAILURE() << "changed";
         } catch (const DatabaseFileError& e) {
             EXPECT_TRUE(std::string(e.what()).starts_with(c.message)) << e.what();
+        }
+    }
+}
+
+// Edits: the record of K2 gets "new" as its second field.
+void EditK2(std::vector<std::string>& texts)
+{
+    if (texts.front() == "K2") texts[1] = "new";
+}
+
+TEST(StoreContent, AnEditKeepsEveryOtherRecordAsItStandsAndWritesTheEditedOneQuoted)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        size_t fields;
+        int headerLines;
+        std::string expected; // after K2's second field became "new"
+    };
+    const Case cases[] = {
+        {"quotes inside bare fields", "\"K1\",3\"\",6.\"8\"\r\nK2,a,b\r\n\"K3\",\"1\",\"2\"\r\n", 3, 0,
+         "\"K1\",3\"\",6.\"8\"\r\n\"K2\",\"new\",\"b\"\r\n\"K3\",\"1\",\"2\"\r\n"},
+        {"bare fields with blanks", "K1 , a ,b\r\n\"K2\",\"a\",\"b\"\r\nK3,\t1 ,2", 3, 0,
+         "K1 , a ,b\r\n\"K2\",\"new\",\"b\"\r\nK3,\t1 ,2"},
+        {"text after a closing quote", "\"K1\"x,\"a\"y\r\n\"K2\"z,\"b\"\r\n\"K3\",\"c\"w", 2, 0,
+         "\"K1\"x,\"a\"y\r\n\"K2\",\"new\"\r\n\"K3\",\"c\"w"},
+        {"records sharing a line", "\"K1\",\"a\",\"K2\",\"b\",\"K3\",\"c\"\r\n", 2, 0,
+         "\"K1\",\"a\",\"K2\",\"new\"\r\n\"K3\",\"c\"\r\n"},
+        {"a record over two lines", "\"K1\",\"a\r\nb\"\r\n\"K2\",\"c\"\r\n\"K3\",\"d\r\ne\"\n", 2, 0,
+         "\"K1\",\"a\r\nb\"\r\n\"K2\",\"new\"\r\n\"K3\",\"d\r\ne\"\n"},
+        {"a last field the blank line gives", "\"K1\",\"a\"\r\n\"K2\",\"b\",\"K3\"\r\n\r\n", 2, 0,
+         "\"K1\",\"a\"\r\n\"K2\",\"new\"\r\n\"K3\"\r\n\r\n"},
+        {"a record of blank lines", "\"K1\",\"a\"\r\n\r\n\r\n\"K2\",\"b\"\r\n", 2, 0,
+         "\"K1\",\"a\"\r\n\r\n\r\n\"K2\",\"new\"\r\n"},
+        {"header lines as they stand", "TITLE, any \"text\"\nsecond\r\n\"K2\",\"b\"\r\nK3,c\r\n", 2, 2,
+         "TITLE, any \"text\"\nsecond\r\n\"K2\",\"new\"\r\nK3,c\r\n"},
+        {"a lone CR ending the header", "TITLE\r\"K2\",\"z\",\n\"a\"\r\n", 2, 1,
+         "TITLE\r\"K2\",\"new\"\r\n\n\"a\"\r\n"},
+        {"a lone CR before the record edited", "\"K1\",\"a\"\r\"K2\",\"b\"\r\n", 2, 0,
+         "\"K1\",\"a\"\r\"K2\",\"new\"\r\n"},
+        {"an end-of-file mark after the record edited", "K1,a\r\nK2,b\r\n\x1a", 2, 0, "K1,a\r\n\"K2\",\"new\"\r\n"},
+        {"the same texts", "K1,3\"\"\r\nK2 , new \r\n\x1a", 2, 0, "K1,3\"\"\r\nK2 , new \r\n\x1a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const StoreContent content(kFile, c.text, c.fields, c.headerLines);
+        const std::string text = content.Edited(EditK2);
+        EXPECT_EQ(text, c.expected);
+        // What the edit promises: every record reads as before but K2, which reads as edited.
+        Texts expected = TextsOf(content.List());
+        for (auto& record : expected) EditK2(record);
+        EXPECT_EQ(TextsOf(StoreContent(kFile, text, c.fields, c.headerLines).List()), expected);
+    }
+}
+
+TEST(StoreContent, RecordsInsertedAndRemovedAmongTheEditedOnes)
+{
+    const StoreContent content(kFile, "TITLE\r\nK1,3\"\"\r\nK2,b\r\n\"K3\"x,c\r\nK4,d", 2, 1);
+    std::vector<UpdatedRecord> records = content.AsRead();
+    records[1].texts[1] = "B";
+    records.insert(records.begin() + 2, UpdatedRecord{std::nullopt, {"K2a", "new"}});
+    records.erase(records.begin() + 3);                                      // K3 goes
+    records.push_back(UpdatedRecord{std::nullopt, {"K5", "line\r\nbreak"}}); // after the last, which had no break
+    const std::string text = content.Updated(records);
+    EXPECT_EQ(text, "TITLE\r\nK1,3\"\"\r\n\"K2\",\"B\"\r\n\"K2a\",\"new\"\r\nK4,d\r\n\"K5\",\"line\r\nbreak\"\r\n");
+    EXPECT_EQ(TextsOf(StoreContent(kFile, text, 2, 1).List()),
+              (Texts{{"K1", "3\"\""}, {"K2", "B"}, {"K2a", "new"}, {"K4", "d"}, {"K5", "line\r\nbreak"}}));
+}
+
+TEST(StoreContent, AnEditThatWouldReadBackOtherwiseIsRefusedNamingTheLine)
+{
+    // The store form cannot hold a double quote: it would read back as a single one.
+    const std::string text = "TITLE\r\n\"K1\",\"a\"\r\n\"K2\",\"b\r\nc\"\r\nK3,3\"\"\r\n";
+    const StoreContent content(kFile, text, 2, 1);
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<UpdatedRecord>&)> change;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"a bare field with a quote in a record edited", [](std::vector<UpdatedRecord>& r) { r[2].texts[0] = "K3x"; },
+         "Line 5: the record would not read back as changed."},
+        {"a new text with a quote", [](std::vector<UpdatedRecord>& r) { r[0].texts[1] = "say \"a\""; },
+         "Line 2: the record would not read back as changed."},
+        {"a record inserted with a quote",
+         [](std::vector<UpdatedRecord>& r) {
+             r.insert(r.begin() + 2, UpdatedRecord{std::nullopt, {"K2a", "3\"\""}});
+         },
+         "Line 3: a record to be written after it would not read back as meant."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<UpdatedRecord> records = content.AsRead();
+        c.change(records);
+        try {
+            (void)content.Updated(records);
+            ADD_FAILURE() << "changed";
+        } catch (const DatabaseFileError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Error in writing database file kvoa.txt (Saved applications: analysis options)\r\n" + c.problem +
+                          "\r\nNothing has been changed.");
         }
     }
 }

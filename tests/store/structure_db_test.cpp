@@ -446,14 +446,15 @@ TEST_F(StructureDb, CarriagewayLists)
 
 TEST_F(StructureDb, DeleteRemovesTheStructureFromEveryTableButTheCoordinates)
 {
-    // One record stored with bare fields comes back quoted.
-    test::TempInstall::Write(install.database / "VAZ5.txt", Quoted(files["VAZ5.txt"]) + "x9,1,1,t,c,0,0\r\n");
+    // The files are kept by another system: a record it wrote in its own way (bare fields,
+    // one holding a quote) stays as it was written.
+    test::TempInstall::Write(install.database / "VAZ5.txt", Quoted(files["VAZ5.txt"]) + "x9,1,1\"\",t,c,0,0\r\n");
     const std::string vaz7 = File("VAZ7.txt");
     EXPECT_TRUE(DeleteStructureRecords(" 1234 "));
     EXPECT_EQ(File("VAZ1.txt"), Quoted({Header(27), General("0456C", 1, 0)}));
     EXPECT_EQ(File("VAZ2.txt"), Quoted({Header(9), files["VAZ2.txt"][2]}));
     EXPECT_EQ(File("VAZ3.txt"), Quoted({Header(6)}));
-    EXPECT_EQ(File("VAZ5.txt"), Quoted({Header(7), files["VAZ5.txt"][1], {"x9", "1", "1", "t", "c", "0", "0"}}));
+    EXPECT_EQ(File("VAZ5.txt"), Quoted({Header(7), files["VAZ5.txt"][1]}) + "x9,1,1\"\",t,c,0,0\r\n");
     EXPECT_EQ(File("VAZ6-DF.txt"), "Plan No, Axle width, Tyres, DF1, DF2, DF3\r\n" + Quoted({files["VAZ6-DF.txt"][2]}));
     EXPECT_EQ(File("VAZ7.txt"), vaz7);
     EXPECT_TRUE(ui.Shown().empty());
