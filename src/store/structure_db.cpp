@@ -125,7 +125,7 @@ public:
     {
         if (table_) {
             belongs = true;
-            current_ = table_->Record((*matches_)[next_++]);
+            table_->Record((*matches_)[next_++], current_);
             return current_;
         }
         current_ = reader_->ReadRecord(file_.fields);

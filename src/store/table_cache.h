@@ -32,6 +32,8 @@ struct ParsedTable {
 
     // The fields of record `index`, as the read of the whole file gave them.
     std::vector<Field> Record(size_t index) const;
+    // The same into `fields`, whose strings are reused from record to record.
+    void Record(size_t index, std::vector<Field>& fields) const;
 };
 
 std::string StructureKey(const std::string& number);
