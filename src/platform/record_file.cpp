@@ -305,7 +305,7 @@ std::string WriteRecord(const std::vector<WriteField>& fields)
     std::string out;
     for (size_t i = 0; i < fields.size(); ++i) {
         if (i) out += ',';
-        if (const double* number = std::get_if<double>(&fields[i].value)) out += ShortestText(*number);
+        if (const double* number = std::get_if<double>(&fields[i].value)) AppendShortestText(out, *number);
         else if (fields[i].bare) out += std::get<std::string>(fields[i].value);
         else out += '"' + SafeText(std::get<std::string>(fields[i].value)) + '"';
     }
