@@ -69,6 +69,17 @@ std::filesystem::path DatabaseFileAsWritten(const StructureFile& file)
     return FileAsWrittenIn(gDefaults.DataDirectory, file.name, "DataDirectory");
 }
 
+// Whether a load within a run would take every file from the run's copies of one moment:
+// it then reads nothing of the folder (another user's change made since waits for the
+// next run, or for a file the run has not used yet), and needs no lock to read it whole.
+bool EveryFileInUseThisRun()
+{
+    for (const StructureFile* file : {&kVaz1, &kVaz2, &kVaz3, &kVaz4, &kVaz5, &kVaz6, &kVaz7})
+        if (!StructureTables().InUseThisRun(DatabaseFileAsWritten(*file), file->fields, file->skipFirstLine))
+            return false;
+    return true;
+}
+
 // The parsed copy of a structure file and the path it was read from; nullptr when the
 // file does not parse whole. Throws FileOpenError.
 std::shared_ptr<const ParsedTable> CachedTable(const StructureFile& file, std::filesystem::path& path)
@@ -435,11 +446,12 @@ void LoadPlanFromDatabase(const std::string& planNumber)
     ResetPlanRecord();
     try {
         const int rows = [&] {
-            // Every file of the structure of one moment; a folder that is not set is
+            // Every file of the structure of one moment, read under the folder's shared
+            // lock unless the run's copies hold them all; a folder that is not set is
             // reported by the load itself. The lock finds the folder in whatever letter
             // case it exists, so the file need not be looked for first.
             std::optional<StoreReadLock> lock;
-            if (!TrimSpacesAndTabs(gDefaults.DataDirectory).empty()) {
+            if (!TrimSpacesAndTabs(gDefaults.DataDirectory).empty() && !EveryFileInUseThisRun()) {
                 try {
                     lock.emplace(StoreFile{DatabaseFileAsWritten(kVaz1), kVaz1.name, "General structure data"});
                 } catch (const DatabaseFileError& e) {

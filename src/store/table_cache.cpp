@@ -78,6 +78,15 @@ std::shared_ptr<const ParsedTable> TableCache::Get(const std::filesystem::path& 
     return table->complete ? std::shared_ptr<const ParsedTable>(table) : nullptr;
 }
 
+bool TableCache::InUseThisRun(const std::filesystem::path& file, size_t fieldCount, bool skipFirstLine) const
+{
+    const unsigned run = FolderLockRunNumber();
+    if (run == 0 || ReplacementsMade() != replacements_) return false;
+    const auto found = entries_.find(file.string());
+    return found != entries_.end() && found->second.run == run && found->second.fieldCount == fieldCount &&
+           found->second.skipFirstLine == skipFirstLine && found->second.table->complete;
+}
+
 std::vector<Field> ParsedTable::Record(size_t index) const
 {
     std::vector<Field> fields;
