@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace orvex {
 
@@ -66,7 +67,23 @@ std::filesystem::path DatabaseFile(const StructureFile& file)
 // of the path is matched (which takes a look of its own).
 std::filesystem::path DatabaseFileAsWritten(const StructureFile& file)
 {
-    return FileAsWrittenIn(gDefaults.DataDirectory, file.name, "DataDirectory");
+    // Asked for several times a structure: the file's path is made again only when the
+    // folder the setting names is another.
+    struct Made {
+        const StructureFile* file;
+        std::string folder;
+        std::filesystem::path path;
+    };
+    thread_local std::vector<Made> made;
+    const std::filesystem::path folder = FolderAsWritten(gDefaults.DataDirectory, "DataDirectory");
+    for (Made& m : made)
+        if (m.file == &file) {
+            if (m.folder != folder.native())
+                m = Made{&file, folder.native(), FileAsWrittenIn(gDefaults.DataDirectory, file.name, "DataDirectory")};
+            return m.path;
+        }
+    made.push_back(Made{&file, folder.native(), FileAsWrittenIn(gDefaults.DataDirectory, file.name, "DataDirectory")});
+    return made.back().path;
 }
 
 // Whether a load within a run would take every file from the run's copies of one moment:
