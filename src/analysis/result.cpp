@@ -73,7 +73,8 @@ void Result::SolveProblem()
         }
     } runEnds{running_};
     // Each structure is read under the database folder's shared lock, taken and let go
-    // for it; what stays the same from one structure to the next is looked at once.
+    // for it (a structure whose files are all the run's copies reads nothing); what stays
+    // the same from one structure to the next is looked at once.
     const FolderLockRun structureReads;
     InitialiseAnalysisRun();
     bool logOpen = true;

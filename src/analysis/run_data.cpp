@@ -11,6 +11,7 @@
 #include "store/settings.h"
 #include "store/structure.h"
 #include "store/structure_db.h"
+#include "store/table_cache.h"
 
 #include <algorithm>
 #include <numeric>
@@ -22,15 +23,39 @@ void Result::ReadLinkData()
     const RouteLink& link = RouteLinkAt(LinkIndex);
     LinkNumber = link.LinkNumber;
     bool found = false;
+    const auto take = [&](const std::vector<Field>& record) {
+        if (record[0].text != LinkNumber) return false; // the run compares link numbers exactly
+        LinkFullName = record[1].text;
+        LinkAbbrevName = record[2].text;
+        NumPlansInLink = static_cast<int>(RoundHalfEven(std::clamp(Val(record[3].text), -32768.0, 32767.0)));
+        return true;
+    };
     try {
-        RecordReader reader(FileIn(gDefaults.DataDirectory, "KVL1.txt", "DataDirectory"));
-        while (!found && !reader.AtEnd()) {
-            const std::vector<Field> record = reader.ReadRecord(4);
-            if (record[0].text != LinkNumber) continue; // the run compares link numbers exactly
-            LinkFullName = record[1].text;
-            LinkAbbrevName = record[2].text;
-            NumPlansInLink = static_cast<int>(RoundHalfEven(std::clamp(Val(record[3].text), -32768.0, 32767.0)));
-            found = true;
+        // The run's copy of the link file (read once while it is unchanged, as the structure
+        // files are): the records of the link's number in file order, of which the first
+        // that matches exactly is the one a read from the top meets.
+        std::filesystem::path path = FileAsWrittenIn(gDefaults.DataDirectory, "KVL1.txt", "DataDirectory");
+        std::shared_ptr<const ParsedTable> table;
+        try {
+            table = StructureTables().Get(path, 4, false);
+        } catch (const FileOpenError&) {
+            std::filesystem::path matched = FindExistingCase(path);
+            if (matched == path) throw;
+            path = std::move(matched);
+            table = StructureTables().Get(path, 4, false);
+        }
+        if (table) {
+            if (const auto keyed = table->byKey.find(StructureKey(LinkNumber)); keyed != table->byKey.end()) {
+                std::vector<Field> record;
+                for (const size_t index : keyed->second) {
+                    table->Record(index, record);
+                    if ((found = take(record))) break;
+                }
+            }
+        } else {
+            // A file with a record its readers cannot read: read from the top, as far as that goes.
+            RecordReader reader(path);
+            while (!found && !reader.AtEnd()) found = take(reader.ReadRecord(4));
         }
     } catch (const std::exception&) {
         // A link file that is missing or cannot be read holds no link.

@@ -85,7 +85,7 @@ std::filesystem::path FolderAsWritten(const std::string& setting, const std::str
     };
     thread_local Folder last;
     std::filesystem::path program = ProgramFolder();
-    if (last.path.empty() || last.setting != setting || last.program != program)
+    if (last.path.empty() || last.setting != setting || last.program.native() != program.native())
         last = Folder{setting, std::move(program), PathAsWritten(setting)};
     return last.path;
 }

@@ -1,5 +1,6 @@
 #include "platform/record_file.h"
 
+#include "platform/record_fields.h"
 #include "platform/vb_format.h"
 
 #include <algorithm>
@@ -98,50 +99,90 @@ bool RecordReader::AtEnd() const
 
 void RecordReader::Fail(int line, const std::string& problem) const { throw RecordError(file_, line, problem); }
 
-void RecordReader::SkipLineBreak()
-{
-    if (pos_ < data_.size() && data_[pos_] == '\r') {
-        ++pos_;
-        if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
-        ++line_;
-    } else if (pos_ < data_.size() && data_[pos_] == '\n') {
-        ++pos_;
-        ++line_;
-    }
-}
+namespace {
 
-FieldSpan RecordReader::ReadFieldSpan()
-{
-    while (pos_ < data_.size() && (data_[pos_] == ' ' || data_[pos_] == '\t')) ++pos_;
-    if (pos_ >= data_.size()) Fail(line_, "the file ends where a field was expected");
-    FieldSpan field;
-    field.line = line_;
-    if (data_[pos_] == '"') {
-        field.quoted = true;
-        const size_t close = data_.find('"', pos_ + 1);
-        if (close == std::string::npos) Fail(field.line, "a quoted field is not closed before the end of the file");
-        field.offset = pos_ + 1;
-        field.length = close - pos_ - 1;
-        // Line feeds and lone CRs inside the field are line breaks.
-        for (size_t i = field.offset; i < close; ++i)
-            if (data_[i] == '\n' || (data_[i] == '\r' && (i + 1 >= close || data_[i + 1] != '\n'))) ++line_;
-        pos_ = close + 1;
-        // Anything between the closing quote and the delimiter is passed over.
-        while (pos_ < data_.size() && data_[pos_] != ',' && data_[pos_] != '\r' && data_[pos_] != '\n') ++pos_;
-    } else {
-        const size_t start = pos_;
-        while (pos_ < data_.size() && data_[pos_] != ',' && data_[pos_] != '\r' && data_[pos_] != '\n') ++pos_;
-        size_t end = pos_;
-        while (end > start && (data_[end - 1] == ' ' || data_[end - 1] == '\t')) --end;
-        field.offset = start;
-        field.length = end - start;
+// The list-input rules over a text, from `pos` on, counting lines in `line`: the one
+// reading of fields that a whole file and a single record kept from one share.
+class FieldScanner {
+public:
+    FieldScanner(std::string_view data, size_t& pos, int& line, const std::filesystem::path& file)
+        : data_(data), pos_(pos), line_(line), file_(file)
+    {
     }
-    if (pos_ < data_.size()) {
-        if (data_[pos_] == ',') ++pos_;
-        else SkipLineBreak();
+
+    [[noreturn]] void Fail(int line, const std::string& problem) const { throw RecordError(file_, line, problem); }
+
+    void SkipLineBreak()
+    {
+        if (pos_ < data_.size() && data_[pos_] == '\r') {
+            ++pos_;
+            if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+            ++line_;
+        } else if (pos_ < data_.size() && data_[pos_] == '\n') {
+            ++pos_;
+            ++line_;
+        }
     }
-    return field;
-}
+
+    FieldSpan Field()
+    {
+        while (pos_ < data_.size() && (data_[pos_] == ' ' || data_[pos_] == '\t')) ++pos_;
+        if (pos_ >= data_.size()) Fail(line_, "the file ends where a field was expected");
+        FieldSpan field;
+        field.line = line_;
+        if (data_[pos_] == '"') {
+            field.quoted = true;
+            const size_t close = data_.find('"', pos_ + 1);
+            if (close == std::string_view::npos)
+                Fail(field.line, "a quoted field is not closed before the end of the file");
+            field.offset = pos_ + 1;
+            field.length = close - pos_ - 1;
+            // Line feeds and lone CRs inside the field are line breaks.
+            for (size_t i = field.offset; i < close; ++i)
+                if (data_[i] == '\n' || (data_[i] == '\r' && (i + 1 >= close || data_[i + 1] != '\n'))) ++line_;
+            pos_ = close + 1;
+            // Anything between the closing quote and the delimiter is passed over.
+            while (pos_ < data_.size() && data_[pos_] != ',' && data_[pos_] != '\r' && data_[pos_] != '\n') ++pos_;
+        } else {
+            const size_t start = pos_;
+            while (pos_ < data_.size() && data_[pos_] != ',' && data_[pos_] != '\r' && data_[pos_] != '\n') ++pos_;
+            size_t end = pos_;
+            while (end > start && (data_[end - 1] == ' ' || data_[end - 1] == '\t')) --end;
+            field.offset = start;
+            field.length = end - start;
+        }
+        if (pos_ < data_.size()) {
+            if (data_[pos_] == ',') ++pos_;
+            else SkipLineBreak();
+        }
+        return field;
+    }
+
+    // `count` fields, each handed to `take` with its number.
+    template <class Take>
+    void Record(size_t count, Take take)
+    {
+        const int startLine = line_;
+        for (size_t i = 0; i < count; ++i) {
+            if (pos_ >= data_.size() && i > 0)
+                Fail(startLine, "the file ends inside a record (" + std::to_string(i) + " of " + std::to_string(count) +
+                                    " fields read)");
+            take(i, Field());
+        }
+    }
+
+private:
+    std::string_view data_;
+    size_t& pos_;
+    int& line_;
+    const std::filesystem::path& file_;
+};
+
+} // namespace
+
+void RecordReader::SkipLineBreak() { FieldScanner(data_, pos_, line_, file_).SkipLineBreak(); }
+
+FieldSpan RecordReader::ReadFieldSpan() { return FieldScanner(data_, pos_, line_, file_).Field(); }
 
 Field RecordReader::ReadField()
 {
@@ -152,13 +193,7 @@ Field RecordReader::ReadField()
 void RecordReader::ReadRecordSpans(size_t count, std::vector<FieldSpan>& fields)
 {
     fields.resize(count);
-    const int startLine = line_;
-    for (size_t i = 0; i < count; ++i) {
-        if (AtEndStrict() && i > 0)
-            Fail(startLine, "the file ends inside a record (" + std::to_string(i) + " of " + std::to_string(count) +
-                                " fields read)");
-        fields[i] = ReadFieldSpan();
-    }
+    FieldScanner(data_, pos_, line_, file_).Record(count, [&](size_t i, const FieldSpan& span) { fields[i] = span; });
 }
 
 std::vector<Field> RecordReader::ReadRecord(size_t count)
@@ -170,6 +205,20 @@ std::vector<Field> RecordReader::ReadRecord(size_t count)
     for (const FieldSpan& span : spans)
         fields.push_back({data_.substr(span.offset, span.length), span.quoted, span.line});
     return fields;
+}
+
+void ReadRecordOf(std::string_view text, int firstLine, size_t count, std::vector<Field>& fields)
+{
+    static const std::filesystem::path kNoName;
+    size_t pos = 0;
+    int line = firstLine;
+    fields.resize(count);
+    FieldScanner(text, pos, line, kNoName).Record(count, [&](size_t i, const FieldSpan& span) {
+        Field& field = fields[i];
+        field.text.assign(text.data() + span.offset, span.length);
+        field.quoted = span.quoted;
+        field.line = span.line;
+    });
 }
 
 std::string RecordReader::ReleaseContent()
@@ -256,7 +305,7 @@ std::string WriteRecord(const std::vector<WriteField>& fields)
     std::string out;
     for (size_t i = 0; i < fields.size(); ++i) {
         if (i) out += ',';
-        if (const double* number = std::get_if<double>(&fields[i].value)) out += ShortestText(*number);
+        if (const double* number = std::get_if<double>(&fields[i].value)) AppendShortestText(out, *number);
         else if (fields[i].bare) out += std::get<std::string>(fields[i].value);
         else out += '"' + SafeText(std::get<std::string>(fields[i].value)) + '"';
     }

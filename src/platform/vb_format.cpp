@@ -39,14 +39,20 @@ Decimal ToDecimal(double value)
     // 15 significant digits (as printf's %.14e, which is several times slower; this runs
     // for every number of every file).
     auto written = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+    // d[.ddd]e±XX: the digits without the point, and the exponent.
     const auto digitsOf = [&](const char* end) {
-        const char* start = buffer;
-        const char* e = std::find(start, end, 'e');
-        d.digits.assign(1, buffer[0]);
-        if (e - start > 2) d.digits.append(start + 2, static_cast<size_t>(e - start - 2));
-        const char* exponent = e + 1;
-        if (*exponent == '+') ++exponent;
-        std::from_chars(exponent, end, d.exponent);
+        char digits[32];
+        size_t count = 0;
+        const char* at = buffer;
+        digits[count++] = *at++;
+        if (*at == '.')
+            for (++at; at != end && *at != 'e' && count < sizeof digits; ++at) digits[count++] = *at;
+        while (at != end && *at != 'e') ++at;
+        const bool negativeExponent = at + 1 < end && at[1] == '-';
+        int exponent = 0;
+        for (const char* e = at + 2; e < end; ++e) exponent = exponent * 10 + (*e - '0');
+        d.exponent = negativeExponent ? -exponent : exponent;
+        d.digits.assign(digits, count);
     };
     digitsOf(written.ptr);
     if (d.digits.size() > 15 || magnitude < std::numeric_limits<double>::min()) {
@@ -94,21 +100,28 @@ void AppendScientific(std::string& out, const Decimal& d)
     out += exp;
 }
 
-// The general form of the value: its sign (`positiveSign` before a value that is not
-// negative), then positional text, or the exponent form beyond the positional range.
-std::string General(const Decimal& d, const char* positiveSign, bool leadingZero)
+// The general form of the value, appended to `out`: its sign (`positiveSign` before a
+// value that is not negative), then positional text, or the exponent form beyond the
+// positional range.
+void AppendGeneral(std::string& out, const Decimal& d, const char* positiveSign, bool leadingZero)
 {
-    std::string out;
-    out.reserve(24);
     out += d.negative ? "-" : positiveSign;
     if (d.digits != "0" && (d.exponent < -4 || d.exponent >= 15)) AppendScientific(out, d);
     else AppendPositional(out, d, leadingZero);
+}
+
+std::string General(const Decimal& d, const char* positiveSign, bool leadingZero)
+{
+    std::string out;
+    AppendGeneral(out, d, positiveSign, leadingZero);
     return out;
 }
 
 } // namespace
 
 std::string ShortestText(double value) { return General(ToDecimal(value), "", true); }
+
+void AppendShortestText(std::string& out, double value) { AppendGeneral(out, ToDecimal(value), "", true); }
 
 std::string StrText(double value) { return General(ToDecimal(value), " ", false); }
 

@@ -17,6 +17,8 @@ namespace orvex {
 // digits, no trailing zeros, "0" before the point of a value below 1, no blank:
 // 0.9, 12.5, -4.5, 140; exponent form beyond (1E+15, 1E-05).
 std::string ShortestText(double value);
+// The same appended to `out` (a record being written).
+void AppendShortestText(std::string& out, double value);
 
 // The Str form: ShortestText with a blank for the sign of a non-negative number and no
 // zero before the point: " .5", "-.5", " 4.5", " 0". Also the general conversion that

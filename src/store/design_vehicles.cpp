@@ -1,5 +1,7 @@
 #include "store/design_vehicles.h"
 
+#include "platform/atomic_file.h"
+#include "platform/folder_lock.h"
 #include "platform/paths.h"
 #include "platform/record_file.h"
 #include "platform/vb_format.h"
@@ -7,6 +9,7 @@
 #include "store/helpers.h"
 #include "store/settings.h"
 
+#include <map>
 #include <optional>
 
 namespace orvex {
@@ -50,22 +53,95 @@ struct AxleRecord {
     int line;
 };
 
-VehicleLookup LookUp(const std::filesystem::path& folder, const Library& library, const std::string& wanted)
+// The two files of a library as one read under the folder's shared lock gave them.
+struct LibraryTexts {
+    std::filesystem::path listPath, detailsPath;
+    std::string list, details;
+    std::string detailsProblem; // why the axle file could not be read; empty when it was
+};
+
+// Reads both files of `library` in `folder` (in whatever letter case they exist) under
+// the folder's shared lock, so the list and the axles are of one moment, never half of
+// another user's save. The lookup's failure when the lock or the list cannot be had; an
+// axle file that cannot be read is a failure only for a vehicle the list holds.
+std::optional<VehicleLookup> ReadLibrary(const std::filesystem::path& folder, const Library& library,
+                                         LibraryTexts& texts)
 {
-    const std::filesystem::path listPath = FindExistingCase(folder / library.listFile);
-    const std::filesystem::path detailsPath = FindExistingCase(folder / library.detailsFile);
-    LibraryVehicle vehicle;
-    bool listed = false;
-    // The list and the axles of one moment, never half of another user's save.
+    texts.listPath = FindExistingCase(folder / library.listFile);
+    texts.detailsPath = FindExistingCase(folder / library.detailsFile);
     std::optional<StoreReadLock> lock;
     try {
-        lock.emplace(std::vector<StoreFile>{{listPath, library.listFile, "vehicle list"},
-                                            {detailsPath, library.detailsFile, "vehicle axles"}});
+        lock.emplace(std::vector<StoreFile>{{texts.listPath, library.listFile, "vehicle list"},
+                                            {texts.detailsPath, library.detailsFile, "vehicle axles"}});
     } catch (const DatabaseFileError& e) {
         return Failure(VehicleLookup::FileMissing, e.what());
     }
     try {
-        RecordReader list(listPath);
+        texts.list = ReadWholeFile(texts.listPath);
+    } catch (const FileOpenError& e) {
+        return Failure(VehicleLookup::FileMissing, Quoted(library.listFile) + " cannot be opened: " + e.what());
+    }
+    try {
+        texts.details = ReadWholeFile(texts.detailsPath);
+    } catch (const FileOpenError& e) {
+        texts.detailsProblem = Quoted(library.detailsFile) + " cannot be opened: " + e.what();
+    }
+    return std::nullopt;
+}
+
+// A run looks up a vehicle for many structures: each library is read once in the run,
+// both files together, and its later lookups take that copy of one moment. This
+// process's own saves of any file are seen at once (the copies go); another user's
+// save made during the run is seen by the next run.
+struct RunLibraries {
+    unsigned run = 0;
+    unsigned long replacements = 0;
+    std::map<std::string, LibraryTexts> texts; // by folder and list file
+};
+
+RunLibraries& RunCopies()
+{
+    static RunLibraries copies;
+    return copies;
+}
+
+// The library's files as a read now gives them, or within a run as its first read gave
+// them; the lookup's failure when they cannot be read.
+std::optional<VehicleLookup> LibraryOf(const std::filesystem::path& folder, const Library& library, LibraryTexts& read,
+                                       const LibraryTexts*& texts)
+{
+    const unsigned run = FolderLockRunNumber();
+    if (run == 0) {
+        texts = &read;
+        return ReadLibrary(folder, library, read);
+    }
+    RunLibraries& copies = RunCopies();
+    if (copies.run != run || copies.replacements != ReplacementsMade()) {
+        copies.texts.clear();
+        copies.run = run;
+        copies.replacements = ReplacementsMade();
+    }
+    const std::string key = folder.native() + '\n' + library.listFile;
+    if (const auto kept = copies.texts.find(key); kept != copies.texts.end()) {
+        texts = &kept->second;
+        return std::nullopt;
+    }
+    texts = &read;
+    if (auto failure = ReadLibrary(folder, library, read)) return failure;
+    // A file that could not be read is tried again at the next lookup.
+    if (read.detailsProblem.empty()) texts = &copies.texts.emplace(key, std::move(read)).first->second;
+    return std::nullopt;
+}
+
+VehicleLookup LookUp(const std::filesystem::path& folder, const Library& library, const std::string& wanted)
+{
+    LibraryTexts read;
+    const LibraryTexts* texts = nullptr;
+    if (auto failure = LibraryOf(folder, library, read, texts)) return *failure;
+    LibraryVehicle vehicle;
+    bool listed = false;
+    try {
+        RecordReader list(texts->list, texts->listPath);
         SkipHeader(list, library.headerLines);
         while (!list.AtEnd()) {
             const std::vector<Field> record = list.ReadRecord(library.listFields);
@@ -78,17 +154,16 @@ VehicleLookup LookUp(const std::filesystem::path& folder, const Library& library
             listed = true;
             break;
         }
-    } catch (const FileOpenError& e) {
-        return Failure(VehicleLookup::FileMissing, Quoted(library.listFile) + " cannot be opened: " + e.what());
     } catch (const RecordError& e) {
         return Failure(VehicleLookup::Inconsistent,
                        Quoted(library.listFile) + ", line " + std::to_string(e.line) + ": " + e.problem);
     }
     if (!listed || vehicle.NumAxles < 1) return Failure(VehicleLookup::NotListed, "");
+    if (!texts->detailsProblem.empty()) return Failure(VehicleLookup::FileMissing, texts->detailsProblem);
 
     std::vector<AxleRecord> axles;
     try {
-        RecordReader details(detailsPath);
+        RecordReader details(texts->details, texts->detailsPath);
         SkipHeader(details, library.headerLines);
         while (!details.AtEnd()) {
             const std::vector<Field> record = details.ReadRecord(4);
@@ -97,14 +172,11 @@ VehicleLookup LookUp(const std::filesystem::path& folder, const Library& library
             axles.push_back({number < -1e9 || number > 1e9 ? -1 : static_cast<long>(number),
                              details.LenientOf(record[2]), details.LenientOf(record[3]), record[0].line});
         }
-    } catch (const FileOpenError& e) {
-        return Failure(VehicleLookup::FileMissing, Quoted(library.detailsFile) + " cannot be opened: " + e.what());
     } catch (const RecordError& e) {
         return Failure(VehicleLookup::Inconsistent,
                        Quoted(library.detailsFile) + ", line " + std::to_string(e.line) + ": " + e.problem);
     }
 
-    lock.reset();
     // Every axle 1 to n exactly once: an axle left out would stand at 0 with no load, and
     // one beyond n has no place in the train.
     const int n = vehicle.NumAxles;
@@ -136,7 +208,8 @@ VehicleLookup InDatabaseFolder(const Library& library, const std::string& wanted
 {
     std::filesystem::path folder;
     try {
-        folder = FolderSetting(gDefaults.DataDirectory, "DataDirectory");
+        // The files' own paths are matched to the letter case on the disk, the folder's included.
+        folder = FolderAsWritten(gDefaults.DataDirectory, "DataDirectory");
     } catch (const EmptySettingError&) {
         return Failure(VehicleLookup::FileMissing,
                        Quoted(library.listFile) + " cannot be opened: the database folder is not set");

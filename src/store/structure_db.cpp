@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace orvex {
 
@@ -66,7 +67,34 @@ std::filesystem::path DatabaseFile(const StructureFile& file)
 // of the path is matched (which takes a look of its own).
 std::filesystem::path DatabaseFileAsWritten(const StructureFile& file)
 {
-    return FileAsWrittenIn(gDefaults.DataDirectory, file.name, "DataDirectory");
+    // Asked for several times a structure: the file's path is made again only when the
+    // folder the setting names is another.
+    struct Made {
+        const StructureFile* file;
+        std::string folder;
+        std::filesystem::path path;
+    };
+    thread_local std::vector<Made> made;
+    const std::filesystem::path folder = FolderAsWritten(gDefaults.DataDirectory, "DataDirectory");
+    for (Made& m : made)
+        if (m.file == &file) {
+            if (m.folder != folder.native())
+                m = Made{&file, folder.native(), FileAsWrittenIn(gDefaults.DataDirectory, file.name, "DataDirectory")};
+            return m.path;
+        }
+    made.push_back(Made{&file, folder.native(), FileAsWrittenIn(gDefaults.DataDirectory, file.name, "DataDirectory")});
+    return made.back().path;
+}
+
+// Whether a load within a run would take every file from the run's copies of one moment:
+// it then reads nothing of the folder (another user's change made since waits for the
+// next run, or for a file the run has not used yet), and needs no lock to read it whole.
+bool EveryFileInUseThisRun()
+{
+    for (const StructureFile* file : {&kVaz1, &kVaz2, &kVaz3, &kVaz4, &kVaz5, &kVaz6, &kVaz7})
+        if (!StructureTables().InUseThisRun(DatabaseFileAsWritten(*file), file->fields, file->skipFirstLine))
+            return false;
+    return true;
 }
 
 // The parsed copy of a structure file and the path it was read from; nullptr when the
@@ -125,7 +153,7 @@ public:
     {
         if (table_) {
             belongs = true;
-            current_ = table_->Record((*matches_)[next_++]);
+            table_->Record((*matches_)[next_++], current_);
             return current_;
         }
         current_ = reader_->ReadRecord(file_.fields);
@@ -435,11 +463,12 @@ void LoadPlanFromDatabase(const std::string& planNumber)
     ResetPlanRecord();
     try {
         const int rows = [&] {
-            // Every file of the structure of one moment; a folder that is not set is
+            // Every file of the structure of one moment, read under the folder's shared
+            // lock unless the run's copies hold them all; a folder that is not set is
             // reported by the load itself. The lock finds the folder in whatever letter
             // case it exists, so the file need not be looked for first.
             std::optional<StoreReadLock> lock;
-            if (!TrimSpacesAndTabs(gDefaults.DataDirectory).empty()) {
+            if (!TrimSpacesAndTabs(gDefaults.DataDirectory).empty() && !EveryFileInUseThisRun()) {
                 try {
                     lock.emplace(StoreFile{DatabaseFileAsWritten(kVaz1), kVaz1.name, "General structure data"});
                 } catch (const DatabaseFileError& e) {

@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/folder_lock.h"
+#include "platform/record_fields.h"
 #include "platform/vb_format.h"
 #include "store/helpers.h"
 
@@ -77,15 +78,30 @@ std::shared_ptr<const ParsedTable> TableCache::Get(const std::filesystem::path& 
     return table->complete ? std::shared_ptr<const ParsedTable>(table) : nullptr;
 }
 
+bool TableCache::InUseThisRun(const std::filesystem::path& file, size_t fieldCount, bool skipFirstLine) const
+{
+    const unsigned run = FolderLockRunNumber();
+    if (run == 0 || ReplacementsMade() != replacements_) return false;
+    const auto found = entries_.find(file.string());
+    return found != entries_.end() && found->second.run == run && found->second.fieldCount == fieldCount &&
+           found->second.skipFirstLine == skipFirstLine && found->second.table->complete;
+}
+
 std::vector<Field> ParsedTable::Record(size_t index) const
 {
-    // The record read again on its own bytes splits exactly as it did in the whole file:
-    // its extent runs from where the read of it began to past the delimiter of its last field.
-    const Extent& extent = records.at(index);
-    RecordReader reader(text.substr(extent.begin, extent.end - extent.begin), {});
-    std::vector<Field> fields = reader.ReadRecord(fieldCount);
-    for (Field& field : fields) field.line += extent.line - 1;
+    std::vector<Field> fields;
+    Record(index, fields);
     return fields;
+}
+
+void ParsedTable::Record(size_t index, std::vector<Field>& fields) const
+{
+    // The record read again on its own bytes splits exactly as it did in the whole file:
+    // its extent runs from where the read of it began to past the delimiter of its last
+    // field. Read where it stands in the text, not from a copy.
+    const Extent& extent = records.at(index);
+    ReadRecordOf(std::string_view(text).substr(extent.begin, extent.end - extent.begin), extent.line, fieldCount,
+                 fields);
 }
 
 } // namespace orvex

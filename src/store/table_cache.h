@@ -32,6 +32,8 @@ struct ParsedTable {
 
     // The fields of record `index`, as the read of the whole file gave them.
     std::vector<Field> Record(size_t index) const;
+    // The same into `fields`, whose strings are reused from record to record.
+    void Record(size_t index, std::vector<Field>& fields) const;
 };
 
 std::string StructureKey(const std::string& number);
@@ -50,6 +52,9 @@ public:
     // afresh at its next call, and Changes() counts it: a caller that had already used
     // the old copy for what it is reading reads that again.
     std::shared_ptr<const ParsedTable> Get(const std::filesystem::path& file, size_t fieldCount, bool skipFirstLine);
+    // Whether, within a FolderLockRun, `file` is one of the run's files of one moment, parsed
+    // whole and not to be looked at again: Get would take nothing from the disk for it.
+    bool InUseThisRun(const std::filesystem::path& file, size_t fieldCount, bool skipFirstLine) const;
     // How many copies used within a run were found changed since the cache was made.
     unsigned long Changes() const { return changes_; }
     void Clear() { entries_.clear(); }

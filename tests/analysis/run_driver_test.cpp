@@ -145,6 +145,33 @@ TEST_F(RunDriver, DummyLinksAndLinksTheLinkFileDoesNotHold)
     EXPECT_EQ(progress.labels["lblNumPlans"], "Number of structures in link: 1");
 }
 
+// A link's names come from the first record of the link file whose number is exactly the
+// link's, as a read from the file's top meets it; a file that cannot be read whole gives
+// the links before the record it cannot read, and the route's own names after it.
+TEST_F(RunDriver, EachLinkTakesTheFirstRecordOfExactlyItsNumber)
+{
+    WriteStructures({{.no = "1001"}, {.no = "1002"}, {.no = "1003"}});
+    const std::vector<TestLink> route{{"100200", "Routed A", "RA", {"1001"}},
+                                      {"200300", "Routed B", "RB", {"1002"}},
+                                      {"300400", "Routed C", "RC", {"1003"}}};
+    const std::string header = "\"Link No\",\"Full Name\",\"Abbreviated Name\",\"No of Structures\"\r\n";
+    const std::string records = "\" 100200\",\"Padded\",\"P\",\"1\"\r\n" // not exactly the number
+                                "\"100200\",\"Road A\",\"A\",\"1\"\r\n"
+                                "\"100200\",\"Road A again\",\"A2\",\"1\"\r\n" // a later record: passed over
+                                "\"200300\",\"Road B\",\"B\",\"1\"\r\n";
+    const Lines named = NextLink(R"("A","Road A","100","200")") + Block("1001") +
+                        NextLink(R"("B","Road B","200","300")") + Block("1002") +
+                        NextLink(R"("RC","Routed C","300","400")") + Block("1003");
+    for (const std::string& tail : {std::string(), std::string("\"300400\",\"Road C\",\"C")}) {
+        SCOPED_TRACE(tail.empty() ? "whole" : "cut inside the last record");
+        SetRoute("NA", "Some roads", route);
+        TempInstall::Write(install.database / "KVL1.txt", header + records + tail);
+        CheckRecorder engine;
+        engine.SolveProblem();
+        EXPECT_EQ(LogLines(), Lines{"LOG FILE "} + named);
+    }
+}
+
 TEST_F(RunDriver, SelectedStructuresAreCheckedDespiteAWidthRestriction)
 {
     WriteStructures({{.no = "2001", .barrier = "2.8"}, {.no = "2002", .clearance = "4"}});

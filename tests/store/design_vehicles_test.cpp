@@ -1,11 +1,16 @@
 // Finding design and legal vehicles in their libraries, and refusing libraries whose
 // axle records do not make a train.
 #include "store/design_vehicles.h"
+#include "platform/atomic_file.h"
+#include "platform/folder_lock.h"
 #include "store/settings.h"
 #include "store/store_globals.h"
 #include "support/temp_install.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace orvex {
 namespace {
@@ -136,6 +141,48 @@ TEST_F(VehicleLibraries, LibraryOfTheSettingsDatabaseFolder)
     EXPECT_EQ(FindDesignVehicle("T44").status, VehicleLookup::FileMissing); // no folder set
     gDefaults.DataDirectory = install.database.string();
     EXPECT_EQ(FindDesignVehicle("T44").vehicle.NumAxles, 3);
+}
+
+// The lookups of a run (a route's structures) take each library as the run first read it,
+// the list and the axles of one moment: another user's save made during the run waits for
+// the next run, while this process's own save is seen at once. A file the run could not
+// read is tried again at the next lookup.
+TEST_F(VehicleLibraries, TheLookupsOfARunTakeTheLibraryOfOneMoment)
+{
+    // T44 with a fourth axle of 70 kN at 6 m, in both files at once.
+    std::string list = kList, details = kDetails;
+    list.replace(list.find("\"3\""), 3, "\"4\"");
+    details += "\"T44\",\"4\",\"70\",\"6\"\r\n";
+    const auto otherUser = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Put(kDesignVehiclesFile, list);
+        Put(kDesignVehicleDetailsFile, details);
+    };
+    {
+        const FolderLockRun run;
+        EXPECT_EQ(FindDesignVehicle(install.database, "T44").vehicle.NumAxles, 3);
+        otherUser();
+        const VehicleLookup kept = FindDesignVehicle(install.database, "T44");
+        ASSERT_EQ(kept.status, VehicleLookup::Found) << kept.problem;
+        EXPECT_EQ(kept.vehicle.AxleLoad, (std::vector<double>{0, 50, 100, 100}));
+        EXPECT_EQ(FindDesignVehicle(install.database, "A160").vehicle.AxleLoad, (std::vector<double>{0, 160}));
+    }
+    {
+        const FolderLockRun next;
+        EXPECT_EQ(FindDesignVehicle(install.database, "T44").vehicle.AxleLoad,
+                  (std::vector<double>{0, 50, 100, 100, 70}));
+        // This process's own save of the axles: A160 at 165 kN.
+        std::string saved = details;
+        saved.replace(saved.find("\"160\""), 5, "\"165\"");
+        ReplaceFile(install.database / kDesignVehicleDetailsFile, saved);
+        EXPECT_EQ(FindDesignVehicle(install.database, "A160").vehicle.AxleLoad, (std::vector<double>{0, 165}));
+
+        std::filesystem::remove(install.database / kDesignVehicleDetailsFile);
+        ReplaceFile(install.database / "elsewhere.txt", ""); // any own save lets the copies go
+        EXPECT_EQ(FindDesignVehicle(install.database, "A160").status, VehicleLookup::FileMissing);
+        Put(kDesignVehicleDetailsFile, details);
+        EXPECT_EQ(FindDesignVehicle(install.database, "A160").vehicle.AxleLoad, (std::vector<double>{0, 160}));
+    }
 }
 
 TEST_F(VehicleLibraries, LegalVehiclesSkipTwoHeaderLines)

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fcntl.h>
 #include <thread>
+#include <unistd.h>
 
 namespace orvex {
 namespace {
@@ -385,6 +387,46 @@ TEST_F(StructureDb, TheLoadsOfARunReadTheFilesOfOneMoment)
     LoadPlanFromDatabase("1234");
     EXPECT_EQ(gSSCapacities(1, 1).Ultimate, 2600.0);
     EXPECT_TRUE(ui.Shown().empty());
+}
+
+// A load of a run that takes every file from the run's copies of one moment reads nothing
+// of the folder, so another user's change in progress does not hold it up; a load that has
+// to look at the files again (after this process's own save) reads them under the shared
+// lock as ever, and waits for the writer.
+TEST_F(StructureDb, ALoadOfARunFromItsCopiesAloneTakesNoLock)
+{
+    SetFolderLockTimes(std::chrono::milliseconds(200), std::chrono::seconds(0));
+    {
+        const FolderLockRun run;
+        LoadPlanFromDatabase("1234");
+        LoadPlanFromDatabase("0456C"); // the seven files are now all in use
+        ASSERT_FALSE(gLoadError);
+        // Another writer holds the folder, through an open lock file of its own.
+        const int other = open((install.database / kFolderLockName).c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        struct flock hold {};
+        hold.l_type = F_WRLCK;
+        hold.l_whence = SEEK_SET;
+        hold.l_len = 1;
+        ASSERT_EQ(fcntl(other, F_OFD_SETLK, &hold), 0);
+        LoadPlanFromDatabase("1234");
+        EXPECT_FALSE(gLoadError);
+        EXPECT_EQ(gSSCapacities(1, 1).Ultimate, 2500.0);
+        EXPECT_TRUE(ui.Shown().empty());
+
+        ReplaceFile(install.database / "elsewhere.txt", "");
+        ui.Answer(vbOK);
+        LoadPlanFromDatabase("1234");
+        EXPECT_TRUE(gLoadError);
+        ASSERT_EQ(ui.MessageTexts().size(), 1u);
+        EXPECT_NE(ui.MessageTexts()[0].find("being changed"), std::string::npos) << ui.MessageTexts()[0];
+        close(other);
+        ui.Clear();
+        LoadPlanFromDatabase("1234");
+        EXPECT_FALSE(gLoadError);
+        EXPECT_TRUE(ui.Shown().empty());
+    }
+    SetFolderLockTimes(std::chrono::milliseconds(0), std::chrono::seconds(0));
 }
 
 // The files are found in any letter case, also when one is renamed so between two loads
