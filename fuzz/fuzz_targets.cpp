@@ -567,12 +567,12 @@ void LoadRatioFiles(const std::string& input)
 
 using RecordTexts = std::vector<std::vector<std::string>>;
 
-// The records of a store file as their texts, as its readers take them; nothing when
-// the readers refuse the file (or it is not there).
-std::optional<RecordTexts> TextsOf(const StoreFile& file, size_t fields, int headerLines = 0)
+// The records of a text as its readers take them; nothing when they refuse it.
+std::optional<RecordTexts> TextsOfBytes(const std::optional<std::string>& bytes, size_t fields, int headerLines)
 {
+    if (!bytes) return std::nullopt;
     try {
-        RecordReader reader(ReadStoreBytes(file), file.path);
+        RecordReader reader(*bytes, "text");
         for (int i = 0; i < headerLines && !reader.AtEndStrict(); ++i) reader.ReadLine();
         RecordTexts texts;
         while (!reader.AtEnd()) {
@@ -585,6 +585,18 @@ std::optional<RecordTexts> TextsOf(const StoreFile& file, size_t fields, int hea
     } catch (const RecordError&) {
     }
     return std::nullopt;
+}
+
+// The records of a store file as their texts, as its readers take them; nothing when
+// the readers refuse the file (or it is not there).
+std::optional<RecordTexts> TextsOf(const StoreFile& file, size_t fields, int headerLines = 0)
+{
+    std::optional<std::string> bytes;
+    try {
+        bytes = ReadStoreBytes(file);
+    } catch (const DatabaseFileError&) {
+    }
+    return TextsOfBytes(bytes, fields, headerLines);
 }
 
 RecordTexts Without(const RecordTexts& records, const std::function<bool(const std::string&)>& removed)
@@ -860,25 +872,6 @@ public:
     std::function<void(const std::string&)> onBox;
     std::vector<std::string> shown;
 };
-
-// The records of a text as its readers take them; nothing when they refuse it.
-std::optional<RecordTexts> TextsOfBytes(const std::optional<std::string>& bytes, size_t fields, int headerLines)
-{
-    if (!bytes) return std::nullopt;
-    try {
-        RecordReader reader(*bytes, "text");
-        for (int i = 0; i < headerLines && !reader.AtEndStrict(); ++i) reader.ReadLine();
-        RecordTexts texts;
-        while (!reader.AtEnd()) {
-            std::vector<std::string> record;
-            for (const Field& field : reader.ReadRecord(fields)) record.push_back(field.text);
-            texts.push_back(std::move(record));
-        }
-        return texts;
-    } catch (const RecordError&) {
-    }
-    return std::nullopt;
-}
 
 // The division's files: the structure file, the link files and the route files, each
 // with its copy.
