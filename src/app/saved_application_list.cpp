@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -138,28 +139,22 @@ std::vector<std::string> ChooseBlock(const BlockRange& range)
 void DeleteApplicationBlock(const std::vector<std::string>& kvNumbers, std::vector<RemovedApplication>* removed)
 {
     // One entry a number, whatever the letter case it is chosen with, as the delete takes
-    // every record of it.
-    std::vector<std::string> gone;
-    for (const std::string& kv : kvNumbers)
-        if (std::find(gone.begin(), gone.end(), UpperKey(kv)) == gone.end()) gone.push_back(UpperKey(kv));
+    // every record of it; each record is found its entry by the number in capitals.
     std::vector<RemovedApplication> taken;
+    std::map<std::string, size_t> entryOf;
     for (const std::string& kv : kvNumbers)
-        if (std::none_of(taken.begin(), taken.end(),
-                         [&](const auto& t) { return UpperKey(t.kvNumber) == UpperKey(kv); }))
-            taken.push_back({kv, {}});
-    const auto isGone = [&](const Record& r) {
-        return std::find(gone.begin(), gone.end(), UpperKey(FieldText(r, 1))) != gone.end();
-    };
+        if (entryOf.emplace(UpperKey(kv), taken.size()).second) taken.push_back({kv, {}});
+    const auto entry = [&](const Record& r) { return entryOf.find(UpperKey(FieldText(r, 1))); };
     const auto files = SavedApplicationFiles();
     const StoreWriteLock lock(std::vector<StoreFile>(files.begin(), files.end()));
     std::vector<FileChange> changes;
     for (size_t i = 0; i < kApplicationFileCount; ++i) {
         if (i == kVaz && !StoreFileExists(files[i])) continue;
         const StoreContent content(files[i], ReadStoreBytes(files[i]), kApplicationFiles[i].savedFields);
-        changes.push_back({files[i], content.Changed(isGone)});
-        for (RemovedApplication& t : taken)
-            t.records[i] =
-                RecordsOf(content, [&](const Record& r) { return EqualNoCase(FieldText(r, 1), t.kvNumber); });
+        changes.push_back({files[i], content.Changed([&](const Record& r) { return entry(r) != entryOf.end(); })});
+        for (size_t k = 0; k < content.List().size(); ++k)
+            if (const auto found = entry(content.List()[k]); found != entryOf.end())
+                taken[found->second].records[i] += content.RecordText(k) + "\r\n";
     }
     ReplaceTogether(changes);
     if (removed) *removed = std::move(taken);

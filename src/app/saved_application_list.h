@@ -72,7 +72,6 @@ public:
     // A number deleted again (saved again in between) is put back as deleted last.
     void Add(RemovedApplication removed);
     void Add(std::vector<RemovedApplication> removed);
-    bool Empty() const { return deleted_.empty(); }
     void Clear() { deleted_.clear(); }
 
     // Puts back every application deleted here of which the store holds no record now,

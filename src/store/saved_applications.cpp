@@ -497,6 +497,9 @@ bool LoadApplication()
 
 // ---- Delete -----------------------------------------------------------------------------
 
+namespace {
+// The records of `content` that `of` answers true for, each as it stands in the text and
+// ending CR LF.
 std::string RecordsOf(const StoreContent& content, const std::function<bool(const Record&)>& of)
 {
     std::string text;
@@ -504,6 +507,7 @@ std::string RecordsOf(const StoreContent& content, const std::function<bool(cons
         if (of(content.List()[i])) text += content.RecordText(i) + "\r\n";
     return text;
 }
+} // namespace
 
 bool DeleteApplicationRecords(const std::string& kvNumber, RemovedApplication* removed)
 {
@@ -528,7 +532,7 @@ bool DeleteApplicationRecords(const std::string& kvNumber, RemovedApplication* r
             if (removed) taken.records[i] = RecordsOf(content, OfApplication(kv));
         }
         ReplaceTogether(changes);
-        if (removed) *removed = taken;
+        if (removed) *removed = std::move(taken);
     } catch (const DatabaseFileError& e) {
         failure = e.what();
     }

@@ -25,7 +25,6 @@
 
 #include <array>
 #include <filesystem>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -66,10 +65,6 @@ struct RemovedApplication {
     std::string kvNumber;
     std::array<std::string, kApplicationFileCount> records;
 };
-
-// The records of `content` that `of` answers true for, each as it stands in the text and
-// ending CR LF.
-std::string RecordsOf(const StoreContent& content, const std::function<bool(const Record&)>& of);
 
 // Removes every record of one KV number from the seven files. A "~" in the argument
 // marks a call from a loop of deletes: the KV number is the text before the last "~"
