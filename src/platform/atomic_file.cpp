@@ -9,7 +9,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
-#include <unordered_map>
 #include <optional>
 #include <sys/types.h>
 #include <sys/stat.h>
@@ -321,30 +320,12 @@ void ReplaceFile(const std::filesystem::path& target, const std::string& content
 
 namespace {
 
-// A spare this process keeps for a name, with the length of what it holds when that is
-// known: the spare was written whole by this process under that name and has been kept
-// under its hidden name since.
-struct Spare {
-    std::filesystem::path path;
-    std::optional<uintmax_t> size;
-};
-
 // The spares this process keeps, by the name they stand in for.
-std::map<std::filesystem::path, Spare>& Spares()
+std::map<std::filesystem::path, std::filesystem::path>& Spares()
 {
-    static std::map<std::filesystem::path, Spare> spares;
+    static std::map<std::filesystem::path, std::filesystem::path> spares;
     return spares;
 }
-
-// The length of each working file this process wrote whole under its name and has not
-// taken away since (within a run: the spares are let go at its end, and this with them).
-std::unordered_map<std::string, uintmax_t>& WrittenSizes()
-{
-    static std::unordered_map<std::string, uintmax_t> sizes;
-    return sizes;
-}
-
-void WriteInPlace(const std::filesystem::path& file, const std::string& content, std::optional<uintmax_t> knownSize);
 
 // The spares that may stand in for any name, by their folder.
 std::multimap<std::filesystem::path, std::filesystem::path>& SparesForAnyName()
@@ -371,17 +352,15 @@ int MoveToFreeName(const std::filesystem::path& spare, const std::filesystem::pa
 }
 
 // The spare of `file` back under its name, unless the name is taken: that file is then
-// rewritten, and the spare waits for the next removal. Whether it came back, and then the
-// length it holds when that is known.
-bool TakeSpareBack(const std::filesystem::path& file, std::optional<uintmax_t>& size)
+// rewritten, and the spare waits for the next removal. Whether it came back.
+bool TakeSpareBack(const std::filesystem::path& file)
 {
     auto& spares = Spares();
     const auto spare = spares.find(file);
     if (spare == spares.end()) return false;
-    const int error = MoveToFreeName(spare->second.path, file);
+    const int error = MoveToFreeName(spare->second, file);
     if (error == EEXIST) return false;
-    if (error != 0) RemoveQuietly(spare->second.path);
-    size = spare->second.size;
+    if (error != 0) RemoveQuietly(spare->second);
     spares.erase(spare);
     return error == 0;
 }
@@ -428,13 +407,6 @@ std::string WriteAllBytes(int fd, std::string_view text)
 
 void WriteFileInPlace(const std::filesystem::path& file, const std::string& content)
 {
-    WriteInPlace(file, content, std::nullopt);
-}
-
-namespace {
-// WriteFileInPlace, told the length the file holds now where this process knows it.
-void WriteInPlace(const std::filesystem::path& file, const std::string& content, std::optional<uintmax_t> knownSize)
-{
     // Written over the old content and then cut to the new length, not emptied first: a
     // file emptied and written again is flushed to the disk when it is closed, which is
     // no use for a file that is read back at once.
@@ -446,7 +418,6 @@ void WriteInPlace(const std::filesystem::path& file, const std::string& content,
         // read-only one) is made anew, as a replacement by a new file always could be
         // where the folder lets the user write.
         std::error_code ec;
-        knownSize = 0;
         if (std::filesystem::remove(file, ec)) fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno == 0) errno = EACCES;
     }
@@ -459,13 +430,10 @@ void WriteInPlace(const std::filesystem::path& file, const std::string& content,
     if (WriteFaultFor(file)) why = "no space left on the device";
     if (why.empty()) why = WriteAllBytes(fd, content);
     // Only a file that was longer is cut (most are new, or rewritten at the same length).
-    // Its length is asked of the file unless this process knows it.
-    if (why.empty() && !knownSize) {
-        struct stat st {};
-        if (fstat(fd, &st) != 0) why = std::strerror(errno);
-        else knownSize = static_cast<uintmax_t>(st.st_size);
-    }
-    if (why.empty() && *knownSize > content.size() && ftruncate(fd, static_cast<off_t>(content.size())) != 0)
+    struct stat st {};
+    if (why.empty() && fstat(fd, &st) != 0) why = std::strerror(errno);
+    if (why.empty() && st.st_size > static_cast<off_t>(content.size()) &&
+        ftruncate(fd, static_cast<off_t>(content.size())) != 0)
         why = std::strerror(errno);
     if (close(fd) != 0 && why.empty()) why = std::strerror(errno);
     if (!why.empty()) {
@@ -473,32 +441,20 @@ void WriteInPlace(const std::filesystem::path& file, const std::string& content,
         throw FileWriteError(file, why);
     }
 }
-} // namespace
 
 void WriteWorkingFile(const std::filesystem::path& file, const std::string& content)
 {
-    auto& sizes = WrittenSizes();
-    sizes.erase(file.native()); // known again only once the write is whole
-    std::optional<uintmax_t> size;
-    if (TakeSpareBack(file, size)) WriteInPlace(file, content, size);
-    else if (!WriteIntoSpareForAnyName(file, content)) WriteInPlace(file, content, std::nullopt);
-    sizes[file.native()] = content.size();
+    if (!TakeSpareBack(file) && WriteIntoSpareForAnyName(file, content)) return;
+    WriteFileInPlace(file, content);
 }
 
 void RemoveWorkingFile(const std::filesystem::path& file)
 {
     auto& spares = Spares();
-    auto& sizes = WrittenSizes();
-    const auto written = sizes.find(file.native());
-    std::optional<uintmax_t> size;
-    if (written != sizes.end()) {
-        size = written->second;
-        sizes.erase(written);
-    }
     if (spares.count(file) == 0) {
         const std::filesystem::path spare = SpareName(file);
         if (std::rename(file.c_str(), spare.c_str()) == 0) {
-            spares.emplace(file, Spare{spare, size});
+            spares.emplace(file, spare);
             return;
         }
         if (errno == ENOENT) return;
@@ -508,7 +464,6 @@ void RemoveWorkingFile(const std::filesystem::path& file)
 
 void RemoveAsSpareForAnyName(const std::filesystem::path& file)
 {
-    WrittenSizes().erase(file.native());
     const std::filesystem::path spare = SpareName(file, "reuse");
     if (std::rename(file.c_str(), spare.c_str()) == 0) {
         SparesForAnyName().emplace(file.parent_path(), spare);
@@ -519,9 +474,8 @@ void RemoveAsSpareForAnyName(const std::filesystem::path& file)
 
 void DiscardSpareWorkingFiles()
 {
-    for (const auto& [file, spare] : Spares()) RemoveQuietly(spare.path);
+    for (const auto& [file, spare] : Spares()) RemoveQuietly(spare);
     Spares().clear();
-    WrittenSizes().clear();
     for (const auto& [folder, spare] : SparesForAnyName()) RemoveQuietly(spare);
     SparesForAnyName().clear();
 }
