@@ -35,15 +35,7 @@ void Result::ReadLinkData()
         // files are): the records of the link's number in file order, of which the first
         // that matches exactly is the one a read from the top meets.
         std::filesystem::path path = FileAsWrittenIn(gDefaults.DataDirectory, "KVL1.txt", "DataDirectory");
-        std::shared_ptr<const ParsedTable> table;
-        try {
-            table = StructureTables().Get(path, 4, false);
-        } catch (const FileOpenError&) {
-            std::filesystem::path matched = FindExistingCase(path);
-            if (matched == path) throw;
-            path = std::move(matched);
-            table = StructureTables().Get(path, 4, false);
-        }
+        const std::shared_ptr<const ParsedTable> table = StructureTables().GetInAnyCase(path, 4, false);
         if (table) {
             if (const auto keyed = table->byKey.find(StructureKey(LinkNumber)); keyed != table->byKey.end()) {
                 std::vector<Field> record;

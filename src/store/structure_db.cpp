@@ -28,6 +28,7 @@ namespace {
 
 struct StructureFile {
     const char* name;
+    const char* role; // what the file holds, as its messages name it
     const char* openMessage;
     const char* readMessage;
     size_t fields;
@@ -37,20 +38,48 @@ struct StructureFile {
 const char* const kOpenReason = "The file may not exist or it is being edited.";
 const char* const kReadReason = "The file may be corrupted.";
 
-const StructureFile kVaz1{"VAZ1.txt", "Error in trying to open database file VAZ1.txt (General structure data)",
-                          "Error in reading database file VAZ1.txt (General structure data)", 27, false};
-const StructureFile kVaz2{"VAZ2.txt", "Error in trying to open database file VAZ2.txt (Span details data)",
-                          "Error in reading database file VAZ2.txt (Span details data)", 9, false};
-const StructureFile kVaz3{"VAZ3.txt", "Error in trying to open database file VAZ3.txt (Simply supported capacities)",
-                          "Error in reading database file VAZ3.txt (Simply supported capacities)", 6, false};
-const StructureFile kVaz4{"VAZ4.txt", "Error in trying to open database file VAZ4.txt (Continuous span capacities)",
-                          "Error in reading database file VAZ4.txt (Continuous span capacities)", 11, false};
-const StructureFile kVaz5{"VAZ5.txt", "Error in trying to open database file VAZ5.txt (Cont. span symmetry details)",
-                          "Error in reading database file VAZ5.txt (Cont span symmetry details)", 7, false};
-const StructureFile kVaz6{"VAZ6-DF.txt", "Error in trying to open database file VAZ6-DF.txt (Distribution Factors).",
-                          "Error in reading database file VAZ6-DF.txt (Distribution Factors)", 6, true};
-const StructureFile kVaz7{"VAZ7.txt", "Error in trying to open database file VAZ7.txt (GPS Coords).",
-                          "Error in reading database file VAZ7.txt (GPS Coords).", 3, true};
+const StructureFile kVaz1{"VAZ1.txt",
+                          "General structure data",
+                          "Error in trying to open database file VAZ1.txt (General structure data)",
+                          "Error in reading database file VAZ1.txt (General structure data)",
+                          27,
+                          false};
+const StructureFile kVaz2{"VAZ2.txt",
+                          "Span details data",
+                          "Error in trying to open database file VAZ2.txt (Span details data)",
+                          "Error in reading database file VAZ2.txt (Span details data)",
+                          9,
+                          false};
+const StructureFile kVaz3{"VAZ3.txt",
+                          "Simply supported capacities",
+                          "Error in trying to open database file VAZ3.txt (Simply supported capacities)",
+                          "Error in reading database file VAZ3.txt (Simply supported capacities)",
+                          6,
+                          false};
+const StructureFile kVaz4{"VAZ4.txt",
+                          "Continuous span capacities",
+                          "Error in trying to open database file VAZ4.txt (Continuous span capacities)",
+                          "Error in reading database file VAZ4.txt (Continuous span capacities)",
+                          11,
+                          false};
+const StructureFile kVaz5{"VAZ5.txt",
+                          "Cont. span symmetry details",
+                          "Error in trying to open database file VAZ5.txt (Cont. span symmetry details)",
+                          "Error in reading database file VAZ5.txt (Cont span symmetry details)",
+                          7,
+                          false};
+const StructureFile kVaz6{"VAZ6-DF.txt",
+                          "Distribution Factors",
+                          "Error in trying to open database file VAZ6-DF.txt (Distribution Factors).",
+                          "Error in reading database file VAZ6-DF.txt (Distribution Factors)",
+                          6,
+                          true};
+const StructureFile kVaz7{"VAZ7.txt",
+                          "GPS Coords",
+                          "Error in trying to open database file VAZ7.txt (GPS Coords).",
+                          "Error in reading database file VAZ7.txt (GPS Coords).",
+                          3,
+                          true};
 
 // The load stops with the message of the step in hand.
 struct LoadFailure {
@@ -102,14 +131,7 @@ bool EveryFileInUseThisRun()
 std::shared_ptr<const ParsedTable> CachedTable(const StructureFile& file, std::filesystem::path& path)
 {
     path = DatabaseFileAsWritten(file);
-    try {
-        return StructureTables().Get(path, file.fields, file.skipFirstLine);
-    } catch (const FileOpenError&) {
-        std::filesystem::path matched = FindExistingCase(path);
-        if (matched == path) throw;
-        path = std::move(matched);
-        return StructureTables().Get(path, file.fields, file.skipFirstLine);
-    }
+    return StructureTables().GetInAnyCase(path, file.fields, file.skipFirstLine);
 }
 
 // The records of one structure file as a read from its top meets them: every record
@@ -545,11 +567,7 @@ bool DeleteStructureRecords(const std::string& planNumber)
             }
             // The structure files are kept by another system: every other record stays as
             // that system wrote it.
-            const std::string message = file->readMessage;
-            const size_t open = message.find('(');
-            const std::string role =
-                open == std::string::npos ? std::string() : message.substr(open + 1, message.rfind(')') - open - 1);
-            const StoreContent content(StoreFile{path, file->name, role}, ReadWholeFile(path), file->fields,
+            const StoreContent content(StoreFile{path, file->name, file->role}, ReadWholeFile(path), file->fields,
                                        file->skipFirstLine ? 1 : 0);
             const std::string text =
                 content.Changed([&key](const Record& record) { return StructureKey(record.front().text) == key; });
@@ -564,13 +582,17 @@ bool DeleteStructureRecords(const std::string& planNumber)
         CommitTogether(all);
         return true;
     } catch (const std::exception& e) {
-        const std::string what = fileInHand.empty() ? std::string() : "database file " + fileInHand + ": ";
+        // The store's own errors name their file; a refused change says that nothing has
+        // been changed itself.
+        const std::string text = e.what();
+        const bool named = dynamic_cast<const DatabaseFileError*>(&e) != nullptr;
+        const std::string what = fileInHand.empty() || named ? std::string() : "database file " + fileInHand + ": ";
         // Only a set that was put back whole is unchanged; otherwise the error names the
         // files and where their old versions are kept.
         const auto* write = dynamic_cast<const FileWriteError*>(&e);
-        const bool unchanged = !write || write->notPutBack.empty();
-        MsgBox("ERROR! Structure " + TrimSpacesAndTabs(planNumber) + " could not be deleted." + vbCrLf + what +
-                   e.what() + (unchanged ? vbCrLf + std::string("No structure file has been changed.") : std::string()),
+        const bool unchanged = (!write || write->notPutBack.empty()) && !text.ends_with("Nothing has been changed.");
+        MsgBox("ERROR! Structure " + TrimSpacesAndTabs(planNumber) + " could not be deleted." + vbCrLf + what + text +
+                   (unchanged ? vbCrLf + std::string("No structure file has been changed.") : std::string()),
                vbOKOnly + vbExclamation);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/folder_lock.h"
+#include "platform/paths.h"
 #include "platform/record_fields.h"
 #include "platform/vb_format.h"
 #include "store/helpers.h"
@@ -76,6 +77,19 @@ std::shared_ptr<const ParsedTable> TableCache::Get(const std::filesystem::path& 
     }
     entries_[file.string()] = Entry{stamp, table->complete ? run : 0, fieldCount, skipFirstLine, table};
     return table->complete ? std::shared_ptr<const ParsedTable>(table) : nullptr;
+}
+
+std::shared_ptr<const ParsedTable> TableCache::GetInAnyCase(std::filesystem::path& path, size_t fieldCount,
+                                                            bool skipFirstLine)
+{
+    try {
+        return Get(path, fieldCount, skipFirstLine);
+    } catch (const FileOpenError&) {
+        std::filesystem::path matched = FindExistingCase(path);
+        if (matched == path) throw;
+        path = std::move(matched);
+        return Get(path, fieldCount, skipFirstLine);
+    }
 }
 
 bool TableCache::InUseThisRun(const std::filesystem::path& file, size_t fieldCount, bool skipFirstLine) const

@@ -52,6 +52,9 @@ public:
     // afresh at its next call, and Changes() counts it: a caller that had already used
     // the old copy for what it is reading reads that again.
     std::shared_ptr<const ParsedTable> Get(const std::filesystem::path& file, size_t fieldCount, bool skipFirstLine);
+    // Get for a file named as the settings write it; when it cannot be opened so, for the
+    // file in whatever letter case it exists, `path` then naming that one.
+    std::shared_ptr<const ParsedTable> GetInAnyCase(std::filesystem::path& path, size_t fieldCount, bool skipFirstLine);
     // Whether, within a FolderLockRun, `file` is one of the run's files of one moment, parsed
     // whole and not to be looked at again: Get would take nothing from the disk for it.
     bool InUseThisRun(const std::filesystem::path& file, size_t fieldCount, bool skipFirstLine) const;
