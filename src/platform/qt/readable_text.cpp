@@ -1,6 +1,11 @@
 #include "platform/qt/readable_text.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPalette>
 #include <QWidget>
 
@@ -68,6 +73,11 @@ bool MakeDisabledTextReadable(QPalette& palette, bool drawnAsButton)
 
 void KeepDisabledTextReadable(QWidget* widget)
 {
+    // Boxes that show data; captions, buttons and frames keep the platform's grey.
+    if (!qobject_cast<QLineEdit*>(widget) && !qobject_cast<QAbstractSpinBox*>(widget) &&
+        !qobject_cast<QComboBox*>(widget) && !qobject_cast<QTextEdit*>(widget) &&
+        !qobject_cast<QPlainTextEdit*>(widget) && !qobject_cast<QAbstractItemView*>(widget))
+        return;
     QPalette palette = widget->palette();
     if (MakeDisabledTextReadable(palette, qobject_cast<QComboBox*>(widget) != nullptr)) widget->setPalette(palette);
 }

@@ -1,9 +1,9 @@
 // Boxes switched off still show data the user reads: a date the program fills in, a factor
 // it keeps locked, the extra roads a dialog chose. The platform draws their text a pale
 // grey meant for captions on its own background; on a window's own colours (a grey box,
-// a yellow or orange form) it all but vanishes. One rule, applied to every widget as it is
-// polished and whenever its palette changes: the disabled text of boxes keeps a contrast
-// of at least kDisabledTextContrast against the background it is drawn on.
+// a yellow or orange form) it all but vanishes. One rule, applied to every box (one-line,
+// text, spin, combo, list and grid) as it is polished and whenever its palette changes: the disabled text of boxes
+// keeps a contrast of at least kDisabledTextContrast against the background it is drawn on.
 #pragma once
 
 #include <QColor>
@@ -31,7 +31,8 @@ QColor ReadableOn(const QColor& text, const QColor& background, double ratio);
 // Button. Returns whether it changed anything.
 bool MakeDisabledTextReadable(QPalette& palette, bool drawnAsButton);
 
-// The same for a widget's own palette; sets it only when something changed.
+// The same for a box's own palette; sets it only when something changed. Other widgets
+// (captions, buttons, frames) are left as they are.
 void KeepDisabledTextReadable(QWidget* widget);
 
 } // namespace orvex

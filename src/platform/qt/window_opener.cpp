@@ -1,6 +1,7 @@
 #include "platform/qt/window_opener.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -69,9 +70,11 @@ void ReturnFocusOnHide(QWidget* window)
     window->setProperty(kOpener, QVariant());
     if (!opener || !opener->isVisible() || opener->isMinimized()) return;
     // Only the window that had the focus (or was about to get it) hands it on: hiding a
-    // window in the background takes the focus from no one.
+    // window in the background takes the focus from no one, nor does a window that closes
+    // while the user works in another program.
     QWidget* active = QApplication::activeWindow();
     if (active && active != window && active != opener) return;
+    if (!active && QGuiApplication::applicationState() != Qt::ApplicationActive) return;
     opener->raise();
     opener->activateWindow();
 }
