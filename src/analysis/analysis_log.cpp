@@ -12,6 +12,7 @@
 #include "store/vehicles_library.h"
 #include "store/working_copy.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace orvex {
@@ -86,6 +87,46 @@ bool RunLeftIncomplete(std::string& reason)
 
 namespace {
 
+std::filesystem::path RunCountPath()
+{
+    if (TrimSpacesAndTabs(gDefaults.TempDir).empty()) return {};
+    return FileIn(gDefaults.TempDir, kRunCountFile, "TempDir");
+}
+
+} // namespace
+
+void WriteRunCount(int count)
+{
+    const std::filesystem::path path = RunCountPath();
+    if (path.empty()) return;
+    try {
+        AtomicFile file(path, false);
+        file.Writer().WriteLine(std::to_string(count));
+        file.Commit();
+    } catch (const std::exception&) {
+        // Without a writable folder there is no log to count for either.
+    }
+}
+
+int16_t RunCount()
+{
+    const std::filesystem::path path = RunCountPath();
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return 0;
+    try {
+        const std::vector<std::string> lines = ReadAllLines(path);
+        if (lines.empty()) return 0;
+        const std::string text = TrimSpacesAndTabs(lines.front());
+        int16_t count = 0;
+        const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), count);
+        return problem == std::errc() && end == text.data() + text.size() && count > 0 ? count : 0;
+    } catch (const FileOpenError&) {
+        return 0;
+    }
+}
+
+namespace {
+
 bool gJobChangedSinceLog = false;
 
 std::filesystem::path LogJobPath() { return FileIn(gDefaults.TempDir, kLogJobFile, "TempDir"); }
@@ -154,10 +195,11 @@ std::string AnalysedJobText()
 
 void RemoveLogJob()
 {
-    const std::filesystem::path path = LogJobPath();
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    if (ec) throw FileWriteError(path, ec.message());
+    for (const std::filesystem::path& path : {LogJobPath(), RunCountPath()}) {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        if (ec) throw FileWriteError(path, ec.message());
+    }
 }
 
 void WriteLogJob()

@@ -6,6 +6,7 @@
 
 #include "platform/record_file.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -47,6 +48,16 @@ void ClearIncompleteRunMark();
 // Whether the last run left the marker, and its reason (empty when it holds none).
 bool RunLeftIncomplete(std::string& reason);
 
+// How many structures the run assessed, as the run left it: written beside the log when
+// the run ends, however it ends, and removed with the old job file when a run begins. The
+// total of the run's minute comes from here, so it is the same before a restart and after.
+inline constexpr const char* kRunCountFile = "Log-count.txt";
+// Writes the count; a count that cannot be written is left out (the log beside it cannot
+// be written either), and the minute then counts the route's structures.
+void WriteRunCount(int count);
+// The count the run beside the log left; 0 when it left none or it cannot be read.
+int16_t RunCount();
+
 // Which job the log belongs to. A run writes, beside the log, the job as it stood when
 // the run began: its identity, vehicle, route, direction of travel and analysis options,
 // one item a line (the log itself stays as it is). Whoever shows that log again without
@@ -61,8 +72,8 @@ inline constexpr const char* kExtraPlanDataFileName = "Log-of-extra-plan-data.tx
 // application date are not part of it, nor what only a run or a report sets on the
 // records for a while (the pass under way, the standard routes' names).
 std::string AnalysedJobText();
-// Before a run opens the log: the old job file goes, so that a new log is never taken
-// for the old job. Throws FileWriteError when it cannot be removed.
+// Before a run opens the log: the old job file and the old run's count go, so that a new
+// log is never taken for the old job. Throws FileWriteError when they cannot be removed.
 void RemoveLogJob();
 // After the log is opened: the job file for the current job. Throws FileWriteError.
 void WriteLogJob();

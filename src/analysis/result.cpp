@@ -109,6 +109,8 @@ void Result::SolveProblem()
             StopReason = "the analysis log could not be written in full";
         }
     }
+    // The count goes with the log it belongs to, whole or cut short.
+    if (logOpen) WriteRunCount(gTotalPlansAssessed);
     if (StopAnalysis || !StopReason.empty())
         MarkRunIncomplete(StopReason.empty() ? "the analysis was stopped at structure " + gPlan.PlanNo : StopReason);
     else ClearIncompleteRunMark();

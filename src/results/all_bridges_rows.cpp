@@ -77,14 +77,14 @@ ValueTexts TakeValueTexts(const ResultRecord& r, RowKind kind)
         v.m1 = Format(r.M1, "0");
         v.m2 = Format(r.M2, "0");
         v.m3 = Format(r.M3, "0");
-        if (r.ResultCode >= 50) {
-            v.check = r.ResultCode >= 60 ? "Shear" : "Reaction";
+        if (r.CheckCode() >= 50) {
+            v.check = r.CheckCode() >= 60 ? "Shear" : "Reaction";
             v.fiveKph = v.ultWk;
         } else {
             v.check = r.CheckKind >= 2 ? "Mult" : "Mwk";
             if (r.CapacitySet == 2) v.check += "(2)";
         }
-    } else if (r.ResultCode < (kind == RowKind::Restricted ? 9 : 10)) {
+    } else if (r.CheckCode() < (kind == RowKind::Restricted ? 9 : 10)) {
         v.ultWk = Number(r.Capacity);
         v.fiveKph = Number(r.Capacity);
         v.m1 = Number(r.M1);

@@ -81,10 +81,10 @@ Layout LayoutOf(const ResultRecord& r)
 {
     const std::string notes = UCase(r.Span.Notes);
     if (r.CheckKind == 1) return Layout::Ratio;
-    if (r.ResultCode >= 61)
+    if (r.CheckCode() >= 61)
         return (Contains(notes, "*VU") || Contains(r.Restriction, "[Vu]")) ? Layout::UltimateShear
                                                                            : Layout::WorkingShear;
-    if (r.ResultCode >= 51 && r.ResultCode <= 60)
+    if (r.CheckCode() >= 51 && r.CheckCode() <= 60)
         return (Contains(notes, "*RU") || Contains(r.Restriction, "[Ru]")) ? Layout::UltimateReaction
                                                                            : Layout::Reaction;
     if (Contains(r.Span.Notes, "[*NMC]")) return Layout::Ratio;
@@ -167,7 +167,7 @@ void ValueLayout(const ResultRecord& r, const SectionResults& results, ReviewVie
 
     // The log of a simple span keeps the vehicle's unfactored end shear where a
     // continuous row keeps its 5 kph capacity: no 5 kph line can be told from it.
-    if (r.Plan.TypeSupport == 1 && r.ResultCode >= 51) fiveKph.clear();
+    if (r.Plan.TypeSupport == 1 && r.CheckCode() >= 51) fiveKph.clear();
     if (!fiveKph.empty()) {
         if (r.Capacity != r.Capacity5kph) v.lblMC5.text = fiveKph;
         else if (r.CapacitySet == 2) v.lblMC5.text = "Second capacity set";

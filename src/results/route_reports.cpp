@@ -65,8 +65,7 @@ void WriteStructureList(TextFileWriter& page)
     page.WriteLine("</tr>");
     page.WriteLine("<tr>");
     page.WriteLine("    <td align=\"center\"><br>");
-    if (RouteLinkCount() >= 1)
-        for (int k = 1; k <= RouteLinkAt(1).NumStructures; ++k) page.WriteLine(" " + RouteLinkPlan(1, k) + "<br>");
+    for (const std::string& number : RouteStructureNumbers()) page.WriteLine(" " + number + "<br>");
     page.WriteLine("<br>");
     page.WriteLine("</td></tr>");
     page.WriteLine("</center>");

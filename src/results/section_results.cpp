@@ -101,6 +101,7 @@ void SectionResults::LoadLogFile()
     mRunStopped = false;
     mRunStopReason.clear();
     mJob = AnalysedJobText();
+    mPlansAssessed = RunCount();
 
     std::filesystem::path path;
     try {
@@ -356,6 +357,7 @@ void SectionResults::ChangeRestriction(int16_t code)
             r.ChangedRestriction.clear();
         } else {
             r.ChangedRestriction = text;
+            r.AnalysedCode = r.CheckCode();
             r.ResultCode = code;
         }
     }

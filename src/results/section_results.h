@@ -35,11 +35,16 @@ struct ResultRecord {
     std::string Restriction;        // "OK", "10 kph Edge", "5 kph Centre", "Overloaded" or a message
     std::string ChangedRestriction; // the user's override; empty after a read
     int32_t PlanIndex = 0;          // structure visit: NEXT PLAN blocks read up to this record
-    int16_t ResultCode = 0;
+    int16_t ResultCode = 0;         // the restriction: the analysis's code, or 1 to 4 after an override
+    int16_t AnalysedCode = 0;       // the analysis's code where an override replaced it; 0 while none has
     double WorkingCapacity = 0;
     double UltimateCapacity = 0;
     double ULF = 0; // the job's ultimate load factor at the time of the read
     double WSF = 0; // working-stress factor of the row, percent
+
+    // The code the analysis gave, which tells the kind of check (50 and above a reaction,
+    // 60 and above a shear): an override changes the restriction, never what was checked.
+    int16_t CheckCode() const { return AnalysedCode != 0 ? AnalysedCode : ResultCode; }
 
     bool operator==(const ResultRecord&) const = default;
 };
@@ -124,6 +129,9 @@ public:
     // marker beside the log says so): the log reads as Partial. Why, when known.
     bool mRunStopped = false;
     std::string mRunStopReason;
+    // How many structures the run that wrote the log assessed, as the run left it; 0 when
+    // it is not known (the minute then counts the route's structures and keeps that here).
+    int16_t mPlansAssessed = 0;
 
 private:
     std::unordered_set<std::string> mOKVisits; // the visits of mOKResults, for the read

@@ -1,5 +1,6 @@
 #include "results/summary_report.h"
 
+#include "analysis/analysis_log.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/record_file.h"
@@ -18,6 +19,7 @@
 #include "store/routes.h"
 #include "store/settings.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -259,15 +261,17 @@ void WriteMinute(TextFileWriter& page, const std::array<std::string, 9>& heading
     page.WriteLine("</dl>");
 
     if (gIncludeTotalNumPlans) {
-        if (gTotalPlansAssessed == 0) {
+        // The total is the count of the run these results came from; without one, the
+        // route's structures, kept with the results for their next minute.
+        if (results.mPlansAssessed == 0) {
             if (structures > std::numeric_limits<int16_t>::max())
                 throw MinuteError("The route has more structures than the total line can count (" +
                                   std::to_string(std::numeric_limits<int16_t>::max()) + ").");
-            gTotalPlansAssessed = static_cast<int16_t>(structures);
+            results.mPlansAssessed = static_cast<int16_t>(structures);
         }
         page.WriteLine("<br>");
-        page.WriteLine("<center><strong>Total number of structures assessed = " + std::to_string(gTotalPlansAssessed) +
-                       "</strong></center>");
+        page.WriteLine("<center><strong>Total number of structures assessed = " +
+                       std::to_string(results.mPlansAssessed) + "</strong></center>");
     }
     page.WriteLine("<br><br>");
     WriteSignatureBlock(page);
@@ -346,14 +350,14 @@ std::string SummaryRouteLine()
     const int links = RouteLinkCount();
     std::string line;
     if (SelectedStructures()) {
-        if (links >= 1) {
-            const int count = RouteLinkAt(1).NumStructures;
-            if (gJobOptions.ForwardPass) {
-                for (int j = 1; j <= count; ++j) line += (j == 1 ? "" : ", ") + RouteLinkPlan(1, j);
-            } else {
-                for (int j = count; j >= 1; --j) line += (j == count ? "" : " , ") + RouteLinkPlan(1, j);
-            }
+        // Every structure the vehicle crosses, not only those of the first link.
+        std::vector<std::string> numbers = RouteStructureNumbers();
+        const char* separator = ", ";
+        if (!gJobOptions.ForwardPass) {
+            std::reverse(numbers.begin(), numbers.end());
+            separator = " , ";
         }
+        for (size_t k = 0; k < numbers.size(); ++k) line += (k == 0 ? "" : separator) + numbers[k];
     } else if (links > 1) {
         line = LinkedRouteLine();
     } else if (links == 1) {
@@ -415,6 +419,9 @@ void PrintBlankMinute()
 {
     JobEntryForm().ReadFromDisplay();
     SectionResults noResults;
+    // A blank minute of the job the last run analysed totals what that run assessed; any
+    // other job has no run, and its route is counted.
+    if (LogPresent() && !JobChangedSinceLog() && LogIsOfCurrentJob()) noResults.mPlansAssessed = RunCount();
     gBlankMinute = true;
     PrintSummaryReport(noResults);
     gBlankMinute = false;

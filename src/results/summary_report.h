@@ -18,8 +18,9 @@ class SectionResults;
 // restricted results of `results`. Every failure is reported in a box: one that stops
 // the page leaves an older page as it was and opens nothing; a failed copy opens the
 // fresh page from the temporary-files folder. Leaves RouteLink.SectionRouteName
-// refreshed from the standard-route list, gTotalPlansAssessed filled in when the total
-// line needs it, and gJobOptions.ForwardPass True after a two-way job.
+// refreshed from the standard-route list, the results' count of structures assessed
+// filled in from the route when the total line needs it and the run left none, and
+// gJobOptions.ForwardPass True after a two-way job.
 void PrintSummaryReport(SectionResults& results);
 
 // A blank minute: the job entry form's fields into the job records, then the minute

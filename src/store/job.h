@@ -119,10 +119,10 @@ extern std::string gMapRouteList;          // the route as picked on the maps, a
 extern std::string gLastApplicationNumber; // as "lastapplication.dat" last held it
 extern std::string gNextApplicationNumber; // the KV number that follows it
 
-// Report switches and the run's count of structures (the results reports read them).
+// Report switches (the results reports read them) and the count of the run under way.
 extern bool gIncludeJobComments;    // the job's comments go into the minute and the all-bridges report
 extern bool gIncludeTotalNumPlans;  // the minute ends with the number of structures assessed
-extern int16_t gTotalPlansAssessed; // structures assessed in the last run; counted by the analysis run
+extern int16_t gTotalPlansAssessed; // structures assessed so far by the run under way; kept beside its log
 
 // Modes and hand-over variables of the windows that build routes and edit the libraries.
 // Each is set by one command and read by the windows that follow it.

@@ -33,4 +33,16 @@ int RouteStructureCount()
     return count;
 }
 
+std::vector<std::string> RouteStructureNumbers()
+{
+    std::vector<std::string> numbers;
+    const int links = RouteLinkCount();
+    for (int i = 1; i <= links; ++i) {
+        const RouteLink& link = RouteLinkAt(i);
+        if (!link.Included && links > 1) continue;
+        for (int k = 1; k <= link.NumStructures; ++k) numbers.push_back(RouteLinkPlan(i, k));
+    }
+    return numbers;
+}
+
 } // namespace orvex

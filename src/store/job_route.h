@@ -6,6 +6,7 @@
 #include "store/job.h"
 
 #include <string>
+#include <vector>
 
 namespace orvex {
 
@@ -20,5 +21,10 @@ std::string RouteLinkPlan(int link, int position);
 
 // The structures of the route: the sum of NumStructures over the included links.
 int RouteStructureCount();
+
+// The structure numbers the route takes the vehicle over, in travel order forwards:
+// those of every included link, link by link. A route of one link (a list of selected
+// structures) gives that link's numbers, as the list itself stands.
+std::vector<std::string> RouteStructureNumbers();
 
 } // namespace orvex

@@ -1,4 +1,5 @@
 #include "analysis/run_fixture.h"
+#include "analysis/analysis_log.h"
 
 #include <set>
 
@@ -81,6 +82,7 @@ TEST_F(RunDriver, BothDirectionsRunsTheReversePassBackwardsWithMarkedNumbersAndC
     EXPECT_EQ(engine.seen[2].reverseSpans, 0);
     EXPECT_EQ(engine.seen[3].reverseSpans, 1);
     EXPECT_EQ(gTotalPlansAssessed, 4);
+    EXPECT_EQ(RunCount(), 4) << "the count is kept beside the log for its results";
     EXPECT_TRUE(gJobOptions.ForwardPass);
     // The reverse pass draws from the last item back: 2 + 1 structures and one item a link.
     EXPECT_EQ(progress.drawn, (std::vector<int>{0, 1, 2, 3, 4, 5, 4, 3, 2, 1}));
@@ -216,6 +218,7 @@ TEST_F(RunDriver, EscapeIsPolledOncePerStructureAndAPressBeforeTheRunIsForgotten
         EXPECT_FALSE(engine.StopAnalysis);
         EXPECT_EQ(escape.polls, 3);
     }
+    EXPECT_EQ(RunCount(), 3);
     escape.polls = 0;
     escape.pressAtPoll = 2;
     results.calls.clear();
@@ -224,6 +227,8 @@ TEST_F(RunDriver, EscapeIsPolledOncePerStructureAndAPressBeforeTheRunIsForgotten
     EXPECT_EQ(LogLines(), (Lines{"LOG FILE "} + NextLink(R"("A","Road A","100","200")") + Block("1001")));
     EXPECT_EQ(engine.Plans(), std::vector<std::string>{"1001"});
     EXPECT_EQ(results.calls, std::vector<std::string>{"Hide"});
+    // A run cut short leaves its own count with its log, not the whole run's before it.
+    EXPECT_EQ(RunCount(), 1);
 }
 
 TEST_F(RunDriver, AStructureThatCannotBeReadStopsTheRun)
@@ -346,8 +351,8 @@ TEST_F(RunDriver, OldOutputFilesOfTheTemporaryFolderAreDeletedAndNothingElse)
     engine.SolveProblem();
     std::set<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(install.temp)) left.insert(entry.path().filename());
-    EXPECT_EQ(left, (std::set<std::string>{"Folder.OUT", "Log-job.txt", "Log.dat", "Map.htm", "ZELKOR.INP", "keep.txt",
-                                           "kva1.txt"}));
+    EXPECT_EQ(left, (std::set<std::string>{"Folder.OUT", "Log-count.txt", "Log-job.txt", "Log.dat", "Map.htm",
+                                           "ZELKOR.INP", "keep.txt", "kva1.txt"}));
     EXPECT_TRUE(std::filesystem::exists(install.database / "Data.ENV"));
 }
 

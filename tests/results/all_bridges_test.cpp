@@ -680,6 +680,32 @@ TEST_F(AllBridgesRows, EveryStatusOfAFirstRow)
     EXPECT_NE(Rows().find(Crlf("    <td align=\"left\" valign=\"top\">\n&nbsp;\n    </td>\n")), std::string::npos);
 }
 
+// An override changes the restriction a row shows, never the kind of check: a shear stays
+// a shear and a reaction a reaction, on both pages.
+TEST_F(AllBridgesRows, AnOverrideKeepsTheKindOfCheck)
+{
+    const struct {
+        int16_t code;
+        const char* check;
+    } cases[] = {{2, "Mwk"}, {54, "Reaction"}, {64, "Shear"}};
+    const std::string analysed = "    <h5><FONT COLOR=\"Red\">OVERLOADED</FONT>\r\n";
+    const std::string overridden = "    <h5><FONT COLOR=\"Blue\">*window 5 kph*</FONT>\r\n";
+    for (const auto& c : cases) {
+        for (const bool restrictedOnly : {true, false}) {
+            ResultRecord second = Record(c.code);
+            second.SectionNo = 4;
+            Restricted({Record(c.code), second});
+            results.mCurrentIndex = 1;
+            std::string expected = Rows(restrictedOnly);
+            ASSERT_NE(expected.find("    <h5>" + std::string(c.check) + "\r\n"), std::string::npos) << c.code;
+            for (size_t at = expected.find(analysed); at != std::string::npos; at = expected.find(analysed, at))
+                expected.replace(at, analysed.size(), overridden);
+            results.ChangeRestriction(3);
+            EXPECT_EQ(Rows(restrictedOnly), expected) << c.code << (restrictedOnly ? " restricted only" : " all");
+        }
+    }
+}
+
 TEST_F(AllBridgesRows, AStructureWithoutMomentCapacities)
 {
     ResultRecord r = Record(9, 0);

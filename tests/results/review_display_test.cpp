@@ -237,6 +237,47 @@ TEST_F(ReviewDisplayTest, SimpleSpanShearShowsNoFiveKphLineFromItsEndShear)
     EXPECT_EQ(Show(r).lblMC5.text, "Vu = 180 kN.m (5 kph check)");
 }
 
+// An override changes the restriction a result carries, never the kind of check shown.
+TEST_F(ReviewDisplayTest, AnOverrideKeepsTheKindOfCheck)
+{
+    std::vector<std::pair<const char*, ResultRecord>> checks;
+    checks.push_back({"moment", Moment()});
+    ResultRecord r = Moment();
+    r.ResultCode = 64;
+    r.Restriction = "Overloaded";
+    r.Capacity = r.WorkingCapacity = r.UltimateCapacity = 300;
+    r.Capacity5kph = 350;
+    r.M1 = 400.4;
+    r.M2 = 320.5;
+    r.M3 = 310;
+    checks.push_back({"working-stress shear", r});
+    r.ResultCode = 54;
+    r.Span.Notes = "*R=300";
+    checks.push_back({"reaction", r});
+    r.ResultCode = 62;
+    r.Plan.TypeSupport = 1; // a simple span's end shear is no 5 kph capacity
+    r.Span.Notes = "*VU=300";
+    checks.push_back({"ultimate shear of a simple span", r});
+
+    for (const auto& [what, record] : checks) {
+        for (int16_t code = 1; code <= 4; ++code) {
+            const ReviewView before = Show(record);
+            results.ChangeRestriction(code);
+            const ReviewView after = ReviewDisplay(results);
+            const std::string label = std::string(what) + " overridden to " + std::to_string(code);
+            for (const auto control :
+                 {&ReviewView::lblGSCHead, &ReviewView::lblMC, &ReviewView::lblMC5, &ReviewView::lblFactor,
+                  &ReviewView::lblULSfactor, &ReviewView::lblM1, &ReviewView::lblM2, &ReviewView::lblM3})
+                EXPECT_EQ((after.*control).text, (before.*control).text) << label;
+            EXPECT_EQ(results.mRestrictedResults[1].ResultCode, code) << label;
+            EXPECT_EQ(after.lblRestriction.visible, code != record.ResultCode) << label;
+            // A second override of the same visit still knows what was checked.
+            results.ChangeRestriction(static_cast<int16_t>(code % 4 + 1));
+            EXPECT_EQ(ReviewDisplay(results).lblGSCHead.text, before.lblGSCHead.text) << label;
+        }
+    }
+}
+
 // ---- Restrictions and their colours -------------------------------------------------
 
 TEST_F(ReviewDisplayTest, RestrictionLabelsAndColours)

@@ -219,6 +219,22 @@ Permit Number: P-77
     ExpectOpened("Route.html");
 }
 
+TEST_F(RouteReports, ARouteWithoutAStandardNumberListsEveryIncludedLinksStructures)
+{
+    // Links taken in travel order; the link left out of the route lists nothing.
+    SetJob();
+    SetRoute("NA", {
+                       {"100200", "Road A", "A", "NA", "", 1, true, {"8201", "1021"}},
+                       {"200300", "Road B", "B", "NA", "", 1, false, {"5001"}},
+                       {"300400", "Road C", "C", "NA", "", 1, true, {"3301"}},
+                   });
+    PrintReportRoute(2);
+    const std::string page = ReadPage("Route.html");
+    EXPECT_NE(page.find("<td align=\"center\"><br>\r\n 8201<br>\r\n 1021<br>\r\n 3301<br>\r\n<br>\r\n</td></tr>"),
+              std::string::npos)
+        << page;
+}
+
 TEST_F(RouteReports, BridgeNumbersOfSelectedStructuresOpenTheRouteReport)
 {
     SetJob();

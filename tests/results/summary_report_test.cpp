@@ -1,3 +1,4 @@
+#include "analysis/analysis_log.h"
 #include "results/report_headings.h"
 #include "results/report_test_support.h"
 #include "results/section_results.h"
@@ -199,8 +200,8 @@ TEST_F(SummaryReport, OneWayJobGivesTheWholeMinute)
     EXPECT_EQ(test::TempInstall::Read(Copy()), expected);
     ExpectEditorOn(Copy());
 
-    // What the report leaves in the shared records.
-    EXPECT_EQ(gTotalPlansAssessed, 3);
+    // What the report leaves: the route's count with the results (their run left none).
+    EXPECT_EQ(results.mPlansAssessed, 3);
     EXPECT_EQ(gRouteLinks[1].SectionRouteName, "Coast Road");
     EXPECT_EQ(gRouteLinks[3].SectionRouteName, "Coast Road");
     EXPECT_TRUE(gJobOptions.ForwardPass);
@@ -212,7 +213,8 @@ TEST_F(SummaryReport, TwoWayJobListsTheOutwardAndTheReturnTrip)
     gJobOptions.ForwardPass = false;
     gRouteHeader.ExtraRoadEnd = "[4567] Harbour Rd";
     gIncludeTotalNumPlans = true;
-    gTotalPlansAssessed = 4;
+    WriteRunCount(4);
+    results.LoadLogFile();
     PrintSummaryReport(results);
 
     // Each trip from the records of its own pass: 1001 is 10 kph both ways, 2001 is
@@ -229,7 +231,7 @@ TEST_F(SummaryReport, TwoWayJobListsTheOutwardAndTheReturnTrip)
 )" + kCreekBridgeAt10 + "</dl>\n",
                              "<br>\n<center><strong>Total number of structures assessed = 4</strong></center>\n"));
     EXPECT_TRUE(gJobOptions.ForwardPass);
-    EXPECT_EQ(gTotalPlansAssessed, 4);
+    EXPECT_EQ(results.mPlansAssessed, 4);
 }
 
 TEST_F(SummaryReport, OnlyTheReturnTripDecidesTheClosingSentence)
@@ -317,6 +319,26 @@ TEST_F(SummaryReport, SelectedStructuresJobListsItsStructuresWithoutRoads)
     EXPECT_EQ(SummaryRouteLine(), "103 , 102 , 101");
 }
 
+TEST_F(SummaryReport, RouteWithoutAStandardNumberListsTheStructuresOfEveryIncludedLink)
+{
+    // Three links without a standard-route number; the middle one is left out of the route.
+    SetRoute("NA", {
+                       {"100200", "Road A", "A", "NA", "", 1, true, {"8201", "1021"}},
+                       {"200300", "Road B", "B", "NA", "", 1, false, {"5001"}},
+                       {"300400", "Road C", "C", "NA", "", 1, true, {"3301", "3302", "3303"}},
+                   });
+    EXPECT_EQ(SummaryRouteLine(), "8201, 1021, 3301, 3302, 3303");
+    gJobOptions.ForwardPass = false;
+    EXPECT_EQ(SummaryRouteLine(), "3303 , 3302 , 3301 , 1021 , 8201");
+
+    // The minute of a two-way job names them all on the outward trip.
+    gJobOptions.TravelDirection = 2;
+    test::TempInstall::Write(install.temp / "Log.dat", "LOG FILE \r\n");
+    results.LoadLogFile();
+    PrintSummaryReport(results);
+    EXPECT_NE(Page().find("<dd>8201, 1021, 3301, 3302, 3303</dd>\r\n"), std::string::npos) << Page();
+}
+
 TEST_F(SummaryReport, RouteWithoutStructuresSaysSo)
 {
     SetRoute("R200", {{"AAABBB", "Hill - Dale", "", "R200", "", 1, true, {}}});
@@ -366,6 +388,59 @@ TEST_F(SummaryReport, BlankMinuteShowsNoResultsWhateverExist)
     EXPECT_FALSE(gBlankMinute);
     EXPECT_EQ(Page(), blank);
     ExpectEditorOn(Copy());
+}
+
+TEST_F(SummaryReport, TheTotalIsTheCountOfTheRunTheResultsCameFrom)
+{
+    // A run both ways over the three structures of the coast route assessed six.
+    SetCoastRoute();
+    gJobOptions.TravelDirection = 2;
+    gIncludeTotalNumPlans = true;
+    test::TempInstall::Write(install.temp / "Log.dat", "LOG FILE \r\n");
+    WriteLogJob();
+    WriteRunCount(6);
+    const std::string total = "<center><strong>Total number of structures assessed = ";
+    const auto totalOnPage = [&] {
+        const std::string page = Page();
+        const size_t at = page.find(total);
+        return at == std::string::npos ? std::string("none") : page.substr(at + total.size(), 1);
+    };
+
+    // Whatever count the program holds from another run, the minute of these results,
+    // after the run or read back after a restart, and the blank minute of the same job.
+    gTotalPlansAssessed = 4;
+    results.LoadLogFile();
+    PrintSummaryReport(results);
+    EXPECT_EQ(totalOnPage(), "6");
+    SectionResults afterRestart;
+    gTotalPlansAssessed = 0;
+    afterRestart.LoadLogFile();
+    PrintSummaryReport(afterRestart);
+    EXPECT_EQ(totalOnPage(), "6");
+    RecordingJobForm form;
+    PrintBlankMinute();
+    EXPECT_EQ(totalOnPage(), "6");
+
+    // Another job has no run: its own route is counted, now and after its route changes.
+    gJobID.KVNumber = "KV1001";
+    SetRoute("R100", {{"AAABBB", "Town - Creek", "", "R100", "", 1, true, {"1001", "1002"}}});
+    PrintBlankMinute();
+    EXPECT_EQ(totalOnPage(), "2");
+    SetRoute("R100", {{"AAABBB", "Town - Creek", "", "R100", "", 1, true, {"1001"}}});
+    PrintBlankMinute();
+    EXPECT_EQ(totalOnPage(), "1");
+
+    // A job changed since its run is another job too, and a new run leaves no old count.
+    gJobID.KVNumber = "kv1234";
+    SetCoastRoute();
+    ASSERT_TRUE(LogIsOfCurrentJob());
+    MarkJobChangedSinceLog();
+    PrintBlankMinute();
+    EXPECT_EQ(totalOnPage(), "3");
+    ClearJobChangeMark();
+    RemoveLogJob();
+    results.LoadLogFile();
+    EXPECT_EQ(results.mPlansAssessed, 0);
 }
 
 TEST_F(SummaryReport, LogNotReadWholeIsNoPermit)

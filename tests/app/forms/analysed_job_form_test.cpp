@@ -16,6 +16,7 @@
 #include "results/forms/frmSectionResults.h"
 #include "results/forms/results_window_host.h"
 #include "results/results_window.h"
+#include "results/summary_report.h"
 #include "store/job.h"
 #include "store/routes.h"
 #include "support/let_it_run.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -354,6 +356,109 @@ TEST_F(AnalysedJobWindows, ALastJobComesBackWithItsResultsAfterARestart)
         splash.reset();
         test::ResetStoreGlobals();
     }
+}
+
+// What the minute and the bridge pages say of KV999, analysed both ways: the run's own
+// count of structures assessed, after the run and after a restart alike; shear rows that
+// stay shear rows after an override; every structure of its route, which has no
+// standard-route number; and a new job's blank minute counts none of them.
+TEST_F(AnalysedJobWindows, PagesTellTheJobAsItWasAnalysed)
+{
+    const auto read = [](const fs::path& file) { return test::TempInstall::Read(file); };
+    const auto count = [](const std::string& text, const std::string& what) {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+        return n;
+    };
+    const auto total = [](const std::string& page) {
+        const std::string line = "Total number of structures assessed = ";
+        const size_t at = page.find(line);
+        return at == std::string::npos ? std::string("none")
+                                       : page.substr(at + line.size(), page.find('<', at) - at - line.size());
+    };
+
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(ReadApplication("KV999"));
+    Do([&] { job->optBothDirections->click(); });
+    ASSERT_NO_FATAL_FAILURE(Analyse(vbYes));
+    ASSERT_EQ(gRouteHeader.RouteNumber, "NA");
+    // The structures of the included links, in travel order, each on both passes.
+    std::string numbers;
+    int structures = 0;
+    for (int i = 1; i <= gRouteHeader.NumLinks; ++i) {
+        if (!gRouteLinks[static_cast<size_t>(i)].Included) continue;
+        for (int k = 1; k <= gRouteLinks[static_cast<size_t>(i)].NumStructures; ++k, ++structures)
+            numbers += (numbers.empty() ? "" : ", ") + gLinkPlans(i, k);
+    }
+    ASSERT_GT(gRouteHeader.NumLinks, 1);
+    ASSERT_GT(structures, gRouteLinks[1].NumStructures);
+
+    // The total line asked for on the results window.
+    const auto askForTheTotal = [this] {
+        QCheckBox* box = host.Loaded()->chkIncludeTotalNumPlans;
+        if (!box->isChecked()) box->click();
+        ASSERT_TRUE(gIncludeTotalNumPlans);
+    };
+    askForTheTotal();
+    Do([&] { main->mnuPrintMinute_Click(); });
+    const std::string minute = read(install.database / "Reports" / "KV999.html");
+    EXPECT_EQ(total(minute), std::to_string(2 * structures));
+    EXPECT_NE(minute.find("<dd>" + numbers + "</dd>"), std::string::npos) << numbers;
+    frmSectionResults* results = host.Loaded();
+    Do([&] { results->cmdPrintRouteDetails->click(); });
+    std::string listed;
+    const std::string route = read(install.temp / "Route.html");
+    for (size_t at = route.find("\r\n "); at != std::string::npos; at = route.find("\r\n ", at + 3)) {
+        const size_t end = route.find("<br>", at);
+        const std::string number = route.substr(at + 3, end - at - 3);
+        if (end != std::string::npos && number.find_first_of(" <>") == std::string::npos)
+            listed += (listed.empty() ? "" : ", ") + number;
+    }
+    EXPECT_EQ(listed, numbers);
+
+    // Structure 8101 is overloaded by shear; the engineer allows it at 5 kph.
+    Do([&] { main->mnuAllBridgesOnRoute_Click(); });
+    const std::string shear = "    <h5>Shear\r\n";
+    const std::string before = read(install.temp / "AllBridges.html");
+    SectionResults& list = results->Results();
+    int16_t k = 1;
+    while (k <= list.mRestrictedCount && !(list.mRestrictedResults[static_cast<size_t>(k)].PlanNo == "8101" &&
+                                           list.mRestrictedResults[static_cast<size_t>(k)].ResultCode >= 60))
+        ++k;
+    ASSERT_LE(k, list.mRestrictedCount);
+    list.mCurrentIndex = k;
+    results->DisplayResults();
+    ASSERT_EQ(results->lblGSCHead->text().toStdString(), "Working Stress Shear");
+    results->cmdChangeRestriction->click();
+    frmChangeRestriction* dialog = results->ChangeRestrictionDialog();
+    ASSERT_TRUE(dialog);
+    dialog->opt5kph->click();
+    Do([&] { dialog->cmdOK->click(); });
+    ASSERT_FALSE(list.mRestrictedResults[static_cast<size_t>(k)].ChangedRestriction.empty());
+    EXPECT_EQ(results->lblGSCHead->text().toStdString(), "Working Stress Shear");
+    Do([&] { main->mnuAllBridgesOnRoute_Click(); });
+    const std::string after = read(install.temp / "AllBridges.html");
+    EXPECT_GT(count(before, shear), 0);
+    EXPECT_EQ(count(after, shear), count(before, shear));
+    EXPECT_EQ(count(after, "    <h5>Mwk\r\n"), count(before, "    <h5>Mwk\r\n"));
+
+    // After a restart the same run gives the same total.
+    Restart();
+    Do([&] { job->Button("cmdLoadLastAppn")->click(); });
+    Do([&] { main->Toolbar1_ButtonClick(12); });
+    ASSERT_TRUE(host.Visible());
+    askForTheTotal();
+    Do([&] { main->mnuPrintMinute_Click(); });
+    EXPECT_EQ(total(read(install.database / "Reports" / "KV999.html")), std::to_string(2 * structures));
+
+    // A new job, not saved, its data cleared: its blank minute has no run to count.
+    Do([&] { main->mnuNewJob_Click(); });
+    ui.Dialog("frmMsgYesNo", [] { return int(vbYes); });
+    job->Button("cmdBeginNewAppn")->click();
+    ProcessDeletes();
+    ASSERT_NE(gJobID.KVNumber, "KV999");
+    Do([&] { main->mnuCreateBlankMinute_Click(); });
+    EXPECT_EQ(total(read(install.database / "Reports" / MinuteCopyName(gJobID.KVNumber))), "0");
 }
 
 // Every way of beginning a new job leaves nothing of the job before it: not in the records,
