@@ -2,11 +2,17 @@
 
 #include "platform/ui.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <ctime>
+#include <deque>
+#include <map>
+
 #include <fcntl.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -59,10 +65,17 @@ ProgramVersion Version() { return {ORVEX_VERSION_MAJOR, ORVEX_VERSION_MINOR, ORV
 // ---- Launching --------------------------------------------------------------------
 namespace {
 
-// How long a program that was started is watched for a failing end: long enough for
-// xdg-open to find no handler or a misnamed browser to give up, short enough that the
-// window that asked is not held up noticeably.
-constexpr int kWatchMilliseconds = 800;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// How long a start waits for a program to fail: long enough for xdg-open to find no
+// handler or a misnamed browser to give up, short enough that the window that asked is
+// not held up noticeably. A program still running then is watched on (LaunchWatchTime).
+constexpr milliseconds kFirstMoment{800};
+constexpr milliseconds kDefaultWatchTime{10'000};
+milliseconds gWatchTime{0}; // 0: the default
+
+LaunchWatchClock* gWatchClock = nullptr;
 
 // What the middle process tells the program through the pipe.
 struct LaunchReport {
@@ -76,11 +89,42 @@ void WriteReport(int fd, LaunchReport::Kind kind, int value)
     (void)!write(fd, &report, sizeof report);
 }
 
+// Why a program did not show the file, from its middle process's report; `late` when the
+// program ran past the first moment.
+std::string FailureOf(const LaunchReport& report, bool late)
+{
+    const std::string ended = late ? "ended" : "ended at once";
+    const std::string when = late ? " shortly after it started" : "";
+    switch (report.kind) {
+    case LaunchReport::ExecFailed: return "could not be started (" + std::string(strerror(report.value)) + ")";
+    case LaunchReport::Exited: return ended + " with exit status " + std::to_string(report.value) + when;
+    case LaunchReport::Signalled: return ended + " on signal " + std::to_string(report.value) + when;
+    }
+    return ended + " with a failure" + when;
+}
+
+// Reads the middle process's report, if it wrote one; false when it wrote none (the
+// program runs, or ended well).
+bool ReadReport(int fd, LaunchReport& report)
+{
+    ssize_t got;
+    while ((got = read(fd, &report, sizeof report)) < 0 && errno == EINTR) {}
+    return got == static_cast<ssize_t>(sizeof report);
+}
+
 class SpawningLauncher : public ProgramLauncher {
 public:
+    // A watch that ended: why its program failed, empty when it did not.
+    struct Ended {
+        int watch;
+        std::string failure;
+    };
+
     // Double fork, so the program is nobody's child to reap. The middle process watches
-    // the program for a moment and reports through a pipe when it could not be started
-    // or ended with a failure within that moment; then it leaves the program to run.
+    // the program and reports through a pipe when it could not be started or ended with
+    // a failure; it ends with the program, or leaves it to run when the watch is over.
+    // The caller waits for the first moment only; a watch that goes on past it is
+    // collected by EndedWatches.
     LaunchResult Launch(const std::vector<std::string>& argv) override
     {
         if (argv.empty()) return {false, "was not named"};
@@ -88,6 +132,7 @@ public:
         std::vector<char*> args;
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
+        const milliseconds watchTime = LaunchWatchTime();
         int pipeFds[2];
         if (pipe2(pipeFds, O_CLOEXEC) != 0) return {false, "could not be started (no pipe)"};
         const pid_t child = fork();
@@ -112,7 +157,8 @@ public:
                 WriteReport(pipeFds[1], LaunchReport::ExecFailed, errno);
                 _exit(127);
             }
-            for (int waited = 0; waited < kWatchMilliseconds; waited += 10) {
+            const Clock::time_point end = Clock::now() + watchTime;
+            while (Clock::now() < end) {
                 int status = 0;
                 const pid_t done = waitpid(grandchild, &status, WNOHANG);
                 if (done == grandchild) {
@@ -128,32 +174,76 @@ public:
             _exit(0);
         }
         close(pipeFds[1]);
+        const int report = pipeFds[0];
+
+        // The middle process closes its end of the pipe as it ends: a report or the end
+        // comes within the first moment, or the program runs on.
+        const Clock::time_point firstMomentEnd = Clock::now() + kFirstMoment;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<milliseconds>(firstMomentEnd - Clock::now());
+            pollfd ready{report, POLLIN, 0};
+            const int n = poll(&ready, 1, static_cast<int>(std::max<milliseconds::rep>(left.count(), 0)));
+            if (n > 0) break;
+            if (n < 0 && errno == EINTR) continue;
+            // Still running (or the pipe cannot be asked now): watched on, without
+            // holding up the caller.
+            fcntl(report, F_SETFL, O_NONBLOCK);
+            const int watch = ++lastWatch_;
+            watches_.push_back({watch, child, report});
+            if (gWatchClock) gWatchClock->WatchBegan();
+            return {true, {}, watch};
+        }
         int status = 0;
         while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
         // The first report tells: a failed exec also ends the program with status 127.
-        LaunchReport report{};
-        ssize_t got;
-        while ((got = read(pipeFds[0], &report, sizeof report)) < 0 && errno == EINTR) {}
-        close(pipeFds[0]);
-        if (got == static_cast<ssize_t>(sizeof report)) {
-            switch (report.kind) {
-            case LaunchReport::ExecFailed:
-                return {false, "could not be started (" + std::string(strerror(report.value)) + ")"};
-            case LaunchReport::Exited: return {false, "ended at once with exit status " + std::to_string(report.value)};
-            case LaunchReport::Signalled: return {false, "ended at once on signal " + std::to_string(report.value)};
-            }
-        }
+        LaunchReport failed{};
+        const bool failure = ReadReport(report, failed);
+        close(report);
+        if (failure) return {false, FailureOf(failed, false)};
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {false, "could not be started (no process)"};
         return {true, {}};
     }
+
+    // The watches whose middle process has ended since the last call (each reaped).
+    std::vector<Ended> EndedWatches()
+    {
+        std::vector<Ended> ended;
+        for (auto w = watches_.begin(); w != watches_.end();) {
+            int status = 0;
+            pid_t done;
+            while ((done = waitpid(w->middle, &status, WNOHANG)) < 0 && errno == EINTR) {}
+            if (done == 0) {
+                ++w;
+                continue;
+            }
+            LaunchReport failed{};
+            ended.push_back({w->watch, ReadReport(w->report, failed) ? FailureOf(failed, true) : std::string()});
+            close(w->report);
+            w = watches_.erase(w);
+        }
+        return ended;
+    }
+
+    bool Watching() const { return !watches_.empty(); }
+
+private:
+    struct Watch {
+        int watch;
+        pid_t middle;
+        int report; // the pipe's reading end
+    };
+    std::vector<Watch> watches_;
+    int lastWatch_ = 0;
 };
 
-ProgramLauncher* gLauncher = nullptr;
-ProgramLauncher& Launcher()
+SpawningLauncher& Spawning()
 {
     static SpawningLauncher spawning;
-    return gLauncher ? *gLauncher : spawning;
+    return spawning;
 }
+
+ProgramLauncher* gLauncher = nullptr;
+ProgramLauncher& Launcher() { return gLauncher ? *gLauncher : Spawning(); }
 
 } // namespace
 
@@ -209,12 +299,55 @@ std::string LaunchFailureText(const std::string& program, const std::string& fil
     return text;
 }
 
+namespace {
+// What a watched program was started to show, to name in a box should it fail.
+struct WatchedShow {
+    std::string program;
+    std::string file;
+    std::string lead;
+};
+std::map<int, WatchedShow> gWatchedShows;
+std::deque<std::string> gLateFailureBoxes;
+} // namespace
+
 bool OpenWithProgram(const std::string& programSetting, const std::string& file, const std::string& lead)
 {
     const LaunchResult result = LaunchProgram(programSetting, file);
-    if (result) return true;
-    MsgBox(LaunchFailureText(ProgramOfSetting(programSetting), file, result.failure, lead), vbExclamation + vbOKOnly);
+    const std::string program = ProgramOfSetting(programSetting);
+    if (result) {
+        if (result.watch) gWatchedShows[result.watch] = {program, file, lead};
+        return true;
+    }
+    MsgBox(LaunchFailureText(program, file, result.failure, lead), vbExclamation + vbOKOnly);
     return false;
+}
+
+void SetLaunchWatchClock(LaunchWatchClock* clock) { gWatchClock = clock; }
+
+std::chrono::milliseconds LaunchWatchTime() { return gWatchTime.count() > 0 ? gWatchTime : kDefaultWatchTime; }
+void SetLaunchWatchTime(std::chrono::milliseconds time) { gWatchTime = time; }
+
+bool CheckStartedPrograms()
+{
+    for (const SpawningLauncher::Ended& ended : Spawning().EndedWatches()) {
+        const auto show = gWatchedShows.find(ended.watch);
+        if (show == gWatchedShows.end()) continue;
+        if (!ended.failure.empty())
+            gLateFailureBoxes.push_back(
+                LaunchFailureText(show->second.program, show->second.file, ended.failure, show->second.lead));
+        gWatchedShows.erase(show);
+    }
+    return Spawning().Watching() || !gLateFailureBoxes.empty();
+}
+
+void TellLateLaunchFailures()
+{
+    // One at a time: a check made while a box is open may add the next.
+    while (!gLateFailureBoxes.empty()) {
+        const std::string text = gLateFailureBoxes.front();
+        gLateFailureBoxes.pop_front();
+        MsgBox(text, vbExclamation + vbOKOnly);
+    }
 }
 
 RecordingLauncher::RecordingLauncher() { SetProgramLauncher(this); }

@@ -2,6 +2,7 @@
 // the program folder and version, and starting external programs.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,6 +45,9 @@ struct LaunchResult {
     // Why not, worded to follow "because it": "could not be started (No such file or
     // directory)", "ended at once with exit status 1".
     std::string failure;
+    // A program still running after the first moment is watched a while longer: the
+    // watch's number (0: not watched), which CheckStartedPrograms knows it by.
+    int watch = 0;
     explicit operator bool() const { return started; }
 };
 
@@ -52,7 +56,8 @@ public:
     virtual ~ProgramLauncher() = default;
     // Starts argv[0] with the rest as its arguments, detached. A program that ends with a
     // failure within a moment of starting (a browser setting naming a program that
-    // cannot show the file, xdg-open without a handler) counts as not started.
+    // cannot show the file, xdg-open without a handler) counts as not started; the
+    // caller waits no longer than that moment.
     virtual LaunchResult Launch(const std::vector<std::string>& argv) = 0;
 };
 // Installs a launcher (not owned); nullptr restores the one that really starts programs.
@@ -77,8 +82,43 @@ std::string LaunchFailureText(const std::string& program, const std::string& fil
                               const std::string& lead = "");
 
 // Shows `file` with the program `programSetting` names (LaunchProgram); when that fails,
-// tells the user in a box (LaunchFailureText) and returns false.
+// tells the user in a box (LaunchFailureText) and returns false. A program that fails
+// later, while it is still watched, is told in the same box by TellLateLaunchFailures.
 bool OpenWithProgram(const std::string& programSetting, const std::string& file, const std::string& lead = "");
+
+// ---- Programs watched after they started ---------------------------------------------
+// A viewer often hands the file on to another program (xdg-open to the desktop's browser)
+// and ends with that program's failure only after a second or more. So a program that
+// runs past the first moment is watched for LaunchWatchTime() from its start, without
+// holding up the window that started it; the middle process of its start does the
+// watching and ends when the program ends or the time is up.
+//
+// Whoever runs the program's event loop checks on the watches now and then: the clock,
+// told when a watch begins, calls CheckStartedPrograms until it returns false, and
+// TellLateLaunchFailures whenever a box would interrupt nothing.
+class LaunchWatchClock {
+public:
+    virtual ~LaunchWatchClock() = default;
+    virtual void WatchBegan() = 0;
+};
+// The clock in force (not owned); none: the watches wait for a caller of their own.
+void SetLaunchWatchClock(LaunchWatchClock* clock);
+
+// Ten seconds: ample for a viewer to give up on a program it handed the file to (a browser
+// that cannot start ends in one or two), while a program that ends later has most likely
+// shown the file and been closed by the user, whatever its exit status says.
+std::chrono::milliseconds LaunchWatchTime();
+// Tests shorten it; zero puts the program's own back. Applies to programs started later.
+void SetLaunchWatchTime(std::chrono::milliseconds time);
+
+// Collects the watches that have ended (their middle processes reaped): the box text of
+// each program that OpenWithProgram started and that ended with a failure is kept for
+// TellLateLaunchFailures; programs that ended well or outlived the watch are forgotten.
+// Whether a watch still goes on or a box waits to be shown.
+bool CheckStartedPrograms();
+// Shows the kept boxes, oldest first. The caller knows that no other box, dialog or run
+// is in the way.
+void TellLateLaunchFailures();
 
 // Records launches instead of starting anything; installs itself while it lives.
 class RecordingLauncher : public ProgramLauncher {

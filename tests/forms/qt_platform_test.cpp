@@ -1,17 +1,25 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/window_placement.h"
+#include "platform/scripted_ui.h"
+#include "support/temp_install.h"
 #include "support/test_scope.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 
 namespace orvex {
 namespace {
@@ -96,6 +104,79 @@ TEST(QtUi, TextCrossesAsWindows1252)
 {
     EXPECT_EQ(ToQt("Caf\xE9"), QString::fromUtf8("Caf\xC3\xA9"));
     EXPECT_EQ(FromQt(QString::fromUtf8("\xE2\x82\xAC")), "\x80");
+}
+
+// Handles events for `ms` milliseconds, or until `done` holds.
+void HandleEventsFor(
+    int ms, const std::function<bool()>& done = [] { return false; })
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(10);
+    }
+}
+
+// A viewer that fails a second after it started: its box waits while a modal dialog or a
+// menu is open, or while a handler lets events through before it ends (an analysis run
+// polls once per structure), and shows as soon as nothing is in the way.
+TEST(QtLaunchWatch, ALateFailureWaitsUntilNothingIsInTheWay)
+{
+    namespace fs = std::filesystem;
+    test::TempInstall install;
+    SetProgramLauncher(nullptr);
+    ScriptedUi ui;
+    QtLaunchWatchClock clock;
+    // It leaves a mark as it fails.
+    const fs::path viewer = install.program / "viewer";
+    test::TempInstall::Write(viewer, "#!/bin/sh\nsleep 1\ntouch \"$0.failed\"\nexit 3\n");
+    fs::permissions(viewer, fs::perms::owner_all);
+    const auto whileFailing = [&] {
+        HandleEventsFor(5000, [&] { return fs::exists(viewer.string() + ".failed"); });
+        HandleEventsFor(600); // three checks of the clock
+        EXPECT_TRUE(ui.MessageTexts().empty());
+    };
+    const struct {
+        const char* name;
+        std::function<void()> standing; // runs whileFailing with the obstacle in the way
+    } obstacles[] = {
+        {"a modal dialog",
+         [&] {
+             QDialog dialog;
+             dialog.setModal(true);
+             dialog.show();
+             whileFailing();
+         }},
+        {"a menu",
+         [&] {
+             QMenu menu;
+             menu.addAction("Item");
+             menu.popup(QPoint(10, 10));
+             whileFailing();
+         }},
+        {"a run letting events through",
+         [&] {
+             bool ended = false;
+             QTimer::singleShot(0, test::TestScope(), [&] {
+                 whileFailing();
+                 ended = true;
+             });
+             HandleEventsFor(10000, [&] { return ended; });
+         }},
+    };
+    for (const auto& obstacle : obstacles) {
+        SCOPED_TRACE(obstacle.name);
+        fs::remove(viewer.string() + ".failed");
+        ui.Clear();
+        const std::string page = (install.temp / "Report.html").string();
+        EXPECT_TRUE(OpenWithProgram("\"" + viewer.string() + "\"", page));
+        obstacle.standing();
+        ui.Answer(vbOK);
+        HandleEventsFor(2000, [&] { return !ui.MessageTexts().empty(); });
+        EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{LaunchFailureText(
+                                         viewer.string(), page, "ended with exit status 3 shortly after it started")});
+    }
 }
 
 } // namespace

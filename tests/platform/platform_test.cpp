@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <sstream>
+#include <thread>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -103,7 +106,7 @@ TEST(Launch, ProgramSettingsAreSplitAndTheFileStaysOneArgument)
 }
 
 // The real launcher: a program that cannot be started, or that ends at once with a
-// failure, is not started; one that runs on, or ends well, is.
+// failure, is not started; one that runs on past the first moment, or ends well, is.
 TEST(Launch, RealStartTellsWhyAProgramDidNotShowTheFile)
 {
     SetProgramLauncher(nullptr);
@@ -113,7 +116,7 @@ TEST(Launch, RealStartTellsWhyAProgramDidNotShowTheFile)
         const char* failure;
     } cases[] = {
         {"true", true, ""},
-        {"sh -c \"sleep 3\"", true, ""}, // still running when the launcher stops watching
+        {"sh -c \"sleep 3\"", true, ""}, // still running when the caller is answered
         {"false", false, "ended at once with exit status 1"},
         {"sh -c \"exit 3\"", false, "ended at once with exit status 3"},
         {"sh -c \"kill -TERM $$\"", false, "ended at once on signal 15"},
@@ -158,6 +161,82 @@ TEST(Launch, AFailingProgramIsNamedWithTheFileInABox)
     recorder.succeed = true;
     EXPECT_TRUE(OpenWithProgram("", page));
     EXPECT_EQ(ui.MessageTexts().size(), 2u);
+}
+
+// Zombies of this process: children that ended and were never reaped.
+int ZombieChildren()
+{
+    int zombies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        // pid (name) state ppid ...: the name may hold blanks and brackets.
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        char state = 0;
+        long parent = 0;
+        rest >> state >> parent;
+        zombies += state == 'Z' && parent == static_cast<long>(getpid());
+    }
+    return zombies;
+}
+
+// A viewer that hands the file on and fails a second or more later (xdg-open with a
+// browser that will not start) is told in the same box once checked, while it is still
+// watched; one that ends well, runs on past the watch, or fails only after it, is never
+// told. No start holds its caller past the first moment, and every watch is reaped.
+TEST(Launch, AProgramFailingWhileWatchedIsToldInTheSameBoxLater)
+{
+    using namespace std::chrono;
+    constexpr milliseconds kWatch{2500}; // the program's own is ten seconds
+    SetProgramLauncher(nullptr);
+    SetLaunchWatchTime(kWatch);
+    test::TempInstall install;
+    ScriptedUi ui;
+    const struct {
+        const char* name;
+        const char* script;
+        const char* told; // the box's reason, or nothing
+    } cases[] = {
+        {"fails at once", "exit 4", "ended at once with exit status 4"},
+        {"fails after 1.5 s", "sleep 1.5; exit 4", "ended with exit status 4 shortly after it started"},
+        {"is killed after 1 s", "sleep 1; kill -TERM $$", "ended on signal 15 shortly after it started"},
+        {"fails just after the watch", "sleep 3; exit 4", nullptr},
+        {"ends well after 1 s", "sleep 1; exit 0", nullptr},
+        {"runs on", "sleep 4", nullptr},
+    };
+    std::vector<std::string> expected;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path viewer = install.program / ("viewer that " + std::string(c.name));
+        test::TempInstall::Write(viewer, "#!/bin/sh\n" + std::string(c.script) + "\n");
+        std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
+        const std::string file = (install.temp / (std::string(c.name) + ".html")).string();
+        const bool atOnce = c.told && std::string(c.told).find("at once") != std::string::npos;
+        if (c.told) {
+            ui.Answer(vbOK);
+            expected.push_back(LaunchFailureText(viewer.string(), file, c.told, "Browser may not have been set."));
+        }
+        const auto start = steady_clock::now();
+        EXPECT_EQ(OpenWithProgram("\"" + viewer.string() + "\"", file, "Browser may not have been set."), !atOnce);
+        EXPECT_LT(steady_clock::now() - start, milliseconds(1100));
+        // The first case's box, shown at once; the others tell nothing while starting.
+        EXPECT_EQ(ui.MessageTexts().size(), 1u);
+    }
+    // Checked as the program's clock does, until no watch is left.
+    const auto start = steady_clock::now();
+    while (CheckStartedPrograms() && steady_clock::now() - start < kWatch + seconds(3)) {
+        TellLateLaunchFailures();
+        std::this_thread::sleep_for(milliseconds(50));
+    }
+    TellLateLaunchFailures();
+    EXPECT_FALSE(CheckStartedPrograms());
+    EXPECT_EQ(ui.MessageTexts(), expected);
+    EXPECT_EQ(ui.Pending(), 0u);
+    EXPECT_EQ(ZombieChildren(), 0);
+    SetLaunchWatchTime({});
 }
 
 TEST(System, UserNameIsTheAccountNotTheEnvironment)

@@ -493,7 +493,14 @@ void frmMain::FrontForm(const QString& name)
 {
     QWidget* frame = Frame(name);
     if (!frame) return;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) mdiArea->setActiveSubWindow(sub);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
+        mdiArea->setActiveSubWindow(sub);
+        // A child window is in front when the main window is: a window manager that will not
+        // let a window of the program take the focus from another of its windows makes it
+        // the active one without raising it, and the other (a list the user pressed a
+        // button in) would stay in front of part of the child.
+        raise();
+    }
     frame->raise();
     frame->activateWindow();
 }

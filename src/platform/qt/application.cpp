@@ -54,8 +54,18 @@ OrvexApplication::OrvexApplication(int& argc, char** argv) : QApplication(argc, 
     if (MakeDisabledTextReadable(readable, false)) setPalette(readable);
 }
 
+namespace {
+int gEventDepth = 0;
+}
+
+int OrvexApplication::EventDepth() { return gEventDepth; }
+
 bool OrvexApplication::notify(QObject* receiver, QEvent* event)
 {
+    struct Depth {
+        Depth() { ++gEventDepth; }
+        ~Depth() { --gEventDepth; }
+    } depth;
     try {
         // Every window is placed as it is shown, at its final size, before the window
         // system maps it.

@@ -14,6 +14,12 @@ class OrvexApplication : public QApplication {
 public:
     OrvexApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // How many events are being handled now, one inside another: 1 while the program
+    // handles an event straight from waiting for the user, more while a handler lets
+    // events through before it ends (an analysis run polling once per structure, a box's
+    // or dialog's own loop). 0 without an OrvexApplication.
+    static int EventDepth();
 };
 
 // The box shown for a failure that escaped an event handler.

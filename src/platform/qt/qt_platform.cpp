@@ -1,6 +1,7 @@
 #include "platform/qt/qt_platform.h"
 
 #include "platform/encoding.h"
+#include "platform/qt/application.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/window_placement.h"
 
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 namespace orvex {
 
@@ -181,10 +183,44 @@ void QtEscapeKeySource::Flush()
     held_ = false;
 }
 
+QtLaunchWatchClock::QtLaunchWatchClock() : timer_(new QTimer(this))
+{
+    // Often enough that a failure is told while the user still waits for the file.
+    timer_->setInterval(200);
+    connect(timer_, &QTimer::timeout, this, &QtLaunchWatchClock::Tick);
+    SetLaunchWatchClock(this);
+}
+
+QtLaunchWatchClock::~QtLaunchWatchClock() { SetLaunchWatchClock(nullptr); }
+
+void QtLaunchWatchClock::WatchBegan()
+{
+    if (!timer_->isActive()) timer_->start();
+}
+
+bool QtLaunchWatchClock::NothingInTheWay()
+{
+    // This clock's own tick is the one event handled now.
+    return !QApplication::activeModalWidget() && !QApplication::activePopupWidget() &&
+           OrvexApplication::EventDepth() <= 1;
+}
+
+void QtLaunchWatchClock::Tick()
+{
+    bool more = CheckStartedPrograms();
+    if (more && NothingInTheWay()) {
+        TellLateLaunchFailures();
+        more = CheckStartedPrograms();
+    }
+    if (!more) timer_->stop();
+}
+
 void InstallQtPlatform()
 {
     static QtUiBackend ui;
     static QtEscapeKeySource* escape = new QtEscapeKeySource();
+    static QtLaunchWatchClock* launchWatch = new QtLaunchWatchClock();
+    (void)launchWatch;
     SetUiBackend(&ui);
     SetEscapeKeySource(escape);
 }

@@ -1,4 +1,5 @@
-// The Qt backends of the platform layer: message and input boxes, and the Escape key.
+// The Qt backends of the platform layer: message and input boxes, the Escape key, and
+// the clock that checks on started programs.
 #pragma once
 
 #include "platform/system.h"
@@ -10,6 +11,7 @@
 #include <QString>
 
 class QMessageBox;
+class QTimer;
 
 namespace orvex {
 
@@ -51,6 +53,25 @@ protected:
 private:
     bool pressedSinceFlush_ = false;
     bool held_ = false;
+};
+
+// Checks on the programs started a moment ago while any is watched (CheckStartedPrograms),
+// and shows a late failure's box once it interrupts nothing: no box, dialog or menu is
+// open, and no handler is letting events through before it ends (an analysis run polls
+// events once per structure; a box there would stop the run in the middle of a
+// structure). Installs itself while it lives.
+class QtLaunchWatchClock : public QObject, public LaunchWatchClock {
+    Q_OBJECT
+public:
+    QtLaunchWatchClock();
+    ~QtLaunchWatchClock() override;
+    void WatchBegan() override;
+    // Whether a box shown now would interrupt nothing.
+    static bool NothingInTheWay();
+
+private:
+    void Tick();
+    QTimer* timer_;
 };
 
 // Installs the Qt backends; call once after the QApplication exists.

@@ -6,6 +6,7 @@
 #include "analysis/analysis_log.h"
 #include "platform/qt/control_events.h"
 #include "platform/qt/flex_grid.h"
+#include "platform/qt/qt_platform.h"
 #include "platform/qt/render_png.h"
 #include "platform/vb_format.h"
 #include "store/job.h"
@@ -15,12 +16,14 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QThread>
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -280,6 +283,39 @@ TEST_F(JobEntryWindow, TheMainWindowsChecksAndCommands)
     ASSERT_EQ(launcher.launches.size(), 3u);
     EXPECT_EQ(launcher.launches[1], (std::vector<std::string>{"xdg-open", (install.temp / "Log.dat").string()}));
     EXPECT_EQ(launcher.launches[2], launcher.launches[1]);
+}
+
+// The browser setting names a viewer that hands the page on and fails 1.5 s later, as
+// xdg-open does with a desktop browser that will not start: Help returns after the first
+// moment with nothing to say, and the box comes once the viewer has failed.
+TEST_F(JobEntryWindow, HelpTellsOfABrowserThatFailsAfterASecondAndAHalf)
+{
+    StartProgram();
+    SetProgramLauncher(nullptr);
+    QtLaunchWatchClock clock;
+    const fs::path viewer = install.program / "slow browser";
+    test::TempInstall::Write(viewer, "#!/bin/sh\nsleep 1.5\nexit 4\n");
+    fs::permissions(viewer, fs::perms::owner_all);
+    test::TempInstall::Write(install.program / "Help" / "Jobdata-Identification.htm", "<html></html>");
+    gDefaults.HelpFiles = "Help";
+    gDefaults.Browser = "\"" + viewer.string() + "\"";
+
+    QElapsedTimer clicked;
+    clicked.start();
+    job->Button("cmdJobIDHelp")->click();
+    EXPECT_LT(clicked.elapsed(), 1100);
+    EXPECT_TRUE(ui.MessageTexts().empty());
+    ui.Answer(vbOK);
+    while (ui.MessageTexts().empty() && clicked.elapsed() < 5000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(ui.MessageTexts(), Text{"Browser may not have been properly specified or a Help file is missing!\r\n\r\n"
+                                      "The program \"" +
+                                      viewer.string() + "\" could not show the file\r\n" +
+                                      (install.program / "Help" / "Jobdata-Identification.htm").string() +
+                                      "\r\nbecause it ended with exit status 4 shortly after it started.\r\n"
+                                      "The file can be opened from there by hand."});
 }
 
 TEST_F(JobEntryWindow, NewKVJobKeepsAJobWhoseSaveWaitsOnTheOverwritePrompt)

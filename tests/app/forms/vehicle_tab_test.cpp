@@ -26,6 +26,8 @@
 #include <QTabWidget>
 #include <QThread>
 
+#include <optional>
+
 namespace orvex {
 namespace {
 
@@ -81,6 +83,32 @@ protected:
         while (!done() && clock.elapsed() < 3000) {
             QApplication::processEvents(QEventLoop::AllEvents, 10);
             QThread::msleep(10);
+        }
+    }
+
+    // The share of a window's own pixels that the X server's screen shows in its place: 1
+    // when no other window stands in front of any part of it. Nothing offscreen, where
+    // windows have no stacking on a screen.
+    static std::optional<double> ShownOnScreen(QWidget* w)
+    {
+        if (!qEnvironmentVariableIsSet("ORVEX_TEST_WINDOW_MANAGER")) return std::nullopt;
+        const QImage own = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint at = w->mapToGlobal(QPoint(0, 0));
+        const QImage screen = w->screen()
+                                  ->grabWindow(0, at.x(), at.y(), w->width(), w->height())
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_RGB32);
+        if (own.size() != screen.size() || own.isNull()) return 0.0;
+        qint64 same = 0;
+        for (int y = 0; y < own.height(); ++y)
+            for (int x = 0; x < own.width(); ++x) same += own.pixel(x, y) == screen.pixel(x, y);
+        return static_cast<double>(same) / (static_cast<qint64>(own.width()) * own.height());
+    }
+    static void ExpectWholeOnScreen(QWidget* w)
+    {
+        SettleUntil([w] { return ShownOnScreen(w).value_or(1) == 1; });
+        if (const std::optional<double> shown = ShownOnScreen(w)) {
+            EXPECT_EQ(*shown, 1.0) << w->objectName().toStdString();
         }
     }
 
@@ -321,7 +349,8 @@ TEST_F(VehicleTab, ThePreviewDrawsTheJobVehicleAndPrintsItToAPdfFile)
 }
 
 // Whichever of its two openers shows it, the preview stands in front of the job form in the
-// document area and is the active window there: no part of it lies under the form. Preview
+// document area and is the active window there: no part of it lies under the form, nor on
+// the screen under the library list, which stays open behind the main window. Preview
 // Vehicle gives the job form's focus to its Preview button first; Return brings the job form
 // back, with that focus, and then the library list when it is open.
 TEST_F(VehicleTab, ThePreviewOpensInFrontOfTheJobFormAsTheActiveWindow)
@@ -344,9 +373,15 @@ TEST_F(VehicleTab, ThePreviewOpensInFrontOfTheJobFormAsTheActiveWindow)
              libraryForms.vehicles.Show();
              frmSelectKVVeh* list = libraryForms.vehicles.Window();
              ASSERT_TRUE(list);
-             // The user picks a row once the list has come up.
+             // The user picks the 18-axle low loader once the list has come up: its preview
+             // is as wide as the window allows.
              SettleUntil([&] { return QApplication::activeWindow() == list; });
-             list->itGridKVVehicles->SetRow(1);
+             ExpectWholeOnScreen(list);
+             FlexGrid* rows = list->itGridKVVehicles;
+             int row = 1;
+             while (row < rows->Rows() && rows->TextMatrix(row, 0) != "LL1603") ++row;
+             ASSERT_LT(row, rows->Rows());
+             rows->SetRow(row);
              list->cmdPreview->click();
          },
          [&](QWidget* focus) { return focus && focus->window() == libraryForms.vehicles.Window(); }, true},
@@ -374,12 +409,15 @@ TEST_F(VehicleTab, ThePreviewOpensInFrontOfTheJobFormAsTheActiveWindow)
             QWidget* shown = main->mdiArea->viewport()->childAt(p);
             EXPECT_TRUE(shown == frame || frame->isAncestorOf(shown)) << p.x() << "," << p.y();
         }
-        // The keyboard goes to the preview; a window manager may keep it with another window
-        // the user is in (its rules against windows that take the focus), not with the
-        // document area's own order.
+        // On the screen, too, no other window covers any part of it (the list it was opened
+        // from is a window of its own), and the keyboard goes to it. (The window inside its
+        // frame: the frame's rounded corners show what lies behind.)
+        ExpectWholeOnScreen(main->Form("frmKVVPreview"));
         RenderToPng(main, QString("preview_in_front_from_") + (opener.fromAnotherWindow ? "list" : "vehicle_tab"));
-        if (!opener.fromAnotherWindow || !qEnvironmentVariableIsSet("ORVEX_TEST_WINDOW_MANAGER")) {
-            EXPECT_TRUE(frame->isAncestorOf(QApplication::focusWidget()));
+        EXPECT_EQ(QApplication::activeWindow(), main);
+        EXPECT_TRUE(frame->isAncestorOf(QApplication::focusWidget()));
+        if (opener.fromAnotherWindow) {
+            EXPECT_TRUE(libraryForms.vehicles.Visible());
         }
 
         static_cast<frmKVVPreview*>(main->Form("frmKVVPreview"))->cmdKVVPreviewReturn->click();
@@ -389,6 +427,10 @@ TEST_F(VehicleTab, ThePreviewOpensInFrontOfTheJobFormAsTheActiveWindow)
         EXPECT_EQ(main->mdiArea->activeSubWindow(), jobFrame);
         EXPECT_TRUE(opener.focusAfterReturn(QApplication::focusWidget()))
             << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        if (opener.fromAnotherWindow) {
+            EXPECT_EQ(QApplication::activeWindow(), libraryForms.vehicles.Window());
+            ExpectWholeOnScreen(libraryForms.vehicles.Window());
+        }
     }
 }
 
