@@ -332,10 +332,12 @@ void SolverInput(const std::string& input)
         [&] { RunZelkorIn(session.Path("ZELKOR.INP").parent_path()); });
 }
 
-// The analysis log and the marker of a run stopped early, as the results window reads them.
+// The analysis log, the marker of a run stopped early and the run's count of structures,
+// as the results window reads them.
 void AnalysisLog(const std::string& input)
 {
-    Session session(input, {{"Log.dat", Folder::Temp}, {kIncompleteRunMarker, Folder::Temp}});
+    Session session(input,
+                    {{"Log.dat", Folder::Temp}, {kIncompleteRunMarker, Folder::Temp}, {kRunCountFile, Folder::Temp}});
     SectionResults results;
     results.LoadLogFile();
     results.LogReadWarning();

@@ -40,26 +40,32 @@ void AnalysisLog::Close()
 
 namespace {
 
-std::filesystem::path MarkerPath()
+// A file the run leaves beside its log; empty without a temporary-files folder.
+std::filesystem::path BesideLog(const char* name)
 {
     if (TrimSpacesAndTabs(gDefaults.TempDir).empty()) return {};
-    return FileIn(gDefaults.TempDir, kIncompleteRunMarker, "TempDir");
+    return FileIn(gDefaults.TempDir, name, "TempDir");
+}
+
+std::filesystem::path MarkerPath() { return BesideLog(kIncompleteRunMarker); }
+std::filesystem::path RunCountPath() { return BesideLog(kRunCountFile); }
+
+// Replaces such a file with the one line `text`. One that cannot be written is left out:
+// without a writable folder there is no log beside it either.
+void WriteBesideLog(const std::filesystem::path& path, const std::string& text)
+{
+    if (path.empty()) return;
+    try {
+        AtomicFile file(path, false);
+        file.Writer().WriteLine(text);
+        file.Commit();
+    } catch (const std::exception&) {
+    }
 }
 
 } // namespace
 
-void MarkRunIncomplete(const std::string& reason)
-{
-    const std::filesystem::path path = MarkerPath();
-    if (path.empty()) return;
-    try {
-        AtomicFile marker(path, false);
-        marker.Writer().WriteLine(reason);
-        marker.Commit();
-    } catch (const std::exception&) {
-        // Without a writable folder there is no log to mark either.
-    }
-}
+void MarkRunIncomplete(const std::string& reason) { WriteBesideLog(MarkerPath(), reason); }
 
 void ClearIncompleteRunMark()
 {
@@ -85,28 +91,7 @@ bool RunLeftIncomplete(std::string& reason)
     return true;
 }
 
-namespace {
-
-std::filesystem::path RunCountPath()
-{
-    if (TrimSpacesAndTabs(gDefaults.TempDir).empty()) return {};
-    return FileIn(gDefaults.TempDir, kRunCountFile, "TempDir");
-}
-
-} // namespace
-
-void WriteRunCount(int count)
-{
-    const std::filesystem::path path = RunCountPath();
-    if (path.empty()) return;
-    try {
-        AtomicFile file(path, false);
-        file.Writer().WriteLine(std::to_string(count));
-        file.Commit();
-    } catch (const std::exception&) {
-        // Without a writable folder there is no log to count for either.
-    }
-}
+void WriteRunCount(int count) { WriteBesideLog(RunCountPath(), std::to_string(count)); }
 
 int16_t RunCount()
 {
