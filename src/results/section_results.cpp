@@ -94,6 +94,7 @@ void SectionResults::LoadLogFile()
     mRestrictedResults.assign(1, ResultRecord{});
     mOKResults.assign(1, ResultRecord{});
     mOKVisits.clear();
+    mOtherErrors.clear();
     mLogState = LogReadState::Unreadable;
     mLogPath = kLogFile;
     mLogStopLine = 0;
@@ -290,15 +291,22 @@ void SectionResults::ReadLog(RecordReader& reader)
                                 (r.SectionNo == 0 && (r.ResultCode < 50 || r.ResultCode > 70));
             keep(std::move(r), passed, rowLine);
 
-        } else if (line == "RESTRICTION" || line == "LINK ERROR" || line == "PLAN ERROR") {
+        } else if (line == "RESTRICTION" || line == "LINK ERROR" || line == "PLAN ERROR" || line == "OTHER ERROR") {
             ResultRecord r;
             r.Restriction = ReadText(reader);
             r.ResultCode = ReadInteger16(reader);
             r.Plan = work;
             r.PlanNo = TrimSpacesAndTabs(r.Plan.PlanNo);
             if (line != "LINK ERROR") r.PlanIndex = mPlanVisitCount;
+            else r.LoggedVisit = mPlanVisitCount;
             const bool passed = r.Restriction == "OK" || r.ResultCode == 1;
-            keep(std::move(r), passed, markerLine);
+            // Other errors stay out of the lists the review and the bridge reports show;
+            // the minute still names the structure whose check ended in one.
+            if (line == "OTHER ERROR") {
+                if (!passed) mOtherErrors.push_back(std::move(r));
+            } else {
+                keep(std::move(r), passed, markerLine);
+            }
         }
     }
 }

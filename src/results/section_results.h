@@ -37,6 +37,8 @@ struct ResultRecord {
     int32_t PlanIndex = 0;          // structure visit: NEXT PLAN blocks read up to this record
     int16_t ResultCode = 0;         // the restriction: the analysis's code, or 1 to 4 after an override
     int16_t AnalysedCode = 0;       // the analysis's code where an override replaced it; 0 while none has
+    int32_t LoggedVisit = 0;        // a link error's visit: the NEXT PLAN blocks read before it (its
+                                    // PlanIndex stays 0); 0 for every other record
     double WorkingCapacity = 0;
     double UltimateCapacity = 0;
     double ULF = 0; // the job's ultimate load factor at the time of the read
@@ -104,9 +106,11 @@ public:
     std::vector<ResultRecord> mRestrictedResults; // 1 to mRestrictedCount, in log order
     int16_t mRestrictedCount = 0;
     std::vector<ResultRecord> mOKResults; // 1 to its upper bound: one per visit that passed
-    int16_t mCurrentIndex = 0;            // the restricted result on show
-    int16_t mPlanVisitCount = 0;          // NEXT PLAN blocks read so far in the current read
-    bool mHasMomentCapacities = false;    // the structure of the current NEXT PLAN block has them
+    // "OTHER ERROR" records (from 0), each with its visit: only the minute reads them.
+    std::vector<ResultRecord> mOtherErrors;
+    int16_t mCurrentIndex = 0;         // the restricted result on show
+    int16_t mPlanVisitCount = 0;       // NEXT PLAN blocks read so far in the current read
+    bool mHasMomentCapacities = false; // the structure of the current NEXT PLAN block has them
     std::string mM1Label;
     std::string mM2Label;
     std::string mM3Label;

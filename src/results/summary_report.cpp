@@ -227,13 +227,23 @@ void WriteMinute(TextFileWriter& page, const std::array<std::string, 9>& heading
     const int structures = RouteStructureCount();
     const bool twoWay = gJobOptions.TravelDirection == 2;
     int16_t visits = 0;
+
+    // A structure closed to the vehicle or not assessed on either trip: the page must
+    // neither permit the route nor say that no restrictions apply.
+    bool closedOrNotAssessed = false;
+    for (int trip = 1; trip <= (twoWay ? 2 : 1); ++trip) {
+        if (twoWay) gJobOptions.ForwardPass = trip == 1;
+        if (ListsClosedOrNotAssessed(trip == 1, results, visits)) closedOrNotAssessed = true;
+    }
+
     bool listed = false;
     for (int trip = 1; trip <= (twoWay ? 2 : 1); ++trip) {
         const bool first = trip == 1;
         if (twoWay) gJobOptions.ForwardPass = first;
 
         if (first) {
-            const bool restrictive = !gBlankMinute && gRouteHeader.NumLinks > 0 && RestrictiveResultExists(results);
+            const bool restrictive =
+                !gBlankMinute && gRouteHeader.NumLinks > 0 && (RestrictiveResultExists(results) || closedOrNotAssessed);
             page.WriteLine(logIncomplete ? kLogWarning : PermissionSentence(restrictive));
             page.WriteLine("<br>");
         }
@@ -254,9 +264,11 @@ void WriteMinute(TextFileWriter& page, const std::array<std::string, 9>& heading
         listed = WriteConditionsOfTravel(page, first, results, visits);
     }
 
-    // Only the last trip decides how the conditions close.
+    // The last trip decides how the conditions close; a structure closed or not assessed on
+    // either trip leaves out "No restrictions apply".
     if (logIncomplete) page.WriteLine(kLogWarning);
-    else if (gBlankMinute || (!listed && structures > 0)) page.WriteLine("<dd>No restrictions apply</dd>");
+    else if (gBlankMinute || (!listed && !closedOrNotAssessed && structures > 0))
+        page.WriteLine("<dd>No restrictions apply</dd>");
     else if (structures == 0) page.WriteLine("<dd>No structures were found on this route</dd>");
     page.WriteLine("</dl>");
 

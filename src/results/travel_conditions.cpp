@@ -10,14 +10,17 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace orvex {
 
 namespace {
 
-// A record's result code changes the governing code of its visit; true when it set it.
-// The speed levels only ever raise it; an overload and the clearance, bypass, absolute
-// and invalid-structure findings replace whatever came before, so the later one wins.
+// A record's result code changes the restriction level of its visit; true when it set it.
+// The speed levels only ever raise it; an overload and the clearance and bypass findings
+// replace whatever came before, so the later one wins. A structure closed to the vehicle
+// or not assessed is told apart (below), so its record leaves the level as it is: a
+// restriction found before or after it still shows.
 bool Govern(int& governing, int code)
 {
     switch (code) {
@@ -44,16 +47,54 @@ bool Govern(int& governing, int code)
     case 64: governing = 4; return true;
     case 10:
     case 11:
-    case 18:
-    case 19:
-    case 21:
-    case 22: governing = code; return true;
+    case 18: governing = code; return true;
     default: return false;
     }
 }
 
-// The condition line of a listed structure; empty for a governing code that lists nothing
-// (passed, bypassed, absolutely restricted or invalid structures).
+constexpr int kBypassed = 18;
+constexpr int kClosed = 19;
+
+// Why a check of the structure was not done, for a record that says so; empty for a
+// record of a check that was done (passed or restricted), a bypass or a closure.
+std::string NotAssessedReason(int code)
+{
+    if (code == 13) return "Incomplete data";
+    if (code == 20 || code == 21) return "Invalid structure";
+    if (code >= 22 && code <= 29) return "Link error";
+    if (code == 30) return "Solver input problem";
+    if (code == 31) return "Solver calculation problem";
+    if (code == 32) return "No design or legal vehicle data";
+    if (code >= 33 && code <= 39) return "Structure data error";
+    if (code >= 40 && (code <= 50 || code > 70)) return "Analysis error"; // 51 to 70: shears and reactions
+    return {};
+}
+
+// What the records of one structure visit say.
+struct Visit {
+    int governing = 0;                             // the restriction level
+    const ResultRecord* governingRecord = nullptr; // the record that last set it
+    const ResultRecord* last = nullptr;            // the last record of the visit (its clearances)
+    const ResultRecord* closed = nullptr;          // the first record closing the structure
+    const ResultRecord* notAssessed = nullptr;     // the first record of a check not done
+    std::vector<std::string> reasons;              // why, each once, in the order of the records
+    bool bypassed = false;                         // not on the vehicle's way on this trip
+
+    void Add(const ResultRecord& record)
+    {
+        if (Govern(governing, record.ResultCode)) governingRecord = &record;
+        last = &record;
+        if (record.ResultCode == kBypassed) bypassed = true;
+        if (record.ResultCode == kClosed && closed == nullptr) closed = &record;
+        const std::string reason = NotAssessedReason(record.ResultCode);
+        if (reason.empty()) return;
+        if (notAssessed == nullptr) notAssessed = &record;
+        if (std::find(reasons.begin(), reasons.end(), reason) == reasons.end()) reasons.push_back(reason);
+    }
+};
+
+// The condition line of a restriction level; empty for a level that lists nothing
+// (passed or bypassed structures).
 std::string ConditionLine(int governing, const ResultRecord& last)
 {
     switch (governing) {
@@ -75,6 +116,44 @@ std::string ConditionLine(int governing, const ResultRecord& last)
     }
 }
 
+// How a visit is listed: its condition lines and the record whose structure, road and
+// location are written, or no lines. A structure closed to the vehicle is not permitted
+// whatever else was found; a structure with a check not done is listed with the
+// restriction the other checks gave (if any) and then what was not assessed, since the
+// signed page must not read as a permit over a structure nobody assessed. A structure the
+// vehicle does not use on this trip (the other carriageway, a bypass) lists neither.
+struct Listing {
+    std::vector<std::string> lines;
+    const ResultRecord* record = nullptr;
+    bool closedOrNotAssessed = false;
+};
+
+Listing ListingOf(const Visit& visit)
+{
+    Listing listing;
+    if (visit.closed != nullptr && !visit.bypassed) {
+        listing.lines.push_back("<dt>&nbsp;&nbsp;<strong>ABSOLUTE RESTRICTION: Not permitted over</strong></dt>");
+        listing.record = visit.closed;
+        listing.closedOrNotAssessed = true;
+        return listing;
+    }
+    if (visit.governingRecord != nullptr) {
+        std::string line = ConditionLine(visit.governing, *visit.last);
+        if (!line.empty()) {
+            listing.lines.push_back(std::move(line));
+            listing.record = visit.governingRecord;
+        }
+    }
+    if (visit.notAssessed != nullptr && !visit.bypassed) {
+        std::string reasons;
+        for (const std::string& reason : visit.reasons) reasons += (reasons.empty() ? "" : ", ") + reason;
+        listing.lines.push_back("<dt>&nbsp;&nbsp;<strong>NOT ASSESSED (" + reasons + "):</strong></dt>");
+        if (listing.record == nullptr) listing.record = visit.notAssessed;
+        listing.closedOrNotAssessed = true;
+    }
+    return listing;
+}
+
 // The structure number at a route position as the analysis wrote it into the log:
 // without line breaks, and (as the log reader keeps it) without outer blanks.
 std::string VisitedStructure(int link, int position)
@@ -85,16 +164,16 @@ std::string VisitedStructure(int link, int position)
     return TrimSpacesAndTabs(number);
 }
 
-} // namespace
-
-bool WriteConditionsOfTravel(TextFileWriter& page, bool firstTrip, SectionResults& results, int16_t& visitCounter)
+// Walks the structure visits of one trip in travel order (the direction
+// gJobOptions.ForwardPass holds) and hands each listed one to `list`.
+template <typename List>
+void WalkTrip(bool firstTrip, SectionResults& results, int16_t& visitCounter, List list)
 {
     const int restricted =
         std::min<int>(results.mRestrictedCount, static_cast<int>(results.mRestrictedResults.size()) - 1);
-    if (gBlankMinute || gRouteHeader.NumLinks == 0 || RouteStructureCount() == 0 || restricted <= 0) return false;
-
-    std::string lastRoad;
-    bool listed = false;
+    if (gBlankMinute || gRouteHeader.NumLinks == 0 || RouteStructureCount() == 0 ||
+        (restricted <= 0 && results.mOtherErrors.empty()))
+        return;
     if (firstTrip) visitCounter = 0;
 
     const bool forward = gJobOptions.ForwardPass;
@@ -119,37 +198,56 @@ bool WriteConditionsOfTravel(TextFileWriter& page, bool firstTrip, SectionResult
             std::string structure = VisitedStructure(i, j);
             if (returnTrip) structure += "^";
 
-            // The records of this visit: this structure, this visit number.
-            int governingCode = 0;
-            const ResultRecord* governing = nullptr;
-            const ResultRecord* last = nullptr;
+            // The records of this visit: this structure, this visit number. A link error
+            // carries no visit number of its own; it belongs to the visit it was logged in.
+            Visit visit;
+            const auto belongs = [&](const ResultRecord& record) {
+                const int32_t logged = record.PlanIndex != 0 ? record.PlanIndex : record.LoggedVisit;
+                return logged == visitCounter && EqualNoCase(TrimSpacesAndTabs(record.Plan.PlanNo), structure);
+            };
             for (int k = 1; k <= restricted; ++k) {
                 const ResultRecord& record = results.mRestrictedResults[static_cast<size_t>(k)];
-                if (record.PlanIndex != visitCounter || !EqualNoCase(TrimSpacesAndTabs(record.Plan.PlanNo), structure))
-                    continue;
-                if (Govern(governingCode, record.ResultCode)) governing = &record;
-                last = &record;
+                if (belongs(record)) visit.Add(record);
             }
-            if (governing == nullptr) continue;
-            const std::string condition = ConditionLine(governingCode, *last);
-            if (condition.empty() || TrimSpacesAndTabs(governing->Plan.PlanNo).empty()) continue;
-
-            const PlanHeader& plan = governing->Plan;
-            const std::string road = TrimSpacesAndTabs(plan.RoadName);
-            if (road != lastRoad) {
-                page.WriteLine("<dt><strong>" + plan.RoadName + " [" + plan.RoadNo + "]</strong></dt>");
-                page.WriteLine("<br>");
-                lastRoad = road;
-            }
-            page.WriteLine(condition);
-            page.WriteLine("<dd>" + plan.StructureName + "&nbsp;[" + plan.PlanNo.substr(0, plan.PlanNo.find('^')) +
-                           "]");
-            page.WriteLine("<br>" + plan.Location + "</dd>");
-            page.WriteLine("<br>");
-            listed = true;
+            for (const ResultRecord& record : results.mOtherErrors)
+                if (belongs(record)) visit.Add(record);
+            Listing listing = ListingOf(visit);
+            if (listing.lines.empty() || TrimSpacesAndTabs(listing.record->Plan.PlanNo).empty()) continue;
+            list(listing);
         }
     }
+}
+
+} // namespace
+
+bool WriteConditionsOfTravel(TextFileWriter& page, bool firstTrip, SectionResults& results, int16_t& visitCounter)
+{
+    std::string lastRoad;
+    bool listed = false;
+    WalkTrip(firstTrip, results, visitCounter, [&](const Listing& listing) {
+        const PlanHeader& plan = listing.record->Plan;
+        const std::string road = TrimSpacesAndTabs(plan.RoadName);
+        if (road != lastRoad) {
+            page.WriteLine("<dt><strong>" + plan.RoadName + " [" + plan.RoadNo + "]</strong></dt>");
+            page.WriteLine("<br>");
+            lastRoad = road;
+        }
+        for (const std::string& line : listing.lines) page.WriteLine(line);
+        page.WriteLine("<dd>" + plan.StructureName + "&nbsp;[" + plan.PlanNo.substr(0, plan.PlanNo.find('^')) + "]");
+        page.WriteLine("<br>" + plan.Location + "</dd>");
+        page.WriteLine("<br>");
+        listed = true;
+    });
     return listed;
+}
+
+bool ListsClosedOrNotAssessed(bool firstTrip, SectionResults& results, int16_t& visitCounter)
+{
+    bool found = false;
+    WalkTrip(firstTrip, results, visitCounter, [&](const Listing& listing) {
+        if (listing.closedOrNotAssessed) found = true;
+    });
+    return found;
 }
 
 } // namespace orvex

@@ -1,8 +1,8 @@
 // The conditions of travel: the body of the minute for one trip. Every structure that
-// restricts the vehicle is listed in the order the vehicle meets it, under the road that
-// carries it, with the condition that applies. A structure's condition comes from the
-// result codes of its visit alone (an override in the results window has already
-// replaced them), never from restriction texts.
+// restricts the vehicle, is closed to it or was not assessed is listed in the order the
+// vehicle meets it, under the road that carries it, with the condition that applies. A structure's condition comes from
+// the result codes of its visit alone (an override in the results window has already replaced them), never from
+// restriction texts.
 #pragma once
 
 #include <cstdint>
@@ -27,5 +27,11 @@ public:
 // caller keeps it between the two calls. Nothing in the results or the route changes,
 // except the results window's loop bounds. True when a structure was listed.
 bool WriteConditionsOfTravel(TextFileWriter& page, bool firstTrip, SectionResults& results, int16_t& visitCounter);
+
+// Whether the trip lists a structure the vehicle may not simply cross: one closed to it
+// (an absolute restriction) or one of which a check could not be done (incomplete or
+// invalid data, a missing design vehicle, a solver, link or other error). Walks as the
+// conditions do, with the same visit count, and writes nothing.
+bool ListsClosedOrNotAssessed(bool firstTrip, SectionResults& results, int16_t& visitCounter);
 
 } // namespace orvex

@@ -109,6 +109,24 @@ TEST_F(DemoApplicationRun, SavedApplicationIsAnalysedBothWaysAndItsMinuteWritten
     EXPECT_NE(minute.find("Corrin Heavy Haulage Pty Ltd"), std::string::npos);
     EXPECT_EQ(minute.find("WARNING"), std::string::npos);
     EXPECT_EQ(TempInstall::Read(install.database / "Reports" / "KV999.html"), minute);
+
+    // The structures the run could not assess are named on both trips, and the page
+    // neither permits the route nor says that no restrictions apply.
+    const auto namedAfter = [&](const std::string& condition, const std::string& plan) {
+        int count = 0;
+        for (size_t at = minute.find(condition); at != std::string::npos; at = minute.find(condition, at + 1)) {
+            const size_t next = minute.find("\r\n<dd>", at);
+            const size_t end = minute.find("\r\n", next + 2);
+            if (next != std::string::npos &&
+                minute.substr(next, end - next).find("[" + plan + "]") != std::string::npos)
+                ++count;
+        }
+        return count;
+    };
+    EXPECT_EQ(namedAfter("<strong>NOT ASSESSED (No design or legal vehicle data):</strong></dt>", "3108"), 2);
+    EXPECT_EQ(namedAfter("<strong>NOT ASSESSED (Incomplete data):</strong></dt>", "2411"), 2);
+    EXPECT_EQ(minute.find("No restrictions apply"), std::string::npos);
+    EXPECT_EQ(minute.find("is permitted to travel"), std::string::npos);
 }
 
 } // namespace

@@ -449,7 +449,7 @@ TEST_F(ResultsLog, KeepsErrorRecordsWithTheVisitTheyFollow)
     WriteLog(Lines({"LOG FILE ", "RESTRICTION", "\"Before any structure\",19"}) + Lines(PlanBlock("  ab12 ", 1)) +
              Lines({"RESTRICTION", "\"OK\",12", "RESTRICTION", "\"Left C/W-Ignore\",1", "PLAN ERROR",
                     "\"ZELKOR2: Calculation error\",31", "LINK ERROR", "\"Link not found\",22", "RESTRICTION",
-                    "\"Absolute Restriction\",19"}));
+                    "\"Absolute Restriction\",19", "OTHER ERROR", "\"Out of memory\",40", "OTHER ERROR", "\"OK\",45"}));
     SectionResults results;
     results.LoadLogFile();
     ASSERT_EQ(results.mLogState, LogReadState::Complete);
@@ -466,9 +466,11 @@ TEST_F(ResultsLog, KeepsErrorRecordsWithTheVisitTheyFollow)
     EXPECT_EQ(list[2].Restriction, "ZELKOR2: Calculation error");
     EXPECT_EQ(list[2].ResultCode, 31);
     EXPECT_EQ(list[2].ULF, 0);
-    // A link error names the structure before it but belongs to no visit.
+    // A link error names the structure before it and keeps no visit number of its own;
+    // the visit it was logged in is kept apart.
     EXPECT_EQ(list[3].PlanNo, "AB12");
     EXPECT_EQ(list[3].PlanIndex, 0);
+    EXPECT_EQ(list[3].LoggedVisit, 1);
     EXPECT_EQ(list[4].Restriction, "Absolute Restriction");
     EXPECT_EQ(list[4].PlanIndex, 1);
 
@@ -477,6 +479,18 @@ TEST_F(ResultsLog, KeepsErrorRecordsWithTheVisitTheyFollow)
     EXPECT_EQ(results.mOKResults[1].Restriction, "OK");
     EXPECT_EQ(results.mOKResults[1].ResultCode, 12);
     EXPECT_EQ(results.mOKResults[1].PlanIndex, 1);
+
+    // Other errors stay out of both lists, kept with their visit unless they passed.
+    ASSERT_EQ(results.mOtherErrors.size(), 1u);
+    EXPECT_EQ(results.mOtherErrors[0].PlanNo, "AB12");
+    EXPECT_EQ(results.mOtherErrors[0].PlanIndex, 1);
+    EXPECT_EQ(results.mOtherErrors[0].ResultCode, 40);
+    EXPECT_EQ(results.mOtherErrors[0].Restriction, "Out of memory");
+
+    // A later read starts them afresh.
+    WriteLog(Lines({"LOG FILE "}) + Lines(PlanBlock("7", 1)));
+    results.LoadLogFile();
+    EXPECT_TRUE(results.mOtherErrors.empty());
 }
 
 TEST_F(ResultsLog, SkipsLinesThatOnlyLookLikeMarkers)

@@ -754,5 +754,147 @@ TEST_F(SummaryReport, MinuteFollowsTheOverrides)
     EXPECT_EQ(Page(), Minute(std::string(kMayRestrict) + route + kOneWayHeading + kOneWayConditions + "</dl>\n"));
 }
 
+// ---- Structures the vehicle may not simply cross -------------------------------------------
+
+// One structure block of a log on Main Road [A12].
+std::string LogPlan(const std::string& number, const std::string& name)
+{
+    return "NEXT PLAN\r\n\"" + number + "\"\r\n\"" + name + "\"\r\n\"Near " + number.substr(0, 4) +
+           "\"\r\n\"A12\",\"Main Road\"\r\n\"T44\",\"1975\",1,1\r\n1,2,1,1,0\r\n5.5,8.2,0,8.6\r\n\"\",\"\"\r\n";
+}
+const char* const kPassedCheck = "SERVICEABILITY CHECK\r\nSPAN GROUP\r\n1,0,4,1.2,\"\"\r\n"
+                                 "1,1,500,500,300,280,260,120,\"OK\",1\r\n";
+const char* const kCheckAt10 = "SERVICEABILITY CHECK\r\nSPAN GROUP\r\n1,0,12.5,1.8,\"\"\r\n"
+                               "2,1,1200,1200,1250,1190,1100,120,\"10 kph Edge\",1\r\n";
+
+// The lines of structure 1002 (Mill Culvert) listed under `conditions`, with its road
+// heading when `heading`.
+std::string MillCulvert(const std::string& conditions, bool heading = true)
+{
+    return (heading ? "<dt><strong>Main Road [A12]</strong></dt>\n<br>\n" : "") + conditions +
+           "<dd>Mill Culvert&nbsp;[1002]\n<br>Near 1002</dd>\n<br>\n";
+}
+
+class SummaryReportOfUncrossable : public SummaryReport {
+protected:
+    void SetUp() override
+    {
+        SummaryReport::SetUp();
+        SetRoute("R100", {{"AAABBB", "Town - Creek", "", "R100", "", 1, true, {"1001", "1002"}}});
+    }
+
+    // A log of the route: each pass holds 1001 then 1002 (the return pass backwards),
+    // each block followed by the text given for it.
+    void WriteLog(const std::vector<std::pair<std::string, std::string>>& blocks)
+    {
+        std::string log = "LOG FILE \r\nNEXT LINK\r\n\"Town-Creek\",\"Town - Creek\",\"AAA\",\"BBB\"\r\n";
+        for (const auto& [number, records] : blocks)
+            log += LogPlan(number, number.rfind("1001", 0) == 0 ? "Creek Bridge" : "Mill Culvert") + records;
+        test::TempInstall::Write(install.temp / "Log.dat", log);
+        results.LoadLogFile();
+        ASSERT_EQ(results.mLogState, LogReadState::Complete);
+    }
+
+    std::string Report()
+    {
+        browser.launches.clear();
+        PrintSummaryReport(results);
+        return Page();
+    }
+};
+
+TEST_F(SummaryReportOfUncrossable, EachClosedOrNotAssessedStructureIsNamedAndNothingIsPermitted)
+{
+    struct Case {
+        const char* records; // what the log holds for 1002, whose checks otherwise pass
+        const char* condition;
+    };
+    const Case cases[] = {
+        {"RESTRICTION\r\n\"Incomplete data\",13\r\n", "NOT ASSESSED (Incomplete data):"},
+        {"RESTRICTION\r\n\"Absolute Restriction\",19\r\n", "ABSOLUTE RESTRICTION: Not permitted over"},
+        {"PLAN ERROR\r\n\"Invalid structure\",21\r\n", "NOT ASSESSED (Invalid structure):"},
+        {"PLAN ERROR\r\n\"Structure 1002 cannot be read\",20\r\n", "NOT ASSESSED (Invalid structure):"},
+        {"SERVICEABILITY CHECK\r\nPLAN ERROR\r\n\"No DESIGN Veh\",32\r\n",
+         "NOT ASSESSED (No design or legal vehicle data):"},
+        {"PLAN ERROR\r\n\"ZELKOR problem\",30\r\n", "NOT ASSESSED (Solver input problem):"},
+        {"PLAN ERROR\r\n\"ZELKOR problem\",31\r\n", "NOT ASSESSED (Solver calculation problem):"},
+        {"LINK ERROR\r\n\"Link not found\",22\r\n", "NOT ASSESSED (Link error):"},
+        {"OTHER ERROR\r\n\"Out of memory\",40\r\n", "NOT ASSESSED (Analysis error):"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.records);
+        WriteLog({{"1001", kPassedCheck}, {"1002", c.records}});
+        EXPECT_EQ(Report(),
+                  Minute(std::string(kMayRestrict) + "<dd>Town - Creek</dd>\n" + kOneWayHeading +
+                         MillCulvert(std::string("<dt>&nbsp;&nbsp;<strong>") + c.condition + "</strong></dt>\n") +
+                         "</dl>\n"));
+    }
+
+    // Passed, bypassed and on the other carriageway: the route is permitted as before.
+    for (const char* records :
+         {"RESTRICTION\r\n\"Bypass Analysis\",18\r\n", "RESTRICTION\r\n\"Left C/W-Ignore\",18\r\n",
+          "RESTRICTION\r\n\"OK\",12\r\n", kPassedCheck}) {
+        SCOPED_TRACE(records);
+        WriteLog({{"1001", kPassedCheck}, {"1002", records}});
+        EXPECT_EQ(Report(), Minute(std::string(kPermittedRoute) + "<dd>Town - Creek</dd>\n" + kOneWayHeading +
+                                   "<dd>No restrictions apply</dd>\n</dl>\n"));
+    }
+
+    // Among restricted structures: each in travel order, one road heading.
+    WriteLog({{"1001", kCheckAt10}, {"1002", "PLAN ERROR\r\n\"No DESIGN Veh\",32\r\n"}});
+    EXPECT_EQ(Report(), Minute(std::string(kMayRestrict) + "<dd>Town - Creek</dd>\n" + kOneWayHeading +
+                               "<dt><strong>Main Road [A12]</strong></dt>\n<br>\n"
+                               "<dt>&nbsp;&nbsp;<strong>10 kph along edge over</strong></dt>\n"
+                               "<dd>Creek Bridge&nbsp;[1001]\n<br>Near 1001</dd>\n<br>\n" +
+                               MillCulvert("<dt>&nbsp;&nbsp;<strong>NOT ASSESSED (No design or legal vehicle "
+                                           "data):</strong></dt>\n",
+                                           false) +
+                               "</dl>\n"));
+}
+
+TEST_F(SummaryReportOfUncrossable, EitherTripOfATwoWayJobKeepsThePermitFromReadingAsUnrestricted)
+{
+    gJobOptions.TravelDirection = 2;
+    const std::string notAssessed =
+        MillCulvert("<dt>&nbsp;&nbsp;<strong>NOT ASSESSED (Incomplete data):</strong></dt>\n");
+    const char* const incomplete = "RESTRICTION\r\n\"Incomplete data\",13\r\n";
+
+    // On the return trip only.
+    WriteLog({{"1001", kPassedCheck}, {"1002", kPassedCheck}, {"1002^", incomplete}, {"1001^", kPassedCheck}});
+    EXPECT_EQ(Report(), Minute(std::string(kMayRestrict) + "<dd>Town - Creek</dd>\n" + kOutwardHeading +
+                               kReturnHeading + notAssessed + "</dl>\n"));
+
+    // On the outward trip only: the return trip lists nothing, yet no "No restrictions apply".
+    WriteLog({{"1001", kPassedCheck}, {"1002", incomplete}, {"1002^", kPassedCheck}, {"1001^", kPassedCheck}});
+    EXPECT_EQ(Report(), Minute(std::string(kMayRestrict) + "<dd>Town - Creek</dd>\n" + kOutwardHeading + notAssessed +
+                               kReturnHeading + "</dl>\n"));
+    EXPECT_TRUE(gJobOptions.ForwardPass);
+}
+
+TEST_F(SummaryReportOfUncrossable, TheMinuteFollowsAChangedRestrictionOfTheVisit)
+{
+    // 1002's serviceability data are incomplete and its other check gives 10 kph: both said.
+    WriteLog({{"1001", kPassedCheck}, {"1002", std::string("RESTRICTION\r\n\"Incomplete data\",13\r\n") + kCheckAt10}});
+    const std::string route = "<dd>Town - Creek</dd>\n";
+    EXPECT_EQ(Report(), Minute(std::string(kMayRestrict) + route + kOneWayHeading +
+                               MillCulvert("<dt>&nbsp;&nbsp;<strong>10 kph along edge over</strong></dt>\n"
+                                           "<dt>&nbsp;&nbsp;<strong>NOT ASSESSED (Incomplete data):</strong></dt>\n") +
+                               "</dl>\n"));
+
+    // The incomplete-data record itself cannot be changed; the row's change covers the visit.
+    ASSERT_EQ(results.mRestrictedCount, 2);
+    results.mCurrentIndex = 1;
+    results.ChangeRestriction(1);
+    EXPECT_EQ(results.mRestrictedResults[1].ResultCode, 13);
+    results.mCurrentIndex = 2;
+    results.ChangeRestriction(4);
+    EXPECT_EQ(Report(),
+              Minute(std::string(kMayRestrict) + route + kOneWayHeading +
+                     MillCulvert("<dt>&nbsp;&nbsp;<strong>OVERLOAD: Not permitted over</strong></dt>\n") + "</dl>\n"));
+    results.ChangeRestriction(1);
+    EXPECT_EQ(Report(), Minute(std::string(kPermittedRoute) + route + kOneWayHeading +
+                               "<dd>No restrictions apply</dd>\n</dl>\n"));
+}
+
 } // namespace
 } // namespace orvex

@@ -97,30 +97,78 @@ TEST_F(TravelConditions, GoverningCodeOfAVisitChoosesItsCondition)
         "<dt>&nbsp;&nbsp;<strong>RESTRICTION: Vehicle exceeds overhead clearance of 4.6 at</strong></dt>";
     const std::string horizontal =
         "<dt>&nbsp;&nbsp;<strong>RESTRICTION: Vehicle exceeds horizontal clearance of 7.25 at</strong></dt>";
+    const std::string closed = "<dt>&nbsp;&nbsp;<strong>ABSOLUTE RESTRICTION: Not permitted over</strong></dt>";
+    const auto notAssessed = [](const std::string& why) {
+        return "<dt>&nbsp;&nbsp;<strong>NOT ASSESSED (" + why + "):</strong></dt>";
+    };
+    const auto both = [](const std::string& first, const std::string& second) { return first + "\r\n" + second; };
     struct Case {
         std::vector<int16_t> codes; // the visit's records in list order
         std::string condition;      // empty: not listed
     };
     const std::vector<Case> cases = {
-        {{2}, m2},           {{52}, m2},
-        {{62}, m2},          {{1, 2}, m2},
-        {{3}, m3},           {{53}, m3},
-        {{63}, m3},          {{2, 3}, m3},
-        {{3, 2}, m3},        {{62, 53}, m3},
-        {{4}, overload},     {{54}, overload},
-        {{64}, overload},    {{3, 4}, overload},
-        {{4, 3}, overload},  {{4, 1}, overload},
-        {{10, 4}, overload}, {{4, 10}, overhead},
-        {{10, 2}, overhead}, {{10, 3}, overhead},
-        {{11}, horizontal},  {{10, 11}, horizontal},
-        {{2, 13}, m2},       {{12, 3}, m3},
-        {{1}, ""},           {{51}, ""},
-        {{61}, ""},          {{51, 61, 1}, ""},
-        {{18}, ""},          {{19}, ""},
-        {{21}, ""},          {{22}, ""},
-        {{4, 18}, ""},       {{2, 19}, ""},
-        {{18, 2}, ""},       {{19, 4}, overload},
-        {{12}, ""},          {{13, 30, 31, 32}, ""},
+        {{2}, m2},
+        {{52}, m2},
+        {{62}, m2},
+        {{1, 2}, m2},
+        {{3}, m3},
+        {{53}, m3},
+        {{63}, m3},
+        {{2, 3}, m3},
+        {{3, 2}, m3},
+        {{62, 53}, m3},
+        {{4}, overload},
+        {{54}, overload},
+        {{64}, overload},
+        {{3, 4}, overload},
+        {{4, 3}, overload},
+        {{4, 1}, overload},
+        {{10, 4}, overload},
+        {{4, 10}, overhead},
+        {{10, 2}, overhead},
+        {{10, 3}, overhead},
+        {{11}, horizontal},
+        {{10, 11}, horizontal},
+        {{12, 3}, m3},
+        {{1}, ""},
+        {{51}, ""},
+        {{61}, ""},
+        {{51, 61, 1}, ""},
+        {{18}, ""},
+        {{4, 18}, ""},
+        {{18, 2}, ""},
+        {{12}, ""},
+        {{55}, ""},
+        {{5}, ""},
+        // Closed to the vehicle: nothing else matters.
+        {{19}, closed},
+        {{2, 19}, closed},
+        {{19, 4}, closed},
+        {{10, 19, 13}, closed},
+        // Not assessed: each reason once, after the restriction the other checks gave.
+        {{13}, notAssessed("Incomplete data")},
+        {{20}, notAssessed("Invalid structure")},
+        {{21}, notAssessed("Invalid structure")},
+        {{22}, notAssessed("Link error")},
+        {{29}, notAssessed("Link error")},
+        {{30}, notAssessed("Solver input problem")},
+        {{31}, notAssessed("Solver calculation problem")},
+        {{32}, notAssessed("No design or legal vehicle data")},
+        {{39}, notAssessed("Structure data error")},
+        {{40}, notAssessed("Analysis error")},
+        {{50}, notAssessed("Analysis error")},
+        {{71}, notAssessed("Analysis error")},
+        {{13, 30, 31, 32, 13},
+         notAssessed("Incomplete data, Solver input problem, Solver calculation problem, No design or legal vehicle "
+                     "data")},
+        {{2, 13}, both(m2, notAssessed("Incomplete data"))},
+        {{32, 3}, both(m3, notAssessed("No design or legal vehicle data"))},
+        {{4, 21}, both(overload, notAssessed("Invalid structure"))},
+        {{21, 10}, both(overhead, notAssessed("Invalid structure"))},
+        {{1, 13}, notAssessed("Incomplete data")},
+        // A structure the vehicle does not cross on this trip.
+        {{18, 13}, ""},
+        {{19, 18}, ""},
     };
     const PlanHeader plan = Structure("100");
     for (const Case& c : cases) {
@@ -227,6 +275,81 @@ TEST_F(TravelConditions, TripsWalkTheRouteInTravelOrderVisitByVisit)
     gJobOptions.ForwardPass = true;
     const std::string outward = Trip(true);
     EXPECT_EQ(Trip(true), outward);
+}
+
+TEST_F(TravelConditions, ClosedAndNotAssessedStructuresAreListedInTravelOrder)
+{
+    SetRoute("R1", {
+                       {"AAABBB", "Town - Creek", "", "R1", "Coast Road", 1, true, {"100", "200"}},
+                       {"BBBCCC", "Creek - Port", "", "R1", "Coast Road", 1, true, {"300"}},
+                   });
+    gJobOptions.TravelDirection = 2;
+    // A link error keeps no visit number of its own: it belongs to the visit it was
+    // logged in. One logged before any structure names none and lists nothing.
+    ResultRecord linkError = Record(Structure("300", "Hill St"), 0, 22);
+    linkError.LoggedVisit = 3;
+    ResultRecord earlyLinkError = Record(PlanHeader{}, 0, 22);
+    // Other errors are kept apart from the reviewed results; the minute still reads them.
+    results.mOtherErrors = {Record(Structure("300^", "Hill St"), 4, 40), Record(Structure("200^", "Hill St"), 4, 45)};
+    Keep({earlyLinkError, Record(Structure("100"), 1, 2), Record(Structure("200", "Hill St"), 2, 13), linkError,
+          Record(Structure("100^"), 6, 19)});
+
+    const std::string closed = "<dt>&nbsp;&nbsp;<strong>ABSOLUTE RESTRICTION: Not permitted over</strong></dt>";
+    bool listed = false;
+    EXPECT_EQ(Trip(true, &listed), Lines({
+                                       "<dt><strong>Main Road [A12]</strong></dt>",
+                                       "<br>",
+                                       "<dt>&nbsp;&nbsp;<strong>10 kph along edge over</strong></dt>",
+                                       "<dd>Bridge 100&nbsp;[100]",
+                                       "<br>Near 100</dd>",
+                                       "<br>",
+                                       "<dt><strong>Hill St [A12]</strong></dt>",
+                                       "<br>",
+                                       "<dt>&nbsp;&nbsp;<strong>NOT ASSESSED (Incomplete data):</strong></dt>",
+                                       "<dd>Bridge 200&nbsp;[200]",
+                                       "<br>Near 200</dd>",
+                                       "<br>",
+                                       "<dt>&nbsp;&nbsp;<strong>NOT ASSESSED (Link error):</strong></dt>",
+                                       "<dd>Bridge 300&nbsp;[300]",
+                                       "<br>Near 300</dd>",
+                                       "<br>",
+                                   }));
+    EXPECT_TRUE(listed);
+
+    // The return trip: the other error of 300 on this pass only (the one of 200^ was
+    // logged in another visit), and 100 closed.
+    gJobOptions.ForwardPass = false;
+    EXPECT_EQ(Trip(false, &listed), Lines({
+                                        "<dt><strong>Hill St [A12]</strong></dt>",
+                                        "<br>",
+                                        "<dt>&nbsp;&nbsp;<strong>NOT ASSESSED (Analysis error):</strong></dt>",
+                                        "<dd>Bridge 300&nbsp;[300]",
+                                        "<br>Near 300</dd>",
+                                        "<br>",
+                                        "<dt><strong>Main Road [A12]</strong></dt>",
+                                        "<br>",
+                                        closed,
+                                        "<dd>Bridge 100&nbsp;[100]",
+                                        "<br>Near 100</dd>",
+                                        "<br>",
+                                    }));
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(visits, 6);
+
+    // Told without writing: only a closed or not assessed structure counts.
+    gJobOptions.ForwardPass = true;
+    EXPECT_TRUE(ListsClosedOrNotAssessed(true, results, visits));
+    Keep({Record(Structure("100"), 1, 4), Record(Structure("200"), 2, 18), Record(Structure("200"), 2, 13)});
+    results.mOtherErrors.clear();
+    EXPECT_FALSE(ListsClosedOrNotAssessed(true, results, visits));
+    EXPECT_EQ(visits, 3);
+    gJobOptions.ForwardPass = false;
+    EXPECT_FALSE(ListsClosedOrNotAssessed(false, results, visits));
+    Keep({Record(Structure("200^"), 5, 32)}); // on the return trip only
+    gJobOptions.ForwardPass = true;
+    EXPECT_FALSE(ListsClosedOrNotAssessed(true, results, visits));
+    gJobOptions.ForwardPass = false;
+    EXPECT_TRUE(ListsClosedOrNotAssessed(false, results, visits));
 }
 
 TEST_F(TravelConditions, RoadHeadingsFollowChangesOfRoad)
