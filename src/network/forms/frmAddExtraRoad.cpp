@@ -7,6 +7,7 @@
 #include "platform/ui.h"
 #include "store/form_hooks.h"
 #include "store/job.h"
+#include "platform/qt/window_opener.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -110,9 +111,7 @@ void ShowExtraRoads(QWidget* owner, bool modal)
     }
     form->setModal(false);
     if (!form->isVisible()) CentreForm(form);
-    form->show();
-    form->raise();
-    form->activateWindow();
+    BringToFront(form);
 }
 
 } // namespace orvex

@@ -13,6 +13,7 @@
 #include "store/job.h"
 #include "store/structure.h"
 #include "store/structure_db.h"
+#include "platform/qt/window_opener.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -38,11 +39,9 @@ QPointer<frmShowStdRouteDetails> gDetailsWindow;
 void BackFromStructure()
 {
     if (MainShell* main = Shell()) main->ShowForm("frmSectionEntry");
-    if (gMapWindow) gMapWindow->show();
+    if (gMapWindow) BringToFront(gMapWindow);
     if (gDetailsWindow) {
-        gDetailsWindow->show();
-        gDetailsWindow->raise();
-        gDetailsWindow->activateWindow();
+        BringToFront(gDetailsWindow);
     }
 }
 
@@ -308,9 +307,7 @@ void frmSelectRouteFromMaps::ShowRouteDetails(const std::string& routeNumber)
     frmShowStdRouteDetails* window = frmShowStdRouteDetails::Current();
     if (window == nullptr) window = new frmShowStdRouteDetails(this);
     window->Fill(*details);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    BringToFront(window);
 }
 
 // ---- Links of a route -------------------------------------------------------------------

@@ -72,10 +72,14 @@ bool OrvexApplication::notify(QObject* receiver, QEvent* event)
         if (event->type() == QEvent::Show && !event->spontaneous() && receiver->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(receiver);
             if (widget->isWindow()) {
+                NoMinimiseButtonOnShow(widget);
                 PlaceOnShow(widget);
                 NoteOpenerOnShow(widget);
             }
         }
+        // A modal window is never left minimised.
+        if (event->type() == QEvent::WindowStateChange && receiver->isWidgetType())
+            KeepModalWindowShown(static_cast<QWidget*>(receiver));
         // A window that closes gives the focus back to the window it was opened from.
         if (event->type() == QEvent::Hide && !event->spontaneous() && receiver->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(receiver);

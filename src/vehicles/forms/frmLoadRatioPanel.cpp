@@ -12,6 +12,7 @@
 #include "vehicles/forms/frmLoadRatioEnvList.h"
 #include "vehicles/forms/frmLoadRatioVehList.h"
 #include "vehicles/forms/load_ratio_form_helpers.h"
+#include "platform/qt/window_opener.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -206,8 +207,7 @@ frmLoadRatioPanel::frmLoadRatioPanel(QWidget* owner)
         ReadControls();
         if (!contOptionsDialog) contOptionsDialog = new frmLoadRatioContBeamOpts(this);
         contOptionsDialog->Show(model.ContOptions());
-        contOptionsDialog->show();
-        contOptionsDialog->raise();
+        BringToFront(contOptionsDialog);
     });
     connect(chk2ndVehSameAs1, &QCheckBox::toggled, this, [this](bool ticked) {
         if (showing_ || ticked) return;
@@ -363,9 +363,7 @@ frmLoadRatioPanel* ShowLoadRatioPanel(QWidget* owner)
         panel = new frmLoadRatioPanel(owner ? owner->window() : nullptr);
         CentreForm(panel);
     }
-    panel->show();
-    panel->raise();
-    panel->activateWindow();
+    BringToFront(panel);
     return panel;
 }
 
