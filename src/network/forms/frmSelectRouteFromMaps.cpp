@@ -14,6 +14,7 @@
 #include "store/structure.h"
 #include "store/structure_db.h"
 #include "platform/qt/window_opener.h"
+#include "platform/qt/multi_line_tab.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -100,6 +101,7 @@ frmSelectRouteFromMaps::frmSelectRouteFromMaps(QWidget* owner) : QWidget(owner, 
     txtToNode->setObjectName("txtToNode");
     for (QLineEdit* box : {txtRouteNumb, txtFromNode, txtToNode}) box->setFixedWidth(56);
     txtRouteList = new QPlainTextEdit(this);
+    NoTabCharacters(txtRouteList);
     txtRouteList->setObjectName("txtRouteList");
     txtRouteList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtRouteList->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -317,6 +319,7 @@ frmSelectRouteFromMapsShowLinks::frmSelectRouteFromMapsShowLinks(QWidget* owner)
     setObjectName("frmSelectRouteFromMapsShowLinks");
     setWindowTitle("Links in Route:");
     txtLinksInRoute = new QPlainTextEdit(this);
+    NoTabCharacters(txtLinksInRoute);
     txtLinksInRoute->setObjectName("txtLinksInRoute");
     txtLinksInRoute->setEnabled(false);
     QFont bold = txtLinksInRoute->font();

@@ -13,6 +13,7 @@
 #include "vehicles/forms/frmLoadRatioVehList.h"
 #include "vehicles/forms/load_ratio_form_helpers.h"
 #include "platform/qt/window_opener.h"
+#include "platform/qt/multi_line_tab.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -110,6 +111,7 @@ frmLoadRatioPanel::frmLoadRatioPanel(QWidget* owner)
 
     fraStandardSpans = Named(new QGroupBox("Standard Span Lengths (m)", this), "fraStandardSpans");
     txtStndSpanLengths = Named(new QPlainTextEdit(fraStandardSpans), "txtStndSpanLengths");
+    NoTabCharacters(txtStndSpanLengths);
     txtStndSpanLengths->setEnabled(false);
     txtStndSpanLengths->setMaximumHeight(70);
     cmdSaveAsDefaults = Button(fraStandardSpans, "cmdSaveAsDefaults", "Add/delete span lengths");
