@@ -8,6 +8,7 @@
 #include "store/form_hooks.h"
 #include "store/job.h"
 #include "platform/qt/window_opener.h"
+#include "platform/qt/multi_line_tab.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -23,6 +24,7 @@ ExtraRoadBox::ExtraRoadBox(const char* name)
 {
     setObjectName(name);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    NoTabCharacters(this);
     OnKeyPress(this, [](int& keyAscii) { keyAscii = ExtraRoadKey(keyAscii); });
 }
 
