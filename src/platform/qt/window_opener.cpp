@@ -117,10 +117,7 @@ void NoMinimiseButtonOnShow(QWidget* window)
         window->overrideWindowFlags(wanted);
         if (QWindow* handle = window->windowHandle()) handle->setFlags(wanted);
     }
-    // A manager that draws the button all the same is told more firmly for a modal window,
-    // the one a minimise would leave holding the program (a window so named stands above
-    // the program's others, which a modal window does anyway).
-    if (window->isModal()) NoMinimiseButtonOnServer(window);
+    NoMinimiseButtonOnServer(window);
 }
 
 void KeepModalWindowShown(QWidget* window)

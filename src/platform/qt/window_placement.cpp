@@ -399,14 +399,30 @@ void NoMinimiseButtonOnServer(QWidget* window)
         askedOf = c;
         needed = ManagerName(c) == "Openbox";
     }
-    if (!needed) return;
+    // A tool bar cannot be maximised: a window shown maximised keeps its kind.
+    if (!needed || window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
     const xcb_atom_t typeList = Atom(c, "_NET_WM_WINDOW_TYPE"), toolBar = Atom(c, "_NET_WM_WINDOW_TYPE_TOOLBAR");
     const auto win = xcb_window_t(window->winId());
     std::vector<uint32_t> types = Property32(c, win, typeList, XCB_ATOM_ATOM, 16);
-    if (!types.empty() && types.front() == toolBar) return;
-    types.insert(types.begin(), toolBar);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, typeList, XCB_ATOM_ATOM, 32, uint32_t(types.size()),
-                        types.data());
+    if (types.empty() || types.front() != toolBar) {
+        types.insert(types.begin(), toolBar);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, typeList, XCB_ATOM_ATOM, 32, uint32_t(types.size()),
+                            types.data());
+    }
+    // A tool bar that stands over no window of its own (a window, not a dialog) would stand
+    // over every window of its group, the main window too: it leaves the group, so that the
+    // main window can come in front of it as before.
+    if (window->windowType() == Qt::Window) {
+        constexpr uint32_t kWindowGroupHint = 1u << 6;
+        std::vector<uint32_t> hints = Property32(c, win, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 9);
+        if (!hints.empty() && (hints[0] & kWindowGroupHint)) {
+            hints.resize(9);
+            hints[0] &= ~kWindowGroupHint;
+            hints[8] = 0;
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9,
+                                hints.data());
+        }
+    }
     xcb_flush(c);
 }
 

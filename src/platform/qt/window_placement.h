@@ -33,8 +33,7 @@ void PlaceOnShow(QWidget* window);
 void FitFrameToForm(QWidget* form);
 
 // Asks the window manager for no minimise button on a window about to be mapped, where
-// the manager leaves the button on despite the window's hints (after Qt has set them):
-// Openbox, which then keeps the window above the program's other windows.
+// the manager leaves the button on despite the window's hints (after Qt has set them).
 void NoMinimiseButtonOnServer(QWidget* window);
 
 // Whether the X server has the Escape key down now, whichever window has the keyboard
