@@ -148,7 +148,6 @@ QMessageBox* QtUiBackend::BuildMessageBox(const MsgBoxCall& call, QWidget* paren
     box->setWindowTitle(ToQt(call.title));
     box->setTextFormat(Qt::PlainText);
     box->setText(ToQt(call.text));
-    ShowWholeText(box, box->findChild<QLabel*>("qt_msgbox_label"));
     switch (IconOf(call.style)) {
     case vbCritical: box->setIcon(QMessageBox::Critical); break;
     case vbQuestion: box->setIcon(QMessageBox::Question); break;
@@ -164,6 +163,8 @@ QMessageBox* QtUiBackend::BuildMessageBox(const MsgBoxCall& call, QWidget* paren
     const std::vector<int> answers = ButtonsOf(call.style);
     if (std::find(answers.begin(), answers.end(), vbCancel) != answers.end()) box->setEscapeButton(QMessageBox::Cancel);
     else if (answers.size() == 1) box->setEscapeButton(StandardOf(answers.front()));
+    // Once the box has laid out its icon and buttons.
+    ShowWholeText(box, box->findChild<QLabel*>("qt_msgbox_label"));
     return box;
 }
 
