@@ -60,6 +60,41 @@ void ExpectInFrontAndActive(QWidget* window)
     test::ExpectWholeOnScreen(window);
 }
 
+// Whether the window manager offers to minimise the window (what it lists in the window's
+// _NET_WM_ALLOWED_ACTIONS); nothing offscreen.
+std::optional<bool> MinimiseOffered(QWidget* window)
+{
+    if (!test::UnderWindowManager()) return std::nullopt;
+    QProcess xprop;
+    xprop.start("xprop", {"-id", QString::number(window->winId()), "_NET_WM_ALLOWED_ACTIONS"});
+    if (!xprop.waitForFinished(5000)) return std::nullopt;
+    return QString::fromUtf8(xprop.readAllStandardOutput()).contains("_NET_WM_ACTION_MINIMIZE");
+}
+
+// No window of the program but the main window has a minimise button: with no task bar a
+// minimised window is lost to the user, and a minimised modal one holds the program.
+TEST(WithinReach, NoWindowButTheMainWindowOffersToBeMinimised)
+{
+    for (const test::WindowCase& c : test::WindowCatalogue()) {
+        test::WindowSession session;
+        test::VisitWindow(session, c, [&](QWidget* form) {
+            QWidget* window = form->window();
+            const Qt::WindowType type = window->windowType();
+            if (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool) return;
+            const bool main = window == session.Main();
+            EXPECT_EQ(bool(window->windowFlags() & Qt::WindowMinimizeButtonHint), main) << c.name;
+            // The maps open maximised, which a manager that draws the button on every window
+            // allows only with it (its command opens the maps afresh).
+            if (window->isMaximized()) return;
+            // A window manager's frame appears some time after the window shows.
+            test::SettleUntil([&] { return MinimiseOffered(window).value_or(main) == main; }, 2000);
+            if (const std::optional<bool> offered = MinimiseOffered(window)) {
+                EXPECT_EQ(*offered, main) << c.name;
+            }
+        });
+    }
+}
+
 // Windows of several subsystems, minimised by the user, come back by their own commands:
 // shown, in front and active. The main window asks for its own minimise button; the others
 // ask for none.
