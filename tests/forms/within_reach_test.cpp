@@ -71,29 +71,46 @@ std::optional<bool> MinimiseOffered(QWidget* window)
     return QString::fromUtf8(xprop.readAllStandardOutput()).contains("_NET_WM_ACTION_MINIMIZE");
 }
 
+// Each window of the catalogue, opened as the program opens it.
+class EveryWindowWithinReach : public ::testing::TestWithParam<test::WindowCase> {};
+
 // No window of the program but the main window has a minimise button: with no task bar a
 // minimised window is lost to the user, and a minimised modal one holds the program.
-TEST(WithinReach, NoWindowButTheMainWindowOffersToBeMinimised)
+TEST_P(EveryWindowWithinReach, OffersToBeMinimisedOnlyAsTheMainWindow)
 {
-    for (const test::WindowCase& c : test::WindowCatalogue()) {
-        test::WindowSession session;
-        test::VisitWindow(session, c, [&](QWidget* form) {
-            QWidget* window = form->window();
-            const Qt::WindowType type = window->windowType();
-            if (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool) return;
-            const bool main = window == session.Main();
-            EXPECT_EQ(bool(window->windowFlags() & Qt::WindowMinimizeButtonHint), main) << c.name;
-            // The maps open maximised, which a manager that draws the button on every window
-            // allows only with it (its command opens the maps afresh).
-            if (window->isMaximized()) return;
-            // A window manager's frame appears some time after the window shows.
-            test::SettleUntil([&] { return MinimiseOffered(window).value_or(main) == main; }, 2000);
-            if (const std::optional<bool> offered = MinimiseOffered(window)) {
-                EXPECT_EQ(*offered, main) << c.name;
-            }
-        });
-    }
+    const test::WindowCase& c = GetParam();
+    test::WindowSession session;
+    test::VisitWindow(session, c, [&](QWidget* form) {
+        QWidget* window = form->window();
+        const Qt::WindowType type = window->windowType();
+        if (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool) return;
+        const bool main = window == session.Main();
+        EXPECT_EQ(bool(window->windowFlags() & Qt::WindowMinimizeButtonHint), main);
+        // The maps open maximised, which a manager that draws the button on every window
+        // allows only with it (its command opens the maps afresh).
+        if (window->isMaximized()) return;
+        // A window manager's frame appears some time after the window shows.
+        test::SettleUntil([&] { return MinimiseOffered(window).value_or(main) == main; }, 2000);
+        if (const std::optional<bool> offered = MinimiseOffered(window)) {
+            EXPECT_EQ(*offered, main);
+        }
+    });
 }
+
+// Tab leaves every multi-line box of every window.
+TEST_P(EveryWindowWithinReach, LetsTabLeaveEachMultiLineBox)
+{
+    test::WindowSession session;
+    test::VisitWindow(session, GetParam(), [&](QWidget* form) {
+        for (auto* plain : form->window()->findChildren<QPlainTextEdit*>())
+            EXPECT_TRUE(plain->tabChangesFocus()) << plain->objectName().toStdString();
+        for (auto* rich : form->window()->findChildren<QTextEdit*>())
+            EXPECT_TRUE(rich->tabChangesFocus()) << rich->objectName().toStdString();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, EveryWindowWithinReach, ::testing::ValuesIn(test::WindowCatalogue()),
+                         [](const ::testing::TestParamInfo<test::WindowCase>& info) { return info.param.name; });
 
 // Windows of several subsystems, minimised by the user, come back by their own commands:
 // shown, in front and active. The main window asks for its own minimise button; the others
@@ -171,9 +188,8 @@ QString TextOf(QWidget* box)
 // Tab and Shift+Tab leave the job form's notes, the structure numbers of the link builder,
 // the route editor's links and the maps window's route, as they leave any other control;
 // nothing is typed into the box. Ctrl+Tab types a tab character into the notes, but none
-// into a box of numbers, where it would become part of one. Every other multi-line box of
-// the program lets Tab leave it too.
-TEST(WithinReach, TabLeavesEveryMultiLineBox)
+// into a box of numbers, where it would become part of one.
+TEST(WithinReach, TabLeavesTheMultiLineBoxesAndCtrlTabTypesATab)
 {
     const struct {
         const char* window;
@@ -216,15 +232,6 @@ TEST(WithinReach, TabLeavesEveryMultiLineBox)
             EXPECT_EQ(window->focusWidget(), box);
         });
         EXPECT_TRUE(looked);
-    }
-    for (const test::WindowCase& c : test::WindowCatalogue()) {
-        test::WindowSession session;
-        test::VisitWindow(session, c, [&](QWidget* form) {
-            for (auto* plain : form->window()->findChildren<QPlainTextEdit*>())
-                EXPECT_TRUE(plain->tabChangesFocus()) << c.name << " " << plain->objectName().toStdString();
-            for (auto* rich : form->window()->findChildren<QTextEdit*>())
-                EXPECT_TRUE(rich->tabChangesFocus()) << c.name << " " << rich->objectName().toStdString();
-        });
     }
 }
 
