@@ -68,11 +68,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
+constexpr milliseconds kDefaultWatchTime{10'000};
 // How long a start waits for a program to fail: long enough for xdg-open to find no
 // handler or a misnamed browser to give up, short enough that the window that asked is
-// not held up noticeably. A program still running then is watched on (LaunchWatchTime).
-constexpr milliseconds kFirstMoment{800};
-constexpr milliseconds kDefaultWatchTime{10'000};
+// not held up noticeably; 800 ms of the ten seconds' watch (a watch shortened by a test
+// shortens it alike). A program still running then is watched on (LaunchWatchTime).
+milliseconds FirstMoment() { return LaunchWatchTime() * 8 / 100; }
 milliseconds gWatchTime{0}; // 0: the default
 
 LaunchWatchClock* gWatchClock = nullptr;
@@ -178,7 +179,7 @@ public:
 
         // The middle process closes its end of the pipe as it ends: a report or the end
         // comes within the first moment, or the program runs on.
-        const Clock::time_point firstMomentEnd = Clock::now() + kFirstMoment;
+        const Clock::time_point firstMomentEnd = Clock::now() + FirstMoment();
         for (;;) {
             const auto left = std::chrono::duration_cast<milliseconds>(firstMomentEnd - Clock::now());
             pollfd ready{report, POLLIN, 0};

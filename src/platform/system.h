@@ -108,7 +108,8 @@ void SetLaunchWatchClock(LaunchWatchClock* clock);
 // that cannot start ends in one or two), while a program that ends later has most likely
 // shown the file and been closed by the user, whatever its exit status says.
 std::chrono::milliseconds LaunchWatchTime();
-// Tests shorten it; zero puts the program's own back. Applies to programs started later.
+// Tests shorten it, and the first moment a start waits with it; zero puts the program's
+// own back. Applies to programs started later.
 void SetLaunchWatchTime(std::chrono::milliseconds time);
 
 // Collects the watches that have ended (their middle processes reaped): the box text of

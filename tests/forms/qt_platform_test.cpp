@@ -130,7 +130,9 @@ TEST(QtLaunchWatch, ALateFailureWaitsUntilNothingIsInTheWay)
     QtLaunchWatchClock clock;
     // It leaves a mark as it fails.
     const fs::path viewer = install.program / "viewer";
-    test::TempInstall::Write(viewer, "#!/bin/sh\nsleep 1\ntouch \"$0.failed\"\nexit 3\n");
+    test::TempInstall::Write(viewer, "#!/bin/sh\nsleep 0.5\ntouch \"$0.failed\"\nexit 3\n");
+    // Watched for two seconds, past a first moment of 160 ms (the program's: ten, 800 ms).
+    SetLaunchWatchTime(std::chrono::milliseconds(2000));
     fs::permissions(viewer, fs::perms::owner_all);
     const auto whileFailing = [&] {
         HandleEventsFor(5000, [&] { return fs::exists(viewer.string() + ".failed"); });
@@ -177,6 +179,7 @@ TEST(QtLaunchWatch, ALateFailureWaitsUntilNothingIsInTheWay)
         EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{LaunchFailureText(
                                          viewer.string(), page, "ended with exit status 3 shortly after it started")});
     }
+    SetLaunchWatchTime({});
 }
 
 } // namespace

@@ -190,7 +190,8 @@ int ZombieChildren()
 TEST(Launch, AProgramFailingWhileWatchedIsToldInTheSameBoxLater)
 {
     using namespace std::chrono;
-    constexpr milliseconds kWatch{2500}; // the program's own is ten seconds
+    // The program's own is ten seconds, and a start waits 8 % of it (here 160 ms).
+    constexpr milliseconds kWatch{2000};
     SetProgramLauncher(nullptr);
     SetLaunchWatchTime(kWatch);
     test::TempInstall install;
@@ -201,11 +202,11 @@ TEST(Launch, AProgramFailingWhileWatchedIsToldInTheSameBoxLater)
         const char* told; // the box's reason, or nothing
     } cases[] = {
         {"fails at once", "exit 4", "ended at once with exit status 4"},
-        {"fails after 1.5 s", "sleep 1.5; exit 4", "ended with exit status 4 shortly after it started"},
+        {"fails after 0.8 s", "sleep 0.8; exit 4", "ended with exit status 4 shortly after it started"},
         {"is killed after 1 s", "sleep 1; kill -TERM $$", "ended on signal 15 shortly after it started"},
-        {"fails just after the watch", "sleep 3; exit 4", nullptr},
-        {"ends well after 1 s", "sleep 1; exit 0", nullptr},
-        {"runs on", "sleep 4", nullptr},
+        {"fails just after the watch", "sleep 2.5; exit 4", nullptr},
+        {"ends well after 0.5 s", "sleep 0.5; exit 0", nullptr},
+        {"runs on", "sleep 3", nullptr},
     };
     std::vector<std::string> expected;
     for (const auto& c : cases) {
@@ -221,7 +222,7 @@ TEST(Launch, AProgramFailingWhileWatchedIsToldInTheSameBoxLater)
         }
         const auto start = steady_clock::now();
         EXPECT_EQ(OpenWithProgram("\"" + viewer.string() + "\"", file, "Browser may not have been set."), !atOnce);
-        EXPECT_LT(steady_clock::now() - start, milliseconds(1100));
+        EXPECT_LT(steady_clock::now() - start, milliseconds(450));
         // The first case's box, shown at once; the others tell nothing while starting.
         EXPECT_EQ(ui.MessageTexts().size(), 1u);
     }

@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "platform/qt/dialog_style.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/window_opener.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -97,9 +98,7 @@ frmAbout* ShowAboutBox(QWidget* owner)
         open = new frmAbout(owner);
         open->Form_Load();
     }
-    open->show();
-    open->raise();
-    open->activateWindow();
+    BringToFront(open);
     return open;
 }
 

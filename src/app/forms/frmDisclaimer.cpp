@@ -3,6 +3,7 @@
 #include "platform/qt/dialog_style.h"
 #include "platform/qt/form_utils.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/window_opener.h"
 
 #include <QPointer>
 #include <QTextBrowser>
@@ -64,9 +65,7 @@ frmDisclaimer* ShowDisclaimer(QWidget* owner)
         open = new frmDisclaimer(owner);
         CentreForm(open);
     }
-    open->show();
-    open->raise();
-    open->activateWindow();
+    BringToFront(open);
     return open;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui.h"
 #include "store/helpers.h"
 #include "vehicles/forms/frmLoadRatioPanel.h"
+#include "platform/qt/window_opener.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -615,9 +616,7 @@ void frmSectionEntry::ShowChangeFactor()
         CentreForm(dialog);
     }
     dialog->txtFactor->setText(ToQt(model_.ChangeFactorText()));
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
+    BringToFront(dialog);
 }
 
 void frmSectionEntry::ShowLoadRatioPanel()

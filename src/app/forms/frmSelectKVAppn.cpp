@@ -208,7 +208,14 @@ void frmSelectKVAppn::cmdUndoDelete_Click()
         return;
     }
     setWindowTitle(kCaption);
+    // The rows come back into the columns as the user sees them now: the load's designed
+    // widths would undo the widths the user dragged (the last column fills the rest).
+    FlexGrid* grid = itGridKVApps;
+    std::vector<int> widths;
+    for (int c = 0; c + 1 < grid->Cols(); ++c) widths.push_back(grid->ColWidth(c));
     Form_Load();
+    for (int c = 0; c < static_cast<int>(widths.size()) && c + 1 < grid->Cols(); ++c)
+        grid->SetColWidth(c, widths[static_cast<size_t>(c)]);
     if (!savedAgain.empty()) MsgBox(SavedAgainNote(savedAgain), vbInformation + vbOKOnly);
 }
 

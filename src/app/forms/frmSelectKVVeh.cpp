@@ -17,8 +17,13 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orvex {
 
@@ -74,8 +79,25 @@ frmSelectKVVeh::frmSelectKVVeh(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->addWidget(Label1);
     layout->addWidget(itGridKVVehicles, 1);
     layout->addLayout(buttons);
-    setFixedSize(8175 / kTwips, 6105 / kTwips);
     Form_Load();
+    setFixedSize(WidthForNames(8175 / kTwips), 6105 / kTwips);
+}
+
+int frmSelectKVVeh::WidthForNames(int designed) const
+{
+    // The names' column fills the grid's width, and the list is as wide as its longest name
+    // needs, within the screen: every name shows whole, with no scroll bar beside it, unless
+    // one is longer than the screen allows (its tooltip then shows it).
+    const FlexGrid* grid = itGridKVVehicles;
+    int columns = 0;
+    for (int c = 0; c < grid->Cols(); ++c) columns += grid->ColWidth(c);
+    const QMargins margins = layout()->contentsMargins();
+    const int needed =
+        columns + 2 * grid->frameWidth() + grid->RowScrollBar()->sizeHint().width() + margins.left() + margins.right();
+    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    // Room for the window manager's frame either side.
+    const int room = shownOn ? shownOn->availableGeometry().width() - 20 : needed;
+    return std::max(designed, std::min(needed, room));
 }
 
 void frmSelectKVVeh::Form_Load()
@@ -106,6 +128,7 @@ void frmSelectKVVeh::Form_Load()
         grid->SetTextMatrix(r, 1, row.Axles);
         grid->SetTextMatrix(r, 2, row.Mass);
         grid->SetTextMatrix(r, 3, row.Name);
+        grid->item(r, 3)->setToolTip(ToQt(row.Name));
         grid->item(r, 0)->setData(kStoredNumber, ToQt(row.Number));
         ++count_;
     }

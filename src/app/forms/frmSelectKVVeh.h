@@ -46,6 +46,8 @@ public slots:
 
 private:
     void Form_Load();
+    // The window's width: `designed`, or what the longest vehicle name needs.
+    int WidthForNames(int designed) const;
     bool DataRowSelected() const;
     void Unload();
     bool unloaded_ = false;

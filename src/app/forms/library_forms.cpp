@@ -6,6 +6,7 @@
 #include "app/forms/frmSelectKVVeh.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/form_utils.h"
+#include "platform/qt/window_opener.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -21,13 +22,6 @@ Window* Centred(Window* window)
 {
     CentreForm(window);
     return window;
-}
-
-void Front(QWidget* window)
-{
-    window->show();
-    window->raise();
-    window->activateWindow();
 }
 } // namespace
 
@@ -47,14 +41,14 @@ bool SavedApplicationListHost::Visible() { return window_ && !window_->Unloaded(
 void SavedApplicationListHost::Show()
 {
     if (!window_ || window_->Unloaded()) window_ = Centred(new frmSelectKVAppn(ExistingMainForm()));
-    Front(window_);
+    BringToFront(window_);
 }
 
 void SavedApplicationListHost::ShowForDelete()
 {
     if (!window_ || window_->Unloaded()) window_ = Centred(new frmSelectKVAppn(ExistingMainForm()));
     window_->itGridKVApps->SetBlockSelection(true);
-    Front(window_);
+    BringToFront(window_);
 }
 
 bool VehicleLibraryListHost::Visible() { return window_ && !window_->Unloaded() && window_->isVisible(); }
@@ -62,14 +56,14 @@ bool VehicleLibraryListHost::Visible() { return window_ && !window_->Unloaded() 
 void VehicleLibraryListHost::Show()
 {
     if (!window_ || window_->Unloaded()) window_ = Centred(new frmSelectKVVeh(ExistingMainForm()));
-    Front(window_);
+    BringToFront(window_);
 }
 
 void VehicleLibraryListHost::ShowForDelete()
 {
     if (!window_ || window_->Unloaded()) window_ = Centred(new frmSelectKVVeh(ExistingMainForm()));
     window_->itGridKVVehicles->SetBlockSelection(true);
-    Front(window_);
+    BringToFront(window_);
 }
 
 void KVAExistsHost::Show()
@@ -77,7 +71,7 @@ void KVAExistsHost::Show()
     // Each opening loads the prompt afresh for the job's number.
     if (window_) window_->close();
     window_ = Centred(new frmKVAExists(*this, ExistingMainForm()));
-    Front(window_);
+    BringToFront(window_);
 }
 
 void KVAExistsHost::WaitUntilAnswered()

@@ -5,6 +5,7 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/window_placement.h"
 #include "platform/vb_format.h"
+#include "platform/qt/window_opener.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -108,8 +109,7 @@ void ShowAddExtraPlans(QWidget* owner)
         dialog->Form_Load();
         CentreOnOwnerWhenShown(dialog);
     }
-    dialog->show();
-    dialog->raise();
+    BringToFront(dialog);
 }
 
 } // namespace orvex

@@ -7,6 +7,8 @@
 #include "platform/ui.h"
 #include "store/form_hooks.h"
 #include "store/job.h"
+#include "platform/qt/window_opener.h"
+#include "platform/qt/multi_line_tab.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -22,6 +24,7 @@ ExtraRoadBox::ExtraRoadBox(const char* name)
 {
     setObjectName(name);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    NoTabCharacters(this);
     OnKeyPress(this, [](int& keyAscii) { keyAscii = ExtraRoadKey(keyAscii); });
 }
 
@@ -110,9 +113,7 @@ void ShowExtraRoads(QWidget* owner, bool modal)
     }
     form->setModal(false);
     if (!form->isVisible()) CentreForm(form);
-    form->show();
-    form->raise();
-    form->activateWindow();
+    BringToFront(form);
 }
 
 } // namespace orvex

@@ -10,6 +10,7 @@
 #include "platform/ui.h"
 #include "store/helpers.h"
 #include "store/job.h"
+#include "platform/qt/multi_line_tab.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -58,6 +59,7 @@ frmBuildLink::frmBuildLink()
     RefuseQuote(txtFullName);
     RefuseQuote(txtAbbrev);
     txtPlans = new QPlainTextEdit(this);
+    NoTabCharacters(txtPlans);
     txtPlans->setObjectName("txtPlans");
     txtPlans->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtPlans->setLineWrapMode(QPlainTextEdit::NoWrap);

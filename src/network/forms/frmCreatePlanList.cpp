@@ -12,6 +12,7 @@
 #include "store/helpers.h"
 #include "store/job.h"
 #include "store/settings.h"
+#include "platform/qt/multi_line_tab.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -58,6 +59,7 @@ frmCreatePlanList::frmCreatePlanList(QWidget* owner) : QDialog(owner)
     auto* prompt = new QLabel("Enter the structure numbers you wish to include in the analysis.  ", this);
     prompt->setWordWrap(true);
     txtPlans = new QPlainTextEdit(this);
+    NoTabCharacters(txtPlans);
     txtPlans->setObjectName("txtPlans");
     txtPlans->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     cmdAllBridgesInDB = NoEnterButton(this, "cmdAllBridgesInDB", "Check all bridges in the database");

@@ -6,6 +6,7 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/ui.h"
 #include "store/job.h"
+#include "platform/qt/multi_line_tab.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -55,6 +56,7 @@ frmEditStandardRoute::frmEditStandardRoute(QWidget* owner) : NoControlBoxDialog(
     bold.setBold(true);
     linksLabel->setFont(bold);
     txtLinksInRoute = new QPlainTextEdit;
+    NoTabCharacters(txtLinksInRoute);
     txtLinksInRoute->setObjectName("txtLinksInRoute");
     txtLinksInRoute->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtLinksInRoute->setFixedWidth(Px(1500));

@@ -5,6 +5,7 @@
 #include "platform/qt/form_utils.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/ui.h"
+#include "platform/qt/window_opener.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -238,8 +239,7 @@ void ShowLinkListForDeletion(QWidget* owner)
     frmSelectKVL& list = LinkListForm(owner);
     list.cmdKVLDBDelete->show();
     list.cmdKVLDBOK->hide();
-    list.show();
-    list.raise();
+    BringToFront(&list);
 }
 
 } // namespace orvex

@@ -7,6 +7,9 @@
 #include "platform/qt/mouse_pointer.h"
 #include "platform/ui.h"
 #include "store/job.h"
+#include "platform/qt/window_opener.h"
+
+#include <QPointer>
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -164,13 +167,19 @@ bool ShowStandardRouteList(QWidget* owner, bool insertSection)
 
 void ShowStandardRouteListModeless(QWidget* owner)
 {
+    // One list open without waiting: opened again, it comes to the front as it is.
+    static QPointer<frmSelectKVR> open;
+    if (open && open->isVisible() && !open->isModal()) {
+        BringToFront(open);
+        return;
+    }
     auto* list = new frmSelectKVR(owner);
+    open = list;
     list->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(list, &QDialog::accepted, list, [owner] {
         if (!ConfirmEditedRoute(owner)) ShowStandardRouteList(owner);
     });
-    list->show();
-    list->raise();
+    BringToFront(list);
 }
 
 } // namespace orvex

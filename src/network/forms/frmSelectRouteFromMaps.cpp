@@ -13,6 +13,8 @@
 #include "store/job.h"
 #include "store/structure.h"
 #include "store/structure_db.h"
+#include "platform/qt/window_opener.h"
+#include "platform/qt/multi_line_tab.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -38,11 +40,9 @@ QPointer<frmShowStdRouteDetails> gDetailsWindow;
 void BackFromStructure()
 {
     if (MainShell* main = Shell()) main->ShowForm("frmSectionEntry");
-    if (gMapWindow) gMapWindow->show();
+    if (gMapWindow) BringToFront(gMapWindow);
     if (gDetailsWindow) {
-        gDetailsWindow->show();
-        gDetailsWindow->raise();
-        gDetailsWindow->activateWindow();
+        BringToFront(gDetailsWindow);
     }
 }
 
@@ -101,6 +101,7 @@ frmSelectRouteFromMaps::frmSelectRouteFromMaps(QWidget* owner) : QWidget(owner, 
     txtToNode->setObjectName("txtToNode");
     for (QLineEdit* box : {txtRouteNumb, txtFromNode, txtToNode}) box->setFixedWidth(56);
     txtRouteList = new QPlainTextEdit(this);
+    NoTabCharacters(txtRouteList);
     txtRouteList->setObjectName("txtRouteList");
     txtRouteList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtRouteList->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -308,9 +309,7 @@ void frmSelectRouteFromMaps::ShowRouteDetails(const std::string& routeNumber)
     frmShowStdRouteDetails* window = frmShowStdRouteDetails::Current();
     if (window == nullptr) window = new frmShowStdRouteDetails(this);
     window->Fill(*details);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    BringToFront(window);
 }
 
 // ---- Links of a route -------------------------------------------------------------------
@@ -320,6 +319,7 @@ frmSelectRouteFromMapsShowLinks::frmSelectRouteFromMapsShowLinks(QWidget* owner)
     setObjectName("frmSelectRouteFromMapsShowLinks");
     setWindowTitle("Links in Route:");
     txtLinksInRoute = new QPlainTextEdit(this);
+    NoTabCharacters(txtLinksInRoute);
     txtLinksInRoute->setObjectName("txtLinksInRoute");
     txtLinksInRoute->setEnabled(false);
     QFont bold = txtLinksInRoute->font();

@@ -1,5 +1,6 @@
 #include "platform/qt/application.h"
 
+#include "platform/qt/multi_line_tab.h"
 #include "platform/qt/readable_text.h"
 #include "platform/qt/window_opener.h"
 #include "platform/qt/window_placement.h"
@@ -67,15 +68,20 @@ bool OrvexApplication::notify(QObject* receiver, QEvent* event)
         ~Depth() { --gEventDepth; }
     } depth;
     try {
+        if (CtrlTabTypesTab(receiver, event)) return true;
         // Every window is placed as it is shown, at its final size, before the window
         // system maps it.
         if (event->type() == QEvent::Show && !event->spontaneous() && receiver->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(receiver);
             if (widget->isWindow()) {
+                NoMinimiseButtonOnShow(widget);
                 PlaceOnShow(widget);
                 NoteOpenerOnShow(widget);
             }
         }
+        // A modal window is never left minimised.
+        if (event->type() == QEvent::WindowStateChange && receiver->isWidgetType())
+            KeepModalWindowShown(static_cast<QWidget*>(receiver));
         // A window that closes gives the focus back to the window it was opened from.
         if (event->type() == QEvent::Hide && !event->spontaneous() && receiver->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(receiver);
@@ -84,6 +90,9 @@ bool OrvexApplication::notify(QObject* receiver, QEvent* event)
         // Every one-line box, once, before it is first shown.
         if (event->type() == QEvent::Polish)
             if (auto* box = qobject_cast<QLineEdit*>(receiver)) ShowBeginningOfSetTexts(box);
+        // Tab leaves every multi-line box, once, before it is first shown.
+        if (event->type() == QEvent::Polish && receiver->isWidgetType())
+            TabLeavesMultiLineBox(static_cast<QWidget*>(receiver));
         // A box switched off shows its data readably on whatever background it has, as
         // it is first shown and after every change of its colours.
         QPointer<QWidget> recoloured;

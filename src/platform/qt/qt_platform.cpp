@@ -8,11 +8,19 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace orvex {
 
@@ -39,6 +47,71 @@ QString PathToQt(const std::filesystem::path& path) { return QFile::decodeName(p
 std::filesystem::path PathFromQt(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 namespace {
+
+// A run of characters longer than this, with no blank, may break anywhere: a label breaks
+// lines only at blanks, and cuts off a longer word (a file path, a long number, a
+// description typed without blanks) at the box's edge, hiding the lines after it too.
+constexpr int kLongestUnbrokenRun = 30;
+
+// The text with a break allowed (an invisible zero-width space) between the characters of
+// every run longer than kLongestUnbrokenRun.
+QString BreakableAnywhere(const QString& text)
+{
+    const QChar zeroWidthSpace(0x200B);
+    QString out;
+    out.reserve(text.size() * 2);
+    int runStart = 0;
+    for (int i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !text.at(i).isSpace()) continue;
+        const QStringView run = QStringView(text).mid(runStart, i - runStart);
+        if (run.size() > kLongestUnbrokenRun) {
+            for (int k = 0; k < run.size(); ++k) {
+                out += run.at(k);
+                // Not inside a surrogate pair.
+                if (k + 1 < run.size() && !run.at(k).isHighSurrogate()) out += zeroWidthSpace;
+            }
+        } else {
+            out += run;
+        }
+        if (i < text.size()) out += text.at(i);
+        runStart = i + 1;
+    }
+    return out;
+}
+
+// A box's text is shown whole: wrapped within the box's width, and where its lines are
+// more than the screen can hold, in a scrolling area as tall as the screen allows (the
+// box's icon and buttons stay in view).
+void ShowWholeText(QDialog* box, QLabel* label)
+{
+    if (!label) return;
+    label->setWordWrap(true);
+    label->setText(BreakableAnywhere(label->text()));
+    QScreen* screen = box->screen() ? box->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    // What QMessageBox allows its text: about half the screen's width.
+    const int width = std::min(area.width() / 2, 500);
+    // Room for the title bar, the buttons and the margins.
+    const int room = area.height() - 200;
+    if (label->heightForWidth(width) <= room) return;
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    if (!grid) return;
+    const int index = grid->indexOf(label);
+    if (index < 0) return;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(index, &row, &column, &rows, &columns);
+    grid->removeWidget(label);
+    auto* scroll = new QScrollArea(box);
+    scroll->setObjectName("orvexBoxTextScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(label);
+    scroll->setFixedSize(width + scroll->verticalScrollBar()->sizeHint().width(), room);
+    grid->addWidget(scroll, row, column, rows, columns);
+}
+
 QMessageBox::StandardButton StandardOf(int answer)
 {
     switch (answer) {
@@ -73,6 +146,7 @@ QMessageBox* QtUiBackend::BuildMessageBox(const MsgBoxCall& call, QWidget* paren
     if (!parent) parent = QApplication::activeModalWidget();
     auto* box = new QMessageBox(parent ? parent : QApplication::activeWindow());
     box->setWindowTitle(ToQt(call.title));
+    box->setTextFormat(Qt::PlainText);
     box->setText(ToQt(call.text));
     switch (IconOf(call.style)) {
     case vbCritical: box->setIcon(QMessageBox::Critical); break;
@@ -89,6 +163,8 @@ QMessageBox* QtUiBackend::BuildMessageBox(const MsgBoxCall& call, QWidget* paren
     const std::vector<int> answers = ButtonsOf(call.style);
     if (std::find(answers.begin(), answers.end(), vbCancel) != answers.end()) box->setEscapeButton(QMessageBox::Cancel);
     else if (answers.size() == 1) box->setEscapeButton(StandardOf(answers.front()));
+    // Once the box has laid out its icon and buttons.
+    ShowWholeText(box, box->findChild<QLabel*>("qt_msgbox_label"));
     return box;
 }
 
@@ -106,10 +182,13 @@ int QtUiBackend::MsgBox(const MsgBoxCall& call)
 std::string QtUiBackend::InputBox(const InputBoxCall& call)
 {
     ArrowWhileAsking arrow;
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), ToQt(call.title), ToQt(call.prompt),
-                                               QLineEdit::Normal, ToQt(call.defaultText), &ok);
-    return ok ? FromQt(text) : std::string();
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(ToQt(call.title));
+    dialog.setLabelText(ToQt(call.prompt));
+    dialog.setTextValue(ToQt(call.defaultText));
+    ShowWholeText(&dialog, dialog.findChild<QLabel*>());
+    if (dialog.exec() != QDialog::Accepted) return std::string();
+    return FromQt(dialog.textValue());
 }
 
 int QtUiBackend::RunModal(const std::string&, const std::function<int()>& show)

@@ -1,8 +1,12 @@
 #include "platform/qt/window_opener.h"
 
+#include "platform/qt/window_placement.h"
+
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -79,13 +83,54 @@ void ReturnFocusOnHide(QWidget* window)
     opener->activateWindow();
 }
 
+namespace {
+// Back from the minimised state (a shown window keeps being visible to Qt while minimised).
+void ShowNotMinimised(QWidget* window)
+{
+    if (window->windowState() & Qt::WindowMinimized)
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+}
+} // namespace
+
 void BringToFront(QWidget* window)
 {
     if (!window) return;
     if (window->isVisible()) NoteOpenerOnShow(window);
-    else window->show();
+    ShowNotMinimised(window);
     window->raise();
     window->activateWindow();
+}
+
+void NoMinimiseButtonOnShow(QWidget* window)
+{
+    if (!window || !window->isWindow()) return;
+    const Qt::WindowType type = window->windowType();
+    if (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool) return;
+    // The main window keeps its button: the program minimises it during a run.
+    if (qobject_cast<QMainWindow*>(window)) return;
+    // Without CustomizeWindowHint the platform gives a plain window every button.
+    const Qt::WindowFlags flags = window->windowFlags();
+    const Qt::WindowFlags wanted = (flags | Qt::CustomizeWindowHint) & ~Qt::WindowMinimizeButtonHint;
+    if (flags != wanted) {
+        // Not yet mapped: the window system takes the hints as it maps the window.
+        window->overrideWindowFlags(wanted);
+        if (QWindow* handle = window->windowHandle()) handle->setFlags(wanted);
+    }
+    NoMinimiseButtonOnServer(window);
+}
+
+void KeepModalWindowShown(QWidget* window)
+{
+    if (!Handled(window) || !window->isModal() || !window->isVisible() || !window->isMinimized()) return;
+    // After the window system has finished minimising it (a state change asked for inside
+    // its own notice would be lost).
+    QTimer::singleShot(0, window, [guarded = QPointer<QWidget>(window)] {
+        if (!guarded || !guarded->isVisible() || !guarded->isMinimized()) return;
+        ShowNotMinimised(guarded);
+        guarded->raise();
+        guarded->activateWindow();
+    });
 }
 
 } // namespace orvex

@@ -27,9 +27,19 @@ void ReturnFocusOnHide(QWidget* window);
 // The window `window` was opened from while it is shown (nullptr: none, or gone).
 QWidget* OpenerOf(const QWidget* window);
 
-// Opens a window that may be open already: shown, in front and active, with the window
-// active now as its opener also when it was open (a window shown again has no Show of its
-// own to note it by).
+// Opens a window that may be open already: shown (back from the minimised state too), in
+// front and active, with the window active now as its opener also when it was open (a
+// window shown again has no Show of its own to note it by).
 void BringToFront(QWidget* window);
+
+// A window of the program other than the main window is about to be shown: the window
+// manager is asked for no minimise button. With no task bar a minimised window is lost to
+// a user, and a minimised modal window holds the program with nothing to click.
+void NoMinimiseButtonOnShow(QWidget* window);
+
+// A window's state has changed: a modal window that was minimised all the same (by a
+// window manager's key or another program) is shown again in front, so that it never
+// holds the program while hidden.
+void KeepModalWindowShown(QWidget* window);
 
 } // namespace orvex

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace orvex {
@@ -63,6 +64,48 @@ xcb_connection_t* X11Connection()
 
 xcb_window_t RootOf(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
 
+xcb_atom_t Atom(xcb_connection_t* c, const char* name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return found;
+}
+
+// A property of 32-bit values (nothing when the window is gone or has none).
+std::vector<uint32_t> Property32(xcb_connection_t* c, xcb_window_t of, xcb_atom_t name, xcb_atom_t type, uint32_t longs)
+{
+    std::vector<uint32_t> values;
+    xcb_generic_error_t* error = nullptr; // a window that is gone
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, of, name, type, 0, longs), &error);
+    std::free(error);
+    if (reply && reply->format == 32) {
+        const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return values;
+}
+
+// The name the running window manager gives itself (empty without one).
+std::string ManagerName(xcb_connection_t* c)
+{
+    const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
+    const std::vector<uint32_t> manager = Property32(c, RootOf(c), check, XCB_ATOM_WINDOW, 1);
+    if (manager.size() != 1 || Property32(c, manager[0], check, XCB_ATOM_WINDOW, 1) != manager) return {};
+    std::string name;
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, manager[0], Atom(c, "_NET_WM_NAME"), Atom(c, "UTF8_STRING"), 0, 64), &error);
+    std::free(error);
+    if (reply && reply->format == 8)
+        name.assign(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
+    std::free(reply);
+    return name;
+}
+
 // The frame an X window manager draws (or will draw) around the window, as it says in the
 // window's _NET_FRAME_EXTENTS; asked for before the window is first mapped, which the
 // manager answers at once. Nothing on another window system or without a manager that
@@ -86,33 +129,16 @@ std::optional<QMargins> WindowManagerFrame(QWidget* window)
     static xcb_window_t supportsOf = XCB_WINDOW_NONE;
     static bool supportsRequest = false;
     if (atomsOf != c) {
-        const auto atom = [c](const char* name) {
-            xcb_intern_atom_reply_t* reply =
-                xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-            const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-            std::free(reply);
-            return found;
-        };
-        request = atom("_NET_REQUEST_FRAME_EXTENTS");
-        extents = atom("_NET_FRAME_EXTENTS");
-        supportedList = atom("_NET_SUPPORTED");
-        managerCheck = atom("_NET_SUPPORTING_WM_CHECK");
+        request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+        extents = Atom(c, "_NET_FRAME_EXTENTS");
+        supportedList = Atom(c, "_NET_SUPPORTED");
+        managerCheck = Atom(c, "_NET_SUPPORTING_WM_CHECK");
         atomsOf = c;
         unanswered = false;
         supportsOf = XCB_WINDOW_NONE;
     }
     const auto property = [c](xcb_window_t of, xcb_atom_t name, xcb_atom_t type, uint32_t longs) {
-        std::vector<uint32_t> values;
-        xcb_generic_error_t* error = nullptr; // a window that is gone
-        xcb_get_property_reply_t* reply =
-            xcb_get_property_reply(c, xcb_get_property(c, 0, of, name, type, 0, longs), &error);
-        std::free(error);
-        if (reply && reply->format == 32) {
-            const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
-            values.assign(data, data + xcb_get_property_value_length(reply) / 4);
-        }
-        std::free(reply);
-        return values;
+        return Property32(c, of, name, type, longs);
     };
     if (unanswered) return std::nullopt;
     const xcb_window_t root = RootOf(c);
@@ -357,6 +383,47 @@ void FitFrameToForm(QWidget* form)
     const int title = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame);
     const int border = frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
     frame->setFixedSize(form->width() + 2 * border, form->height() + title + border);
+}
+
+void NoMinimiseButtonOnServer(QWidget* window)
+{
+    if (!window || !window->isWindow() || !window->testAttribute(Qt::WA_WState_Created)) return;
+    xcb_connection_t* c = X11Connection();
+    if (!c || xcb_connection_has_error(c)) return;
+    // Openbox draws a minimise button on every window whatever its hints ask, except on
+    // tool bars and menus: there a window is named a tool bar first, before its own kind,
+    // which every other manager still reads. The manager is looked at once.
+    static xcb_connection_t* askedOf = nullptr;
+    static bool needed = false;
+    if (askedOf != c) {
+        askedOf = c;
+        needed = ManagerName(c) == "Openbox";
+    }
+    // A tool bar cannot be maximised: a window shown maximised keeps its kind.
+    if (!needed || window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    const xcb_atom_t typeList = Atom(c, "_NET_WM_WINDOW_TYPE"), toolBar = Atom(c, "_NET_WM_WINDOW_TYPE_TOOLBAR");
+    const auto win = xcb_window_t(window->winId());
+    std::vector<uint32_t> types = Property32(c, win, typeList, XCB_ATOM_ATOM, 16);
+    if (types.empty() || types.front() != toolBar) {
+        types.insert(types.begin(), toolBar);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, typeList, XCB_ATOM_ATOM, 32, uint32_t(types.size()),
+                            types.data());
+    }
+    // A tool bar that stands over no window of its own (a window, not a dialog) would stand
+    // over every window of its group, the main window too: it leaves the group, so that the
+    // main window can come in front of it as before.
+    if (window->windowType() == Qt::Window) {
+        constexpr uint32_t kWindowGroupHint = 1u << 6;
+        std::vector<uint32_t> hints = Property32(c, win, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 9);
+        if (!hints.empty() && (hints[0] & kWindowGroupHint)) {
+            hints.resize(9);
+            hints[0] &= ~kWindowGroupHint;
+            hints[8] = 0;
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9,
+                                hints.data());
+        }
+    }
+    xcb_flush(c);
 }
 
 std::optional<bool> EscapeKeyDownOnServer()

@@ -32,6 +32,10 @@ void PlaceOnShow(QWidget* window);
 // with its own borders and title bar, now and whenever the form's size changes.
 void FitFrameToForm(QWidget* form);
 
+// Asks the window manager for no minimise button on a window about to be mapped, where
+// the manager leaves the button on despite the window's hints (after Qt has set them).
+void NoMinimiseButtonOnServer(QWidget* window);
+
 // Whether the X server has the Escape key down now, whichever window has the keyboard
 // (the key's real state, which no lost key release can leave stale); nothing off X.
 // Asked here since this is where the program speaks to X.

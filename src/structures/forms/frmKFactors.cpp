@@ -8,6 +8,7 @@
 #include "store/helpers.h"
 #include "structures/forms/structure_widgets.h"
 #include "structures/structure_dialogs.h"
+#include "platform/qt/window_opener.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -68,9 +69,7 @@ frmKFactors* frmKFactors::Open()
         open = new frmKFactors(ShellOwner());
         CentreForm(open);
     }
-    open->show();
-    open->raise();
-    open->activateWindow();
+    BringToFront(open);
     return open;
 }
 

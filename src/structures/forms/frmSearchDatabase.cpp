@@ -9,6 +9,7 @@
 #include "store/database_files.h"
 #include "store/helpers.h"
 #include "structures/search_output.h"
+#include "platform/qt/window_opener.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -281,9 +282,7 @@ void frmSearchDatabase::cmdOtherCriteria_Click()
     const QRect frame = frameGeometry();
     dialog->move(frame.left() + static_cast<int>(0.4 * frame.width()),
                  frame.top() + static_cast<int>(0.22 * frame.height()));
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
+    BringToFront(dialog);
 }
 
 void frmSearchDatabase::cmdClearCriteria_Click()

@@ -7,6 +7,7 @@
 #include "store/helpers.h"
 #include "structures/forms/frmSectionPlan.h"
 #include "structures/forms/structure_widgets.h"
+#include "platform/qt/window_opener.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -76,9 +77,7 @@ void frmShearReactionCheck::Open(int context, int span)
     if (!form) return;
     form->Load(context, span);
     CentreForm(form);
-    form->show();
-    form->raise();
-    form->activateWindow();
+    BringToFront(form);
 }
 
 void frmShearReactionCheck::cmdOK_Click()

@@ -12,6 +12,8 @@
 #include "vehicles/forms/frmLoadRatioEnvList.h"
 #include "vehicles/forms/frmLoadRatioVehList.h"
 #include "vehicles/forms/load_ratio_form_helpers.h"
+#include "platform/qt/window_opener.h"
+#include "platform/qt/multi_line_tab.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -109,6 +111,7 @@ frmLoadRatioPanel::frmLoadRatioPanel(QWidget* owner)
 
     fraStandardSpans = Named(new QGroupBox("Standard Span Lengths (m)", this), "fraStandardSpans");
     txtStndSpanLengths = Named(new QPlainTextEdit(fraStandardSpans), "txtStndSpanLengths");
+    NoTabCharacters(txtStndSpanLengths);
     txtStndSpanLengths->setEnabled(false);
     txtStndSpanLengths->setMaximumHeight(70);
     cmdSaveAsDefaults = Button(fraStandardSpans, "cmdSaveAsDefaults", "Add/delete span lengths");
@@ -206,8 +209,7 @@ frmLoadRatioPanel::frmLoadRatioPanel(QWidget* owner)
         ReadControls();
         if (!contOptionsDialog) contOptionsDialog = new frmLoadRatioContBeamOpts(this);
         contOptionsDialog->Show(model.ContOptions());
-        contOptionsDialog->show();
-        contOptionsDialog->raise();
+        BringToFront(contOptionsDialog);
     });
     connect(chk2ndVehSameAs1, &QCheckBox::toggled, this, [this](bool ticked) {
         if (showing_ || ticked) return;
@@ -363,9 +365,7 @@ frmLoadRatioPanel* ShowLoadRatioPanel(QWidget* owner)
         panel = new frmLoadRatioPanel(owner ? owner->window() : nullptr);
         CentreForm(panel);
     }
-    panel->show();
-    panel->raise();
-    panel->activateWindow();
+    BringToFront(panel);
     return panel;
 }
 

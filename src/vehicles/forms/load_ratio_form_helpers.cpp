@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 #include "platform/qt/qt_platform.h"
 #include "store/settings.h"
+#include "platform/qt/window_opener.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -41,9 +42,7 @@ std::string Highlighted(QListWidget* list) { return list->currentItem() ? FromQt
 void ShowModeless(QWidget* w)
 {
     w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
-    w->raise();
-    w->activateWindow();
+    BringToFront(w);
 }
 
 } // namespace orvex::load_ratio_forms

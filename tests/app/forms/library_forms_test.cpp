@@ -111,6 +111,16 @@ TEST_F(LibraryFormsTest, DeletesOfOneRowAndOfABlockAreUndoneTogether)
 {
     frmSelectKVAppn* list = OpenApplications();
     FlexGrid* grid = list->itGridKVApps;
+    // The user widens the vehicle descriptions and narrows the route descriptions.
+    grid->SetColWidth(4, grid->ColWidth(4) + 60);
+    grid->SetColWidth(2, grid->ColWidth(2) - 40);
+    QCoreApplication::processEvents();
+    const auto widths = [grid] {
+        std::vector<int> shown;
+        for (int c = 0; c < grid->Cols(); ++c) shown.push_back(grid->columnWidth(c));
+        return shown;
+    };
+    const std::vector<int> opened = widths();
     ui.Answer(vbNo);
     grid->SetRow(2);
     list->cmdDelete_Click();
@@ -146,6 +156,9 @@ TEST_F(LibraryFormsTest, DeletesOfOneRowAndOfABlockAreUndoneTogether)
     EXPECT_EQ(grid->Rows(), 4);
     EXPECT_TRUE(list->cmdUndoDelete->isHidden());
     EXPECT_FALSE(list->BackupTaken());
+    // The rows come back into the columns as they were.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(widths(), opened);
 }
 
 // Two copies of the program on one database folder, each with its list open; their

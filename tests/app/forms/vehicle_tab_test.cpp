@@ -6,6 +6,7 @@
 #include "app/forms/frmSelectKVVeh.h"
 #include "app/forms/library_forms.h"
 #include "app/forms/startup_fixture.h"
+#include "forms/on_screen.h"
 
 #include "platform/qt/control_events.h"
 #include "platform/qt/flex_grid.h"
@@ -73,44 +74,8 @@ protected:
     {
         for (int i = 0; i < 3; ++i) QApplication::processEvents();
     }
-    // Under a window manager a window is activated some time after it asks: events are
-    // handled until `done` holds, for at most three seconds.
-    static void SettleUntil(const std::function<bool()>& done)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        Settle();
-        while (!done() && clock.elapsed() < 3000) {
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-            QThread::msleep(10);
-        }
-    }
-
-    // The share of a window's own pixels that the X server's screen shows in its place: 1
-    // when no other window stands in front of any part of it. Nothing offscreen, where
-    // windows have no stacking on a screen.
-    static std::optional<double> ShownOnScreen(QWidget* w)
-    {
-        if (!qEnvironmentVariableIsSet("ORVEX_TEST_WINDOW_MANAGER")) return std::nullopt;
-        const QImage own = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QPoint at = w->mapToGlobal(QPoint(0, 0));
-        const QImage screen = w->screen()
-                                  ->grabWindow(0, at.x(), at.y(), w->width(), w->height())
-                                  .toImage()
-                                  .convertToFormat(QImage::Format_RGB32);
-        if (own.size() != screen.size() || own.isNull()) return 0.0;
-        qint64 same = 0;
-        for (int y = 0; y < own.height(); ++y)
-            for (int x = 0; x < own.width(); ++x) same += own.pixel(x, y) == screen.pixel(x, y);
-        return static_cast<double>(same) / (static_cast<qint64>(own.width()) * own.height());
-    }
-    static void ExpectWholeOnScreen(QWidget* w)
-    {
-        SettleUntil([w] { return ShownOnScreen(w).value_or(1) == 1; });
-        if (const std::optional<double> shown = ShownOnScreen(w)) {
-            EXPECT_EQ(*shown, 1.0) << w->objectName().toStdString();
-        }
-    }
+    static void SettleUntil(const std::function<bool()>& done) { test::SettleUntil(done); }
+    static void ExpectWholeOnScreen(QWidget* w) { test::ExpectWholeOnScreen(w); }
 
     // A two-axle vehicle on the tab.
     void ShowTwoAxles(const std::string& number = "V2")

@@ -1,0 +1,80 @@
+#include "forms/on_screen.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace orvex::test {
+
+bool UnderWindowManager() { return qEnvironmentVariableIsSet("ORVEX_TEST_WINDOW_MANAGER"); }
+
+void SettleUntil(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    while (!done() && clock.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(10);
+    }
+}
+
+namespace {
+QImage ScreenUnder(QWidget* w)
+{
+    const QPoint at = w->mapToGlobal(QPoint(0, 0));
+    return w->screen()
+        ->grabWindow(0, at.x(), at.y(), w->width(), w->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+} // namespace
+
+std::optional<double> ShownOnScreen(QWidget* w)
+{
+    if (!UnderWindowManager()) return std::nullopt;
+    const QImage own = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage screen = ScreenUnder(w);
+    if (own.size() != screen.size() || own.isNull()) return 0.0;
+    qint64 same = 0;
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x) same += own.pixel(x, y) == screen.pixel(x, y);
+    return static_cast<double>(same) / (static_cast<qint64>(own.width()) * own.height());
+}
+
+void ExpectWholeOnScreen(QWidget* w)
+{
+    SettleUntil([w] { return ShownOnScreen(w).value_or(1) == 1; });
+    if (const std::optional<double> shown = ShownOnScreen(w)) {
+        EXPECT_EQ(*shown, 1.0) << w->objectName().toStdString();
+    }
+}
+
+std::optional<QString> TextOnScreen(QWidget* w)
+{
+    if (!UnderWindowManager()) return std::nullopt;
+    const QString tesseract = QStandardPaths::findExecutable("tesseract");
+    if (tesseract.isEmpty()) return std::nullopt;
+    QTemporaryDir folder;
+    const QString picture = folder.filePath("screen.png");
+    // Twice the size: small type reads better.
+    const QImage shown = ScreenUnder(w);
+    if (!shown.scaled(shown.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(picture))
+        return std::nullopt;
+    QProcess ocr;
+    ocr.start(tesseract, {picture, "stdout"});
+    if (!ocr.waitForFinished(20000) || ocr.exitCode() != 0) return std::nullopt;
+    return QString::fromUtf8(ocr.readAllStandardOutput());
+}
+
+} // namespace orvex::test
