@@ -118,7 +118,7 @@ void frmKVAExists::cmdContinue_Click()
         MsgBox(kNoKVNumberMessage, vbOKOnly);
         return;
     }
-    if (EqualNoCase(number, number_)) {
+    if (SameKey(number, number_)) {
         SetJobFormKVNumber(number);
         hide();
         hooks_.OverwriteKVapp = true;

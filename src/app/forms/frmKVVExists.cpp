@@ -76,7 +76,7 @@ void frmKVVExists::cmdContinue_Click()
             return;
         }
         const std::string previous = gCurrentKVV.Number;
-        if (EqualNoCase(number, stored_)) {
+        if (SameKey(number, stored_)) {
             // The stored vehicle goes and the job's takes its place in one change.
             gCurrentKVV.Number = number;
             if (!ReplaceVehicleData(number)) {
