@@ -254,6 +254,13 @@ void TakePastedTextAsTyped()
     qApp->installEventFilter(filter);
 }
 
+void DropDoubleQuotes(QWidget* box)
+{
+    OnKeyPress(box, [](int& keyAscii) {
+        if (keyAscii == '"') keyAscii = 0;
+    });
+}
+
 void OnKeyPress(QWidget* control, KeyPressHandler handler)
 {
     control->installEventFilter(new KeyPressFilter(control, std::move(handler)));

@@ -44,6 +44,9 @@ void TakeKey();
 // handler would swallow is dropped and one it would turn into another is turned. So
 // what a box shows is what a save keeps. Installed once for the whole application.
 void TakePastedTextAsTyped();
+// A box for a record's key or text drops the double quote, typed or pasted: no record
+// field can hold one.
+void DropDoubleQuotes(QWidget* box);
 
 // The code a KeyPress handler sees for the key event; 0 for a key it does not see.
 int KeyAsciiOf(const QKeyEvent& event);
