@@ -284,23 +284,23 @@ std::string SafeText(const std::string& text)
     return safe;
 }
 
-std::string WrittenText(const std::string& text)
+std::string LineBreaksAsBlanks(const std::string& text)
 {
-    std::string written;
-    written.reserve(text.size());
+    std::string flat;
+    flat.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '"') {
-            written += '\'';
-        } else if (c == '\r' || c == '\n') {
+        if (c == '\r' || c == '\n') {
             if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            written += ' ';
+            flat += ' ';
         } else {
-            written += c;
+            flat += c;
         }
     }
-    return written;
+    return flat;
 }
+
+std::string WrittenText(const std::string& text) { return SafeText(LineBreaksAsBlanks(text)); }
 
 bool SameKey(const std::string& stored, const std::string& key)
 {

@@ -133,6 +133,9 @@ std::string SafeText(const std::string& text);
 // value across two lines is half a record, or a settings line no reader takes. A save that
 // first looks its key up looks up this form of it, the form the record will hold.
 std::string WrittenText(const std::string& text);
+// The text with each line break (CR LF, CR or LF) one blank, as every writer of a line of a
+// list or settings file puts a value.
+std::string LineBreaksAsBlanks(const std::string& text);
 // Whether a key field read from a record (`stored`) is `key` as a save would write it:
 // both in their written form, letter case aside. A key typed with a double quote thus
 // finds the record it was saved as.

@@ -270,19 +270,7 @@ std::string OneLine(const std::string& text)
 
 } // namespace
 
-std::string SettingText(const std::string& text)
-{
-    std::string value;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            value += ' ';
-        } else {
-            value += text[i];
-        }
-    }
-    return TrimSpacesAndTabs(value);
-}
+std::string SettingText(const std::string& text) { return TrimSpacesAndTabs(LineBreaksAsBlanks(text)); }
 
 namespace {
 
