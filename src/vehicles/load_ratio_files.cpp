@@ -49,9 +49,10 @@ std::vector<std::string> LoadRatioSettingsLines(const LoadRatioPanelSettings& s)
 {
     std::vector<std::string> lines = {Quoted("LOADRATIO Module: User Defined Settings"),
                                       Quoted("Standard Design Vehicles")};
-    for (const std::string& entry : s.vehicles) lines.push_back(Quoted(entry));
+    // An entry is one line of the file, whatever its library's description holds.
+    for (const std::string& entry : s.vehicles) lines.push_back(Quoted(WrittenText(entry)));
     lines.push_back(Quoted("Standard Vehicle Envelopes"));
-    for (const std::string& entry : s.envelopes) lines.push_back(Quoted(entry));
+    for (const std::string& entry : s.envelopes) lines.push_back(Quoted(WrittenText(entry)));
     lines.push_back(Quoted("Use Reduced Axle Width Option (=1)"));
     lines.push_back(Quoted(s.useReducedLoads ? "1" : "2"));
     lines.push_back(Quoted("Span Range (1=Standard  2=Range  3=Single)"));
@@ -133,7 +134,7 @@ std::optional<std::string> ReadStandardSpanText(const std::filesystem::path& fil
 
 void WriteStandardSpans(const std::filesystem::path& file, const std::string& text)
 {
-    WriteWhole(file, {Quoted("LOADRATIO Standard Span Lengths (m)"), Quoted(Trim(text))});
+    WriteWhole(file, {Quoted("LOADRATIO Standard Span Lengths (m)"), Quoted(SafeText(Trim(text)))});
 }
 
 // ---- Envelope library -----------------------------------------------------------------
