@@ -5,6 +5,9 @@
 // double quote and may hold line breaks but never a double quote; a bare field runs to
 // the next comma or line end; a line break separates fields like a comma. Readers read
 // a fixed number of fields per record, so the files carry no record boundaries of their own.
+// The writers put a line break only into a field said to keep them (the job comments),
+// whose every reader and deleter reads records whole: any other value read line by line
+// would come apart.
 #pragma once
 
 #include <cstdio>
