@@ -222,7 +222,7 @@ bool ApplicationNumberSaved(const std::string& kvNumber)
         const std::optional<Records> records = ReadStoreRecordsIfAny(files[kKva1], kIdentityFields);
         if (records)
             for (const Record& r : *records)
-                if (EqualNoCase(FieldText(r, 1), kvNumber)) return true;
+                if (SameKey(FieldText(r, 1), kvNumber)) return true;
     } catch (const DatabaseFileError&) {
     }
     return false;

@@ -35,8 +35,9 @@ SecurityFileEditors ReadEditorNames(const std::filesystem::path& given)
 
 std::string SecurityFileText(const std::string& adminName, const std::vector<std::string>& editors)
 {
-    std::string text = "ADMINISTRATOR\r\n" + Trim(adminName) + "\r\nEDIT PRIVILEGES\r\n";
-    for (const std::string& name : editors) text += Trim(name) + "\r\n";
+    // One name a line: a line break inside a name would make two names of it.
+    std::string text = "ADMINISTRATOR\r\n" + Trim(LineBreaksAsBlanks(adminName)) + "\r\nEDIT PRIVILEGES\r\n";
+    for (const std::string& name : editors) text += Trim(LineBreaksAsBlanks(name)) + "\r\n";
     return text;
 }
 

@@ -113,7 +113,7 @@ bool GetLibraryVehicle(const std::string& gridText, KVVehicle& v, std::string* d
 bool LibraryHoldsVehicle(const std::string& number)
 {
     for (const Record& r : ReadStoreRecords(VehicleDataFile(), kDataFields))
-        if (EqualNoCase(FieldText(r, 1), number)) return true;
+        if (SameKey(FieldText(r, 1), number)) return true;
     return false;
 }
 

@@ -69,7 +69,7 @@ std::string MapIndexErrorMessage(int goodRecords)
 
 std::string NoMapFolderMessage()
 {
-    return "WARNING! The maps cannot be shown: no database folder (DataDirectory) is set in Defaults.txt.";
+    return "WARNING! The maps cannot be shown: " + NoFolderSetText("database folder", "DataDirectory") + ".";
 }
 
 std::vector<MapHotSpot> LoadMapIndex()

@@ -1,5 +1,6 @@
 #include "platform/record_file.h"
 
+#include "platform/encoding.h"
 #include "platform/record_fields.h"
 #include "platform/vb_format.h"
 
@@ -283,12 +284,35 @@ std::string SafeText(const std::string& text)
     return safe;
 }
 
-std::string StoreRecord(const std::vector<std::string>& fields)
+std::string LineBreaksAsBlanks(const std::string& text)
+{
+    std::string flat;
+    flat.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            flat += ' ';
+        } else {
+            flat += c;
+        }
+    }
+    return flat;
+}
+
+std::string WrittenText(const std::string& text) { return SafeText(LineBreaksAsBlanks(text)); }
+
+bool SameKey(const std::string& stored, const std::string& key)
+{
+    return EqualNoCase(WrittenText(stored), WrittenText(key));
+}
+
+std::string StoreRecord(const std::vector<std::string>& fields, std::optional<size_t> keepsBreaks)
 {
     std::string out;
     for (size_t i = 0; i < fields.size(); ++i) {
         if (i) out += ',';
-        out += '"' + SafeText(fields[i]) + '"';
+        out += '"' + (keepsBreaks == i ? SafeText(fields[i]) : WrittenText(fields[i])) + '"';
     }
     return out;
 }
@@ -307,7 +331,7 @@ std::string WriteRecord(const std::vector<WriteField>& fields)
         if (i) out += ',';
         if (const double* number = std::get_if<double>(&fields[i].value)) AppendShortestText(out, *number);
         else if (fields[i].bare) out += std::get<std::string>(fields[i].value);
-        else out += '"' + SafeText(std::get<std::string>(fields[i].value)) + '"';
+        else out += '"' + WrittenText(std::get<std::string>(fields[i].value)) + '"';
     }
     return out;
 }

@@ -5,11 +5,15 @@
 // double quote and may hold line breaks but never a double quote; a bare field runs to
 // the next comma or line end; a line break separates fields like a comma. Readers read
 // a fixed number of fields per record, so the files carry no record boundaries of their own.
+// The writers put a line break only into a field said to keep them (the job comments),
+// whose every reader and deleter reads records whole: any other value read line by line
+// would come apart.
 #pragma once
 
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -124,12 +128,26 @@ std::string ReadWholeFile(const std::filesystem::path& file);
 // The lines of a file without their line breaks (CR, LF or CR LF); throws FileOpenError.
 std::vector<std::string> ReadAllLines(const std::filesystem::path& file);
 
-// A text written into a field: a double quote would end the field early for every
-// later reader, so it becomes a single quote. Line breaks stay.
+// A text written into a field that keeps line breaks (the job comments): a double quote
+// would end the field early for every later reader, so it becomes a single quote.
 std::string SafeText(const std::string& text);
+// A text as the writers put it into any other field, and into a settings line: a double
+// quote becomes a single quote and each line break (CR LF, CR or LF) one blank, since a
+// value across two lines is half a record, or a settings line no reader takes. A save that
+// first looks its key up looks up this form of it, the form the record will hold.
+std::string WrittenText(const std::string& text);
+// The text with each line break (CR LF, CR or LF) one blank, as every writer of a line of a
+// list or settings file puts a value.
+std::string LineBreaksAsBlanks(const std::string& text);
+// Whether a key field read from a record (`stored`) is `key` as a save would write it:
+// both in their written form, letter case aside. A key typed with a double quote thus
+// finds the record it was saved as.
+bool SameKey(const std::string& stored, const std::string& key);
 
-// Store form: every field in double quotes, numbers included: "a","1.5","True"
-std::string StoreRecord(const std::vector<std::string>& fields);
+// Store form: every field in double quotes, numbers included: "a","1.5","True". Fields are
+// written as WrittenText gives them, but for field `keepsBreaks` (from 0), written as
+// SafeText gives it.
+std::string StoreRecord(const std::vector<std::string>& fields, std::optional<size_t> keepsBreaks = std::nullopt);
 
 // Write form: texts in double quotes, numbers bare in their shortest general form.
 struct WriteField {

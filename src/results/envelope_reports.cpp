@@ -39,7 +39,7 @@ std::optional<fs::path> ChooseEnvelopeFile(const std::string& fileName, const st
         folder = FolderSetting(gDefaults.TempDir, "TempDir");
     } catch (const EmptySettingError&) {
         MsgBox("ERROR! The envelope file " + fileName +
-                   " cannot be reported: no temporary-files folder (TempDir) is set in Defaults.txt.",
+                   " cannot be reported: " + NoFolderSetText("temporary-files folder", "TempDir") + ".",
                vbCritical + vbOKOnly);
         return std::nullopt;
     }

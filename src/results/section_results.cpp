@@ -108,7 +108,7 @@ void SectionResults::LoadLogFile()
     try {
         path = FileIn(gDefaults.TempDir, kLogFile, "TempDir");
     } catch (const EmptySettingError&) {
-        mLogProblem = "no temporary-files folder (TempDir) is set in Defaults.txt";
+        mLogProblem = NoFolderSetText("temporary-files folder", "TempDir");
         return;
     }
     mLogPath = path.string();

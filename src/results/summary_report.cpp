@@ -172,7 +172,7 @@ void RefreshSectionRouteNames()
         }
     } catch (const EmptySettingError&) {
         throw MinuteError("The standard route list " + std::string(kRouteListName) +
-                          " cannot be read: no database folder (DataDirectory) is set in Defaults.txt.");
+                          " cannot be read: " + NoFolderSetText("database folder", "DataDirectory") + ".");
     } catch (const FileOpenError&) {
         throw MinuteError("The standard route list " + path.string() + " does not exist or cannot be read.");
     } catch (const RecordError& e) {
@@ -316,7 +316,7 @@ bool ArchiveMinute(const std::filesystem::path& page, std::filesystem::path& cop
     try {
         reports = FileIn(gDefaults.DataDirectory, "Reports", "DataDirectory");
     } catch (const EmptySettingError&) {
-        why = "no database folder (DataDirectory) is set in Defaults.txt";
+        why = NoFolderSetText("database folder", "DataDirectory");
         return false;
     }
     std::error_code ec;
@@ -401,7 +401,7 @@ void PrintSummaryReport(SectionResults& results)
     } catch (const TravelConditionsError& e) {
         failure = e.what();
     } catch (const EmptySettingError&) {
-        failure = "The summary report cannot be written: no temporary-files folder (TempDir) is set in Defaults.txt.";
+        failure = "The summary report cannot be written: " + NoFolderSetText("temporary-files folder", "TempDir") + ".";
     } catch (const std::exception& e) {
         if (AccessRefused(e))
             failure = std::string("The Summary Report is already open.") + vbCrLf +

@@ -20,7 +20,8 @@ std::array<StoreFile, kApplicationFileCount> SavedApplicationFiles()
         folder = FileIn(gDefaults.DataDirectory, "Application", "DataDirectory");
     } catch (const EmptySettingError&) {
         throw DatabaseFileError(std::string("Error in trying to open the folder of the saved applications") + vbCrLf +
-                                "No folder is set for DataDirectory in Defaults.txt.");
+                                "The folder cannot be found: " + NoFolderSetText("database folder", "DataDirectory") +
+                                ".");
     }
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec))

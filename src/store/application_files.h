@@ -49,6 +49,9 @@ std::vector<std::string> WithKVNumber(const std::string& kvNumber, std::vector<s
 // KV number, application number, route description, vehicle description, comments,
 // date, company, processed by.
 std::vector<std::string> IdentityFields(const std::string& comments, const std::string& date);
+// The comments' place among them: the one field of the application files that keeps its
+// line breaks (every reader and deleter of "kva1.txt" reads its records whole).
+inline constexpr size_t kIdentityCommentsField = 4;
 // Route number, route name, number of links, extra roads at the start and the end.
 std::vector<std::string> RouteHeaderFields(const std::string& routeName);
 // Number, name, axles, gross mass, gross weight, overall length, height, width.

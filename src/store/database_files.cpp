@@ -25,8 +25,9 @@ StoreFile FileInFolder(const std::string& folderSetting, const std::string& sett
     try {
         file.path = FileIn(folderSetting, fileName, settingName);
     } catch (const EmptySettingError&) {
-        throw DatabaseFileError("Error in trying to open " + folderText + " file " + fileName + " (" + role + ")" +
-                                vbCrLf + "No folder is set for " + settingName + " in Defaults.txt.");
+        throw DatabaseFileError(
+            "Error in trying to open " + folderText + " file " + fileName + " (" + role + ")" + vbCrLf +
+            "The file cannot be found: " + NoFolderSetText(folderText + " folder", settingName) + ".");
     }
     return file;
 }
@@ -123,7 +124,10 @@ std::optional<Records> ReadStoreRecordsIfAny(const StoreFile& file, size_t field
     return ReadStoreRecords(file, fieldCount);
 }
 
-std::string StoreLine(const std::vector<std::string>& fields) { return StoreRecord(fields) + "\r\n"; }
+std::string StoreLine(const std::vector<std::string>& fields, std::optional<size_t> keepsBreaks)
+{
+    return StoreRecord(fields, keepsBreaks) + "\r\n";
+}
 
 namespace {
 

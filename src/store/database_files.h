@@ -74,9 +74,10 @@ std::string ReadDeniedMessage(const StoreFile& file);
 std::string ReadFailedMessage(const StoreFile& file, const std::string& detail);
 std::string WriteFailedMessage(const StoreFile& file, const std::string& detail);
 
-// Records back in the store form, every field quoted, CR LF after each.
+// Records back in the store form, every field quoted, CR LF after each (line breaks
+// kept only in field `keepsBreaks`, as StoreRecord writes them).
 std::string StoreText(const Records& records);
-std::string StoreLine(const std::vector<std::string>& fields);
+std::string StoreLine(const std::vector<std::string>& fields, std::optional<size_t> keepsBreaks = std::nullopt);
 
 // A record of a changed store text (StoreContent::Updated): one of the records read
 // (`from`, its index in StoreContent::List()) or a new one (`from` empty), and the texts

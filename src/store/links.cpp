@@ -51,12 +51,18 @@ std::string ReverseLinkNumber(const std::string& linkNumber)
 namespace {
 
 // The records whose first field (trimmed first when `trim` is set), in capitals, is one
-// of `keys`, which are in capitals.
+// of `keys`, which are in capitals: both as the writers write them, so a key typed with a
+// double quote finds the record it was saved as.
 std::function<bool(const Record&)> Keyed(const std::set<std::string>& keys, bool trim)
 {
-    return [keys, trim](const Record& record) {
-        const std::string first = FieldText(record, 1);
-        return keys.contains(UCase(trim ? TrimSpacesAndTabs(first) : first));
+    const auto writtenForm = [trim](const std::string& text) {
+        const std::string written = WrittenText(text);
+        return trim ? TrimSpacesAndTabs(written) : written;
+    };
+    std::set<std::string> written;
+    for (const std::string& key : keys) written.insert(writtenForm(key));
+    return [written = std::move(written), writtenForm](const Record& record) {
+        return written.contains(UCase(writtenForm(FieldText(record, 1))));
     };
 }
 

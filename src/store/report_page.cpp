@@ -47,7 +47,7 @@ bool WriteReportPage(const std::string& fileName, const std::string& title,
         WritePageFile(page, title, writeBody);
     } catch (const EmptySettingError&) {
         MsgBox("ERROR! The report " + fileName +
-                   " could not be written: no temporary-files folder (TempDir) is set in Defaults.txt.",
+                   " could not be written: " + NoFolderSetText("temporary-files folder", "TempDir") + ".",
                vbCritical + vbOKOnly);
         return false;
     } catch (const std::exception& e) {

@@ -45,7 +45,7 @@ void GetNextApplicationNumber(std::string& lastNumber, std::string& nextNumber)
                                          std::string("WARNING! The last application number cannot be read "
                                                      "from the file ") +
                                              kLastApplicationFile + ":" + vbCrLf +
-                                             "no database folder (DataDirectory) is set in Defaults.txt.");
+                                             NoFolderSetText("database folder", "DataDirectory") + ".");
     }
     const std::string intro = "WARNING! The last application number cannot be read from the file " + file.string();
     std::string last;
@@ -147,7 +147,8 @@ std::array<std::string, kApplicationFileCount> RecordSet()
 
     set[kKva1] =
         StoreLine(IdentityFields(CommentsWithFactorMarker(gJobID.JobIDComments, o.ApplyVehFactor, o.VehReductionFactor),
-                                 SavedDateText(gJobID.JobIDDate)));
+                                 SavedDateText(gJobID.JobIDDate)),
+                  kIdentityCommentsField);
     std::string routeName = gRouteHeader.RouteName;
     if (!TrimSpacesAndTabs(o.ExtraStructures).empty())
         routeName += " [EXTRA STRUCTURES = " + TrimSpacesAndTabs(o.ExtraStructures) + "]";
@@ -169,7 +170,7 @@ std::array<std::string, kApplicationFileCount> RecordSet()
 // The records of one application, found by their KV number whatever its case.
 std::function<bool(const Record&)> OfApplication(const std::string& kvNumber)
 {
-    return [kvNumber](const Record& record) { return EqualNoCase(FieldText(record, 1), kvNumber); };
+    return [kvNumber](const Record& record) { return SameKey(FieldText(record, 1), kvNumber); };
 }
 
 // Whether "kva1.txt" (its text, when it was read already) holds the KV number, read record
@@ -180,8 +181,7 @@ bool ApplicationSaved(const StoreFile& identities, const std::string& kvNumber,
     try {
         RecordReader reader = text ? RecordReader(*text, identities.path) : RecordReader(identities.path);
         while (!reader.AtEnd())
-            if (EqualNoCase(FieldText(reader.ReadRecord(kApplicationFiles[kKva1].savedFields), 1), kvNumber))
-                return true;
+            if (SameKey(FieldText(reader.ReadRecord(kApplicationFiles[kKva1].savedFields), 1), kvNumber)) return true;
     } catch (const std::runtime_error&) {
         // An identity file that cannot be read holds no application to protect.
     }
@@ -239,7 +239,8 @@ bool SaveApplication()
 {
     if (JobEntryForm().Visible()) JobEntryForm().ReadFromDisplay();
     const bool overwrite = KVAExistsPrompt().OverwriteKVapp;
-    const std::string kv = gJobID.KVNumber;
+    // The number is looked up, replaced and noted as the records will hold it.
+    const std::string kv = WrittenText(gJobID.KVNumber);
     // Every record is keyed by the KV number: a record set without one could never be found again.
     if (Trim(kv).empty()) {
         MsgBox(kNoKVNumberMessage, vbOKOnly);

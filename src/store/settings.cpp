@@ -150,9 +150,14 @@ void ApplyDefaultsKey(const std::string& key, const std::string& value)
 
 namespace {
 
+// Where the last reading of the settings file stopped ("at line 42"); empty when it read
+// through.
+std::string gReadStop;
+
 // Every key line of the settings file in turn.
 void ReadSettingsLines(const std::filesystem::path& file)
 {
+    gReadStop = "before its first line";
     std::string content;
     try {
         content = ReadWholeFile(file);
@@ -167,6 +172,7 @@ void ReadSettingsLines(const std::filesystem::path& file)
         const std::string line = TrimSpacesAndTabs(reader.ReadLine());
         if (line.empty() || line[0] == '#') continue;
         const std::string where = " (line " + std::to_string(lineNumber) + " of " + file.string() + ")";
+        gReadStop = "at line " + std::to_string(lineNumber);
         const size_t equals = line.find('=');
         if (equals == std::string::npos)
             throw SettingsReadError(5, "Invalid procedure call or argument: the line \"" + line +
@@ -177,9 +183,18 @@ void ReadSettingsLines(const std::filesystem::path& file)
             throw SettingsReadError(e.number, e.description + where);
         }
     }
+    gReadStop.clear();
 }
 
 } // namespace
+
+std::string NoFolderSetText(const std::string& folder, const std::string& key)
+{
+    const std::string what = "no " + folder + " (" + key + ") ";
+    if (gReadStop.empty()) return what + "is set in Defaults.txt";
+    return what + "is in use: the reading of Defaults.txt stopped " + gReadStop +
+           " (the box shown then says why), and no setting of the file is used until it reads through";
+}
 
 void ReadDefaultsFile()
 {
@@ -253,6 +268,12 @@ std::string OneLine(const std::string& text)
     return Replaced(Replaced(Replaced(text, "\r\n", "|"), "\r", "|"), "\n", "|");
 }
 
+} // namespace
+
+std::string SettingText(const std::string& text) { return TrimSpacesAndTabs(LineBreaksAsBlanks(text)); }
+
+namespace {
+
 std::string DefaultsFileText(const ProgramDefaults& d)
 {
     std::string out;
@@ -275,25 +296,25 @@ std::string DefaultsFileText(const ProgramDefaults& d)
     line("# DIRECTORY STRUCTURE");
     line("# ");
     line("# Directory for program files");
-    entry("ProgramFiles=" + d.ProgramFiles);
+    entry("ProgramFiles=" + SettingText(d.ProgramFiles));
     line("# Directory for database files");
-    entry("DataDirectory =" + d.DataDirectory);
+    entry("DataDirectory =" + SettingText(d.DataDirectory));
     line("# Directory for help files");
-    entry("HelpFiles=" + d.HelpFiles);
+    entry("HelpFiles=" + SettingText(d.HelpFiles));
     line("# Directory for temporary files");
-    entry("TempDir =" + d.TempDir);
+    entry("TempDir =" + SettingText(d.TempDir));
     line("# Directory for the Editor for editing & printing reports");
-    entry("ReportEditor =" + d.ReportEditor);
+    entry("ReportEditor =" + SettingText(d.ReportEditor));
     line("# Directory for the Browser for displaying HTML help files");
-    entry("Browser=" + d.Browser);
+    entry("Browser=" + SettingText(d.Browser));
     line("# DEFAULT PARAMETERS");
     line("# ");
     entry("DesignStandard=" + OneLine(d.DesignStandard));
     entry("Maxheight=" + Number(d.Maxheight));
     entry("Maxwidth=" + Number(d.Maxwidth));
-    entry("M1Label=" + d.M1Label);
-    entry("M2Label=" + d.M2Label);
-    entry("M3Label=" + d.M3Label);
+    entry("M1Label=" + SettingText(d.M1Label));
+    entry("M2Label=" + SettingText(d.M2Label));
+    entry("M3Label=" + SettingText(d.M3Label));
     entry("ShowTotalPlanNumber=" + Flag(d.ShowTotalPlanNumber));
     entry("Standardlanewidth=" + Number(d.Standardlanewidth));
     entry("Stop=" + Flag(d.Stop));
@@ -302,7 +323,7 @@ std::string DefaultsFileText(const ProgramDefaults& d)
     entry("UseDefaultDFs=" + Flag(d.UseDefaultDFs));
     entry("UseReducedAxleLoads=" + Flag(d.UseReducedAxleLoads));
     entry("VehicleReductionFactor=" + Number(d.VehicleReductionFactor));
-    entry("WkOverStressLabel=" + d.WkOverStressLabel);
+    entry("WkOverStressLabel=" + SettingText(d.WkOverStressLabel));
     entry("workingoverstress=" + SignedNumber(d.workingoverstress));
     line("# Flag to switch on mandated (essential) fields for Dunmar data");
     entry("Mandatory=" + Flag(d.Mandatory));
@@ -323,7 +344,7 @@ std::string DefaultsFileText(const ProgramDefaults& d)
     line("C1=" + Number(d.C1));
     line("C2=" + Number(d.C2));
     entry("W1=" + Number(d.W1));
-    line("OpenAccessName=" + d.OpenAccessName);
+    line("OpenAccessName=" + SettingText(d.OpenAccessName));
     return out;
 }
 

@@ -87,6 +87,12 @@ std::filesystem::path DefaultsFilePath();
 // after it; an unreadable "lastapplication.dat" only leaves the KV number blank.
 void ReadDefaultsFile();
 
+// Why a folder setting of gDefaults is blank, for the boxes of what needs the folder:
+// "no database folder (DataDirectory) is set in Defaults.txt"; after a reading of the file
+// that stopped (a line without "=", say), that the folder is not in use because the
+// reading stopped at that line, since the file may well set it above the line.
+std::string NoFolderSetText(const std::string& folder, const std::string& key);
+
 // The vehicle movement increments per span a run accepts: enough for any structure,
 // and few enough that the solver's train positions stay countable.
 inline constexpr int32_t kFewestVehMovementIncs = 1;
@@ -104,6 +110,10 @@ void ApplyDefaultsKey(const std::string& key, const std::string& value);
 // Replaces "Defaults.txt" with gSavedDefaults. A failure leaves the old file whole,
 // shows a box naming the file and returns false.
 bool WriteDefaultsFile();
+// A text setting as "Defaults.txt" holds it and its reader gives it back: each line break
+// a blank (a value across two lines would stop the next start's reading), no blanks or
+// tabs at either end (the reader trims them).
+std::string SettingText(const std::string& text);
 
 // Reads the map screen resolution from "UserDefaults.txt" (temporary-files folder of
 // gSavedDefaults); any failure leaves gMapResolutionSet false, silently.

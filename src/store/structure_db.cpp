@@ -541,6 +541,12 @@ void LoadStructureData(int /*unused*/)
             if (type == 2) gLeftCWPlans.push_back(TrimSpacesAndTabs(record[0].text));
             if (type == 3) gRightCWPlans.push_back(TrimSpacesAndTabs(record[0].text));
         }
+    } catch (const EmptySettingError&) {
+        // Nothing was read, so nothing can be said of the table itself.
+        ShowDatabaseError(std::string("Error in reading database file VAZ1.txt (General structure data)!") + vbCrLf +
+                              "The file cannot be found: " + NoFolderSetText("database folder", "DataDirectory") + "." +
+                              vbCrLf + vbCrLf + "You may not be able to perform an analysis or use other DB features.",
+                          kStructureLoadFailed);
     } catch (const std::exception&) {
         ShowDatabaseError(message, kStructureLoadFailed);
     }

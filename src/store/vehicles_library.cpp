@@ -20,7 +20,7 @@ constexpr size_t kVehicleAxleFields = 6;
 // The records of one vehicle, found by their number whatever its case.
 std::function<bool(const Record&)> OfVehicle(const std::string& vehicleNumber)
 {
-    return [vehicleNumber](const Record& record) { return EqualNoCase(FieldText(record, 1), vehicleNumber); };
+    return [vehicleNumber](const Record& record) { return SameKey(FieldText(record, 1), vehicleNumber); };
 }
 
 // The three files of the library, found once for the lock and the read under it.
@@ -115,7 +115,7 @@ std::optional<bool> VehicleNumberInLibrary(const std::string& vehicleNumber)
 {
     try {
         for (const Record& record : ReadStoreRecords(VehicleDataFile(), kVehicleDataFields))
-            if (UCase(FieldText(record, 1)) == UCase(vehicleNumber)) return true;
+            if (SameKey(FieldText(record, 1), vehicleNumber)) return true;
     } catch (const DatabaseFileError& e) {
         ReportStoreError(e.what());
         return std::nullopt;

@@ -52,7 +52,7 @@ std::string WorkingComments()
 std::array<std::string, kApplicationFileCount> WorkingCopyTexts()
 {
     std::array<std::string, kApplicationFileCount> text;
-    text[kKva1] = StoreLine(IdentityFields(WorkingComments(), gJobID.JobIDDate));
+    text[kKva1] = StoreLine(IdentityFields(WorkingComments(), gJobID.JobIDDate), kIdentityCommentsField);
     text[kKvr1] = StoreLine(RouteHeaderFields(gRouteHeader.RouteName));
     for (int i = 1; i <= gRouteHeader.NumLinks; ++i) {
         const RouteLink& link = JobRouteLink(i);

@@ -223,9 +223,8 @@ void StructureFormModel::PlanNumberExists(std::string& number, bool& found)
     found = false;
     try {
         const StoreFile file = DatabaseFile("VAZ1.txt", "General structure data");
-        const std::string key = UCase(number);
         for (const Record& record : ReadStoreRecords(file, 27))
-            if (UCase(Trim(FieldText(record, 1))) == key) {
+            if (SameKey(Trim(FieldText(record, 1)), number)) {
                 found = true;
                 break;
             }

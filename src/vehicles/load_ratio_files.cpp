@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/record_file.h"
 #include "platform/vb_format.h"
+#include "store/database_files.h"
 #include "store/helpers.h"
 #include "vehicles/vehicle_library.h"
 
@@ -48,9 +49,10 @@ std::vector<std::string> LoadRatioSettingsLines(const LoadRatioPanelSettings& s)
 {
     std::vector<std::string> lines = {Quoted("LOADRATIO Module: User Defined Settings"),
                                       Quoted("Standard Design Vehicles")};
-    for (const std::string& entry : s.vehicles) lines.push_back(Quoted(entry));
+    // An entry is one line of the file, whatever its library's description holds.
+    for (const std::string& entry : s.vehicles) lines.push_back(Quoted(WrittenText(entry)));
     lines.push_back(Quoted("Standard Vehicle Envelopes"));
-    for (const std::string& entry : s.envelopes) lines.push_back(Quoted(entry));
+    for (const std::string& entry : s.envelopes) lines.push_back(Quoted(WrittenText(entry)));
     lines.push_back(Quoted("Use Reduced Axle Width Option (=1)"));
     lines.push_back(Quoted(s.useReducedLoads ? "1" : "2"));
     lines.push_back(Quoted("Span Range (1=Standard  2=Range  3=Single)"));
@@ -132,7 +134,7 @@ std::optional<std::string> ReadStandardSpanText(const std::filesystem::path& fil
 
 void WriteStandardSpans(const std::filesystem::path& file, const std::string& text)
 {
-    WriteWhole(file, {Quoted("LOADRATIO Standard Span Lengths (m)"), Quoted(Trim(text))});
+    WriteWhole(file, {Quoted("LOADRATIO Standard Span Lengths (m)"), Quoted(SafeText(Trim(text)))});
 }
 
 // ---- Envelope library -----------------------------------------------------------------
@@ -213,11 +215,11 @@ void CreateEnvelope(const std::filesystem::path& databaseFolder, const std::stri
     const std::filesystem::path index = FindExistingCase(databaseFolder / kEnvelopeIndexFile);
     std::string content = ReadWholeFile(index);
     if (!content.empty() && content.back() != '\n') content += "\r\n";
-    content += StoreRecord({name, SafeText(description), "1"}) + "\r\n";
+    content += StoreRecord({name, description, "1"}) + "\r\n";
     // The data file and its index record come together: an index that cannot be written
     // takes the new data file away again.
     AtomicFile dataFile(data);
-    for (const std::string& line : EnvelopeTemplateLines(name, SafeText(description)))
+    for (const std::string& line : EnvelopeTemplateLines(name, WrittenText(description)))
         dataFile.Writer().WriteLine(line);
     AtomicFile indexFile(index);
     indexFile.Writer().Write(content);
@@ -230,16 +232,14 @@ void DeleteEnvelope(const std::filesystem::path& databaseFolder, const std::stri
     const FolderLock lock(databaseFolder);
     const std::filesystem::path data = EnvelopeDataPath(databaseFolder, name);
     const std::filesystem::path index = FindExistingCase(databaseFolder / kEnvelopeIndexFile);
-    const std::vector<std::string> lines = ReadAllLines(index);
+    // The index is changed record by record, as its reader reads it: a description that
+    // runs over two lines (written so once) goes with its record, and an index its reader
+    // cannot read is left as it is.
+    const StoreFile indexStore{index, kEnvelopeIndexFile, "Design vehicle envelope list", "file", true};
+    const StoreContent records(indexStore, ReadWholeFile(index), 3, 1);
     AtomicFile indexFile(index);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) {
-            std::string first = lines[i].substr(0, lines[i].find(','));
-            first.erase(std::remove(first.begin(), first.end(), '"'), first.end());
-            if (UCase(Trim(first)) == name) continue;
-        }
-        indexFile.Writer().WriteLine(lines[i]);
-    }
+    indexFile.Writer().Write(
+        records.Changed([&name](const Record& record) { return UCase(Trim(FieldText(record, 1))) == name; }));
     const std::unique_ptr<AtomicFile> dataGone = AtomicFile::Removal(data);
     CommitTogether({&indexFile, dataGone.get()});
 }

@@ -131,7 +131,7 @@ std::vector<VehicleAxleRow> ReadAxleRows(VehicleLibrary library, const std::stri
 
 bool SameVehicleName(const std::string& stored, const std::string& wanted)
 {
-    return EqualNoCase(TrimSpacesAndTabs(stored), TrimSpacesAndTabs(wanted));
+    return SameKey(TrimSpacesAndTabs(stored), TrimSpacesAndTabs(wanted));
 }
 
 bool IsHeaderName(const std::string& name) { return name.rfind("Vehicle", 0) == 0; }

@@ -58,6 +58,14 @@ TEST_F(SecurityFile, WrittenWholeInOrderAndReadBackTheSame)
     EXPECT_EQ(test::TempInstall::Read(File()), "ADMINISTRATOR\r\nchief\r\nEDIT PRIVILEGES\r\n");
 }
 
+TEST_F(SecurityFile, ANameWithALineBreakStaysOneName)
+{
+    WriteSecurityFile("chief\r\n", {"ann\nlee", "bob\r\nday", "cy\rro"});
+    EXPECT_EQ(test::TempInstall::Read(File()),
+              "ADMINISTRATOR\r\nchief\r\nEDIT PRIVILEGES\r\nann lee\r\nbob day\r\ncy ro\r\n");
+    EXPECT_EQ(ReadEditorNames().names, (std::vector<std::string>{"ann lee", "bob day", "cy ro"}));
+}
+
 TEST_F(SecurityFile, AFailedWriteLeavesTheOldFileWhole)
 {
     const std::string old = "ADMINISTRATOR\r\nchief\r\nEDIT PRIVILEGES\r\nann\r\nbob\r\n";

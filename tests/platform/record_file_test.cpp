@@ -131,8 +131,12 @@ TEST(RecordWriter, StoreAndWriteFormsRoundTrip)
     EXPECT_EQ(WriteRecord({WriteField::Bare(" .5"), "t"}), " .5,\"t\"");
 
     // A double quote inside a text would end the field early: it is written as a single quote.
+    // A line break is written as a blank, but in the one field said to keep them.
     const std::vector<std::string> fields = {"12\" pipe", "two\r\nlines", "", "x,y"};
-    RecordReader reader(StoreRecord(fields) + "\r\n" + WriteRecord({"say \"hi\"", 4.5}) + "\r\n", "rt.txt");
+    RecordReader reader(StoreRecord(fields) + "\r\n" + StoreRecord(fields, 1) + "\r\n" +
+                            WriteRecord({"say \"hi\"", 4.5}) + "\r\n",
+                        "rt.txt");
+    EXPECT_EQ(Texts(reader.ReadRecord(4)), (std::vector<std::string>{"12' pipe", "two lines", "", "x,y"}));
     EXPECT_EQ(Texts(reader.ReadRecord(4)), (std::vector<std::string>{"12' pipe", "two\r\nlines", "", "x,y"}));
     EXPECT_EQ(reader.Text(), "say 'hi'");
     EXPECT_EQ(reader.Number(), 4.5);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -273,6 +275,46 @@ TEST_F(LinkFiles, RouteNumbersMatchTrimmedInAnyCase)
     EXPECT_EQ(number, "12A");
     EXPECT_EQ(Lines(Db("KVR1.txt")), (Text{"\"Route No\",\"Route Name\",\"No of Links\"", "\"7\",\"Seven\",\"1\""}));
     EXPECT_EQ(Lines(Db("KVR2.txt")), (Text{"\"Route No\",\"Position\",\"Link No\"", "\"7\",\"1\",\"002003\""}));
+}
+
+TEST_F(LinkFiles, KeysWithADoubleQuoteAreSavedOnceAndAskedAboutTheSecondTime)
+{
+    // A standard route: the second save asks, and "Yes" leaves one record set.
+    gRouteHeader.RouteNumber = "R\"1";
+    gRouteHeader.RouteName = "Quay\r\nroad";
+    gRouteHeader.NumLinks = 1;
+    gRouteLinks.assign(2, RouteLink{});
+    gRouteLinks[1].LinkNumber = "002003";
+    gRouteLinks[1].Included = true;
+    ui.Answer(vbOK);
+    ASSERT_TRUE(SaveRouteData());
+    EXPECT_EQ(Lines(Db("KVR1.txt")).back(), "\"R'1\",\"Quay road\",\"1\"");
+    const auto once = Snapshot();
+    ui.Answer(vbNo);
+    EXPECT_FALSE(SaveRouteData());
+    EXPECT_EQ(ui.Shown().back().text, "This route number already exists. Do you wish to overwrite it?");
+    EXPECT_EQ(Snapshot(), once);
+    ui.Answer(vbYes).Answer(vbOK);
+    ASSERT_TRUE(SaveRouteData());
+    const auto count = [this](const char* file) {
+        const Text lines = Lines(Db(file));
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const std::string& line) { return line.rfind("\"R'1\",", 0) == 0; });
+    };
+    EXPECT_EQ(count("KVR1.txt"), 1);
+    EXPECT_EQ(count("KVR2.txt"), 1);
+
+    // A link the same way.
+    bool saved = false;
+    int ask = 1;
+    ASSERT_TRUE(SaveLinkData(Link("00\"9", "Quay\nroad", "Q", 1), {"", "5001"}, saved, ask));
+    EXPECT_EQ(Lines(Db("KVL1.txt")).back(), "\"00'9\",\"Quay road\",\"Q\",\"1\"");
+    ask = 1;
+    ui.Answer(vbYes);
+    ASSERT_TRUE(SaveLinkData(Link("00\"9", "Quay road", "Q", 1), {"", "5001"}, saved, ask));
+    EXPECT_EQ(ui.Shown().back().text, "This Link already exists.  Do you wish to overwrite it?");
+    EXPECT_EQ(Lines(Db("KVL1.txt")).size(), 5u);
+    EXPECT_EQ(Lines(Db("KVL2.txt")).size(), 7u);
 }
 
 TEST_F(LinkFiles, ARouteWithoutANumberIsNotSaved)

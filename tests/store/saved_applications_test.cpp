@@ -171,6 +171,78 @@ TEST_F(SavedApplications, AnExistingNumberInAnyCaseGoesToThePromptAndWritesNothi
     EXPECT_EQ(Snapshot(), before);
 }
 
+TEST_F(SavedApplications, AKeyWithADoubleQuoteIsSavedOnceAndFoundAgainAsWritten)
+{
+    gJobOptions.ApplyVehFactor = false;
+    gJobID.KVNumber = "KV\"7\"";
+    ui.Answer(vbOK);
+    ASSERT_TRUE(SaveApplication());
+    const auto once = Snapshot();
+    EXPECT_EQ(Lines(App("kvv3.txt")).size(), 2u);
+    EXPECT_EQ(Lines(App("kvv3.txt"))[0].rfind("\"KV'7'\",", 0), 0u);
+
+    // The same key again, typed either way: the prompt, and nothing written.
+    for (const char* again : {"KV\"7\"", "kv'7'"}) {
+        SCOPED_TRACE(again);
+        gJobID.KVNumber = again;
+        kvaExists.shown = 0;
+        EXPECT_FALSE(SaveApplication());
+        EXPECT_EQ(kvaExists.shown, 1);
+        EXPECT_EQ(Snapshot(), once);
+    }
+
+    // Overwriting replaces the one record set.
+    gJobID.KVNumber = "KV\"7\"";
+    gJobID.CompanyName = "New company";
+    kvaExists.OverwriteKVapp = true;
+    ui.Answer(vbOK);
+    ASSERT_TRUE(SaveApplication());
+    kvaExists.OverwriteKVapp = false;
+    EXPECT_EQ(Lines(App("kvv3.txt")).size(), 2u);
+    const Text identities = Lines(App("kva1.txt"));
+    ASSERT_EQ(identities.size(), 2u); // one record, its comments over two lines
+    EXPECT_NE(identities[1].find("New company"), std::string::npos);
+}
+
+TEST_F(SavedApplications, OddTextsAreKeptAsTheirReaderReadsThemBack)
+{
+    // What each text reads back as: a double quote as a single one and a line break (of any
+    // kind) as one blank; everything else as it was given.
+    const std::string longText(300, 'w');
+    struct Case {
+        const char* what;
+        std::string given;
+        std::string back;
+    };
+    const Case cases[] = {
+        {"double quote", "A\"B", "A'B"},
+        {"line feed", "A\nB", "A B"},
+        {"carriage return", "A\rB", "A B"},
+        {"CR LF", "A\r\nB", "A B"},
+        {"tab", "A\tB", "A\tB"},
+        {"blanks at the ends", " AB ", " AB "},
+        {"300 characters", longText, longText},
+        {"letters of the code page", "M\xFCller \xC9tienne", "M\xFCller \xC9tienne"},
+    };
+    int n = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string kv = "KV" + std::to_string(++n) + c.given;
+        gJobID.KVNumber = kv;
+        gJobID.CompanyName = c.given;
+        ui.Answer(vbOK);
+        ASSERT_TRUE(SaveApplication());
+        ForgetJob();
+        Reconfigure();
+        gJobID.KVNumber = "KV" + std::to_string(n) + c.back;
+        ASSERT_TRUE(LoadApplication());
+        EXPECT_EQ(gJobID.KVNumber, "KV" + std::to_string(n) + c.back);
+        EXPECT_EQ(gJobID.CompanyName, c.back);
+        // Every file reads whole: one record set a number, whatever the text held.
+        EXPECT_EQ(Lines(App("kvoa.txt")).size(), static_cast<size_t>(n - 300));
+    }
+}
+
 TEST_F(SavedApplications, AJobWithoutAKVNumberIsRefusedAfterTheFormIsRead)
 {
     // The form is read first: a KV box emptied since the last read empties the record.

@@ -220,6 +220,67 @@ TEST_F(Settings, AFailureStopsTheReadingWhereItHappens)
     }
 }
 
+TEST_F(Settings, TextSettingsAreWrittenOnOneLineAndTheNextStartReadsThemThrough)
+{
+    // What the next start reads: each line break one blank, the ends trimmed as the reader
+    // trims them; everything else as it was given.
+    const std::string longText(300, 'k');
+    struct Case {
+        const char* what;
+        std::string given;
+        std::string read;
+    };
+    const Case cases[] = {
+        {"line feed", "10 kph\nleft lane", "10 kph left lane"},
+        {"carriage return", "10 kph\rleft lane", "10 kph left lane"},
+        {"CR LF", "10 kph\r\nleft lane", "10 kph left lane"},
+        {"a break at the end", "10 kph\r\n", "10 kph"},
+        {"tab inside", "10\tkph", "10\tkph"},
+        {"blanks at the ends", "  10 kph  ", "10 kph"},
+        {"double quote", "say \"10\"", "say \"10\""},
+        {"an equals sign", "a=b", "a=b"},
+        {"300 characters", longText, longText},
+        {"letters of the code page", "M\xFCller \xC9tienne", "M\xFCller \xC9tienne"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SettingText(c.given), c.read);
+        test::ResetStoreGlobals();
+        gSavedDefaults.DataDirectory = "D:\\db";
+        gSavedDefaults.M2Label = c.given;
+        gSavedDefaults.TempDir = c.given;
+        ASSERT_TRUE(WriteDefaultsFile());
+        test::ResetStoreGlobals();
+        ScriptedUi ui;
+        ReadDefaultsFile();
+        EXPECT_TRUE(ui.Shown().empty());
+        EXPECT_EQ(gDefaults.DataDirectory, "D:\\db");
+        EXPECT_EQ(gDefaults.M2Label, c.read);
+        EXPECT_EQ(gDefaults.TempDir, c.read);
+        EXPECT_EQ(gDefaults.NumVehMovementIncs, 50); // read to the end
+    }
+}
+
+TEST_F(Settings, AfterAStoppedReadingAMissingFolderIsToldAsItIs)
+{
+    WriteDefaults(CrLf("DataDirectory=D:\\db\nTempDir=\nleft lane\nBrowser=b\n"));
+    {
+        ScriptedUi ui;
+        ui.Answer(vbOK);
+        ReadDefaultsFile();
+        ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    }
+    EXPECT_EQ(gDefaults.DataDirectory, ""); // the reading still stops there
+    EXPECT_EQ(NoFolderSetText("database folder", "DataDirectory"),
+              "no database folder (DataDirectory) is in use: the reading of Defaults.txt stopped at line 3 (the box "
+              "shown then says why), and no setting of the file is used until it reads through");
+
+    WriteDefaults(CrLf("DataDirectory=D:\\db\nTempDir=\n"));
+    ReadDefaultsFile();
+    EXPECT_EQ(NoFolderSetText("temporary-files folder", "TempDir"),
+              "no temporary-files folder (TempDir) is set in Defaults.txt");
+}
+
 TEST_F(Settings, AMissingSettingsFileIsReportedAndChangesNothing)
 {
     ScriptedUi ui;

@@ -176,12 +176,12 @@ TEST(StoreContent, RecordsInsertedAndRemovedAmongTheEditedOnes)
     std::vector<UpdatedRecord> records = content.AsRead();
     records[1].texts[1] = "B";
     records.insert(records.begin() + 2, UpdatedRecord{std::nullopt, {"K2a", "new"}});
-    records.erase(records.begin() + 3);                                      // K3 goes
-    records.push_back(UpdatedRecord{std::nullopt, {"K5", "line\r\nbreak"}}); // after the last, which had no break
+    records.erase(records.begin() + 3);                             // K3 goes
+    records.push_back(UpdatedRecord{std::nullopt, {"K5", "last"}}); // after the last, which had no break
     const std::string text = content.Updated(records);
-    EXPECT_EQ(text, "TITLE\r\nK1,3\"\"\r\n\"K2\",\"B\"\r\n\"K2a\",\"new\"\r\nK4,d\r\n\"K5\",\"line\r\nbreak\"\r\n");
+    EXPECT_EQ(text, "TITLE\r\nK1,3\"\"\r\n\"K2\",\"B\"\r\n\"K2a\",\"new\"\r\nK4,d\r\n\"K5\",\"last\"\r\n");
     EXPECT_EQ(TextsOf(StoreContent(kFile, text, 2, 1).List()),
-              (Texts{{"K1", "3\"\""}, {"K2", "B"}, {"K2a", "new"}, {"K4", "d"}, {"K5", "line\r\nbreak"}}));
+              (Texts{{"K1", "3\"\""}, {"K2", "B"}, {"K2a", "new"}, {"K4", "d"}, {"K5", "last"}}));
 }
 
 TEST(StoreContent, AnEditThatWouldReadBackOtherwiseIsRefusedNamingTheLine)
@@ -198,6 +198,9 @@ TEST(StoreContent, AnEditThatWouldReadBackOtherwiseIsRefusedNamingTheLine)
         {"a bare field with a quote in a record edited", [](std::vector<UpdatedRecord>& r) { r[2].texts[0] = "K3x"; },
          "Line 5: the record would not read back as changed."},
         {"a new text with a quote", [](std::vector<UpdatedRecord>& r) { r[0].texts[1] = "say \"a\""; },
+         "Line 2: the record would not read back as changed."},
+        // No writer puts a line break into a field: the text would read back with a blank.
+        {"a new text with a line break", [](std::vector<UpdatedRecord>& r) { r[0].texts[1] = "two\r\nlines"; },
          "Line 2: the record would not read back as changed."},
         {"a record inserted with a quote",
          [](std::vector<UpdatedRecord>& r) {

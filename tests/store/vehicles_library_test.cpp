@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace orvex {
 namespace {
 
@@ -54,6 +56,39 @@ TEST_F(VehicleLibrary, SavingAppendsTheStoredValuesAsTheyAre)
     EXPECT_EQ(Lines(Db("KVV1.txt")).back(), "\"EMPTY\",\"0\",\"0\",\"\"");
     EXPECT_EQ(Lines(Db("KVV2.txt")).back(), "\"EMPTY\",\"\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\"");
     EXPECT_EQ(Lines(Db("KVV3.txt")).size(), 5u);
+}
+
+TEST_F(VehicleLibrary, ANumberWithADoubleQuoteIsFoundAsItWasSavedAndReplacedOnce)
+{
+    gCurrentKVV.Number = "V\"9";
+    gCurrentKVV.Name = "Two\r\nlines";
+    gCurrentKVV.NumberOfAxles = 1;
+    gCurrentKVV.AxleLoad = {0, 5};
+    gCurrentKVV.AxleSpacing = {0, 0};
+    gCurrentKVV.AxleWidth = {0, 2.5};
+    gCurrentKVV.ModifiedLoad = {0, 5};
+    EXPECT_EQ(VehicleNumberInLibrary("V\"9"), std::optional<bool>(false));
+    ASSERT_TRUE(SaveVehicleData());
+    EXPECT_EQ(Lines(Db("KVV1.txt")).back(), "\"V'9\",\"1\",\"0\",\"Two lines\"");
+
+    // The save looks the number up as it is written: found, whichever quote is typed.
+    EXPECT_EQ(VehicleNumberInLibrary("V\"9"), std::optional<bool>(true));
+    EXPECT_EQ(VehicleNumberInLibrary("v'9"), std::optional<bool>(true));
+    const auto once = Snapshot();
+    ui.Answer(vbOK);
+    EXPECT_FALSE(SaveVehicleData()); // saved "meanwhile": never a second record set
+    EXPECT_EQ(Snapshot(), once);
+
+    gCurrentKVV.Name = "New name";
+    ASSERT_TRUE(ReplaceVehicleData("V\"9"));
+    for (const char* file : {"KVV1.txt", "KVV2.txt", "KVV3.txt"}) {
+        SCOPED_TRACE(file);
+        const Text lines = Lines(Db(file));
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) { return line.rfind("\"V'9\",", 0) == 0; }),
+                  1);
+    }
+    EXPECT_EQ(Lines(Db("KVV1.txt")).back(), "\"V'9\",\"1\",\"0\",\"New name\"");
 }
 
 TEST_F(VehicleLibrary, DeletingRemovesTheNumberInAnyCaseAndShowsTheList)

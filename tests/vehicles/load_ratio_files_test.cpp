@@ -138,6 +138,39 @@ TEST_F(LoadRatioFiles, EnvelopesAreCreatedFromTheTemplateAndDeletedByName)
     EXPECT_EQ(ReadAllLines(Db("Design Vehicle Envelopes.txt")).size(), 1u);
 }
 
+TEST_F(LoadRatioFiles, AnEnvelopeDescriptionIsWrittenOnOneLineAndADeleteTakesWholeRecords)
+{
+    const std::vector<std::string> header = {"\"Name\",\"Description\",\"Default\""};
+    test::WriteLines(Db("Design Vehicle Envelopes.txt"), {header[0], "\"T44A\",\"Other\",\"1\""});
+    for (const char* breakText : {"\n", "\r", "\r\n"}) {
+        SCOPED_TRACE(testing::PrintToString(breakText));
+        CreateEnvelope(install.database, "NEW", std::string("First \"line\"") + breakText + "Next line");
+        EXPECT_EQ(ReadAllLines(Db("Design Vehicle Envelopes.txt")).back(), "\"NEW\",\"First 'line' Next line\",\"1\"");
+        EXPECT_EQ(ReadAllLines(Db("Design Vehicle Envelopes-NEW.txt"))[0], "\"NEW\",\"First 'line' Next line\"");
+        const std::vector<EnvelopeIndexEntry> index = ReadEnvelopeIndex(Db("Design Vehicle Envelopes.txt"));
+        ASSERT_EQ(index.size(), 2u);
+        EXPECT_EQ(index[1].description, "First 'line' Next line");
+        DeleteEnvelope(install.database, "NEW");
+        EXPECT_EQ(ReadAllLines(Db("Design Vehicle Envelopes.txt")),
+                  (std::vector<std::string>{header[0], "\"T44A\",\"Other\",\"1\""}));
+    }
+
+    // A record written over two lines once (by hand, or before) goes whole with its name.
+    test::WriteLines(Db("Design Vehicle Envelopes.txt"),
+                     {header[0], "\"OLD\",\"First", "Next line\",\"1\"", "\"T44A\",\"Other\",\"1\""});
+    DeleteEnvelope(install.database, "OLD");
+    EXPECT_EQ(ReadAllLines(Db("Design Vehicle Envelopes.txt")),
+              (std::vector<std::string>{header[0], "\"T44A\",\"Other\",\"1\""}));
+
+    // An index its reader cannot read is left as it is, and the data file stays too.
+    const std::vector<std::string> broken = {header[0], "\"T44A\",\"Other\",\"1\"", "\"BAD\",\"open"};
+    test::WriteLines(Db("Design Vehicle Envelopes.txt"), broken);
+    test::WriteLines(Db("Design Vehicle Envelopes-T44A.txt"), {"data"});
+    EXPECT_THROW(DeleteEnvelope(install.database, "T44A"), std::runtime_error);
+    EXPECT_EQ(ReadAllLines(Db("Design Vehicle Envelopes.txt")), broken);
+    EXPECT_TRUE(std::filesystem::exists(Db("Design Vehicle Envelopes-T44A.txt")));
+}
+
 TEST_F(LoadRatioFiles, ListsNamesAndDefaults)
 {
     EXPECT_EQ(EntryName("T44-A - truck"), "T44");

@@ -225,6 +225,28 @@ TEST_F(Options, OnlyTheAdministratorSaves)
     EXPECT_EQ(GetNTFactor(1.5), 1.1);
 }
 
+TEST_F(Options, ALabelWithALineBreakIsSavedAsTheNextStartReadsIt)
+{
+    gIsAdministrator = true;
+    OptionsControls changed = ShowDefaultsOnForm(gDefaults);
+    changed.txtDatabasefiles = install.database.string();
+    changed.txtM2Label = "10 kph\r\nleft lane";
+    changed.txtM3Label = " 5 kph\ndown centre\t";
+    ui.Answer(vbOK);
+    ASSERT_TRUE(SaveSettings(changed));
+    EXPECT_EQ(gSavedDefaults.M2Label, "10 kph left lane");
+    EXPECT_EQ(gSavedDefaults.M3Label, "5 kph down centre");
+
+    // The next start: no box, the database folder in use, every label as saved.
+    test::ResetStoreGlobals();
+    const size_t boxes = ui.Shown().size();
+    ReadDefaultsFile();
+    EXPECT_EQ(ui.Shown().size(), boxes);
+    EXPECT_EQ(gDefaults.DataDirectory, install.database.string());
+    EXPECT_EQ(gDefaults.M2Label, "10 kph left lane");
+    EXPECT_EQ(gDefaults.M3Label, "5 kph down centre");
+}
+
 TEST_F(Options, FailedSavesSayNothingOfSuccess)
 {
     gIsAdministrator = true;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace orvex {
 namespace {
 
@@ -142,6 +144,35 @@ TEST_F(VehicleEditors, OverwritingMovesTheVehicleAndWritesTheNewCount)
                                                      "\"hs20\",\"HS20 truck  [DLA Type = AUSTROADS]\",\"1\",\".5\""}));
     EXPECT_EQ(Lines(Db(kDesignVehicleDetailsFile)),
               (Texts{"\"a160\",\"1\",\"160\",\"0\"", "\"hs20\",\"1\",\"36\",\"0\""}));
+}
+
+TEST_F(VehicleEditors, ANameWithADoubleQuoteIsSavedOnceAndAskedAboutTheSecondTime)
+{
+    VehicleEditor editor(VehicleLibrary::Design);
+    editor.Open(false);
+    TypeT44(editor);
+    editor.Name = "T\"9";
+    editor.Description = "Two\nlines";
+    ui.Answer(vbOK);
+    ASSERT_TRUE(editor.SaveClicked());
+    EXPECT_EQ(Lines(Db(kDesignVehiclesFile)).back(), "\"T'9\",\"Two lines  [DLA Type = NAASRA]\",\"3\",\"0\"");
+    const auto once = Snapshot();
+
+    // The same name again: the question, and "No" writes nothing.
+    ui.Answer(vbNo);
+    EXPECT_FALSE(editor.SaveClicked());
+    EXPECT_EQ(ui.MessageTexts().back(),
+              "The design vehicle already exists - do you wish to overwrite it with this new data?");
+    EXPECT_EQ(Snapshot(), once);
+
+    // "Yes" leaves one vehicle of the name, its axles once.
+    ui.Answer(vbYes).Answer(vbOK);
+    ASSERT_TRUE(editor.SaveClicked());
+    const Texts list = Lines(Db(kDesignVehiclesFile));
+    const Texts axles = Lines(Db(kDesignVehicleDetailsFile));
+    const auto named = [](const std::string& line) { return line.rfind("\"T'9\",", 0) == 0; };
+    EXPECT_EQ(std::count_if(list.begin(), list.end(), named), 1);
+    EXPECT_EQ(std::count_if(axles.begin(), axles.end(), named), 3);
 }
 
 TEST_F(VehicleEditors, ChecksInTheirOrder)

@@ -4,6 +4,7 @@
 #include "app/forms/frmSectionEntry.h"
 #include "app/forms/library_forms.h"
 #include "app/saved_application_list.h"
+#include "platform/qt/control_events.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/widget_builders.h"
 #include "platform/ui.h"
@@ -57,6 +58,7 @@ frmKVAExists::frmKVAExists(KVAExistsHooks& hooks, QWidget* parent)
     borderless.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xC0));
     txtLargestAppNumber->setPalette(borderless);
     Text1 = new QLineEdit(this);
+    DropDoubleQuotes(Text1);
     Text1->setObjectName("Text1");
     Text1->setAlignment(Qt::AlignHCenter);
     for (QLineEdit* box : {txtLargestAppNumber, Text1}) {
@@ -118,7 +120,7 @@ void frmKVAExists::cmdContinue_Click()
         MsgBox(kNoKVNumberMessage, vbOKOnly);
         return;
     }
-    if (EqualNoCase(number, number_)) {
+    if (SameKey(number, number_)) {
         SetJobFormKVNumber(number);
         hide();
         hooks_.OverwriteKVapp = true;

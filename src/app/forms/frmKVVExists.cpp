@@ -3,6 +3,7 @@
 #include "app/forms/frmSelectKVVeh.h"
 #include "app/vehicle_library_list.h"
 #include "platform/qt/form_utils.h"
+#include "platform/qt/control_events.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/ui.h"
 #include "store/helpers.h"
@@ -39,6 +40,7 @@ frmKVVExists::frmKVVExists(QWidget* parent)
                    this);
     text->setWordWrap(true);
     txtNewKVnumb = new QLineEdit(this);
+    DropDoubleQuotes(txtNewKVnumb);
     txtNewKVnumb->setObjectName("txtNewKVnumb");
     cmdContinue = new QPushButton("Continue", this);
     cmdContinue->setObjectName("cmdContinue");
@@ -76,7 +78,7 @@ void frmKVVExists::cmdContinue_Click()
             return;
         }
         const std::string previous = gCurrentKVV.Number;
-        if (EqualNoCase(number, stored_)) {
+        if (SameKey(number, stored_)) {
             // The stored vehicle goes and the job's takes its place in one change.
             gCurrentKVV.Number = number;
             if (!ReplaceVehicleData(number)) {

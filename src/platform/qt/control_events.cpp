@@ -7,7 +7,16 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 namespace orvex {
@@ -15,6 +24,7 @@ namespace orvex {
 namespace {
 
 bool gKeyTaken = false;
+constexpr int kEnterKey = 13;
 
 class KeyPressFilter : public QObject {
 public:
@@ -47,6 +57,20 @@ protected:
         return true;
     }
 
+public:
+    // The code the handler leaves for a character put in without a key: 0 when it
+    // swallows it or deals with it elsewhere.
+    int Filtered(int key)
+    {
+        int keyAscii = key;
+        const bool outerTaken = gKeyTaken;
+        gKeyTaken = false;
+        handler_(keyAscii);
+        const bool taken = gKeyTaken;
+        gKeyTaken = outerTaken;
+        return taken ? 0 : keyAscii;
+    }
+
 private:
     KeyPressHandler handler_;
     bool typing_ = false;
@@ -67,7 +91,175 @@ private:
     std::function<void()> handler_;
 };
 
+// The KeyPress handler of a box, if it has one (the filter has no meta-object of its own,
+// so it is told apart from the box's other children by its type).
+KeyPressFilter* KeyPressFilterOf(QWidget* box)
+{
+    for (QObject* child : box->children())
+        if (auto* filter = dynamic_cast<KeyPressFilter*>(child)) return filter;
+    return nullptr;
+}
+
+// The code a character of put-in text is handed to a KeyPress handler with, as KeyAsciiOf
+// gives it for the key that types it; 0 for one no key types.
+int CodeOfCharacter(const QString& character)
+{
+    if (character.isEmpty() || !character.at(0).isPrint()) return 0;
+    const std::string code = FromQt(character);
+    if (code.size() != 1 || ToQt(code) != character) return static_cast<int>(character.toUcs4().value(0));
+    return static_cast<unsigned char>(code[0]);
+}
+
+QString CharacterOfCode(int keyAscii)
+{
+    if (keyAscii > 255) {
+        const char32_t code = static_cast<char32_t>(keyAscii);
+        return QString::fromUcs4(&code, 1);
+    }
+    return ToQt(std::string(1, static_cast<char>(keyAscii)));
+}
+
+// `text` as the box takes it when put in without typing.
+QString AsTyped(QWidget* box, const QString& text, bool oneLine)
+{
+    // A line break is one character here; a one-line box takes it, and a tab, as a blank.
+    QString flat = text;
+    flat.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (const QChar lineBreak : {QChar('\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
+        flat.replace(lineBreak, QChar('\n'));
+    if (oneLine) {
+        flat.replace(QChar('\n'), QChar(' '));
+        flat.replace(QChar('\t'), QChar(' '));
+    }
+    KeyPressFilter* filter = KeyPressFilterOf(box);
+    QString out;
+    for (qsizetype i = 0; i < flat.size();) {
+        const qsizetype length = flat.at(i).isHighSurrogate() && i + 1 < flat.size() ? 2 : 1;
+        const QString character = flat.mid(i, length);
+        i += length;
+        // In a box of several lines a line break is the Enter key; other characters no key
+        // types go.
+        const int key = character == QStringLiteral("\n") ? kEnterKey : CodeOfCharacter(character);
+        if (key == 0) continue;
+        const int kept = filter ? filter->Filtered(key) : key;
+        if (kept == 0) continue;
+        out += kept == key ? character : kept == kEnterKey ? QStringLiteral("\n") : CharacterOfCode(kept);
+    }
+    return out;
+}
+
+// The Paste entry of a box's standard context menu (named so by newer Qt versions; by
+// its text, "&Paste" and the shortcut, by older ones).
+bool IsPasteAction(const QAction* action)
+{
+    return action->objectName() == QStringLiteral("edit-paste") ||
+           action->text().section(QChar('\t'), 0, 0).remove(QChar('&')) == QStringLiteral("Paste");
+}
+
+class PastedTextFilter : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (inside_) return false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::ContextMenu:
+        case QEvent::Drop: break;
+        default: return false;
+        }
+        // A box of several lines gets its mouse, menu and drop events on its viewport.
+        auto* line = qobject_cast<QLineEdit*>(watched);
+        QPlainTextEdit* lines = nullptr;
+        if (!line) {
+            lines = qobject_cast<QPlainTextEdit*>(watched);
+            if (!lines && watched->parent() && event->type() != QEvent::KeyPress) {
+                lines = qobject_cast<QPlainTextEdit*>(watched->parent());
+                if (lines && lines->viewport() != watched) lines = nullptr;
+            }
+            // A box of several lines keeps what is pasted but for what its handler drops.
+            if (!lines || lines->isReadOnly() || !KeyPressFilterOf(lines)) return false;
+        } else if (line->isReadOnly()) {
+            return false;
+        }
+        QWidget* box = line ? static_cast<QWidget*>(line) : lines;
+        // Kept by the menu's Paste entry beyond this event: takes its pointers as values.
+        const auto put = [line, lines, box](const QString& text) {
+            const QString typed = AsTyped(box, text, line != nullptr);
+            if (line) line->insert(typed);
+            else lines->insertPlainText(typed);
+        };
+
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) return false;
+            put(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+            return true;
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection()) return false;
+            if (line) {
+                line->deselect();
+            } else {
+                lines->setTextCursor(lines->cursorForPosition(mouse->position().toPoint()));
+            }
+            put(QGuiApplication::clipboard()->text(QClipboard::Selection));
+            return true;
+        }
+        case QEvent::ContextMenu: {
+            auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+            QMenu* menu = line ? line->createStandardContextMenu() : lines->createStandardContextMenu(menuEvent->pos());
+            if (!menu) return false;
+            for (QAction* action : menu->actions()) {
+                if (!IsPasteAction(action)) continue;
+                QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+                QObject::connect(action, &QAction::triggered, box,
+                                 [put] { put(QGuiApplication::clipboard()->text(QClipboard::Clipboard)); });
+            }
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(menuEvent->globalPos());
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            // Text moved within the box was taken already.
+            if (drop->source() == box || drop->source() == watched || !drop->mimeData() || !drop->mimeData()->hasText())
+                return false;
+            QMimeData typed;
+            typed.setText(AsTyped(box, drop->mimeData()->text(), line != nullptr));
+            QDropEvent again(drop->position(), drop->possibleActions(), &typed, drop->buttons(), drop->modifiers());
+            again.setDropAction(drop->dropAction());
+            inside_ = true;
+            QApplication::sendEvent(watched, &again);
+            inside_ = false;
+            drop->setDropAction(again.dropAction());
+            drop->setAccepted(again.isAccepted());
+            return true;
+        }
+        default: return false;
+        }
+    }
+
+private:
+    bool inside_ = false;
+};
+
 } // namespace
+
+void TakePastedTextAsTyped()
+{
+    static PastedTextFilter* filter = nullptr;
+    if (filter || !qApp) return;
+    filter = new PastedTextFilter;
+    qApp->installEventFilter(filter);
+}
+
+void DropDoubleQuotes(QWidget* box)
+{
+    OnKeyPress(box, [](int& keyAscii) {
+        if (keyAscii == '"') keyAscii = 0;
+    });
+}
 
 void OnKeyPress(QWidget* control, KeyPressHandler handler)
 {

@@ -38,6 +38,16 @@ void OnGotFocus(QWidget* control, std::function<void()> handler);
 // Within a KeyPress handler: the key has been dealt with and goes no further.
 void TakeKey();
 
+// Text put into a text box without typing it (pasted with the keys, the context menu or
+// the middle button, or dropped from elsewhere) is taken as if typed: in a one-line box
+// each line break and tab becomes a blank, and in every box a character its KeyPress
+// handler would swallow is dropped and one it would turn into another is turned. So
+// what a box shows is what a save keeps. Installed once for the whole application.
+void TakePastedTextAsTyped();
+// A box for a record's key or text drops the double quote, typed or pasted: no record
+// field can hold one.
+void DropDoubleQuotes(QWidget* box);
+
 // The code a KeyPress handler sees for the key event; 0 for a key it does not see.
 int KeyAsciiOf(const QKeyEvent& event);
 // A key event that types `keyAscii` (8 Backspace, 13 Enter).

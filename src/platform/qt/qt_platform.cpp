@@ -2,6 +2,7 @@
 
 #include "platform/encoding.h"
 #include "platform/qt/application.h"
+#include "platform/qt/control_events.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/window_placement.h"
 
@@ -302,6 +303,7 @@ void InstallQtPlatform()
     (void)launchWatch;
     SetUiBackend(&ui);
     SetEscapeKeySource(escape);
+    TakePastedTextAsTyped();
 }
 
 } // namespace orvex

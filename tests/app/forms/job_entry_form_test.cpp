@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QThread>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -153,6 +154,41 @@ TEST_F(JobEntryWindow, WarningsFollowTheKeysTypedAndTheMandatoryCheckWarnsOnce)
     EXPECT_EQ(job->txtCompanyName->text(), "A B Co");
     Type(job->txtJobIDComments, "say \"hi\"");
     EXPECT_EQ(job->txtJobIDComments->toPlainText(), "say hi");
+}
+
+TEST_F(JobEntryWindow, APastedKeyIsTakenAsTypedAndItsSecondSaveBringsThePrompt)
+{
+    TakePastedTextAsTyped();
+    StartProgram();
+    const auto paste = [](QWidget* box, const QString& text) {
+        box->setFocus();
+        QGuiApplication::clipboard()->setText(text);
+        QKeyEvent keys(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QApplication::sendEvent(box, &keys);
+    };
+    job->txtKVNumber->selectAll();
+    paste(job->txtKVNumber, "KV\"7\"");
+    EXPECT_EQ(job->txtKVNumber->text(), "KV7");
+    paste(job->txtCompanyName, "Acme\nHaulage \"X\"");
+    EXPECT_EQ(job->txtCompanyName->text(), "Acme Haulage X");
+    paste(job->txtJobIDComments, "Escort \"A\"\r\nnight only");
+    EXPECT_EQ(job->txtJobIDComments->toPlainText(), "Escort A\nnight only");
+
+    PromptRecorder prompt;
+    RegisterKVAExistsPrompt(&prompt);
+    ui.Answer(vbOK);
+    Button("cmdSaveApplicationToDB")->click();
+    EXPECT_EQ(ui.MessageTexts().back(), "Application has been saved");
+    const std::string identities = test::TempInstall::Read(install.database / "Application" / "kva1.txt");
+    Button("cmdSaveApplicationToDB")->click();
+    RegisterKVAExistsPrompt(nullptr);
+    EXPECT_EQ(prompt.shown, 1);
+    EXPECT_EQ(test::TempInstall::Read(install.database / "Application" / "kva1.txt"), identities);
+    const size_t record = identities.find("\r\n\"KV7\",");
+    ASSERT_NE(record, std::string::npos);
+    EXPECT_EQ(identities.find("\r\n\"KV7\",", record + 1), std::string::npos); // one record of it
+    EXPECT_NE(identities.find("\"Acme Haulage X\""), std::string::npos);
+    EXPECT_NE(identities.find("Escort A\r\nnight only"), std::string::npos);
 }
 
 TEST_F(JobEntryWindow, TheWorkingStressFactorDialog)
