@@ -27,14 +27,6 @@
 namespace orvex {
 
 namespace {
-// The name boxes refuse the double quote, which no record field may hold.
-void RefuseQuote(QLineEdit* box)
-{
-    OnKeyPress(box, [](int& keyAscii) {
-        if (keyAscii == '"') keyAscii = 0;
-    });
-}
-
 void SetIfDifferent(QLineEdit* box, const std::string& text)
 {
     const QString wanted = ToQt(text);
@@ -56,8 +48,9 @@ frmBuildLink::frmBuildLink()
     makeBox(txtAbbrev, "txtAbbrev");
     makeBox(txtStartNode, "txtStartNode");
     makeBox(txtEndNode, "txtEndNode");
-    RefuseQuote(txtFullName);
-    RefuseQuote(txtAbbrev);
+    // The name boxes drop the double quote, which no record field may hold.
+    DropDoubleQuotes(txtFullName);
+    DropDoubleQuotes(txtAbbrev);
     txtPlans = new QPlainTextEdit(this);
     NoTabCharacters(txtPlans);
     txtPlans->setObjectName("txtPlans");

@@ -21,14 +21,6 @@ namespace orvex {
 
 namespace {
 constexpr int Px(int twips) { return twips / 15; }
-
-// A double quote would end a field of the route files early: the box drops it.
-void RefuseQuotes(QWidget* box)
-{
-    OnKeyPress(box, [](int& keyAscii) {
-        if (keyAscii == '"') keyAscii = 0;
-    });
-}
 } // namespace
 
 frmEditStandardRoute::frmEditStandardRoute(QWidget* owner) : NoControlBoxDialog(owner)
@@ -45,8 +37,9 @@ frmEditStandardRoute::frmEditStandardRoute(QWidget* owner) : NoControlBoxDialog(
     txtStndRouteNumber = new QLineEdit;
     txtStndRouteNumber->setObjectName("txtStndRouteNumber");
     txtStndRouteNumber->setFixedWidth(Px(1300));
-    RefuseQuotes(txtStndRouteName);
-    RefuseQuotes(txtStndRouteNumber);
+    // A double quote would end a field of the route files early: the boxes drop it.
+    DropDoubleQuotes(txtStndRouteName);
+    DropDoubleQuotes(txtStndRouteNumber);
     auto* names = new QFormLayout;
     names->addRow("Route Name:", txtStndRouteName);
     names->addRow("Route Number:", txtStndRouteNumber);
