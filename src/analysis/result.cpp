@@ -136,8 +136,9 @@ bool Result::SettingsUsable()
 bool Result::TempFolderUsable()
 {
     if (TrimSpacesAndTabs(gDefaults.TempDir).empty()) {
-        MsgBox(std::string("ERROR!  No temporary-files folder (TempDir) is set in the settings.") + vbCrLf +
-                   "The analysis cannot be run until one is set.",
+        std::string why = NoFolderSetText("temporary-files folder", "TempDir");
+        why[0] = 'N';
+        MsgBox("ERROR!  " + why + "." + vbCrLf + "The analysis cannot be run until one is set.",
                vbOKOnly | vbExclamation);
         return false;
     }

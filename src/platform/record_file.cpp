@@ -309,10 +309,15 @@ bool SameKey(const std::string& stored, const std::string& key)
 
 std::string StoreRecord(const std::vector<std::string>& fields, std::optional<size_t> keepsBreaks)
 {
+    return StoreRecordKeeping(fields, [keepsBreaks](size_t i) { return keepsBreaks == i; });
+}
+
+std::string StoreRecordKeeping(const std::vector<std::string>& fields, const std::function<bool(size_t)>& keepsBreaks)
+{
     std::string out;
     for (size_t i = 0; i < fields.size(); ++i) {
         if (i) out += ',';
-        out += '"' + (keepsBreaks == i ? SafeText(fields[i]) : WrittenText(fields[i])) + '"';
+        out += '"' + (keepsBreaks(i) ? SafeText(fields[i]) : WrittenText(fields[i])) + '"';
     }
     return out;
 }
@@ -331,7 +336,7 @@ std::string WriteRecord(const std::vector<WriteField>& fields)
         if (i) out += ',';
         if (const double* number = std::get_if<double>(&fields[i].value)) AppendShortestText(out, *number);
         else if (fields[i].bare) out += std::get<std::string>(fields[i].value);
-        else out += '"' + WrittenText(std::get<std::string>(fields[i].value)) + '"';
+        else out += '"' + SafeText(std::get<std::string>(fields[i].value)) + '"';
     }
     return out;
 }

@@ -148,6 +148,10 @@ bool SameKey(const std::string& stored, const std::string& key);
 // written as WrittenText gives them, but for field `keepsBreaks` (from 0), written as
 // SafeText gives it.
 std::string StoreRecord(const std::vector<std::string>& fields, std::optional<size_t> keepsBreaks = std::nullopt);
+// The same, field i keeping its line breaks where `keepsBreaks(i)`: a text as its file
+// already holds it (a structure's comments, kept by another system too), which every
+// reader and deleter of a store file reads whole, so nothing of it is lost in a rewrite.
+std::string StoreRecordKeeping(const std::vector<std::string>& fields, const std::function<bool(size_t)>& keepsBreaks);
 
 // Write form: texts in double quotes, numbers bare in their shortest general form.
 struct WriteField {
@@ -161,6 +165,9 @@ struct WriteField {
     std::variant<std::string, double> value;
     bool bare = false;
 };
+// The files of this form (the analysis log, the solver's and envelope files) are the
+// program's own and read record by record: a text keeps its line breaks (a structure's
+// comments show as they were written), only a double quote is turned.
 std::string WriteRecord(const std::vector<WriteField>& fields);
 
 // A text file open for writing. Registered as open until closed, so CloseAllOpenFiles

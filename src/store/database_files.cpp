@@ -255,7 +255,14 @@ std::string StoreContent::Composed(const std::vector<UpdatedRecord>& records, co
         text += "\r\n";
     for (size_t k = 0; k < records.size(); ++k) {
         if (k >= storeFormFrom || !asItStood(k)) {
-            Join(text, StoreLine(records[k].texts));
+            // A field the edit left as read keeps its text whole, line breaks too, so an
+            // edit of one field loses nothing of the others; a changed or new text is
+            // written on one line.
+            const Record* read = records[k].from ? &records_[*records[k].from] : nullptr;
+            const std::vector<std::string>& texts = records[k].texts;
+            Join(text, StoreRecordKeeping(texts, [&](size_t i) {
+                           return read && i < read->size() && (*read)[i].text == texts[i];
+                       }) + "\r\n");
             continue;
         }
         const size_t i = *records[k].from;

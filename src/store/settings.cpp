@@ -355,6 +355,8 @@ bool WriteDefaultsFile()
     const std::filesystem::path file = DefaultsFilePath();
     try {
         ReplaceFile(file, DefaultsFileText(gSavedDefaults));
+        // The file now holds every setting in use, as the next start reads it through.
+        gReadStop.clear();
     } catch (const std::runtime_error& e) {
         MsgBox("ERROR! The settings could not be saved to the file " + file.string() + vbCrLf + e.what() + vbCrLf +
                    "The file has been left as it was.",
@@ -395,8 +397,8 @@ bool WriteUserDefaultsFile()
                               " Screen Resolution (1=800x600  2=1024x768  3=1280x960  4=1280x1024)\r\n" +
                               StrText(gMapResolution) + "\r\n");
     } catch (const EmptySettingError&) {
-        MsgBox("ERROR! The screen resolution could not be saved: no temporary-files folder (TempDir) is set in "
-               "Defaults.txt.",
+        MsgBox("ERROR! The screen resolution could not be saved: " +
+                   NoFolderSetText("temporary-files folder", "TempDir") + ".",
                vbCritical + vbOKOnly);
         return false;
     } catch (const std::runtime_error& e) {

@@ -351,7 +351,11 @@ void SaveStructureTable(const StructureTableLayout& layout, const StructureTable
     for (const std::string& line : lines) backup.Writer().WriteLine(line);
     AtomicFile table(read.file);
     table.Writer().WriteLine(lines.front());
-    for (const TableRow* row : order) table.Writer().WriteStore(TableRecord(layout, *row, read.leadingZeros));
+    // The structure tables are kept by another system too, and read record by record: a
+    // text keeps its line breaks as the table holds it.
+    for (const TableRow* row : order)
+        table.Writer().WriteLine(
+            StoreRecordKeeping(TableRecord(layout, *row, read.leadingZeros), [](size_t) { return true; }));
     CommitTogether({&backup, &table});
 }
 

@@ -131,7 +131,8 @@ std::vector<VehicleAxleRow> ReadAxleRows(VehicleLibrary library, const std::stri
 
 bool SameVehicleName(const std::string& stored, const std::string& wanted)
 {
-    return SameKey(TrimSpacesAndTabs(stored), TrimSpacesAndTabs(wanted));
+    // Trimmed as written: a line break at an end is written as a blank, which goes too.
+    return EqualNoCase(TrimSpacesAndTabs(WrittenText(stored)), TrimSpacesAndTabs(WrittenText(wanted)));
 }
 
 bool IsHeaderName(const std::string& name) { return name.rfind("Vehicle", 0) == 0; }

@@ -294,7 +294,7 @@ TEST_F(RunDriver, TheTemporaryFilesFolderMustBeSetAndWritable)
     ui.Answer(vbOK);
     Result engine;
     engine.SolveProblem();
-    EXPECT_EQ(ui.MessageTexts().at(0), "ERROR!  No temporary-files folder (TempDir) is set in the settings.\r\n"
+    EXPECT_EQ(ui.MessageTexts().at(0), "ERROR!  No temporary-files folder (TempDir) is set in Defaults.txt.\r\n"
                                        "The analysis cannot be run until one is set.");
     EXPECT_TRUE(engine.StopAnalysis);
     EXPECT_TRUE(std::filesystem::exists(install.root / "Old.ENV"));

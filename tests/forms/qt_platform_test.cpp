@@ -5,9 +5,12 @@
 #include "support/test_scope.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -44,6 +47,32 @@ TEST(QtUi, MsgBoxReturnsTheButtonClicked)
                 box->button(QMessageBox::Yes)->click();
     });
     EXPECT_EQ(backend.MsgBox({"Continue?", vbYesNo + vbExclamation, "T"}), vbYes);
+}
+
+TEST(QtUi, ABoxCopiesItsTextAsWrittenThoughALongWordBreaksAnywhere)
+{
+    // A path too long for the box breaks anywhere on the screen; a copy of it is the path.
+    const std::string path = "/srv/permits/" + std::string(120, 'x') + "/Restrictions.html";
+    QtUiBackend backend;
+    QString copied;
+    QTimer::singleShot(0, test::TestScope(), [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                // The text selected with the mouse and copied.
+                auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+                ASSERT_TRUE(label);
+                label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                label->setSelection(0, int(label->text().size()));
+                QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+                QApplication::sendEvent(label, &copy);
+                QApplication::processEvents();
+                copied = QGuiApplication::clipboard()->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+    });
+    backend.MsgBox({"ERROR! The page " + path + " could not be written.", vbOKOnly, "T"});
+    EXPECT_TRUE(copied.contains(QString::fromStdString(path))) << "[" << copied.toStdString() << "]";
+    EXPECT_FALSE(copied.contains(QChar(0x200B)));
 }
 
 TEST(QtUi, EscapePressedSinceTheLastPollIsSeenOnce)

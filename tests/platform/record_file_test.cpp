@@ -139,6 +139,8 @@ TEST(RecordWriter, StoreAndWriteFormsRoundTrip)
     EXPECT_EQ(Texts(reader.ReadRecord(4)), (std::vector<std::string>{"12' pipe", "two lines", "", "x,y"}));
     EXPECT_EQ(Texts(reader.ReadRecord(4)), (std::vector<std::string>{"12' pipe", "two\r\nlines", "", "x,y"}));
     EXPECT_EQ(reader.Text(), "say 'hi'");
+    // The write form's files are read record by record: a text keeps its line breaks.
+    EXPECT_EQ(WriteRecord({"Deck\r\nRails", 2.0}), "\"Deck\r\nRails\",2");
     EXPECT_EQ(reader.Number(), 4.5);
     EXPECT_TRUE(reader.AtEnd());
 }

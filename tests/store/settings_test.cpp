@@ -275,6 +275,11 @@ TEST_F(Settings, AfterAStoppedReadingAMissingFolderIsToldAsItIs)
               "no database folder (DataDirectory) is in use: the reading of Defaults.txt stopped at line 3 (the box "
               "shown then says why), and no setting of the file is used until it reads through");
 
+    // Saved from the options, the file holds every setting in use: the stop is over.
+    ASSERT_TRUE(WriteDefaultsFile());
+    EXPECT_EQ(NoFolderSetText("database folder", "DataDirectory"),
+              "no database folder (DataDirectory) is set in Defaults.txt");
+
     WriteDefaults(CrLf("DataDirectory=D:\\db\nTempDir=\n"));
     ReadDefaultsFile();
     EXPECT_EQ(NoFolderSetText("temporary-files folder", "TempDir"),

@@ -184,6 +184,16 @@ TEST(StoreContent, RecordsInsertedAndRemovedAmongTheEditedOnes)
               (Texts{{"K1", "3\"\""}, {"K2", "B"}, {"K2a", "new"}, {"K4", "d"}, {"K5", "last"}}));
 }
 
+TEST(StoreContent, AFieldAnEditLeavesAsReadKeepsItsLineBreaks)
+{
+    // A comment held across two lines (another system writes the file too) stays so when
+    // another field of its record is edited; the edit itself is written on one line.
+    const StoreContent content(kFile, "\"K1\",\"first\r\nsecond\",\"1\"\r\n\"K2\",\"x\",\"2\"\r\n", 3);
+    const std::string text = content.Edited([](std::vector<std::string>& texts) { texts[2] = "9"; });
+    EXPECT_EQ(text, "\"K1\",\"first\r\nsecond\",\"9\"\r\n\"K2\",\"x\",\"9\"\r\n");
+    EXPECT_EQ(TextsOf(StoreContent(kFile, text, 3).List()), (Texts{{"K1", "first\r\nsecond", "9"}, {"K2", "x", "9"}}));
+}
+
 TEST(StoreContent, AnEditThatWouldReadBackOtherwiseIsRefusedNamingTheLine)
 {
     // The store form cannot hold a double quote: it would read back as a single one.

@@ -293,6 +293,17 @@ TEST_F(StructureTableTest, GeneralDataAreSavedInFileFieldOrderAndScreenOrder)
     EXPECT_EQ(File("VAZ1-BkUp.txt"), original);
 }
 
+TEST_F(StructureTableTest, ATextHeldAcrossLinesStaysSoWhenTheTableIsSaved)
+{
+    // The tables are kept by another system too: a comment on two lines is not joined.
+    std::string record = GeneralRecord("1021");
+    record.replace(record.find("\"f27\""), 5, "\"Deck replaced 1998\r\nRails 2004\"");
+    StructureTableRead read = Read(1, "HEADER\r\n" + record + GeneralRecord("1022"));
+    ASSERT_TRUE(read.complete);
+    SaveStructureTable(StructureTable(1), read, Rows(read.table));
+    EXPECT_NE(File("VAZ1.txt").find("\"Deck replaced 1998\r\nRails 2004\""), std::string::npos) << File("VAZ1.txt");
+}
+
 TEST_F(StructureTableTest, MultiRowTablesAreSavedSortedOnTheStructureNumber)
 {
     // LF line ends and a header without quotes: the backup is a line copy with CR LF.

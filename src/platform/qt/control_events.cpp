@@ -37,14 +37,8 @@ protected:
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         const int key = KeyAsciiOf(*keyEvent);
         if (key == 0) return false;
-        int keyAscii = key;
-        // A handler may start another control's handler (the cell editor does).
-        const bool outerTaken = gKeyTaken;
-        gKeyTaken = false;
-        handler_(keyAscii);
-        const bool taken = gKeyTaken;
-        gKeyTaken = outerTaken;
-        if (taken || keyAscii == 0) {
+        const int keyAscii = Filtered(key);
+        if (keyAscii == 0) {
             event->accept();
             return true;
         }
@@ -63,6 +57,7 @@ public:
     int Filtered(int key)
     {
         int keyAscii = key;
+        // A handler may start another control's handler (the cell editor does).
         const bool outerTaken = gKeyTaken;
         gKeyTaken = false;
         handler_(keyAscii);

@@ -7,6 +7,7 @@
 #include "platform/qt/window_placement.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -80,6 +81,28 @@ QString BreakableAnywhere(const QString& text)
     return out;
 }
 
+// What is copied from a box (its Ctrl+C, or text selected in it) is its text as written:
+// the invisible breaks would make a copied path or number another one. The program writes
+// no zero-width space of its own (its texts are Windows-1252), so any is one of these.
+void CopiesWithoutBreakMarks()
+{
+    static bool watching = false;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (watching || !clipboard) return;
+    watching = true;
+    const auto clean = [clipboard](QClipboard::Mode mode) {
+        // Another program's copy on X is never fetched here (it could keep the program
+        // waiting); where the platform tells no owner, the clipboard is the program's own.
+        const bool ours = mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard();
+        if (!ours && QGuiApplication::platformName() == "xcb") return;
+        const QChar mark(0x200B);
+        const QString text = clipboard->text(mode);
+        if (text.contains(mark)) clipboard->setText(QString(text).remove(mark), mode);
+    };
+    QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, [clean] { clean(QClipboard::Clipboard); });
+    QObject::connect(clipboard, &QClipboard::selectionChanged, clipboard, [clean] { clean(QClipboard::Selection); });
+}
+
 // A box's text is shown whole: wrapped within the box's width, and where its lines are
 // more than the screen can hold, in a scrolling area as tall as the screen allows (the
 // box's icon and buttons stay in view).
@@ -87,7 +110,9 @@ void ShowWholeText(QDialog* box, QLabel* label)
 {
     if (!label) return;
     label->setWordWrap(true);
-    label->setText(BreakableAnywhere(label->text()));
+    const QString text = BreakableAnywhere(label->text());
+    if (text != label->text()) CopiesWithoutBreakMarks();
+    label->setText(text);
     QScreen* screen = box->screen() ? box->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect area = screen->availableGeometry();
