@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string_view>
 #include <unistd.h>
@@ -250,18 +251,27 @@ std::string StoreContent::Composed(const std::vector<UpdatedRecord>& records, co
         --storeFormFrom;
     }
 
+    // The texts with line breaks the file holds, field by field: a new or edited record
+    // that takes one (a route's number copied into a record of its own) writes it as the
+    // file holds it, so it reads back as its neighbours do.
+    std::vector<std::set<std::string>> heldAcrossLines(fieldCount_);
+    for (const Record& record : records_)
+        for (size_t i = 0; i < record.size() && i < fieldCount_; ++i)
+            if (record[i].text.find_first_of("\r\n") != std::string::npos) heldAcrossLines[i].insert(record[i].text);
+
     std::string text = text_.substr(0, headerEnd_);
     if (!text.empty() && text.back() != '\n' && text.back() != '\r' && (!records.empty() || !added.empty()))
         text += "\r\n";
     for (size_t k = 0; k < records.size(); ++k) {
         if (k >= storeFormFrom || !asItStood(k)) {
-            // A field the edit left as read keeps its text whole, line breaks too, so an
-            // edit of one field loses nothing of the others; a changed or new text is
-            // written on one line.
+            // A field the edit left as read, or a text the file holds in that field, keeps
+            // its line breaks, so an edit of one field loses nothing of the others; a text
+            // new to the file is written on one line.
             const Record* read = records[k].from ? &records_[*records[k].from] : nullptr;
             const std::vector<std::string>& texts = records[k].texts;
             Join(text, StoreRecordKeeping(texts, [&](size_t i) {
-                           return read && i < read->size() && (*read)[i].text == texts[i];
+                           return (read && i < read->size() && (*read)[i].text == texts[i]) ||
+                                  (i < fieldCount_ && heldAcrossLines[i].count(texts[i]) > 0);
                        }) + "\r\n");
             continue;
         }

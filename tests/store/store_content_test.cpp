@@ -192,6 +192,16 @@ TEST(StoreContent, AFieldAnEditLeavesAsReadKeepsItsLineBreaks)
     const std::string text = content.Edited([](std::vector<std::string>& texts) { texts[2] = "9"; });
     EXPECT_EQ(text, "\"K1\",\"first\r\nsecond\",\"9\"\r\n\"K2\",\"x\",\"9\"\r\n");
     EXPECT_EQ(TextsOf(StoreContent(kFile, text, 3).List()), (Texts{{"K1", "first\r\nsecond", "9"}, {"K2", "x", "9"}}));
+
+    // A record inserted with a text the file holds (a key copied from its neighbour) writes
+    // it as the file holds it, so the two still share the key; a text new to the file is
+    // written on one line, and would read back otherwise: refused.
+    const StoreContent keyed(kFile, "\"R\r\n1\",\"1\",\"a\"\r\n", 3);
+    std::vector<UpdatedRecord> records = keyed.AsRead();
+    records.push_back(UpdatedRecord{std::nullopt, {"R\r\n1", "2", "b"}});
+    EXPECT_EQ(keyed.Updated(records), "\"R\r\n1\",\"1\",\"a\"\r\n\"R\r\n1\",\"2\",\"b\"\r\n");
+    records.back().texts[2] = "new\r\ntext";
+    EXPECT_THROW(keyed.Updated(records), DatabaseFileError);
 }
 
 TEST(StoreContent, AnEditThatWouldReadBackOtherwiseIsRefusedNamingTheLine)
