@@ -905,6 +905,7 @@ FolderBytes DivisionBytes(const Session& session)
 // that is not a whole number, a record to write that the store form cannot hold).
 struct DivisionModel {
     std::array<RecordTexts, kDivisionFileCount> files;
+    std::array<RecordTexts, kDivisionFileCount> read; // as read: the texts each file holds
     bool possible = true;
 };
 
@@ -913,10 +914,19 @@ bool HoldsQuote(const std::vector<std::string>& record)
     return std::any_of(record.begin(), record.end(), [](const std::string& t) { return t.find('"') != t.npos; });
 }
 
-// A changed or new record must read back from the store form.
-void Written(DivisionModel& model, const std::vector<std::string>& record)
+// A changed or new record must read back from the store form: no double quote, and a line
+// break only in a text the file already holds in that field (written as it stands; a text
+// new to the file is written on one line).
+void Written(DivisionModel& model, DivisionFileIndex file, const std::vector<std::string>& record)
 {
     if (HoldsQuote(record)) model.possible = false;
+    for (size_t i = 0; i < record.size(); ++i) {
+        if (record[i].find_first_of("\r\n") == std::string::npos) continue;
+        const RecordTexts& read = model.read[file];
+        if (std::none_of(read.begin(), read.end(),
+                         [&](const std::vector<std::string>& r) { return i < r.size() && r[i] == record[i]; }))
+            model.possible = false;
+    }
 }
 
 std::optional<long> WholeNumber(const std::string& text)
@@ -937,7 +947,7 @@ void SetNodes(DivisionModel& model, const std::set<std::string>& numbers, const 
         const std::vector<std::string> was = record;
         record[0] = number;
         record[9] = node;
-        if (record != was) Written(model, record);
+        if (record != was) Written(model, kStructures, record);
     }
 }
 
@@ -969,11 +979,11 @@ void ReplaceModelLink(DivisionModel& model, const std::string& old, const std::s
             return;
         }
         links.insert(links.begin() + static_cast<long>(i) + 1, {links[i][0], "", second});
-        Written(model, links[i]);
-        Written(model, links[i + 1]);
+        Written(model, kRouteLinks, links[i]);
+        Written(model, kRouteLinks, links[i + 1]);
         for (size_t j = i + 1; j < links.size() && links[j][0] == links[i][0]; ++j) {
             const std::string number = std::to_string(*position + static_cast<long>(j - i));
-            if (j > i + 1 && links[j][1] != number) Written(model, {links[j][0], number, links[j][2]});
+            if (j > i + 1 && links[j][1] != number) Written(model, kRouteLinks, {links[j][0], number, links[j][2]});
             links[j][1] = number;
         }
         for (auto& route : model.files[kRoutes])
@@ -981,7 +991,7 @@ void ReplaceModelLink(DivisionModel& model, const std::string& old, const std::s
                 const std::optional<long> count = WholeNumber(route[2]);
                 if (!count) model.possible = false;
                 else route[2] = std::to_string(*count + 1);
-                Written(model, route);
+                Written(model, kRoutes, route);
                 break;
             }
         ++i;
@@ -1045,7 +1055,7 @@ void LinkDivision(const std::string& input)
     for (size_t i = 0; i < kDivisionFileCount; ++i) {
         const std::optional<RecordTexts> texts =
             TextsOfBytes(before.at(kDivisionFiles[i].name), kDivisionFiles[i].fields, kDivisionFiles[i].headerLines);
-        if (texts) model.files[i] = *texts;
+        if (texts) model.files[i] = model.read[i] = *texts;
         else model.possible = false;
     }
     if (N == F || N == T) model.possible = false;
