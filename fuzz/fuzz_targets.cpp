@@ -1143,7 +1143,7 @@ void LinkDivision(const std::string& input)
         return;
     }
     DivisionModel nodes;
-    nodes.files[kStructures] = model.files[kStructures];
+    nodes.files[kStructures] = nodes.read[kStructures] = model.files[kStructures];
     SetNodes(nodes, collected, Unpadded(F));
     if (ui.Shown("The node numbers have been updated")) {
         if (!nodes.possible) WriterFault("a node update it could not make as meant was made");
