@@ -15,9 +15,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Waits up to ten seconds for a file to have content.
+# Waits up to thirty seconds for a file to have content: several of these start side by
+# side, on a machine busy with the rest of the tests.
 wait_for() {
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     [ -s "$1" ] && return 0
     sleep 0.1
   done
