@@ -97,16 +97,16 @@ int16_t RunCount()
 {
     const std::filesystem::path path = RunCountPath();
     std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return 0;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return kNoRunCount;
     try {
         const std::vector<std::string> lines = ReadAllLines(path);
-        if (lines.empty()) return 0;
+        if (lines.empty()) return kNoRunCount;
         const std::string text = TrimSpacesAndTabs(lines.front());
         int16_t count = 0;
         const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), count);
-        return problem == std::errc() && end == text.data() + text.size() && count > 0 ? count : 0;
+        return problem == std::errc() && end == text.data() + text.size() && count >= 0 ? count : kNoRunCount;
     } catch (const FileOpenError&) {
-        return 0;
+        return kNoRunCount;
     }
 }
 
@@ -222,6 +222,19 @@ const char* LogHeading(int code)
     if (code >= 22 && code <= 29) return "LINK ERROR";
     if (code < 40) return "PLAN ERROR"; // 20, 21 and 30 to 39
     return "OTHER ERROR";
+}
+
+std::string NotAssessedReason(int code)
+{
+    if (code == 13) return "Incomplete data";
+    if (code == 20 || code == 21) return "Invalid structure";
+    if (code >= 22 && code <= 29) return "Link error";
+    if (code == 30) return "Solver input problem";
+    if (code == 31) return "Solver calculation problem";
+    if (code == 32) return "No design or legal vehicle data";
+    if (code >= 33 && code <= 39) return "Structure data error";
+    if (code >= 40 && (code <= 50 || code > 70)) return "Analysis error"; // 51 to 70: shears and reactions
+    return {};
 }
 
 double RationalizedMoment(double moment)

@@ -51,11 +51,14 @@ bool RunLeftIncomplete(std::string& reason);
 // How many structures the run assessed, as the run left it: written beside the log when
 // the run ends, however it ends, and removed with the old job file when a run begins. The
 // total of the run's minute comes from here, so it is the same before a restart and after.
+// A visit whose check could not be done is not counted.
 inline constexpr const char* kRunCountFile = "Log-count.txt";
 // Writes the count; a count that cannot be written is left out (the log beside it cannot
 // be written either), and the minute then counts the route's structures.
 void WriteRunCount(int count);
-// The count the run beside the log left; 0 when it left none or it cannot be read.
+// The count the run beside the log left (0 when it assessed none); kNoRunCount when it
+// left none or it cannot be read.
+inline constexpr int16_t kNoRunCount = -1;
 int16_t RunCount();
 
 // Which job the log belongs to. A run writes, beside the log, the job as it stood when
@@ -91,6 +94,11 @@ void ClearJobChangeMark();
 
 // The heading line of a restriction or error record, by its code.
 const char* LogHeading(int code);
+
+// Why the check of a structure was not done, for a record code that says so; empty for
+// a check that was done (passed or restricted), a bypass or a closure. The run leaves
+// such a visit out of its count and the minute lists it as not assessed, by this one rule.
+std::string NotAssessedReason(int code);
 
 // A moment rounded for a check row or message: one decimal below 1000 in magnitude,
 // otherwise a whole number; halves go to the even neighbour.

@@ -398,62 +398,73 @@ void Result::BeginMainAnalysis()
 
 void Result::TakeLinkStructures(bool selectedStructures)
 {
-    ProgressViewHooks& view = ProgressView();
     const int count = RouteLinkAt(LinkIndex).NumStructures;
     if (count <= 0) return;
     const int first = LinkStep > 0 ? 1 : count;
     for (PlanPosition = first; PlanPosition >= 1 && PlanPosition <= count; PlanPosition += LinkStep) {
-        DiagramItem += LinkStep;
-        view.DrawRoute(DiagramItem);
-        PlanStatus = kPlanGoOn;
-        gPlan.PlanNo = LinkPlanAt(LinkIndex, PlanPosition);
-        ClearPlanData();
-
-        if (EscapePressed()) {
-            StopAnalysis = true;
-            StopReason = "the Escape key was pressed at structure " + gPlan.PlanNo;
-            CloseAllOpenFiles();
-            return;
-        }
-        gShowLoadProgress = false;
-        GetPlanData();
-        if (gLoadError) {
-            StopAnalysis = true;
-            StopReason = "structure " + gPlan.PlanNo + " could not be loaded";
-            CloseAllOpenFiles();
-            return;
-        }
-        gShowLoadProgress = true;
-        UpdateDisplay();
-
-        if ((gPlanDataOK && PlanStatus == kPlanGoOn) || PlanReady) {
-            ValidatePlanData();
-            if ((PlanStatus == kPlanOverheadRestriction || PlanStatus == kPlanWidthRestriction) && selectedStructures)
-                PlanStatus = kPlanGoOn;
-            else if (gPlan.TypeRestriction == 3) PlanStatus = kPlanSkip;
-            else if (PlanStatus == kPlanOverheadRestriction) PlanStatus = kPlanGoOn;
-        } else if (PlanStatus == kPlanNoData) {
-            WriteToLogFile("NEXT PLAN", 0, 0);
-            WriteToLogFile("Invalid structure", 0, 21);
-        }
-        if (StopAnalysis) return;
-
-        // Codes below the end of the pass leave the structure to be checked.
-        if (gPlanDataOK && PlanStatus < kPlanEndOfPass) {
-            if (gPlan.TypeSupport == 1 || KFactorMode == 1) {
-                SimpleAnalysis(PlanStatus);
-                std::fill(SSUltimateCap.begin(), SSUltimateCap.end(), 0.0);
-            } else {
-                CheckLinkIndex = LinkIndex;
-                CheckPlanPosition = PlanPosition;
-                ContBeamAnalysis(ReverseSpans, 0, 0, " ", LinkFullName, LinkNumber, NumPlansInLink, NumSections,
-                                 CheckLinkIndex, CheckPlanPosition, PlanStatus);
-                view.Refresh();
-            }
-            ++gTotalPlansAssessed;
-        }
-        if (PlanStatus == kPlanEndOfPass || StopAnalysis) return;
+        // A visit whose check could not be done is not counted, however the visit ended:
+        // the minute lists it as not assessed. A bypassed structure lists nothing.
+        const int16_t countBefore = gTotalPlansAssessed;
+        VisitNotAssessed = VisitBypassed = false;
+        const bool goOn = TakeStructure(selectedStructures);
+        if (VisitNotAssessed && !VisitBypassed) gTotalPlansAssessed = countBefore;
+        if (!goOn) return;
     }
+}
+
+bool Result::TakeStructure(bool selectedStructures)
+{
+    ProgressViewHooks& view = ProgressView();
+    DiagramItem += LinkStep;
+    view.DrawRoute(DiagramItem);
+    PlanStatus = kPlanGoOn;
+    gPlan.PlanNo = LinkPlanAt(LinkIndex, PlanPosition);
+    ClearPlanData();
+
+    if (EscapePressed()) {
+        StopAnalysis = true;
+        StopReason = "the Escape key was pressed at structure " + gPlan.PlanNo;
+        CloseAllOpenFiles();
+        return false;
+    }
+    gShowLoadProgress = false;
+    GetPlanData();
+    if (gLoadError) {
+        StopAnalysis = true;
+        StopReason = "structure " + gPlan.PlanNo + " could not be loaded";
+        CloseAllOpenFiles();
+        return false;
+    }
+    gShowLoadProgress = true;
+    UpdateDisplay();
+
+    if ((gPlanDataOK && PlanStatus == kPlanGoOn) || PlanReady) {
+        ValidatePlanData();
+        if ((PlanStatus == kPlanOverheadRestriction || PlanStatus == kPlanWidthRestriction) && selectedStructures)
+            PlanStatus = kPlanGoOn;
+        else if (gPlan.TypeRestriction == 3) PlanStatus = kPlanSkip;
+        else if (PlanStatus == kPlanOverheadRestriction) PlanStatus = kPlanGoOn;
+    } else if (PlanStatus == kPlanNoData) {
+        WriteToLogFile("NEXT PLAN", 0, 0);
+        WriteToLogFile("Invalid structure", 0, 21);
+    }
+    if (StopAnalysis) return false;
+
+    // Codes below the end of the pass leave the structure to be checked.
+    if (gPlanDataOK && PlanStatus < kPlanEndOfPass) {
+        if (gPlan.TypeSupport == 1 || KFactorMode == 1) {
+            SimpleAnalysis(PlanStatus);
+            std::fill(SSUltimateCap.begin(), SSUltimateCap.end(), 0.0);
+        } else {
+            CheckLinkIndex = LinkIndex;
+            CheckPlanPosition = PlanPosition;
+            ContBeamAnalysis(ReverseSpans, 0, 0, " ", LinkFullName, LinkNumber, NumPlansInLink, NumSections,
+                             CheckLinkIndex, CheckPlanPosition, PlanStatus);
+            view.Refresh();
+        }
+        ++gTotalPlansAssessed;
+    }
+    return PlanStatus != kPlanEndOfPass && !StopAnalysis;
 }
 
 // ---- The analysis log ------------------------------------------------------------------
@@ -495,6 +506,8 @@ void Result::WriteToLogFile(const std::string& message, int span, int code)
     } else {
         log_.Line(LogHeading(code));
         log_.Record({message, code});
+        if (code == 18) VisitBypassed = true;
+        if (!NotAssessedReason(code).empty()) VisitNotAssessed = true;
     }
 }
 

@@ -358,9 +358,11 @@ void SectionResults::ChangeRestriction(int16_t code)
     case 4: text = "Overloaded"; break;
     default: break;
     }
-    for (size_t k = 1; k <= static_cast<size_t>(mRestrictedCount); ++k) {
-        ResultRecord& r = mRestrictedResults[k];
-        if (UCase(r.PlanNo) != planNo || r.PlanIndex != visit) continue;
+    // Every record of the visit: its link errors (logged in it, with no visit of their
+    // own) and its other errors too, so the minute follows the change whatever the code.
+    const auto change = [&](ResultRecord& r) {
+        const int32_t logged = r.PlanIndex != 0 ? r.PlanIndex : r.LoggedVisit;
+        if (UCase(r.PlanNo) != planNo || logged != visit) return;
         if (r.ResultCode == code) {
             r.ChangedRestriction.clear();
         } else {
@@ -368,7 +370,9 @@ void SectionResults::ChangeRestriction(int16_t code)
             r.AnalysedCode = r.CheckCode();
             r.ResultCode = code;
         }
-    }
+    };
+    for (size_t k = 1; k <= static_cast<size_t>(mRestrictedCount); ++k) change(mRestrictedResults[k]);
+    for (ResultRecord& r : mOtherErrors) change(r);
 }
 
 void SectionResults::Navigate(Step step)

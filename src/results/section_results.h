@@ -7,6 +7,7 @@
 // the window's other working variables, with the log reader that fills them.
 #pragma once
 
+#include "analysis/analysis_log.h"
 #include "store/structure.h"
 
 #include <cstdint>
@@ -74,8 +75,8 @@ public:
     // that names the log and why its results are missing or incomplete.
     std::string LogReadWarning() const;
 
-    // Overrides the restriction of the structure visit on show (every restricted
-    // result with its PlanNo, in capitals, and PlanIndex) with `code`: 1 unrestricted,
+    // Overrides the restriction of the structure visit on show (every restricted result
+    // and other error with its PlanNo, in capitals, and its visit) with `code`: 1 unrestricted,
     // 2 10 kph, 3 5 kph, 4 overloaded. A result that already has the code loses its
     // override text; every other one takes the code and the code's text. Nothing
     // happens when no result is on show, or when the one on show has no values (codes
@@ -133,9 +134,10 @@ public:
     // marker beside the log says so): the log reads as Partial. Why, when known.
     bool mRunStopped = false;
     std::string mRunStopReason;
-    // How many structures the run that wrote the log assessed, as the run left it; 0 when
-    // it is not known (the minute then counts the route's structures and keeps that here).
-    int16_t mPlansAssessed = 0;
+    // How many structures the run that wrote the log assessed, as the run left it;
+    // kNoRunCount when it is not known: the minute then counts the route's structures less
+    // those it lists as not assessed, and keeps that here.
+    int16_t mPlansAssessed = kNoRunCount;
 
 private:
     std::unordered_set<std::string> mOKVisits; // the visits of mOKResults, for the read

@@ -231,9 +231,11 @@ void WriteMinute(TextFileWriter& page, const std::array<std::string, 9>& heading
     // A structure closed to the vehicle or not assessed on either trip: the page must
     // neither permit the route nor say that no restrictions apply.
     bool closedOrNotAssessed = false;
+    std::array<TripTally, 2> tallies{};
     for (int trip = 1; trip <= (twoWay ? 2 : 1); ++trip) {
         if (twoWay) gJobOptions.ForwardPass = trip == 1;
-        if (ListsClosedOrNotAssessed(trip == 1, results, visits)) closedOrNotAssessed = true;
+        tallies[static_cast<size_t>(trip - 1)] = TallyTrip(trip == 1, results, visits);
+        if (tallies[static_cast<size_t>(trip - 1)].closedOrNotAssessed) closedOrNotAssessed = true;
     }
 
     bool listed = false;
@@ -273,17 +275,23 @@ void WriteMinute(TextFileWriter& page, const std::array<std::string, 9>& heading
     page.WriteLine("</dl>");
 
     if (gIncludeTotalNumPlans) {
-        // The total is the count of the run these results came from; without one, the
-        // route's structures, kept with the results for their next minute.
-        if (results.mPlansAssessed == 0) {
+        // The total is the count of the run these results came from, which left out every
+        // visit whose check could not be done; without one, the route's structures less
+        // those the outward trip found so, kept with the results for their next minute.
+        // A visit that a changed restriction has taken off the not-assessed list has been
+        // assessed by the engineer, and counts.
+        const bool runCounted = results.mPlansAssessed != kNoRunCount;
+        if (!runCounted) {
             if (structures > std::numeric_limits<int16_t>::max())
                 throw MinuteError("The route has more structures than the total line can count (" +
                                   std::to_string(std::numeric_limits<int16_t>::max()) + ").");
-            results.mPlansAssessed = static_cast<int16_t>(structures);
+            results.mPlansAssessed = static_cast<int16_t>(std::max(0, structures - tallies[0].notAssessedByRun));
         }
+        int total = results.mPlansAssessed + tallies[0].takenOffTheList;
+        if (runCounted) total += tallies[1].takenOffTheList;
         page.WriteLine("<br>");
-        page.WriteLine("<center><strong>Total number of structures assessed = " +
-                       std::to_string(results.mPlansAssessed) + "</strong></center>");
+        page.WriteLine("<center><strong>Total number of structures assessed = " + std::to_string(total) +
+                       "</strong></center>");
     }
     page.WriteLine("<br><br>");
     WriteSignatureBlock(page);

@@ -1,5 +1,6 @@
 #include "results/travel_conditions.h"
 
+#include "analysis/analysis_log.h"
 #include "platform/record_file.h"
 #include "platform/vb_format.h"
 #include "results/section_results.h"
@@ -55,21 +56,6 @@ bool Govern(int& governing, int code)
 constexpr int kBypassed = 18;
 constexpr int kClosed = 19;
 
-// Why a check of the structure was not done, for a record that says so; empty for a
-// record of a check that was done (passed or restricted), a bypass or a closure.
-std::string NotAssessedReason(int code)
-{
-    if (code == 13) return "Incomplete data";
-    if (code == 20 || code == 21) return "Invalid structure";
-    if (code >= 22 && code <= 29) return "Link error";
-    if (code == 30) return "Solver input problem";
-    if (code == 31) return "Solver calculation problem";
-    if (code == 32) return "No design or legal vehicle data";
-    if (code >= 33 && code <= 39) return "Structure data error";
-    if (code >= 40 && (code <= 50 || code > 70)) return "Analysis error"; // 51 to 70: shears and reactions
-    return {};
-}
-
 // What the records of one structure visit say.
 struct Visit {
     int governing = 0;                             // the restriction level
@@ -79,9 +65,11 @@ struct Visit {
     const ResultRecord* notAssessed = nullptr;     // the first record of a check not done
     std::vector<std::string> reasons;              // why, each once, in the order of the records
     bool bypassed = false;                         // not on the vehicle's way on this trip
+    bool analysedNotAssessed = false;              // a check not done, by the codes the analysis gave
 
     void Add(const ResultRecord& record)
     {
+        if (!NotAssessedReason(record.CheckCode()).empty()) analysedNotAssessed = true;
         if (Govern(governing, record.ResultCode)) governingRecord = &record;
         last = &record;
         if (record.ResultCode == kBypassed) bypassed = true;
@@ -126,11 +114,17 @@ struct Listing {
     std::vector<std::string> lines;
     const ResultRecord* record = nullptr;
     bool closedOrNotAssessed = false;
+    bool notAssessed = false; // listed as not assessed
+    // The analysis could not check the structure (so its run did not count the visit),
+    // whether or not a changed restriction has since taken it off the list.
+    bool notAssessedByRun = false;
 };
 
 Listing ListingOf(const Visit& visit)
 {
     Listing listing;
+    const bool crossed = visit.closed == nullptr && !visit.bypassed;
+    listing.notAssessedByRun = crossed && visit.analysedNotAssessed;
     if (visit.closed != nullptr && !visit.bypassed) {
         listing.lines.push_back("<dt>&nbsp;&nbsp;<strong>ABSOLUTE RESTRICTION: Not permitted over</strong></dt>");
         listing.record = visit.closed;
@@ -150,6 +144,7 @@ Listing ListingOf(const Visit& visit)
         listing.lines.push_back("<dt>&nbsp;&nbsp;<strong>NOT ASSESSED (" + reasons + "):</strong></dt>");
         if (listing.record == nullptr) listing.record = visit.notAssessed;
         listing.closedOrNotAssessed = true;
+        listing.notAssessed = true;
     }
     return listing;
 }
@@ -165,9 +160,9 @@ std::string VisitedStructure(int link, int position)
 }
 
 // Walks the structure visits of one trip in travel order (the direction
-// gJobOptions.ForwardPass holds) and hands each listed one to `list`.
-template <typename List>
-void WalkTrip(bool firstTrip, SectionResults& results, int16_t& visitCounter, List list)
+// gJobOptions.ForwardPass holds) and hands the listing of each to `take`, listed or not.
+template <typename Take>
+void WalkTrip(bool firstTrip, SectionResults& results, int16_t& visitCounter, Take take)
 {
     const int restricted =
         std::min<int>(results.mRestrictedCount, static_cast<int>(results.mRestrictedResults.size()) - 1);
@@ -211,11 +206,15 @@ void WalkTrip(bool firstTrip, SectionResults& results, int16_t& visitCounter, Li
             }
             for (const ResultRecord& record : results.mOtherErrors)
                 if (belongs(record)) visit.Add(record);
-            Listing listing = ListingOf(visit);
-            if (listing.lines.empty() || TrimSpacesAndTabs(listing.record->Plan.PlanNo).empty()) continue;
-            list(listing);
+            take(ListingOf(visit));
         }
     }
+}
+
+// Whether the page lists the visit: lines to write, and a structure to write them over.
+bool Listed(const Listing& listing)
+{
+    return !listing.lines.empty() && !TrimSpacesAndTabs(listing.record->Plan.PlanNo).empty();
 }
 
 } // namespace
@@ -225,6 +224,7 @@ bool WriteConditionsOfTravel(TextFileWriter& page, bool firstTrip, SectionResult
     std::string lastRoad;
     bool listed = false;
     WalkTrip(firstTrip, results, visitCounter, [&](const Listing& listing) {
+        if (!Listed(listing)) return;
         const PlanHeader& plan = listing.record->Plan;
         const std::string road = TrimSpacesAndTabs(plan.RoadName);
         if (road != lastRoad) {
@@ -241,13 +241,17 @@ bool WriteConditionsOfTravel(TextFileWriter& page, bool firstTrip, SectionResult
     return listed;
 }
 
-bool ListsClosedOrNotAssessed(bool firstTrip, SectionResults& results, int16_t& visitCounter)
+TripTally TallyTrip(bool firstTrip, SectionResults& results, int16_t& visitCounter)
 {
-    bool found = false;
+    TripTally tally;
     WalkTrip(firstTrip, results, visitCounter, [&](const Listing& listing) {
-        if (listing.closedOrNotAssessed) found = true;
+        const bool listed = Listed(listing);
+        if (listed && listing.closedOrNotAssessed) tally.closedOrNotAssessed = true;
+        if (!listing.notAssessedByRun) return;
+        ++tally.notAssessedByRun;
+        if (!(listed && listing.notAssessed)) ++tally.takenOffTheList;
     });
-    return found;
+    return tally;
 }
 
 } // namespace orvex

@@ -28,10 +28,20 @@ public:
 // except the results window's loop bounds. True when a structure was listed.
 bool WriteConditionsOfTravel(TextFileWriter& page, bool firstTrip, SectionResults& results, int16_t& visitCounter);
 
-// Whether the trip lists a structure the vehicle may not simply cross: one closed to it
-// (an absolute restriction) or one of which a check could not be done (incomplete or
-// invalid data, a missing design vehicle, a solver, link or other error). Walks as the
+// What one trip lists of the structures the vehicle may not simply cross. Walks as the
 // conditions do, with the same visit count, and writes nothing.
-bool ListsClosedOrNotAssessed(bool firstTrip, SectionResults& results, int16_t& visitCounter);
+struct TripTally {
+    // A structure closed to the vehicle (an absolute restriction) or one of which a check
+    // could not be done (incomplete or invalid data, a missing design vehicle, a solver,
+    // link or other error) is listed.
+    bool closedOrNotAssessed = false;
+    // Visits whose check the analysis could not do, as it logged them: its run left them
+    // out of its count of structures assessed.
+    int notAssessedByRun = 0;
+    // Of those, the visits that a changed restriction has taken off the list: the engineer
+    // has assessed them, and the total counts them again.
+    int takenOffTheList = 0;
+};
+TripTally TallyTrip(bool firstTrip, SectionResults& results, int16_t& visitCounter);
 
 } // namespace orvex

@@ -56,6 +56,13 @@ protected:
     }
 };
 
+int Occurrences(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
 const ResultRecord* Find(const std::vector<ResultRecord>& records, const std::string& plan, int code)
 {
     for (const ResultRecord& r : records)
@@ -127,6 +134,24 @@ TEST_F(DemoApplicationRun, SavedApplicationIsAnalysedBothWaysAndItsMinuteWritten
     EXPECT_EQ(namedAfter("<strong>NOT ASSESSED (Incomplete data):</strong></dt>", "2411"), 2);
     EXPECT_EQ(minute.find("No restrictions apply"), std::string::npos);
     EXPECT_EQ(minute.find("is permitted to travel"), std::string::npos);
+
+    // Thirteen structures a trip, two of them not assessed: 11 on each trip.
+    gIncludeTotalNumPlans = true;
+    PrintSummaryReport(results);
+    const std::string counted = TempInstall::Read(install.temp / "Restrictions.html");
+    EXPECT_NE(counted.find("Total number of structures assessed = 22</strong>"), std::string::npos);
+
+    // Forward only: 11.
+    gJobOptions.TravelDirection = 0;
+    Result forward;
+    forward.SolveProblem();
+    ASSERT_FALSE(forward.StopAnalysis);
+    results.LoadLogFile();
+    PrintSummaryReport(results);
+    const std::string oneWay = TempInstall::Read(install.temp / "Restrictions.html");
+    EXPECT_EQ(Occurrences(oneWay, "<strong>NOT ASSESSED ("), 2);
+    EXPECT_NE(oneWay.find("Total number of structures assessed = 11</strong>"), std::string::npos);
+    gIncludeTotalNumPlans = false;
 }
 
 } // namespace

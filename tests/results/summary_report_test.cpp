@@ -440,7 +440,7 @@ TEST_F(SummaryReport, TheTotalIsTheCountOfTheRunTheResultsCameFrom)
     ClearJobChangeMark();
     RemoveLogJob();
     results.LoadLogFile();
-    EXPECT_EQ(results.mPlansAssessed, 0);
+    EXPECT_EQ(results.mPlansAssessed, kNoRunCount);
 }
 
 TEST_F(SummaryReport, LogNotReadWholeIsNoPermit)
@@ -850,6 +850,37 @@ TEST_F(SummaryReportOfUncrossable, EachClosedOrNotAssessedStructureIsNamedAndNot
                                            "data):</strong></dt>\n",
                                            false) +
                                "</dl>\n"));
+}
+
+TEST_F(SummaryReportOfUncrossable, TheTotalNeverCountsAVisitListedAsNotAssessed)
+{
+    gIncludeTotalNumPlans = true;
+    const auto total = [this] {
+        const std::string page = Report();
+        const std::string line = "Total number of structures assessed = ";
+        const size_t at = page.find(line);
+        return at == std::string::npos ? std::string("none")
+                                       : page.substr(at + line.size(), page.find('<', at) - at - line.size());
+    };
+    const char* const incomplete = "RESTRICTION\r\n\"Incomplete data\",13\r\n";
+
+    // A run that left no count (the route's structures are counted): 1002 is not.
+    WriteLog({{"1001", kPassedCheck}, {"1002", incomplete}});
+    EXPECT_EQ(total(), "1");
+    EXPECT_EQ(results.mPlansAssessed, 1) << "kept with the results";
+    // A run that assessed none of its structures says so.
+    WriteRunCount(0);
+    WriteLog({{"1001", "RESTRICTION\r\n\"Incomplete data\",13\r\n" + std::string(kCheckAt10)}, {"1002", incomplete}});
+    EXPECT_EQ(total(), "0");
+
+    // Taken off the list by a changed restriction, the visit counts again; the log read
+    // again brings back the run's own count.
+    results.mCurrentIndex = 2;
+    ASSERT_EQ(results.mRestrictedResults[2].PlanNo, "1001");
+    results.ChangeRestriction(1);
+    EXPECT_EQ(total(), "1");
+    results.LoadLogFile();
+    EXPECT_EQ(total(), "0");
 }
 
 TEST_F(SummaryReportOfUncrossable, EitherTripOfATwoWayJobKeepsThePermitFromReadingAsUnrestricted)

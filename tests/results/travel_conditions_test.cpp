@@ -338,18 +338,18 @@ TEST_F(TravelConditions, ClosedAndNotAssessedStructuresAreListedInTravelOrder)
 
     // Told without writing: only a closed or not assessed structure counts.
     gJobOptions.ForwardPass = true;
-    EXPECT_TRUE(ListsClosedOrNotAssessed(true, results, visits));
+    EXPECT_TRUE(TallyTrip(true, results, visits).closedOrNotAssessed);
     Keep({Record(Structure("100"), 1, 4), Record(Structure("200"), 2, 18), Record(Structure("200"), 2, 13)});
     results.mOtherErrors.clear();
-    EXPECT_FALSE(ListsClosedOrNotAssessed(true, results, visits));
+    EXPECT_FALSE(TallyTrip(true, results, visits).closedOrNotAssessed);
     EXPECT_EQ(visits, 3);
     gJobOptions.ForwardPass = false;
-    EXPECT_FALSE(ListsClosedOrNotAssessed(false, results, visits));
+    EXPECT_FALSE(TallyTrip(false, results, visits).closedOrNotAssessed);
     Keep({Record(Structure("200^"), 5, 32)}); // on the return trip only
     gJobOptions.ForwardPass = true;
-    EXPECT_FALSE(ListsClosedOrNotAssessed(true, results, visits));
+    EXPECT_FALSE(TallyTrip(true, results, visits).closedOrNotAssessed);
     gJobOptions.ForwardPass = false;
-    EXPECT_TRUE(ListsClosedOrNotAssessed(false, results, visits));
+    EXPECT_TRUE(TallyTrip(false, results, visits).closedOrNotAssessed);
 }
 
 TEST_F(TravelConditions, RoadHeadingsFollowChangesOfRoad)

@@ -359,7 +359,8 @@ TEST_F(AnalysedJobWindows, ALastJobComesBackWithItsResultsAfterARestart)
 }
 
 // What the minute and the bridge pages say of KV999, analysed both ways: the run's own
-// count of structures assessed, after the run and after a restart alike; shear rows that
+// count of structures assessed (none it lists as not assessed), after the run and after a
+// restart alike; shear rows that
 // stay shear rows after an override; every structure of its route, which has no
 // standard-route number; and a new job's blank minute counts none of them.
 TEST_F(AnalysedJobWindows, PagesTellTheJobAsItWasAnalysed)
@@ -402,7 +403,12 @@ TEST_F(AnalysedJobWindows, PagesTellTheJobAsItWasAnalysed)
     askForTheTotal();
     Do([&] { main->mnuPrintMinute_Click(); });
     const std::string minute = read(install.database / "Reports" / "KV999.html");
-    EXPECT_EQ(total(minute), std::to_string(2 * structures));
+    // Every visit of both trips but those the page lists as not assessed or closed: on
+    // each trip Sandy Creek Bridge (incomplete data) and Swamp Oak Creek Bridge (no
+    // design vehicle data).
+    const int uncrossable = count(minute, "<strong>NOT ASSESSED (") + count(minute, "<strong>ABSOLUTE RESTRICTION");
+    EXPECT_EQ(uncrossable, 4);
+    EXPECT_EQ(total(minute), std::to_string(2 * structures - uncrossable));
     EXPECT_NE(minute.find("<dd>" + numbers + "</dd>"), std::string::npos) << numbers;
     frmSectionResults* results = host.Loaded();
     Do([&] { results->cmdPrintRouteDetails->click(); });
@@ -449,7 +455,7 @@ TEST_F(AnalysedJobWindows, PagesTellTheJobAsItWasAnalysed)
     ASSERT_TRUE(host.Visible());
     askForTheTotal();
     Do([&] { main->mnuPrintMinute_Click(); });
-    EXPECT_EQ(total(read(install.database / "Reports" / "KV999.html")), std::to_string(2 * structures));
+    EXPECT_EQ(total(read(install.database / "Reports" / "KV999.html")), std::to_string(2 * structures - 4));
 
     // A new job, not saved, its data cleared: its blank minute has no run to count.
     Do([&] { main->mnuNewJob_Click(); });

@@ -1,0 +1,200 @@
+// The minute's "Total number of structures assessed" against the conditions the same page
+// lists: a run over a route that otherwise passes, with one structure that the vehicle
+// may not simply cross, forward and both ways; the minute written again from the log as
+// after a restart; and a changed restriction of a structure that was not assessed.
+
+#include "analysis/analysis_log.h"
+#include "analysis/run_fixture.h"
+#include "platform/system.h"
+#include "results/section_results.h"
+#include "results/summary_report.h"
+#include "store/settings.h"
+
+#include <functional>
+
+namespace orvex::test {
+namespace {
+
+// Capacities far above what the fixture's three-axle vehicle gives on a 20 m span.
+TestGroup StrongGroup(const std::string& length = "20")
+{
+    return {.length = length, .ultimate = "20000", .overload = "14000", .working = "10000"};
+}
+
+TestPlan Passing(const std::string& number) { return {.no = number, .groups = {StrongGroup()}}; }
+
+// An engine whose simple check of one structure ends in an error the analysis logs as an
+// "OTHER ERROR", after its rows were written.
+class EngineWithAnErrorAt : public Result {
+public:
+    explicit EngineWithAnErrorAt(std::string plan) : plan_(std::move(plan)) {}
+    void SimpleAnalysis(int& status) override
+    {
+        Result::SimpleAnalysis(status);
+        if (gPlan.PlanNo == plan_) WriteToLogFile("Analysis failed", 0, 40);
+    }
+
+private:
+    std::string plan_;
+};
+
+class AssessedCount : public AnalysisRunTest {
+protected:
+    void SetUp() override
+    {
+        AnalysisRunTest::SetUp();
+        std::filesystem::copy_file(std::filesystem::path(ORVEX_DATA) / "Default Summary Report Headers.txt",
+                                   install.program / "Default Summary Report Headers.txt",
+                                   std::filesystem::copy_options::overwrite_existing);
+        gDefaults.ProgramFiles = install.program.string();
+        TempInstall::Write(install.database / "KVR1.txt", "\"Route Number\",\"Route Name\",\"Links\"\r\n");
+        std::filesystem::create_directories(install.database / "Reports");
+        gIncludeTotalNumPlans = true;
+        gDefaults.M2Label = "10 kph along edge";
+    }
+    void TearDown() override
+    {
+        gIncludeTotalNumPlans = false;
+        AnalysisRunTest::TearDown();
+    }
+
+    // Runs the job over the route 1001, `plan`, 1003 and reads its log back.
+    void Run(const std::string& plan, bool bothWays, Result& engine)
+    {
+        SetRoute("NA", "Some roads", {{"100200", "Road A", "A", {"1001", plan, "1003"}}});
+        gJobOptions.TravelDirection = bothWays ? 2 : 0;
+        gJobOptions.ForwardPass = true;
+        engine.SolveProblem();
+        ASSERT_FALSE(engine.StopAnalysis) << engine.StopReason;
+        read.LoadLogFile();
+        ASSERT_EQ(read.mLogState, LogReadState::Complete) << read.mLogProblem;
+    }
+
+    std::string Minute(SectionResults& results)
+    {
+        PrintSummaryReport(results);
+        return TempInstall::Read(install.temp / "Restrictions.html");
+    }
+
+    SectionResults read;
+    RecordingLauncher editor; // the minute opens in the report editor: nothing is started
+};
+
+int Occurrences(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+std::string Total(const std::string& page)
+{
+    const std::string line = "Total number of structures assessed = ";
+    const size_t at = page.find(line);
+    if (at == std::string::npos) return "none";
+    return page.substr(at + line.size(), page.find('<', at) - at - line.size());
+}
+
+// The structure visits the page lists as not assessed or closed to the vehicle.
+int ListedUncrossable(const std::string& page)
+{
+    return Occurrences(page, "<strong>NOT ASSESSED (") + Occurrences(page, "<strong>ABSOLUTE RESTRICTION: ");
+}
+
+TEST_F(AssessedCount, TheTotalLeavesOutEveryVisitTheMinuteListsAsNotAssessed)
+{
+    struct Case {
+        const char* what;
+        TestPlan plan;
+        const char* listed; // how the minute lists it; nullptr: not at all
+        int perTrip;        // the route's visits counted on each trip, by hand
+        std::function<void(ScriptedUi&)> answers = [](ScriptedUi&) {};
+    };
+    TestPlan incomplete{.no = "2001", .groups = {StrongGroup("0")}};
+    TestPlan continuousWithoutData{.no = "2002",
+                                   .support = "0",
+                                   .designVehicle = "NO SUCH VEHICLE",
+                                   .groups = {StrongGroup()},
+                                   .contUltimate = "0"};
+    const Case cases[] = {
+        {"span groups without a length", incomplete, "NOT ASSESSED (Incomplete data):", 2},
+        {"no design vehicle data", continuousWithoutData, "NOT ASSESSED (No design or legal vehicle data):", 2},
+        {"an error of the analysis", Passing("2003"), "NOT ASSESSED (Analysis error):", 2},
+        {"not in the database", {.no = "ELSEWHERE"}, "NOT ASSESSED (Invalid structure):", 2},
+        {"closed to the vehicle",
+         {.no = "2005", .forced = "9", .groups = {StrongGroup()}},
+         "ABSOLUTE RESTRICTION: Not permitted over",
+         2,
+         [](ScriptedUi& ui) { ui.Answer(vbNo); }},
+        // Controls: a bypass is not counted and lists nothing, as before; a structure
+        // that passes counts.
+        {"bypassed",
+         {.no = "2006", .forced = "8", .groups = {StrongGroup()}},
+         nullptr,
+         2,
+         [](ScriptedUi& ui) { ui.Answer(vbOK); }},
+        {"passing", Passing("2007"), nullptr, 3},
+    };
+    for (const Case& c : cases) {
+        for (const bool bothWays : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (bothWays ? ", both ways" : ", forward"));
+            const std::string number = c.plan.no == "ELSEWHERE" ? "9999" : c.plan.no;
+            WriteStructures({Passing("1001"), c.plan, Passing("1003")});
+            const int trips = bothWays ? 2 : 1;
+            for (int trip = 0; trip < trips; ++trip) c.answers(ui);
+            EngineWithAnErrorAt engine("2003");
+            ASSERT_NO_FATAL_FAILURE(Run(number, bothWays, engine));
+
+            const std::string page = Minute(read);
+            const int listed = c.listed ? Occurrences(page, std::string("<strong>") + c.listed) : 0;
+            EXPECT_EQ(listed, c.listed ? trips : 0) << page;
+            EXPECT_EQ(ListedUncrossable(page), listed) << page;
+            EXPECT_EQ(Total(page), std::to_string(c.perTrip * trips));
+            EXPECT_EQ(RunCount(), c.perTrip * trips) << "the count beside the log";
+            if (std::string(c.what) != "bypassed") {
+                EXPECT_EQ(Total(page), std::to_string(3 * trips - ListedUncrossable(page)));
+            }
+
+            // Written again from the log, as after a restart.
+            SectionResults again;
+            again.LoadLogFile();
+            EXPECT_EQ(Total(Minute(again)), std::to_string(c.perTrip * trips));
+        }
+    }
+}
+
+TEST_F(AssessedCount, AChangedRestrictionOfAVisitNotAssessedListsAndCountsItAsChanged)
+{
+    // 2003 is too weak for the vehicle, and then its check ends in an error.
+    const TestGroup weak{.ultimate = "100", .overload = "70", .working = "50"};
+    WriteStructures({Passing("1001"), {.no = "2003", .groups = {weak}}, Passing("1003")});
+    EngineWithAnErrorAt engine("2003");
+    ASSERT_NO_FATAL_FAILURE(Run("2003", true, engine));
+    std::string page = Minute(read);
+    ASSERT_EQ(Occurrences(page, "<strong>NOT ASSESSED (Analysis error):"), 2) << page;
+    ASSERT_EQ(Total(page), "4");
+
+    // A check row of the outward visit on show. The error record is kept apart from the
+    // rows the window shows; the change reaches it all the same.
+    int16_t row = 1;
+    while (row <= read.mRestrictedCount && read.mRestrictedResults[static_cast<size_t>(row)].PlanNo != "2003") ++row;
+    ASSERT_LE(row, read.mRestrictedCount);
+    read.mCurrentIndex = row;
+    read.ChangeRestriction(2);
+    page = Minute(read);
+    EXPECT_EQ(Occurrences(page, "<strong>NOT ASSESSED (Analysis error):"), 1) << "the return visit still";
+    EXPECT_EQ(Occurrences(page, "10 kph along edge over"), 1) << page;
+    EXPECT_EQ(Total(page), "5") << "the engineer has assessed it";
+    read.ChangeRestriction(1);
+    page = Minute(read);
+    EXPECT_EQ(Occurrences(page, "<strong>NOT ASSESSED (Analysis error):"), 1);
+    EXPECT_EQ(Occurrences(page, "10 kph along edge over"), 0);
+    EXPECT_EQ(Total(page), "5");
+
+    // The log read again: the change is gone, and so is its count.
+    read.LoadLogFile();
+    EXPECT_EQ(Total(Minute(read)), "4");
+}
+
+} // namespace
+} // namespace orvex::test
