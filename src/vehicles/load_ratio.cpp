@@ -227,13 +227,28 @@ double RangeSpanCount(double first, double last, double increment) { return Int(
 std::vector<double> SpanSet(int spanMode, double first, double last, double increment,
                             const std::vector<double>& standardSpans)
 {
-    if (spanMode == 1) return standardSpans;
+    if (spanMode == 1) {
+        std::vector<double> spans;
+        std::copy_if(standardSpans.begin(), standardSpans.end(), std::back_inserter(spans), IsStudySpan);
+        return spans;
+    }
     if (spanMode != 2) return {first};
     const double count = RangeSpanCount(first, last, increment);
     if (!(count <= kMaxRangeSpans)) throw std::length_error("a range of more than 32767 spans");
     std::vector<double> spans;
     for (int i = 1; i <= static_cast<int>(count); ++i) spans.push_back((i - 1) * increment + first);
     if (!spans.empty() && spans.back() > last) spans.back() = last;
+    return spans;
+}
+
+std::vector<double> StudySpanSet(int spanMode, double first, double last, double increment,
+                                 const std::vector<double>& standardSpans,
+                                 const std::filesystem::path& standardSpansFile)
+{
+    std::vector<double> spans = SpanSet(spanMode, first, last, increment, standardSpans);
+    if (spanMode == 1 && spans.empty())
+        throw LoadRatioError("ERROR!" + std::string(vbCrLf) + "The file " + standardSpansFile.string() +
+                             " holds no span length greater than 0!" + vbCrLf + "No ratios have been calculated.");
     return spans;
 }
 
@@ -284,11 +299,18 @@ EnvelopeColumn ReadDesignEnvelope(const std::filesystem::path& file, int spanMod
         }
     }
 
-    if (spanMode == 1 && R == spans.size()) {
-        for (size_t k = 0; k < rows.size(); ++k) {
-            const bool sameSpan = k < standardSpans.size() && rows[k].span == standardSpans[k];
-            column.moment[k] = sameSpan ? rows[k].moment : kWrongEnvelopeSpan;
-            column.shear[k] = sameSpan ? rows[k].shear : kWrongEnvelopeSpan;
+    // The rows of the standard spans above 0, by their place in the file.
+    std::vector<size_t> studyRows;
+    for (size_t k = 0; k < standardSpans.size(); ++k)
+        if (IsStudySpan(standardSpans[k])) studyRows.push_back(k);
+
+    if (spanMode == 1 && R == standardSpans.size()) {
+        for (size_t i = 0; i < spans.size() && i < studyRows.size(); ++i) {
+            const size_t k = studyRows[i];
+            if (k >= rows.size()) break;
+            const bool sameSpan = rows[k].span == standardSpans[k];
+            column.moment[i] = sameSpan ? rows[k].moment : kWrongEnvelopeSpan;
+            column.shear[i] = sameSpan ? rows[k].shear : kWrongEnvelopeSpan;
         }
         if (rows.size() < R)
             column.problem = where + "holds " + std::to_string(rows.size()) + " complete rows for " +
@@ -296,8 +318,10 @@ EnvelopeColumn ReadDesignEnvelope(const std::filesystem::path& file, int spanMod
         return column;
     }
 
-    const size_t N = standardSpans.size();
-    const auto S = [&](size_t k) { return standardSpans[k - 1]; };
+    // Standard span k (1-based) of the interpolation and the row that belongs to it.
+    const size_t N = studyRows.size();
+    const auto S = [&](size_t k) { return standardSpans[studyRows[k - 1]]; };
+    const auto rowOf = [&](size_t k) { return studyRows[k - 1]; };
     bool shortOfRows = false, equalLastSpans = false;
     for (size_t i = 0; i < spans.size(); ++i) {
         const double L = spans[i];
@@ -326,22 +350,23 @@ EnvelopeColumn ReadDesignEnvelope(const std::filesystem::path& file, int spanMod
                 if (S(k - 1) < L && L < S(k)) a = k - 1, b = k;
             if (!b) continue;
         }
-        if (a > rows.size() || b > rows.size()) {
+        if (rowOf(a) >= rows.size() || (b && rowOf(b) >= rows.size())) {
             shortOfRows = true;
             continue;
         }
         const auto value = [&](double Row::*field) {
-            const double va = rows[a - 1].*field;
+            const double va = rows[rowOf(a)].*field;
             if (scale) return va * L / S(a);
             if (!b) return va;
-            const double vb = rows[b - 1].*field;
+            const double vb = rows[rowOf(b)].*field;
             return va + (L - S(a)) * (vb - va) / (S(b) - S(a));
         };
         column.moment[i] = value(&Row::moment);
         column.shear[i] = value(&Row::shear);
     }
     if (shortOfRows)
-        column.problem = where + "holds " + std::to_string(rows.size()) + " complete rows for " + std::to_string(N) +
+        column.problem = where + "holds " + std::to_string(rows.size()) + " complete rows for " +
+                         std::to_string(standardSpans.size()) +
                          " standard spans: the spans that need the missing rows have no ratios.";
     else if (equalLastSpans)
         column.problem = where + "cannot be extended beyond the last standard span: the last two standard spans are "
@@ -399,8 +424,10 @@ SimpleStudyResult ComputeSimpleSpanLoadRatios(const SimpleStudyInput& input, std
     r.desVehDLA = input.settings.DesVehDLA == 0 ? kDefaultDesignVehicleDLA : input.settings.DesVehDLA;
 
     std::optional<std::vector<double>> standard;
+    std::filesystem::path standardFile;
     try {
-        standard = ReadStandardSpans(StudyDatabaseFile(input.dataDirectory, kStandardSpansFile));
+        standardFile = StudyDatabaseFile(input.dataDirectory, kStandardSpansFile);
+        standard = ReadStandardSpans(standardFile);
     } catch (const EmptySettingError&) {
     }
     if (!standard)
@@ -408,7 +435,8 @@ SimpleStudyResult ComputeSimpleSpanLoadRatios(const SimpleStudyInput& input, std
                              "The file  'LoadRatio Standard Spans.txt'  does not exist!" + vbCrLf +
                              "Contact Varden at Dunmar for assistance.");
     r.standardSpans = *standard;
-    r.spans = SpanSet(input.spanMode, input.firstSpan, input.lastSpan, input.spanIncrement, r.standardSpans);
+    r.spans = StudySpanSet(input.spanMode, input.firstSpan, input.lastSpan, input.spanIncrement, r.standardSpans,
+                           standardFile);
 
     r.rows = input.rows;
     if (input.includeDLA && input.settings.T44DLAMethod == 2) {

@@ -96,17 +96,28 @@ double CalcRatioWithDL(double phi, double L, double designEffect, double kvEffec
 // the file cannot be opened. A span too large to read throws LoadRatioError naming the file.
 std::optional<std::vector<double>> ReadStandardSpans(const std::filesystem::path& file);
 
-// The spans of a run: mode 1 the standard spans, 2 the range (the last cut back to
-// `last`), any other one span `first`. A range longer than kMaxRangeSpans is the caller's
-// to refuse; this throws std::length_error rather than allocate it.
+// Whether a standard span is a length a bridge can have. The file may hold a 0 (a
+// trailing comma gives one) or a negative length: such a span is left out of every study,
+// and its envelope row serves no interpolation.
+inline bool IsStudySpan(double L) { return L > 0; }
+
+// The spans of a run: mode 1 the standard spans above 0, 2 the range (the last cut back
+// to `last`), any other one span `first`. A range longer than kMaxRangeSpans is the
+// caller's to refuse; this throws std::length_error rather than allocate it.
 inline constexpr double kMaxRangeSpans = 32767;
 std::vector<double> SpanSet(int spanMode, double first, double last, double increment,
                             const std::vector<double>& standardSpans);
+// SpanSet for a study whose standard spans were read from `standardSpansFile`: a run on
+// the standard spans with none above 0 throws LoadRatioError naming that file.
+std::vector<double> StudySpanSet(int spanMode, double first, double last, double increment,
+                                 const std::vector<double>& standardSpans,
+                                 const std::filesystem::path& standardSpansFile);
 // How many spans a range gives: Int((last - first) / increment + 0.5) + 1.
 double RangeSpanCount(double first, double last, double increment);
 
 // One envelope column: values by span (empty where the file cannot give one), and what
-// is wrong with the file for the user, or "".
+// is wrong with the file for the user, or "". The file's rows stand one to a standard
+// span, in the order of `standardSpans`; in mode 1 `spans` are the standard spans above 0.
 struct EnvelopeColumn {
     std::vector<std::optional<double>> moment, shear;
     std::string problem;

@@ -169,9 +169,10 @@ SimpleStudyResult ComputeContSpanLoadRatios(const ContStudyInput& input)
     const std::string nl = vbCrLf;
 
     std::optional<std::vector<double>> standard;
-    std::filesystem::path tableFile;
+    std::filesystem::path standardFile, tableFile;
     try {
-        standard = ReadStandardSpans(FileIn(in.dataDirectory, kStandardSpansFile, "DataDirectory"));
+        standardFile = FileIn(in.dataDirectory, kStandardSpansFile, "DataDirectory");
+        standard = ReadStandardSpans(standardFile);
         tableFile = FileIn(in.dataDirectory, kInfluenceLineFile, "DataDirectory");
     } catch (const EmptySettingError&) {
     }
@@ -191,7 +192,7 @@ SimpleStudyResult ComputeContSpanLoadRatios(const ContStudyInput& input)
                              "No ratios have been calculated.");
 
     r.standardSpans = *standard;
-    r.spans = SpanSet(in.spanMode, in.firstSpan, in.lastSpan, in.spanIncrement, r.standardSpans);
+    r.spans = StudySpanSet(in.spanMode, in.firstSpan, in.lastSpan, in.spanIncrement, r.standardSpans, standardFile);
     r.rows = in.rows;
     for (size_t j = 0; j < r.rows.size(); ++j) {
         if (UCase(r.rows[j].name) == "T44") {

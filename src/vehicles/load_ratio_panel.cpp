@@ -229,6 +229,10 @@ std::optional<SimpleStudyResult> LoadRatioPanelModel::Analyse()
     if (range && !(Val(incrementText) > 0)) return refuse("The span increment must be greater than 0!");
     if (range && !(RangeSpanCount(Val(firstSpanText), Val(lastSpanText), Val(incrementText)) <= kMaxRangeSpans))
         return refuse("The span range holds more than 32767 span lengths!  Please enter a larger span increment.");
+    // No bridge has a span of 0 or less: the study would give ratios for one all the same.
+    if (range && !IsStudySpan(Val(firstSpanText))) return refuse("The first span length must be greater than 0!");
+    if (spanOption != 1 && !range && !IsStudySpan(Val(singleSpanText)))
+        return refuse("The span length must be greater than 0!");
 
     if (spanOption == 1) {
         mSpanMode = 1;
@@ -273,7 +277,7 @@ std::optional<SimpleStudyResult> LoadRatioPanelModel::Analyse()
 
 std::optional<AdHocDisplay> LoadRatioPanelModel::CalculateAdHocRatios(const std::string& spanText)
 {
-    if (Val(spanText) == 0) {
+    if (!IsStudySpan(Val(spanText))) {
         MsgBox("ERROR! You must enter a span length.");
         return std::nullopt;
     }

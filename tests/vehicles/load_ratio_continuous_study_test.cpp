@@ -122,6 +122,21 @@ TEST_F(LoadRatioContinuousStudy, RatiosTheSplitAndTheGuards)
     in.base.headway = 0;
     EXPECT_TRUE(ComputeContSpanLoadRatios(in).completed);
 
+    // Standard spans of 0 or less are left out; a file with none above 0 ends the run naming it.
+    in.base.spanMode = 1;
+    in.base.useTwoVehicles = in.base.secondSameAsFirst = in.autoHeadway = false;
+    test::WriteLines(Db("LoadRatio Standard Spans.txt"), {"\"LOADRATIO\"", "\"10, 0,\""});
+    r = ComputeContSpanLoadRatios(in);
+    EXPECT_EQ(r.spans, (std::vector<double>{10}));
+    EXPECT_NEAR(r.kvMoment[0], 1.2 * 0.98 * 189.168, 1e-9);
+    test::WriteLines(Db("LoadRatio Standard Spans.txt"), {"\"LOADRATIO\"", "\"0,\""});
+    try {
+        ComputeContSpanLoadRatios(in);
+        FAIL() << "a run without a standard span above 0 went on";
+    } catch (const LoadRatioError& e) {
+        EXPECT_NE(std::string(e.what()).find(Db("LoadRatio Standard Spans.txt").string()), std::string::npos);
+    }
+
     std::filesystem::remove(Db(kInfluenceLineFile));
     try {
         ComputeContSpanLoadRatios(in);

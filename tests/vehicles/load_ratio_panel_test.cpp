@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 namespace orvex {
 namespace {
 
@@ -165,17 +167,117 @@ TEST_F(LoadRatioPanelTest, RefusalsComeInTheirOrder)
         EXPECT_EQ(ui.Shown().back().text, c.message) << c.what;
         EXPECT_FALSE(panel.mAnalysed) << c.what;
     }
-    // 0 to 30 in steps of 10 passes.
-    LoadRatioPanelModel panel = Loaded();
-    panel.spanOption = 2;
-    panel.firstSpanText = "0";
-    panel.lastSpanText = "30";
-    panel.incrementText = "10";
-    ui.Clear();
-    const std::optional<SimpleStudyResult> r = panel.Analyse();
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->spans, (std::vector<double>{0, 10, 20, 30}));
-    EXPECT_TRUE(panel.reportsEnabled);
+}
+
+TEST_F(LoadRatioPanelTest, SpansOfZeroOrLessAreRefusedBeforeTheStudy)
+{
+    enum Place { kSingle, kRangeStart, kAdHoc };
+    struct Case {
+        Place place;
+        const char* text;
+        const char* refusal; // nullptr: the study runs
+    };
+    const char* single = "The span length must be greater than 0!";
+    const char* rangeStart = "The first span length must be greater than 0!";
+    const char* adHoc = "ERROR! You must enter a span length.";
+    const Case cases[] = {
+        {kSingle, "", single},
+        {kSingle, "0", single},
+        {kSingle, "-5", single},
+        {kSingle, "0.0001", nullptr},
+        {kSingle, "10", nullptr},
+        {kRangeStart, "", rangeStart},
+        {kRangeStart, "0", rangeStart},
+        {kRangeStart, "-5", rangeStart},
+        {kRangeStart, "0.0001", nullptr},
+        {kRangeStart, "10", nullptr},
+        {kAdHoc, "", adHoc},
+        {kAdHoc, "0", adHoc},
+        {kAdHoc, "-5", adHoc},
+        {kAdHoc, "0.0001", nullptr},
+        {kAdHoc, "10", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.place) + " \"" + c.text + "\"";
+        std::filesystem::remove(Temp("LoadRatioResults.txt"));
+        ui.Clear();
+        LoadRatioPanelModel panel = Loaded();
+        panel.vehicles = {"P100 - a"};
+        panel.envelopes.clear();
+        panel.singleSpanText = "12";
+        if (c.refusal) ui.Answer(vbOK);
+
+        if (c.place == kAdHoc) {
+            const std::optional<AdHocDisplay> d = panel.CalculateAdHocRatios(c.text);
+            EXPECT_EQ(d.has_value(), !c.refusal) << what;
+            EXPECT_EQ(panel.singleSpanText, "12") << what;
+            EXPECT_FALSE(std::filesystem::exists(Temp("LoadRatioResults.txt"))) << what;
+        } else {
+            panel.spanOption = c.place == kSingle ? 3 : 2;
+            (c.place == kSingle ? panel.singleSpanText : panel.firstSpanText) = c.text;
+            panel.lastSpanText = "30";
+            panel.incrementText = "10";
+            const std::optional<SimpleStudyResult> r = panel.Analyse();
+            EXPECT_EQ(r.has_value(), !c.refusal) << what;
+            EXPECT_EQ(panel.mAnalysed, !c.refusal) << what;
+            EXPECT_EQ(std::filesystem::exists(Temp("LoadRatioResults.txt")), !c.refusal) << what;
+            if (r) {
+                EXPECT_EQ(r->spans.front(), std::stod(c.text)) << what;
+            }
+        }
+        if (c.refusal) {
+            ASSERT_EQ(ui.Shown().size(), 1u) << what;
+            EXPECT_EQ(ui.Shown()[0].text, c.refusal) << what;
+            EXPECT_EQ(ui.Shown()[0].style, vbOKOnly) << what;
+            EXPECT_EQ(ui.Shown()[0].title, kProgramTitle) << what;
+            EXPECT_FALSE(std::filesystem::exists(Temp("LoadRatioResults.txt"))) << what;
+        } else {
+            EXPECT_TRUE(ui.Shown().empty()) << what;
+        }
+    }
+}
+
+TEST_F(LoadRatioPanelTest, StandardSpansOfZeroOrLessAreLeftOut)
+{
+    // The Kavari vehicle, 98 kN axles 1.2 m apart, against P100's 100 kN axle: on 5 m
+    // 98 x 2.25 x 4.3 / 5 = 189.63 and 98 + 98 x 3.8 / 5 = 172.48 against 125 and 100; on
+    // 10 m 432.18 and 184.24 against 250 and 100.
+    const std::vector<std::string> rows = {"5.000, 189.6, 172.5, 1.52, 1.72", "10.000, 432.2, 184.2, 1.73, 1.84"};
+    for (const char* spans : {"5,10,", "5, 0, -2, 10"}) {
+        test::WriteLines(Db("LoadRatio Standard Spans.txt"), {"\"LOADRATIO\"", "\"" + std::string(spans) + "\""});
+        LoadRatioPanelModel panel = Loaded();
+        panel.vehicles = {"P100 - a"};
+        panel.envelopes.clear();
+        ui.Clear();
+        const std::optional<SimpleStudyResult> r = panel.Analyse();
+        ASSERT_TRUE(r && r->completed) << spans;
+        EXPECT_TRUE(ui.Shown().empty()) << spans;
+        std::vector<std::string> spanRows;
+        for (const std::string& line : ReadAllLines(Temp("LoadRatioResults.txt")))
+            if (!line.empty() && (std::isdigit(static_cast<unsigned char>(line[0])) || line[0] == '-'))
+                spanRows.push_back(line);
+        EXPECT_EQ(spanRows, rows) << spans;
+    }
+
+    // A file with no span above 0: a box naming it, and nothing written.
+    for (const char* spans : {"0,", "-5, 0"}) {
+        test::WriteLines(Db("LoadRatio Standard Spans.txt"), {"\"LOADRATIO\"", "\"" + std::string(spans) + "\""});
+        for (const char* name : {"LoadRatioResults.txt", "VehicleRatios.html", "EnvelopeRatios.html"})
+            std::filesystem::remove(Temp(name));
+        LoadRatioPanelModel panel = Loaded();
+        ui.Clear();
+        launcher.launches.clear();
+        ui.Answer(vbOK);
+        const std::optional<SimpleStudyResult> r = panel.Analyse();
+        EXPECT_FALSE(r && r->completed) << spans;
+        ASSERT_EQ(ui.Shown().size(), 1u) << spans;
+        EXPECT_EQ(ui.Shown()[0].text, "ERROR!\r\nThe file " + Db("LoadRatio Standard Spans.txt").string() +
+                                          " holds no span length greater than 0!\r\nNo ratios have been calculated.")
+            << spans;
+        for (const char* name : {"LoadRatioResults.txt", "VehicleRatios.html", "EnvelopeRatios.html"})
+            EXPECT_FALSE(std::filesystem::exists(Temp(name))) << spans << " " << name;
+        EXPECT_TRUE(launcher.launches.empty()) << spans;
+    }
 }
 
 TEST_F(LoadRatioPanelTest, ASecondVehicleIsSwappedOutOfTheJobAndBack)
@@ -247,11 +349,22 @@ TEST_F(LoadRatioPanelTest, AdHocSpansLeaveThePanelAsItWasButForTheRangeStart)
     EXPECT_TRUE(launcher.launches.empty());
     EXPECT_DOUBLE_EQ(gLRDesVehDLA, 1.3);
 
-    // An ad-hoc span of -5 passes; the later Close keeps it as the range's first span.
-    EXPECT_TRUE(panel.CalculateAdHocRatios("-5"));
+    // 12.5 m: the Kavari vehicle 98 x 6.25 x 11.3 / 12.5 = 553.7 and 98 + 98 x 11.3 / 12.5 =
+    // 186.592, times 1.2; P100 312.5 and 100, TWIN 282.5 + 195.3125 and 95.2 + 62.5, times 1.3.
+    const std::optional<AdHocDisplay> d12 = panel.CalculateAdHocRatios("12.5");
+    ASSERT_TRUE(d12);
+    EXPECT_EQ(d12->kvMoment, "664.4");
+    EXPECT_EQ(d12->kvShear, "223.9");
+    ASSERT_EQ(d12->columns.size(), 2u);
+    EXPECT_EQ(d12->columns[0].momentRatio, "1.64");
+    EXPECT_EQ(d12->columns[0].shearRatio, "1.72");
+    EXPECT_EQ(d12->columns[1].momentRatio, "1.07");
+    EXPECT_EQ(d12->columns[1].shearRatio, "1.09");
+
+    // The later Close keeps the ad-hoc span as the range's first span.
     panel.Close();
     const std::vector<std::string> lines = ReadAllLines(Temp("LoadRatio Settings.txt"));
-    EXPECT_EQ(lines.back(), "-5 " + std::string(11, ' ') + " 0 " + std::string(11, ' ') + " 0 ");
+    EXPECT_EQ(lines.back(), " 12.5 " + std::string(8, ' ') + " 0 " + std::string(11, ' ') + " 0 ");
 }
 
 TEST_F(LoadRatioPanelTest, CloseWritesTheSettingsOfEachModeOnlyAfterARun)

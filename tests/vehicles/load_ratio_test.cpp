@@ -137,6 +137,9 @@ TEST(LoadRatioSpans, RangesAndTheirLastSpan)
     EXPECT_EQ(SpanSet(2, 5, 30, 10, {}), (std::vector<double>{5, 15, 25, 30}));
     EXPECT_EQ(SpanSet(2, 5, 29, 10, {}), (std::vector<double>{5, 15, 25}));
     EXPECT_EQ(SpanSet(1, 0, 0, 0, {5, 10}), (std::vector<double>{5, 10}));
+    // Standard spans of 0 or less (a trailing comma gives a 0) are left out.
+    EXPECT_EQ(SpanSet(1, 0, 0, 0, {5, 0, -2.5, 10, 0}), (std::vector<double>{5, 10}));
+    EXPECT_EQ(SpanSet(1, 0, 0, 0, {0, -1}), (std::vector<double>{}));
     EXPECT_EQ(SpanSet(3, 12.5, 0, 0, {5, 10}), (std::vector<double>{12.5}));
     EXPECT_EQ(RangeSpanCount(0, 32766, 1), 32767);
     EXPECT_THROW(SpanSet(2, 0, 32767, 1, {}), std::length_error);
@@ -290,6 +293,29 @@ TEST_F(LoadRatioStudy, EnvelopesAreInterpolatedBetweenStandardSpans)
     EXPECT_NEAR(*e.moment[0], 300 + 2 * 300.0 / 10, 1e-9);
     EXPECT_FALSE(e.moment[1]);
     EXPECT_NE(e.problem.find("equal"), std::string::npos);
+
+    // Standard spans of 0 or less keep their rows in the file but serve no span: row by row
+    // the others keep their span check, and no line is drawn through their rows.
+    test::WriteLines(Db("Design Vehicle Envelopes-ZERO.txt"),
+                     {"\"ZERO\",\"\"", "\"heading\"", "5, 100, 50, \" \"", "0, 7, 7, \" \"", "10, 300, 100, \" \"",
+                      "21, 1000, 200, \" \""});
+    const std::vector<double> withZero = {5, 0, 10, 20};
+    e = ReadDesignEnvelope(Db("Design Vehicle Envelopes-ZERO.txt"), 1, {5, 10, 20}, withZero);
+    ASSERT_EQ(e.moment.size(), 3u);
+    EXPECT_EQ(*e.moment[0], 100);
+    EXPECT_EQ(*e.shear[1], 100);
+    EXPECT_EQ(*e.moment[2], kWrongEnvelopeSpan); // 21 is not 20
+    e = ReadDesignEnvelope(Db("Design Vehicle Envelopes-ZERO.txt"), 2, {2.5, 15}, withZero);
+    EXPECT_NEAR(*e.moment[0], 100 - 2.5 * 200 / 5, 1e-9); // the line through 5 and 10 m
+    EXPECT_NEAR(*e.moment[1], 650, 1e-9);                 // between 10 and 20 m
+    EXPECT_EQ(e.problem, "");
+    // A trailing comma: the four rows serve the four spans and the line beyond the last.
+    const std::vector<double> trailing = {5, 10, 15, 20, 0};
+    e = ReadDesignEnvelope(Db("Design Vehicle Envelopes-ENV1.txt"), 1, {5, 10, 15, 20}, trailing);
+    EXPECT_EQ(*e.moment[3], 1000);
+    e = ReadDesignEnvelope(Db("Design Vehicle Envelopes-ENV1.txt"), 2, {25}, trailing);
+    EXPECT_NEAR(*e.moment[0], 1400, 1e-9);
+    EXPECT_EQ(e.problem, "");
 
     test::WriteLines(Db("Design Vehicle Envelopes-ONE.txt"), {"\"ONE\",\"\""});
     e = ReadDesignEnvelope(Db("Design Vehicle Envelopes-ONE.txt"), 2, {12}, standard);

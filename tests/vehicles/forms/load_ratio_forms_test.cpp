@@ -190,8 +190,19 @@ TEST_F(LoadRatioForms, PickersDialogsAndTheAdHocTable)
     panel->ReadControls();
     launcher.launches.clear();
     frmLoadRatioAdhocSpans adhoc(panel);
-    adhoc.txtSpanLength->setText("20");
     adhoc.show();
+    // A span below 0 is refused as 0 is: the box, the focus back in the span box, no ratios.
+    adhoc.txtSpanLength->setText("-5");
+    adhoc.cmdClose->setFocus();
+    ui.Answer(vbOK);
+    adhoc.cmdCalculateRatios->click();
+    EXPECT_EQ(ui.Shown().back().text, "ERROR! You must enter a span length.");
+    EXPECT_EQ(adhoc.focusWidget(), adhoc.txtSpanLength);
+    EXPECT_EQ(adhoc.lblKVVmoment->text(), "0.0");
+    EXPECT_FALSE(adhoc.lblVehName[0]->isVisibleTo(&adhoc));
+    EXPECT_FALSE(std::filesystem::exists(install.temp / "LoadRatioResults.txt"));
+
+    adhoc.txtSpanLength->setText("20");
     adhoc.cmdCalculateRatios->click();
     ASSERT_EQ(adhoc.lblVehName.size(), 8u);
     EXPECT_EQ(adhoc.lblVehName[0]->text(), "A160 (6)");
