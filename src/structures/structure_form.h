@@ -97,7 +97,7 @@ public:
     // ---- Tab 0 "Structure ID Data" --------------------------------------------------------
     std::string txtPlanNumber, txtRoadNumber, txtRoadName, txtStructureName, txtLocation, txtNode1Span;
     int cboTypeCarriageway = -1; // list position, -1 nothing selected
-    int cboRestriction = -1;     // position in kRestrictionItems
+    int cboRestriction = -1;     // position in kRestrictionItems, -1 nothing selected
     bool optSimplySupported = false, optContinuous = false;
     bool optSimplySupportedEnabled = true, optContinuousEnabled = true;
     bool optOneCapSet = true, optTwoCapSet = false;
@@ -111,8 +111,11 @@ public:
     bool txtNumberOfSpansEnabled = true;
     std::string txtDesignYear;
     std::vector<std::string> cboDesignVehicleItems; // sorted
-    int cboDesignVehicle = -1;                      // shows "T44" while nothing is selected
-    std::vector<std::string> cboLegalVehicleItems;  // sorted
+    int cboDesignVehicle = -1;
+    // The box's text while nothing is selected: "T44" until the first structure is shown,
+    // then none (a structure whose design vehicle has no entry shows an empty box).
+    std::string cboDesignVehicleText = "T44";
+    std::vector<std::string> cboLegalVehicleItems; // sorted
     int cboLegalVehicle = -1;
     std::string txtPrecentageDesignVehicle = "100";
     std::string txtSkew = "0.0", txtWidth = "0.0", txtBarrierWidth = "0.0", txtClearance = "0.0";

@@ -27,12 +27,21 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
         text.replace(pos, from.size(), to);
 }
 
+// The list position of the item of `code`, -1 when the list has none: a code without an
+// item shows no item rather than the one a structure shown before left selected.
 template <size_t N>
-int PositionOfCode(const std::array<CodedItem, N>& items, int code, int current)
+int PositionOfCode(const std::array<CodedItem, N>& items, int code)
 {
     for (size_t i = 0; i < N; ++i)
-        if (items[i].code == code) current = static_cast<int>(i);
-    return current;
+        if (items[i].code == code) return static_cast<int>(i);
+    return -1;
+}
+
+// The position of the entry equal to `name` (letter case counts), -1 when there is none.
+int PositionOfName(const std::vector<std::string>& items, const std::string& name)
+{
+    const auto found = std::find(items.begin(), items.end(), name);
+    return found == items.end() ? -1 : static_cast<int>(found - items.begin());
 }
 
 } // namespace
@@ -64,7 +73,7 @@ void StructureFormModel::UpdateDisplay()
         gPlan.TypeCW >= 0 && gPlan.TypeCW < static_cast<int>(kCarriagewayItems.size()) ? gPlan.TypeCW : -1;
     txtNode1Span = gPlan.Span1Node;
     // 3. Forced restriction.
-    cboRestriction = PositionOfCode(kRestrictionItems, gPlan.TypeRestriction, cboRestriction);
+    cboRestriction = PositionOfCode(kRestrictionItems, gPlan.TypeRestriction);
     // 4. Support type and K-factor analysis.
     if (gPlan.TypeSupport == 1) {
         optSimplySupported = true;
@@ -122,25 +131,24 @@ void StructureFormModel::UpdateDisplay()
     // 10. Check boxes, girder and material.
     chkExcludeVehFactor = gPlan.ExcludeVehFactor;
     chkServicability = gPlan.CheckWorkingStress;
-    cboGirder = PositionOfCode(kGirderItems, gPlan.TypeGirder, cboGirder);
-    cboMaterial = PositionOfCode(kMaterialItems, gPlan.TypeMaterial, cboMaterial);
-    // 11. Vehicles.
-    if (!gPlan.PlanNo.empty()) {
-        for (size_t i = 0; i < cboDesignVehicleItems.size(); ++i)
-            if (cboDesignVehicleItems[i] == gPlan.DesignVehicle) cboDesignVehicle = static_cast<int>(i);
-        for (size_t i = 0; i < cboLegalVehicleItems.size(); ++i)
-            if (cboLegalVehicleItems[i] == gPlan.LegalVehicle) cboLegalVehicle = static_cast<int>(i);
-    } else {
-        for (size_t i = 0; i < cboDesignVehicleItems.size(); ++i)
-            if (cboDesignVehicleItems[i] == "Unknown") {
-                cboDesignVehicle = static_cast<int>(i);
-                gPlan.DesignVehicle = "Unknown";
-            }
-        for (size_t i = 0; i < cboLegalVehicleItems.size(); ++i)
-            if (LTrim(cboLegalVehicleItems[i]).empty()) {
-                cboLegalVehicle = static_cast<int>(i);
-                gPlan.LegalVehicle.clear();
-            }
+    cboGirder = PositionOfCode(kGirderItems, gPlan.TypeGirder);
+    cboMaterial = PositionOfCode(kMaterialItems, gPlan.TypeMaterial);
+    // 11. Vehicles: the entries of the record's names, or none. A new structure takes the
+    // design vehicle "Unknown" and the blank legal entry where the lists hold them.
+    cboDesignVehicleText.clear();
+    cboDesignVehicle = PositionOfName(cboDesignVehicleItems, gPlan.DesignVehicle);
+    cboLegalVehicle = PositionOfName(cboLegalVehicleItems, gPlan.LegalVehicle);
+    if (gPlan.PlanNo.empty()) {
+        if (const int unknown = PositionOfName(cboDesignVehicleItems, "Unknown"); unknown >= 0) {
+            cboDesignVehicle = unknown;
+            gPlan.DesignVehicle = "Unknown";
+        }
+        const auto blank = std::find_if(cboLegalVehicleItems.begin(), cboLegalVehicleItems.end(),
+                                        [](const std::string& item) { return LTrim(item).empty(); });
+        if (blank != cboLegalVehicleItems.end()) {
+            cboLegalVehicle = static_cast<int>(blank - cboLegalVehicleItems.begin());
+            gPlan.LegalVehicle.clear();
+        }
     }
     // 12. Distribution factors note and the shear/reaction button.
     lblDistnFactorsNoteVisible = gPlanDFs.size() > 1;
@@ -329,12 +337,9 @@ void StructureFormModel::ReadFromDisplay()
     gPlan.CheckWorkingStress = chkServicability;
     gPlan.ExcludeVehFactor = chkExcludeVehFactor;
     StoreTypeOfStructure();
-    // 16. Empty selections.
-    if (cboGirder < 0) cboGirder = 1;
-    if (cboMaterial < 0) cboMaterial = 1;
-    if (cboDesignVehicle < 0 && cboDesignVehicleItems.size() > 1) cboDesignVehicle = 1;
-    if (cboLegalVehicle < 0 && !cboLegalVehicleItems.empty()) cboLegalVehicle = 0;
-    // 17. Codes and names.
+    // 16 and 17. Codes and names of the selected items. A list showing no item (the record's
+    // value has none) keeps the record's value: a default item would store a value the
+    // structure does not hold.
     CodeAt(kGirderItems, cboGirder, gPlan.TypeGirder);
     CodeAt(kMaterialItems, cboMaterial, gPlan.TypeMaterial);
     StoreSelected(cboDesignVehicleItems, cboDesignVehicle, gPlan.DesignVehicle);

@@ -195,6 +195,24 @@ TEST_F(StructureFormTest, ClearedRecordShowsANewStructure)
     form.UpdateDisplay();
     EXPECT_TRUE(form.optBridge);
     EXPECT_FALSE(form.optArmco);
+
+    // Lists without "Unknown" and without a blank entry: a new structure shown after
+    // structure 1021 selects no vehicle rather than 1021's.
+    Put("Design Vehicles.txt", "\"Vehicle Name\",\"D\",\"N\",\"U\"\r\n\"T44\",\"x\",\"3\",\"0\"\r\n");
+    Put("Legal Vehicles.txt", "head 1\r\nhead 2\r\n\"HML\",\"x\",\"6\"\r\n");
+    form.FillDesignVehicleList();
+    form.FillLegalVehicleList();
+    SetSimpleStructure();
+    form.UpdateDisplay();
+    ASSERT_EQ(form.cboDesignVehicle, 0);
+    ASSERT_EQ(form.cboLegalVehicle, 0);
+    ClearStructureRecord();
+    form.UpdateDisplay();
+    EXPECT_EQ(form.cboDesignVehicle, -1);
+    EXPECT_EQ(form.cboLegalVehicle, -1);
+    form.SetTab(1);
+    EXPECT_EQ(gPlan.DesignVehicle, "");
+    EXPECT_EQ(gPlan.LegalVehicle, "");
 }
 
 TEST_F(StructureFormTest, NumberOfSpansMakesOneGroupPerSpan)
@@ -349,20 +367,97 @@ TEST_F(StructureFormTest, CommentsWarnOfShearMarkersOnEveryChangeOfTheBox)
     EXPECT_TRUE(ui.Shown().empty());
 }
 
-TEST_F(StructureFormTest, CodesWithoutAnItemKeepThePreviousSelection)
+void ExpectNoItemSelected(const StructureFormModel& form)
 {
-    SetSimpleStructure(); // Slab, RC, Bypass
+    EXPECT_EQ(form.cboDesignVehicle, -1);
+    EXPECT_EQ(form.cboLegalVehicle, -1);
+    EXPECT_EQ(form.cboRestriction, -1);
+    EXPECT_EQ(form.cboGirder, -1);
+    EXPECT_EQ(form.cboMaterial, -1);
+}
+
+// A structure whose values have no item, shown after one whose values all have items, shows
+// none of the first one's items, and every read of the form (tab changes, OK buttons) keeps
+// its own values; the first structure shown again selects its own items.
+TEST_F(StructureFormTest, ValuesWithoutAnItemShowNoItemAndAreKept)
+{
+    SetSimpleStructure(); // T44, HML, Bypass, Slab, RC
     StructureFormModel form = Loaded();
     form.UpdateDisplay();
-    gPlan.TypeGirder = 8;
-    gPlan.TypeMaterial = 6;
-    gPlan.TypeRestriction = 4;
+    SetStructureWithoutItems();
     form.UpdateDisplay();
+    ExpectNoItemSelected(form);
+    EXPECT_EQ(form.cboDesignVehicleText, ""); // not the box's initial "T44"
+    EXPECT_FALSE(form.chkClearancesOnly);
+    ExpectValuesOfStructureWithoutItems();
+
+    for (int tab : {1, 2, 3, 0, 2}) {
+        SCOPED_TRACE("tab " + std::to_string(tab));
+        form.SetTab(tab);
+        ExpectNoItemSelected(form);
+        ExpectValuesOfStructureWithoutItems();
+    }
+    form.SetTab(0);
+    form.cmdPlanDataOk_Click();
+    form.cmdStructureDataOk_Click();
+    form.cmdSpanDetailsOk_Click();
+    form.cmdMomentCapacitiesOk_Click();
+    EXPECT_EQ(form.SSTabMain, 0);
+    ExpectNoItemSelected(form);
+    ExpectValuesOfStructureWithoutItems();
+
+    SetSimpleStructure();
+    form.UpdateDisplay();
+    EXPECT_EQ(form.cboDesignVehicleItems[static_cast<size_t>(form.cboDesignVehicle)], "T44");
+    EXPECT_EQ(form.cboLegalVehicleItems[static_cast<size_t>(form.cboLegalVehicle)], "HML");
+    EXPECT_STREQ(kRestrictionItems[static_cast<size_t>(form.cboRestriction)].text, "Bypass");
     EXPECT_STREQ(kGirderItems[static_cast<size_t>(form.cboGirder)].text, "Slab");
-    form.ReadFromDisplay();
-    EXPECT_EQ(gPlan.TypeGirder, 3);
-    EXPECT_EQ(gPlan.TypeMaterial, 2);
-    EXPECT_EQ(gPlan.TypeRestriction, 8);
+    EXPECT_STREQ(kMaterialItems[static_cast<size_t>(form.cboMaterial)].text, "RC");
+}
+
+// An item chosen in a list that showed none is stored as any choice is.
+TEST_F(StructureFormTest, ItemChosenWhereTheListShowedNoneIsStored)
+{
+    SetStructureWithoutItems();
+    StructureFormModel form = Loaded();
+    form.UpdateDisplay();
+    form.cboDesignVehicle = 2; // "HS20"
+    form.cboLegalVehicle = 1;  // "B-double"
+    form.cboRestriction = 2;   // "5 kph down centre"
+    form.cboGirder = 6;        // "Plank"
+    form.cboMaterial = 4;      // "Masonry"
+    form.SetTab(1);
+    EXPECT_EQ(gPlan.DesignVehicle, "HS20");
+    EXPECT_EQ(gPlan.LegalVehicle, "B-double");
+    EXPECT_EQ(gPlan.TypeRestriction, 2);
+    EXPECT_EQ(gPlan.TypeGirder, 7);
+    EXPECT_EQ(gPlan.TypeMaterial, 5);
+    // The display after the tab change selects the stored items again.
+    EXPECT_EQ(form.cboDesignVehicle, 2);
+    EXPECT_EQ(form.cboGirder, 6);
+}
+
+// An empty design or legal vehicle of a numbered structure is a value like any other: it
+// selects an entry only when the list holds exactly that entry.
+TEST_F(StructureFormTest, EmptyVehicleNamesOfAStructureSelectTheirOwnEntryOnly)
+{
+    SetSimpleStructure();
+    StructureFormModel form = Loaded();
+    form.UpdateDisplay();
+    gPlan.DesignVehicle = "";
+    gPlan.LegalVehicle = ""; // the library's blank entry is " "
+    form.UpdateDisplay();
+    EXPECT_EQ(form.cboDesignVehicle, -1);
+    EXPECT_EQ(form.cboLegalVehicle, -1);
+    form.SetTab(1);
+    EXPECT_EQ(gPlan.DesignVehicle, "");
+    EXPECT_EQ(gPlan.LegalVehicle, "");
+
+    // A library whose file is missing holds one empty entry: that is the structure's.
+    std::filesystem::remove(install.database / "Legal Vehicles.txt");
+    form.FillLegalVehicleList();
+    form.UpdateDisplay();
+    EXPECT_EQ(form.cboLegalVehicle, 0);
 }
 
 TEST_F(StructureFormTest, CarriagewayOutsideItsListSelectsNothing)
@@ -531,22 +626,24 @@ TEST_F(StructureFormTest, ReadStoresEveryControl)
     EXPECT_TRUE(form.mSpanDataPresent);
 }
 
-TEST_F(StructureFormTest, EmptySelectionsTakeTheirDefaultPositions)
+// A form that has shown no structure selects nothing: reading it keeps the record's
+// values, and the design vehicle box still shows its initial text.
+TEST_F(StructureFormTest, ReadBeforeAnyStructureWasShownKeepsTheListValues)
 {
     StructureFormModel form = Loaded();
+    gPlan.TypeGirder = 5;
+    gPlan.TypeMaterial = 10;
+    gPlan.TypeRestriction = 9;
+    gPlan.DesignVehicle = "HS20";
+    gPlan.LegalVehicle = "HML";
     form.ReadFromDisplay();
-    EXPECT_EQ(gPlan.TypeGirder, 2);   // "Truss"
-    EXPECT_EQ(gPlan.TypeMaterial, 2); // "RC"
-    EXPECT_EQ(gPlan.DesignVehicle, "a160");
-    EXPECT_EQ(gPlan.LegalVehicle, " ");
-
-    // A design list of one entry has no position 1: the field stays.
-    Put("Design Vehicles.txt", "\"Vehicle Name\",\"D\",\"N\",\"U\"\r\n\"T44\",\"x\",\"3\",\"0\"\r\n");
-    StructureFormModel single = Loaded();
-    gPlan.DesignVehicle = "kept";
-    single.ReadFromDisplay();
-    EXPECT_EQ(single.cboDesignVehicle, -1);
-    EXPECT_EQ(gPlan.DesignVehicle, "kept");
+    EXPECT_EQ(gPlan.TypeGirder, 5);
+    EXPECT_EQ(gPlan.TypeMaterial, 10);
+    EXPECT_EQ(gPlan.TypeRestriction, 9);
+    EXPECT_EQ(gPlan.DesignVehicle, "HS20");
+    EXPECT_EQ(gPlan.LegalVehicle, "HML");
+    EXPECT_EQ(form.cboDesignVehicle, -1);
+    EXPECT_EQ(form.cboDesignVehicleText, "T44");
 }
 
 TEST_F(StructureFormTest, SecondSetDataOfAContinuousStructureSpeaksOfItsPage)

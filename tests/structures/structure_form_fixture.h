@@ -106,6 +106,30 @@ protected:
         gPlanDFs[2] = {3.2, 8, 0.52, 0.55, 0.66};
     }
 
+    // Structure 456: structure 1021's spans with values the form's lists have no item for: no
+    // design vehicle, a legal vehicle that the library lacks, forced restriction 4, girder 8
+    // and material 6.
+    static void SetStructureWithoutItems()
+    {
+        SetSimpleStructure();
+        gPlan.PlanNo = "456";
+        gPlan.StructureName = "Coach Creek Timber Bridge";
+        gPlan.DesignVehicle = "";
+        gPlan.LegalVehicle = "Road train";
+        gPlan.TypeRestriction = 4;
+        gPlan.TypeGirder = 8;
+        gPlan.TypeMaterial = 6;
+    }
+    // The record still holds structure 456's own values of those lists.
+    static void ExpectValuesOfStructureWithoutItems()
+    {
+        EXPECT_EQ(gPlan.DesignVehicle, "");
+        EXPECT_EQ(gPlan.LegalVehicle, "Road train");
+        EXPECT_EQ(gPlan.TypeRestriction, 4);
+        EXPECT_EQ(gPlan.TypeGirder, 8);
+        EXPECT_EQ(gPlan.TypeMaterial, 6);
+    }
+
     // The capacity of a section, made from its group, section, set and field so that any
     // mix-up shows.
     static double Cap(int group, int section, int set, int field)

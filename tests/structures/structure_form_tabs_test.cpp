@@ -201,6 +201,8 @@ TEST_F(StructureFormTest, StructuralDataOkStoresItsTab)
     gPlan.LegalVehicle = "kept too";
     form.cmdStructureDataOk_Click();
     EXPECT_DOUBLE_EQ(gPlan.DesignVehFactor, 0.8);
+    EXPECT_EQ(gPlan.DesignVehicle, "kept");
+    EXPECT_EQ(gPlan.LegalVehicle, "kept too");
 }
 
 TEST_F(StructureFormTest, StructuralDataOkOfANewStructureMakesOneGroupPerSpan)

@@ -233,7 +233,7 @@ QWidget* frmSectionPlan::BuildStructuralDataTab()
     txtNumberOfSpans = Box(nullptr, "txtNumberOfSpans");
     txtDesignYear = Box(nullptr, "txtDesignYear");
     cboDesignVehicle = Named(new QComboBox, "cboDesignVehicle");
-    cboDesignVehicle->setPlaceholderText("T44");
+    cboDesignVehicle->setPlaceholderText(ToQt(model_.cboDesignVehicleText));
     cmdAddDesignVehicle = Button(nullptr, "cmdAddDesignVehicle", "Add a new Design Vehicle to database");
     txtPrecentageDesignVehicle = Box(nullptr, "txtPrecentageDesignVehicle");
     txtSkew = Box(nullptr, "txtSkew");
@@ -830,6 +830,8 @@ void frmSectionPlan::ShowModel()
     SetBoxText(txtDesignYear, m.txtDesignYear);
     SetItems(cboDesignVehicle, m.cboDesignVehicleItems, designItemsShown_);
     SetIndex(cboDesignVehicle, m.cboDesignVehicle);
+    if (cboDesignVehicle->placeholderText() != ToQt(m.cboDesignVehicleText))
+        cboDesignVehicle->setPlaceholderText(ToQt(m.cboDesignVehicleText));
     SetItems(cboLegalVehicle, m.cboLegalVehicleItems, legalItemsShown_);
     SetIndex(cboLegalVehicle, m.cboLegalVehicle);
     SetBoxText(txtPrecentageDesignVehicle, m.txtPrecentageDesignVehicle);

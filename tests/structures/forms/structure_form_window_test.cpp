@@ -4,6 +4,7 @@
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/render_png.h"
+#include "platform/system.h"
 #include "platform/vb_format.h"
 #include "store/job.h"
 #include "store/security.h"
@@ -301,6 +302,70 @@ TEST_F(StructureFormWindow, MenuShowsTheFormOnTabZero)
     ASSERT_TRUE(form);
     EXPECT_TRUE(main->FormVisible("frmSectionPlan"));
     EXPECT_EQ(form->SSTabMain->currentIndex(), 0);
+}
+
+// Structure 1021 (T44, HML, Bypass) read on its tabs, then structure 456, whose design
+// vehicle, legal vehicle, restriction, girder and material have no item: its lists show
+// nothing of 1021, its record keeps its own values through the tab changes, and its printed
+// page says what it holds; 1021 shown again selects its own items.
+TEST_F(StructureFormWindow, ValuesWithoutAnItemShowNothingOfTheStructureBefore)
+{
+    RecordingLauncher launcher;
+    frmSectionPlan* form = OpenOn(SetSimpleStructure);
+    form->SSTabMain->setCurrentIndex(1);
+    EXPECT_EQ(form->cboDesignVehicle->currentText(), "T44");
+    EXPECT_EQ(form->cboLegalVehicle->currentText(), "HML");
+    EXPECT_EQ(form->cboRestriction->currentText(), "Bypass");
+
+    OpenOn(SetStructureWithoutItems);
+    const auto expectNothingShown = [form] {
+        for (QComboBox* list : {form->cboDesignVehicle, form->cboLegalVehicle, form->cboRestriction, form->cboGirder,
+                                form->cboMaterial}) {
+            EXPECT_EQ(list->currentIndex(), -1) << list->objectName().toStdString();
+            EXPECT_EQ(list->currentText(), "") << list->objectName().toStdString();
+        }
+        EXPECT_EQ(form->cboDesignVehicle->placeholderText(), ""); // no initial "T44" either
+    };
+    expectNothingShown();
+    for (int tab : {1, 2, 3, 0}) {
+        SCOPED_TRACE("tab " + std::to_string(tab));
+        form->SSTabMain->setCurrentIndex(tab);
+        expectNothingShown();
+        ExpectValuesOfStructureWithoutItems();
+    }
+    form->cmdPlanDataOk->click();
+    form->cmdStructureDataOk->click();
+    EXPECT_EQ(form->SSTabMain->currentIndex(), 2);
+    expectNothingShown();
+    ExpectValuesOfStructureWithoutItems();
+    for (int tab : {1, 0}) {
+        form->SSTabMain->setCurrentIndex(tab);
+        RenderToPng(form, QString("structure-values-without-items-tab%1").arg(tab));
+    }
+    ExpectValuesOfStructureWithoutItems();
+
+    form->cmdPlanDataPrint->click();
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    const std::string page = test::TempInstall::Read(install.temp / "Structure.html");
+    const auto row = [](const std::string& label, const char* value) {
+        std::string text =
+            "<tr>\r\n    <td valign=\"top\">" + label + "</td>\r\n    <td valign=\"top\">&nbsp;:&nbsp;</td>\r\n";
+        if (value) text += "    <td valign=\"top\">" + std::string(value) + "</td>\r\n";
+        return text + "</tr>\r\n";
+    };
+    EXPECT_NE(page.find(row("Design Vehicle", "")), std::string::npos);
+    EXPECT_NE(page.find(row("Legal Vehicle", "Road train")), std::string::npos);
+    for (const char* label : {"Type of Restriction", "Type of Girder", "Type of Material"})
+        EXPECT_NE(page.find(row(label, nullptr)), std::string::npos) << label;
+    for (const char* other : {"T44", "HML", "Bypass", "Slab", ">RC<"})
+        EXPECT_EQ(page.find(other), std::string::npos) << other;
+
+    OpenOn(SetSimpleStructure);
+    EXPECT_EQ(form->cboDesignVehicle->currentText(), "T44");
+    EXPECT_EQ(form->cboLegalVehicle->currentText(), "HML");
+    EXPECT_EQ(form->cboRestriction->currentText(), "Bypass");
+    EXPECT_EQ(form->cboGirder->currentText(), "Slab");
+    EXPECT_EQ(form->cboMaterial->currentText(), "RC");
 }
 
 TEST_F(StructureFormWindow, EveryTabRendered)
