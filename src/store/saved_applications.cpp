@@ -125,17 +125,35 @@ bool IsSelectedStructuresRoute(const RouteHeader& header, const std::vector<Rout
 
 namespace {
 
-// The job date as the saved applications keep it, ten characters dd/mm/yyyy where the
-// typed text allows: 1/2/12 -> 01/02/2012, 12/1/2026 -> 12/01/2026, 12/11/26 -> 12/11/2026.
+// Whether a text is a day/month/year date: one or two digits for the day and for the
+// month, two or four for the year, "/" between them.
+bool IsDayMonthYear(const std::vector<std::string>& parts)
+{
+    const auto digits = [](const std::string& part, size_t shortest, size_t longest) {
+        return part.size() >= shortest && part.size() <= longest &&
+               std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return parts.size() == 3 && digits(parts[0], 1, 2) && digits(parts[1], 1, 2) &&
+           (parts[2].size() == 2 || parts[2].size() == 4) && digits(parts[2], 2, 4);
+}
+
+// The job date as the saved applications keep it. A day/month/year date is written in
+// full, dd/mm/yyyy: 1/2/12 -> 01/02/2012, 12/1/2026 -> 12/01/2026, 12/11/26 -> 12/11/2026.
+// Any other text, an empty one too, is written as the box shows it: completing it by
+// character positions would make up a date ("15.12.26" -> "0150.12.26") and change it
+// again at every later save. Records written so ("002000", "0000202000") therefore keep
+// their text through every later save.
 std::string SavedDateText(const std::string& date)
 {
-    std::string text = TrimSpacesAndTabs(date);
-    if (text.size() >= 10) return text;
-    const size_t slash = text.find('/');
-    if (slash == std::string::npos || slash <= 1) text = "0" + text;
-    if (text.size() < 6 || text[5] != '/') text = text.substr(0, 3) + "0" + (text.size() > 3 ? text.substr(3) : "");
-    if (text.size() < 10) text = text.substr(0, 6) + "20" + (text.size() > 2 ? text.substr(text.size() - 2) : text);
-    return text;
+    const std::string text = TrimSpacesAndTabs(date);
+    std::vector<std::string> parts(1);
+    for (const char c : text) {
+        if (c == '/') parts.emplace_back();
+        else parts.back() += c;
+    }
+    if (!IsDayMonthYear(parts)) return date;
+    const auto twoDigits = [](const std::string& part) { return part.size() == 1 ? "0" + part : part; };
+    return twoDigits(parts[0]) + "/" + twoDigits(parts[1]) + "/" + (parts[2].size() == 2 ? "20" : "") + parts[2];
 }
 
 // The record set of the current job, file by file.

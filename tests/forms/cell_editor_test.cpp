@@ -270,6 +270,11 @@ TEST(CellEditorInADialog, EnterOnAGridThatOpensNoEditorPressesTheDefaultButton)
 
 TEST(KeyPressAdapter, HandlersSeeTypedKeysEnterAndBackspaceAndMayChangeThem)
 {
+    // As in the program, a character outside the code page is typed as the "?" a record
+    // keeps for it; its key still carries its own code.
+    TakePastedTextAsTyped();
+    const QString smiley = QString::fromUtf8("\xE2\x98\xBA");
+    EXPECT_EQ(KeyAsciiOf(QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, smiley)), 0x263A);
     QLineEdit box;
     std::vector<int> seen;
     OnKeyPress(&box, [&](int& keyAscii) {
@@ -283,10 +288,10 @@ TEST(KeyPressAdapter, HandlersSeeTypedKeysEnterAndBackspaceAndMayChangeThem)
     Enter(&box);
     Type(&box, Qt::Key_F2); // types nothing: not seen
     QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, "\x03");
-    QApplication::sendEvent(&box, &copy);                                  // a chord: not seen
-    TypeText(&box, QString::fromUtf8("\xC3\xA9\xE2\x82\xAC\xE2\x98\xBA")); // e-acute, euro, a smiley
-    EXPECT_EQ(seen, (std::vector<int>{'a', 'x', 'b', 8, 13, 0xE9, 0x80, 0x263A}));
-    EXPECT_EQ(box.text(), QString::fromUtf8("A\xC3\xA9\xE2\x82\xAC\xE2\x98\xBA"));
+    QApplication::sendEvent(&box, &copy);                               // a chord: not seen
+    TypeText(&box, QString::fromUtf8("\xC3\xA9\xE2\x82\xAC") + smiley); // e-acute, euro, a smiley
+    EXPECT_EQ(seen, (std::vector<int>{'a', 'x', 'b', 8, 13, 0xE9, 0x80, '?'}));
+    EXPECT_EQ(box.text(), QString::fromUtf8("A\xC3\xA9\xE2\x82\xAC?"));
 }
 
 TEST(FormUtils, SelectActiveTextSelectsOnlyAFocusedTextBoxWithText)

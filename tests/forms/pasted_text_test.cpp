@@ -2,19 +2,25 @@
 // save keeps.
 #include "platform/cell_editor_rules.h"
 #include "platform/qt/control_events.h"
+#include "platform/qt/multi_line_tab.h"
 #include "platform/qt/qt_platform.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +32,17 @@ void PasteWithKeys(QWidget* box, const QString& text)
     QGuiApplication::clipboard()->setText(text);
     QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, "\x16");
     QApplication::sendEvent(box, &paste);
+}
+
+// Keys typing the text, one event a character (a pair for a character beyond 16 bits).
+void TypeText(QWidget* box, const QString& text)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() ? 2 : 1;
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text.mid(i, length));
+        QApplication::sendEvent(box, &key);
+        i += length;
+    }
 }
 
 void DropQuotes(QWidget* box)
@@ -126,10 +143,117 @@ TEST_F(PastedText, BoxOfSeveralLinesKeepsLineBreaksButWhatItsFilterDrops)
     PasteWithKeys(&oneParagraph, "a\nb");
     EXPECT_EQ(oneParagraph.toPlainText(), "ab");
 
-    // A box of several lines without a filter is left to paste as usual.
+    // A box of several lines without a filter keeps every character a key types.
     QPlainTextEdit free;
     PasteWithKeys(&free, "a\"\nb");
     EXPECT_EQ(free.toPlainText(), "a\"\nb");
+}
+
+TEST_F(PastedText, ACharacterOutsideTheCodePageShowsAsTheQuestionMarkTheRecordsKeep)
+{
+    const QString cyrillic = QString::fromUtf8("Ж"), emoji = QString::fromUtf8("\xF0\x9F\x9A\x9A"),
+                  chinese = QString::fromUtf8("桥");
+    struct Box {
+        const char* what;
+        std::function<QWidget*()> make;
+    };
+    const auto withQuotesDropped = [](QWidget* box) {
+        DropQuotes(box);
+        return box;
+    };
+    const Box boxes[] = {
+        {"one-line box", [] { return new QLineEdit; }},
+        {"one-line box with a key filter", [&] { return withQuotesDropped(new QLineEdit); }},
+        {"box of several lines", [] { return new QPlainTextEdit; }},
+        {"box of several lines with a key filter", [&] { return withQuotesDropped(new QPlainTextEdit); }},
+    };
+    const auto text = [](QWidget* box) {
+        if (auto* line = qobject_cast<QLineEdit*>(box)) return line->text();
+        return static_cast<QPlainTextEdit*>(box)->toPlainText();
+    };
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.what);
+        // Typed: each key that types such a character.
+        const std::unique_ptr<QWidget> typed(b.make());
+        for (const QString& character : {QString("a"), cyrillic, emoji, chinese, QString::fromUtf8("é")})
+            TypeText(typed.get(), character);
+        EXPECT_EQ(text(typed.get()), QString::fromUtf8("a???é"));
+        // Pasted, and composed by an input method.
+        const std::unique_ptr<QWidget> pasted(b.make());
+        PasteWithKeys(pasted.get(), "A" + cyrillic + emoji + chinese + "-1");
+        EXPECT_EQ(text(pasted.get()), "A???"
+                                      "-1");
+        const std::unique_ptr<QWidget> composed(b.make());
+        QInputMethodEvent commit;
+        commit.setCommitString(chinese + "x");
+        QApplication::sendEvent(composed.get(), &commit);
+        EXPECT_EQ(text(composed.get()), "?x");
+        // What the box shows is what crosses into the records.
+        EXPECT_EQ(ToQt(FromQt(text(pasted.get()))), text(pasted.get()));
+    }
+
+    // The "?" goes through the box's key filter as a typed one would: a box of digits drops it.
+    QLineEdit digits;
+    OnKeyPress(&digits, [](int& keyAscii) { keyAscii = FilterKeyAscii(keyAscii, "0123456789", true); });
+    TypeText(&digits, "1" + cyrillic);
+    PasteWithKeys(&digits, cyrillic + "2");
+    EXPECT_EQ(digits.text(), "12");
+
+    // A file chooser's name box holds a path of this machine, which may use any character.
+    QFileDialog chooser;
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    QLineEdit* name = chooser.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    PasteWithKeys(name, cyrillic + ".txt");
+    EXPECT_EQ(name->text(), cyrillic + ".txt");
+}
+
+TEST_F(PastedText, ATabSeparatesTheLinesOfABoxThatListsNumbersAndStaysWhereCtrlTabTypesOne)
+{
+    struct Case {
+        const char* what;
+        QString pasted;
+        QString listShows;
+        QString freeShows;
+    };
+    const Case cases[] = {
+        {"between two numbers", "1021\t8201", "1021\n8201", "1021\t8201"},
+        {"after a number", "1021\t\n8201", "1021\n\n8201", "1021\t\n8201"},
+        {"two tabs", "a\t\tb", "a\n\nb", "a\t\tb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto pastedInto = [&c](const std::function<void(QPlainTextEdit*)>& prepare) {
+            QPlainTextEdit box;
+            prepare(&box);
+            PasteWithKeys(&box, c.pasted);
+            return box.toPlainText();
+        };
+        EXPECT_EQ(pastedInto([](QPlainTextEdit* box) { NoTabCharacters(box); }), c.listShows);
+        // A box of free text keeps it, as Ctrl+Tab types one there, key filter or not.
+        EXPECT_EQ(pastedInto([](QPlainTextEdit*) {}), c.freeShows);
+        EXPECT_EQ(pastedInto([](QPlainTextEdit* box) { DropQuotes(box); }), c.freeShows);
+        // Dropped, with the same text, from elsewhere.
+        QPlainTextEdit dropped;
+        NoTabCharacters(&dropped);
+        QMimeData data;
+        data.setText(c.pasted);
+        dropped.show();
+        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(dropped.viewport(), &enter);
+        QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(dropped.viewport(), &drop);
+        EXPECT_EQ(dropped.toPlainText(), c.listShows);
+    }
+
+    // Where the key filter refuses a line break, the tab goes with it.
+    QPlainTextEdit oneParagraph;
+    NoTabCharacters(&oneParagraph);
+    OnKeyPress(&oneParagraph, [](int& keyAscii) {
+        if (keyAscii == kKeyEnter) keyAscii = 0;
+    });
+    PasteWithKeys(&oneParagraph, "a\tb");
+    EXPECT_EQ(oneParagraph.toPlainText(), "ab");
 }
 
 TEST_F(PastedText, ReadOnlyBoxTakesNothing)

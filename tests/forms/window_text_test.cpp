@@ -10,19 +10,25 @@
 #include "app/forms/frmMain.h"
 #include "app/forms/frmSectionEntry.h"
 
+#include "platform/qt/control_events.h"
 #include "platform/qt/flex_grid.h"
+#include "platform/qt/qt_platform.h"
 #include "platform/qt/render_png.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -398,6 +404,43 @@ TEST_P(EveryWindow, ShowsItsWholeText)
         EXPECT_TRUE(cut.empty()) << GetParam().form << ":" << all;
     });
     EXPECT_TRUE(looked) << GetParam().form << " never showed";
+}
+
+// ---- What a box will save ------------------------------------------------------------------
+
+// Every text box of every window shows, as soon as a character the records cannot hold is
+// typed or pasted into it, the "?" its record will hold (or nothing, where its key filter
+// drops a "?").
+TEST_P(EveryWindow, ShowsInEachTextBoxWhatItsRecordWillHold)
+{
+    TakePastedTextAsTyped();
+    WindowSession session;
+    VisitWindow(session, GetParam(), [&](QWidget* form) {
+        QWidget* window = form->window();
+        const auto shown = [](QWidget* box) {
+            if (auto* line = qobject_cast<QLineEdit*>(box)) return line->text();
+            return static_cast<QPlainTextEdit*>(box)->toPlainText();
+        };
+        std::vector<QPointer<QWidget>> boxes;
+        for (QWidget* w : window->findChildren<QWidget*>()) boxes.emplace_back(w);
+        for (const QPointer<QWidget>& box : boxes) {
+            if (!box) continue; // gone with a window a handler closed
+            auto* line = qobject_cast<QLineEdit*>(box);
+            auto* lines = qobject_cast<QPlainTextEdit*>(box);
+            if ((!line && !lines) || box->window() != window || !box->isVisible() || !box->isEnabled()) continue;
+            if ((line && line->isReadOnly()) || (lines && lines->isReadOnly())) continue;
+            const QString outside = QString::fromUtf8("\xD0\x96\xF0\x9F\x9A\x9A");
+            box->setFocus();
+            QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, outside.left(1));
+            QApplication::sendEvent(box, &typed);
+            QGuiApplication::clipboard()->setText(outside);
+            QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+            QApplication::sendEvent(box, &paste);
+            if (!box || !box->isVisible()) continue; // its handler closed the window
+            const QString text = shown(box);
+            EXPECT_EQ(ToQt(FromQt(text)), text) << GetParam().form << ": " << Path(box, form).toStdString();
+        }
+    });
 }
 
 // The case of that name.

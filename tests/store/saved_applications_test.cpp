@@ -1,3 +1,4 @@
+#include "platform/record_file.h"
 #include "store/application_files.h"
 #include "store/database_fixture.h"
 #include "store/saved_applications.h"
@@ -140,21 +141,65 @@ TEST_F(SavedApplications, TheVehicleFactorMarkerAndTheStoredBar)
         EXPECT_NE(stored[i].find(std::string("\"") + cases[i].stored + "\""), std::string::npos) << stored[i];
 }
 
-TEST_F(SavedApplications, TheDateIsStoredAsTenCharacters)
+// The date field of the KV number's identity record, as the file holds it.
+std::string StoredDate(const std::filesystem::path& identities, const std::string& kv)
 {
-    const std::pair<const char*, const char*> cases[] = {
+    RecordReader reader(identities);
+    while (!reader.AtEnd()) {
+        const std::vector<Field> record = reader.ReadRecord(8);
+        if (record[0].text == kv) return record[5].text;
+    }
+    ADD_FAILURE() << kv << " is not in " << identities;
+    return {};
+}
+
+TEST_F(SavedApplications, ADayMonthYearDateIsWrittenInFullAndAnyOtherTextAsItIs)
+{
+    struct Case {
+        const char* typed;
+        const char* stored;
+    };
+    const Case cases[] = {
+        // day/month/year, one or two digits for the day and month, two or four for the year
         {"1/2/12", "01/02/2012"},
-        {"12/1/2026", "12/01/2026"},
+        {"5/3/24", "05/03/2024"},
         {"12/11/26", "12/11/2026"},
+        {"12/1/2026", "12/01/2026"},
+        {"05/03/2024", "05/03/2024"},
         {" 05/03/2007 ", "05/03/2007"},
+        // no such date: nothing is made up
+        {"", ""},
+        {"15.12.26", "15.12.26"},
+        {"1/2/3", "1/2/3"},
+        {"5/3/024", "5/3/024"},
+        {"123/4/24", "123/4/24"},
+        {"a/b/26", "a/b/26"},
+        {"5/3/24/1", "5/3/24/1"},
+        // as an earlier save completed an empty box, once and twice
+        {"002000", "002000"},
+        {"0000202000", "0000202000"},
     };
     int n = 400;
-    for (const auto& [typed, stored] : cases) {
-        gJobID.KVNumber = "KV" + std::to_string(++n);
-        gJobID.JobIDDate = typed;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
+        const std::string kv = "KV" + std::to_string(++n);
+        gJobID.KVNumber = kv;
+        gJobID.JobIDDate = c.typed;
         ui.Answer(vbOK);
         ASSERT_TRUE(SaveApplication());
-        EXPECT_NE(Lines(App("kva1.txt")).back().find(std::string(",\"") + stored + "\","), std::string::npos) << typed;
+        EXPECT_EQ(StoredDate(App("kva1.txt"), kv), c.stored);
+        // Read back and saved again over itself: the date stays as it was written.
+        for (int round = 0; round < 2; ++round) {
+            ForgetJob();
+            Reconfigure();
+            ASSERT_TRUE(LoadApplication());
+            EXPECT_EQ(gJobID.JobIDDate, c.stored);
+            kvaExists.OverwriteKVapp = true;
+            ui.Answer(vbOK);
+            ASSERT_TRUE(SaveApplication());
+            kvaExists.OverwriteKVapp = false;
+            EXPECT_EQ(StoredDate(App("kva1.txt"), kv), c.stored);
+        }
     }
 }
 

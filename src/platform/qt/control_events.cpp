@@ -1,5 +1,6 @@
 #include "platform/qt/control_events.h"
 
+#include "platform/qt/multi_line_tab.h"
 #include "platform/qt/qt_platform.h"
 
 #include <QAbstractButton>
@@ -10,6 +11,8 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QInputMethodEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,12 +99,16 @@ KeyPressFilter* KeyPressFilterOf(QWidget* box)
 }
 
 // The code a character of put-in text is handed to a KeyPress handler with, as KeyAsciiOf
-// gives it for the key that types it; 0 for one no key types.
+// gives it for the key that types it: a character outside the code page gets its own code
+// (above 255); 0 for one no key types.
 int CodeOfCharacter(const QString& character)
 {
-    if (character.isEmpty() || !character.at(0).isPrint()) return 0;
+    if (character.isEmpty()) return 0;
+    // Taken by its code point: half of a pair (an emoji) is no character on its own.
+    const char32_t point = character.toUcs4().value(0);
+    if (!QChar::isPrint(point)) return 0;
     const std::string code = FromQt(character);
-    if (code.size() != 1 || ToQt(code) != character) return static_cast<int>(character.toUcs4().value(0));
+    if (code.size() != 1 || ToQt(code) != character) return static_cast<int>(point);
     return static_cast<unsigned char>(code[0]);
 }
 
@@ -113,6 +120,18 @@ QString CharacterOfCode(int keyAscii)
     }
     return ToQt(std::string(1, static_cast<char>(keyAscii)));
 }
+
+// Whether the text of `box` goes into the program's records, which hold only characters of
+// the code page. A file chooser's boxes hold paths of this machine, which may use any.
+bool HoldsCodePageText(const QWidget* box)
+{
+    for (const QWidget* w = box; w; w = w->parentWidget())
+        if (qobject_cast<const QFileDialog*>(w)) return false;
+    return true;
+}
+
+// Whether `text` holds a character the code page has not.
+bool OutsideCodePage(const QString& text) { return ToQt(FromQt(text)) != text; }
 
 // `text` as the box takes it when put in without typing.
 QString AsTyped(QWidget* box, const QString& text, bool oneLine)
@@ -126,16 +145,32 @@ QString AsTyped(QWidget* box, const QString& text, bool oneLine)
         flat.replace(QChar('\n'), QChar(' '));
         flat.replace(QChar('\t'), QChar(' '));
     }
+    const bool codePage = HoldsCodePageText(box);
+    const bool keepsTabs = TakesTabCharacters(box);
     KeyPressFilter* filter = KeyPressFilterOf(box);
     QString out;
     for (qsizetype i = 0; i < flat.size();) {
         const qsizetype length = flat.at(i).isHighSurrogate() && i + 1 < flat.size() ? 2 : 1;
-        const QString character = flat.mid(i, length);
+        QString character = flat.mid(i, length);
         i += length;
+        // A tab of several lines stays where Ctrl+Tab types one; in a box that lists numbers
+        // or names it separates them as a line break does, never joining two into one.
+        if (character == QStringLiteral("\t")) {
+            if (keepsTabs) {
+                out += character;
+                continue;
+            }
+            character = QStringLiteral("\n");
+        }
         // In a box of several lines a line break is the Enter key; other characters no key
         // types go.
-        const int key = character == QStringLiteral("\n") ? kEnterKey : CodeOfCharacter(character);
+        int key = character == QStringLiteral("\n") ? kEnterKey : CodeOfCharacter(character);
         if (key == 0) continue;
+        // A character the records cannot hold shows as the "?" they will hold.
+        if (key > 255 && codePage) {
+            key = '?';
+            character = QStringLiteral("?");
+        }
         const int kept = filter ? filter->Filtered(key) : key;
         if (kept == 0) continue;
         out += kept == key ? character : kept == kEnterKey ? QStringLiteral("\n") : CharacterOfCode(kept);
@@ -158,6 +193,7 @@ protected:
         if (inside_) return false;
         switch (event->type()) {
         case QEvent::KeyPress:
+        case QEvent::InputMethod:
         case QEvent::MouseButtonRelease:
         case QEvent::ContextMenu:
         case QEvent::Drop: break;
@@ -168,12 +204,12 @@ protected:
         QPlainTextEdit* lines = nullptr;
         if (!line) {
             lines = qobject_cast<QPlainTextEdit*>(watched);
-            if (!lines && watched->parent() && event->type() != QEvent::KeyPress) {
+            const bool onBox = event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod;
+            if (!lines && watched->parent() && !onBox) {
                 lines = qobject_cast<QPlainTextEdit*>(watched->parent());
                 if (lines && lines->viewport() != watched) lines = nullptr;
             }
-            // A box of several lines keeps what is pasted but for what its handler drops.
-            if (!lines || lines->isReadOnly() || !KeyPressFilterOf(lines)) return false;
+            if (!lines || lines->isReadOnly()) return false;
         } else if (line->isReadOnly()) {
             return false;
         }
@@ -186,10 +222,33 @@ protected:
         };
 
         switch (event->type()) {
-        case QEvent::KeyPress:
-            if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) return false;
-            put(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Paste)) {
+                put(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+                return true;
+            }
+            // A key that types a character the records cannot hold types the "?" they will
+            // hold, through the box's own key filter.
+            if (KeyAsciiOf(*key) != 0 && OutsideCodePage(key->text()) && HoldsCodePageText(box)) {
+                put(key->text());
+                return true;
+            }
+            return false;
+        }
+        case QEvent::InputMethod: {
+            // Text an input method composes is typed too: it takes the same way.
+            auto* composed = static_cast<QInputMethodEvent*>(event);
+            if (composed->commitString().isEmpty()) return false;
+            const QString typed = AsTyped(box, composed->commitString(), line != nullptr);
+            if (typed == composed->commitString()) return false;
+            QInputMethodEvent again(composed->preeditString(), composed->attributes());
+            again.setCommitString(typed, composed->replacementStart(), composed->replacementLength());
+            inside_ = true;
+            QApplication::sendEvent(watched, &again);
+            inside_ = false;
             return true;
+        }
         case QEvent::MouseButtonRelease: {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection()) return false;
@@ -278,12 +337,8 @@ int KeyAsciiOf(const QKeyEvent& event)
     default: break;
     }
     const QString text = event.text();
-    if (text.isEmpty() || !text.at(0).isPrint()) return 0;
-    const QString first = text.left(text.at(0).isHighSurrogate() ? 2 : 1);
-    const std::string code = FromQt(first);
-    // A character outside the code page: its own code, which no key filter lets through.
-    if (code.size() != 1 || ToQt(code) != first) return static_cast<int>(first.toUcs4().value(0));
-    return static_cast<unsigned char>(code[0]);
+    if (text.isEmpty()) return 0;
+    return CodeOfCharacter(text.left(text.at(0).isHighSurrogate() ? 2 : 1));
 }
 
 std::unique_ptr<QKeyEvent> MakeKeyEvent(int keyAscii)

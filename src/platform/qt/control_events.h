@@ -39,10 +39,14 @@ void OnGotFocus(QWidget* control, std::function<void()> handler);
 void TakeKey();
 
 // Text put into a text box without typing it (pasted with the keys, the context menu or
-// the middle button, or dropped from elsewhere) is taken as if typed: in a one-line box
-// each line break and tab becomes a blank, and in every box a character its KeyPress
-// handler would swallow is dropped and one it would turn into another is turned. So
-// what a box shows is what a save keeps. Installed once for the whole application.
+// the middle button, dropped from elsewhere, or composed by an input method) is taken as
+// if typed: in a one-line box each line break and tab becomes a blank; in a box of several
+// lines a tab stays where Ctrl+Tab types one and is a line break where the box lists
+// numbers or names (NoTabCharacters); in every box a character its KeyPress handler would
+// swallow is dropped and one it would turn into another is turned. A character outside
+// the program's code page, typed or put in, becomes the "?" the records keep for it
+// (except in a file chooser, whose boxes hold paths). So what a box shows is what a save
+// keeps. Installed once for the whole application.
 void TakePastedTextAsTyped();
 // A box for a record's key or text drops the double quote, typed or pasted: no record
 // field can hold one.

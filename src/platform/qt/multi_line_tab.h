@@ -24,5 +24,8 @@ bool CtrlTabTypesTab(QObject* receiver, QEvent* event);
 // A multi-line box whose lines are numbers or names (structure numbers, links, routes): a
 // tab character would become part of one, so Ctrl+Tab types none.
 void NoTabCharacters(QWidget* box);
+// Whether `box` is a multi-line box that takes tab characters: not read-only and not
+// marked by NoTabCharacters.
+bool TakesTabCharacters(const QWidget* box);
 
 } // namespace orvex

@@ -2,12 +2,17 @@
 // scripted boxes, and the tabs rendered to PNG when ORVEX_SCREENSHOTS names a folder.
 #include "app/forms/startup_fixture.h"
 
+#include "app/forms/frmKVAExists.h"
+#include "app/forms/frmSelectKVAppn.h"
+#include "app/forms/library_forms.h"
+
 #include "analysis/analysis_hooks.h"
 #include "analysis/analysis_log.h"
 #include "platform/qt/control_events.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/render_png.h"
+#include "platform/record_file.h"
 #include "platform/vb_format.h"
 #include "store/job.h"
 #include "support/let_it_run.h"
@@ -373,6 +378,64 @@ TEST_F(JobEntryWindow, NewKVJobKeepsAJobWhoseSaveWaitsOnTheOverwritePrompt)
     EXPECT_EQ(job->txtKVNumber->text(), "KV1001");
     EXPECT_EQ(gRouteHeader.NumLinks, 0);
     EXPECT_EQ(job->SSTabMain->currentIndex(), 0);
+}
+
+TEST_F(JobEntryWindow, TheApplicationDateIsKeptAsTheBoxShowsItThroughTheListAndASecondSave)
+{
+    LibraryForms forms; // the list and its prompt, as the program makes them
+    StartProgram();
+    const fs::path identities = install.database / "Application" / "kva1.txt";
+    const auto storedDate = [&](const std::string& kv) {
+        RecordReader reader(identities);
+        while (!reader.AtEnd()) {
+            const std::vector<Field> record = reader.ReadRecord(8);
+            if (record[0].text == kv) return record[5].text;
+        }
+        return std::string("(no record)");
+    };
+    struct Case {
+        const char* typed;
+        const char* kept;
+    };
+    // Only a day/month/year date is written in full.
+    const Case cases[] = {{"", ""}, {"15.12.26", "15.12.26"}, {"002000", "002000"}, {"5/3/24", "05/03/2024"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
+        Item("mnuNewJob")->trigger();
+        const std::string kv = job->txtKVNumber->text().toStdString();
+        job->txtJobIDDate->clear();
+        Type(job->txtJobIDDate, c.typed);
+        ui.Answer(vbOK);
+        Button("cmdSaveApplicationToDB")->click();
+        ASSERT_EQ(ui.MessageTexts().back(), "Application has been saved");
+        EXPECT_EQ(storedDate(kv), c.kept);
+
+        // Read back from the list of saved applications.
+        Button("cmdRetrieveAppn")->click();
+        frmSelectKVAppn* list = forms.applications.Window();
+        ASSERT_TRUE(list && list->isVisible());
+        FlexGrid* grid = list->itGridKVApps;
+        int row = 1;
+        while (row < grid->Rows() && grid->TextMatrix(row, 0) != kv) ++row;
+        ASSERT_LT(row, grid->Rows());
+        EXPECT_EQ(grid->TextMatrix(row, 1), c.kept);
+        grid->SetRow(row);
+        list->cmdLoadApplication_Click();
+        ProcessDeletes();
+        EXPECT_EQ(job->txtJobIDDate->text().toStdString(), c.kept);
+        RenderToPng(job, QString("job_entry_date_%1").arg(&c - cases));
+
+        // Saved again over itself, through the prompt.
+        Button("cmdSaveApplicationToDB")->click();
+        frmKVAExists* prompt = forms.applicationExists.Window();
+        ASSERT_TRUE(prompt && prompt->isVisible());
+        ui.Answer(vbOK);
+        prompt->cmdContinue_Click();
+        ProcessDeletes();
+        ASSERT_EQ(ui.MessageTexts().back(), "Application has been saved");
+        EXPECT_EQ(storedDate(kv), c.kept);
+        EXPECT_EQ(job->txtJobIDDate->text().toStdString(), c.kept);
+    }
 }
 
 } // namespace

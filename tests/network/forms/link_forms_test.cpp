@@ -5,11 +5,15 @@
 #include "network/forms/frmDivideLink.h"
 #include "network/link_builder.h"
 #include "network/link_list.h"
+#include "platform/qt/control_events.h"
+#include "platform/qt/qt_platform.h"
 #include "platform/qt/render_png.h"
 #include "store/database_fixture.h"
 #include "store/security.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -82,6 +86,52 @@ TEST_F(LinkWindows, BuilderArmsTheReverseOfferAndStaysOpenWhenTheSaveIsDeclined)
     form->close();
     EXPECT_FALSE(gLinkEditorMode);
     EXPECT_EQ(ui.Shown().size(), 3u);
+}
+
+TEST_F(LinkWindows, BuilderBoxesShowAtOnceWhatTheSaveKeeps)
+{
+    TakePastedTextAsTyped();
+    frmBuildLink::Open();
+    frmBuildLink* form = frmBuildLink::Instance();
+    ASSERT_TRUE(form && form->isVisible());
+    const auto paste = [](QWidget* box, const QString& text) {
+        box->setFocus();
+        QGuiApplication::clipboard()->setText(text);
+        QKeyEvent keys(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QApplication::sendEvent(box, &keys);
+    };
+    const auto type = [](QWidget* box, const QString& character) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
+        QApplication::sendEvent(box, &key);
+    };
+    // Each name box shows "?" for a character the link file cannot hold, typed or pasted,
+    // before anything is saved.
+    paste(form->txtFullName, QString::fromUtf8("Ann – Bea \xD0\x96"));
+    EXPECT_EQ(form->txtFullName->text(), QString::fromUtf8("Ann – Bea ?"));
+    paste(form->txtAbbrev, QString::fromUtf8("A\xF0\x9F\x9A\x9A"));
+    type(form->txtAbbrev, QString::fromUtf8("\xD0\x96"));
+    EXPECT_EQ(form->txtAbbrev->text(), "A??");
+    form->txtStartNode->setText("100");
+    form->txtEndNode->setText("300");
+    // A pasted tab separates two structure numbers as a line break does.
+    paste(form->txtPlans, "1021\t8201\n5001");
+    EXPECT_EQ(form->txtPlans->toPlainText(), "1021\n8201\n5001");
+    RenderToPng(form, "frmBuildLink_pasted");
+
+    const QString fullName = form->txtFullName->text(), abbrev = form->txtAbbrev->text();
+    ui.Answer(vbOK);
+    form->cmdSaveLink->click();
+    EXPECT_EQ(ui.MessageTexts(), (std::vector<std::string>{"Link data has been saved"}));
+    // Nothing changed in the boxes at the save: they showed the record already.
+    EXPECT_EQ(form->txtFullName->text(), fullName);
+    EXPECT_EQ(form->txtAbbrev->text(), abbrev);
+    using Text = std::vector<std::string>;
+    const Text links = Lines(Db("KVL1.txt"));
+    EXPECT_EQ(links.back().rfind(FromQt(QString::fromUtf8("\"100300\",\"Ann – Bea ?\",\"A??\",\"3\"")), 0), 0u)
+        << links.back();
+    const Text plans = Lines(Db("KVL2.txt"));
+    EXPECT_EQ(Text(plans.end() - 3, plans.end()),
+              (Text{"\"100300\",\"1\",\"1021\"", "\"100300\",\"2\",\"8201\"", "\"100300\",\"3\",\"5001\""}));
 }
 
 TEST_F(LinkWindows, DividerLoadsTheLinkMovesStructuresAndOpensTheBuilder)
