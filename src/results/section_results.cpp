@@ -103,6 +103,7 @@ void SectionResults::LoadLogFile()
     mRunStopReason.clear();
     mJob = AnalysedJobText();
     mPlansAssessed = RunCount();
+    mPlansAssessedOfRoute = false;
 
     std::filesystem::path path;
     try {

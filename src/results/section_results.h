@@ -135,9 +135,11 @@ public:
     bool mRunStopped = false;
     std::string mRunStopReason;
     // How many structures the run that wrote the log assessed, as the run left it;
-    // kNoRunCount when it is not known: the minute then counts the route's structures less
-    // those it lists as not assessed, and keeps that here.
+    // kNoRunCount when it is not known: the minute then counts the route's structures and
+    // keeps that here, marked as such (the outward trip's visits not assessed are taken
+    // from it on each minute).
     int16_t mPlansAssessed = kNoRunCount;
+    bool mPlansAssessedOfRoute = false;
 
 private:
     std::unordered_set<std::string> mOKVisits; // the visits of mOKResults, for the read

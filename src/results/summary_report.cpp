@@ -276,19 +276,21 @@ void WriteMinute(TextFileWriter& page, const std::array<std::string, 9>& heading
 
     if (gIncludeTotalNumPlans) {
         // The total is the count of the run these results came from, which left out every
-        // visit whose check could not be done; without one, the route's structures less
-        // those the outward trip found so, kept with the results for their next minute.
-        // A visit that a changed restriction has taken off the not-assessed list has been
+        // visit whose check could not be done; without one, the route's structures (kept
+        // with the results for their next minute) less those the outward trip found so. A
+        // visit that a changed restriction has taken off the not-assessed list has been
         // assessed by the engineer, and counts.
-        const bool runCounted = results.mPlansAssessed != kNoRunCount;
-        if (!runCounted) {
+        if (results.mPlansAssessed == kNoRunCount) {
             if (structures > std::numeric_limits<int16_t>::max())
                 throw MinuteError("The route has more structures than the total line can count (" +
                                   std::to_string(std::numeric_limits<int16_t>::max()) + ").");
-            results.mPlansAssessed = static_cast<int16_t>(std::max(0, structures - tallies[0].notAssessedByRun));
+            results.mPlansAssessed = static_cast<int16_t>(structures);
+            results.mPlansAssessedOfRoute = true;
         }
-        int total = results.mPlansAssessed + tallies[0].takenOffTheList;
-        if (runCounted) total += tallies[1].takenOffTheList;
+        int total = results.mPlansAssessed;
+        if (results.mPlansAssessedOfRoute)
+            total = std::max(0, total - tallies[0].notAssessedByRun) + tallies[0].takenOffTheList;
+        else total += tallies[0].takenOffTheList + tallies[1].takenOffTheList;
         page.WriteLine("<br>");
         page.WriteLine("<center><strong>Total number of structures assessed = " + std::to_string(total) +
                        "</strong></center>");

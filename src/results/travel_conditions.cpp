@@ -249,7 +249,7 @@ TripTally TallyTrip(bool firstTrip, SectionResults& results, int16_t& visitCount
         if (listed && listing.closedOrNotAssessed) tally.closedOrNotAssessed = true;
         if (!listing.notAssessedByRun) return;
         ++tally.notAssessedByRun;
-        if (!(listed && listing.notAssessed)) ++tally.takenOffTheList;
+        if (!listing.notAssessed) ++tally.takenOffTheList;
     });
     return tally;
 }

@@ -107,8 +107,9 @@ TEST_F(DemoRun, EveryStructureIsTakenBothWaysWithItsRestrictions)
     EXPECT_EQ(*(separator + 3), R"("R19","Creek Rd 008 - 009","009","008")");
     EXPECT_EQ(*(separator + 5), R"("0457^")");
 
-    // Per pass 36 structures checked, plus 0456 (width), 0457 (overhead) and 6003 (clearance only).
-    EXPECT_EQ(gTotalPlansAssessed, 78);
+    // Per pass 36 structures checked, plus 0456 (width), 0457 (overhead) and 6003 (clearance
+    // only), less 2411, whose check could not be done (incomplete data).
+    EXPECT_EQ(gTotalPlansAssessed, 76);
     EXPECT_EQ(engine.seen.size(), 72u);
     EXPECT_EQ(results.calls.front(), "LoadLogFile");
     EXPECT_TRUE(gJobOptions.ForwardPass);

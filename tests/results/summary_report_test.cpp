@@ -867,7 +867,8 @@ TEST_F(SummaryReportOfUncrossable, TheTotalNeverCountsAVisitListedAsNotAssessed)
     // A run that left no count (the route's structures are counted): 1002 is not.
     WriteLog({{"1001", kPassedCheck}, {"1002", incomplete}});
     EXPECT_EQ(total(), "1");
-    EXPECT_EQ(results.mPlansAssessed, 1) << "kept with the results";
+    EXPECT_EQ(results.mPlansAssessed, 2) << "the route's structures, kept with the results";
+    EXPECT_EQ(total(), "1") << "the next minute of the same results";
     // A run that assessed none of its structures says so.
     WriteRunCount(0);
     WriteLog({{"1001", "RESTRICTION\r\n\"Incomplete data\",13\r\n" + std::string(kCheckAt10)}, {"1002", incomplete}});
