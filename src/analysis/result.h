@@ -128,10 +128,6 @@ public:
 
     // Run control.
     bool StopAnalysis = false;
-    // What the records of the structure visit under way said: a check that could not be
-    // done (such a visit is not counted as assessed), the structure bypassed.
-    bool VisitNotAssessed = false;
-    bool VisitBypassed = false;
     // Why the run ended before the end of its route (empty while it has not): kept in
     // the marker beside the log for whoever reads the log.
     std::string StopReason;
@@ -258,6 +254,10 @@ private:
     void TakeLinkStructures(bool selectedStructures);
     // One structure visit of that link, at PlanPosition; false when the pass goes no further.
     bool TakeStructure(bool selectedStructures);
+    // What the records of the structure visit under way said: a check that could not be
+    // done (such a visit is not counted as assessed), the structure bypassed.
+    bool VisitNotAssessed = false;
+    bool VisitBypassed = false;
     // The structure items of the run state, emptied for a structure the database lacks.
     void ClearStructureItems();
     void CopyStructureItems();

@@ -234,8 +234,9 @@ void WriteMinute(TextFileWriter& page, const std::array<std::string, 9>& heading
     std::array<TripTally, 2> tallies{};
     for (int trip = 1; trip <= (twoWay ? 2 : 1); ++trip) {
         if (twoWay) gJobOptions.ForwardPass = trip == 1;
-        tallies[static_cast<size_t>(trip - 1)] = TallyTrip(trip == 1, results, visits);
-        if (tallies[static_cast<size_t>(trip - 1)].closedOrNotAssessed) closedOrNotAssessed = true;
+        TripTally& tally = tallies[static_cast<size_t>(trip - 1)];
+        tally = TallyTrip(trip == 1, results, visits);
+        if (tally.closedOrNotAssessed) closedOrNotAssessed = true;
     }
 
     bool listed = false;
