@@ -333,7 +333,7 @@ void SolverInput(const std::string& input)
 }
 
 // The analysis log, the marker of a run stopped early and the run's count of structures,
-// as the results window reads them.
+// as the results window reads them and the engineer changes restrictions.
 void AnalysisLog(const std::string& input)
 {
     Session session(input,
@@ -346,6 +346,11 @@ void AnalysisLog(const std::string& input)
                       SectionResults::Step::Last, SectionResults::Step::Previous, SectionResults::Step::BackSection}) {
         results.Navigate(step);
         results.UpdateNavigationButtons();
+    }
+    // Restrictions changed as the engineer may, over every record of each visit.
+    for (int16_t k = 1; k <= results.mRestrictedCount && k <= 64; ++k) {
+        results.mCurrentIndex = k;
+        results.ChangeRestriction(static_cast<int16_t>(1 + k % 4));
     }
 }
 
