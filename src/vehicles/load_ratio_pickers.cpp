@@ -14,6 +14,7 @@
 #include "vehicles/vehicle_library.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace orvex {
 
@@ -160,11 +161,32 @@ DLAFactsState LoadDLAFacts()
     return s;
 }
 
-void ApplyDLAFacts(const DLAFactsState& s)
+std::string DLAFactorProblem(const std::string& boxLabel, const std::string& text)
 {
+    const std::optional<double> factor = StrictNumber(text);
+    if (factor && *factor >= 1) return "";
+    return "WARNING!  The " + boxLabel +
+           " must be a number of 1 or more.  (The factor is 1 plus the allowance: 1.3 for example)";
+}
+
+DLAFactsOutcome ApplyDLAFacts(const DLAFactsState& s)
+{
+    if (s.kvUser) {
+        const std::string problem = DLAFactorProblem("DLA for KV vehicle", s.kvText);
+        if (!problem.empty()) {
+            MsgBox(problem);
+            return DLAFactsOutcome::KVFactorRefused;
+        }
+    }
+    const std::string problem = DLAFactorProblem("DLA for all other Design Vehicles", s.desText);
+    if (!problem.empty()) {
+        MsgBox(problem);
+        return DLAFactsOutcome::DesignFactorRefused;
+    }
     gLRKVVehDLA = s.kvUser ? Val(s.kvText) : 0;
     gLRT44DLAMethod = static_cast<int16_t>(s.t44Method == 0 ? 0 : s.t44Method == 1 ? 1 : 2);
     gLRDesVehDLA = Val(s.desText);
+    return DLAFactsOutcome::Stored;
 }
 
 } // namespace orvex

@@ -60,7 +60,16 @@ struct DLAFactsState {
 };
 // The dialog as it loads from the settings (a design-vehicle factor of 0 becomes 1.3).
 DLAFactsState LoadDLAFacts();
-// OK: the settings from the dialog, unchecked.
-void ApplyDLAFacts(const DLAFactsState& state);
+
+// What OK made of the dialog: the settings stored, or the box that refused one of its
+// factors (the dialog then stays open on that box's text).
+enum class DLAFactsOutcome { Stored, KVFactorRefused, DesignFactorRefused };
+// The box text for a factor box whose text is not a number of 1 or more, "" when it is:
+// a factor multiplies the effects, so below 1 it would cut them.
+std::string DLAFactorProblem(const std::string& boxLabel, const std::string& text);
+// OK: a user Kavari factor (when that option is chosen) and the design-vehicle factor
+// must each be a number of 1 or more; the first that is not is refused in a box naming
+// its box, and the settings keep their earlier values. Otherwise the settings are stored.
+DLAFactsOutcome ApplyDLAFacts(const DLAFactsState& state);
 
 } // namespace orvex

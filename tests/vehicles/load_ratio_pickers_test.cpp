@@ -181,20 +181,73 @@ TEST_F(LoadRatioPickers, TheDLADialogLoadsAndStoresTheSettings)
     EXPECT_EQ(LoadDLAFacts(), (DLAFactsState{false, "1.3", 0, "1.3"}));
     EXPECT_DOUBLE_EQ(gLRDesVehDLA, 1.3);
 
-    ApplyDLAFacts({true, "1.25", 2, "0.9"});
+    EXPECT_EQ(ApplyDLAFacts({true, "1.25", 2, "1.4"}), DLAFactsOutcome::Stored);
     EXPECT_DOUBLE_EQ(gLRKVVehDLA, 1.25);
     EXPECT_EQ(gLRT44DLAMethod, 2);
-    EXPECT_DOUBLE_EQ(gLRDesVehDLA, 0.9);
-    EXPECT_EQ(LoadDLAFacts(), (DLAFactsState{true, "1.25", 2, ".9"}));
+    EXPECT_DOUBLE_EQ(gLRDesVehDLA, 1.4);
+    EXPECT_EQ(LoadDLAFacts(), (DLAFactsState{true, "1.25", 2, "1.4"}));
 
-    // A negative user factor is stored but the next opening shows the curve; "0" for the
-    // other vehicles becomes 1.3; text without a number stores 0.
-    ApplyDLAFacts({true, "-0.5", 1, "0"});
-    EXPECT_DOUBLE_EQ(gLRKVVehDLA, -0.5);
-    EXPECT_EQ(LoadDLAFacts(), (DLAFactsState{false, "1.3", 1, "1.3"}));
-    ApplyDLAFacts({false, "2", 0, "abc"});
+    // The curve chosen for the Kavari vehicle: its box is not read, whatever it holds.
+    EXPECT_EQ(ApplyDLAFacts({false, "abc", 1, "1"}), DLAFactsOutcome::Stored);
     EXPECT_DOUBLE_EQ(gLRKVVehDLA, 0);
-    EXPECT_DOUBLE_EQ(gLRDesVehDLA, 0);
+    EXPECT_DOUBLE_EQ(gLRDesVehDLA, 1);
+    EXPECT_EQ(LoadDLAFacts(), (DLAFactsState{false, "1.3", 1, "1"}));
+    EXPECT_TRUE(ui.Shown().empty());
+}
+
+TEST_F(LoadRatioPickers, TheDLADialogRefusesAFactorBelowOne)
+{
+    // A factor is 1 plus the allowance: below 1 it would cut the effects, and the
+    // allowance typed for the factor (0.3) would cut them to 30 %.
+    struct Case {
+        const char* text;
+        double stored; // 0: refused
+    };
+    const Case cases[] = {{"-1.5", 0}, {"0", 0}, {"0.3", 0},     {"abc", 0},    {"", 0},
+                          {"1.3x", 0}, {"1", 1}, {"1.25", 1.25}, {" 1.3 ", 1.3}};
+    const std::string kvBox = "WARNING!  The DLA for KV vehicle must be a number of 1 or more.  (The factor is 1 plus "
+                              "the allowance: 1.3 for example)";
+    const std::string desBox = "WARNING!  The DLA for all other Design Vehicles must be a number of 1 or more.  (The "
+                               "factor is 1 plus the allowance: 1.3 for example)";
+    for (const Case& c : cases) {
+        for (const bool kvBoxTested : {true, false}) {
+            const std::string what = std::string(kvBoxTested ? "KV " : "design ") + "\"" + c.text + "\"";
+            gLRKVVehDLA = 1.2;
+            gLRDesVehDLA = 1.35;
+            gLRT44DLAMethod = 0;
+            ui.Clear();
+            if (!c.stored) ui.Answer(vbOK);
+            const DLAFactsState state =
+                kvBoxTested ? DLAFactsState{true, c.text, 2, "1.3"} : DLAFactsState{true, "1.25", 2, c.text};
+            const DLAFactsOutcome outcome = ApplyDLAFacts(state);
+            if (!c.stored) {
+                EXPECT_EQ(outcome,
+                          kvBoxTested ? DLAFactsOutcome::KVFactorRefused : DLAFactsOutcome::DesignFactorRefused)
+                    << what;
+                ASSERT_EQ(ui.Shown().size(), 1u) << what;
+                EXPECT_EQ(ui.Shown()[0].text, kvBoxTested ? kvBox : desBox) << what;
+                EXPECT_EQ(ui.Shown()[0].style, vbOKOnly) << what;
+                EXPECT_EQ(ui.Shown()[0].title, kProgramTitle) << what;
+                // Every setting keeps its earlier value, the method included.
+                EXPECT_DOUBLE_EQ(gLRKVVehDLA, 1.2) << what;
+                EXPECT_DOUBLE_EQ(gLRDesVehDLA, 1.35) << what;
+                EXPECT_EQ(gLRT44DLAMethod, 0) << what;
+            } else {
+                EXPECT_EQ(outcome, DLAFactsOutcome::Stored) << what;
+                EXPECT_TRUE(ui.Shown().empty()) << what;
+                EXPECT_DOUBLE_EQ(gLRKVVehDLA, kvBoxTested ? c.stored : 1.25) << what;
+                EXPECT_DOUBLE_EQ(gLRDesVehDLA, kvBoxTested ? 1.3 : c.stored) << what;
+                EXPECT_EQ(gLRT44DLAMethod, 2) << what;
+            }
+        }
+    }
+
+    // Both wrong: the Kavari box is named first, and only it.
+    ui.Clear();
+    ui.Answer(vbOK);
+    EXPECT_EQ(ApplyDLAFacts({true, "0.3", 0, "-1.5"}), DLAFactsOutcome::KVFactorRefused);
+    ASSERT_EQ(ui.Shown().size(), 1u);
+    EXPECT_EQ(ui.Shown()[0].text, kvBox);
 }
 
 } // namespace

@@ -114,12 +114,19 @@ void frmLoadRatioDLAFacts::EnableKVUserDLA()
 
 void frmLoadRatioDLAFacts::cmdOK_Click()
 {
-    ApplyDLAFacts({optKVvehUserDLA->isChecked(), FromQt(txtKVvehDLA->text()),
-                   optT44naasra->isChecked()      ? 0
-                   : optT44austroads->isChecked() ? 1
-                                                  : 2,
-                   FromQt(txtDesVehDLA->text())});
-    close();
+    const DLAFactsOutcome outcome = ApplyDLAFacts({optKVvehUserDLA->isChecked(), FromQt(txtKVvehDLA->text()),
+                                                   optT44naasra->isChecked()      ? 0
+                                                   : optT44austroads->isChecked() ? 1
+                                                                                  : 2,
+                                                   FromQt(txtDesVehDLA->text())});
+    if (outcome == DLAFactsOutcome::Stored) {
+        close();
+        return;
+    }
+    // The dialog stays open on the refused box, its text kept for correction.
+    QLineEdit* box = outcome == DLAFactsOutcome::KVFactorRefused ? txtKVvehDLA : txtDesVehDLA;
+    box->setFocus();
+    box->selectAll();
 }
 
 } // namespace orvex
