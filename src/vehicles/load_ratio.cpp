@@ -245,15 +245,27 @@ std::vector<double> StudySpanSet(int spanMode, double first, double last, double
                                  const std::vector<double>& standardSpans,
                                  const std::filesystem::path& standardSpansFile)
 {
+    const std::string nl = vbCrLf;
     std::vector<double> spans = SpanSet(spanMode, first, last, increment, standardSpans);
     if (spanMode == 1 && spans.empty())
-        throw LoadRatioError("ERROR!" + std::string(vbCrLf) + "The file " + standardSpansFile.string() +
-                             " holds no span length greater than 0!" + vbCrLf + "No ratios have been calculated.");
+        throw LoadRatioError("ERROR!" + nl + "The file " + standardSpansFile.string() +
+                             " holds no span length greater than 0!" + nl + "No ratios have been calculated.");
+    for (const double L : spans) {
+        if (WithinStudySpanLimit(L)) continue;
+        const std::string limit = ShortestText(kMaxStudySpan);
+        if (spanMode == 1)
+            throw LoadRatioError("ERROR!" + nl + "The file " + standardSpansFile.string() + " holds the span length " +
+                                 ShortestText(L) + " m: no span longer than " + limit + " m can be analysed." + nl +
+                                 "No ratios have been calculated.");
+        throw LoadRatioError("ERROR!" + nl + "The span length " + ShortestText(L) + " m is longer than " + limit +
+                             " m and cannot be analysed." + nl + "No ratios have been calculated.");
+    }
     return spans;
 }
 
 EnvelopeColumn ReadDesignEnvelope(const std::filesystem::path& file, int spanMode, const std::vector<double>& spans,
-                                  const std::vector<double>& standardSpans)
+                                  const std::vector<double>& standardSpans,
+                                  const std::filesystem::path& standardSpansFile)
 {
     EnvelopeColumn column;
     column.moment.assign(spans.size(), std::nullopt);
@@ -320,6 +332,11 @@ EnvelopeColumn ReadDesignEnvelope(const std::filesystem::path& file, int spanMod
 
     // Standard span k (1-based) of the interpolation and the row that belongs to it.
     const size_t N = studyRows.size();
+    if (N == 0 && !spans.empty()) {
+        column.problem = where + "cannot be interpolated: the file " + standardSpansFile.string() +
+                         " holds no standard span length greater than 0. Its spans have no ratios.";
+        return column;
+    }
     const auto S = [&](size_t k) { return standardSpans[studyRows[k - 1]]; };
     const auto rowOf = [&](size_t k) { return studyRows[k - 1]; };
     bool shortOfRows = false, equalLastSpans = false;
@@ -329,7 +346,6 @@ EnvelopeColumn ReadDesignEnvelope(const std::filesystem::path& file, int spanMod
         // scaled by L / S(a) (scale) or taken as it stands.
         size_t a = 0, b = 0;
         bool scale = false;
-        if (N == 0) continue;
         size_t exact = 0;
         for (size_t k = 1; k <= N && !exact; ++k)
             if (L == S(k)) exact = k;
@@ -504,7 +520,7 @@ SimpleStudyResult ComputeSimpleSpanLoadRatios(const SimpleStudyInput& input, std
             } catch (const EmptySettingError&) {
                 file = kEnvelopeFilePrefix + vehName + ".txt";
             }
-            const EnvelopeColumn e = ReadDesignEnvelope(file, input.spanMode, r.spans, r.standardSpans);
+            const EnvelopeColumn e = ReadDesignEnvelope(file, input.spanMode, r.spans, r.standardSpans, standardFile);
             if (!e.problem.empty()) envelopeWarnings.push_back(e.problem);
             for (size_t i = 0; i < spanCount; ++i) {
                 r.desMoment[i][j] = e.moment[i];
@@ -529,8 +545,31 @@ SimpleStudyResult ComputeSimpleSpanLoadRatios(const SimpleStudyInput& input, std
             }
         }
     }
+    CheckStudyFiguresFinite(r);
     r.completed = true;
     return r;
+}
+
+void CheckStudyFiguresFinite(const SimpleStudyResult& r)
+{
+    const auto finite = [](const std::vector<double>& values, size_t i) {
+        return i >= values.size() || std::isfinite(values[i]);
+    };
+    const auto finiteRow = [](const std::vector<std::vector<std::optional<double>>>& table, size_t i) {
+        if (i >= table.size()) return true;
+        return std::all_of(table[i].begin(), table[i].end(),
+                           [](const std::optional<double>& v) { return !v || std::isfinite(*v); });
+    };
+    for (size_t i = 0; i < r.spans.size(); ++i) {
+        if (finite(r.kvMoment, i) && finite(r.kvShear, i) && finite(r.kvMomentStatic, i) &&
+            finite(r.kvShearStatic, i) && finiteRow(r.desMoment, i) && finiteRow(r.desShear, i) &&
+            finiteRow(r.momentRatio, i) && finiteRow(r.shearRatio, i))
+            continue;
+        throw LoadRatioError("ERROR!" + std::string(vbCrLf) + "The moments, shears and ratios of the span of " +
+                             ShortestText(r.spans[i]) +
+                             " m cannot all be computed: a value lies beyond the range of numbers." + vbCrLf +
+                             "No ratios have been calculated.");
+    }
 }
 
 SimpleStudyResult CalcSimpleSpanLoadRatios(const SimpleStudyInput& input)
@@ -547,7 +586,10 @@ SimpleStudyResult CalcSimpleSpanLoadRatios(const SimpleStudyInput& input)
     for (const std::string& warning : warnings) MsgBox(warning);
     if (input.settings.AdHocRatios) return r;
 
-    if (!WriteLoadRatioReports(input, r)) return r;
+    if (!WriteLoadRatioReports(input, r)) {
+        r.completed = false; // its box ended the study: no reports
+        return r;
+    }
     if (r.rows.size() > 4) MsgBox("NOTE! Two separate reports will be created.");
     OpenLoadRatioPages(input.tempDir, input.browser);
     return r;

@@ -101,6 +101,12 @@ std::optional<std::vector<double>> ReadStandardSpans(const std::filesystem::path
 // and its envelope row serves no interpolation.
 inline bool IsStudySpan(double L) { return L > 0; }
 
+// The longest span a study analyses, m: longer than any bridge span, and short enough
+// that the figures of a sensible vehicle stay numbers and the two-span study's moving
+// train ends in a few steps. A longer span is refused, never analysed.
+inline constexpr double kMaxStudySpan = 10000;
+inline bool WithinStudySpanLimit(double L) { return L <= kMaxStudySpan; }
+
 // The spans of a run: mode 1 the standard spans above 0, 2 the range (the last cut back
 // to `last`), any other one span `first`. A range longer than kMaxRangeSpans is the
 // caller's to refuse; this throws std::length_error rather than allocate it.
@@ -108,7 +114,8 @@ inline constexpr double kMaxRangeSpans = 32767;
 std::vector<double> SpanSet(int spanMode, double first, double last, double increment,
                             const std::vector<double>& standardSpans);
 // SpanSet for a study whose standard spans were read from `standardSpansFile`: a run on
-// the standard spans with none above 0 throws LoadRatioError naming that file.
+// the standard spans with none above 0, or with one beyond kMaxStudySpan, throws
+// LoadRatioError naming that file; so does a single span or range beyond it.
 std::vector<double> StudySpanSet(int spanMode, double first, double last, double increment,
                                  const std::vector<double>& standardSpans,
                                  const std::filesystem::path& standardSpansFile);
@@ -123,8 +130,11 @@ struct EnvelopeColumn {
     std::string problem;
     bool missing = false; // the file does not exist
 };
+// With no standard span above 0 nothing can be interpolated: the problem names the
+// envelope's file and `standardSpansFile`.
 EnvelopeColumn ReadDesignEnvelope(const std::filesystem::path& file, int spanMode, const std::vector<double>& spans,
-                                  const std::vector<double>& standardSpans);
+                                  const std::vector<double>& standardSpans,
+                                  const std::filesystem::path& standardSpansFile = kStandardSpansFile);
 
 // ---- The study ------------------------------------------------------------------------
 
@@ -179,6 +189,10 @@ class LoadRatioError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Throws LoadRatioError naming the first span of `result` with a moment, shear or ratio
+// that is not a finite number: such a figure was not computed and must not be printed.
+void CheckStudyFiguresFinite(const SimpleStudyResult& result);
 
 // The Kavari train of a study: the job vehicle, the second vehicle behind it at the
 // headway where asked, the vehicle factor, the reduced loads, at 9.8 kN a tonne.

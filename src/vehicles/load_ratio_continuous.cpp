@@ -264,6 +264,7 @@ SimpleStudyResult ComputeContSpanLoadRatios(const ContStudyInput& input)
                 in.includeDeadLoad ? CalcRatioWithDL(phi, L, des, r.kvMoment[i]) : r.kvMoment[i] / des;
         }
     }
+    CheckStudyFiguresFinite(r);
     r.completed = true;
     return r;
 }
@@ -277,8 +278,11 @@ SimpleStudyResult CalcContSpanLoadRatios(const ContStudyInput& input)
         MsgBox(e.what());
         return {};
     }
-    if (WriteContinuousReports(input.base, input.autoHeadway, r))
-        OpenLoadRatioPages(input.base.tempDir, input.base.browser);
+    if (!WriteContinuousReports(input.base, input.autoHeadway, r)) {
+        r.completed = false; // its box ended the study: no reports
+        return r;
+    }
+    OpenLoadRatioPages(input.base.tempDir, input.base.browser);
     return r;
 }
 

@@ -223,5 +223,28 @@ TEST_F(LoadRatioContinuousStudy, ReportLines)
     EXPECT_EQ(ContKVLabel(true, -1, false), "KVV");
 }
 
+TEST_F(LoadRatioContinuousStudy, SpansAndFiguresBeyondTheRangeOfNumbersEndTheRun)
+{
+    // 1e308 m: twice the span is infinite, and the train would never leave the bridge.
+    for (const double span : {1e160, 1e308}) {
+        ContStudyInput in = Cont({{"P100", "1"}}, span);
+        in.base.useTwoVehicles = in.base.secondSameAsFirst = in.autoHeadway = true;
+        in.base.headway = 17;
+        EXPECT_THROW(ComputeContSpanLoadRatios(in), LoadRatioError) << span;
+    }
+    ContStudyInput in = Cont({{"P100", "1"}}, 10);
+    in.base.useVehFactor = true;
+    in.base.vehFactor = 1e306;
+    try {
+        ComputeContSpanLoadRatios(in);
+        FAIL() << "infinite moments went on to the reports";
+    } catch (const LoadRatioError& e) {
+        EXPECT_NE(std::string(e.what()).find("the span of 10 m cannot all be computed"), std::string::npos) << e.what();
+    }
+    ui.Answer(vbOK);
+    EXPECT_FALSE(CalcContSpanLoadRatios(in).completed);
+    EXPECT_FALSE(std::filesystem::exists(Temp("LoadRatioResults.txt")));
+}
+
 } // namespace
 } // namespace orvex

@@ -394,5 +394,63 @@ TEST_F(LoadRatioStudy, RunsEndBeforeAnyReportWhenALibraryCannotBeRead)
     EXPECT_NEAR(*ratio, 432.18 * 1.25 / 325, 1e-12);
 }
 
+TEST_F(LoadRatioStudy, FiguresThatCannotBeComputedEndTheRunNamingTheSpan)
+{
+    // A vehicle factor of 1e306 gives axles of 9.8e307 kN: every moment overflows.
+    SimpleStudyInput in = Input({{"P100", "1"}}, 12.5);
+    in.useVehFactor = true;
+    in.vehFactor = 1e306;
+    try {
+        Compute(in);
+        FAIL() << "infinite moments went on to the reports";
+    } catch (const LoadRatioError& e) {
+        EXPECT_EQ(std::string(e.what()), "ERROR!\r\nThe moments, shears and ratios of the span of 12.5 m cannot all be "
+                                         "computed: a value lies beyond the range of numbers.\r\n"
+                                         "No ratios have been calculated.");
+    }
+    ui.Answer(vbOK);
+    EXPECT_FALSE(CalcSimpleSpanLoadRatios(in).completed);
+    EXPECT_FALSE(std::filesystem::exists(Temp("LoadRatioResults.txt")));
+    EXPECT_FALSE(std::filesystem::exists(Temp("VehicleRatios.html")));
+
+    // A span beyond the longest a study takes ends it too, whoever asks (1e160 m overflowed
+    // the moments into 0.0 and the ratios into -0.00).
+    for (const double span : {1e160, 1e308, 10000.5}) {
+        SimpleStudyInput longSpan = Input({{"P100", "1"}}, span);
+        EXPECT_THROW(Compute(longSpan), LoadRatioError) << span;
+        longSpan.spanMode = 2;
+        longSpan.firstSpan = 5;
+        longSpan.lastSpan = span;
+        longSpan.spanIncrement = span / 4;
+        EXPECT_THROW(Compute(longSpan), LoadRatioError) << span;
+    }
+    // 10000 m itself stands: 98 x 2500 + 98 x 4998.8 / 2 against 100 x 10000 / 4.
+    const SimpleStudyResult r = Compute(Input({{"P100", "1"}}, 10000));
+    EXPECT_NEAR(r.kvMoment[0], 489941.2, 1e-6);
+    EXPECT_NEAR(*r.momentRatio[0][0], 489941.2 / 250000, 1e-12);
+}
+
+TEST_F(LoadRatioStudy, AnEnvelopeWithNoStandardSpanAboveZeroSaysSo)
+{
+    test::WriteLines(Db("Design Vehicle Envelopes-ENV1.txt"),
+                     {"\"ENV1\",\"Test\"", "\"heading\"", "5, 100, 50, \" \"", "10, 300, 100, \" \"",
+                      "15, 600, 150, \" \"", "20, 1000, 200, \" \""});
+    for (const char* spans : {"0,", "-5, 0", ""}) {
+        test::WriteLines(Db("LoadRatio Standard Spans.txt"), {"\"LOADRATIO\"", "\"" + std::string(spans) + "\""});
+        const SimpleStudyResult r = Compute(Input({{"P100", "1"}, {"ENV1", "2"}}, 20));
+        ASSERT_TRUE(r.completed) << spans;
+        EXPECT_FALSE(r.desMoment[0][1]) << spans;
+        EXPECT_FALSE(r.momentRatio[0][1]) << spans;
+        EXPECT_FALSE(r.shearRatio[0][1]) << spans;
+        EXPECT_NEAR(*r.momentRatio[0][0], 921.2 / 500, 1e-12) << spans; // the vehicle column stands
+        ASSERT_EQ(lastWarnings.size(), 1u) << spans;
+        EXPECT_EQ(lastWarnings[0],
+                  "WARNING!  The design envelope file " + Db("Design Vehicle Envelopes-ENV1.txt").string() +
+                      " cannot be interpolated: the file " + Db("LoadRatio Standard Spans.txt").string() +
+                      " holds no standard span length greater than 0. Its spans have no ratios.")
+            << spans;
+    }
+}
+
 } // namespace
 } // namespace orvex
