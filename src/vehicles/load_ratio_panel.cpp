@@ -12,6 +12,7 @@
 #include "vehicles/vehicle_library.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvex {
 
@@ -48,6 +49,23 @@ void DeleteQuietly(const std::optional<std::filesystem::path>& file)
 }
 
 void Sort(std::vector<std::string>& list) { std::stable_sort(list.begin(), list.end(), ListOrder); }
+
+// A span box's number; one beyond the range of numbers reads as endlessly long (or, with
+// a minus sign, short), so the span checks refuse it.
+double SpanNumber(const std::string& text)
+{
+    try {
+        return Val(text);
+    } catch (const NumberOverflow&) {
+        const std::string t = Trim(text);
+        return !t.empty() && t[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+    }
+}
+
+std::string LongerThanTheLimit(const std::string& span)
+{
+    return span + " must not be longer than " + ShortestText(kMaxStudySpan) + " m";
+}
 
 } // namespace
 
@@ -194,6 +212,13 @@ SimpleStudyInput LoadRatioPanelModel::StudyInput() const
     return in;
 }
 
+void LoadRatioPanelModel::WithdrawResults()
+{
+    reportsEnabled = false;
+    for (const char* name : {kVehicleRatiosPage, kEnvelopeRatiosPage, kLoadRatioResultsFile, kLoadRatioWorkbookFile})
+        DeleteQuietly(TempFile(name));
+}
+
 std::optional<SimpleStudyResult> LoadRatioPanelModel::Analyse()
 {
     if (Exists(TempFile(kLoadRatioResultsFile)) && mExported) {
@@ -204,7 +229,20 @@ std::optional<SimpleStudyResult> LoadRatioPanelModel::Analyse()
                    vbYesNo + vbExclamation) == vbNo)
             return std::nullopt;
     }
+    // A study that a box ends leaves nothing of an earlier one on offer.
+    std::optional<SimpleStudyResult> result;
+    try {
+        result = CheckAndRunStudy();
+    } catch (...) {
+        WithdrawResults();
+        throw;
+    }
+    if (!result || !result->completed) WithdrawResults();
+    return result;
+}
 
+std::optional<SimpleStudyResult> LoadRatioPanelModel::CheckAndRunStudy()
+{
     const bool range = spanOption == 2;
     const auto refuse = [](const std::string& text) {
         MsgBox(text);
@@ -213,9 +251,9 @@ std::optional<SimpleStudyResult> LoadRatioPanelModel::Analyse()
     if (gCurrentKVV.NumberOfAxles <= 0) return refuse("KV vehicle data has not been entered!");
     if (Trim(gCurrentKVV.Name).empty()) return refuse("A KV vehicle name has not been entered!");
     if (range && Trim(incrementText).empty()) return refuse("The span increment has not been entered!");
-    if (range && Val(firstSpanText) == 0 && Val(lastSpanText) == 0)
+    if (range && SpanNumber(firstSpanText) == 0 && SpanNumber(lastSpanText) == 0)
         return refuse("Start and end span lengths have not been entered!");
-    if (range && !(Val(lastSpanText) > Val(firstSpanText)))
+    if (range && !(SpanNumber(lastSpanText) > SpanNumber(firstSpanText)))
         return refuse("The first span length cannot be equal to or longer than the last!");
     if (secondVehicleVisible && secondVehicleTitle.rfind("<<", 0) == 0)
         return refuse("A second comparison vehicle has not been entered!");
@@ -227,23 +265,30 @@ std::optional<SimpleStudyResult> LoadRatioPanelModel::Analyse()
     }
     // A range must step forwards and stay within what the study can hold.
     if (range && !(Val(incrementText) > 0)) return refuse("The span increment must be greater than 0!");
-    if (range && !(RangeSpanCount(Val(firstSpanText), Val(lastSpanText), Val(incrementText)) <= kMaxRangeSpans))
+    // No bridge has a span that long: its figures would lie beyond the range of numbers.
+    if (range && !WithinStudySpanLimit(SpanNumber(lastSpanText)))
+        return refuse(LongerThanTheLimit("The last span length") + "!");
+    if (range &&
+        !(RangeSpanCount(SpanNumber(firstSpanText), SpanNumber(lastSpanText), Val(incrementText)) <= kMaxRangeSpans))
         return refuse("The span range holds more than 32767 span lengths!  Please enter a larger span increment.");
     // No bridge has a span of 0 or less: the study would give ratios for one all the same.
-    if (range && !IsStudySpan(Val(firstSpanText))) return refuse("The first span length must be greater than 0!");
-    if (spanOption != 1 && !range && !IsStudySpan(Val(singleSpanText)))
+    if (range && !IsStudySpan(SpanNumber(firstSpanText)))
+        return refuse("The first span length must be greater than 0!");
+    if (spanOption != 1 && !range && !IsStudySpan(SpanNumber(singleSpanText)))
         return refuse("The span length must be greater than 0!");
+    if (spanOption != 1 && !range && !WithinStudySpanLimit(SpanNumber(singleSpanText)))
+        return refuse(LongerThanTheLimit("The span length") + "!");
 
     if (spanOption == 1) {
         mSpanMode = 1;
     } else if (range) {
         mSpanMode = 2;
-        mFirstSpan = Val(firstSpanText);
-        mLastSpan = Val(lastSpanText);
+        mFirstSpan = SpanNumber(firstSpanText);
+        mLastSpan = SpanNumber(lastSpanText);
         mSpanIncrement = Val(incrementText);
     } else {
         mSpanMode = 3;
-        mFirstSpan = Val(singleSpanText);
+        mFirstSpan = SpanNumber(singleSpanText);
     }
 
     if (mSavedJobVehicle.NumberOfAxles > 0 && mSecondVehicle.NumberOfAxles <= 0) {
@@ -277,27 +322,46 @@ std::optional<SimpleStudyResult> LoadRatioPanelModel::Analyse()
 
 std::optional<AdHocDisplay> LoadRatioPanelModel::CalculateAdHocRatios(const std::string& spanText)
 {
-    if (!IsStudySpan(Val(spanText))) {
-        MsgBox("ERROR! You must enter a span length.");
+    const double span = SpanNumber(spanText);
+    std::string refusal;
+    if (!IsStudySpan(span)) refusal = "ERROR! You must enter a span length.";
+    else if (!WithinStudySpanLimit(span)) refusal = "ERROR! " + LongerThanTheLimit("The span length") + ".";
+    if (!refusal.empty()) {
+        // A refused span is a study ended by a box, as in the panel.
+        WithdrawResults();
+        MsgBox(refusal);
         return std::nullopt;
     }
-    const std::string keptSingleSpan = singleSpanText;
-    const int keptOption = spanOption;
+    // The panel's single span and option come back however the study ends.
+    struct Restore {
+        LoadRatioPanelModel& panel;
+        const std::string singleSpan;
+        const int option;
+        ~Restore()
+        {
+            gAdHocRatios = false;
+            panel.singleSpanText = singleSpan;
+            panel.spanOption = option;
+        }
+    } restore{*this, singleSpanText, spanOption};
     spanOption = 3;
     singleSpanText = spanText;
     gAdHocRatios = true;
-    std::optional<SimpleStudyResult> result = Analyse();
-    gAdHocRatios = false;
-    singleSpanText = keptSingleSpan;
-    spanOption = keptOption;
+    const std::optional<SimpleStudyResult> result = Analyse();
     if (!result || !result->completed) return std::nullopt;
+    gAdHocRatios = false;
     return BuildAdHocDisplay(StudyInput(), *result);
 }
 
-void LoadRatioPanelModel::DisplayReports() const { OpenLoadRatioPages(gDefaults.TempDir, gDefaults.Browser); }
+void LoadRatioPanelModel::DisplayReports() const
+{
+    if (!reportsEnabled) return;
+    OpenLoadRatioPages(gDefaults.TempDir, gDefaults.Browser);
+}
 
 void LoadRatioPanelModel::ExportToExcel()
 {
+    if (!reportsEnabled) return;
     const std::optional<std::filesystem::path> results = TempFile(kLoadRatioResultsFile);
     if (!Exists(results)) return;
     const std::filesystem::path workbook = *TempFile(kLoadRatioWorkbookFile);

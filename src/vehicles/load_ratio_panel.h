@@ -95,7 +95,7 @@ public:
     // dialog's display, or nothing (a box said why, or the study stopped).
     std::optional<AdHocDisplay> CalculateAdHocRatios(const std::string& spanText);
 
-    // "Display Reports" and "Export to EXCEL".
+    // "Display Reports" and "Export to EXCEL": nothing while they are off.
     void DisplayReports() const;
     void ExportToExcel();
 
@@ -105,6 +105,13 @@ public:
 
     // The settings "Close" writes.
     LoadRatioPanelSettings SettingsToSave() const;
+
+private:
+    // Analyse after the spreadsheet question: the checks and the study.
+    std::optional<SimpleStudyResult> CheckAndRunStudy();
+    // A study ended by a box: "Display Reports" and "Export to EXCEL" off and the earlier
+    // study's pages, results file and workbook removed, so none of its figures is offered.
+    void WithdrawResults();
 };
 
 } // namespace orvex

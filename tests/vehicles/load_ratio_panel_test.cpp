@@ -280,6 +280,225 @@ TEST_F(LoadRatioPanelTest, StandardSpansOfZeroOrLessAreLeftOut)
     }
 }
 
+// The lines of the results file that begin with a span.
+std::vector<std::string> SpanRows(const std::filesystem::path& results)
+{
+    std::vector<std::string> rows;
+    for (const std::string& line : ReadAllLines(results))
+        if (!line.empty() && (std::isdigit(static_cast<unsigned char>(line[0])) || line[0] == '-'))
+            rows.push_back(line);
+    return rows;
+}
+
+TEST_F(LoadRatioPanelTest, SpansTooLongToComputeAreRefusedBeforeAnythingIsWritten)
+{
+    // Spans of 1e160 m overflowed the moments (printed 0.0, ratios -0.00); no bridge
+    // has a span of 10 km, so longer ones are refused where they are typed.
+    enum Place { kSingle, kRangeLast, kAdHoc };
+    const std::string refusals[] = {"The span length must not be longer than 10000 m!",
+                                    "The last span length must not be longer than 10000 m!",
+                                    "ERROR! The span length must not be longer than 10000 m."};
+    struct Case {
+        Place place;
+        const char* text;
+        bool refused;
+    };
+    std::vector<Case> cases;
+    for (const Place place : {kSingle, kRangeLast, kAdHoc}) {
+        for (const char* text : {"1e160", "1e308", "1e400", "10000.001"}) cases.push_back({place, text, true});
+        cases.push_back({place, "10000", false});
+    }
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.place) + " \"" + c.text + "\"";
+        for (const char* name : {"LoadRatioResults.txt", "VehicleRatios.html", "EnvelopeRatios.html"})
+            std::filesystem::remove(Temp(name));
+        ui.Clear();
+        launcher.launches.clear();
+        LoadRatioPanelModel panel = Loaded();
+        panel.vehicles = {"P100 - a"};
+        panel.envelopes.clear();
+        panel.singleSpanText = "12";
+        if (c.refused) ui.Answer(vbOK);
+
+        if (c.place == kAdHoc) {
+            const std::optional<AdHocDisplay> d = panel.CalculateAdHocRatios(c.text);
+            ASSERT_EQ(d.has_value(), !c.refused) << what;
+            if (d) {
+                // 98 kN axles 1.2 m apart at 5000 m: 98 x 2500 + 98 x 4998.8 x 5000 / 10000
+                // and 98 + 98 x 9998.8 / 10000, against P100's 250000 and 100.
+                EXPECT_EQ(d->kvMoment, "489941.2") << what;
+                EXPECT_EQ(d->kvShear, "196.0") << what;
+                EXPECT_EQ(d->columns[0].momentRatio, "1.96") << what;
+                EXPECT_EQ(d->columns[0].shearRatio, "1.96") << what;
+            }
+            EXPECT_EQ(panel.singleSpanText, "12") << what;
+            EXPECT_EQ(panel.spanOption, 1) << what;
+            EXPECT_FALSE(gAdHocRatios) << what;
+        } else {
+            panel.spanOption = c.place == kSingle ? 3 : 2;
+            (c.place == kSingle ? panel.singleSpanText : panel.lastSpanText) = c.text;
+            panel.firstSpanText = "5";
+            panel.incrementText = "5000";
+            const std::optional<SimpleStudyResult> r = panel.Analyse();
+            ASSERT_EQ(r.has_value(), !c.refused) << what;
+            EXPECT_EQ(panel.mAnalysed, !c.refused) << what;
+            if (r) {
+                ASSERT_TRUE(r->completed) << what;
+                const std::vector<std::string> rows = SpanRows(Temp("LoadRatioResults.txt"));
+                ASSERT_FALSE(rows.empty()) << what;
+                EXPECT_EQ(rows.back(), "10000.000, 489941.2, 196.0, 1.96, 1.96") << what;
+            }
+        }
+        if (c.refused) {
+            ASSERT_EQ(ui.Shown().size(), 1u) << what;
+            EXPECT_EQ(ui.Shown()[0].text, refusals[c.place]) << what;
+            EXPECT_EQ(ui.Shown()[0].title, kProgramTitle) << what;
+            for (const char* name : {"LoadRatioResults.txt", "VehicleRatios.html", "EnvelopeRatios.html"})
+                EXPECT_FALSE(std::filesystem::exists(Temp(name))) << what << " " << name;
+            EXPECT_TRUE(launcher.launches.empty()) << what;
+        } else {
+            EXPECT_TRUE(ui.Shown().empty()) << what;
+        }
+    }
+}
+
+TEST_F(LoadRatioPanelTest, AStandardSpanTooLongToComputeIsRefusedNamingTheFile)
+{
+    for (const char* spans : {"5, 1e160", "1e308, 10"}) {
+        test::WriteLines(Db("LoadRatio Standard Spans.txt"), {"\"LOADRATIO\"", "\"" + std::string(spans) + "\""});
+        LoadRatioPanelModel panel = Loaded();
+        panel.vehicles = {"P100 - a"};
+        ui.Clear();
+        ui.Answer(vbOK);
+        const std::optional<SimpleStudyResult> r = panel.Analyse();
+        EXPECT_FALSE(r && r->completed) << spans;
+        ASSERT_EQ(ui.Shown().size(), 1u) << spans;
+        const std::string& box = ui.Shown()[0].text;
+        EXPECT_EQ(
+            box.rfind("ERROR!\r\nThe file " + Db("LoadRatio Standard Spans.txt").string() + " holds the span length 1",
+                      0),
+            0u)
+            << box;
+        EXPECT_NE(box.find(" m: no span longer than 10000 m can be analysed.\r\nNo ratios have been calculated."),
+                  std::string::npos)
+            << box;
+        EXPECT_FALSE(std::filesystem::exists(Temp("LoadRatioResults.txt"))) << spans;
+    }
+}
+
+TEST_F(LoadRatioPanelTest, AnEnvelopeWithNoStandardSpanToInterpolateIsTold)
+{
+    // 98 kN axles 1.2 m apart on 20 m: 98 x 10 x 18.8 / 20 = 921.2 and 98 + 98 x 18.8 / 20 =
+    // 190.12; P100 500 and 100.
+    LoadRatioPanelModel panel = Loaded();
+    panel.vehicles = {"P100 - a"};
+    panel.envelopes = {"ENV1 - Test"};
+    panel.spanOption = 3;
+    panel.singleSpanText = "20";
+
+    test::WriteLines(Db("LoadRatio Standard Spans.txt"), {"\"LOADRATIO\"", "\"0,\""});
+    ui.Answer(vbOK);
+    std::optional<SimpleStudyResult> r = panel.Analyse();
+    ASSERT_TRUE(r && r->completed);
+    ASSERT_EQ(ui.Shown().size(), 1u);
+    EXPECT_EQ(ui.Shown()[0].text,
+              "WARNING!  The design envelope file " + Db("Design Vehicle Envelopes-ENV1.txt").string() +
+                  " cannot be interpolated: the file " + Db("LoadRatio Standard Spans.txt").string() +
+                  " holds no standard span length greater than 0. Its spans have no ratios.");
+    EXPECT_EQ(SpanRows(Temp("LoadRatioResults.txt")),
+              (std::vector<std::string>{"20.000, 921.2, 190.1, 1.84, 1.90, , "}));
+
+    // The control: spans 5 to 20 with the standard spans in place, the envelope's own
+    // 1000 kN.m and 200 kN at 20 m.
+    test::WriteLines(Db("LoadRatio Standard Spans.txt"), {"\"LOADRATIO\"", "\"5, 10, 15, 20\""});
+    panel.spanOption = 2;
+    panel.firstSpanText = "5";
+    panel.lastSpanText = "20";
+    panel.incrementText = "5";
+    ui.Clear();
+    r = panel.Analyse();
+    ASSERT_TRUE(r && r->completed);
+    EXPECT_TRUE(ui.Shown().empty());
+    ASSERT_EQ(r->desMoment.size(), 4u);
+    EXPECT_EQ(*r->desMoment[3][1], 1000);
+    EXPECT_EQ(SpanRows(Temp("LoadRatioResults.txt")).back(), "20.000, 921.2, 190.1, 1.84, 1.90, 0.92, 0.95");
+}
+
+TEST_F(LoadRatioPanelTest, AStudyEndedByABoxLeavesNoEarlierResultsOnOffer)
+{
+    struct Case {
+        const char* what;
+        std::function<void(LoadRatioPanelModel&)> refuse; // shows one box
+        bool asksFirst = true;                            // the spreadsheet question comes first ("Analyse" only)
+    };
+    const Case cases[] = {
+        {"no standard span above 0",
+         [&](LoadRatioPanelModel& p) {
+             test::WriteLines(Db("LoadRatio Standard Spans.txt"), {"\"LOADRATIO\"", "\"0,\""});
+             p.spanOption = 1;
+             EXPECT_FALSE(p.Analyse()->completed);
+         }},
+        {"no standard-span file",
+         [&](LoadRatioPanelModel& p) {
+             std::filesystem::remove(Db("LoadRatio Standard Spans.txt"));
+             EXPECT_FALSE(p.Analyse()->completed);
+         }},
+        {"a single span of 1e160",
+         [](LoadRatioPanelModel& p) {
+             p.spanOption = 3;
+             p.singleSpanText = "1e160";
+             EXPECT_FALSE(p.Analyse());
+         }},
+        {"no comparison vehicle",
+         [](LoadRatioPanelModel& p) {
+             p.vehicles.clear();
+             EXPECT_FALSE(p.Analyse());
+         }},
+        {"an ad-hoc span of 1e308", [](LoadRatioPanelModel& p) { EXPECT_FALSE(p.CalculateAdHocRatios("1e308")); },
+         false},
+    };
+    for (const Case& c : cases) {
+        test::WriteLines(Db("LoadRatio Standard Spans.txt"), {"\"LOADRATIO\"", "\"5, 10, 15, 20\""});
+        LoadRatioPanelModel panel = Loaded();
+        panel.vehicles = {"P100 - a"};
+        panel.envelopes.clear();
+        panel.spanOption = 3;
+        panel.singleSpanText = "10";
+        ui.Clear();
+        ASSERT_TRUE(panel.Analyse()) << c.what;
+        EXPECT_TRUE(panel.reportsEnabled) << c.what;
+        panel.ExportToExcel();
+        EXPECT_TRUE(panel.mExported) << c.what;
+
+        if (c.asksFirst) ui.Answer(vbYes); // the spreadsheet may hold the results: go on
+        ui.Answer(vbOK);
+        c.refuse(panel);
+        EXPECT_EQ(ui.Shown().size(), c.asksFirst ? 2u : 1u) << c.what;
+        EXPECT_FALSE(panel.reportsEnabled) << c.what;
+        for (const char* name :
+             {"LoadRatioResults.txt", "LoadRatioResults.xlsx", "VehicleRatios.html", "EnvelopeRatios.html"})
+            EXPECT_FALSE(std::filesystem::exists(Temp(name))) << c.what << " " << name;
+        launcher.launches.clear();
+        panel.DisplayReports();
+        panel.ExportToExcel();
+        EXPECT_TRUE(launcher.launches.empty()) << c.what;
+    }
+
+    // A study that completes offers its own results again.
+    LoadRatioPanelModel panel = Loaded();
+    panel.vehicles = {"P100 - a"};
+    panel.envelopes.clear();
+    panel.spanOption = 3;
+    panel.singleSpanText = "1e160";
+    ui.Clear();
+    ui.Answer(vbOK);
+    EXPECT_FALSE(panel.Analyse());
+    panel.singleSpanText = "10";
+    ASSERT_TRUE(panel.Analyse());
+    EXPECT_TRUE(panel.reportsEnabled);
+    EXPECT_EQ(SpanRows(Temp("LoadRatioResults.txt")), (std::vector<std::string>{"10.000, 432.2, 184.2, 1.73, 1.84"}));
+}
+
 TEST_F(LoadRatioPanelTest, ASecondVehicleIsSwappedOutOfTheJobAndBack)
 {
     const KVVehicle job = gCurrentKVV;

@@ -20,6 +20,12 @@ namespace orvex {
 
 using namespace load_ratio_forms;
 
+namespace {
+const char* const kKVLabelText = "KV Vehicle";
+const char* const kNoteText =
+    "NOTE:  All attributes set in the Analysis Options panel will be applied to this calculation";
+} // namespace
+
 frmLoadRatioAdhocSpans::frmLoadRatioAdhocSpans(frmLoadRatioPanel* panel)
     : QDialog(panel, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), panel_(panel)
 {
@@ -30,7 +36,7 @@ frmLoadRatioAdhocSpans::frmLoadRatioAdhocSpans(frmLoadRatioPanel* panel)
     txtSpanLength->setMaximumWidth(80);
     cmdCalculateRatios = Button(this, "cmdCalculateRatios", "Calculate Ratios");
     cmdClose = Button(this, "cmdClose", "Close");
-    lblKVVlabel = Named(new QLabel("KV Vehicle", this), "lblKVVlabel");
+    lblKVVlabel = Named(new QLabel(kKVLabelText, this), "lblKVVlabel");
     lblKVVmoment = Named(new QLabel("0.0", this), "lblKVVmoment");
     lblKVVshear = Named(new QLabel("0.0", this), "lblKVVshear");
     for (QLabel* l : {lblKVVlabel, lblKVVmoment, lblKVVshear}) {
@@ -39,11 +45,7 @@ frmLoadRatioAdhocSpans::frmLoadRatioAdhocSpans(frmLoadRatioPanel* panel)
         l->setFont(f);
         l->setAlignment(Qt::AlignCenter);
     }
-    lblLoadRatioNote =
-        Named(new QLabel("NOTE:  All attributes set in the Analysis Options panel will be applied to this "
-                         "calculation",
-                         this),
-              "lblLoadRatioNote");
+    lblLoadRatioNote = Named(new QLabel(kNoteText, this), "lblLoadRatioNote");
     lblLoadRatioNote->setWordWrap(true);
 
     auto* tableFrame = new QFrame(this);
@@ -97,12 +99,18 @@ void frmLoadRatioAdhocSpans::EnsureColumns(size_t count)
 void frmLoadRatioAdhocSpans::cmdCalculateRatios_Click()
 {
     std::optional<AdHocDisplay> d;
-    {
+    try {
         BusyCursor busy;
         d = panel_->model.CalculateAdHocRatios(FromQt(txtSpanLength->text()));
+    } catch (...) {
+        ClearFigures();
+        throw;
     }
     txtSpanLength->setFocus();
-    if (!d) return;
+    if (!d) {
+        ClearFigures();
+        return;
+    }
     lblKVVmoment->setText(ToQt(d->kvMoment));
     lblKVVshear->setText(ToQt(d->kvShear));
     // More rows than the six places: the table grows.
@@ -116,6 +124,21 @@ void frmLoadRatioAdhocSpans::cmdCalculateRatios_Click()
     if (d->kvLabel) lblKVVlabel->setText(ToQt(*d->kvLabel));
     if (d->note) lblLoadRatioNote->setText(ToQt(*d->note));
     adjustSize();
+}
+
+void frmLoadRatioAdhocSpans::ClearFigures()
+{
+    // No figure of an earlier span stands beside a span that was refused.
+    lblKVVmoment->clear();
+    lblKVVshear->clear();
+    lblKVVlabel->setText(kKVLabelText);
+    lblLoadRatioNote->setText(kNoteText);
+    for (size_t j = 0; j < lblVehName.size(); ++j) {
+        for (QLabel* l : {lblVehName[j], lblMomentRatio[j], lblShearRatio[j]}) {
+            l->clear();
+            l->setVisible(false);
+        }
+    }
 }
 
 void frmLoadRatioAdhocSpans::cmdClose_Click()

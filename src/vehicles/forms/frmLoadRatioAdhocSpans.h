@@ -28,6 +28,8 @@ public slots:
 
 private:
     void EnsureColumns(size_t count);
+    // After a refused span: the figures emptied and the comparison columns hidden.
+    void ClearFigures();
     frmLoadRatioPanel* panel_;
     QGridLayout* table_ = nullptr;
 };

@@ -128,6 +128,20 @@ TEST_F(LoadRatioForms, PanelRunsAStudyAndClosesBackToTheJob)
     ASSERT_EQ(launcher.launches.size(), 1u);
     RenderToPng(panel, "frmLoadRatioPanel_after_study");
 
+    // A last span too long to compute is refused, and the study before is offered no more.
+    panel->txtLastSpan->setText("1e160");
+    ui.Answer(vbOK);
+    panel->cmdBeginAnalysis->click();
+    EXPECT_EQ(ui.Shown().back().text, "The last span length must not be longer than 10000 m!");
+    EXPECT_FALSE(panel->cmdDisplayReport->isEnabled());
+    EXPECT_FALSE(panel->cmdExportToExcel->isEnabled());
+    EXPECT_FALSE(std::filesystem::exists(install.temp / "VehicleRatios.html"));
+    EXPECT_FALSE(std::filesystem::exists(install.temp / "LoadRatioResults.txt"));
+    panel->txtLastSpan->setText("30");
+    panel->cmdBeginAnalysis->click();
+    EXPECT_TRUE(panel->cmdExportToExcel->isEnabled());
+    EXPECT_TRUE(std::filesystem::exists(install.temp / "LoadRatioResults.txt"));
+
     panel->chk2ndVehSameAs1->setChecked(false);
     EXPECT_TRUE(panel->cmdGet2ndVehicle->isVisibleTo(panel));
     EXPECT_EQ(panel->lblSecondVehTitle->text(), "<< Click to browse for 2nd KV vehicle");
@@ -180,6 +194,33 @@ TEST_F(LoadRatioForms, PickersDialogsAndTheAdHocTable)
     RenderToPng(dla, "frmLoadRatioDLAFacts");
     dla->optKVvehUserDLA->setChecked(true);
     EXPECT_TRUE(dla->txtKVvehDLA->isEnabled());
+    // The allowance typed for the factor, then a negative design-vehicle factor: each is
+    // refused with a box naming its box, the dialog stays open on that box's text, and
+    // the settings keep their values.
+    struct Refusal {
+        const char *kv, *des;
+        QLineEdit* box;
+        const char* named;
+    };
+    for (const Refusal& r : {Refusal{"0.3", "1.3", dla->txtKVvehDLA, "DLA for KV vehicle"},
+                             Refusal{"-1.5", "1.3", dla->txtKVvehDLA, "DLA for KV vehicle"},
+                             Refusal{"1.25", "-1.5", dla->txtDesVehDLA, "DLA for all other Design Vehicles"}}) {
+        dla->txtKVvehDLA->setText(r.kv);
+        dla->txtDesVehDLA->setText(r.des);
+        dla->cmdOK->setFocus();
+        ui.Answer(vbOK);
+        dla->cmdOK->click();
+        EXPECT_EQ(ui.Shown().back().text, std::string("WARNING!  The ") + r.named +
+                                              " must be a number of 1 or more.  (The factor is 1 plus the "
+                                              "allowance: 1.3 for example)");
+        EXPECT_TRUE(dla->isVisible()) << r.kv << " " << r.des;
+        EXPECT_EQ(dla->focusWidget(), r.box);
+        EXPECT_EQ(dla->txtKVvehDLA->text(), r.kv);
+        EXPECT_EQ(dla->txtDesVehDLA->text(), r.des);
+        EXPECT_DOUBLE_EQ(gLRKVVehDLA, 0);
+        EXPECT_DOUBLE_EQ(gLRDesVehDLA, 1.3);
+    }
+    dla->txtDesVehDLA->setText("1.3");
     dla->txtKVvehDLA->setText("1.25");
     dla->optT44bothMethods->setChecked(true);
     dla->cmdOK->click();
@@ -198,7 +239,7 @@ TEST_F(LoadRatioForms, PickersDialogsAndTheAdHocTable)
     adhoc.cmdCalculateRatios->click();
     EXPECT_EQ(ui.Shown().back().text, "ERROR! You must enter a span length.");
     EXPECT_EQ(adhoc.focusWidget(), adhoc.txtSpanLength);
-    EXPECT_EQ(adhoc.lblKVVmoment->text(), "0.0");
+    EXPECT_EQ(adhoc.lblKVVmoment->text(), "");
     EXPECT_FALSE(adhoc.lblVehName[0]->isVisibleTo(&adhoc));
     EXPECT_FALSE(std::filesystem::exists(install.temp / "LoadRatioResults.txt"));
 
@@ -210,6 +251,24 @@ TEST_F(LoadRatioForms, PickersDialogsAndTheAdHocTable)
     EXPECT_EQ(adhoc.lblKVVlabel->text(), "KV VEH (0)");
     EXPECT_TRUE(launcher.launches.empty());
     RenderToPng(&adhoc, "frmLoadRatioAdhocSpans");
+
+    // A span too long to compute: refused, and the 20 m figures do not stay beside it.
+    adhoc.txtSpanLength->setText("1e160");
+    ui.Answer(vbOK);
+    adhoc.cmdCalculateRatios->click();
+    EXPECT_EQ(ui.Shown().back().text, "ERROR! The span length must not be longer than 10000 m.");
+    EXPECT_EQ(adhoc.lblKVVmoment->text(), "");
+    EXPECT_EQ(adhoc.lblKVVshear->text(), "");
+    EXPECT_EQ(adhoc.lblKVVlabel->text(), "KV Vehicle");
+    for (size_t j = 0; j < adhoc.lblVehName.size(); ++j) {
+        EXPECT_FALSE(adhoc.lblVehName[j]->isVisibleTo(&adhoc)) << j;
+        EXPECT_EQ(adhoc.lblMomentRatio[j]->text(), "") << j;
+        EXPECT_FALSE(adhoc.lblShearRatio[j]->isVisibleTo(&adhoc)) << j;
+    }
+    adhoc.txtSpanLength->setText("20");
+    adhoc.cmdCalculateRatios->click();
+    EXPECT_EQ(adhoc.lblVehName[0]->text(), "A160 (6)");
+    EXPECT_TRUE(adhoc.lblVehName[7]->isVisibleTo(&adhoc));
     adhoc.cmdClose->click();
     panel->cmdClose->click();
     QApplication::processEvents();
