@@ -38,12 +38,10 @@ bool ContinuousCheck::ServiceabilityPass()
         r.SpanNoteText = Trim(r.SpanNotesBySpan[span]);
         DLA1 = SpanDLA(span);
         if (!r.HasContCapacities) {
-            if (gDefaults.DLA5 > 0.999999) gDefaults.DLA5 -= 1;
-            if (gDefaults.DLA10 > 0.999999) gDefaults.DLA10 -= 1;
             DLA1 = IntTolerant(DLA1 * 1000) / 1000;
             r.WriteMessageToLogFile(r.LogMessage = "Span" + SignedText(span) + ":  DLA1 =" + SignedText(DLA1) +
-                                                   "   DLA2 =" + SignedText(gDefaults.DLA10) +
-                                                   "   DLA3 =" + SignedText(gDefaults.DLA5));
+                                                   "   DLA2 =" + SignedText(RunDLA10()) +
+                                                   "   DLA3 =" + SignedText(RunDLA5()));
         }
         if (r.GirderBridge) GirderSpacingStep(span);
         spanHasRow = false;
@@ -105,7 +103,7 @@ bool ContinuousCheck::RatioCheck(int span, int section, int side)
     const double Mcap = std::fabs(r.OverloadCapBySpan(side, section, span));
     const double Mkv = side == 1 ? r.MomentMax(section, span) : std::fabs(r.MomentMin(section, span));
     if (Mcap == 0) return true;
-    const double DLA2 = gDefaults.DLA10, DLA3 = gDefaults.DLA5;
+    const double DLA2 = RunDLA10(), DLA3 = RunDLA5();
 
     double cap = 0, M1 = 0, M2 = 0, M3 = 0, R1 = 9, R2 = 9, R3 = 9;
     if (r.GirderBridge) {

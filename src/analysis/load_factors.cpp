@@ -16,8 +16,6 @@
 
 namespace orvex {
 
-using analysis_detail::ReduceSettingsDLAs;
-
 namespace {
 
 // The loading codes before 1992 allowed 16 / (L + 40), at most 0.3.
@@ -28,9 +26,8 @@ double NaasraDLA(double L) { return std::min(16 / (L + 40), 0.3); }
 void Result::CalcFactoredVals(double& M1, double& M2, double& M3, double M, double& K, double& LF, double DLA, double E)
 {
     const double DLA1 = gDefaults.DLA0 > 0 ? gDefaults.DLA0 : DLA;
-    ReduceSettingsDLAs();
-    const double DLA2 = gDefaults.DLA10;
-    const double DLA3 = gDefaults.DLA5;
+    const double DLA2 = analysis_detail::RunDLA10();
+    const double DLA3 = analysis_detail::RunDLA5();
     if (K == 0) K = 1;
     bool negativeLF = false;
     if (LF < 0) {

@@ -84,7 +84,6 @@ Flow SimpleSupportedCheck::RatioCheck(int& PlanStatus)
         return NoDesignVehicle(PlanStatus, "The phi factor of design vehicle " + code + " for girder type " +
                                                PlainText(r.TypeGirder) + " is 0 in " + kPhiTableFile + ".");
 
-    ReduceSettingsDLAs();
     const double DLA1 = gDefaults.DLA0 > 0 ? gDefaults.DLA0 : DLAkv;
 
     const double a = L / phi;
@@ -95,8 +94,8 @@ Flow SimpleSupportedCheck::RatioCheck(int& PlanStatus)
                                "Design vehicle " + code + " gives no moment on a span of " + PlainText(L) + " m.");
     const double g = spanCode == "R" ? gDefaults.GF1 / gDefaults.GF3 : 1.0;
     const double R1 = ((1 + DLA1) * Mkv + D) / C * r.VRF;
-    const double R2 = ((1 + gDefaults.DLA10) * Mkv + D) / C;
-    const double R3 = ((1 + gDefaults.DLA5) * Mkv * g + D) / C;
+    const double R2 = ((1 + RunDLA10()) * Mkv + D) / C;
+    const double R3 = ((1 + RunDLA5()) * Mkv * g + D) / C;
 
     const double wsfInForce = structureWSF != 0 ? structureWSF : r.WSF;
     const double w = wsfInForce / 100;

@@ -125,11 +125,18 @@ void Result::SolveProblem()
 
 bool Result::SettingsUsable()
 {
-    if (VehMovementIncsInRange(gDefaults.NumVehMovementIncs)) return true;
-    MsgBox("ERROR!  The setting NumVehMovementIncs (" + std::to_string(gDefaults.NumVehMovementIncs) + ") is outside " +
-               std::to_string(kFewestVehMovementIncs) + " to " + std::to_string(kMostVehMovementIncs) + "." + vbCrLf +
-               "The analysis cannot be run.",
-           vbOKOnly | vbExclamation);
+    if (!VehMovementIncsInRange(gDefaults.NumVehMovementIncs)) {
+        MsgBox("ERROR!  The setting NumVehMovementIncs (" + std::to_string(gDefaults.NumVehMovementIncs) +
+                   ") is outside " + std::to_string(kFewestVehMovementIncs) + " to " +
+                   std::to_string(kMostVehMovementIncs) + "." + vbCrLf + "The analysis cannot be run.",
+               vbOKOnly | vbExclamation);
+        return false;
+    }
+    // The width-modified axle loads are these factors times the loads: one of 0 or less
+    // would take load off (or push up on) the structure.
+    const std::string fault = WidthFactorFault(gDefaults);
+    if (fault.empty()) return true;
+    MsgBox("ERROR!  " + fault + vbCrLf + "The analysis cannot be run.", vbOKOnly | vbExclamation);
     return false;
 }
 

@@ -10,12 +10,11 @@
 
 namespace orvex::analysis_detail {
 
-// A DLA of the settings entered as one plus the allowance (above 0.999999) is taken as
-// the allowance; the settings record keeps the reduced value for the rest of the program.
-inline void ReduceSettingsDLAs()
-{
-    if (gDefaults.DLA5 > 0.999999) gDefaults.DLA5 -= 1;
-    if (gDefaults.DLA10 > 0.999999) gDefaults.DLA10 -= 1;
-}
+// The allowance of a 10 kph or 5 kph DLA setting: one entered as one plus the allowance
+// (above 0.999999) is taken less 1, once. The setting itself is left as read, so every
+// structure of a run and every run of a job use the same allowance.
+inline double SettingDLA(double setting) { return setting > 0.999999 ? setting - 1 : setting; }
+inline double RunDLA10() { return SettingDLA(gDefaults.DLA10); }
+inline double RunDLA5() { return SettingDLA(gDefaults.DLA5); }
 
 } // namespace orvex::analysis_detail

@@ -96,10 +96,10 @@ std::vector<CurvePoint> ReadCurve(const std::filesystem::path& file, std::vector
 
 // Reads the phi table block by block and hands each vehicle line to `visit`, which
 // returns true to stop. Record errors pass on to the caller.
-void WalkPhiTable(
-    RecordReader& reader,
-    const std::function<bool(long type, const std::string& typeName, const std::string& vehicle, double phi)>& visit,
-    long* types = nullptr, long* vehicles = nullptr)
+void WalkPhiTable(RecordReader& reader,
+                  const std::function<bool(long type, const std::string& typeName, const std::string& vehicle,
+                                           double phi, int line)>& visit,
+                  long* types = nullptr, long* vehicles = nullptr)
 {
     reader.ReadLine();
     const long typeCount = ReadCount(reader);
@@ -110,9 +110,10 @@ void WalkPhiTable(
         const long type = reader.Integer();
         const std::string typeName = reader.Text();
         for (long v = 1; v <= vehicleCount; ++v) {
+            const int line = reader.Line();
             const std::string vehicle = reader.Text();
             const double phi = reader.Number();
-            if (visit(type, typeName, vehicle, phi)) return;
+            if (visit(type, typeName, vehicle, phi, line)) return;
         }
     }
 }
@@ -149,9 +150,13 @@ std::vector<CurvePoint> DLATable(const std::filesystem::path& file, const std::s
     std::vector<int> lines;
     const std::vector<CurvePoint> points = ReadCurve(file, lines, content);
     if (points.empty()) Fail(file, "holds no points.");
-    for (size_t i = 1; i < points.size(); ++i)
-        if (points[i].x < points[i - 1].x)
+    for (size_t i = 0; i < points.size(); ++i) {
+        // A negative allowance would take load off the vehicle at unrestricted speed.
+        if (!(points[i].value >= 0))
+            Fail(file, "holds a DLA below 0 (line " + std::to_string(lines[i]) + "); an allowance cannot be negative.");
+        if (i > 0 && points[i].x < points[i - 1].x)
             Fail(file, "is not in ascending order of frequency (line " + std::to_string(lines[i]) + ").");
+    }
     return points;
 }
 } // namespace
@@ -175,7 +180,12 @@ std::vector<PhiTableType> PhiTable(const std::filesystem::path& file, const std:
         [&](RecordReader& reader) {
             WalkPhiTable(
                 reader,
-                [&](long type, const std::string& typeName, const std::string& vehicle, double phi) {
+                [&](long type, const std::string& typeName, const std::string& vehicle, double phi, int line) {
+                    // A negative phi turns the dead-load estimate against the vehicle's own
+                    // effect; 0 keeps its meaning of a design vehicle without a factor.
+                    if (!(phi >= 0))
+                        Fail(file, "holds a phi factor below 0 (line " + std::to_string(line) +
+                                       "); a phi factor cannot be negative.");
                     if (table.empty() || table.back().factors.size() == static_cast<size_t>(vehicles))
                         table.push_back(PhiTableType{static_cast<int>(type), typeName, {}});
                     table.back().factors.emplace_back(vehicle, phi);
@@ -199,7 +209,7 @@ double GetPhiFactor(const std::string& vehicleName, int structureType)
         (vehicleName == "MS18" || vehicleName == "AASHO") ? std::string("HS20") : UCase(TrimSpacesAndTabs(vehicleName));
     try {
         RecordReader reader(FactorTablePath(kPhiTableFile));
-        WalkPhiTable(reader, [&](long type, const std::string&, const std::string& vehicle, double phi) {
+        WalkPhiTable(reader, [&](long type, const std::string&, const std::string& vehicle, double phi, int) {
             if (type != structureType || UCase(TrimSpacesAndTabs(vehicle)) != wanted) return false;
             factor = phi;
             return true;

@@ -53,7 +53,7 @@ double CurveLookUp(const std::vector<CurvePoint>& points, double x);
 double GetDefaultDLA(double frequency);
 
 // The points of a DLA table file. Throws FactorTableError when the file is missing or
-// cannot be read, holds no points, or its frequencies descend.
+// cannot be read, holds no points, a DLA below 0, or its frequencies descend.
 std::vector<CurvePoint> ReadDLATable(const std::filesystem::path& file);
 
 // The DLA of "DLA-FREQ.DAT" for a frequency in Hz, read anew at every call; a frequency
@@ -70,8 +70,8 @@ struct PhiTableType {
 };
 
 // The whole of a phi table file. Throws FactorTableError when the file is missing,
-// shorter than its counts promise, holds a value that is not a number, or has no
-// structure type or no design vehicle.
+// shorter than its counts promise, holds a value that is not a number or a phi factor
+// below 0, or has no structure type or no design vehicle.
 std::vector<PhiTableType> ReadPhiTable(const std::filesystem::path& file);
 
 // The phi factor listed for the vehicle in the block of `structureType` in
@@ -143,7 +143,8 @@ struct FactorTableFault {
 };
 
 // Whether the three tables can be used: each must be present and readable, the DLA
-// table must hold a point, the phi table a type and a vehicle, the NT table two points.
+// table must hold a point and no negative DLA, the phi table a type, a vehicle and no
+// negative phi factor, the NT table two points and factors above 0.
 // The first fault found (in the order DLA, phi, NT), or nothing.
 std::optional<FactorTableFault> CheckFactorTables();
 

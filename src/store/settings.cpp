@@ -151,13 +151,15 @@ void ApplyDefaultsKey(const std::string& key, const std::string& value)
 namespace {
 
 // Where the last reading of the settings file stopped ("at line 42"); empty when it read
-// through.
+// through. The line is 0 when the reading stopped before the first line.
 std::string gReadStop;
+int gReadStopLine = 0;
 
 // Every key line of the settings file in turn.
 void ReadSettingsLines(const std::filesystem::path& file)
 {
     gReadStop = "before its first line";
+    gReadStopLine = 0;
     std::string content;
     try {
         content = ReadWholeFile(file);
@@ -173,6 +175,7 @@ void ReadSettingsLines(const std::filesystem::path& file)
         if (line.empty() || line[0] == '#') continue;
         const std::string where = " (line " + std::to_string(lineNumber) + " of " + file.string() + ")";
         gReadStop = "at line " + std::to_string(lineNumber);
+        gReadStopLine = lineNumber;
         const size_t equals = line.find('=');
         if (equals == std::string::npos)
             throw SettingsReadError(5, "Invalid procedure call or argument: the line \"" + line +
@@ -194,6 +197,39 @@ std::string NoFolderSetText(const std::string& folder, const std::string& key)
     if (gReadStop.empty()) return what + "is set in Defaults.txt";
     return what + "is in use: the reading of Defaults.txt stopped " + gReadStop +
            " (the box shown then says why), and no setting of the file is used until it reads through";
+}
+
+void ClearDefaultsReadStop()
+{
+    gReadStop.clear();
+    gReadStopLine = 0;
+}
+
+std::string WidthFactorFault(const ProgramDefaults& d)
+{
+    const auto fault = [](const char* name, const char* widths, double value) {
+        return std::string("The width factor ") + name + " (for axle widths " + widths + ") is " + ShortestText(value) +
+               "; it must be greater than 0.";
+    };
+    if (!(d.C1 > 0)) return fault("C1", "up to W1", d.C1);
+    if (!(d.C2 > 0)) return fault("C2", "> W1", d.C2);
+    return "";
+}
+
+std::string DefaultsSaveRefusal()
+{
+    if (gReadStop.empty()) return "";
+    const std::filesystem::path file = DefaultsFilePath();
+    std::error_code ec;
+    // A file that was missing then and still is holds nothing to lose.
+    if (!std::filesystem::exists(file, ec)) return "";
+    const std::string what = gReadStopLine > 0 ? "line " + std::to_string(gReadStopLine) + " of " : "";
+    return "The settings cannot be saved: the last reading of " + file.string() + " stopped " + gReadStop +
+           " (the box shown then says why), so the settings in use are not the ones the file holds, and "
+           "saving them would write over the file's own." +
+           vbCrLf + "Mend " + (what.empty() ? "the file " + file.string() : what + file.string()) +
+           ", then restart the program (or begin a new application) so that the settings are read again, "
+           "and save them then.";
 }
 
 void ReadDefaultsFile()
@@ -356,7 +392,7 @@ bool WriteDefaultsFile()
     try {
         ReplaceFile(file, DefaultsFileText(gSavedDefaults));
         // The file now holds every setting in use, as the next start reads it through.
-        gReadStop.clear();
+        ClearDefaultsReadStop();
     } catch (const std::runtime_error& e) {
         MsgBox("ERROR! The settings could not be saved to the file " + file.string() + vbCrLf + e.what() + vbCrLf +
                    "The file has been left as it was.",

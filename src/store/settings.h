@@ -102,6 +102,19 @@ inline bool VehMovementIncsInRange(int32_t incs)
     return incs >= kFewestVehMovementIncs && incs <= kMostVehMovementIncs;
 }
 
+// What is wrong with the width factors of `defaults` ("" when C1 and C2 are both above
+// 0): a sentence naming the factor and its value.
+std::string WidthFactorFault(const ProgramDefaults& defaults);
+
+// Why the settings must not be written to "Defaults.txt" now ("" when they may): the last
+// reading of the file stopped at one of its lines (or could not read the file that is
+// there), so the settings in use are not what the file holds, and writing them would
+// lose the file's own. A sentence naming the file and the line to mend.
+std::string DefaultsSaveRefusal();
+
+// Forgets where the last reading of the settings file stopped, as before the first one.
+void ClearDefaultsReadStop();
+
 // Stores one key and value in gSavedDefaults; unknown keys are ignored. Throws
 // SettingsReadError for a ShowTotalPlanNumber that is no Boolean, a number too large
 // to read (error 6), or a NumVehMovementIncs other than 0 outside the range above.

@@ -26,9 +26,20 @@ void Refuse(const char* firstLine)
            vbExclamation | vbOKOnly, "ORVEX: Unauthorised Edit Privileges");
 }
 
-int32_t WholeNumber(const std::string& text)
+// The leading number of a box; `current` for one too large to read, which the checks of
+// OK and the save refuse (a change of tab applies the rest of the boxes all the same).
+double NumberOr(const std::string& text, double current)
 {
-    const double value = RoundHalfEven(Val(text));
+    try {
+        return Val(text);
+    } catch (const NumberOverflow&) {
+        return current;
+    }
+}
+
+int32_t WholeNumber(const std::string& text, int32_t current)
+{
+    const double value = RoundHalfEven(NumberOr(text, current));
     return value < -2147483648.0 ? INT32_MIN : value > 2147483647.0 ? INT32_MAX : static_cast<int32_t>(value);
 }
 
@@ -99,32 +110,32 @@ void ApplyFormToDefaults(const OptionsControls& c, ProgramDefaults& d)
     d.UseReducedAxleLoads = c.chkUseReducedLoads;
     d.ShowTotalPlanNumber = c.chkIncludeTotalNumPlans;
     d.Mandatory = c.chkMandatory;
-    d.Standardlanewidth = Val(c.txtStandardlanewidth);
-    d.Maxwidth = Val(c.txtMaximumoverallvehiclewidth);
-    d.Maxheight = Val(c.txtMaximumoverallvehicleheight);
-    d.VehicleReductionFactor = Val(c.txtVehReductionFactor);
-    d.UltimateLimitState = Val(c.txtUltimateLimitStateFactor);
-    d.workingoverstress = Val(c.txtWorkingOverstressLimit);
-    d.NumVehMovementIncs = WholeNumber(c.txtNumVehMovementIncs);
+    d.Standardlanewidth = NumberOr(c.txtStandardlanewidth, d.Standardlanewidth);
+    d.Maxwidth = NumberOr(c.txtMaximumoverallvehiclewidth, d.Maxwidth);
+    d.Maxheight = NumberOr(c.txtMaximumoverallvehicleheight, d.Maxheight);
+    d.VehicleReductionFactor = NumberOr(c.txtVehReductionFactor, d.VehicleReductionFactor);
+    d.UltimateLimitState = NumberOr(c.txtUltimateLimitStateFactor, d.UltimateLimitState);
+    d.workingoverstress = NumberOr(c.txtWorkingOverstressLimit, d.workingoverstress);
+    d.NumVehMovementIncs = WholeNumber(c.txtNumVehMovementIncs, d.NumVehMovementIncs);
     d.M1Label = SettingText(c.txtM1Label);
     d.M2Label = SettingText(c.txtM2Label);
     d.M3Label = SettingText(c.txtM3Label);
     d.WkOverStressLabel = SettingText(c.txtWkOverStressLabel);
-    d.W1 = Val(c.txtW1);
-    d.C1 = Val(c.txtC1);
-    d.C2 = Val(c.txtC2);
+    d.W1 = NumberOr(c.txtW1, d.W1);
+    d.C1 = NumberOr(c.txtC1, d.C1);
+    d.C2 = NumberOr(c.txtC2, d.C2);
     d.ProgramFiles = SettingText(c.txtProgramFiles);
     d.TempDir = SettingText(c.txtTemporaryfiles);
     d.DataDirectory = SettingText(c.txtDatabasefiles);
     d.HelpFiles = SettingText(c.txtHelpfiles);
     d.Browser = SettingText(c.txtBrowserPath);
     d.ReportEditor = SettingText(c.txtEditorpath);
-    d.DLA0 = std::fabs(Val(c.txtDLA1));
-    d.DLA10 = std::fabs(Val(c.txtDLA2));
-    d.DLA5 = std::fabs(Val(c.txtDLA3));
-    d.GF1 = std::fabs(Val(c.txtGF1));
-    d.GF2 = std::fabs(Val(c.txtGF2));
-    d.GF3 = std::fabs(Val(c.txtGF3));
+    d.DLA0 = std::fabs(NumberOr(c.txtDLA1, d.DLA0));
+    d.DLA10 = std::fabs(NumberOr(c.txtDLA2, d.DLA10));
+    d.DLA5 = std::fabs(NumberOr(c.txtDLA3, d.DLA5));
+    d.GF1 = std::fabs(NumberOr(c.txtGF1, d.GF1));
+    d.GF2 = std::fabs(NumberOr(c.txtGF2, d.GF2));
+    d.GF3 = std::fabs(NumberOr(c.txtGF3, d.GF3));
 }
 
 CriterionCaptions CriterionCaptionsOf(const ProgramDefaults& d)
@@ -132,10 +143,17 @@ CriterionCaptions CriterionCaptionsOf(const ProgramDefaults& d)
     return {Criterion(d.M1Label, false), Criterion(d.M2Label, true), Criterion(d.M3Label, true)};
 }
 
-LeaveBoxCheck CheckDLABox(int box, const std::string& text)
+LeaveBoxCheck CheckDLABox(int box, const std::string& text, const std::string& previous)
 {
-    const double v = Val(text);
-    if (v >= 1) return {"DLA values must be less than 1.", Number(v - 1)};
+    const double v = NumberOr(text, 1e300);
+    // One plus the allowance is taken less 1, once; a value that would still be 1 or more
+    // (or is -1 or less, stored as its size) is no allowance at all.
+    if (v >= 1 && v - 1 < 1) return {"DLA values must be less than 1.", Number(v - 1)};
+    if (std::fabs(v) >= 1)
+        return {std::string("DLA values must be less than 1.") + vbCrLf + "The value " + Trim(text) +
+                    " has not been taken: enter the allowance as a fraction below 1 (0.1 for 10%), "
+                    "or as one plus the allowance below 2 (1.1).",
+                previous};
     struct Warning {
         double above;
         const char* message;
@@ -165,7 +183,11 @@ std::string Shown(const LeaveBoxCheck& check)
 }
 } // namespace
 
-std::string LeaveDLABox(int box, const std::string& text) { return Shown(CheckDLABox(box, text)); }
+std::string LeaveDLABox(int box, const std::string& text)
+{
+    const double setting = box == 1 ? gDefaults.DLA0 : box == 2 ? gDefaults.DLA10 : gDefaults.DLA5;
+    return Shown(CheckDLABox(box, text, Number(setting)));
+}
 std::string LeaveVehReductionFactorBox(const std::string& text) { return Shown(CheckVehReductionFactorBox(text)); }
 
 std::optional<std::vector<std::string>> OptionsVehicleNames()
@@ -213,10 +235,78 @@ std::optional<std::vector<CellPair>> NTGridCells()
     });
 }
 
+std::string OptionsFault(const OptionsControls& c)
+{
+    using C = OptionsControls;
+    struct Box {
+        std::string C::*text;
+        const char* caption;
+    };
+    static const Box numbers[] = {
+        {&C::txtStandardlanewidth, "Standard lane width  (m):"},
+        {&C::txtMaximumoverallvehiclewidth, "Max overall vehicle width (m):"},
+        {&C::txtMaximumoverallvehicleheight, "Max overall vehicle height (m):"},
+        {&C::txtVehReductionFactor, "Vehicle Reduction Factor:"},
+        {&C::txtUltimateLimitStateFactor, "Ultimate Limit State Factor:"},
+        {&C::txtWorkingOverstressLimit, "Working Overload Factor (%):"},
+        {&C::txtNumVehMovementIncs, "Number of vehicle movement increments per span"},
+        {&C::txtW1, "Transition axle width (W1)"},
+        {&C::txtC1, "Width factor C1 for axle widths up to W1"},
+        {&C::txtC2, "Width factor C2 for axle widths > W1"},
+        {&C::txtDLA1, "DLA1"},
+        {&C::txtDLA2, "DLA2"},
+        {&C::txtDLA3, "DLA3"},
+        {&C::txtGF1, "GF1"},
+        {&C::txtGF2, "GF2"},
+        {&C::txtGF3, "GF3"},
+    };
+    for (const Box& box : numbers) {
+        try {
+            Val(c.*box.text);
+        } catch (const NumberOverflow&) {
+            return "The value " + Trim(c.*box.text) + " of \"" + box.caption + "\" is too large a number.";
+        }
+    }
+
+    ProgramDefaults d;
+    ApplyFormToDefaults(c, d);
+    if (!VehMovementIncsInRange(d.NumVehMovementIncs))
+        return "The number of vehicle movement increments per span must be a whole number from " +
+               std::to_string(kFewestVehMovementIncs) + " to " + std::to_string(kMostVehMovementIncs) + ", not \"" +
+               Trim(c.txtNumVehMovementIncs) + "\".";
+    if (const std::string fault = WidthFactorFault(d); !fault.empty()) return fault;
+    const std::pair<const char*, double> dlas[] = {{"DLA1", d.DLA0}, {"DLA2", d.DLA10}, {"DLA3", d.DLA5}};
+    for (const auto& [name, value] : dlas)
+        if (value >= 1) return std::string("The ") + name + " value " + Number(value) + " must be less than 1.";
+    return "";
+}
+
+bool ApplyOptions(const OptionsControls& controls)
+{
+    const std::string fault = OptionsFault(controls);
+    if (!fault.empty()) {
+        MsgBox("ERROR!  " + fault + vbCrLf + "The settings have not been applied.", vbExclamation | vbOKOnly);
+        return false;
+    }
+    ApplyFormToDefaults(controls, gDefaults);
+    return true;
+}
+
 bool SaveSettings(const OptionsControls& controls)
 {
     if (!gIsAdministrator) {
         Refuse("You are not authorised to save changes to the global options!");
+        return false;
+    }
+    // The settings in use after a reading that stopped are not the file's: writing them
+    // would lose every setting the file holds.
+    if (const std::string refusal = DefaultsSaveRefusal(); !refusal.empty()) {
+        MsgBox("ERROR!  " + refusal + vbCrLf + "The file has been left as it was.", vbExclamation | vbOKOnly);
+        return false;
+    }
+    if (const std::string fault = OptionsFault(controls); !fault.empty()) {
+        MsgBox("ERROR!  " + fault + vbCrLf + "The settings have not been saved; the file has been left as it was.",
+               vbExclamation | vbOKOnly);
         return false;
     }
     ApplyFormToDefaults(controls, gDefaults);

@@ -77,10 +77,13 @@ struct LeaveBoxCheck {
     std::string text;
     bool operator==(const LeaveBoxCheck&) const = default;
 };
-// `box` 1 to 3 for txtDLA1 to txtDLA3.
-LeaveBoxCheck CheckDLABox(int box, const std::string& text);
+// `box` 1 to 3 for txtDLA1 to txtDLA3. A value of 1 or more is taken as one plus the
+// allowance, once; one that is still 1 or more after that is refused, and the box goes
+// back to `previous`, its value before the edit.
+LeaveBoxCheck CheckDLABox(int box, const std::string& text, const std::string& previous = "");
 LeaveBoxCheck CheckVehReductionFactorBox(const std::string& text);
-// The check run and its message shown; returns the box's new text.
+// The check run and its message shown; returns the box's new text. A refused DLA goes
+// back to the setting in force, as the form shows it.
 std::string LeaveDLABox(int box, const std::string& text);
 std::string LeaveVehReductionFactorBox(const std::string& text);
 
@@ -99,9 +102,21 @@ std::optional<PhiTableCells> PhiGridCells();
 // The NT points, widths as the file writes them and factors with three decimals.
 std::optional<std::vector<CellPair>> NTGridCells();
 
+// What the controls hold that the settings must not take ("" when nothing): a number
+// too large to read, movement increments outside the range the settings reader and the
+// run accept, a width factor C1 or C2 not above 0, a DLA of 1 or more. A sentence naming
+// the box and what it may hold.
+std::string OptionsFault(const OptionsControls& controls);
+
+// OK on the form: false, with a box naming the fault, when the controls hold one (nothing
+// is applied); otherwise the controls applied to gDefaults.
+bool ApplyOptions(const OptionsControls& controls);
+
 // "Save Settings To Defaults File": for the administrator only; the controls applied,
 // copied to the saved settings and written; the job form's working-stress factor set.
-// True when the file was written.
+// Refused with a box, nothing applied and the file as it was, when the controls hold a
+// fault (OptionsFault) or the last reading of the settings file stopped at one of its
+// lines (its own settings would be lost). True when the file was written.
 bool SaveSettings(const OptionsControls& controls);
 
 // "Save Table": for the administrator only; `fileName` one of the three tables.

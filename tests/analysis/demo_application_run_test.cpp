@@ -154,5 +154,113 @@ TEST_F(DemoApplicationRun, SavedApplicationIsAnalysedBothWaysAndItsMinuteWritten
     gIncludeTotalNumPlans = false;
 }
 
+// A 5 kph DLA entered as 4 in the settings file is taken as one plus the allowance,
+// once, for every structure of the run: two runs of the same job write the same log, and
+// the setting stays as read.
+TEST_F(DemoApplicationRun, ADLASettingOfOneOrMoreIsReducedOnceForEveryStructureAndRun)
+{
+    std::string settings = TempInstall::Read(install.program / "Defaults.txt");
+    ASSERT_NE(settings.find("DLA5=0\r\n"), std::string::npos);
+    settings.replace(settings.find("DLA5=0\r\n"), 8, "DLA5=4\r\n");
+    TempInstall::Write(install.program / "Defaults.txt", settings);
+    ReadDefaultsFile();
+    gDefaults.DataDirectory = install.database.string();
+    gDefaults.TempDir = install.temp.string();
+    ASSERT_EQ(gDefaults.DLA5, 4);
+
+    LetTheRunGoOn answers;
+    gJobID.KVNumber = "KV999";
+    ASSERT_TRUE(LoadApplication());
+    gJobOptions.StopAtRestricted = false;
+    gJobOptions.TravelDirection = 2;
+    gJobOptions.ForwardPass = true;
+
+    std::vector<Lines> logs, notes;
+    for (int run = 0; run < 2; ++run) {
+        Result engine;
+        engine.SolveProblem();
+        ASSERT_FALSE(engine.StopAnalysis) << (answers.boxes.empty() ? "" : answers.boxes.back());
+        logs.push_back(ReadAllLines(install.temp / "Log.dat"));
+        notes.push_back(ReadAllLines(install.temp / "Log-of-extra-plan-data.txt"));
+        EXPECT_EQ(gDefaults.DLA5, 4) << "run " << run;
+        EXPECT_EQ(gSavedDefaults.DLA5, 4) << "run " << run;
+    }
+    ASSERT_EQ(logs[0].size(), logs[1].size());
+    for (size_t i = 0; i < logs[0].size(); ++i) EXPECT_EQ(logs[0][i], logs[1][i]) << "line " << i + 1;
+    EXPECT_EQ(notes[0], notes[1]);
+
+    // Every span judged against its design vehicle notes the same allowance, 4 less 1.
+    int noted = 0;
+    for (const std::string& line : notes[0]) {
+        const size_t at = line.find("DLA3 =");
+        if (at == std::string::npos) continue;
+        ++noted;
+        EXPECT_EQ(line.substr(at), "DLA3 = 3\"") << line;
+    }
+    EXPECT_GT(noted, 1);
+}
+
+// Width factors and factor tables that would take load off the vehicle stop the run
+// before it starts, with a box naming the setting or the table and its line; no log is
+// written. The shipped ones let it run.
+TEST_F(DemoApplicationRun, SettingsAndTablesThatWouldTakeLoadOffStopTheRunBeforeItStarts)
+{
+    const auto replaced = [this](const char* file, const std::string& from, const std::string& to) {
+        std::string text = TempInstall::Read(install.program / file);
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        TempInstall::Write(install.program / file, text);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"C2 -3", [] { gDefaults.C2 = -3; },
+         "ERROR!  The width factor C2 (for axle widths > W1) is -3; it must be greater than 0.\r\n"
+         "The analysis cannot be run."},
+        {"C1 0", [] { gDefaults.C1 = 0; },
+         "ERROR!  The width factor C1 (for axle widths up to W1) is 0; it must be greater than 0.\r\n"
+         "The analysis cannot be run."},
+        {"DLA below 0", [&] { replaced(kDLATableFile, "6.0,0.20", "6.0,-0.20"); },
+         "ERROR!  The factor table \"DLA-FREQ.DAT\" holds a DLA below 0 (line 7); an allowance cannot be "
+         "negative.\r\n\r\nThe analysis cannot be run until the table is mended."},
+        {"phi below 0", [&] { replaced(kPhiTableFile, "TS14,9.5", "TS14,-9.5"); },
+         "ERROR!  The factor table \"PHI-FACT.DAT\" holds a phi factor below 0 (line 8); a phi factor cannot be "
+         "negative.\r\n\r\nThe analysis cannot be run until the table is mended."},
+    };
+    const ProgramDefaults shipped = gDefaults;
+    for (const char* kv : {"KV999", "KV1000"}) {
+        gJobID.KVNumber = kv;
+        ASSERT_TRUE(LoadApplication()) << kv;
+        gJobOptions.StopAtRestricted = false;
+        for (const Case& c : cases) {
+            gDefaults = shipped;
+            for (const char* table : {kDLATableFile, kPhiTableFile})
+                std::filesystem::copy_file(std::filesystem::path(ORVEX_DATA) / table, install.program / table,
+                                           std::filesystem::copy_options::overwrite_existing);
+            c.spoil();
+            std::filesystem::remove(install.temp / "Log.dat");
+            LetTheRunGoOn answers;
+            Result engine;
+            engine.SolveProblem();
+            EXPECT_TRUE(engine.StopAnalysis) << kv << ": " << c.what;
+            EXPECT_EQ(answers.boxes, std::vector<std::string>{c.says}) << kv << ": " << c.what;
+            EXPECT_FALSE(std::filesystem::exists(install.temp / "Log.dat")) << kv << ": " << c.what;
+        }
+        // The shipped settings and tables: the run goes through.
+        gDefaults = shipped;
+        for (const char* table : {kDLATableFile, kPhiTableFile})
+            std::filesystem::copy_file(std::filesystem::path(ORVEX_DATA) / table, install.program / table,
+                                       std::filesystem::copy_options::overwrite_existing);
+        LetTheRunGoOn answers;
+        Result engine;
+        engine.SolveProblem();
+        EXPECT_FALSE(engine.StopAnalysis) << kv << (answers.boxes.empty() ? "" : ": " + answers.boxes.back());
+    }
+}
+
 } // namespace
 } // namespace orvex::test

@@ -91,7 +91,8 @@ TEST_F(LoadFactors, KOfZeroAndSettingsDLAs)
     gPlan.TypeSupport = 1;
     engine.VRF = 1;
     double M1 = 0, M2 = 0, M3 = 0, K = 0, LF = -1.2;
-    // DLA0 replaces the caller's DLA; DLA10 entered as 1 + DLA is kept reduced.
+    // DLA0 replaces the caller's DLA; DLA10 entered as 1 + DLA is taken less 1, and the
+    // setting stays as entered.
     gDefaults.DLA0 = 0.25;
     gDefaults.DLA10 = 1.05;
     engine.CalcFactoredVals(M1, M2, M3, 100, K, LF, 0.4, 0);
@@ -100,8 +101,19 @@ TEST_F(LoadFactors, KOfZeroAndSettingsDLAs)
     EXPECT_NEAR(M1, 1.2 * 1.25 * 100, 1e-9);
     EXPECT_NEAR(M2, 1.2 * 1.05 * 100, 1e-9);
     EXPECT_NEAR(M3, 1.2 * 1.05 * 100, 1e-9);
-    EXPECT_NEAR(gDefaults.DLA10, 0.05, 1e-12);
-    EXPECT_NEAR(gDefaults.DLA5, 0.05, 1e-12);
+    EXPECT_EQ(gDefaults.DLA10, 1.05);
+    EXPECT_EQ(gDefaults.DLA5, 0.05);
+
+    // Reduced once, not once a call: 4 and 2.5 are 3 and 1.5 at every call.
+    gDefaults.DLA10 = 4;
+    gDefaults.DLA5 = 2.5;
+    for (int call = 0; call < 3; ++call) {
+        engine.CalcFactoredVals(M1, M2, M3, 100, K, LF, 0.4, 0);
+        EXPECT_NEAR(M2, 1.2 * 4 * 100, 1e-9) << call;
+        EXPECT_NEAR(M3, 1.2 * 2.5 * 100, 1e-9) << call;
+    }
+    EXPECT_EQ(gDefaults.DLA10, 4);
+    EXPECT_EQ(gDefaults.DLA5, 2.5);
 }
 
 TEST_F(LoadFactors, DLAOfTheSpanOrTheFrequencyTable)

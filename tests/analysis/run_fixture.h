@@ -172,6 +172,8 @@ protected:
         gDefaults.DataDirectory = install.database.string();
         gDefaults.TempDir = install.temp.string();
         gDefaults.NumVehMovementIncs = 50; // as the settings reader leaves it
+        gDefaults.C1 = 1;                  // the width factors as the settings reader leaves them
+        gDefaults.C2 = 3;
         gShowLoadProgress = true;
         gJobID.KVNumber = "KV0042";
         gJobID.CompanyName = "Hauliers Pty Ltd";

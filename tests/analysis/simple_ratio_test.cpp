@@ -234,11 +234,14 @@ TEST_F(RatioCheck, PromptFollowsTheRatioRow)
 
 TEST_F(RatioCheck, SettingsDLAsEnteredAsOnePlusTheAllowance)
 {
-    // DLA10 1.05 is read as 0.05 and kept so: R2 = (1.05 x 490 + D) / C = 0.938.
+    // DLA10 1.05 is taken as 0.05, and the setting left as entered: R2 = (1.05 x 490 + D)
+    // / C = 0.938, on the first structure and on the next alike.
     gDefaults.DLA10 = 1.05;
-    const Lines log = Run({{.no = "5070", .designVehicle = "P100", .groups = {RatioGroup()}}});
+    const Lines log = Run({{.no = "5070", .designVehicle = "P100", .groups = {RatioGroup()}},
+                           {.no = "5071", .designVehicle = "P100", .groups = {RatioGroup()}}});
     EXPECT_EQ(After(log, "5070"), RatioRecords(R"(1,1,1.4,0.99,0.94,0.88,490,140,"OK",1)"));
-    EXPECT_NEAR(gDefaults.DLA10, 0.05, 1e-12);
+    EXPECT_EQ(After(log, "5071"), RatioRecords(R"(1,1,1.4,0.99,0.94,0.88,490,140,"OK",1)"));
+    EXPECT_EQ(gDefaults.DLA10, 1.05);
 }
 
 } // namespace

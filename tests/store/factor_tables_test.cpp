@@ -211,6 +211,14 @@ TEST_F(FactorTables, CheckPassesUsableTables)
 {
     PutAll();
     EXPECT_FALSE(CheckFactorTables().has_value());
+    // An allowance of 0 is no allowance, and a phi factor of 0 a design vehicle the
+    // ratio check cannot use: both are tables the run takes.
+    Put(kDLATableFile, "T\r\nNumber of points on curve,   2 \r\nH\r\n1.0,0\r\n6.0,0.00\r\n");
+    Put(kPhiTableFile, "T\r\nNumber of structure types,1\r\nNumber of design vehicles,2\r\n1,Beam\r\nT44,0\r\n"
+                       "TS14,9.5\r\n");
+    EXPECT_FALSE(CheckFactorTables().has_value());
+    EXPECT_EQ(GetPhiFactor("T44", 1), 0);
+    PutAll();
     ScriptedUi ui; // no box may show
     EXPECT_TRUE(FactorTablesReady());
     EXPECT_TRUE(ui.Shown().empty());
@@ -234,6 +242,15 @@ TEST_F(FactorTables, CheckNamesTheFirstUnusableTable)
         {kPhiTableFile,
          "T\r\nNumber of structure types,2\r\nNumber of design vehicles,1\r\n1,Beam\r\nT44,11\r\n2,Truss\r\n",
          "\"PHI-FACT.DAT\" cannot be read: line 7"},
+        // A negative allowance or phi factor would take load off the vehicle.
+        {kDLATableFile, "T\r\nNumber of points on curve,   2 \r\nH\r\n1.0,0.2\r\n6.0,-0.20\r\n",
+         "\"DLA-FREQ.DAT\" holds a DLA below 0 (line 5)"},
+        {kDLATableFile, "T\r\nNumber of points on curve,   2 \r\nH\r\n1.0,-0.01\r\n0.5,0.2\r\n",
+         "\"DLA-FREQ.DAT\" holds a DLA below 0 (line 4)"},
+        {kPhiTableFile,
+         "T\r\nNumber of structure types,2\r\nNumber of design vehicles,2\r\n1,Beam\r\nT44,14\r\nTS14,9.5\r\n"
+         "2,Truss\r\nT44,25.2\r\nTS14,-9.5\r\n",
+         "\"PHI-FACT.DAT\" holds a phi factor below 0 (line 9)"},
         {kNTTableFile, nullptr, "\"NT-FACT.DAT\" is missing"},
         {kNTTableFile, "T\r\nNumber of points defining curve,1\r\nH\r\n3.0,1.0\r\n",
          "\"NT-FACT.DAT\" holds fewer than two points"},

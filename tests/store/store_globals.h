@@ -14,6 +14,7 @@ inline void ResetStoreGlobals()
 {
     gSavedDefaults = {};
     gDefaults = {};
+    ClearDefaultsReadStop();
     gMapResolution = 0;
     gMapResolutionSet = false;
     gJobID = {};

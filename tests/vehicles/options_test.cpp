@@ -30,6 +30,11 @@ protected:
         gAdminUserName = "boss";
         gDefaults.workingoverstress = 140;
         gDefaults.M2Label = "10 kph left lane";
+        // As the settings reader leaves a file without these keys.
+        gDefaults.C1 = 1;
+        gDefaults.C2 = 3;
+        gDefaults.W1 = 3;
+        gDefaults.NumVehMovementIncs = 50;
         gSavedDefaults = gDefaults;
     }
     void TearDown() override
@@ -142,7 +147,7 @@ TEST(OptionsMapping, LeaveBoxChecks)
     const Case cases[] = {
         {1, "1.3", {belowOne, "0.3"}},
         {1, "1", {belowOne, "0"}},
-        {1, "2.5", {belowOne, "1.5"}},
+        {1, "1.99", {belowOne, "0.99"}},
         {1, "0.7", {"WARNING!  DLA values are generally less than 0.5 (50%)!", "0.7"}},
         {1, "0.5", {"", "0.5"}},
         {2, "-0.2", {"", "-0.2"}},
@@ -152,6 +157,15 @@ TEST(OptionsMapping, LeaveBoxChecks)
         {3, "1.05", {belowOne, "0.05"}},
     };
     for (const Case& c : cases) EXPECT_EQ(CheckDLABox(c.box, c.text), c.check) << c.box << " " << c.text;
+
+    // What one reduction would still leave at 1 or more (or a size of 1 or more below 0)
+    // is refused, and the box goes back to what it held.
+    for (const char* text : {"2.5", "5", "2", "-1", "-1.3", "1e999"}) {
+        const LeaveBoxCheck check = CheckDLABox(2, text, "0.1");
+        EXPECT_EQ(check.text, "0.1") << text;
+        EXPECT_TRUE(check.message.starts_with(std::string(belowOne) + "\r\nThe value " + text + " has not been taken"))
+            << check.message;
+    }
 
     const char* const range = "WARNING!  Vehicle Reduction Factor is generally in the range 0.8 - 1.0";
     for (const char* text : {"0.8", "1.0", "0.9"})
@@ -268,6 +282,151 @@ TEST_F(Options, FailedSavesSayNothingOfSuccess)
     }
     EXPECT_NE(ui.MessageTexts()[1].find("DLA-FREQ.DAT"), std::string::npos);
     EXPECT_NE(ui.MessageTexts()[2].find("holds no points"), std::string::npos);
+}
+
+// Every box value the settings reader would stop at, or the run refuse, is refused by
+// OK and by the save with a box naming the box and what it may hold; the file keeps what
+// it held and the next start reads it through.
+TEST_F(Options, ValuesTheReaderOrTheRunRefuseAreNeitherAppliedNorSaved)
+{
+    gIsAdministrator = true;
+    OptionsControls good = ShowDefaultsOnForm(gDefaults);
+    good.txtDatabasefiles = install.database.string();
+    ui.Answer(vbOK);
+    ASSERT_TRUE(SaveSettings(good));
+    const std::string file = test::TempInstall::Read(install.program / "Defaults.txt");
+    const ProgramDefaults before = gDefaults;
+
+    const char* const incsRange = "must be a whole number from 1 to 1000";
+    struct Case {
+        std::string OptionsControls::*box;
+        const char* text;
+        std::string says;
+    };
+    const Case cases[] = {
+        {&OptionsControls::txtNumVehMovementIncs, "1001", std::string(incsRange) + ", not \"1001\"."},
+        {&OptionsControls::txtNumVehMovementIncs, "99999999999", incsRange},
+        {&OptionsControls::txtNumVehMovementIncs, "0", incsRange},
+        {&OptionsControls::txtNumVehMovementIncs, "-5", incsRange},
+        {&OptionsControls::txtNumVehMovementIncs, "many", incsRange},
+        {&OptionsControls::txtNumVehMovementIncs, "0.4", incsRange}, // rounds to 0
+        {&OptionsControls::txtC1, "0",
+         "The width factor C1 (for axle widths up to W1) is 0; it must be greater than 0."},
+        {&OptionsControls::txtC1, "-1", "The width factor C1 (for axle widths up to W1) is -1;"},
+        {&OptionsControls::txtC1, "text", "The width factor C1 (for axle widths up to W1) is 0;"},
+        {&OptionsControls::txtC2, "-3", "The width factor C2 (for axle widths > W1) is -3; it must be greater than 0."},
+        {&OptionsControls::txtC2, "0", "The width factor C2 (for axle widths > W1) is 0;"},
+        {&OptionsControls::txtDLA1, "1.3", "The DLA1 value 1.3 must be less than 1."},
+        {&OptionsControls::txtDLA2, "5", "The DLA2 value 5 must be less than 1."},
+        {&OptionsControls::txtDLA3, "-1.05", "The DLA3 value 1.05 must be less than 1."},
+        {&OptionsControls::txtStandardlanewidth, "1e999",
+         "The value 1e999 of \"Standard lane width  (m):\" is too large a number."},
+        {&OptionsControls::txtGF2, "9e999", "of \"GF2\" is too large a number."},
+    };
+    for (const Case& c : cases) {
+        OptionsControls changed = good;
+        changed.*c.box = c.text;
+        ui.Answer(vbOK).Answer(vbOK);
+        EXPECT_FALSE(ApplyOptions(changed)) << c.text;
+        EXPECT_FALSE(SaveSettings(changed)) << c.text;
+        ASSERT_GE(ui.Shown().size(), 2u);
+        const std::string applied = ui.Shown()[ui.Shown().size() - 2].text;
+        const std::string saved = ui.Shown().back().text;
+        EXPECT_EQ(applied.rfind("ERROR!  ", 0), 0u) << applied;
+        EXPECT_NE(applied.find(c.says), std::string::npos) << applied;
+        EXPECT_TRUE(applied.ends_with("\r\nThe settings have not been applied.")) << applied;
+        EXPECT_NE(saved.find(c.says), std::string::npos) << saved;
+        EXPECT_TRUE(saved.ends_with("\r\nThe settings have not been saved; the file has been left as it was."))
+            << saved;
+        EXPECT_EQ(ui.Shown().back().style, vbExclamation | vbOKOnly);
+        EXPECT_EQ(gDefaults, before) << c.text;
+        EXPECT_EQ(test::TempInstall::Read(install.program / "Defaults.txt"), file) << c.text;
+    }
+    EXPECT_EQ(ui.Pending(), 0u);
+
+    // The edges of what may be saved, as the next start reads them.
+    OptionsControls edges = good;
+    edges.txtNumVehMovementIncs = "1000";
+    edges.txtC1 = "0.5";
+    edges.txtC2 = "2.5";
+    edges.txtDLA3 = "0.99";
+    ui.Answer(vbOK);
+    ASSERT_TRUE(SaveSettings(edges));
+    EXPECT_EQ(ui.MessageTexts().back(), "All options on this form have been saved to the 'Defaults.txt' file");
+    test::ResetStoreGlobals();
+    const size_t boxes = ui.Shown().size();
+    ReadDefaultsFile();
+    EXPECT_EQ(ui.Shown().size(), boxes);
+    EXPECT_EQ(gDefaults.NumVehMovementIncs, 1000);
+    EXPECT_EQ(gDefaults.C1, 0.5);
+    EXPECT_EQ(gDefaults.C2, 2.5);
+    EXPECT_EQ(gDefaults.DLA5, 0.99);
+    EXPECT_EQ(gDefaults.DataDirectory, install.database.string());
+}
+
+// After a start whose reading of the settings stopped at a line, the settings in use are
+// not the file's: a save would write blanks and zeros over every setting it holds.
+TEST_F(Options, ASaveAfterAReadingThatStoppedLeavesTheFileAsItWas)
+{
+    const std::filesystem::path defaults = install.program / "Defaults.txt";
+    const std::string shipped = test::TempInstall::Read(std::filesystem::path(ORVEX_DATA) / "Defaults.txt");
+    std::string stopping = shipped;
+    const std::string line = "NumVehMovementIncs=50";
+    ASSERT_NE(stopping.find(line), std::string::npos);
+    stopping.replace(stopping.find(line), line.size(), "NumVehMovementIncs=1001");
+    test::TempInstall::Write(defaults, stopping);
+
+    test::ResetStoreGlobals();
+    ui.Answer(vbOK);
+    ReadDefaultsFile();
+    ASSERT_EQ(ui.Shown().size(), 1u);
+    EXPECT_NE(ui.Shown()[0].text.find("(line 83 of"), std::string::npos) << ui.Shown()[0].text;
+    EXPECT_EQ(gDefaults.DataDirectory, "");
+
+    // The administrator puts the increments right on the form and saves: refused.
+    gIsAdministrator = true;
+    gAdminUserName = "boss";
+    OptionsControls controls = ShowDefaultsOnForm(gDefaults);
+    controls.txtNumVehMovementIncs = "50";
+    controls.txtC1 = "1";
+    controls.txtC2 = "3";
+    ui.Answer(vbOK);
+    EXPECT_FALSE(SaveSettings(controls));
+    ASSERT_EQ(ui.Shown().size(), 2u);
+    const std::string refusal = ui.Shown()[1].text;
+    EXPECT_EQ(refusal.rfind("ERROR!  The settings cannot be saved: the last reading of " + DefaultsFilePath().string() +
+                                " stopped at line 83",
+                            0),
+              0u)
+        << refusal;
+    EXPECT_NE(refusal.find("Mend line 83 of " + DefaultsFilePath().string()), std::string::npos) << refusal;
+    EXPECT_TRUE(refusal.ends_with("The file has been left as it was.")) << refusal;
+    EXPECT_EQ(test::TempInstall::Read(defaults), stopping);
+    EXPECT_TRUE(jobWSF.wsf.empty());
+
+    // Once the line is mended and the settings read through, a save keeps the file's own.
+    test::TempInstall::Write(defaults, shipped);
+    ReadDefaultsFile();
+    ASSERT_EQ(ui.Shown().size(), 2u);
+    const ProgramDefaults read = gDefaults;
+    ui.Answer(vbOK);
+    ASSERT_TRUE(SaveSettings(ShowDefaultsOnForm(gDefaults)));
+    test::ResetStoreGlobals();
+    ReadDefaultsFile();
+    EXPECT_EQ(gDefaults, read);
+    EXPECT_FALSE(gDefaults.DataDirectory.empty());
+    EXPECT_EQ(gDefaults.GF1, 1.7);
+    EXPECT_EQ(gDefaults.GF3, 2.1);
+
+    // A file that was missing at the reading and still is holds nothing to lose.
+    std::filesystem::remove(defaults);
+    ui.Answer(vbOK);
+    ReadDefaultsFile();
+    EXPECT_NE(ui.MessageTexts().back().find("File not found"), std::string::npos);
+    gIsAdministrator = true;
+    ui.Answer(vbOK);
+    EXPECT_TRUE(SaveSettings(controls));
+    EXPECT_TRUE(std::filesystem::exists(defaults));
 }
 
 // A table file whose temporary file cannot be made fails like any other write: the

@@ -593,7 +593,9 @@ void frmSectionOptions::ReadNTTable()
 
 void frmSectionOptions::cmdOK_Click()
 {
-    ApplyFormToDefaults();
+    // A box holding what the settings must not take keeps the form open.
+    if (!ApplyOptions(Controls())) return;
+    ShowCriteria();
     if (SSTabMain->currentIndex() == 0) JobEntryForm().SetWSFText(ShortestText(gDefaults.workingoverstress));
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->hide();
     else hide();

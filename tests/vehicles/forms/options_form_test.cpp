@@ -164,6 +164,85 @@ TEST_F(OptionsForm, TablesFillTheirGridsAndKeepStaleRows)
     EXPECT_EQ(form->grdNT->TextMatrix(2, 1), "1.000");
 }
 
+// A negative allowance or phi factor typed into a grid is not saved: the box names the
+// table and the line, and says nothing of success. A phi factor of 0 is saved.
+TEST_F(OptionsForm, TablesThatWouldTakeLoadOffAreNotSaved)
+{
+    gIsAdministrator = true;
+    struct Case {
+        int tab;
+        const char* file;
+        int row, col;
+        const char* typed;
+        const char* says; // "" : saved
+    };
+    const Case cases[] = {
+        {3, kDLATableFile, 3, 1, "-0.20", "\"DLA-FREQ.DAT\" holds a DLA below 0 (line 6)"},
+        {3, kDLATableFile, 1, 1, "-0.01", "\"DLA-FREQ.DAT\" holds a DLA below 0 (line 4)"},
+        {4, kPhiTableFile, 2, 4, "-9.5", "\"PHI-FACT.DAT\" holds a phi factor below 0 (line 19)"},
+        {4, kPhiTableFile, 7, 10, "-0.1", "\"PHI-FACT.DAT\" holds a phi factor below 0 (line 80)"},
+        {4, kPhiTableFile, 2, 4, "0", ""},
+    };
+    for (const Case& c : cases) {
+        WriteTables(install);
+        const std::string before = test::TempInstall::Read(install.program / c.file);
+        form->SSTabMain->setCurrentIndex(0);
+        form->SSTabMain->setCurrentIndex(c.tab);
+        FlexGrid* grid = c.tab == 3 ? form->grdDLA : form->grdPhi;
+        grid->SetTextMatrix(c.row, c.col, c.typed);
+        ui.Answer(vbOK);
+        form->cmdSaveTable->click();
+        const std::string text = ui.MessageTexts().back();
+        if (*c.says == '\0') {
+            EXPECT_EQ(text, "These factors have been successfully saved!") << c.typed;
+            EXPECT_EQ(GetPhiFactor("V4", 2), 0);
+            continue;
+        }
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        EXPECT_EQ(text.find("successfully"), std::string::npos) << text;
+        EXPECT_TRUE(text.ends_with("The table has not been saved.")) << text;
+        EXPECT_EQ(test::TempInstall::Read(install.program / c.file), before) << c.typed;
+    }
+    EXPECT_EQ(ui.Pending(), 0u);
+}
+
+// OK keeps the form open, and applies nothing, while a box holds what the settings must
+// not take.
+TEST_F(OptionsForm, OKRefusesAWidthFactorNotAboveZero)
+{
+    gDefaults.C1 = 1;
+    gDefaults.C2 = 3;
+    gDefaults.NumVehMovementIncs = 50;
+    form->ShowDefaultsOnForm();
+    const ProgramDefaults before = gDefaults;
+    form->txtC2->setText("-3");
+    ui.Answer(vbOK);
+    form->cmdOK->click();
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_EQ(ui.MessageTexts()[0], "ERROR!  The width factor C2 (for axle widths > W1) is -3; it must be greater than "
+                                    "0.\r\nThe settings have not been applied.");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(gDefaults, before);
+    form->txtC2->setText("2.5");
+    form->cmdOK->click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(gDefaults.C2, 2.5);
+}
+
+// Typing 5 into a DLA box: one reduction still leaves 4, so the box goes back to the
+// setting in force.
+TEST_F(OptionsForm, ADLABoxNeverLeavesOneOrMore)
+{
+    gDefaults.DLA5 = 0.05;
+    form->ShowDefaultsOnForm();
+    form->txtDLA3->setText("5");
+    ui.Answer(vbOK);
+    LeaveBox(form->txtDLA3);
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_EQ(ui.MessageTexts()[0].rfind("DLA values must be less than 1.\r\nThe value 5 has not been taken", 0), 0u);
+    EXPECT_EQ(FromQt(form->txtDLA3->text()), "0.05");
+}
+
 TEST_F(OptionsForm, ADLATableTooLongForTheGridIsNeitherShownNorSaved)
 {
     std::string dla = "DLA\r\nNumber of points on curve,   14 \r\nF & D\r\n";
