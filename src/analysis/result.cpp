@@ -133,8 +133,10 @@ bool Result::SettingsUsable()
         return false;
     }
     // The width-modified axle loads are these factors times the loads: one of 0 or less
-    // would take load off (or push up on) the structure.
-    const std::string fault = WidthFactorFault(gDefaults);
+    // would take load off (or push up on) the structure; so would an allowance or a
+    // girder factor below 0.
+    std::string fault = WidthFactorFault(gDefaults);
+    if (fault.empty()) fault = LoadFactorSettingFault(gDefaults);
     if (fault.empty()) return true;
     MsgBox("ERROR!  " + fault + vbCrLf + "The analysis cannot be run.", vbOKOnly | vbExclamation);
     return false;

@@ -13,6 +13,7 @@
 
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 namespace orvex {
 
@@ -213,6 +214,16 @@ std::string WidthFactorFault(const ProgramDefaults& d)
     };
     if (!(d.C1 > 0)) return fault("C1", "up to W1", d.C1);
     if (!(d.C2 > 0)) return fault("C2", "> W1", d.C2);
+    return "";
+}
+
+std::string LoadFactorSettingFault(const ProgramDefaults& d)
+{
+    const std::pair<const char*, double> settings[] = {
+        {"DLA10", d.DLA10}, {"DLA5", d.DLA5}, {"GF1", d.GF1}, {"GF2", d.GF2}, {"GF3", d.GF3}};
+    for (const auto& [name, value] : settings)
+        if (!(value >= 0))
+            return std::string("The setting ") + name + " is " + ShortestText(value) + "; it must not be below 0.";
     return "";
 }
 

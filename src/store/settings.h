@@ -106,6 +106,12 @@ inline bool VehMovementIncsInRange(int32_t incs)
 // 0): a sentence naming the factor and its value.
 std::string WidthFactorFault(const ProgramDefaults& defaults);
 
+// What is wrong with the speed-restricted allowances and the girder factors of `defaults`
+// ("" when DLA10, DLA5 and GF1 to GF3 are none below 0): the run multiplies the moments by
+// them, so one below 0 would take load off the structure. A sentence naming the setting
+// and its value.
+std::string LoadFactorSettingFault(const ProgramDefaults& defaults);
+
 // Why the settings must not be written to "Defaults.txt" now ("" when they may): the last
 // reading of the file stopped at one of its lines (or could not read the file that is
 // there), so the settings in use are not what the file holds, and writing them would

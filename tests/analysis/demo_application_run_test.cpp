@@ -200,9 +200,9 @@ TEST_F(DemoApplicationRun, ADLASettingOfOneOrMoreIsReducedOnceForEveryStructureA
     EXPECT_GT(noted, 1);
 }
 
-// Width factors and factor tables that would take load off the vehicle stop the run
-// before it starts, with a box naming the setting or the table and its line; no log is
-// written. The shipped ones let it run.
+// Width factors, allowances, girder factors and factor tables that would take load off
+// the vehicle stop the run before it starts, with a box naming the setting or the table
+// and its line; no log is written. The shipped ones let it run.
 TEST_F(DemoApplicationRun, SettingsAndTablesThatWouldTakeLoadOffStopTheRunBeforeItStarts)
 {
     const auto replaced = [this](const char* file, const std::string& from, const std::string& to) {
@@ -224,6 +224,12 @@ TEST_F(DemoApplicationRun, SettingsAndTablesThatWouldTakeLoadOffStopTheRunBefore
         {"C1 0", [] { gDefaults.C1 = 0; },
          "ERROR!  The width factor C1 (for axle widths up to W1) is 0; it must be greater than 0.\r\n"
          "The analysis cannot be run."},
+        {"DLA5 -0.5", [] { gDefaults.DLA5 = -0.5; },
+         "ERROR!  The setting DLA5 is -0.5; it must not be below 0.\r\nThe analysis cannot be run."},
+        {"DLA10 -0.1", [] { gDefaults.DLA10 = -0.1; },
+         "ERROR!  The setting DLA10 is -0.1; it must not be below 0.\r\nThe analysis cannot be run."},
+        {"GF3 -2.1", [] { gDefaults.GF3 = -2.1; },
+         "ERROR!  The setting GF3 is -2.1; it must not be below 0.\r\nThe analysis cannot be run."},
         {"DLA below 0", [&] { replaced(kDLATableFile, "6.0,0.20", "6.0,-0.20"); },
          "ERROR!  The factor table \"DLA-FREQ.DAT\" holds a DLA below 0 (line 7); an allowance cannot be "
          "negative.\r\n\r\nThe analysis cannot be run until the table is mended."},
