@@ -103,7 +103,7 @@ void SectionResults::LoadLogFile()
     mRunStopReason.clear();
     mJob = AnalysedJobText();
     mPlansAssessed = RunCount();
-    mPlansAssessedOfRoute = false;
+    mPlansAssessedByMinute = false;
 
     std::filesystem::path path;
     try {

@@ -141,11 +141,11 @@ public:
     bool mRunStopped = false;
     std::string mRunStopReason;
     // How many structures the run that wrote the log assessed, as the run left it;
-    // kNoRunCount when it is not known: the minute then counts the route's structures and
-    // keeps that here, marked as such (the outward trip's visits not assessed are taken
-    // from it on each minute).
+    // kNoRunCount when it is not known: the minute then keeps here the structure visits
+    // the log holds (the route's structures when no log was read), marked as its own
+    // count, and on each minute leaves out the visits it does not count by the run's rule.
     int16_t mPlansAssessed = kNoRunCount;
-    bool mPlansAssessedOfRoute = false;
+    bool mPlansAssessedByMinute = false;
 
 private:
     std::unordered_set<std::string> mOKVisits; // the visits of mOKResults, for the read

@@ -456,6 +456,17 @@ TEST_F(AnalysedJobWindows, PagesTellTheJobAsItWasAnalysed)
     askForTheTotal();
     Do([&] { main->mnuPrintMinute_Click(); });
     EXPECT_EQ(total(read(install.database / "Reports" / "KV999.html")), std::to_string(2 * structures - 4));
+    // And again over a log without the count its run left beside it (one kept from before
+    // that file was written, or the file lost): the page's own lines give the same total.
+    fs::remove(install.temp / kRunCountFile);
+    Restart();
+    Do([&] { job->Button("cmdLoadLastAppn")->click(); });
+    Do([&] { main->Toolbar1_ButtonClick(12); });
+    ASSERT_TRUE(host.Visible());
+    askForTheTotal();
+    Do([&] { main->mnuPrintMinute_Click(); });
+    EXPECT_EQ(total(read(install.database / "Reports" / "KV999.html")), std::to_string(2 * structures - 4));
+
     // A new job, not saved, its data cleared: its blank minute has no run to count.
     Do([&] { main->mnuNewJob_Click(); });
     ui.Dialog("frmMsgYesNo", [] { return int(vbYes); });
