@@ -103,7 +103,7 @@ void SectionResults::LoadLogFile()
     mRunStopReason.clear();
     mJob = AnalysedJobText();
     mPlansAssessed = RunCount();
-    mPlansAssessedOfRoute = false;
+    mPlansAssessedByMinute = false;
 
     std::filesystem::path path;
     try {
@@ -343,11 +343,21 @@ void SectionResults::ShareStructureNotes()
     }
 }
 
+std::string SectionResults::ChangeRefusal() const
+{
+    if (mCurrentIndex < 1 || mCurrentIndex > mRestrictedCount)
+        return "No restricted result is on show, so no restriction can be changed. Nothing was changed.";
+    const ResultRecord& shown = mRestrictedResults[static_cast<size_t>(mCurrentIndex)];
+    if (shown.ResultCode < 6 || shown.ResultCode > 49) return {};
+    return "The result of structure " + shown.PlanNo + " now on show, \"" + shown.Restriction +
+           "\", cannot be changed: only a restriction worked out from the structure's load effects can be." + vbCrLf +
+           "Nothing was changed.";
+}
+
 void SectionResults::ChangeRestriction(int16_t code)
 {
-    if (mCurrentIndex < 1 || mCurrentIndex > mRestrictedCount) return;
+    if (!ChangeRefusal().empty()) return;
     const ResultRecord& shown = mRestrictedResults[static_cast<size_t>(mCurrentIndex)];
-    if (shown.ResultCode >= 6 && shown.ResultCode <= 49) return;
     const std::string planNo = UCase(shown.PlanNo);
     const int32_t visit = shown.PlanIndex;
 

@@ -79,9 +79,15 @@ public:
     // and other error with its PlanNo, in capitals, and its visit) with `code`: 1 unrestricted,
     // 2 10 kph, 3 5 kph, 4 overloaded. A result that already has the code loses its
     // override text; every other one takes the code and the code's text. Nothing
-    // happens when no result is on show, or when the one on show has no values (codes
-    // 6 to 49: an unassessed structure must not become "OK").
+    // happens when ChangeRefusal() says why not.
     void ChangeRestriction(int16_t code);
+    // Why the result on show cannot take a changed restriction, for the box that keeps the
+    // override dialog open; empty when it can. A result without values (codes 6 to 49: a
+    // clearance, a bypass or closure, incomplete or invalid data, a check that could not be
+    // done) was worked out from no load effects: its display offers no change, and a
+    // structure closed or never assessed must not become "OK" through a dialog opened on
+    // another result.
+    std::string ChangeRefusal() const;
 
     // Moves mCurrentIndex through the restricted results; nothing happens while the
     // index lies outside 1 to mRestrictedCount.
@@ -135,11 +141,11 @@ public:
     bool mRunStopped = false;
     std::string mRunStopReason;
     // How many structures the run that wrote the log assessed, as the run left it;
-    // kNoRunCount when it is not known: the minute then counts the route's structures and
-    // keeps that here, marked as such (the outward trip's visits not assessed are taken
-    // from it on each minute).
+    // kNoRunCount when it is not known: the minute then keeps here the structure visits
+    // the log holds (the route's structures when no log was read), marked as its own
+    // count, and on each minute leaves out the visits it does not count by the run's rule.
     int16_t mPlansAssessed = kNoRunCount;
-    bool mPlansAssessedOfRoute = false;
+    bool mPlansAssessedByMinute = false;
 
 private:
     std::unordered_set<std::string> mOKVisits; // the visits of mOKResults, for the read

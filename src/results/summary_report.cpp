@@ -277,21 +277,28 @@ void WriteMinute(TextFileWriter& page, const std::array<std::string, 9>& heading
 
     if (gIncludeTotalNumPlans) {
         // The total is the count of the run these results came from, which left out every
-        // visit whose check could not be done; without one, the route's structures (kept
-        // with the results for their next minute) less those the outward trip found so. A
-        // visit that a changed restriction has taken off the not-assessed list has been
-        // assessed by the engineer, and counts.
-        if (results.mPlansAssessed == kNoRunCount) {
-            if (structures > std::numeric_limits<int16_t>::max())
+        // visit it could not assess, closed or bypassed. A visit that a changed restriction
+        // has taken off the not-assessed list has been assessed by the engineer, and counts.
+        int total = 0;
+        if (results.mPlansAssessed != kNoRunCount && !results.mPlansAssessedByMinute) {
+            total = results.mPlansAssessed + tallies[0].takenOffTheList + tallies[1].takenOffTheList;
+        } else {
+            // Without the run's count, the same rule over the log's own records: every visit
+            // of each trip the log holds, less those the run would not have counted, as the
+            // page's lines now stand (so a visit taken off the list counts again). Without a
+            // log read (a blank minute, another job's), the route's structures.
+            const bool fromLog = !gBlankMinute && (results.mLogState == LogReadState::Complete ||
+                                                   results.mLogState == LogReadState::Partial);
+            if (!fromLog && structures > std::numeric_limits<int16_t>::max())
                 throw MinuteError("The route has more structures than the total line can count (" +
                                   std::to_string(std::numeric_limits<int16_t>::max()) + ").");
-            results.mPlansAssessed = static_cast<int16_t>(structures);
-            results.mPlansAssessedOfRoute = true;
+            const int16_t visited = fromLog ? results.mPlanVisitCount : static_cast<int16_t>(structures);
+            if (!gBlankMinute) {
+                results.mPlansAssessed = visited;
+                results.mPlansAssessedByMinute = true;
+            }
+            total = std::max(0, visited - tallies[0].notCounted - tallies[1].notCounted);
         }
-        int total = results.mPlansAssessed;
-        if (results.mPlansAssessedOfRoute)
-            total = std::max(0, total - tallies[0].notAssessedByRun) + tallies[0].takenOffTheList;
-        else total += tallies[0].takenOffTheList + tallies[1].takenOffTheList;
         page.WriteLine("<br>");
         page.WriteLine("<center><strong>Total number of structures assessed = " + std::to_string(total) +
                        "</strong></center>");

@@ -115,6 +115,7 @@ struct Listing {
     const ResultRecord* record = nullptr;
     bool closedOrNotAssessed = false;
     bool notAssessed = false; // listed as not assessed
+    bool bypassed = false;    // not on the vehicle's way on this trip
     // The analysis could not check the structure (so its run did not count the visit),
     // whether or not a changed restriction has since taken it off the list.
     bool notAssessedByRun = false;
@@ -123,6 +124,7 @@ struct Listing {
 Listing ListingOf(const Visit& visit)
 {
     Listing listing;
+    listing.bypassed = visit.bypassed;
     const bool crossed = visit.closed == nullptr && !visit.bypassed;
     listing.notAssessedByRun = crossed && visit.analysedNotAssessed;
     if (visit.closed != nullptr && !visit.bypassed) {
@@ -247,6 +249,7 @@ TripTally TallyTrip(bool firstTrip, SectionResults& results, int16_t& visitCount
     WalkTrip(firstTrip, results, visitCounter, [&](const Listing& listing) {
         const bool listed = Listed(listing);
         if (listed && listing.closedOrNotAssessed) tally.closedOrNotAssessed = true;
+        if (listing.bypassed || (listed && listing.closedOrNotAssessed)) ++tally.notCounted;
         if (!listing.notAssessedByRun) return;
         ++tally.notAssessedByRun;
         if (!listing.notAssessed) ++tally.takenOffTheList;

@@ -41,6 +41,10 @@ struct TripTally {
     // Of those, the visits that a changed restriction has taken off the list: the engineer
     // has assessed them, and the total counts them again.
     int takenOffTheList = 0;
+    // Visits the run leaves out of its count of structures assessed, as the trip's lines
+    // now stand: bypassed, or listed as closed or as not assessed. A minute without the
+    // run's count takes these from the visits the log holds.
+    int notCounted = 0;
 };
 TripTally TallyTrip(bool firstTrip, SectionResults& results, int16_t& visitCounter);
 

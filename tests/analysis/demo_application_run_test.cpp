@@ -140,6 +140,16 @@ TEST_F(DemoApplicationRun, SavedApplicationIsAnalysedBothWaysAndItsMinuteWritten
     PrintSummaryReport(results);
     const std::string counted = TempInstall::Read(install.temp / "Restrictions.html");
     EXPECT_NE(counted.find("Total number of structures assessed = 22</strong>"), std::string::npos);
+    // The log read back without the count its run left beside it: the same page.
+    const auto withoutTheRunsCount = [&] {
+        std::filesystem::remove(install.temp / kRunCountFile);
+        SectionResults readBack;
+        readBack.LoadLogFile();
+        EXPECT_EQ(readBack.mPlansAssessed, kNoRunCount);
+        PrintSummaryReport(readBack);
+        return TempInstall::Read(install.temp / "Restrictions.html");
+    };
+    EXPECT_EQ(withoutTheRunsCount(), counted);
 
     // Forward only: 11.
     gJobOptions.TravelDirection = 0;
@@ -151,6 +161,7 @@ TEST_F(DemoApplicationRun, SavedApplicationIsAnalysedBothWaysAndItsMinuteWritten
     const std::string oneWay = TempInstall::Read(install.temp / "Restrictions.html");
     EXPECT_EQ(Occurrences(oneWay, "<strong>NOT ASSESSED ("), 2);
     EXPECT_NE(oneWay.find("Total number of structures assessed = 11</strong>"), std::string::npos);
+    EXPECT_EQ(withoutTheRunsCount(), oneWay);
     gIncludeTotalNumPlans = false;
 }
 

@@ -884,6 +884,135 @@ TEST_F(SummaryReportOfUncrossable, TheTotalNeverCountsAVisitListedAsNotAssessed)
     EXPECT_EQ(total(), "0");
 }
 
+// A log kept from before the run's count was written beside it, or whose count was lost:
+// the total is worked out from the log's records by the run's own rule, so the page agrees
+// with its own lines, and with the page the run's count gives.
+TEST_F(SummaryReportOfUncrossable, WithoutTheRunsCountTheTotalFollowsThePagesOwnLines)
+{
+    SetRoute("R100", {{"AAABBB", "Town - Creek", "", "R100", "", 1, true, {"1001", "1002", "1003", "1004"}}});
+    gIncludeTotalNumPlans = true;
+    const auto total = [this] {
+        const std::string page = Report();
+        const std::string line = "Total number of structures assessed = ";
+        const size_t at = page.find(line);
+        return at == std::string::npos ? std::string("none")
+                                       : page.substr(at + line.size(), page.find('<', at) - at - line.size());
+    };
+    const auto occurrences = [](const std::string& text, const std::string& what) {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+        return n;
+    };
+    const std::string incomplete = "RESTRICTION\r\n\"Incomplete data\",13\r\n";
+    const std::string closed = "RESTRICTION\r\n\"Absolute Restriction\",19\r\n";
+    const std::string invalid = "PLAN ERROR\r\n\"Invalid structure\",21\r\n";
+    const std::string bypass = "RESTRICTION\r\n\"Bypass Analysis\",18\r\n";
+    const std::string otherCarriageway = "RESTRICTION\r\n\"Left C/W-Ignore\",18\r\n";
+    const std::string pass = kPassedCheck;
+    const std::string at10 = kCheckAt10;
+
+    struct Case {
+        const char* what;
+        bool bothWays;
+        std::vector<std::pair<std::string, std::string>> blocks; // in log order
+        int bypassed; // bypassed visits: the page lists nothing of them, the run counts none
+        int expected; // counted by hand
+    };
+    const Case cases[] = {
+        {"forward", false, {{"1001", pass}, {"1002", incomplete}, {"1003", at10}, {"1004", pass}}, 0, 3},
+        {"both ways",
+         true,
+         {{"1001", pass},
+          {"1002", incomplete},
+          {"1003", at10},
+          {"1004", pass},
+          {"1004^", pass},
+          {"1003^", at10},
+          {"1002^", incomplete},
+          {"1001^", pass}},
+         0,
+         6},
+        {"closed and not in the database, both ways",
+         true,
+         {{"1001", pass},
+          {"1002", closed},
+          {"1003", invalid},
+          {"1004", at10},
+          {"1004^", at10},
+          {"1003^", invalid},
+          {"1002^", closed},
+          {"1001^", pass}},
+         0,
+         4},
+        {"bypassed, forward",
+         false,
+         {{"1001", pass}, {"1002", bypass}, {"1003", otherCarriageway}, {"1004", pass}},
+         2,
+         2},
+        {"bypassed both ways, the other carriageway on the way out only",
+         true,
+         {{"1001", pass},
+          {"1002", bypass},
+          {"1003", otherCarriageway},
+          {"1004", pass},
+          {"1004^", pass},
+          {"1003^", pass},
+          {"1002^", bypass},
+          {"1001^", pass}},
+         3,
+         5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gJobOptions.TravelDirection = c.bothWays ? 2 : 0;
+        std::filesystem::remove(install.temp / kRunCountFile);
+        ASSERT_NO_FATAL_FAILURE(WriteLog(c.blocks));
+        ASSERT_EQ(results.mPlansAssessed, kNoRunCount);
+        const std::string page = Report();
+        const int uncrossable =
+            occurrences(page, "<strong>NOT ASSESSED (") + occurrences(page, "<strong>ABSOLUTE RESTRICTION: ");
+        EXPECT_EQ(static_cast<int>(c.blocks.size()) - uncrossable - c.bypassed, c.expected) << page;
+        EXPECT_EQ(total(), std::to_string(c.expected)) << page;
+        EXPECT_EQ(total(), std::to_string(c.expected)) << "the next minute of the same results";
+
+        // The same log with the count its run left beside it: the same total.
+        WriteRunCount(c.expected);
+        results.LoadLogFile();
+        EXPECT_EQ(total(), std::to_string(c.expected));
+    }
+
+    // A change that takes a visit off the not-assessed list counts it again, with the
+    // count and without alike; the log read again gives the run's total back.
+    gJobOptions.TravelDirection = 2;
+    const std::string failedAt10 = at10 + "OTHER ERROR\r\n\"Out of memory\",40\r\n";
+    for (const bool withCount : {false, true}) {
+        SCOPED_TRACE(withCount ? "with the run's count" : "without it");
+        std::filesystem::remove(install.temp / kRunCountFile);
+        if (withCount) WriteRunCount(5);
+        ASSERT_NO_FATAL_FAILURE(WriteLog({{"1001", pass},
+                                          {"1002", failedAt10},
+                                          {"1003", incomplete},
+                                          {"1004", pass},
+                                          {"1004^", pass},
+                                          {"1003^", pass},
+                                          {"1002^", failedAt10},
+                                          {"1001^", pass}}));
+        EXPECT_EQ(total(), "5");
+        // The outward 1002: its 10 kph row on show, changed to 5 kph.
+        ASSERT_EQ(results.mRestrictedResults[1].PlanNo, "1002");
+        results.mCurrentIndex = 1;
+        results.ChangeRestriction(3);
+        const std::string page = Report();
+        EXPECT_EQ(occurrences(page, "<strong>NOT ASSESSED ("), 2) << page;
+        EXPECT_EQ(total(), "6");
+        // Changed again, it stays counted once.
+        results.ChangeRestriction(1);
+        EXPECT_EQ(total(), "6");
+        results.LoadLogFile();
+        EXPECT_EQ(total(), "5");
+    }
+}
+
 TEST_F(SummaryReportOfUncrossable, EitherTripOfATwoWayJobKeepsThePermitFromReadingAsUnrestricted)
 {
     gJobOptions.TravelDirection = 2;

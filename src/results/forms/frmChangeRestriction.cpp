@@ -87,7 +87,9 @@ void frmChangeRestriction::ShowCentred()
 void frmChangeRestriction::cmdOK_Click()
 {
     const int code = options->checkedId();
-    if (code >= 1 && code <= 4) results_->ChangeRestriction(static_cast<int16_t>(code));
+    // A result that takes no change has been named in a box: the dialog stays open for the
+    // engineer to step to the result meant, never closing as if the change were made.
+    if (code >= 1 && code <= 4 && !results_->ChangeRestriction(static_cast<int16_t>(code))) return;
     hide();
 }
 

@@ -1,7 +1,8 @@
 // The override prompt: one of four restrictions for the structure visit on show. A
 // modeless window of the results window: the user may go on stepping through the
 // results while it is open. OK applies the choice and hides it, keeping the choice for
-// the next opening; Cancel and the close box remove it.
+// the next opening (a result on show that takes no change is refused in a box, and the
+// dialog stays open); Cancel and the close box remove it.
 #pragma once
 
 #include <QDialog>

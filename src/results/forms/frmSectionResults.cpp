@@ -638,10 +638,16 @@ void frmSectionResults::cmdChangeRestriction_Click()
     mChangeDialog->ShowCentred();
 }
 
-void frmSectionResults::ChangeRestriction(int16_t code)
+bool frmSectionResults::ChangeRestriction(int16_t code)
 {
+    const std::string refusal = mResults.ChangeRefusal();
+    if (!refusal.empty()) {
+        MsgBox(refusal, vbOKOnly | vbExclamation, "Change Restriction");
+        return false;
+    }
     mResults.ChangeRestriction(code);
     DisplayResults();
+    return true;
 }
 
 // ---- Reports ------------------------------------------------------------------------

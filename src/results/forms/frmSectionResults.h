@@ -42,8 +42,9 @@ public:
     void LoadLogFile();
     // Shows the restricted result at the current index, or says there is none.
     void DisplayResults();
-    // Overrides the restriction of the structure visit on show, then shows it again.
-    void ChangeRestriction(int16_t code);
+    // Overrides the restriction of the structure visit on show, then shows it again; or,
+    // where the result on show takes no change, says why in a box. False when refused.
+    bool ChangeRestriction(int16_t code);
     void PrintRawMoment(const std::string& fileName);
     void PrintFactoredMoment(const std::string& fileName);
     void PrintSummaryReport();

@@ -456,6 +456,16 @@ TEST_F(AnalysedJobWindows, PagesTellTheJobAsItWasAnalysed)
     askForTheTotal();
     Do([&] { main->mnuPrintMinute_Click(); });
     EXPECT_EQ(total(read(install.database / "Reports" / "KV999.html")), std::to_string(2 * structures - 4));
+    // And again over a log without the count its run left beside it (one kept from before
+    // that file was written, or the file lost): the page's own lines give the same total.
+    fs::remove(install.temp / kRunCountFile);
+    Restart();
+    Do([&] { job->Button("cmdLoadLastAppn")->click(); });
+    Do([&] { main->Toolbar1_ButtonClick(12); });
+    ASSERT_TRUE(host.Visible());
+    askForTheTotal();
+    Do([&] { main->mnuPrintMinute_Click(); });
+    EXPECT_EQ(total(read(install.database / "Reports" / "KV999.html")), std::to_string(2 * structures - 4));
 
     // A new job, not saved, its data cleared: its blank minute has no run to count.
     Do([&] { main->mnuNewJob_Click(); });
@@ -465,6 +475,72 @@ TEST_F(AnalysedJobWindows, PagesTellTheJobAsItWasAnalysed)
     ASSERT_NE(gJobID.KVNumber, "KV999");
     Do([&] { main->mnuCreateBlankMinute_Click(); });
     EXPECT_EQ(total(read(install.database / "Reports" / MinuteCopyName(gJobID.KVNumber))), "0");
+}
+
+// KV999 analysed forward, its review stepped through with the override dialog open: OK on
+// a structure that was not assessed (no load effects, so no Change Restriction on its
+// display) says so in a box and changes nothing, the dialog staying open; the same OK back
+// on the restricted structure before it takes that one off the minute.
+TEST_F(AnalysedJobWindows, TheOverrideDialogSteppedOntoAStructureNotAssessedChangesNothingSilently)
+{
+    const auto minute = [this] {
+        Do([&] { main->mnuPrintMinute_Click(); });
+        return test::TempInstall::Read(install.database / "Reports" / "KV999.html");
+    };
+    // How often the page names structure `plan` under a condition line.
+    const auto listed = [](const std::string& page, const std::string& plan) {
+        int n = 0;
+        const std::string name = "&nbsp;[" + plan + "]";
+        for (size_t at = page.find(name); at != std::string::npos; at = page.find(name, at + 1)) ++n;
+        return n;
+    };
+
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(ReadApplication("KV999"));
+    Do([&] { job->optForward->click(); });
+    ASSERT_NO_FATAL_FAILURE(Analyse(vbYes));
+    frmSectionResults* results = host.Loaded();
+    SectionResults& list = results->Results();
+    QCheckBox* totalBox = results->chkIncludeTotalNumPlans;
+    if (!totalBox->isChecked()) totalBox->click();
+    const std::string before = minute();
+    ASSERT_EQ(listed(before, "2410"), 1);
+    ASSERT_EQ(listed(before, "2411"), 1);
+    ASSERT_NE(before.find("<strong>NOT ASSESSED (Incomplete data):</strong></dt>\r\n<dd>"), std::string::npos);
+    ASSERT_NE(before.find("Total number of structures assessed = 11<"), std::string::npos);
+
+    int16_t k = 1;
+    while (k <= list.mRestrictedCount && list.mRestrictedResults[static_cast<size_t>(k)].PlanNo != "2410") ++k;
+    ASSERT_LE(k, list.mRestrictedCount);
+    list.mCurrentIndex = k;
+    results->SetTab(0);
+    results->DisplayResults();
+    results->cmdChangeRestriction->click();
+    QPointer<frmChangeRestriction> dialog = results->ChangeRestrictionDialog();
+    ASSERT_TRUE(dialog);
+    results->cmdNEXT->click();
+    const ResultRecord& shown = list.mRestrictedResults[static_cast<size_t>(list.mCurrentIndex)];
+    ASSERT_EQ(shown.PlanNo, "2411");
+    ASSERT_EQ(shown.ResultCode, 13);
+    EXPECT_EQ(dialog->windowTitle().toStdString(), "Change restriction for structure 2411");
+    dialog->optUnrestrictedTravel->click();
+    const std::vector<std::string> boxes = Do([&] { dialog->cmdOK->click(); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "The result of structure 2411 now on show, \"Incomplete data\", cannot be changed: only a "
+                        "restriction worked out from the structure's load effects can be.\r\nNothing was changed.");
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(minute(), before);
+
+    // The control: back on 2410, the same OK takes it off the minute; the total stays.
+    results->cmdPREVIOUS->click();
+    ASSERT_EQ(list.mRestrictedResults[static_cast<size_t>(list.mCurrentIndex)].PlanNo, "2410");
+    EXPECT_TRUE(Do([&] { dialog->cmdOK->click(); }).empty());
+    EXPECT_TRUE(dialog->isHidden());
+    const std::string after = minute();
+    EXPECT_EQ(listed(after, "2410"), 0);
+    EXPECT_EQ(listed(after, "2411"), 1);
+    EXPECT_NE(after.find("Total number of structures assessed = 11<"), std::string::npos);
 }
 
 // Every way of beginning a new job leaves nothing of the job before it: not in the records,

@@ -331,12 +331,110 @@ TEST_F(ResultsWindowForm, OverrideDialogFollowsTheResultOnShow)
     ASSERT_TRUE(w->ChangeRestrictionDialog());
     EXPECT_EQ(w->ChangeRestrictionDialog()->options->checkedId(), -1);
 
-    // On a result without values OK changes nothing.
+    // On a result without values OK changes nothing, says so, and leaves the dialog open.
     w->cmdNEXT->click();
     w->ChangeRestrictionDialog()->optProhibitTravel->setChecked(true);
+    ui.Answer(vbOK);
     w->ChangeRestrictionDialog()->cmdOK->click();
+    ASSERT_EQ(ui.Shown().size(), 1u);
+    EXPECT_EQ(ui.Shown()[0].text, "The result of structure 2001 now on show, \"OVERHEAD RESTRICTION 4m\", cannot be "
+                                  "changed: only a restriction worked out from the structure's load effects can be.\r\n"
+                                  "Nothing was changed.");
+    EXPECT_TRUE(w->ChangeRestrictionDialog()->isVisible());
     EXPECT_EQ(w->Results().mRestrictedResults[3].ResultCode, 10);
     EXPECT_EQ(w->Results().mRestrictedResults[3].ChangedRestriction, "");
+}
+
+// The override dialog stays open while the engineer steps on with Next, and OK is pressed
+// on whatever result is then on show: a restriction worked out from load effects takes the
+// change (with the other errors of its visit); a result without them is refused in a box
+// that names it, and the dialog stays open with nothing changed.
+TEST_F(ResultsWindowForm, OverrideDialogOkOnEveryKindOfResultReachedWithNext)
+{
+    const auto plan = [](const std::string& number, const std::string& records) {
+        return "NEXT PLAN\r\n\"" + number + "\"\r\n\"Bridge " + number +
+               "\"\r\n\"Near Town\"\r\n\"A12\",\"Main Road\"\r\n\"T44\",\"1975\",1,1\r\n1,2,1,1,0\r\n"
+               "5.5,8.2,0,8.6\r\n\"\",\"\"\r\n" +
+               records;
+    };
+    const std::string at10 = "SERVICEABILITY CHECK\r\nSPAN GROUP\r\n1,0,12.5,1.8,\"\"\r\n"
+                             "2,1,1200,1200,1250,1190,1100,120,\"10 kph Edge\",1\r\n";
+    WriteLog("LOG FILE \r\nNEXT LINK\r\n\"Town-Creek\",\"Town - Creek\",\"AAA\",\"BBB\"\r\n" + plan("2410", at10) +
+             plan("2411", "RESTRICTION\r\n\"Incomplete data\",13\r\n") +
+             plan("2412", "RESTRICTION\r\n\"Absolute Restriction\",19\r\n") +
+             plan("2413", "PLAN ERROR\r\n\"No DESIGN Veh\",32\r\n") +
+             plan("2414", at10 + "OTHER ERROR\r\n\"Out of memory\",40\r\n") + plan("2415", at10));
+    HandOver();
+    frmSectionResults* w = Window();
+    SectionResults& r = w->Results();
+    ASSERT_EQ(r.mRestrictedCount, 6);
+    ASSERT_EQ(r.mOtherErrors.size(), 1u);
+
+    w->cmdChangeRestriction->click();
+    QPointer<frmChangeRestriction> dialog = w->ChangeRestrictionDialog();
+    ASSERT_TRUE(dialog);
+    struct Case {
+        const char* planNo;
+        const char* refusal; // the result named in the box; nullptr: the change is made
+        int16_t code;        // the result's code afterwards
+    };
+    const Case cases[] = {
+        {"2410", nullptr, 1},
+        {"2411", "\"Incomplete data\"", 13},
+        {"2412", "\"Absolute Restriction\"", 19},
+        {"2413", "\"No DESIGN Veh\"", 32},
+        {"2414", nullptr, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.planNo);
+        // Opened on the result before (the first is on show when it opens), then Next.
+        if (dialog->isHidden()) w->cmdChangeRestriction->click();
+        if (std::string(c.planNo) != "2410") w->cmdNEXT->click();
+        ASSERT_EQ(r.mRestrictedResults[static_cast<size_t>(r.mCurrentIndex)].PlanNo, c.planNo);
+        ASSERT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->windowTitle().toStdString(), std::string("Change restriction for structure ") + c.planNo);
+        dialog->optUnrestrictedTravel->setChecked(true);
+        ui.Clear();
+        if (c.refusal) ui.Answer(vbOK);
+        dialog->cmdOK->click();
+        const ResultRecord& shown = r.mRestrictedResults[static_cast<size_t>(r.mCurrentIndex)];
+        EXPECT_EQ(shown.ResultCode, c.code);
+        if (c.refusal) {
+            ASSERT_EQ(ui.Shown().size(), 1u);
+            EXPECT_EQ(ui.Shown()[0].text, std::string("The result of structure ") + c.planNo + " now on show, " +
+                                              c.refusal +
+                                              ", cannot be changed: only a restriction worked out from the "
+                                              "structure's load effects can be.\r\nNothing was changed.");
+            EXPECT_EQ(ui.Shown()[0].title, "Change Restriction");
+            EXPECT_TRUE(dialog->isVisible()) << "kept open for the result meant";
+            EXPECT_TRUE(dialog->optUnrestrictedTravel->isChecked());
+            EXPECT_EQ(shown.ChangedRestriction, "");
+            EXPECT_TRUE(w->cmdChangeRestriction->isHidden());
+        } else {
+            EXPECT_TRUE(ui.Shown().empty());
+            EXPECT_TRUE(dialog->isHidden());
+            EXPECT_EQ(shown.ChangedRestriction, "OK");
+            EXPECT_EQ(w->lblRestriction->text(), "OK");
+        }
+    }
+    // The other error of 2414's visit followed its change; nothing else did.
+    EXPECT_EQ(r.mOtherErrors[0].ResultCode, 1);
+    EXPECT_EQ(r.mRestrictedResults[6].PlanNo, "2415");
+    EXPECT_EQ(r.mRestrictedResults[6].ResultCode, 2);
+
+    // With the dialog open, a read of a log without restrictions leaves nothing on show:
+    // OK says so, and the dialog stays.
+    w->cmdChangeRestriction->click();
+    ASSERT_TRUE(dialog->isVisible());
+    WriteLog(kPassedLog);
+    w->LoadLogFile();
+    ui.Clear();
+    ui.Answer(vbOK);
+    dialog->cmdOK->click();
+    ASSERT_EQ(ui.Shown().size(), 1u);
+    EXPECT_EQ(ui.Shown()[0].text, "No restricted result is on show, so no restriction can be changed. Nothing was "
+                                  "changed.");
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 TEST_F(ResultsWindowForm, ButtonsOfTheReportsAndEnvelopeTabs)
