@@ -98,6 +98,25 @@ void Result::ClearStructureItems()
 }
 
 namespace {
+// Girder types whose deck stands on girders side by side, each carrying the width its
+// spacing gives: beam, truss, plank and NT.
+bool GirdersNeedSpacing(int typeGirder)
+{
+    return typeGirder == 1 || typeGirder == 2 || typeGirder == 7 || typeGirder == 9;
+}
+
+// A span group whose length or girder spacing no bridge has. A group marked as a box or
+// slab span ("[B]") or a culvert ("[C]") has no girders to space.
+bool GroupDataMissing(const SpanGroup& group, bool anySpan, bool girders)
+{
+    if (!(group.SpanLength >= 0) || (group.SpanLength == 0 && anySpan)) return true;
+    if (group.SpanLength == 0) return false; // a structure without spans: judged as before
+    if (!(group.GirderSpacing1 >= 0) || !(group.GirderSpacing2 >= 0)) return true;
+    const std::string notes = UCase(group.Notes);
+    return girders && group.GirderSpacing1 == 0 && notes.find("[B]") == std::string::npos &&
+           notes.find("[C]") == std::string::npos;
+}
+
 // The positive (sign 1) and negative (sign 2) capacities of a capacity set at each section
 // of each group.
 void CopyContinuousCapacities(int set, BoundedArray<double, 3>& working, BoundedArray<double, 3>& ultimate,
@@ -122,6 +141,7 @@ void Result::ReadPlanData()
     NumSections = 11;
     HasUltimateCapacity = 0;
     HasContCapacities = false;
+    SpanDataMissing = false;
 
     const std::string asked = gPlan.PlanNo;
     LoadPlanFromDatabase(asked);
@@ -181,6 +201,12 @@ void Result::ReadPlanData()
         spansInGroups += std::max<int>(group.NumSpans, 0);
     }
     GroupComments2.assign(static_cast<size_t>(std::max({groups, NumSpans, spansInGroups})) + 1, std::string());
+    // Only a structure that is checked for moments needs its spans: a clearance check, a
+    // bypass and an absolute restriction do not.
+    if (TypeRestriction != 3 && TypeRestriction != 8 && TypeRestriction != 9)
+        for (int g = 1; g <= groups && !SpanDataMissing; ++g)
+            SpanDataMissing =
+                GroupDataMissing(gSpanGroups.at(static_cast<size_t>(g)), anySpan, GirdersNeedSpacing(TypeGirder));
 
     // Capacity set 1.
     if (gPlan.TypeSupport == 1) {
@@ -231,7 +257,7 @@ void Result::ReadPlanData()
 
     GetDistributionFactors();
 
-    PlanReady = true;
+    PlanReady = !SpanDataMissing;
     if ((KFactorMode == 1 && !anyKFactor) || !anySpan) {
         const double clearance = gPlan.VertClearance;
         if (TypeRestriction == 0 && (clearance > 0 || BarrierWidth > 0)) PlanReady = false;
