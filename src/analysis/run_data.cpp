@@ -98,23 +98,27 @@ void Result::ClearStructureItems()
 }
 
 namespace {
-// Girder types whose deck stands on girders side by side, each carrying the width its
-// spacing gives: beam, truss, plank and NT.
-bool GirdersNeedSpacing(int typeGirder)
-{
-    return typeGirder == 1 || typeGirder == 2 || typeGirder == 7 || typeGirder == 9;
-}
-
-// A span group whose length or girder spacing no bridge has. A group marked as a box or
-// slab span ("[B]") or a culvert ("[C]") has no girders to space.
-bool GroupDataMissing(const SpanGroup& group, bool anySpan, bool girders)
+// A span group whose length or girder spacing no bridge has.
+bool GroupDataMissing(const SpanGroup& group, bool anySpan)
 {
     if (!(group.SpanLength >= 0) || (group.SpanLength == 0 && anySpan)) return true;
     if (group.SpanLength == 0) return false; // a structure without spans: judged as before
-    if (!(group.GirderSpacing1 >= 0) || !(group.GirderSpacing2 >= 0)) return true;
-    const std::string notes = UCase(group.Notes);
-    return girders && group.GirderSpacing1 == 0 && notes.find("[B]") == std::string::npos &&
-           notes.find("[C]") == std::string::npos;
+    return !(group.GirderSpacing1 >= 0) || !(group.GirderSpacing2 >= 0);
+}
+
+// A continuous structure without capacities is compared with its design vehicle as a
+// girder bridge or as a box or slab: the first group with a girder spacing makes it the
+// one, the first without a spacing marked "[B]" the other, and one that shows neither is
+// taken for a box or slab. A deck of girders side by side (beam, truss, plank, NT) taken
+// so would be judged as what it is not: its spacing is missing.
+bool GirderSpacingMissing(int typeGirder)
+{
+    if (typeGirder != 1 && typeGirder != 2 && typeGirder != 7 && typeGirder != 9) return false;
+    for (int g = 1; g <= gPlan.NumGroups; ++g) {
+        const SpanGroup& group = gSpanGroups.at(static_cast<size_t>(g));
+        if (group.GirderSpacing1 > 0 || group.Notes.find("[B]") != std::string::npos) return false;
+    }
+    return true;
 }
 
 // The positive (sign 1) and negative (sign 2) capacities of a capacity set at each section
@@ -201,13 +205,6 @@ void Result::ReadPlanData()
         spansInGroups += std::max<int>(group.NumSpans, 0);
     }
     GroupComments2.assign(static_cast<size_t>(std::max({groups, NumSpans, spansInGroups})) + 1, std::string());
-    // Only a structure that is checked for moments needs its spans: a clearance check, a
-    // bypass and an absolute restriction do not.
-    if (TypeRestriction != 3 && TypeRestriction != 8 && TypeRestriction != 9)
-        for (int g = 1; g <= groups && !SpanDataMissing; ++g)
-            SpanDataMissing =
-                GroupDataMissing(gSpanGroups.at(static_cast<size_t>(g)), anySpan, GirdersNeedSpacing(TypeGirder));
-
     // Capacity set 1.
     if (gPlan.TypeSupport == 1) {
         for (int g = 1; g <= groups; ++g) {
@@ -226,6 +223,17 @@ void Result::ReadPlanData()
             }
         }
         CopyContinuousCapacities(1, ContWorkingCap, ContUltimateCap, ContOverloadCap);
+    }
+
+    // Only a structure that is checked for moments needs its spans: a clearance check, a
+    // bypass and an absolute restriction do not. A girder spacing of 0 is "none", which
+    // the checks take as such, except where a continuous structure without capacities
+    // needs it to be told a girder bridge.
+    if (TypeRestriction != 3 && TypeRestriction != 8 && TypeRestriction != 9) {
+        for (int g = 1; g <= groups && !SpanDataMissing; ++g)
+            SpanDataMissing = GroupDataMissing(gSpanGroups.at(static_cast<size_t>(g)), anySpan);
+        if (!SpanDataMissing && anySpan && gPlan.TypeSupport != 1 && KFactorMode != 1 && !HasContCapacities)
+            SpanDataMissing = GirderSpacingMissing(TypeGirder);
     }
 
     // K-factors, or capacity set 2.

@@ -163,9 +163,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, Readiness,
                                            PlanReadyCase{"20", "1", "1.2", "0", "0", "0", true}));
 
 // Span lengths and girder spacings no bridge has: the structure is logged as incomplete
-// data and never reaches a check; values a real structure has (no girders to space, a
-// box or slab or culvert span, a structure only checked for clearance) are checked as
-// before.
+// data and never reaches a check. A spacing of 0 is "none", missing only where a girder
+// bridge must be told from a box or slab by it; a structure only checked for clearance
+// needs no spans.
 TEST_F(RunData, SpansAndGirderSpacingsNoBridgeHasLeaveTheStructureUnchecked)
 {
     const Lines incomplete = {"RESTRICTION", R"("Incomplete data",13)"};
@@ -190,28 +190,53 @@ TEST_F(RunData, SpansAndGirderSpacingsNoBridgeHasLeaveTheStructureUnchecked)
         // No span at all is judged as it always was: incomplete, and the check finds nothing.
         {"the only span 0", {.groups = groups({{"0", "1.2"}})}, incomplete, true},
         {"beams spaced -2.4", {.groups = groups({{"20", "-2.4"}})}, incomplete, false},
-        {"beams spaced 0", {.groups = groups({{"20", "0"}})}, incomplete, false},
         {"beams with a second spacing of -2.6",
          {.groups = {TestGroup{.spacing1 = "2.1", .spacing2 = "-2.6"}}},
          incomplete,
          false},
-        {"planks spaced 0", {.girder = "7", .groups = groups({{"20", "0"}})}, incomplete, false},
-        {"a truss spaced 0", {.girder = "2", .groups = groups({{"20", "0"}})}, incomplete, false},
-        {"a continuous beam bridge spaced 0", {.support = "0", .groups = groups({{"21", "0"}})}, incomplete, false},
-        {"a continuous beam bridge spaced -2.4",
-         {.support = "0", .groups = groups({{"21", "-2.4"}}), .contUltimate = "0"},
-         incomplete,
-         false},
-        {"a slab without spacing", {.girder = "3", .groups = groups({{"9", "0"}})}, {}, true},
         {"a slab spaced -1", {.girder = "3", .groups = groups({{"9", "-1"}})}, incomplete, false},
-        {"a continuous box without spacing",
-         {.girder = "4", .support = "0", .groups = groups({{"32", "0"}})},
+        // Without a spacing the whole vehicle is set against the capacities: checked.
+        {"simply supported beams without spacing", {.groups = groups({{"20", "0"}})}, {}, true},
+        {"continuous beams with capacities, without spacing",
+         {.support = "0", .groups = groups({{"21", "0"}})},
          {},
          true},
-        {"a beam bridge's box or slab span", {.groups = groups({{"9", "0"}}, "[B] voided slab")}, {}, true},
-        {"a beam bridge's culvert span", {.groups = groups({{"3.6", "0"}}, "[c] 4 cell culvert")}, {}, true},
-        {"clearance only, beams spaced 0",
-         {.forced = "3", .clearance = "5", .groups = groups({{"20", "0"}})},
+        // Without capacities a continuous structure is compared with its design vehicle as
+        // a girder bridge or as a box or slab, told apart by the spacing.
+        {"continuous beams without capacities or spacing",
+         {.support = "0", .groups = groups({{"21", "0"}}), .contUltimate = "0"},
+         incomplete,
+         false},
+        {"continuous planks without capacities or spacing",
+         {.girder = "7", .support = "0", .groups = groups({{"21", "0"}}), .contUltimate = "0"},
+         incomplete,
+         false},
+        {"a continuous truss without capacities or spacing",
+         {.girder = "2", .support = "0", .groups = groups({{"21", "0"}}), .contUltimate = "0"},
+         incomplete,
+         false},
+        {"continuous beams without capacities, spaced 2.4",
+         {.support = "0", .groups = groups({{"21", "2.4"}}), .contUltimate = "0"},
+         {},
+         true},
+        {"a continuous box without capacities or spacing",
+         {.girder = "4", .support = "0", .groups = groups({{"32", "0"}}), .contUltimate = "0"},
+         {},
+         true},
+        {"a continuous slab without capacities or spacing",
+         {.girder = "3", .support = "0", .groups = groups({{"11", "0"}}), .contUltimate = "0"},
+         {},
+         true},
+        {"continuous beams' box or slab span",
+         {.support = "0", .groups = groups({{"21", "0"}}, "[B] voided slab"), .contUltimate = "0"},
+         {},
+         true},
+        {"continuous beams without capacities, one group spaced 2.4",
+         {.support = "0", .groups = groups({{"21", "0"}, {"21", "2.4"}}), .contUltimate = "0"},
+         {},
+         true},
+        {"clearance only, beams spaced -2.4",
+         {.forced = "3", .clearance = "5", .groups = groups({{"20", "-2.4"}})},
          {"RESTRICTION", R"("OK",12)"},
          false},
         {"too low, beams spaced -2.4",
