@@ -159,8 +159,9 @@ public:
     bool CheckWorkingStress = false;
     bool PlanReady = false;
     // The structure has a span group of a length or girder spacing that no bridge has: a
-    // span below 0 (or of 0 beside spans with a length), a girder spacing below 0 (or of
-    // 0 where its girders need one). It is logged as incomplete data and not checked.
+    // span below 0 (or of 0 beside spans with a length), a girder spacing below 0, or no
+    // spacing on a continuous girder deck that is compared with its design vehicle. It is
+    // logged as incomplete data and not checked.
     bool SpanDataMissing = false;
     int HasUltimateCapacity = 0;
     bool HasContCapacities = false;

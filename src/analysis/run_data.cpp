@@ -205,6 +205,7 @@ void Result::ReadPlanData()
         spansInGroups += std::max<int>(group.NumSpans, 0);
     }
     GroupComments2.assign(static_cast<size_t>(std::max({groups, NumSpans, spansInGroups})) + 1, std::string());
+
     // Capacity set 1.
     if (gPlan.TypeSupport == 1) {
         for (int g = 1; g <= groups; ++g) {
