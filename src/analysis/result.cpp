@@ -461,7 +461,11 @@ bool Result::TakeStructure(bool selectedStructures)
 
     // Codes below the end of the pass leave the structure to be checked.
     if (gPlanDataOK && PlanStatus < kPlanEndOfPass) {
-        if (gPlan.TypeSupport == 1 || KFactorMode == 1) {
+        if (SpanDataMissing) {
+            // Never checked with spans or spacings it cannot have; a structure over height
+            // has not been told incomplete yet.
+            if (!VisitNotAssessed) WriteToLogFile("Incomplete data", 0, 13);
+        } else if (gPlan.TypeSupport == 1 || KFactorMode == 1) {
             SimpleAnalysis(PlanStatus);
             std::fill(SSUltimateCap.begin(), SSUltimateCap.end(), 0.0);
         } else {

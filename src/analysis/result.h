@@ -158,6 +158,11 @@ public:
     std::string PlanComments, PlanComments2;
     bool CheckWorkingStress = false;
     bool PlanReady = false;
+    // The structure has a span group of a length or girder spacing that no bridge has: a
+    // span below 0 (or of 0 beside spans with a length), a girder spacing below 0, or no
+    // spacing on a continuous girder deck that is compared with its design vehicle. It is
+    // logged as incomplete data and not checked.
+    bool SpanDataMissing = false;
     int HasUltimateCapacity = 0;
     bool HasContCapacities = false;
     int ReverseSpans = 0; // 1: crossed from the last span towards span 1

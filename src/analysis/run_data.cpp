@@ -98,6 +98,29 @@ void Result::ClearStructureItems()
 }
 
 namespace {
+// A span group whose length or girder spacing no bridge has.
+bool GroupDataMissing(const SpanGroup& group, bool anySpan)
+{
+    if (!(group.SpanLength >= 0) || (group.SpanLength == 0 && anySpan)) return true;
+    if (group.SpanLength == 0) return false; // a structure without spans: judged as before
+    return !(group.GirderSpacing1 >= 0) || !(group.GirderSpacing2 >= 0);
+}
+
+// A continuous structure without capacities is compared with its design vehicle as a
+// girder bridge or as a box or slab: the first group with a girder spacing makes it the
+// one, the first without a spacing marked "[B]" the other, and one that shows neither is
+// taken for a box or slab. A deck of girders side by side (beam, truss, plank, NT) taken
+// so would be judged as what it is not: its spacing is missing.
+bool GirderSpacingMissing(int typeGirder)
+{
+    if (typeGirder != 1 && typeGirder != 2 && typeGirder != 7 && typeGirder != 9) return false;
+    for (int g = 1; g <= gPlan.NumGroups; ++g) {
+        const SpanGroup& group = gSpanGroups.at(static_cast<size_t>(g));
+        if (group.GirderSpacing1 > 0 || group.Notes.find("[B]") != std::string::npos) return false;
+    }
+    return true;
+}
+
 // The positive (sign 1) and negative (sign 2) capacities of a capacity set at each section
 // of each group.
 void CopyContinuousCapacities(int set, BoundedArray<double, 3>& working, BoundedArray<double, 3>& ultimate,
@@ -122,6 +145,7 @@ void Result::ReadPlanData()
     NumSections = 11;
     HasUltimateCapacity = 0;
     HasContCapacities = false;
+    SpanDataMissing = false;
 
     const std::string asked = gPlan.PlanNo;
     LoadPlanFromDatabase(asked);
@@ -202,6 +226,17 @@ void Result::ReadPlanData()
         CopyContinuousCapacities(1, ContWorkingCap, ContUltimateCap, ContOverloadCap);
     }
 
+    // Only a structure that is checked for moments needs its spans: a clearance check, a
+    // bypass and an absolute restriction do not. A girder spacing of 0 is "none", which
+    // the checks take as such, except where a continuous structure without capacities
+    // needs it to be told a girder bridge.
+    if (TypeRestriction != 3 && TypeRestriction != 8 && TypeRestriction != 9) {
+        for (int g = 1; g <= groups && !SpanDataMissing; ++g)
+            SpanDataMissing = GroupDataMissing(gSpanGroups.at(static_cast<size_t>(g)), anySpan);
+        if (!SpanDataMissing && anySpan && gPlan.TypeSupport != 1 && KFactorMode != 1 && !HasContCapacities)
+            SpanDataMissing = GirderSpacingMissing(TypeGirder);
+    }
+
     // K-factors, or capacity set 2.
     bool anyKFactor = false;
     if (KFactorMode == 1) {
@@ -231,7 +266,7 @@ void Result::ReadPlanData()
 
     GetDistributionFactors();
 
-    PlanReady = true;
+    PlanReady = !SpanDataMissing;
     if ((KFactorMode == 1 && !anyKFactor) || !anySpan) {
         const double clearance = gPlan.VertClearance;
         if (TypeRestriction == 0 && (clearance > 0 || BarrierWidth > 0)) PlanReady = false;

@@ -215,4 +215,22 @@ std::string ChangeFactorRefusal(const std::string& text)
            "line User Guide for further details (click the 'Help' button).";
 }
 
+std::string AnalysisStartRefusal(const KVVehicle& vehicle, const std::string& ulfBox, double ulf)
+{
+    const std::string nl = vbCrLf;
+    if (const std::string axle = ImpossibleAxleText(vehicle); !axle.empty())
+        return "WARNING! " + axle + nl + "Correct the vehicle on the Vehicle tab before the analysis is begun.";
+    // The strength check factors the vehicle's moments up; a factor below 1 would pass
+    // bridges the vehicle overloads.
+    if (!(ulf >= 1)) {
+        const bool fromSettings = Val(ulfBox) == 0;
+        return "WARNING! The ultimate load factor is " + ShortestText(ulf) +
+               (fromSettings ? ", the settings' value that a factor of 0 on the Analysis Options tab takes" : "") +
+               ".  A load factor below 1 would reduce the vehicle's loads." + nl +
+               "Enter a factor of 1 or more on the Analysis Options tab" +
+               (fromSettings ? " (or in the settings)" : "") + " before the analysis is begun.";
+    }
+    return {};
+}
+
 } // namespace orvex

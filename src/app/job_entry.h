@@ -86,4 +86,10 @@ std::string TyreCountWarning(const std::string& text);
 // (140 or less), else the refusal.
 std::string ChangeFactorRefusal(const std::string& text);
 
+// Why "Begin the analysis" cannot run the job as it stands, or empty when it can: an axle
+// of the vehicle with a load or spacing below 0, then an ultimate load factor in effect
+// (`ulf`, which a box of 0 takes from the settings) below 1. `ulfBox` is the text of the
+// factor's box, which tells a typed factor from the settings' one.
+std::string AnalysisStartRefusal(const KVVehicle& vehicle, const std::string& ulfBox, double ulf);
+
 } // namespace orvex

@@ -550,7 +550,15 @@ void JobEntryModel::cmdAnalysePrintSolve_Click()
         // description question comes in between, nothing can happen between the two writes,
         // so only the second is made; while the question waits (and after a Cancel) the copy
         // holds the form as read.
-        if (ReadDisplayIntoRecords() && RouteDescriptionsDiffer(gJobID.RouteDescription, gRouteHeader.RouteName))
+        const bool readWritesCopy = ReadDisplayIntoRecords();
+        // A vehicle or a load factor that no bridge can be assessed with is refused before
+        // anything is written.
+        if (const std::string refusal = AnalysisStartRefusal(gCurrentKVV, c_.Text("txtULF"), gJobOptions.ULF);
+            !refusal.empty()) {
+            MsgBox(refusal, vbOKOnly | vbExclamation);
+            return;
+        }
+        if (readWritesCopy && RouteDescriptionsDiffer(gJobID.RouteDescription, gRouteHeader.RouteName))
             SaveJobToTempFiles();
         gShowSelectedSection = false;
         gJobID.JobIDDate = TodayDateText();

@@ -194,6 +194,12 @@ void JobEntryModel::cmdVehicleOk_Click()
         gJobID.KVVDescription = gCurrentKVV.Name;
         SetText("txtKVVDescription", gCurrentKVV.Name);
         SaveJobToTempFiles();
+        // The vehicle is kept as typed, and the tab stays for it to be put right.
+        if (const std::string axle = ImpossibleAxleText(gCurrentKVV); !axle.empty()) {
+            MsgBox("WARNING! " + axle + vbCrLf + "The analysis will not begin until the vehicle is corrected.",
+                   vbOKOnly | vbExclamation);
+            return;
+        }
         SetTab(kRouteTab);
         SSTabMain_DblClick();
     });

@@ -1,5 +1,7 @@
 #include "store/job.h"
 
+#include "platform/vb_format.h"
+
 namespace orvex {
 
 namespace {
@@ -45,5 +47,24 @@ int16_t gDbTableNo = 0;
 int16_t gRouteGridRow = 0;
 int16_t gRouteGridCol = 0;
 std::string gNewUserName;
+
+std::string ImpossibleAxleText(const KVVehicle& vehicle)
+{
+    // A negative load pulls the span up and a negative spacing folds the train back over
+    // itself: either gives moments the real vehicle never makes. Values that are not
+    // numbers at all are refused with them.
+    const auto below0 = [](double value) { return !(value >= 0); };
+    for (int16_t axle = 1; axle <= vehicle.NumberOfAxles; ++axle) {
+        const auto i = static_cast<size_t>(axle);
+        const std::string name = "Axle " + std::to_string(axle);
+        if (i < vehicle.AxleLoad.size() && below0(vehicle.AxleLoad[i]))
+            return name + " has a load of " + ShortestText(vehicle.AxleLoad[i]) +
+                   " t.  An axle load cannot be below 0 (a raised axle has a load of 0).";
+        if (i < vehicle.AxleSpacing.size() && below0(vehicle.AxleSpacing[i]))
+            return name + " has a spacing of " + ShortestText(vehicle.AxleSpacing[i]) +
+                   " m.  An axle spacing cannot be below 0.";
+    }
+    return {};
+}
 
 } // namespace orvex

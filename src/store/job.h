@@ -53,6 +53,12 @@ struct KVVehicle {
     bool operator==(const KVVehicle&) const = default;
 };
 
+// What is wrong with a vehicle's axle train that no road vehicle can have: the first
+// axle, front to back, whose load or spacing is below 0, named with its value
+// ("Axle 4 has a load of -12 t. ..."); empty when there is none. A load of 0 is an axle
+// raised off the road and is kept.
+std::string ImpossibleAxleText(const KVVehicle& vehicle);
+
 // The job route as a whole.
 struct RouteHeader {
     int16_t NumSections = 0; // rows of the job form's route grid

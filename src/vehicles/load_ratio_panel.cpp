@@ -296,6 +296,14 @@ std::optional<SimpleStudyResult> LoadRatioPanelModel::CheckAndRunStudy()
         gCurrentKVV = mSavedJobVehicle;
         gJobID.KVVDescription = gCurrentKVV.Name;
     }
+    // A vehicle no road vehicle can be gives ratios no bridge has: refused, as the
+    // analysis refuses it, before anything is written.
+    const std::string correct = std::string(vbCrLf) + "Correct the vehicle before the load ratios are calculated.";
+    if (const std::string axle = ImpossibleAxleText(gCurrentKVV); !axle.empty())
+        return refuse("WARNING! " + axle + correct);
+    if (useTwoVehicles && !mSecondSameAsFirst && mSecondVehicle.NumberOfAxles > 0)
+        if (const std::string axle = ImpossibleAxleText(mSecondVehicle); !axle.empty())
+            return refuse("WARNING! The second vehicle, " + Trim(mSecondVehicle.Name) + ": " + axle + correct);
 
     DeleteQuietly(TempFile(kVehicleRatiosPage));
     DeleteQuietly(TempFile(kEnvelopeRatiosPage));

@@ -70,6 +70,19 @@ const ResultRecord* Find(const std::vector<ResultRecord>& records, const std::st
     return nullptr;
 }
 
+// How often the minute names structure `plan` in the list that follows `condition`.
+int NamedAfter(const std::string& minute, const std::string& condition, const std::string& plan)
+{
+    int count = 0;
+    for (size_t at = minute.find(condition); at != std::string::npos; at = minute.find(condition, at + 1)) {
+        const size_t next = minute.find("\r\n<dd>", at);
+        const size_t end = minute.find("\r\n", next + 2);
+        if (next != std::string::npos && minute.substr(next, end - next).find("[" + plan + "]") != std::string::npos)
+            ++count;
+    }
+    return count;
+}
+
 TEST_F(DemoApplicationRun, SavedApplicationIsAnalysedBothWaysAndItsMinuteWritten)
 {
     LetTheRunGoOn answers;
@@ -276,6 +289,82 @@ TEST_F(DemoApplicationRun, SettingsAndTablesThatWouldTakeLoadOffStopTheRunBefore
         Result engine;
         engine.SolveProblem();
         EXPECT_FALSE(engine.StopAnalysis) << kv << (answers.boxes.empty() ? "" : ": " + answers.boxes.back());
+    }
+}
+
+// The demo structure file with one value of one structure changed: a span of Bexley Flat
+// Floodway Bridge (1187, "5 kph down centre" as shipped) or the girder spacing of the
+// continuous beam bridge over Dry Creek (8201, "5 kph down centre" as shipped). A value no
+// bridge has leaves the structure unchecked, named as not assessed on both trips of the
+// minute and left out of the count; never passed on moments of 0.
+TEST_F(DemoApplicationRun, SpansAndGirderSpacingsNoBridgeHasAreNotAssessed)
+{
+    struct Case {
+        const char* plan;
+        const char* shipped; // its record in "VAZ2.txt"
+        const char* changed;
+        bool assessed;
+    };
+    const char* span1187 = R"("1187","1","2","20","1.2")";
+    const char* spacing8201 = R"("8201","1","3","21","2.4")";
+    const Case cases[] = {
+        {"1187", span1187, R"("1187","1","2","-20","1.2")", false},
+        {"1187", span1187, R"("1187","1","2","0","1.2")", false},
+        {"1187", span1187, span1187, true},
+        {"8201", spacing8201, R"("8201","1","3","21","-2.4")", false},
+        {"8201", spacing8201, R"("8201","1","3","21","0")", false},
+        {"8201", spacing8201, spacing8201, true},
+    };
+    const std::string shipped = TempInstall::Read(install.database / "VAZ2.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.changed);
+        std::string vaz2 = shipped;
+        const size_t at = vaz2.find(c.shipped);
+        ASSERT_NE(at, std::string::npos);
+        TempInstall::Write(install.database / "VAZ2.txt", vaz2.replace(at, std::string(c.shipped).size(), c.changed));
+
+        LetTheRunGoOn answers;
+        RecordingLauncher editor;
+        gJobID.KVNumber = "KV999";
+        ASSERT_TRUE(LoadApplication());
+        gJobOptions.StopAtRestricted = false;
+        gJobOptions.TravelDirection = 2;
+        gJobOptions.ForwardPass = true;
+        Result engine;
+        engine.SolveProblem();
+        ASSERT_FALSE(engine.StopAnalysis);
+
+        // Its record on each trip: incomplete data alone, or its checks.
+        const Lines log = ReadAllLines(install.temp / "Log.dat");
+        for (const std::string& shown : {std::string(c.plan), std::string(c.plan) + "^"}) {
+            const auto block = std::find(log.begin(), log.end(), "\"" + shown + "\"");
+            ASSERT_NE(block, log.end()) << shown;
+            const auto end = std::find(block, log.end(), "NEXT PLAN");
+            const Lines records(block + 8, end);
+            const bool incomplete =
+                std::find(records.begin(), records.end(), R"("Incomplete data",13)") != records.end();
+            const bool checked = std::find(records.begin(), records.end(), "SPAN GROUP") != records.end();
+            EXPECT_EQ(incomplete, !c.assessed) << shown;
+            EXPECT_EQ(checked, c.assessed) << shown;
+        }
+
+        // The minute: the structure under its shipped condition, or not assessed, on both trips.
+        SectionResults results;
+        results.LoadLogFile();
+        ASSERT_EQ(results.mLogState, LogReadState::Complete) << results.mLogProblem;
+        gIncludeTotalNumPlans = true;
+        PrintSummaryReport(results);
+        gIncludeTotalNumPlans = false;
+        const std::string minute = TempInstall::Read(install.temp / "Restrictions.html");
+        EXPECT_EQ(NamedAfter(minute, "<strong>NOT ASSESSED (Incomplete data):</strong></dt>", c.plan),
+                  c.assessed ? 0 : 2);
+        EXPECT_EQ(NamedAfter(minute, "<strong>5 kph down centre over</strong></dt>", c.plan), c.assessed ? 2 : 0);
+        EXPECT_EQ(NamedAfter(minute, "<strong>10 kph left lane over</strong></dt>", c.plan), 0);
+        // 13 structures a trip, of which 2411 and 3108 are not assessed as shipped.
+        EXPECT_NE(minute.find(std::string("Total number of structures assessed = ") + (c.assessed ? "22" : "20") +
+                              "</strong>"),
+                  std::string::npos);
+        StructureTables().Clear();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "analysis/run_fixture.h"
 
+#include <algorithm>
 #include <array>
 
 namespace orvex::test {
@@ -160,6 +161,110 @@ INSTANTIATE_TEST_SUITE_P(Cases, Readiness,
                                            PlanReadyCase{"0", "0", "0", "9", "0", "0", true},
                                            PlanReadyCase{"20", "1", "0", "0", "0", "0", false},
                                            PlanReadyCase{"20", "1", "1.2", "0", "0", "0", true}));
+
+// Span lengths and girder spacings no bridge has: the structure is logged as incomplete
+// data and never reaches a check. A spacing of 0 is "none", missing only where a girder
+// bridge must be told from a box or slab by it; a structure only checked for clearance
+// needs no spans.
+TEST_F(RunData, SpansAndGirderSpacingsNoBridgeHasLeaveTheStructureUnchecked)
+{
+    const Lines incomplete = {"RESTRICTION", R"("Incomplete data",13)"};
+    const auto groups = [](std::vector<std::pair<std::string, std::string>> lengthsAndSpacings,
+                           const std::string& notes = "") {
+        std::vector<TestGroup> out;
+        for (const auto& [length, spacing] : lengthsAndSpacings)
+            out.push_back(TestGroup{.length = length, .spacing1 = spacing, .notes = notes});
+        return out;
+    };
+    struct Case {
+        const char* what;
+        TestPlan plan;
+        Lines records; // after the structure's block
+        bool checked;
+    };
+    const Case cases[] = {
+        {"spans 20 and 16", {.groups = groups({{"20", "1.2"}, {"16", "1.2"}})}, {}, true},
+        {"a span of -20 beside 16", {.groups = groups({{"-20", "1.2"}, {"16", "1.2"}})}, incomplete, false},
+        {"a span of 0 beside 16", {.groups = groups({{"16", "1.2"}, {"0", "1.2"}})}, incomplete, false},
+        {"the only span -20", {.groups = groups({{"-20", "1.2"}})}, incomplete, false},
+        // No span at all is judged as it always was: incomplete, and the check finds nothing.
+        {"the only span 0", {.groups = groups({{"0", "1.2"}})}, incomplete, true},
+        {"beams spaced -2.4", {.groups = groups({{"20", "-2.4"}})}, incomplete, false},
+        {"beams with a second spacing of -2.6",
+         {.groups = {TestGroup{.spacing1 = "2.1", .spacing2 = "-2.6"}}},
+         incomplete,
+         false},
+        {"a slab spaced -1", {.girder = "3", .groups = groups({{"9", "-1"}})}, incomplete, false},
+        // Without a spacing the whole vehicle is set against the capacities: checked.
+        {"simply supported beams without spacing", {.groups = groups({{"20", "0"}})}, {}, true},
+        {"continuous beams with capacities, without spacing",
+         {.support = "0", .groups = groups({{"21", "0"}})},
+         {},
+         true},
+        // Without capacities a continuous structure is compared with its design vehicle as
+        // a girder bridge or as a box or slab, told apart by the spacing.
+        {"continuous beams without capacities or spacing",
+         {.support = "0", .groups = groups({{"21", "0"}}), .contUltimate = "0"},
+         incomplete,
+         false},
+        {"continuous planks without capacities or spacing",
+         {.girder = "7", .support = "0", .groups = groups({{"21", "0"}}), .contUltimate = "0"},
+         incomplete,
+         false},
+        {"a continuous truss without capacities or spacing",
+         {.girder = "2", .support = "0", .groups = groups({{"21", "0"}}), .contUltimate = "0"},
+         incomplete,
+         false},
+        {"continuous beams without capacities, spaced 2.4",
+         {.support = "0", .groups = groups({{"21", "2.4"}}), .contUltimate = "0"},
+         {},
+         true},
+        {"a continuous box without capacities or spacing",
+         {.girder = "4", .support = "0", .groups = groups({{"32", "0"}}), .contUltimate = "0"},
+         {},
+         true},
+        {"a continuous slab without capacities or spacing",
+         {.girder = "3", .support = "0", .groups = groups({{"11", "0"}}), .contUltimate = "0"},
+         {},
+         true},
+        {"continuous beams' box or slab span",
+         {.support = "0", .groups = groups({{"21", "0"}}, "[B] voided slab"), .contUltimate = "0"},
+         {},
+         true},
+        {"continuous beams without capacities, one group spaced 2.4",
+         {.support = "0", .groups = groups({{"21", "0"}, {"21", "2.4"}}), .contUltimate = "0"},
+         {},
+         true},
+        {"clearance only, beams spaced -2.4",
+         {.forced = "3", .clearance = "5", .groups = groups({{"20", "-2.4"}})},
+         {"RESTRICTION", R"("OK",12)"},
+         false},
+        {"too low, beams spaced -2.4",
+         {.clearance = "4", .groups = groups({{"20", "-2.4"}})},
+         Lines{"RESTRICTION", R"("OVERHEAD RESTRICTION  4m",10)"} + incomplete,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestPlan plan = c.plan;
+        plan.no = "5501";
+        WriteStructures({plan});
+        StructureTables().Clear();
+        SetRoute("NA", "Some roads", {{"100200", "Road A", "A", {"5501"}}});
+        gTotalPlansAssessed = 0;
+        CheckRecorder engine;
+        engine.SolveProblem();
+        const Lines log = LogLines();
+        const auto block = std::find(log.begin(), log.end(), "\"5501\"");
+        ASSERT_NE(block, log.end());
+        ASSERT_GE(log.end() - block, 8);
+        EXPECT_EQ(Lines(block + 8, log.end()), c.records);
+        EXPECT_EQ(engine.Plans(), c.checked ? std::vector<std::string>{"5501"} : std::vector<std::string>{});
+        // A structure told incomplete is not counted as assessed.
+        const bool toldIncomplete = std::find(c.records.begin(), c.records.end(), incomplete[1]) != c.records.end();
+        EXPECT_EQ(gTotalPlansAssessed, toldIncomplete ? 0 : 1);
+    }
+}
 
 struct DFCase {
     std::string plan;

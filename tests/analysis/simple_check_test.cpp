@@ -177,7 +177,9 @@ TEST_F(SimpleCheck, FiveKphSpacingFromNotesServesTheGroupAndTheNextOne)
     EXPECT_EQ(After(log, "4050"), expected);
 }
 
-TEST_F(SimpleCheck, GroupsInTheOrderTheVehicleCrossesThemUpToAGroupWithoutLength)
+// A group without length between groups with one is data missing: the structure is told
+// incomplete and none of its groups is checked (never the groups before it alone).
+TEST_F(SimpleCheck, GroupsInTheOrderTheVehicleCrossesThemAndNoneBesideAGroupWithoutLength)
 {
     const TestGroup g = Group();
     const TestGroup none = Group({.length = "0"});
@@ -192,8 +194,8 @@ TEST_F(SimpleCheck, GroupsInTheOrderTheVehicleCrossesThemUpToAGroupWithoutLength
         return groups;
     };
     EXPECT_EQ(groupsLogged("4060"), (std::vector<std::string>{"3", "2", "1"}));
-    EXPECT_EQ(groupsLogged("4061"), (std::vector<std::string>{"1"}));
-    EXPECT_EQ(After(log, "4061").size(), 4u);
+    EXPECT_EQ(groupsLogged("4061"), std::vector<std::string>{});
+    EXPECT_EQ(After(log, "4061"), (Lines{"RESTRICTION", R"("Incomplete data",13)"}));
 }
 
 TEST_F(SimpleCheck, OverloadBoxOfTheSettingsBeforeTheUltimateRecord)

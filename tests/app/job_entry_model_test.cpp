@@ -354,6 +354,122 @@ TEST_F(JobForm, BeginTheAnalysisRunsTheJobAndHandsTheLogToTheResults)
     EXPECT_EQ(gJobID.JobIDDate, TodayDateText());
 }
 
+// KV999's axle 4 given a load or spacing, or the job an ultimate load factor, that no
+// bridge can be assessed with: "Begin the analysis" says which and what, before anything is
+// written; a raised axle (load 0) and factors of 1 or more are analysed.
+TEST_F(JobForm, BeginTheAnalysisRefusesAnAxleBelow0AndALoadFactorBelow1)
+{
+    const std::string nl = "\r\n";
+    const std::string correctVehicle = nl + "Correct the vehicle on the Vehicle tab before the analysis is begun.";
+    const std::string correctFactor = nl + "Enter a factor of 1 or more on the Analysis Options tab";
+    struct Case {
+        const char* what;
+        int column = 1; // of axle 4's row: 1 load, 2 spacing
+        const char* cell = nullptr;
+        const char* ulfBox = nullptr;
+        double settingsULF = 1.5;
+        std::string refusal{}; // empty: the analysis runs
+    };
+    const Case cases[] = {
+        {"load -12", 1, "-12", nullptr, 1.5,
+         "WARNING! Axle 4 has a load of -12 t.  An axle load cannot be below 0 (a raised axle has a load of 0)." +
+             correctVehicle},
+        {"load -0.5", 1, "-0.5", nullptr, 1.5,
+         "WARNING! Axle 4 has a load of -0.5 t.  An axle load cannot be below 0 (a raised axle has a load of 0)." +
+             correctVehicle},
+        {"load 0", 1, "0"},
+        {"load 12", 1, "12"},
+        {"spacing -12", 2, "-12", nullptr, 1.5,
+         "WARNING! Axle 4 has a spacing of -12 m.  An axle spacing cannot be below 0." + correctVehicle},
+        {"spacing -0.5", 2, "-0.5", nullptr, 1.5,
+         "WARNING! Axle 4 has a spacing of -0.5 m.  An axle spacing cannot be below 0." + correctVehicle},
+        {"spacing 0", 2, "0"},
+        {"spacing 12", 2, "12"},
+        {"factor 0: the settings' 1.5", 1, nullptr, "0"},
+        {"factor 0: the settings' 0.5", 1, nullptr, "0", 0.5,
+         "WARNING! The ultimate load factor is 0.5, the settings' value that a factor of 0 on the Analysis Options "
+         "tab takes.  A load factor below 1 would reduce the vehicle's loads." +
+             correctFactor + " (or in the settings) before the analysis is begun."},
+        {"factor 0.1", 1, nullptr, "0.1", 1.5,
+         "WARNING! The ultimate load factor is 0.1.  A load factor below 1 would reduce the vehicle's loads." +
+             correctFactor + " before the analysis is begun."},
+        {"factor 1", 1, nullptr, "1"},
+        {"factor 1.5", 1, nullptr, "1.5"},
+    };
+    WriteSettings(false);
+    StartUp();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gJobID.KVNumber = "KV999";
+        ASSERT_TRUE(LoadApplication());
+        model.SetText("txtKVRouteName", Box("txtRouteDescription"));
+        gSavedDefaults.UltimateLimitState = c.settingsULF;
+        if (c.cell) {
+            AxleGrid grid = model.grdAxleLoadData.cells;
+            ASSERT_GT(grid.size(), 4u);
+            grid[4][static_cast<size_t>(c.column)] = c.cell;
+            model.SetAxleGrid(grid);
+        }
+        if (c.ulfBox) model.SetText("txtULF", c.ulfBox);
+        for (const char* file : {"kva1.txt", "kvv3.txt", "Log.dat"}) fs::remove(Temp(file));
+        results.calls.clear();
+
+        if (!c.refusal.empty()) {
+            ui.Clear();
+            ui.Answer(vbOK);
+            model.cmdAnalysePrintSolve_Click();
+            ASSERT_EQ(ui.Shown().size(), 1u);
+            EXPECT_EQ(ui.Shown()[0].text, c.refusal);
+            EXPECT_EQ(ui.Shown()[0].style, vbOKOnly | vbExclamation);
+            for (const char* file : {"kva1.txt", "kvv3.txt", "Log.dat"}) EXPECT_FALSE(fs::exists(Temp(file))) << file;
+            EXPECT_TRUE(results.calls.empty());
+            continue;
+        }
+        test::LetItRun answers;
+        SetUiBackend(&answers);
+        model.cmdAnalysePrintSolve_Click();
+        SetUiBackend(&ui);
+        EXPECT_TRUE(answers.boxes.empty()) << answers.boxes.front();
+        ASSERT_TRUE(fs::exists(Temp("Log.dat")));
+        EXPECT_NE(std::find(results.calls.begin(), results.calls.end(), "LoadLogFile"), results.calls.end());
+        EXPECT_EQ(gJobOptions.ULF, c.ulfBox && std::string(c.ulfBox) != "0" ? std::stod(c.ulfBox) : 1.5);
+        if (c.cell) {
+            EXPECT_EQ((c.column == 1 ? gCurrentKVV.AxleLoad : gCurrentKVV.AxleSpacing).at(4), std::stod(c.cell));
+        }
+    }
+}
+
+// The Vehicle tab's OK keeps what was typed and says at once what the analysis will refuse;
+// the tab stays for the vehicle to be put right.
+TEST_F(JobForm, VehicleOkKeepsAnAxleBelow0AndSaysSo)
+{
+    WriteSettings(false);
+    StartUp();
+    gJobID.KVNumber = "KV999";
+    ASSERT_TRUE(LoadApplication());
+    model.SetTab(kVehicleTab);
+    AxleGrid grid = model.grdAxleLoadData.cells;
+    grid[4][1] = "-12";
+    model.SetAxleGrid(grid);
+    ui.Clear();
+    ui.Answer(vbOK);
+    model.cmdVehicleOk_Click();
+    EXPECT_EQ(ui.MessageTexts(),
+              (Text{"WARNING! Axle 4 has a load of -12 t.  An axle load cannot be below 0 (a raised axle has a load of "
+                    "0).\r\nThe analysis will not begin until the vehicle is corrected."}));
+    EXPECT_EQ(gCurrentKVV.AxleLoad.at(4), -12);
+    EXPECT_EQ(model.Controls().tab, kVehicleTab);
+
+    // A raised axle is a vehicle like any other.
+    grid[4][1] = "0";
+    model.SetAxleGrid(grid);
+    ui.Clear();
+    model.cmdVehicleOk_Click();
+    EXPECT_TRUE(ui.Shown().empty());
+    EXPECT_EQ(gCurrentKVV.AxleLoad.at(4), 0);
+    EXPECT_EQ(model.Controls().tab, kRouteTab);
+}
+
 TEST_F(JobForm, ANewApplicationAsksAndOnYesClearsTheJobAndTheOldOutputFiles)
 {
     StartUp();

@@ -237,6 +237,83 @@ TEST_F(LoadRatioPanelTest, SpansOfZeroOrLessAreRefusedBeforeTheStudy)
     }
 }
 
+// An axle load or spacing below 0, of the job's vehicle or of a second vehicle, would give
+// ratios for a vehicle no road carries: refused with the axle and its value, before any
+// file is written. A load of 0 is a raised axle and is studied.
+TEST_F(LoadRatioPanelTest, AVehicleWithAnAxleBelow0IsRefusedBeforeTheStudy)
+{
+    struct Case {
+        bool second;  // the second vehicle's axle 2, else the job vehicle's
+        bool spacing; // its spacing, else its load
+        double value;
+        const char* refusal; // nullptr: the study runs
+    };
+    const std::string load12 =
+        "WARNING! Axle 2 has a load of -12 t.  An axle load cannot be below 0 (a raised axle has "
+        "a load of 0).\r\nCorrect the vehicle before the load ratios are calculated.";
+    const std::string loadHalf = "WARNING! Axle 2 has a load of -0.5 t.  An axle load cannot be below 0 (a raised axle "
+                                 "has a load of 0).\r\nCorrect the vehicle before the load ratios are calculated.";
+    const std::string spacing12 = "WARNING! Axle 2 has a spacing of -12 m.  An axle spacing cannot be below "
+                                  "0.\r\nCorrect the vehicle before the load ratios are calculated.";
+    const std::string spacingHalf = "WARNING! Axle 2 has a spacing of -0.5 m.  An axle spacing cannot be below "
+                                    "0.\r\nCorrect the vehicle before the load ratios are calculated.";
+    const std::string second12 = "WARNING! The second vehicle, V2: Axle 2 has a load of -12 t.  An axle load cannot "
+                                 "be below 0 (a raised axle has a load of 0).\r\nCorrect the vehicle before the load "
+                                 "ratios are calculated.";
+    const std::string secondSpacing = "WARNING! The second vehicle, V2: Axle 2 has a spacing of -0.5 m.  An axle "
+                                      "spacing cannot be below 0.\r\nCorrect the vehicle before the load ratios "
+                                      "are calculated.";
+    const Case cases[] = {
+        {false, false, -12, load12.c_str()},
+        {false, false, -0.5, loadHalf.c_str()},
+        {false, false, 0, nullptr},
+        {false, false, 12, nullptr},
+        {false, true, -12, spacing12.c_str()},
+        {false, true, -0.5, spacingHalf.c_str()},
+        {false, true, 0, nullptr},
+        {false, true, 12, nullptr},
+        {true, false, -12, second12.c_str()},
+        {true, false, 0, nullptr},
+        {true, true, -0.5, secondSpacing.c_str()},
+        {true, true, 12, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string what =
+            std::string(c.second ? "second " : "job ") + (c.spacing ? "spacing " : "load ") + std::to_string(c.value);
+        std::vector<double> loads = {10, 10}, spacings = {0, 1.2};
+        (c.spacing ? spacings : loads)[1] = c.value;
+        const KVVehicle odd = KV(c.second ? "V2" : "Twin ten", loads, spacings);
+        gCurrentKVV = c.second ? KV("Twin ten", {10, 10}, {0, 1.2}) : odd;
+        const KVVehicle job = gCurrentKVV;
+        std::filesystem::remove(Temp("LoadRatioResults.txt"));
+        ui.Clear();
+        LoadRatioPanelModel panel = Loaded();
+        panel.vehicles = {"P100 - a"};
+        panel.envelopes.clear();
+        panel.spanOption = 3;
+        panel.singleSpanText = "10";
+        if (c.second) {
+            panel.SetUseTwoVehicles(true);
+            panel.UntickSecondSameAsFirst();
+            panel.GetSecondVehicle();
+            gCurrentKVV = odd; // the list's OK
+            panel.SetSecondVehicleTitle("V2");
+        }
+        if (c.refusal) ui.Answer(vbOK);
+
+        EXPECT_EQ(panel.Analyse().has_value(), !c.refusal) << what;
+        EXPECT_EQ(panel.mAnalysed, !c.refusal) << what;
+        EXPECT_EQ(std::filesystem::exists(Temp("LoadRatioResults.txt")), !c.refusal) << what;
+        EXPECT_EQ(gCurrentKVV, job) << what; // the job keeps its own vehicle either way
+        if (c.refusal) {
+            ASSERT_EQ(ui.Shown().size(), 1u) << what;
+            EXPECT_EQ(ui.Shown()[0].text, c.refusal) << what;
+        } else {
+            EXPECT_TRUE(ui.Shown().empty()) << what;
+        }
+    }
+}
+
 TEST_F(LoadRatioPanelTest, StandardSpansOfZeroOrLessAreLeftOut)
 {
     // The Kavari vehicle, 98 kN axles 1.2 m apart, against P100's 100 kN axle: on 5 m
