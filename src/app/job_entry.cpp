@@ -215,8 +215,9 @@ std::string ChangeFactorRefusal(const std::string& text)
            "line User Guide for further details (click the 'Help' button).";
 }
 
-std::string AnalysisStartRefusal(const KVVehicle& vehicle, const std::string& ulfBox, double ulf)
+std::string AnalysisStartRefusal(const KVVehicle& vehicle, const std::string& ulfBox, const JobOptions& options)
 {
+    const double ulf = options.ULF;
     const std::string nl = vbCrLf;
     if (const std::string axle = ImpossibleAxleText(vehicle); !axle.empty())
         return "WARNING! " + axle + nl + "Correct the vehicle on the Vehicle tab before the analysis is begun.";
@@ -230,6 +231,13 @@ std::string AnalysisStartRefusal(const KVVehicle& vehicle, const std::string& ul
                "Enter a factor of 1 or more on the Analysis Options tab" +
                (fromSettings ? " (or in the settings)" : "") + " before the analysis is begun.";
     }
+    // The reduction factor multiplies the moments on wide structures: one of 0 or less
+    // would pass every such bridge.
+    if (options.ApplyVehFactor && !(options.VehReductionFactor > 0))
+        return "WARNING! The Vehicle Reduction Factor is " + ShortestText(options.VehReductionFactor) +
+               ".  A factor of 0 or less would take the vehicle's loads off the structure." + nl +
+               "Enter a factor above 0 (generally 0.8 - 1.0) on the Analysis Options tab, or clear \"Apply a Veh "
+               "Reduction Factor of:\", before the analysis is begun.";
     return {};
 }
 

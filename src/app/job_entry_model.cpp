@@ -553,7 +553,7 @@ void JobEntryModel::cmdAnalysePrintSolve_Click()
         const bool readWritesCopy = ReadDisplayIntoRecords();
         // A vehicle or a load factor that no bridge can be assessed with is refused before
         // anything is written.
-        if (const std::string refusal = AnalysisStartRefusal(gCurrentKVV, c_.Text("txtULF"), gJobOptions.ULF);
+        if (const std::string refusal = AnalysisStartRefusal(gCurrentKVV, c_.Text("txtULF"), gJobOptions);
             !refusal.empty()) {
             MsgBox(refusal, vbOKOnly | vbExclamation);
             return;

@@ -63,6 +63,12 @@ std::string ImpossibleAxleText(const KVVehicle& vehicle)
         if (i < vehicle.AxleSpacing.size() && below0(vehicle.AxleSpacing[i]))
             return name + " has a spacing of " + ShortestText(vehicle.AxleSpacing[i]) +
                    " m.  An axle spacing cannot be below 0.";
+        // Worked out with width factors that were not above 0 (a later change of the factors
+        // reaches a load only when its axle is edited again).
+        if (i < vehicle.ModifiedLoad.size() && below0(vehicle.ModifiedLoad[i]))
+            return name + " has a width-modified load of " + ShortestText(vehicle.ModifiedLoad[i]) +
+                   " t.  A width-modified load cannot be below 0: enter the axle's load again to work it out "
+                   "with the width factors now set.";
     }
     return {};
 }

@@ -150,6 +150,16 @@ double DesignDLAFactor(DesignDLAClass dlaClass, double L, double desVehDLA)
     return 1;
 }
 
+double StudyPhiFactor(const std::string& vehName)
+{
+    const double phi = GetPhiFactor(vehName, 1);
+    if (phi < 0)
+        throw LoadRatioError("ERROR!  The factor table \"" + std::string(kPhiTableFile) + "\" holds a phi factor of " +
+                             ShortestText(phi) + " for " + vehName + "; a phi factor cannot be negative." + vbCrLf +
+                             "No ratios have been calculated.");
+    return phi;
+}
+
 double KVDLAFactor(double L, double kvVehDLA, const std::vector<CurvePoint>& dlaTable)
 {
     if (kvVehDLA != 0) return kvVehDLA;
@@ -529,7 +539,7 @@ SimpleStudyResult ComputeSimpleSpanLoadRatios(const SimpleStudyInput& input, std
             if (input.includeDLA) r.rows[j].name += DLASymbol(kDLANone);
         }
 
-        const double phi = !envelope && input.includeDeadLoad ? GetPhiFactor(vehName, 1) : 10000;
+        const double phi = !envelope && input.includeDeadLoad ? StudyPhiFactor(vehName) : 10000;
         for (size_t i = 0; i < spanCount; ++i) {
             const std::optional<double>& dm = r.desMoment[i][j];
             const std::optional<double>& dv = r.desShear[i][j];

@@ -62,6 +62,10 @@ double DesignDLAFactor(DesignDLAClass dlaClass, double L, double desVehDLA);
 // The Kavari vehicle's factor: `kvVehDLA` when not 0, else 1 + the greater DLA of the
 // table at 108 / L and 132 / L Hz.
 double KVDLAFactor(double L, double kvVehDLA, const std::vector<CurvePoint>& dlaTable);
+// The phi factor of a design vehicle for the dead-load ratios (10000, no dead load, when
+// the table lists none); a factor below 0 in the table ends the study (LoadRatioError),
+// since every dead-load ratio would change sign.
+double StudyPhiFactor(const std::string& vehName);
 
 // ---- Design vehicles ------------------------------------------------------------------
 

@@ -249,7 +249,7 @@ SimpleStudyResult ComputeContSpanLoadRatios(const ContStudyInput& input)
         // The plain T44 is NAASRA, its starred copy AUSTROADS, W7 NAASRA, whatever the dialog says.
         const DesignDLAClass dlaClass = DesignDLAClassOf(vehName, starred, 2);
         if (in.includeDLA) r.rows[j].name += DLASymbol(dlaClass);
-        const double phi = in.includeDeadLoad ? GetPhiFactor(vehName, 1) : 10000;
+        const double phi = in.includeDeadLoad ? StudyPhiFactor(vehName) : 10000;
         for (size_t i = 0; i < spanCount; ++i) {
             const double L = r.spans[i];
             if (!(L > 0)) {

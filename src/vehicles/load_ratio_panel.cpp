@@ -304,6 +304,15 @@ std::optional<SimpleStudyResult> LoadRatioPanelModel::CheckAndRunStudy()
     if (useTwoVehicles && !mSecondSameAsFirst && mSecondVehicle.NumberOfAxles > 0)
         if (const std::string axle = ImpossibleAxleText(mSecondVehicle); !axle.empty())
             return refuse("WARNING! The second vehicle, " + Trim(mSecondVehicle.Name) + ": " + axle + correct);
+    // A negative headway runs the second vehicle back over the first, and a vehicle factor
+    // of 0 or less takes the Kavari loads off the span: ratios no real vehicle gives.
+    if (useTwoVehicles && Val(headwayText) < 0)
+        return refuse("WARNING! The headway of the second vehicle is " + ShortestText(Val(headwayText)) +
+                      " m.  A headway cannot be below 0." + std::string(vbCrLf) + "Enter a headway of 0 or more.");
+    if (useVehFactor && !(Val(vehFactorText) > 0))
+        return refuse("WARNING! The KV Vehicle Reduction Factor is " + ShortestText(Val(vehFactorText)) +
+                      ".  A factor of 0 or less would take the vehicle's loads off the span." + std::string(vbCrLf) +
+                      "Enter a factor above 0.");
 
     DeleteQuietly(TempFile(kVehicleRatiosPage));
     DeleteQuietly(TempFile(kEnvelopeRatiosPage));
@@ -324,7 +333,8 @@ std::optional<SimpleStudyResult> LoadRatioPanelModel::CheckAndRunStudy()
         result = CalcSimpleSpanLoadRatios(StudyInput());
     }
     mAnalysed = true;
-    reportsEnabled = true;
+    // An ad-hoc span writes no pages or results file: it offers none that a refused study withdrew.
+    if (!gAdHocRatios) reportsEnabled = true;
     return result;
 }
 

@@ -354,9 +354,10 @@ TEST_F(JobForm, BeginTheAnalysisRunsTheJobAndHandsTheLogToTheResults)
     EXPECT_EQ(gJobID.JobIDDate, TodayDateText());
 }
 
-// KV999's axle 4 given a load or spacing, or the job an ultimate load factor, that no
-// bridge can be assessed with: "Begin the analysis" says which and what, before anything is
-// written; a raised axle (load 0) and factors of 1 or more are analysed.
+// KV999's axle 4 given a load, spacing or width-modified load, or the job an ultimate load
+// factor or a vehicle reduction factor, that no bridge can be assessed with: "Begin the
+// analysis" says which and what, before anything is written; a raised axle (load 0), load
+// factors of 1 or more and reduction factors above 0 are analysed.
 TEST_F(JobForm, BeginTheAnalysisRefusesAnAxleBelow0AndALoadFactorBelow1)
 {
     const std::string nl = "\r\n";
@@ -364,12 +365,16 @@ TEST_F(JobForm, BeginTheAnalysisRefusesAnAxleBelow0AndALoadFactorBelow1)
     const std::string correctFactor = nl + "Enter a factor of 1 or more on the Analysis Options tab";
     struct Case {
         const char* what;
-        int column = 1; // of axle 4's row: 1 load, 2 spacing
+        int column = 1; // of axle 4's row: 1 load, 2 spacing, 4 width-modified load
         const char* cell = nullptr;
         const char* ulfBox = nullptr;
         double settingsULF = 1.5;
-        std::string refusal{}; // empty: the analysis runs
+        std::string refusal{};              // empty: the analysis runs
+        const char* vehFactorBox = nullptr; // the reduction factor, applied
     };
+    const std::string correctVehFactor =
+        nl + "Enter a factor above 0 (generally 0.8 - 1.0) on the Analysis Options tab, or clear \"Apply a Veh "
+             "Reduction Factor of:\", before the analysis is begun.";
     const Case cases[] = {
         {"load -12", 1, "-12", nullptr, 1.5,
          "WARNING! Axle 4 has a load of -12 t.  An axle load cannot be below 0 (a raised axle has a load of 0)." +
@@ -384,6 +389,22 @@ TEST_F(JobForm, BeginTheAnalysisRefusesAnAxleBelow0AndALoadFactorBelow1)
         {"spacing -0.5", 2, "-0.5", nullptr, 1.5,
          "WARNING! Axle 4 has a spacing of -0.5 m.  An axle spacing cannot be below 0." + correctVehicle},
         {"spacing 0", 2, "0"},
+        // Worked out while C2 was -3 and kept as the grid shows it.
+        {"width-modified load -3.33", 4, "-3.33", nullptr, 1.5,
+         "WARNING! Axle 4 has a width-modified load of -3.33 t.  A width-modified load cannot be below 0: enter the "
+         "axle's load again to work it out with the width factors now set." +
+             correctVehicle},
+        {"reduction factor 0", 1, nullptr, nullptr, 1.5,
+         "WARNING! The Vehicle Reduction Factor is 0.  A factor of 0 or less would take the vehicle's loads off the "
+         "structure." +
+             correctVehFactor,
+         "0"},
+        {"reduction factor -0.9", 1, nullptr, nullptr, 1.5,
+         "WARNING! The Vehicle Reduction Factor is -0.9.  A factor of 0 or less would take the vehicle's loads off "
+         "the structure." +
+             correctVehFactor,
+         "-0.9"},
+        {"reduction factor 0.9", 1, nullptr, nullptr, 1.5, "", "0.9"},
         {"spacing 12", 2, "12"},
         {"factor 0: the settings' 1.5", 1, nullptr, "0"},
         {"factor 0: the settings' 0.5", 1, nullptr, "0", 0.5,
@@ -411,6 +432,8 @@ TEST_F(JobForm, BeginTheAnalysisRefusesAnAxleBelow0AndALoadFactorBelow1)
             model.SetAxleGrid(grid);
         }
         if (c.ulfBox) model.SetText("txtULF", c.ulfBox);
+        model.SetChecked("chkApplyVehFactor", c.vehFactorBox != nullptr);
+        if (c.vehFactorBox) model.SetText("txtVehicleFactor", c.vehFactorBox);
         for (const char* file : {"kva1.txt", "kvv3.txt", "Log.dat"}) fs::remove(Temp(file));
         results.calls.clear();
 

@@ -314,6 +314,63 @@ TEST_F(LoadRatioPanelTest, AVehicleWithAnAxleBelow0IsRefusedBeforeTheStudy)
     }
 }
 
+// A headway below 0 runs the second vehicle back over the first, and a reduction factor of
+// 0 or less takes the Kavari loads off: refused before any file is written; a headway of 0
+// and a factor above 0 are studied.
+TEST_F(LoadRatioPanelTest, AHeadwayBelow0OrAReductionFactorNotAbove0IsRefused)
+{
+    struct Case {
+        const char* headway;   // nullptr: one vehicle
+        const char* vehFactor; // nullptr: no reduction factor
+        const char* refusal;   // nullptr: the study runs
+    };
+    const Case cases[] = {
+        {"-20", nullptr,
+         "WARNING! The headway of the second vehicle is -20 m.  A headway cannot be below 0.\r\nEnter a headway of 0 "
+         "or more."},
+        {"-0.5", nullptr,
+         "WARNING! The headway of the second vehicle is -0.5 m.  A headway cannot be below 0.\r\nEnter a headway of "
+         "0 or more."},
+        {"0", nullptr, nullptr},
+        {"20", nullptr, nullptr},
+        {nullptr, "0",
+         "WARNING! The KV Vehicle Reduction Factor is 0.  A factor of 0 or less would take the vehicle's loads off "
+         "the span.\r\nEnter a factor above 0."},
+        {nullptr, "-0.9",
+         "WARNING! The KV Vehicle Reduction Factor is -0.9.  A factor of 0 or less would take the vehicle's loads "
+         "off the span.\r\nEnter a factor above 0."},
+        {nullptr, "0.9", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.headway ? c.headway : "-") + " / " + (c.vehFactor ? c.vehFactor : "-");
+        gCurrentKVV = KV("Twin ten", {10, 10}, {0, 1.2});
+        std::filesystem::remove(Temp("LoadRatioResults.txt"));
+        ui.Clear();
+        LoadRatioPanelModel panel = Loaded();
+        panel.vehicles = {"P100 - a"};
+        panel.envelopes.clear();
+        panel.spanOption = 3;
+        panel.singleSpanText = "10";
+        if (c.headway) {
+            panel.SetUseTwoVehicles(true);
+            panel.headwayText = c.headway;
+        }
+        panel.useVehFactor = c.vehFactor != nullptr;
+        if (c.vehFactor) panel.vehFactorText = c.vehFactor;
+        if (c.refusal) ui.Answer(vbOK);
+
+        EXPECT_EQ(panel.Analyse().has_value(), !c.refusal) << what;
+        EXPECT_EQ(std::filesystem::exists(Temp("LoadRatioResults.txt")), !c.refusal) << what;
+        if (c.refusal) {
+            ASSERT_EQ(ui.Shown().size(), 1u) << what;
+            EXPECT_EQ(ui.Shown()[0].text, c.refusal) << what;
+            EXPECT_FALSE(panel.reportsEnabled) << what;
+        } else {
+            EXPECT_TRUE(ui.Shown().empty()) << what;
+        }
+    }
+}
+
 TEST_F(LoadRatioPanelTest, StandardSpansOfZeroOrLessAreLeftOut)
 {
     // The Kavari vehicle, 98 kN axles 1.2 m apart, against P100's 100 kN axle: on 5 m
@@ -559,6 +616,12 @@ TEST_F(LoadRatioPanelTest, AStudyEndedByABoxLeavesNoEarlierResultsOnOffer)
         panel.DisplayReports();
         panel.ExportToExcel();
         EXPECT_TRUE(launcher.launches.empty()) << c.what;
+
+        // An ad-hoc span then worked out writes no pages or results: it offers none.
+        test::WriteLines(Db("LoadRatio Standard Spans.txt"), {"\"LOADRATIO\"", "\"5, 10, 15, 20\""});
+        panel.vehicles = {"P100 - a"};
+        ASSERT_TRUE(panel.CalculateAdHocRatios("12.5")) << c.what;
+        EXPECT_FALSE(panel.reportsEnabled) << c.what;
     }
 
     // A study that completes offers its own results again.

@@ -192,6 +192,21 @@ TEST_F(LoadRatioStudy, TwoTenTonneAxlesAgainstOneHundredKilonewtons)
     r = Compute(in);
     EXPECT_NEAR(*r.momentRatio[0][0], (432.18 + 125) / 375, 1e-12);
     EXPECT_NEAR(*r.shearRatio[0][0], (184.24 + 50) / 150, 1e-12);
+
+    // A phi of -20 would take the dead load off the design effects: the study ends, naming
+    // the table, the vehicle and the factor, before any figure is written.
+    test::WriteLines(
+        install.program / "PHI-FACT.DAT",
+        {"PHI FACTORS", "Number of structure types,1", "Number of design vehicles,2", "1,Beam", "P100,-20", "TWIN,10"});
+    try {
+        Compute(in);
+        FAIL() << "a negative phi went on to the ratios";
+    } catch (const LoadRatioError& e) {
+        EXPECT_EQ(std::string(e.what()), "ERROR!  The factor table \"PHI-FACT.DAT\" holds a phi factor of -20 for "
+                                         "P100; a phi factor cannot be negative.\r\nNo ratios have been calculated.");
+    }
+    in.includeDeadLoad = false; // the phi is not used: the study goes on
+    EXPECT_TRUE(Compute(in).completed);
 }
 
 TEST_F(LoadRatioStudy, BothT44MethodsDoubleTheFirstT44Row)
