@@ -58,6 +58,16 @@ protected:
         panel.Load();
         return panel;
     }
+    // A single span of 10 m against P100 alone.
+    LoadRatioPanelModel TenMetresAgainstP100()
+    {
+        LoadRatioPanelModel panel = Loaded();
+        panel.vehicles = {"P100 - a"};
+        panel.envelopes.clear();
+        panel.spanOption = 3;
+        panel.singleSpanText = "10";
+        return panel;
+    }
 
     RecordingJobEntry jobForm;
     RecordingVehicleList vehicleList;
@@ -287,11 +297,7 @@ TEST_F(LoadRatioPanelTest, AVehicleWithAnAxleBelow0IsRefusedBeforeTheStudy)
         const KVVehicle job = gCurrentKVV;
         std::filesystem::remove(Temp("LoadRatioResults.txt"));
         ui.Clear();
-        LoadRatioPanelModel panel = Loaded();
-        panel.vehicles = {"P100 - a"};
-        panel.envelopes.clear();
-        panel.spanOption = 3;
-        panel.singleSpanText = "10";
+        LoadRatioPanelModel panel = TenMetresAgainstP100();
         if (c.second) {
             panel.SetUseTwoVehicles(true);
             panel.UntickSecondSameAsFirst();
@@ -346,11 +352,7 @@ TEST_F(LoadRatioPanelTest, AHeadwayBelow0OrAReductionFactorNotAbove0IsRefused)
         gCurrentKVV = KV("Twin ten", {10, 10}, {0, 1.2});
         std::filesystem::remove(Temp("LoadRatioResults.txt"));
         ui.Clear();
-        LoadRatioPanelModel panel = Loaded();
-        panel.vehicles = {"P100 - a"};
-        panel.envelopes.clear();
-        panel.spanOption = 3;
-        panel.singleSpanText = "10";
+        LoadRatioPanelModel panel = TenMetresAgainstP100();
         if (c.headway) {
             panel.SetUseTwoVehicles(true);
             panel.headwayText = c.headway;
@@ -593,11 +595,7 @@ TEST_F(LoadRatioPanelTest, AStudyEndedByABoxLeavesNoEarlierResultsOnOffer)
     };
     for (const Case& c : cases) {
         test::WriteLines(Db("LoadRatio Standard Spans.txt"), {"\"LOADRATIO\"", "\"5, 10, 15, 20\""});
-        LoadRatioPanelModel panel = Loaded();
-        panel.vehicles = {"P100 - a"};
-        panel.envelopes.clear();
-        panel.spanOption = 3;
-        panel.singleSpanText = "10";
+        LoadRatioPanelModel panel = TenMetresAgainstP100();
         ui.Clear();
         ASSERT_TRUE(panel.Analyse()) << c.what;
         EXPECT_TRUE(panel.reportsEnabled) << c.what;
