@@ -54,6 +54,16 @@ protected:
         gDefaults.DataDirectory = install.database.string();
         gDefaults.TempDir = install.temp.string();
     }
+
+    // KV999 as saved, to be run both ways without stopping at a restriction.
+    static void LoadKV999BothWays()
+    {
+        gJobID.KVNumber = "KV999";
+        ASSERT_TRUE(LoadApplication());
+        gJobOptions.StopAtRestricted = false;
+        gJobOptions.TravelDirection = 2;
+        gJobOptions.ForwardPass = true;
+    }
 };
 
 int Occurrences(const std::string& text, const std::string& what)
@@ -193,11 +203,7 @@ TEST_F(DemoApplicationRun, ADLASettingOfOneOrMoreIsReducedOnceForEveryStructureA
     ASSERT_EQ(gDefaults.DLA5, 4);
 
     LetTheRunGoOn answers;
-    gJobID.KVNumber = "KV999";
-    ASSERT_TRUE(LoadApplication());
-    gJobOptions.StopAtRestricted = false;
-    gJobOptions.TravelDirection = 2;
-    gJobOptions.ForwardPass = true;
+    ASSERT_NO_FATAL_FAILURE(LoadKV999BothWays());
 
     std::vector<Lines> logs, notes;
     for (int run = 0; run < 2; ++run) {
@@ -325,11 +331,7 @@ TEST_F(DemoApplicationRun, SpansAndGirderSpacingsNoBridgeHasAreNotAssessed)
 
         LetTheRunGoOn answers;
         RecordingLauncher editor;
-        gJobID.KVNumber = "KV999";
-        ASSERT_TRUE(LoadApplication());
-        gJobOptions.StopAtRestricted = false;
-        gJobOptions.TravelDirection = 2;
-        gJobOptions.ForwardPass = true;
+        ASSERT_NO_FATAL_FAILURE(LoadKV999BothWays());
         Result engine;
         engine.SolveProblem();
         ASSERT_FALSE(engine.StopAnalysis);

@@ -801,6 +801,16 @@ protected:
         PrintSummaryReport(results);
         return Page();
     }
+
+    // The total line of a minute written now ("none" without one).
+    std::string TotalOnPage()
+    {
+        const std::string page = Report();
+        const std::string line = "Total number of structures assessed = ";
+        const size_t at = page.find(line);
+        return at == std::string::npos ? std::string("none")
+                                       : page.substr(at + line.size(), page.find('<', at) - at - line.size());
+    }
 };
 
 TEST_F(SummaryReportOfUncrossable, EachClosedOrNotAssessedStructureIsNamedAndNothingIsPermitted)
@@ -855,33 +865,26 @@ TEST_F(SummaryReportOfUncrossable, EachClosedOrNotAssessedStructureIsNamedAndNot
 TEST_F(SummaryReportOfUncrossable, TheTotalNeverCountsAVisitListedAsNotAssessed)
 {
     gIncludeTotalNumPlans = true;
-    const auto total = [this] {
-        const std::string page = Report();
-        const std::string line = "Total number of structures assessed = ";
-        const size_t at = page.find(line);
-        return at == std::string::npos ? std::string("none")
-                                       : page.substr(at + line.size(), page.find('<', at) - at - line.size());
-    };
     const char* const incomplete = "RESTRICTION\r\n\"Incomplete data\",13\r\n";
 
     // A run that left no count (the route's structures are counted): 1002 is not.
     WriteLog({{"1001", kPassedCheck}, {"1002", incomplete}});
-    EXPECT_EQ(total(), "1");
+    EXPECT_EQ(TotalOnPage(), "1");
     EXPECT_EQ(results.mPlansAssessed, 2) << "the route's structures, kept with the results";
-    EXPECT_EQ(total(), "1") << "the next minute of the same results";
+    EXPECT_EQ(TotalOnPage(), "1") << "the next minute of the same results";
     // A run that assessed none of its structures says so.
     WriteRunCount(0);
     WriteLog({{"1001", "RESTRICTION\r\n\"Incomplete data\",13\r\n" + std::string(kCheckAt10)}, {"1002", incomplete}});
-    EXPECT_EQ(total(), "0");
+    EXPECT_EQ(TotalOnPage(), "0");
 
     // Taken off the list by a changed restriction, the visit counts again; the log read
     // again brings back the run's own count.
     results.mCurrentIndex = 2;
     ASSERT_EQ(results.mRestrictedResults[2].PlanNo, "1001");
     results.ChangeRestriction(1);
-    EXPECT_EQ(total(), "1");
+    EXPECT_EQ(TotalOnPage(), "1");
     results.LoadLogFile();
-    EXPECT_EQ(total(), "0");
+    EXPECT_EQ(TotalOnPage(), "0");
 }
 
 // A log kept from before the run's count was written beside it, or whose count was lost:
@@ -891,13 +894,6 @@ TEST_F(SummaryReportOfUncrossable, WithoutTheRunsCountTheTotalFollowsThePagesOwn
 {
     SetRoute("R100", {{"AAABBB", "Town - Creek", "", "R100", "", 1, true, {"1001", "1002", "1003", "1004"}}});
     gIncludeTotalNumPlans = true;
-    const auto total = [this] {
-        const std::string page = Report();
-        const std::string line = "Total number of structures assessed = ";
-        const size_t at = page.find(line);
-        return at == std::string::npos ? std::string("none")
-                                       : page.substr(at + line.size(), page.find('<', at) - at - line.size());
-    };
     const auto occurrences = [](const std::string& text, const std::string& what) {
         int n = 0;
         for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
@@ -972,13 +968,13 @@ TEST_F(SummaryReportOfUncrossable, WithoutTheRunsCountTheTotalFollowsThePagesOwn
         const int uncrossable =
             occurrences(page, "<strong>NOT ASSESSED (") + occurrences(page, "<strong>ABSOLUTE RESTRICTION: ");
         EXPECT_EQ(static_cast<int>(c.blocks.size()) - uncrossable - c.bypassed, c.expected) << page;
-        EXPECT_EQ(total(), std::to_string(c.expected)) << page;
-        EXPECT_EQ(total(), std::to_string(c.expected)) << "the next minute of the same results";
+        EXPECT_EQ(TotalOnPage(), std::to_string(c.expected)) << page;
+        EXPECT_EQ(TotalOnPage(), std::to_string(c.expected)) << "the next minute of the same results";
 
         // The same log with the count its run left beside it: the same total.
         WriteRunCount(c.expected);
         results.LoadLogFile();
-        EXPECT_EQ(total(), std::to_string(c.expected));
+        EXPECT_EQ(TotalOnPage(), std::to_string(c.expected));
     }
 
     // A change that takes a visit off the not-assessed list counts it again, with the
@@ -997,19 +993,19 @@ TEST_F(SummaryReportOfUncrossable, WithoutTheRunsCountTheTotalFollowsThePagesOwn
                                           {"1003^", pass},
                                           {"1002^", failedAt10},
                                           {"1001^", pass}}));
-        EXPECT_EQ(total(), "5");
+        EXPECT_EQ(TotalOnPage(), "5");
         // The outward 1002: its 10 kph row on show, changed to 5 kph.
         ASSERT_EQ(results.mRestrictedResults[1].PlanNo, "1002");
         results.mCurrentIndex = 1;
         results.ChangeRestriction(3);
         const std::string page = Report();
         EXPECT_EQ(occurrences(page, "<strong>NOT ASSESSED ("), 2) << page;
-        EXPECT_EQ(total(), "6");
+        EXPECT_EQ(TotalOnPage(), "6");
         // Changed again, it stays counted once.
         results.ChangeRestriction(1);
-        EXPECT_EQ(total(), "6");
+        EXPECT_EQ(TotalOnPage(), "6");
         results.LoadLogFile();
-        EXPECT_EQ(total(), "5");
+        EXPECT_EQ(TotalOnPage(), "5");
     }
 }
 

@@ -449,23 +449,20 @@ TEST_F(AnalysedJobWindows, PagesTellTheJobAsItWasAnalysed)
     EXPECT_EQ(count(after, "    <h5>Mwk\r\n"), count(before, "    <h5>Mwk\r\n"));
 
     // After a restart the same run gives the same total.
-    Restart();
-    Do([&] { job->Button("cmdLoadLastAppn")->click(); });
-    Do([&] { main->Toolbar1_ButtonClick(12); });
-    ASSERT_TRUE(host.Visible());
-    askForTheTotal();
-    Do([&] { main->mnuPrintMinute_Click(); });
-    EXPECT_EQ(total(read(install.database / "Reports" / "KV999.html")), std::to_string(2 * structures - 4));
+    const auto minuteAfterARestart = [&] {
+        Restart();
+        Do([&] { job->Button("cmdLoadLastAppn")->click(); });
+        Do([&] { main->Toolbar1_ButtonClick(12); });
+        ASSERT_TRUE(host.Visible());
+        askForTheTotal();
+        Do([&] { main->mnuPrintMinute_Click(); });
+        EXPECT_EQ(total(read(install.database / "Reports" / "KV999.html")), std::to_string(2 * structures - 4));
+    };
+    ASSERT_NO_FATAL_FAILURE(minuteAfterARestart());
     // And again over a log without the count its run left beside it (one kept from before
     // that file was written, or the file lost): the page's own lines give the same total.
     fs::remove(install.temp / kRunCountFile);
-    Restart();
-    Do([&] { job->Button("cmdLoadLastAppn")->click(); });
-    Do([&] { main->Toolbar1_ButtonClick(12); });
-    ASSERT_TRUE(host.Visible());
-    askForTheTotal();
-    Do([&] { main->mnuPrintMinute_Click(); });
-    EXPECT_EQ(total(read(install.database / "Reports" / "KV999.html")), std::to_string(2 * structures - 4));
+    ASSERT_NO_FATAL_FAILURE(minuteAfterARestart());
 
     // A new job, not saved, its data cleared: its blank minute has no run to count.
     Do([&] { main->mnuNewJob_Click(); });
