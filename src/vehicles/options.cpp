@@ -292,6 +292,13 @@ bool ApplyOptions(const OptionsControls& controls)
     return true;
 }
 
+bool ApplyOptionsOnTabChange(const OptionsControls& controls)
+{
+    if (!OptionsFault(controls).empty()) return false;
+    ApplyFormToDefaults(controls, gDefaults);
+    return true;
+}
+
 bool SaveSettings(const OptionsControls& controls)
 {
     if (!gIsAdministrator) {

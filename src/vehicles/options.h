@@ -112,6 +112,11 @@ std::string OptionsFault(const OptionsControls& controls);
 // is applied); otherwise the controls applied to gDefaults.
 bool ApplyOptions(const OptionsControls& controls);
 
+// A change of tab: the controls applied to gDefaults quietly when they hold no fault;
+// with one, nothing is applied (OK and the save name it), so the settings in use never
+// take a value the program refuses. True when applied.
+bool ApplyOptionsOnTabChange(const OptionsControls& controls);
+
 // "Save Settings To Defaults File": for the administrator only; the controls applied,
 // copied to the saved settings and written; the job form's working-stress factor set.
 // Refused with a box, nothing applied and the file as it was, when the controls hold a

@@ -327,6 +327,7 @@ TEST_F(Options, ValuesTheReaderOrTheRunRefuseAreNeitherAppliedNorSaved)
         OptionsControls changed = good;
         changed.*c.box = c.text;
         ui.Answer(vbOK).Answer(vbOK);
+        EXPECT_FALSE(ApplyOptionsOnTabChange(changed)) << c.text; // quietly: OK names the fault
         EXPECT_FALSE(ApplyOptions(changed)) << c.text;
         EXPECT_FALSE(SaveSettings(changed)) << c.text;
         ASSERT_GE(ui.Shown().size(), 2u);
@@ -350,6 +351,8 @@ TEST_F(Options, ValuesTheReaderOrTheRunRefuseAreNeitherAppliedNorSaved)
     edges.txtC1 = "0.5";
     edges.txtC2 = "2.5";
     edges.txtDLA3 = "0.99";
+    EXPECT_TRUE(ApplyOptionsOnTabChange(edges));
+    EXPECT_EQ(gDefaults.C2, 2.5);
     ui.Answer(vbOK);
     ASSERT_TRUE(SaveSettings(edges));
     EXPECT_EQ(ui.MessageTexts().back(), "All options on this form have been saved to the 'Defaults.txt' file");

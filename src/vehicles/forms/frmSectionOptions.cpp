@@ -463,8 +463,7 @@ void frmSectionOptions::ShowDefaultsOnForm()
 
 void frmSectionOptions::ApplyFormToDefaults()
 {
-    orvex::ApplyFormToDefaults(Controls(), gDefaults);
-    ShowCriteria();
+    if (ApplyOptionsOnTabChange(Controls())) ShowCriteria();
 }
 
 void frmSectionOptions::ShowCriteria()

@@ -71,6 +71,12 @@ protected:
         gDefaults.workingoverstress = 140;
         gDefaults.M2Label = "10 kph left lane";
         gDefaults.GF1 = 1.7;
+        // Settings as the reader leaves them: a change of tab applies only what the
+        // program accepts.
+        gDefaults.C1 = 1;
+        gDefaults.C2 = 3;
+        gDefaults.W1 = 3;
+        gDefaults.NumVehMovementIncs = 50;
         gAdminUserName = "boss";
         form = new frmSectionOptions;
         form->show();
@@ -101,6 +107,11 @@ TEST_F(OptionsForm, ShowsTheSettingsAndAppliesThemOnEveryTabChange)
     EXPECT_EQ(gDefaults.DLA10, 0.2);
     form->SSTabMain->setCurrentIndex(2);
     EXPECT_EQ(FromQt(form->lblM2criterion->text()), "(Travel restricted to 10 kph left lane)");
+    // A width factor the run would refuse is not taken on a change of tab; OK names it.
+    form->txtC2->setText("-3");
+    form->SSTabMain->setCurrentIndex(1);
+    EXPECT_EQ(gDefaults.C2, 3);
+    form->txtC2->setText("3");
     form->cmdCancel->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(form);
