@@ -3,6 +3,7 @@
 // grow with the number of structure visits, not with its square. Each benchmark reads
 // (or writes) the 2,000-visit and the 20,000-visit case in turn, round after round, and
 // prints the ratio of the two (goal: at most 12, where linear is 10).
+#include "brief_run.h"
 #include "platform/system.h"
 #include "results/all_bridges.h"
 #include "results/section_results.h"
@@ -130,7 +131,7 @@ void BM_LoadLogFile(benchmark::State& state)
             benchmark::DoNotOptimize(results.mRestrictedCount);
         });
 }
-BENCHMARK(BM_LoadLogFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
+BENCHMARK(BM_LoadLogFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::Iterations(9));
 
 // The page of every structure on the route, from the results read from the log.
 void BM_AllBridgesReport(benchmark::State& state)
@@ -150,6 +151,6 @@ void BM_AllBridgesReport(benchmark::State& state)
             if (browser.launches.size() != 1) s.SkipWithError("the page was not written");
         });
 }
-BENCHMARK(BM_AllBridgesReport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_AllBridgesReport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::Iterations(5));
 
 } // namespace

@@ -72,6 +72,11 @@ public:
         gDefaults.DLA10 = 0.1;
         gDefaults.DLA5 = 0.05;
         gDefaults.workingoverstress = 140;
+        // The width factors as the settings reader leaves a file that names none (the run
+        // refuses factors of 0); the vehicle's width-modified loads are set below.
+        gDefaults.C1 = 1.0;
+        gDefaults.C2 = 3.0;
+        gDefaults.W1 = 3.0;
         gJobID = {};
         gJobID.KVNumber = "KV0500";
         gJobID.CompanyName = "Bench Haulage";

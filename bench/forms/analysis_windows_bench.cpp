@@ -3,6 +3,7 @@
 // painted, the log read and the results window shown), each measured against its
 // yardstick in the same run and printed as a ratio.
 #include "../bench_clock.h"
+#include "../brief_run.h"
 #include "../route_installation.h"
 #include "forms_bench.h"
 
@@ -229,7 +230,10 @@ void BM_AnalysisAsTheUserRunsIt_RouteOf500(benchmark::State& state)
     });
     program.Close();
 }
-BENCHMARK(BM_AnalysisAsTheUserRunsIt_RouteOf500)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_AnalysisAsTheUserRunsIt_RouteOf500)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(bench::MinSeconds(2));
 
 void BM_AnalysisAsTheUserRunsIt_DemoRoute(benchmark::State& state)
 {
@@ -250,7 +254,10 @@ void BM_AnalysisAsTheUserRunsIt_DemoRoute(benchmark::State& state)
     state.counters["boxes_per_run"] = static_cast<double>(ui.boxes) / static_cast<double>(state.iterations() * 2 + 2);
     program.Close();
 }
-BENCHMARK(BM_AnalysisAsTheUserRunsIt_DemoRoute)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_AnalysisAsTheUserRunsIt_DemoRoute)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(bench::MinSeconds(2));
 
 // From the splash's load to the main window ready with its job form, the splash's own
 // timer left out; with the application's own start (measured once, in main) this is

@@ -9,6 +9,7 @@
 //          a table of 1,100 rows;
 //   peak:  the peak resident memory (VmHWM) while the view is open and used, against
 //          the database's size on disk.
+#include "../brief_run.h"
 #include "../process_status.h"
 #include "structures/forms/frmStructDatabaseTable.h"
 
@@ -137,7 +138,7 @@ void BM_TableViewLoad(benchmark::State& state)
     state.counters["plain_read_ms"] = 1000 * plain / static_cast<double>(state.iterations());
     state.counters["x_plain_read"] = view / plain;
 }
-BENCHMARK(BM_TableViewLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TableViewLoad)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(5));
 
 // A title click on column `col` of the continuous capacities (text or number).
 void BM_TableViewTitleSort(benchmark::State& state)
@@ -176,7 +177,13 @@ void BM_TableViewTitleSort(benchmark::State& state)
     state.counters["x_stable_sort_painted"] = (click + paint) / plain;
     CloseView(form);
 }
-BENCHMARK(BM_TableViewTitleSort)->Unit(benchmark::kMillisecond)->Iterations(6)->Arg(0)->Arg(1)->Arg(4)->Arg(5);
+BENCHMARK(BM_TableViewTitleSort)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::Iterations(6))
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(5);
 
 // One screenful painted in the middle of a large table and of a small one.
 void BM_TableViewPaintScreenful(benchmark::State& state)
@@ -202,7 +209,7 @@ void BM_TableViewPaintScreenful(benchmark::State& state)
     CloseView(small);
     CloseView(large);
 }
-BENCHMARK(BM_TableViewPaintScreenful)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_TableViewPaintScreenful)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(50));
 
 // The peak resident memory while the view is opened, sorted, scrolled and painted, in a
 // process of its own as the program would open it: in this one the benchmarks before it
