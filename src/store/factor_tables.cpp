@@ -13,8 +13,8 @@
 
 namespace orvex {
 
-FactorTableError::FactorTableError(const std::filesystem::path& f, const std::string& what)
-    : std::runtime_error(what), file(f)
+FactorTableError::FactorTableError(const std::filesystem::path& f, const std::string& what, int at)
+    : std::runtime_error(what), file(f), line(at)
 {
 }
 
@@ -27,9 +27,9 @@ namespace {
 
 std::string Quoted(const std::filesystem::path& file) { return "\"" + file.filename().string() + "\""; }
 
-[[noreturn]] void Fail(const std::filesystem::path& file, const std::string& problem)
+[[noreturn]] void Fail(const std::filesystem::path& file, const std::string& problem, int line = 0)
 {
-    throw FactorTableError(file, "The factor table " + Quoted(file) + " " + problem);
+    throw FactorTableError(file, "The factor table " + Quoted(file) + " " + problem, line);
 }
 
 // Opens a table for reading, or reads `content` under its name; a missing or unreadable
@@ -56,7 +56,7 @@ void ReadTable(const std::filesystem::path& file, Read read, const std::string* 
     try {
         read(reader);
     } catch (const RecordError& e) {
-        Fail(file, "cannot be read: line " + std::to_string(e.line) + ": " + e.problem + ".");
+        Fail(file, "cannot be read: line " + std::to_string(e.line) + ": " + e.problem + ".", e.line);
     }
 }
 
@@ -153,9 +153,10 @@ std::vector<CurvePoint> DLATable(const std::filesystem::path& file, const std::s
     for (size_t i = 0; i < points.size(); ++i) {
         // A negative allowance would take load off the vehicle at unrestricted speed.
         if (!(points[i].value >= 0))
-            Fail(file, "holds a DLA below 0 (line " + std::to_string(lines[i]) + "); an allowance cannot be negative.");
+            Fail(file, "holds a DLA below 0 (line " + std::to_string(lines[i]) + "); an allowance cannot be negative.",
+                 lines[i]);
         if (i > 0 && points[i].x < points[i - 1].x)
-            Fail(file, "is not in ascending order of frequency (line " + std::to_string(lines[i]) + ").");
+            Fail(file, "is not in ascending order of frequency (line " + std::to_string(lines[i]) + ").", lines[i]);
     }
     return points;
 }
@@ -184,8 +185,10 @@ std::vector<PhiTableType> PhiTable(const std::filesystem::path& file, const std:
                     // A negative phi turns the dead-load estimate against the vehicle's own
                     // effect; 0 keeps its meaning of a design vehicle without a factor.
                     if (!(phi >= 0))
-                        Fail(file, "holds a phi factor below 0 (line " + std::to_string(line) +
-                                       "); a phi factor cannot be negative.");
+                        Fail(file,
+                             "holds a phi factor below 0 (line " + std::to_string(line) +
+                                 "); a phi factor cannot be negative.",
+                             line);
                     if (table.empty() || table.back().factors.size() == static_cast<size_t>(vehicles))
                         table.push_back(PhiTableType{static_cast<int>(type), typeName, {}});
                     table.back().factors.emplace_back(vehicle, phi);
@@ -230,9 +233,9 @@ std::vector<CurvePoint> NTTable(const std::filesystem::path& file, const std::st
     if (points.size() < 2) Fail(file, "holds fewer than two points; it needs two to give a factor.");
     for (size_t i = 0; i < points.size(); ++i) {
         if (!(points[i].value > 0))
-            Fail(file, "holds a factor that is not above 0 (line " + std::to_string(lines[i]) + ").");
+            Fail(file, "holds a factor that is not above 0 (line " + std::to_string(lines[i]) + ").", lines[i]);
         if (i > 0 && !(points[i].x > points[i - 1].x))
-            Fail(file, "is not in ascending order of axle width (line " + std::to_string(lines[i]) + ").");
+            Fail(file, "is not in ascending order of axle width (line " + std::to_string(lines[i]) + ").", lines[i]);
     }
     return points;
 }

@@ -23,11 +23,13 @@ inline constexpr const char* kPhiTableFile = "PHI-FACT.DAT";
 inline constexpr const char* kNTTableFile = "NT-FACT.DAT";
 
 // A factor table that is missing or cannot be used. `what` is a sentence for the user
-// that names the file.
+// that names the file; `line` is the file's line at fault (0 when the fault is not one
+// line's).
 class FactorTableError : public std::runtime_error {
 public:
-    FactorTableError(const std::filesystem::path& file, const std::string& what);
+    FactorTableError(const std::filesystem::path& file, const std::string& what, int line = 0);
     std::filesystem::path file;
+    int line = 0;
 };
 
 // One point of a piecewise-linear curve: x (frequency in Hz, or axle width in m) and

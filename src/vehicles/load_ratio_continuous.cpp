@@ -4,8 +4,10 @@
 #include "platform/record_file.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
+#include "platform/system.h"
 #include "store/helpers.h"
 #include "vehicles/load_ratio.h"
+#include "vehicles/load_ratio_hooks.h"
 #include "vehicles/load_ratio_reports.h"
 
 #include <algorithm>
@@ -86,7 +88,54 @@ double CalcMidSupportMoment(const AxleTrain& train, double L, int increments, co
 
 namespace orvex {
 
+// ---- Watching a long study -------------------------------------------------------------
+
+StudyWatch::~StudyWatch()
+{
+    if (shown_) LoadRatioProgress().Hide();
+}
+
+void StudyWatch::Begin(int steps)
+{
+    // A press made before the study does not end it.
+    FlushEscapeKey();
+    LoadRatioProgress().Show(steps);
+    shown_ = true;
+    next_ = {};
+}
+
+void StudyWatch::Stage(const std::string& text, int done)
+{
+    text_ = text;
+    done_ = done;
+    Look();
+}
+
+void StudyWatch::Tick()
+{
+    ++passes_;
+    Look();
+}
+
+void StudyWatch::Look()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (now < next_) return;
+    next_ = now + std::chrono::milliseconds(100);
+    if (shown_) LoadRatioProgress().SetProgress(text_ + "    Press Escape to stop.", done_);
+    if (EscapePressed())
+        throw LoadRatioError("The load ratio study has been stopped: the Escape key was pressed." +
+                             std::string(vbCrLf) + "No ratios have been calculated.");
+}
+
 namespace {
+
+// One moving-load pass of a train, counted by the watch.
+double PassMoment(const AxleTrain& train, double L, int increments, const InfluenceTable& table, StudyWatch* watch)
+{
+    if (watch) watch->Tick();
+    return CalcMidSupportMoment(train, L, increments, table);
+}
 
 constexpr double kPeakOrdinate = 0.0962; // the influence line's peak, for the point-load models
 
@@ -103,16 +152,17 @@ void VariableSpacing(const std::string& vehName, int userStart, double userSpaci
     else n = userStart, S = userSpacing;
 }
 
-double SpacingSearchMoment(AxleTrain train, int n, double S, double L, int increments, const InfluenceTable& table)
+double SpacingSearchMoment(AxleTrain train, int n, double S, double L, int increments, const InfluenceTable& table,
+                           StudyWatch* watch)
 {
     const int count = train.NumAxles();
-    if (n < 1 || n + 1 > count || increments < 1) return CalcMidSupportMoment(train, L, increments, table);
+    if (n < 1 || n + 1 > count || increments < 1) return PassMoment(train, L, increments, table, watch);
     double gap = train.AxlePosition[n + 1] - train.AxlePosition[n];
     const double step = (S - gap) / increments;
     double M = 0;
     // Each pass tries one spacing; a step of 0 or less would never reach S.
     for (;;) {
-        M = std::max(M, CalcMidSupportMoment(train, L, increments, table));
+        M = std::max(M, PassMoment(train, L, increments, table, watch));
         if (!(step > 0)) break;
         for (int a = n + 1; a <= count; ++a) train.AxlePosition[a] += step;
         gap += step;
@@ -121,31 +171,33 @@ double SpacingSearchMoment(AxleTrain train, int n, double S, double L, int incre
     return M;
 }
 
+double HeadwaySearchStep(double headway, int increments) { return std::max(headway, kLeastSearchHeadway) / increments; }
+
 double HeadwaySearchMoment(AxleTrain train, int firstAxles, double headway, double L, int increments,
-                           const InfluenceTable& table)
+                           const InfluenceTable& table, StudyWatch* watch)
 {
     const int count = train.NumAxles();
     if (!(headway > 0) || increments < 1 || firstAxles < 1 || firstAxles >= count)
-        return CalcMidSupportMoment(train, L, increments, table);
-    const double step = headway / increments;
+        return PassMoment(train, L, increments, table, watch);
+    const double step = HeadwaySearchStep(headway, increments);
     double current = headway;
     double M = 0;
     for (;;) {
         for (int a = firstAxles + 1; a <= count; ++a) train.AxlePosition[a] += step;
         current += step;
-        M = std::max(M, CalcMidSupportMoment(train, L, increments, table));
+        M = std::max(M, PassMoment(train, L, increments, table, watch));
         if (train.AxlePosition[firstAxles] + current > 2 * L) break;
     }
     return M;
 }
 
 double ContDesignMoment(const DesignColumnVehicle& vehicle, const std::string& vehName, bool starred, int n, double S,
-                        double L, int increments, const InfluenceTable& table)
+                        double L, int increments, const InfluenceTable& table, StudyWatch* watch)
 {
     double M;
     if (vehName == "A160") M = kPeakOrdinate * 160 * L;
-    else if (S == 0) M = CalcMidSupportMoment(vehicle.train, L, increments, table);
-    else M = SpacingSearchMoment(vehicle.train, n, S, L, increments, table);
+    else if (S == 0) M = PassMoment(vehicle.train, L, increments, table, watch);
+    else M = SpacingSearchMoment(vehicle.train, n, S, L, increments, table, watch);
     bool lane = false;
     if (vehName == "HS20" && L > 8.53) {
         M = std::max(M, 9.334 * (L * L) / 8 + 2 * kPeakOrdinate * 80 * L);
@@ -161,8 +213,10 @@ double ContDesignMoment(const DesignColumnVehicle& vehicle, const std::string& v
     return M;
 }
 
-SimpleStudyResult ComputeContSpanLoadRatios(const ContStudyInput& input)
+SimpleStudyResult ComputeContSpanLoadRatios(const ContStudyInput& input, StudyWatch* watch)
 {
+    StudyWatch own;
+    if (!watch) watch = &own;
     const SimpleStudyInput& in = input.base;
     SimpleStudyResult r;
     r.desVehDLA = in.settings.DesVehDLA == 0 ? kDefaultDesignVehicleDLA : in.settings.DesVehDLA;
@@ -219,21 +273,30 @@ SimpleStudyResult ComputeContSpanLoadRatios(const ContStudyInput& input)
         }
     }
     const size_t spanCount = r.spans.size();
+    const size_t columns = r.rows.size();
+    // The bar counts spans, for the Kavari vehicle and then for each column.
+    const int steps = static_cast<int>(std::min<size_t>(spanCount * (columns + 1), 1u << 30));
+    const auto stage = [&](const std::string& vehicle, size_t column, size_t span) {
+        watch->Stage("Calculating the moments of " + vehicle + ": span " + std::to_string(span + 1) + " of " +
+                         std::to_string(spanCount) + ".",
+                     static_cast<int>(std::min<size_t>(column * spanCount + span, 1u << 30)));
+    };
+    watch->Begin(steps);
     for (size_t i = 0; i < spanCount; ++i) {
         const double L = r.spans[i];
         double M = 0;
+        stage("the KV vehicle", 0, i);
         if (L > 0) {
             const double lastFirst = firstAxles > 0 && firstAxles <= kv.NumAxles() ? kv.AxlePosition[firstAxles] : 0;
             if (input.autoHeadway && in.useTwoVehicles && 2 * L > lastFirst + in.headway)
-                M = HeadwaySearchMoment(kv, firstAxles, in.headway, L, input.movementIncs, table);
-            else M = CalcMidSupportMoment(kv, L, input.movementIncs, table);
+                M = HeadwaySearchMoment(kv, firstAxles, in.headway, L, input.movementIncs, table, watch);
+            else M = PassMoment(kv, L, input.movementIncs, table, watch);
         }
         const double F = in.includeDLA && L > 0 ? KVDLAFactor(L, in.settings.KVVehDLA, dlaTable) : 1;
         r.kvMoment.push_back(F * M);
         r.kvMomentStatic.push_back(M);
     }
 
-    const size_t columns = r.rows.size();
     const auto blank = [&] {
         return std::vector<std::vector<std::optional<double>>>(spanCount, std::vector<std::optional<double>>(columns));
     };
@@ -252,12 +315,14 @@ SimpleStudyResult ComputeContSpanLoadRatios(const ContStudyInput& input)
         const double phi = in.includeDeadLoad ? StudyPhiFactor(vehName) : 10000;
         for (size_t i = 0; i < spanCount; ++i) {
             const double L = r.spans[i];
+            stage(vehName, j + 1, i);
             if (!(L > 0)) {
                 r.desMoment[i][j] = 0;
                 continue;
             }
             const double F = in.includeDLA ? DesignDLAFactor(dlaClass, L, r.desVehDLA) : 1;
-            const double des = ContDesignMoment(vehicle, vehName, starred, n, S, L, input.movementIncs, table) * F;
+            const double des =
+                ContDesignMoment(vehicle, vehName, starred, n, S, L, input.movementIncs, table, watch) * F;
             r.desMoment[i][j] = des;
             if (des == 0) continue;
             r.momentRatio[i][j] =

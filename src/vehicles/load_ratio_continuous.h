@@ -6,7 +6,9 @@
 #include "analysis/simple_span.h"
 #include "vehicles/load_ratio.h"
 
+#include <chrono>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace orvex {
@@ -37,6 +39,43 @@ double CalcMidSupportMoment(const AxleTrain& train, double L, int increments, co
 
 // ---- The two-span study --------------------------------------------------------------
 
+// The least headway the automatic search steps by: it moves the second vehicle back in
+// steps of the entered headway / increments, and a headway of a millimetre or less would
+// try millions of headways on one span. A smaller headway is still the first distance of
+// the search, which then steps as from 1 m; headways of 1 m or more step as before.
+inline constexpr double kLeastSearchHeadway = 1.0;
+// The step of the automatic headway search (increments at least 1).
+double HeadwaySearchStep(double headway, int increments);
+
+// Watches a two-span study that may run long: counts the positions of the trains it
+// works out (one moving-load pass each), shows the progress window and looks for Escape
+// about ten times a second. Escape ends the study with a LoadRatioError before anything
+// is written.
+class StudyWatch {
+public:
+    StudyWatch() = default;
+    ~StudyWatch();
+    StudyWatch(const StudyWatch&) = delete;
+    StudyWatch& operator=(const StudyWatch&) = delete;
+
+    // Shows the progress window with a bar of `steps` and forgets Escape pressed before.
+    void Begin(int steps);
+    // A new stage of the study: its text and the steps done before it.
+    void Stage(const std::string& text, int done);
+    // One moving-load pass of a train is about to be worked out.
+    void Tick();
+    long Passes() const { return passes_; }
+
+private:
+    void Look();
+
+    long passes_ = 0;
+    bool shown_ = false;
+    std::string text_;
+    int done_ = 0;
+    std::chrono::steady_clock::time_point next_{};
+};
+
 struct ContStudyInput {
     SimpleStudyInput base; // the fifteen arguments, the job vehicle and the settings
     int startAxle = 1;     // n: the variable spacing lies after axle n
@@ -52,23 +91,25 @@ void VariableSpacing(const std::string& vehName, int userStart, double userSpaci
 // The largest moment of a design train whose axles n + 1 on move back from their own gap
 // towards S in `increments` equal steps (a train with fewer than n + 1 axles, or a step of
 // 0 or less, is taken as it stands).
-double SpacingSearchMoment(AxleTrain train, int n, double S, double L, int increments, const InfluenceTable& table);
+double SpacingSearchMoment(AxleTrain train, int n, double S, double L, int increments, const InfluenceTable& table,
+                           StudyWatch* watch = nullptr);
 
 // The largest moment of two Kavari vehicles as the second falls back from the entered
-// headway in steps of headway / increments, the entered one not tried, until the gap
-// reaches past both spans. `firstAxles` counts the first vehicle's axles.
+// headway in steps of HeadwaySearchStep, the entered one not tried, until the gap reaches
+// past both spans. `firstAxles` counts the first vehicle's axles.
 double HeadwaySearchMoment(AxleTrain train, int firstAxles, double headway, double L, int increments,
-                           const InfluenceTable& table);
+                           const InfluenceTable& table, StudyWatch* watch = nullptr);
 
 // The design moment of a column on a span before its DLA factor: A160's 0.0962 x 160 L,
 // the axle train (with its spacing search), the HS20 and T44 lane models, T44's 140 kN,
 // and the UDL where no lane model applies.
 double ContDesignMoment(const DesignColumnVehicle& vehicle, const std::string& vehName, bool starred, int n, double S,
-                        double L, int increments, const InfluenceTable& table);
+                        double L, int increments, const InfluenceTable& table, StudyWatch* watch = nullptr);
 
-// The study's numbers (no boxes, no files). Throws LoadRatioError where a run must end.
-// The result's moment tables are filled; its shear tables stay empty.
-SimpleStudyResult ComputeContSpanLoadRatios(const ContStudyInput& input);
+// The study's numbers (no boxes, no files). Throws LoadRatioError where a run must end,
+// Escape included. The result's moment tables are filled; its shear tables stay empty.
+// `watch` (when given) sees every pass; without one the study keeps its own.
+SimpleStudyResult ComputeContSpanLoadRatios(const ContStudyInput& input, StudyWatch* watch = nullptr);
 
 // CalcContSpanLoadRatios: the numbers, the page and text file, the page in the browser.
 SimpleStudyResult CalcContSpanLoadRatios(const ContStudyInput& input);

@@ -329,6 +329,40 @@ bool SaveSettings(const OptionsControls& controls)
     return true;
 }
 
+std::string TableGridPlace(const std::string& fileName, const std::string& text, int line)
+{
+    // The text as the form wrote it: three heading lines, then one line a grid row (the
+    // phi table: for each structure type its line and then one line a vehicle).
+    std::vector<std::string> lines;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = text.find(vbCrLf, start);
+        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 2;
+    }
+    const auto field = [&](int at, int index) {
+        if (at < 1 || at > static_cast<int>(lines.size())) return std::string();
+        const std::string& whole = lines[static_cast<size_t>(at - 1)];
+        const size_t comma = whole.find(',');
+        return Trim(index == 0 ? whole.substr(0, comma) : comma == std::string::npos ? "" : whole.substr(comma + 1));
+    };
+    if (line < 4 || line > static_cast<int>(lines.size())) return "";
+    const std::string place = "Line " + std::to_string(line) + " of the file is ";
+    if (fileName == kDLATableFile || fileName == kNTTableFile) {
+        return place + "row " + std::to_string(line - 3) + " of the grid, at the " +
+               (fileName == kDLATableFile ? "frequency " : "axle width ") + field(line, 0) + ".";
+    }
+    if (fileName != kPhiTableFile) return "";
+    const long vehicles = std::lround(std::clamp(Val(field(3, 1)), 0.0, 1e6));
+    if (vehicles < 1) return "";
+    const long type = (line - 4) / (vehicles + 1) + 1;
+    const long vehicle = (line - 4) % (vehicles + 1);
+    const std::string row = "row " + std::to_string(type) + " of the grid (structure type " +
+                            field(static_cast<int>(4 + (type - 1) * (vehicles + 1)), 1) + ")";
+    if (vehicle == 0) return place + "the structure type of " + row + ".";
+    return place + row + ", under the vehicle " + field(line, 0) + ".";
+}
+
 bool SaveTable(const std::string& fileName, const std::string& text)
 {
     if (!gIsAdministrator) {
@@ -338,7 +372,10 @@ bool SaveTable(const std::string& fileName, const std::string& text)
     try {
         WriteFactorTable(fileName, text);
     } catch (const FactorTableError& e) {
-        MsgBox(std::string(e.what()) + vbCrLf + "The table has not been saved.", vbExclamation | vbOKOnly);
+        // The administrator sees grid rows, not the file's lines.
+        const std::string place = TableGridPlace(fileName, text, e.line);
+        MsgBox(std::string(e.what()) + vbCrLf + (place.empty() ? "" : place + vbCrLf) + "The table has not been saved.",
+               vbExclamation | vbOKOnly);
         return false;
     } catch (const FileWriteError& e) {
         MsgBox("Error in writing the factor table " + fileName + vbCrLf + e.what() + vbCrLf +

@@ -3,7 +3,9 @@
 // every run, and the report lines.
 #include "vehicles/load_ratio_continuous.h"
 
+#include "platform/system.h"
 #include "vehicles/load_ratio_fixture.h"
+#include "vehicles/load_ratio_hooks.h"
 #include "vehicles/load_ratio_reports.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +64,34 @@ TEST(LoadRatioContinuousModels, SearchesAndDesignModels)
     VariableSpacing("ZZ", 4, 3.5, n, S);
     EXPECT_EQ(n, 4);
     EXPECT_EQ(S, 3.5);
+}
+
+// A headway typed as a slip (0.0001 m) searched in steps of headway / 20 tried millions
+// of headways a span. Below 1 m the search steps as from 1 m; from 1 m on as before.
+TEST(LoadRatioContinuousModels, TheHeadwaySearchStepsNoFinerThanFromOneMetre)
+{
+    const struct {
+        double headway;
+        int increments;
+        double step;
+    } steps[] = {{17, 20, 0.85}, {2, 20, 0.1}, {1, 20, 0.05}, {0.5, 10, 0.1}, {0.0001, 20, 0.05}, {1e-300, 20, 0.05}};
+    for (const auto& c : steps) EXPECT_DOUBLE_EQ(HeadwaySearchStep(c.headway, c.increments), c.step) << c.headway;
+
+    // Two axles of 100 kN over two 10 m spans from 0.0001 m: headways 0.0501, 0.1001, ...
+    // up to past 20 m, at most 2L / 0.05 + 1 passes. The best lies between what the 2 m
+    // search finds (8.2 m, whose neighbour 8.2001 m is tried here) and beam theory's two
+    // peaks, 2 x 100 x 10 x 0.096225.
+    const InfluenceTable t = Demo();
+    for (const double L : {10.0, 20.0}) {
+        StudyWatch watch;
+        const double M = HeadwaySearchMoment(Train({100, 100}, {0, 0.0001}), 1, 0.0001, L, 20, t, &watch);
+        EXPECT_GT(watch.Passes(), 0);
+        EXPECT_LE(watch.Passes(), 2 * L / 0.05 + 1) << L;
+        if (L == 10) {
+            EXPECT_GE(M, 192.222 - 1e-3);
+            EXPECT_LE(M, 192.45);
+        }
+    }
 }
 
 class LoadRatioContinuousStudy : public test::LoadRatioTest {
@@ -221,6 +251,72 @@ TEST_F(LoadRatioContinuousStudy, ReportLines)
               "DLA SYMBOLS:  (0) User DLA = 1.4;  (2) NAASRA 1976; (3) AUSTROADS 1992; (4) None (6) Fixed at 0.3");
     EXPECT_EQ(ContKVLabel(false, 0, true), "KVV");
     EXPECT_EQ(ContKVLabel(true, -1, false), "KVV");
+}
+
+// The progress window as the study drives it, and an Escape key that is pressed from a
+// given poll on (0: never).
+struct ProgressRecord : LoadRatioProgressHooks {
+    void Show(int steps) override { shown.push_back(steps), up = true; }
+    void SetProgress(const std::string& text, int done) override { texts.push_back(text), last = done; }
+    void Hide() override { up = false; }
+    std::vector<int> shown;
+    std::vector<std::string> texts;
+    int last = -1;
+    bool up = false;
+};
+struct EscapeAt : EscapeKeySource {
+    bool Poll() override { return ++polls >= pressAt && pressAt > 0; }
+    void Flush() override { ++flushes; }
+    int pressAt = 0, polls = 0, flushes = 0;
+};
+
+TEST_F(LoadRatioContinuousStudy, TinyHeadwaysEndQuicklyAndEscapeStopsTheStudyWithNothingWritten)
+{
+    ProgressRecord progress;
+    RegisterLoadRatioProgress(&progress);
+    EscapeAt escape;
+    SetEscapeKeySource(&escape);
+    struct Restore {
+        ~Restore()
+        {
+            RegisterLoadRatioProgress(nullptr);
+            SetEscapeKeySource(nullptr);
+        }
+    } restore;
+
+    // Two of the twin vehicles over two 20 m spans, the headway searched from 0.0001 m:
+    // the Kavari search ends within 2L / 0.05 + 1 passes, P100 takes one. The 2 m control
+    // likewise.
+    for (const double headway : {0.0001, 2.0}) {
+        ContStudyInput in = Cont({{"P100", "1"}}, 20);
+        in.base.useTwoVehicles = in.base.secondSameAsFirst = in.autoHeadway = true;
+        in.base.headway = headway;
+        StudyWatch watch;
+        const SimpleStudyResult r = ComputeContSpanLoadRatios(in, &watch);
+        EXPECT_TRUE(r.completed);
+        EXPECT_LE(watch.Passes(), 40 / 0.05 + 2) << headway;
+        // The second vehicle found its span: above what one vehicle's two 98 kN axles give
+        // at best, and within four axles at beam theory's peak.
+        EXPECT_GT(r.kvMoment[0], 2 * 98 * 20 * 0.096225) << headway;
+        EXPECT_LE(r.kvMoment[0], 4 * 98 * 20 * 0.096225) << headway;
+    }
+    EXPECT_EQ(escape.flushes, 2);                        // a press before a study does not stop it
+    ASSERT_EQ(progress.shown, (std::vector<int>{2, 2})); // the KV vehicle and P100 on one span
+    EXPECT_EQ(progress.texts.front(),
+              "Calculating the moments of the KV vehicle: span 1 of 1.    Press Escape to stop.");
+    EXPECT_FALSE(progress.up);
+
+    // Escape at the first look: a box, no reports, the window gone.
+    escape.pressAt = escape.polls + 1;
+    ContStudyInput in = Cont({{"P100", "1"}}, 20);
+    ui.Answer(vbOK);
+    EXPECT_FALSE(CalcContSpanLoadRatios(in).completed);
+    EXPECT_EQ(ui.Shown().back().text, "The load ratio study has been stopped: the Escape key was pressed.\r\n"
+                                      "No ratios have been calculated.");
+    EXPECT_FALSE(progress.up);
+    EXPECT_FALSE(std::filesystem::exists(Temp("LoadRatioResults.txt")));
+    EXPECT_FALSE(std::filesystem::exists(Temp("VehicleRatios.html")));
+    EXPECT_TRUE(launcher.launches.empty());
 }
 
 TEST_F(LoadRatioContinuousStudy, SpansAndFiguresBeyondTheRangeOfNumbersEndTheRun)

@@ -174,6 +174,36 @@ TEST(OptionsMapping, LeaveBoxChecks)
         EXPECT_EQ(CheckVehReductionFactorBox(text), (LeaveBoxCheck{range, text}));
 }
 
+// Where a line of a table the form wrote stands in its grid: the DLA and NT tables a row a
+// point after three heading lines; the phi table a line a structure type (the grid's row)
+// and one a vehicle (its column).
+TEST(OptionsMapping, TableLinesNameTheirGridPlace)
+{
+    const std::string nt = NTTableText({{"2.5", "1.2"}, {"3.5", "0"}});
+    PhiTableCells phi;
+    phi.vehicleNames = {"T44", "A160"};
+    phi.typeNames = {"Beam", "Slab"};
+    phi.factors = {{"1", "2"}, {"3", "-4"}};
+    const std::string phiText = PhiTableText(phi);
+    const struct {
+        const char* file;
+        const std::string& text;
+        int line;
+        const char* place;
+    } cases[] = {
+        {kNTTableFile, nt, 5, "Line 5 of the file is row 2 of the grid, at the axle width 3.5."},
+        {kNTTableFile, nt, 3, ""}, // a heading
+        {kNTTableFile, nt, 9, ""}, // past the text
+        {kPhiTableFile, phiText, 4,
+         "Line 4 of the file is the structure type of row 1 of the grid (structure type Beam)."},
+        {kPhiTableFile, phiText, 6,
+         "Line 6 of the file is row 1 of the grid (structure type Beam), under the vehicle A160."},
+        {kPhiTableFile, phiText, 9,
+         "Line 9 of the file is row 2 of the grid (structure type Slab), under the vehicle A160."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TableGridPlace(c.file, c.text, c.line), c.place) << c.line;
+}
+
 TEST_F(Options, VehicleListLeavesOutUnknownAndNotApplicable)
 {
     WriteLines(Db(kDesignVehiclesFile),
@@ -233,6 +263,12 @@ TEST_F(Options, OnlyTheAdministratorSaves)
     EXPECT_EQ(jobWSF.wsf, Texts{"150"});
     EXPECT_NE(test::TempInstall::Read(install.program / "Defaults.txt").find("150"), std::string::npos);
 
+    ui.Answer(vbOK);
+    EXPECT_FALSE(SaveTable(kNTTableFile, NTTableText({{"1", "1.2"}, {"2", "0"}})));
+    EXPECT_EQ(ui.MessageTexts().back(),
+              "The factor table \"NT-FACT.DAT\" holds a factor that is not above 0 (line 5).\r\n"
+              "Line 5 of the file is row 2 of the grid, at the axle width 2.\r\n"
+              "The table has not been saved.");
     ui.Answer(vbOK);
     EXPECT_TRUE(SaveTable(kNTTableFile, NTTableText({{"1", "1.2"}, {"2", "1"}})));
     EXPECT_EQ(ui.MessageTexts().back(), "These factors have been successfully saved!");

@@ -64,6 +64,7 @@ void frmSectionEntry::WireVehicleTab()
             model_.SetAxleGridCell(grdAxleLoadData->Row(), grdAxleLoadData->Col(), grdAxleLoadData->TopRow());
     });
 
+    TabEndsGridEdit(txtGridInformation);
     OnKeyPress(txtGridInformation, [this](int& keyAscii) {
         bool closed = false;
         keyAscii = model_.txtGridInformation_KeyPress(keyAscii, closed);

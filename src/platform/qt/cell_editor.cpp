@@ -29,6 +29,23 @@ void Place(QLineEdit* box, const BoxRect& r)
 {
     box->setGeometry(r.Left, r.Top, std::max(r.Width, 0), std::max(r.Height, 0));
 }
+
+class TabAsEnter : public QObject {
+public:
+    explicit TabAsEnter(QLineEdit* box) : QObject(box) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) return false;
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        const std::unique_ptr<QKeyEvent> enter = MakeKeyEvent(kKeyEnter);
+        QApplication::sendEvent(watched, enter.get());
+        return true;
+    }
+};
 } // namespace
 
 void PositionGridEditBox(FlexGrid* grid, QLineEdit* box)
@@ -74,5 +91,7 @@ void GridEditKeyPress(int& keyAscii, QLineEdit* box, FlexGrid* grid)
     grid->ShowCell(next.Row, next.Col);
     grid->Refresh();
 }
+
+void TabEndsGridEdit(QLineEdit* box) { box->installEventFilter(new TabAsEnter(box)); }
 
 } // namespace orvex

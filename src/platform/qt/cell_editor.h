@@ -22,5 +22,9 @@ void StartGridEdit(int keyAscii, QLineEdit* box, FlexGrid* grid);
 // box, puts its text into the current cell, gives the grid the focus, swallows the key
 // and (except on the route grid) moves the current cell on.
 void GridEditKeyPress(int& keyAscii, QLineEdit* box, FlexGrid* grid);
+// Tab and Shift+Tab in the open edit box are taken as Enter: the edit ends and the focus
+// goes back to the grid, so the next key typed opens the next cell, rather than the focus
+// going on to whatever control follows the box while the grid still shows a current cell.
+void TabEndsGridEdit(QLineEdit* box);
 
 } // namespace orvex

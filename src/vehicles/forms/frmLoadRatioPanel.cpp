@@ -11,6 +11,7 @@
 #include "vehicles/forms/frmLoadRatioDLAFacts.h"
 #include "vehicles/forms/frmLoadRatioEnvList.h"
 #include "vehicles/forms/frmLoadRatioVehList.h"
+#include "vehicles/forms/LoadRatioProgressWindow.h"
 #include "vehicles/forms/load_ratio_form_helpers.h"
 #include "platform/qt/window_opener.h"
 #include "platform/qt/multi_line_tab.h"
@@ -219,6 +220,7 @@ frmLoadRatioPanel::frmLoadRatioPanel(QWidget* owner)
     });
 
     RegisterLoadRatioPanel(this);
+    progressWindow = new LoadRatioProgressWindow(this);
     model.Load();
     ShowModel();
     resize(900, 640);

@@ -20,6 +20,7 @@ class QRadioButton;
 namespace orvex {
 
 class frmLoadRatioContBeamOpts;
+class LoadRatioProgressWindow;
 
 class frmLoadRatioPanel : public QWidget, public LoadRatioPanelHooks {
     Q_OBJECT
@@ -76,6 +77,8 @@ public:
 
     // The continuous-options dialog while it exists (hidden after its OK).
     frmLoadRatioContBeamOpts* contOptionsDialog = nullptr;
+    // The progress window of a long study (hidden between studies).
+    LoadRatioProgressWindow* progressWindow = nullptr;
 
 public slots:
     void cmdBeginAnalysis_Click();

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -141,6 +142,54 @@ TEST_F(VehicleTab, TheEditorOpensOnAKeyAndCommitsOnEnterAndOnAClickElsewhere)
     EXPECT_EQ(Cell(2, 4), "11.63");
     EXPECT_EQ(Current(), std::make_pair(2, 1));
     RenderToPng(job, "vehicle_tab_typed");
+    EXPECT_TRUE(ui.Shown().empty());
+}
+
+// Keys as the keyboard gives them: each to the widget that has the focus at that moment.
+// Tab and Shift+Tab in the open editor end the edit as Enter does, so the next number goes
+// into the next cell and never to the tab header or the vehicle's name.
+TEST_F(VehicleTab, TabInTheEditorMovesToTheNextCellAsEnterDoes)
+{
+    ShowTwoAxles();
+    main->activateWindow();
+    Grid()->SetRow(1);
+    Grid()->SetCol(1);
+    Grid()->setFocus(Qt::OtherFocusReason);
+    SettleUntil([&] { return QApplication::focusWidget() == Grid(); });
+    ASSERT_EQ(QApplication::focusWidget(), Grid());
+    const auto type = [](const std::string& keys) {
+        for (char k : keys) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus) << k;
+            if (k == '\t' || k == '\b') {
+                // '\b' stands for Shift+Tab here.
+                const Qt::KeyboardModifiers shift = k == '\b' ? Qt::ShiftModifier : Qt::NoModifier;
+                QKeyEvent press(QEvent::KeyPress, k == '\t' ? Qt::Key_Tab : Qt::Key_Backtab, shift, "\t");
+                QApplication::sendEvent(focus, &press);
+                QKeyEvent release(QEvent::KeyRelease, k == '\t' ? Qt::Key_Tab : Qt::Key_Backtab, shift, "\t");
+                QApplication::sendEvent(QApplication::focusWidget(), &release);
+            } else {
+                Key(focus, static_cast<unsigned char>(k));
+            }
+            Settle();
+        }
+    };
+    type("12\t3\t2.5\t");
+    EXPECT_EQ(Cell(1, 1), "12");
+    EXPECT_EQ(Cell(1, 2), "3");
+    EXPECT_EQ(Cell(1, 3), "2.5");
+    EXPECT_EQ(job->lblGrossMassTxt->text(), "27.50");
+    EXPECT_EQ(Current(), std::make_pair(2, 1));
+    EXPECT_EQ(QApplication::focusWidget(), Grid());
+    EXPECT_FALSE(Box()->isVisible());
+
+    type("8\b");
+    EXPECT_EQ(Cell(2, 1), "8");
+    EXPECT_EQ(Current(), std::make_pair(2, 2));
+    EXPECT_EQ(QApplication::focusWidget(), Grid());
+    EXPECT_EQ(job->txtKVVName->text(), "Two-axle test truck");
+    EXPECT_EQ(job->SSTabMain->currentIndex(), 1);
+    RenderToPng(job, "vehicle_tab_after_tabs");
     EXPECT_TRUE(ui.Shown().empty());
 }
 

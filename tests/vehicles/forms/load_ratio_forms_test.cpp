@@ -8,6 +8,7 @@
 #include "vehicles/forms/frmLoadRatioEnvList.h"
 #include "vehicles/forms/frmLoadRatioEnvName.h"
 #include "vehicles/forms/frmLoadRatioVehList.h"
+#include "vehicles/forms/LoadRatioProgressWindow.h"
 
 #include "vehicles/forms/frmDesignVehicle.h"
 
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -82,6 +84,13 @@ protected:
     {
         test::ResetStoreGlobals();
         EXPECT_EQ(ui.Pending(), 0u);
+    }
+    // The demo's influence line, which the two-span study reads.
+    void CopyInfluenceLine() const
+    {
+        test::TempInstall::Write(install.database / "LoadRatio-Moment Infl Line-Mid Supt.txt",
+                                 test::TempInstall::Read(std::filesystem::path(ORVEX_DATA) / "Database" /
+                                                         "LoadRatio-Moment Infl Line-Mid Supt.txt"));
     }
     template <class T>
     static T* Child(QWidget* w, const char* name)
@@ -276,9 +285,7 @@ TEST_F(LoadRatioForms, PickersDialogsAndTheAdHocTable)
 
 TEST_F(LoadRatioForms, ContinuousModeAndItsOptionsDialog)
 {
-    test::TempInstall::Write(install.database / "LoadRatio-Moment Infl Line-Mid Supt.txt",
-                             test::TempInstall::Read(std::filesystem::path(ORVEX_DATA) / "Database" /
-                                                     "LoadRatio-Moment Infl Line-Mid Supt.txt"));
+    CopyInfluenceLine();
     auto* panel = ShowLoadRatioPanel();
     panel->chkAnalyseContBridge->setChecked(true);
     EXPECT_TRUE(panel->cmdContBeamAnalysisOpts->isEnabled());
@@ -326,6 +333,66 @@ TEST_F(LoadRatioForms, ContinuousModeAndItsOptionsDialog)
     panel->cmdClose->click();
     QApplication::processEvents();
     EXPECT_FALSE(std::filesystem::exists(install.temp / "LoadRatio Settings.txt"));
+}
+
+// Two vehicles with the automatic headway from 0.0001 m over two 20 m spans: the study
+// ends, its progress window up over the panel while it works (nothing else takes input)
+// and gone after. Escape stops the next one with a box and no reports.
+TEST_F(LoadRatioForms, AContinuousStudyShowsItsProgressAndStopsAtEscape)
+{
+    CopyInfluenceLine();
+    auto* panel = ShowLoadRatioPanel();
+    panel->chkAnalyseContBridge->setChecked(true);
+    panel->chkUseTwoKVvehicles->setChecked(true);
+    panel->txtHeadway->setText("0.0001");
+    panel->optSingleSpan->setChecked(true);
+    panel->txtSingleSpan->setText("20");
+    LoadRatioProgressWindow* window = panel->progressWindow;
+    ASSERT_NE(window, nullptr);
+
+    struct Escape : EscapeKeySource {
+        LoadRatioProgressWindow* window;
+        bool press = false;
+        int polls = 0;
+        std::vector<std::string> seen;
+        bool Poll() override
+        {
+            if (polls++ == 0) {
+                EXPECT_TRUE(window->isVisible());
+                EXPECT_EQ(QApplication::activeModalWidget(), window);
+                seen.push_back(window->lblProgress->text().toStdString());
+                RenderToPng(window, "LoadRatioProgressWindow");
+            }
+            return press;
+        }
+        void Flush() override {}
+    } escape;
+    escape.window = window;
+    SetEscapeKeySource(&escape);
+    struct Restore {
+        ~Restore() { SetEscapeKeySource(nullptr); }
+    } restore;
+
+    panel->cmdBeginAnalysis->click();
+    EXPECT_GT(escape.polls, 0);
+    ASSERT_EQ(escape.seen.size(), 1u);
+    EXPECT_EQ(escape.seen[0], "Calculating the moments of the KV vehicle: span 1 of 1.    Press Escape to stop.");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(panel->cmdDisplayReport->isEnabled());
+    EXPECT_TRUE(std::filesystem::exists(install.temp / "LoadRatioResults.txt"));
+
+    escape.press = true;
+    escape.polls = 0;
+    ui.Answer(vbOK);
+    panel->cmdBeginAnalysis->click();
+    EXPECT_EQ(ui.Shown().back().text,
+              "The load ratio study has been stopped: the Escape key was pressed.\r\nNo ratios have been calculated.");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(panel->cmdDisplayReport->isEnabled());
+    EXPECT_FALSE(std::filesystem::exists(install.temp / "LoadRatioResults.txt"));
+    EXPECT_FALSE(std::filesystem::exists(install.temp / "VehicleRatios.html"));
+    panel->cmdClose->click();
+    QApplication::processEvents();
 }
 
 TEST_F(LoadRatioForms, ThePickersEditOpensTheDesignVehicleEditor)

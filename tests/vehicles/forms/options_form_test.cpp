@@ -176,7 +176,8 @@ TEST_F(OptionsForm, TablesFillTheirGridsAndKeepStaleRows)
 }
 
 // A negative allowance or phi factor typed into a grid is not saved: the box names the
-// table and the line, and says nothing of success. A phi factor of 0 is saved.
+// table, the line and the grid row with its frequency or structure type and vehicle, and
+// says nothing of success. A phi factor of 0 is saved.
 TEST_F(OptionsForm, TablesThatWouldTakeLoadOffAreNotSaved)
 {
     gIsAdministrator = true;
@@ -186,13 +187,20 @@ TEST_F(OptionsForm, TablesThatWouldTakeLoadOffAreNotSaved)
         int row, col;
         const char* typed;
         const char* says; // "" : saved
+        const char* place;
     };
     const Case cases[] = {
-        {3, kDLATableFile, 3, 1, "-0.20", "\"DLA-FREQ.DAT\" holds a DLA below 0 (line 6)"},
-        {3, kDLATableFile, 1, 1, "-0.01", "\"DLA-FREQ.DAT\" holds a DLA below 0 (line 4)"},
-        {4, kPhiTableFile, 2, 4, "-9.5", "\"PHI-FACT.DAT\" holds a phi factor below 0 (line 19)"},
-        {4, kPhiTableFile, 7, 10, "-0.1", "\"PHI-FACT.DAT\" holds a phi factor below 0 (line 80)"},
-        {4, kPhiTableFile, 2, 4, "0", ""},
+        {3, kDLATableFile, 3, 1, "-0.20", "\"DLA-FREQ.DAT\" holds a DLA below 0 (line 6)",
+         "Line 6 of the file is row 3 of the grid, at the frequency 6.0."},
+        {3, kDLATableFile, 1, 1, "-0.01", "\"DLA-FREQ.DAT\" holds a DLA below 0 (line 4)",
+         "Line 4 of the file is row 1 of the grid, at the frequency 1.0."},
+        {3, kDLATableFile, 3, 0, "2", "\"DLA-FREQ.DAT\" is not in ascending order of frequency (line 6)",
+         "Line 6 of the file is row 3 of the grid, at the frequency 2."},
+        {4, kPhiTableFile, 2, 4, "-9.5", "\"PHI-FACT.DAT\" holds a phi factor below 0 (line 19)",
+         "Line 19 of the file is row 2 of the grid (structure type Type 2), under the vehicle V4."},
+        {4, kPhiTableFile, 7, 10, "-0.1", "\"PHI-FACT.DAT\" holds a phi factor below 0 (line 80)",
+         "Line 80 of the file is row 7 of the grid (structure type Type 7), under the vehicle V10."},
+        {4, kPhiTableFile, 2, 4, "0", "", ""},
     };
     for (const Case& c : cases) {
         WriteTables(install);
@@ -210,6 +218,7 @@ TEST_F(OptionsForm, TablesThatWouldTakeLoadOffAreNotSaved)
             continue;
         }
         EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string("\r\n") + c.place + "\r\n"), std::string::npos) << text;
         EXPECT_EQ(text.find("successfully"), std::string::npos) << text;
         EXPECT_TRUE(text.ends_with("The table has not been saved.")) << text;
         EXPECT_EQ(test::TempInstall::Read(install.program / c.file), before) << c.typed;
