@@ -86,6 +86,10 @@ TEST_P(CatalogueWindowPlacement, OpensOnTheScreenWhereItShould)
     const QRect screen = session.Main()->screen()->availableGeometry();
     const QMdiArea* work = session.Main()->findChild<QMdiArea*>();
     ASSERT_TRUE(work);
+    // A window that opens over its owner is placed from where the owner lies then: on a
+    // busy machine the manager may frame the main window only after the case has opened
+    // its window, which no engineer, who opens it long after the start, would see.
+    WaitUntilPlaced(session.Main());
     QRect frame, owner;
     int barsEnd = 0;
     bool own = false;
