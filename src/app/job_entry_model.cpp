@@ -11,6 +11,7 @@
 #include "store/form_helpers.h"
 #include "store/helpers.h"
 #include "store/job.h"
+#include "store/routes.h"
 #include "store/saved_applications.h"
 #include "store/settings.h"
 #include "store/structure_db.h"
@@ -555,6 +556,12 @@ void JobEntryModel::cmdAnalysePrintSolve_Click()
         // anything is written.
         if (const std::string refusal = AnalysisStartRefusal(gCurrentKVV, c_.Text("txtULF"), gJobOptions);
             !refusal.empty()) {
+            MsgBox(refusal, vbOKOnly | vbExclamation);
+            return;
+        }
+        // Nor does a route run over a link whose structures are unknown: the minute would
+        // be silent about that stretch of road.
+        if (const std::string refusal = MissingLinksRefusal(); !refusal.empty()) {
             MsgBox(refusal, vbOKOnly | vbExclamation);
             return;
         }

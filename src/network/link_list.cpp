@@ -1,6 +1,8 @@
 #include "network/link_list.h"
 
 #include "platform/ui.h"
+#include "platform/vb_format.h"
+#include "store/application_files.h"
 #include "store/database_files.h"
 #include "store/form_hooks.h"
 #include "store/helpers.h"
@@ -17,6 +19,52 @@ namespace {
 
 LinkBuilderHooks gNoLinkBuilder;
 LinkBuilderHooks* gLinkBuilder = nullptr;
+
+// Each key once, in the order first met.
+void AddOnce(std::vector<std::string>& keys, const std::string& key)
+{
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+}
+
+// What the delete question adds about the routes that name the link or its reverse
+// link: the standard routes and the saved applications. A file that cannot be read adds
+// nothing; the delete itself does not depend on it.
+std::string LinkUsersText(const std::string& linkNumber)
+{
+    const std::string forward = UCase(Trim(linkNumber));
+    const std::string reverse = UCase(ReverseLinkNumber(forward));
+    const auto names = [&](const std::string& link) {
+        const std::string key = UCase(Trim(link));
+        return key == forward || key == reverse;
+    };
+    std::vector<std::string> routes, applications;
+    try {
+        const StoreReadLock lock(RouteLinkFile());
+        const Records records = ReadStoreRecords(RouteLinkFile(), kRouteLinkFields);
+        for (size_t r = 1; r < records.size(); ++r)
+            if (names(FieldText(records[r], 3))) AddOnce(routes, Trim(FieldText(records[r], 1)));
+    } catch (const DatabaseFileError&) {
+    }
+    try {
+        const StoreFile file = SavedApplicationFiles()[kKvr2];
+        const StoreReadLock lock(file);
+        const Records records = ReadStoreRecords(file, kApplicationFiles[kKvr2].savedFields);
+        for (const Record& record : records) // the saved applications' files have no header
+            if (names(FieldText(record, 4))) AddOnce(applications, Trim(FieldText(record, 1)));
+    } catch (const DatabaseFileError&) {
+    }
+    if (routes.empty() && applications.empty()) return {};
+    const auto joined = [](const std::vector<std::string>& keys) {
+        std::string text;
+        for (const std::string& key : keys) text += (text.empty() ? "" : ", ") + key;
+        return text;
+    };
+    std::string text = std::string(vbCrLf) + vbCrLf + "The link or its reverse link is on these routes:";
+    if (!routes.empty()) text += vbCrLf + ("    standard routes " + joined(routes));
+    if (!applications.empty()) text += vbCrLf + ("    saved applications " + joined(applications));
+    return text + vbCrLf +
+           "Their structures there cannot be assessed until the link is rebuilt or the routes are changed.";
+}
 
 } // namespace
 
@@ -87,7 +135,8 @@ bool LinkListDelete(const LinkListRow& row)
         ShowStructureDbNotAuthorisedMessage();
         return false;
     }
-    if (MsgBox("Are you sure you want to delete link " + row[0], vbYesNo) != vbYes) return false;
+    if (MsgBox("Are you sure you want to delete link " + row[0] + LinkUsersText(row[0]), vbYesNo) != vbYes)
+        return false;
     return DeleteLinkRecords(row[0], 2);
 }
 

@@ -312,6 +312,7 @@ bool RouteCreationPanel::AddToList()
         return false;
     }
     lstLinksInRoute.push_back(Trim(txtStartNode) + " - " + Trim(txtEndNode));
+    mListedLinks.push_back(number);
     txtStartNode = Trim(txtEndNode);
     txtEndNode.clear();
     return true;
@@ -328,8 +329,11 @@ bool RouteCreationPanel::Ok()
         return false;
     }
     const int n = static_cast<int>(std::min<size_t>(lstLinksInRoute.size(), 32767));
+    // The links the list confirmed; only lines put there otherwise are split at their
+    // first "-".
     std::vector<std::string> numbers;
-    for (int k = 0; k < n; ++k) {
+    if (mListedLinks.size() == lstLinksInRoute.size()) numbers.assign(mListedLinks.begin(), mListedLinks.begin() + n);
+    for (int k = static_cast<int>(numbers.size()); k < n; ++k) {
         const std::string line = UCase(Trim(lstLinksInRoute[static_cast<size_t>(k)]));
         const size_t dash = line.find('-');
         mStartNode = Trim(line.substr(0, dash));

@@ -107,6 +107,9 @@ public:
 
     std::string txtRouteNumber, txtRouteDescription, txtStartNode, txtEndNode;
     std::vector<std::string> lstLinksInRoute;
+    // The link number Add to List found for each line of lstLinksInRoute: OK takes these,
+    // since a line cannot be split back into its nodes when a node holds a "-".
+    std::vector<std::string> mListedLinks;
 
     struct LinkRow {
         std::string linkNumber, fullName, abbrevName, numStructures;

@@ -209,6 +209,7 @@ void MakeSelectedStructuresRoute(RouteHeader& header, RouteLink& link)
     link.LinkNumber = kSelectedStructuresLink;
     link.FullName = link.AbbrevName = "Dummy Link";
     link.Included = true;
+    link.NotInLinkList = false; // its structures are the list's own
     link.SectionRouteNumber = "N/A";
     link.SectionNumber = 1;
     header.NumSections = 1;

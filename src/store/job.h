@@ -81,6 +81,10 @@ struct RouteLink {
     std::string SectionRouteName;
     int16_t SectionNumber = 0; // route section, counted from 1 in travel order
     bool Included = false;     // between its section's chosen nodes and found in the link file
+    // The link list did not hold the link when the route was read: its structures are
+    // unknown, so the route cannot be assessed over it. Never saved: every read of the
+    // route sets it afresh.
+    bool NotInLinkList = false;
 
     bool operator==(const RouteLink&) const = default;
 };

@@ -124,7 +124,13 @@ void DrawRoute(int firstItem, PictureCanvas& picture, DiagramScrollBar& scrollBa
             }
             strip.NodeBox();
             strip.Colour(kBlack);
-            strip.Name(link.AbbrevName);
+            if (link.NotInLinkList) {
+                strip.Colour(kRed);
+                strip.Name("NOT IN LINK DATABASE");
+                strip.Colour(kBlack);
+            } else {
+                strip.Name(link.AbbrevName);
+            }
         }
 
         if (gShowPlanNumbers) {

@@ -95,6 +95,7 @@ bool FillLinkDetails(RouteLink& link, const Records& linkList, const StoreFile& 
     if (index) {
         const std::vector<size_t>& records = index->Find(link.LinkNumber);
         for (const size_t r : records) fill(linkList[r]);
+        link.NotInLinkList = records.empty();
         return !records.empty();
     }
     bool found = false;
@@ -104,7 +105,55 @@ bool FillLinkDetails(RouteLink& link, const Records& linkList, const StoreFile& 
         fill(record);
         found = true;
     }
+    link.NotInLinkList = !found;
     return found;
+}
+
+std::vector<std::string> LinksNotInLinkList(const std::vector<RouteLink>& links, int first, int last, bool includedOnly)
+{
+    std::vector<std::string> numbers;
+    for (int i = std::max(first, 1); i <= last && static_cast<size_t>(i) < links.size(); ++i) {
+        const RouteLink& link = links[static_cast<size_t>(i)];
+        if (!link.NotInLinkList || (includedOnly && !link.Included)) continue;
+        const std::string number = UCase(link.LinkNumber);
+        if (std::find(numbers.begin(), numbers.end(), number) == numbers.end()) numbers.push_back(number);
+    }
+    return numbers;
+}
+
+namespace {
+
+std::string LinkLines(const std::vector<std::string>& numbers)
+{
+    std::string lines;
+    for (const std::string& number : numbers) lines += vbCrLf + ("    " + number);
+    return lines;
+}
+
+} // namespace
+
+void ReportLinksNotInLinkList(const std::string& route, const std::vector<std::string>& numbers)
+{
+    if (numbers.empty()) return;
+    const bool one = numbers.size() == 1;
+    MsgBox("WARNING! " + route + " names " + (one ? "a link that is" : "links that are") +
+               " not in the link database:" + LinkLines(numbers) + vbCrLf + "The structures of " +
+               (one ? "this link" : "these links") + " cannot be assessed until " +
+               (one ? "the link is" : "the links are") + " rebuilt or the route is changed. The route keeps " +
+               (one ? "it" : "them") + ", marked on the Route tab as not in the link database.",
+           vbExclamation + vbOKOnly);
+}
+
+std::string MissingLinksRefusal()
+{
+    const std::vector<std::string> numbers = LinksNotInLinkList(gRouteLinks, 1, NumLinks(), true);
+    if (numbers.empty()) return {};
+    const bool one = numbers.size() == 1;
+    return std::string("The analysis cannot begin: the route holds ") + (one ? "a link that is" : "links that are") +
+           " not in the link database:" + LinkLines(numbers) + vbCrLf + "The structures of " +
+           (one ? "this link" : "these links") + " cannot be assessed. Rebuild " + (one ? "the link" : "the links") +
+           ", or remove " + (one ? "it" : "them") + " from the route on the Route tab." + vbCrLf +
+           "Nothing has been analysed.";
 }
 
 std::vector<std::string> FillLinkPlans(const std::vector<RouteLink>& links, BoundedArray<std::string, 2>& plans,
@@ -309,23 +358,31 @@ void FillRouteLinkDetails(const Records& linkList, const StoreFile& file, std::v
     // Each link takes its records in file order (the last one wins), found through an
     // index rather than by a search of the whole list for every link.
     const LinkListIndex index(linkList);
+    const auto takeSection = [&](RouteLink& link) {
+        link.SectionRouteNumber = route;
+        if (routeName) {
+            link.SectionNumber = 0;
+            link.SectionRouteName = *routeName;
+        } else {
+            link.SectionNumber = 1;
+        }
+        link.Included = true;
+    };
     for (int i = first + 1; i <= first + count; ++i) {
         RouteLink& link = links[i];
         if (link.LinkNumber.empty()) continue;
-        for (const size_t r : index.Find(link.LinkNumber)) {
+        const std::vector<size_t>& records = index.Find(link.LinkNumber);
+        for (const size_t r : records) {
             const Record& record = linkList[r];
             link.NumStructures = CountOf(file, record.at(3));
             link.FullName = FieldText(record, 2);
             link.AbbrevName = FieldText(record, 3);
-            link.SectionRouteNumber = route;
-            if (routeName) {
-                link.SectionNumber = 0;
-                link.SectionRouteName = *routeName;
-            } else {
-                link.SectionNumber = 1;
-            }
-            link.Included = true;
+            takeSection(link);
         }
+        // A link the list lacks stays in its place on the route, marked, so that the
+        // route is never assessed as if that stretch held no structures.
+        link.NotInLinkList = records.empty();
+        if (link.NotInLinkList) takeSection(link);
     }
 }
 
@@ -380,6 +437,8 @@ bool AppendStandardRoute(int linkCount)
     gRouteHeader.NumLinks = static_cast<int16_t>(before + count);
     LoadLinkPlanNumbers([&] { return plans; });
     JobEntryForm().LoadRouteData();
+    ReportLinksNotInLinkList("The standard route " + route,
+                             LinksNotInLinkList(gRouteLinks, before + 1, before + count, false));
     return true;
 }
 
@@ -405,6 +464,7 @@ bool LoadStandardRoute()
     gRouteLinks = std::move(links);
     LoadLinkPlanNumbers([&] { return plans; });
     JobEntryForm().LoadRouteData();
+    ReportLinksNotInLinkList("The standard route " + route, LinksNotInLinkList(gRouteLinks, 1, count, false));
     return true;
 }
 

@@ -64,10 +64,26 @@ void ReverseDescriptionText(std::string& text);
 // "North Rd, South Rd" -> "South Rd , North Rd"; "City to Port" -> "Port to City".
 void ReverseRouteNameText(int linkIndex);
 
+// ---- Links the link list does not hold ------------------------------------------------
+// A route that names such a link keeps it in its place, marked NotInLinkList, and says
+// so: its structures are unknown, and the analysis will not begin while it is included.
+
+// The numbers (in capitals, each once, in route order) of `links` first to last that
+// the link list did not hold when they were read; with `includedOnly` only the
+// included ones.
+std::vector<std::string> LinksNotInLinkList(const std::vector<RouteLink>& links, int first, int last,
+                                            bool includedOnly);
+// The box that tells that `route` ("The standard route 14") names links the link list
+// does not hold; nothing when `numbers` is empty.
+void ReportLinksNotInLinkList(const std::string& route, const std::vector<std::string>& numbers);
+// Why the analysis cannot begin over the job route: it includes links the link list did
+// not hold. Empty when every included link was found.
+std::string MissingLinksRefusal();
+
 // ---- For the loaders of saved jobs, which read the link files once ------------------
 
 // The names, count and Included flag of `link` from the records of "KVL1.txt"; false
-// when the link is not there (its fields are then left alone). A count that is not a
+// when the link is not there (its fields are then left alone but NotInLinkList). A count that is not a
 // number throws DatabaseFileError.
 // With `index` (built once from the same records) a link is found without a search
 // through the whole list.

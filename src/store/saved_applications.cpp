@@ -508,6 +508,9 @@ bool LoadApplication()
     ReportSkippedRecords("WARNING! These axles of the application's vehicle in kvv3.txt lie outside 1 to its "
                          "number of axles, and have been passed over:",
                          skippedAxles);
+    if (!IsSelectedStructuresRoute())
+        ReportLinksNotInLinkList("The route of application " + kv,
+                                 LinksNotInLinkList(gRouteLinks, 1, gRouteHeader.NumLinks, false));
     JobEntryForm().JobReplaced();
     JobEntryForm().UpdateDisplay();
     SaveJobToTempFiles();

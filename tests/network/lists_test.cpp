@@ -195,6 +195,25 @@ TEST_F(NetworkListTest, DeletesWithRights)
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0][0], "600700");
 
+    // A link that routes use: the question names them, the standard routes and the saved
+    // applications whose routes name the link or its reverse link; nothing else changes.
+    WriteLines(Db("KVR2.txt"), {"\"Route No\",\"Position\",\"Link No\"", "\"R5\",\"1\",\"600700\"",
+                                "\"R5\",\"2\",\"700800\"", "\"R6\",\"1\",\"100200\"", "\"R7\",\"1\",\"700600\""});
+    WriteLines(App("kvr2.txt"),
+               {"\"KV7\",\"NA\",\"1\",\"700600\",\"R7\",\"False\"", "\"KV8\",\"NA\",\"1\",\"100200\",\"R6\",\"True\""});
+    const auto before = Snapshot();
+    ui.Answer(vbNo);
+    EXPECT_FALSE(LinkListDelete({"600700", "", "", ""}));
+    EXPECT_EQ(ui.Shown().back().text, "Are you sure you want to delete link 600700\r\n\r\n"
+                                      "The link or its reverse link is on these routes:\r\n"
+                                      "    standard routes R5, R7\r\n    saved applications KV7\r\n"
+                                      "Their structures there cannot be assessed until the link is rebuilt or the "
+                                      "routes are changed.");
+    EXPECT_EQ(Snapshot(), before);
+    ui.Answer(vbYes);
+    EXPECT_TRUE(LinkListDelete({"600700", "", "", ""}));
+    EXPECT_TRUE(ReadLinkList().empty());
+
     WriteLines(Db("KVR2.txt"), {"\"Route No\",\"Position\",\"Link No\"", "\"R5\",\"1\",\"100200\""});
     ui.Answer(vbCancel);
     EXPECT_FALSE(RouteListDelete({"R5", "", ""}));

@@ -1,5 +1,6 @@
 #include "network/route_editors.h"
 #include "store/database_fixture.h"
+#include "store/links.h"
 #include "store/routes.h"
 
 #include <gtest/gtest.h>
@@ -273,6 +274,47 @@ TEST_F(RouteEditorsTest, PanelPadsShortNodesAndTakesLowerCase)
     std::string a = "", b = "1234";
     PadNodeNumbers(a, b);
     EXPECT_EQ(a + "|" + b, "|1234");
+}
+
+// Nodes the link builder stored with a "-" in them: OK takes the links the list confirmed,
+// so the route saved to the database and read back holds the same links and structures.
+TEST_F(RouteEditorsTest, PanelKeepsTheLinksItConfirmedWhateverTheirNodesHold)
+{
+    std::vector<std::string> list = Lines(Db("KVL1.txt"));
+    list.push_back("\"0-91e3\",\"Dash - Sci\",\"D - S\",\"1\"");
+    list.push_back("\"-0-9-1\",\"Dashes\",\"D\",\"0\"");
+    WriteLines(Db("KVL1.txt"), list);
+    std::vector<std::string> plans = Lines(Db("KVL2.txt"));
+    plans.push_back("\"0-91e3\",\"1\",\"8201\"");
+    WriteLines(Db("KVL2.txt"), plans);
+
+    RouteCreationPanel panel;
+    ASSERT_TRUE(panel.Load());
+    const std::pair<const char*, const char*> typed[] = {{"101", "102"}, {"0-9", "1e3"}, {"-0-", "9-1"}};
+    for (const auto& [start, end] : typed) {
+        panel.txtStartNode = start;
+        panel.txtEndNode = end;
+        ASSERT_TRUE(panel.AddToList()) << start << " " << end;
+    }
+    EXPECT_EQ(panel.lstLinksInRoute, (Strings{"101 - 102", "0-9 - 1e3", "-0- - 9-1"}));
+    panel.txtRouteNumber = "77";
+    panel.txtRouteDescription = "Dash road";
+    ASSERT_TRUE(panel.Ok());
+    const Strings links = {"101102", "0-91E3", "-0-9-1"};
+    EXPECT_EQ(LinkNumbers(), links);
+    EXPECT_EQ(gRouteLinks[2].FullName, "Dash - Sci");
+    EXPECT_EQ(gRouteLinks[2].NumStructures, 1);
+
+    ui.Answer(vbOK);
+    ASSERT_TRUE(SaveRouteData());
+    ClearRouteData();
+    gRouteHeader.RouteNumber = "77";
+    gRouteHeader.NumLinks = 3;
+    ASSERT_TRUE(LoadStandardRoute()); // no box: every link is found
+    EXPECT_EQ(LinkNumbers(true), links);
+    EXPECT_TRUE(MissingLinksRefusal().empty());
+    EXPECT_EQ(LinkPlanNumber(2, 1), "8201");
+    EXPECT_EQ(ui.Shown().size(), 1u);
 }
 
 TEST_F(RouteEditorsTest, PanelOkNeedsANodeAndMayGiveNoLinks)

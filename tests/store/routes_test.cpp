@@ -117,15 +117,30 @@ using Text = std::vector<std::string>;
 TEST_F(RouteAssembly, AppendedRoutesBecomeNumberedSections)
 {
     Append("R5", "Ann - Eve", 4);
+    ui.Answer(vbOK);
     Append("R2", "Fay - Gus", 2);
     EXPECT_EQ(gRouteHeader.NumLinks, 6);
     EXPECT_EQ(LinkNumbers(), (Text{"100200", "200300", "300400", "400500", "600700", "700800"}));
     EXPECT_EQ(Column([](const RouteLink& l) { return std::to_string(l.SectionNumber); }),
               (Text{"1", "1", "1", "1", "2", "2"}));
     EXPECT_EQ(Column([](const RouteLink& l) { return l.SectionRouteNumber + "/" + l.SectionRouteName; }),
-              (Text{"R5/Ann - Eve", "R5/Ann - Eve", "R5/Ann - Eve", "R5/Ann - Eve", "R2/Fay - Gus", "/"}));
-    // The link missing from the link list is neither named nor included.
-    EXPECT_EQ(IncludedFlags(), (Text{"in", "in", "in", "in", "in", "out"}));
+              (Text{"R5/Ann - Eve", "R5/Ann - Eve", "R5/Ann - Eve", "R5/Ann - Eve", "R2/Fay - Gus", "R2/Fay - Gus"}));
+    // The link missing from the link list keeps its place in its section, unnamed and
+    // marked, and the box says so.
+    EXPECT_EQ(IncludedFlags(), (Text{"in", "in", "in", "in", "in", "in"}));
+    EXPECT_EQ(Column([](const RouteLink& l) { return std::string(l.NotInLinkList ? "missing" : ""); }),
+              (Text{"", "", "", "", "", "missing"}));
+    EXPECT_EQ(gRouteLinks[6].FullName, "");
+    EXPECT_EQ(gRouteLinks[6].NumStructures, 0);
+    ASSERT_EQ(ui.Shown().size(), 1u);
+    EXPECT_EQ(ui.Shown()[0].text,
+              "WARNING! The standard route R2 names a link that is not in the link database:\r\n    700800\r\n"
+              "The structures of this link cannot be assessed until the link is rebuilt or the route is changed. "
+              "The route keeps it, marked on the Route tab as not in the link database.");
+    EXPECT_EQ(MissingLinksRefusal(),
+              "The analysis cannot begin: the route holds a link that is not in the link database:\r\n    700800\r\n"
+              "The structures of this link cannot be assessed. Rebuild the link, or remove it from the route on the "
+              "Route tab.\r\nNothing has been analysed.");
     EXPECT_EQ(gRouteLinks[1].FullName, "Ann - Bea");
     EXPECT_EQ(gRouteLinks[4].AbbrevName, "D - E");
     EXPECT_EQ(gRouteLinks[4].NumStructures, 3);
@@ -176,6 +191,7 @@ TEST_F(RouteAssembly, APortionInTheStoredOrderKeepsItsOrder)
 
 TEST_F(RouteAssembly, APortionOnlyOfTheLastSectionAndOnlyBetweenItsNodes)
 {
+    ui.Answer(vbOK); // R2 names a link the link list lacks
     Append("R2", "Fay - Gus", 2);
     Append("R5", "Ann - Eve", 4);
     const std::vector<RouteLink> before = gRouteLinks;
@@ -188,6 +204,7 @@ TEST_F(RouteAssembly, APortionOnlyOfTheLastSectionAndOnlyBetweenItsNodes)
 
 TEST_F(RouteAssembly, LoadingAStandardRouteReplacesTheRoute)
 {
+    ui.Answer(vbOK); // R2 names a link the link list lacks
     Append("R2", "Fay - Gus", 2);
     gRouteHeader.RouteNumber = "r5";
     gRouteHeader.NumLinks = 4;
@@ -303,6 +320,62 @@ TEST_F(RouteAssembly, AMissingFileLeavesTheRouteAsItWas)
     EXPECT_NE(ui.Shown()[0].text.find("KVR2.txt (Links of the standard routes)"), std::string::npos);
     EXPECT_EQ(gRouteLinks, before);
     EXPECT_EQ(gRouteHeader.NumLinks, 4);
+}
+
+// A link deleted from the link list after the route was stored: the standard route, whole
+// or cut to a portion, keeps it in its place, says so once, and the analysis will not
+// begin while the link is within the part of the route travelled.
+TEST_F(RouteAssembly, AStandardRouteKeepsALinkTheLinkListLostAndTellsIt)
+{
+    WriteLines(Db("KVL1.txt"), {
+                                   "\"Link No\",\"Link Name\",\"Abbreviated Name\",\"No of Structures\"",
+                                   "\"100200\",\"Ann - Bea\",\"A - B\",\"2\"",
+                                   "\"200100\",\"Bea - Ann\",\"B - A\",\"2\"",
+                                   "\"300400\",\"Cal - Dee\",\"C - D\",\"0\"",
+                                   "\"400300\",\"Dee - Cal\",\"D - C\",\"0\"",
+                                   "\"400500\",\"Dee - Eve\",\"D - E\",\"3\"",
+                                   "\"500400\",\"Eve - Dee\",\"E - D\",\"3\"",
+                               });
+    std::vector<std::string> plans;
+    for (const std::string& line : Lines(Db("KVL2.txt")))
+        if (line.find("200300") == std::string::npos && line.find("300200") == std::string::npos) plans.push_back(line);
+    WriteLines(Db("KVL2.txt"), plans);
+    const std::string told = "WARNING! The standard route R5 names a link that is not in the link database:\r\n"
+                             "    200300\r\n";
+    gRouteHeader.RouteNumber = "R5";
+    gRouteHeader.NumLinks = 4;
+    ui.Answer(vbOK);
+    ASSERT_TRUE(LoadStandardRoute());
+    EXPECT_EQ(LinkNumbers(), (Text{"100200", "200300", "300400", "400500"}));
+    EXPECT_EQ(IncludedFlags(), (Text{"in", "in", "in", "in"}));
+    EXPECT_EQ(Column([](const RouteLink& l) { return l.SectionRouteNumber + std::to_string(l.SectionNumber); }),
+              (Text{"R51", "R51", "R51", "R51"}));
+    ASSERT_EQ(ui.Shown().size(), 1u);
+    EXPECT_EQ(ui.Shown()[0].text.rfind(told, 0), 0u) << ui.Shown()[0].text;
+    EXPECT_NE(MissingLinksRefusal().find("\r\n    200300\r\n"), std::string::npos);
+    EXPECT_EQ(gLinkPlans(4, 3), "S6"); // the other links keep their structures
+
+    // Appended and cut: the missing link carries its section, so the portion runs over it.
+    struct Case {
+        const char* a;
+        const char* b;
+        Text included;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"100", "500", {"in", "in", "in", "in"}, true},
+        {"300", "500", {"out", "out", "in", "in"}, false}, // the lost link is not travelled
+        {"500", "100", {"in", "in", "in", "in"}, true},    // turned round: its reverse is lost too
+    };
+    for (const Case& c : cases) {
+        ClearRouteData();
+        ui.Answer(vbOK);
+        Append("R5", "Ann - Eve", 4);
+        ASSERT_TRUE(SelectRoutePortion("R5", c.a, c.b)) << c.a << c.b;
+        EXPECT_EQ(IncludedFlags(), c.included) << c.a << " " << c.b;
+        EXPECT_EQ(MissingLinksRefusal().empty(), !c.refused) << c.a << " " << c.b;
+    }
+    EXPECT_EQ(ui.Shown().size(), 4u);
 }
 
 TEST_F(RouteAssembly, ClearingEmptiesTheRoute)

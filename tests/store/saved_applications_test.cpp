@@ -1,6 +1,8 @@
 #include "platform/record_file.h"
 #include "store/application_files.h"
 #include "store/database_fixture.h"
+#include "store/links.h"
+#include "store/routes.h"
 #include "store/saved_applications.h"
 #include "store/working_copy.h"
 
@@ -492,6 +494,50 @@ TEST_F(SavedApplications, ANumberHoldingATildeIsDeletedAloneFromTheList)
         EXPECT_EQ(firstFields(kKvr2).size(), 3 * left.size()) << argument;
         EXPECT_EQ(firstFields(kKvv3).size(), 2 * left.size()) << argument;
     }
+}
+
+// Links deleted from the link database after the application was saved: the job's route
+// keeps them where they were, marked, the load says which, and the analysis will not begin
+// over the one that is travelled.
+TEST_F(SavedApplications, ARouteWhoseLinksWereDeletedKeepsThemAndTellsWhich)
+{
+    ui.Answer(vbOK);
+    ASSERT_TRUE(SaveApplication());
+    const Job saved = CurrentJob();
+    ASSERT_TRUE(DeleteLinkRecords("100200", 2));
+    ASSERT_TRUE(DeleteLinkRecords("200300", 2)); // not included in the route
+    ForgetJob();
+    Reconfigure();
+    ui.Answer(vbOK);
+    ASSERT_TRUE(LoadApplication());
+    ASSERT_EQ(ui.MessageTexts().size(), 2u);
+    EXPECT_EQ(ui.MessageTexts()[1],
+              "WARNING! The route of application KV106 names links that are not in the link database:\r\n"
+              "    100200\r\n    200300\r\n"
+              "The structures of these links cannot be assessed until the links are rebuilt or the route is changed. "
+              "The route keeps them, marked on the Route tab as not in the link database.");
+    ASSERT_EQ(gRouteHeader.NumLinks, 3);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(gRouteLinks[i].LinkNumber, saved.links[i].LinkNumber);
+        EXPECT_EQ(gRouteLinks[i].Included, saved.links[i].Included);
+        EXPECT_EQ(gRouteLinks[i].SectionRouteNumber, saved.links[i].SectionRouteNumber);
+        EXPECT_EQ(gRouteLinks[i].NotInLinkList, i < 3) << i;
+    }
+    EXPECT_EQ(gRouteLinks[1].NumStructures, 0);
+    EXPECT_EQ(gRouteLinks[3].NumStructures, saved.links[3].NumStructures);
+    EXPECT_EQ(MissingLinksRefusal(),
+              "The analysis cannot begin: the route holds a link that is not in the link database:\r\n    100200\r\n"
+              "The structures of this link cannot be assessed. Rebuild the link, or remove it from the route on the "
+              "Route tab.\r\nNothing has been analysed.");
+
+    // Read again after the job's working copy: still marked, without a box.
+    ForgetJob();
+    Reconfigure();
+    ASSERT_TRUE(LoadJobFromTempFiles());
+    EXPECT_TRUE(gRouteLinks[1].NotInLinkList);
+    EXPECT_FALSE(gRouteLinks[3].NotInLinkList);
+    EXPECT_NE(MissingLinksRefusal().find("    100200\r\n"), std::string::npos);
+    EXPECT_EQ(ui.MessageTexts().size(), 2u);
 }
 
 TEST_F(SavedApplications, ASelectedStructuresApplicationLoadsAsTheDummyLink)

@@ -12,12 +12,14 @@
 #include "app/forms/library_forms.h"
 #include "platform/qt/control_events.h"
 #include "platform/qt/flex_grid.h"
+#include "platform/qt/render_png.h"
 #include "results/forms/frmChangeRestriction.h"
 #include "results/forms/frmSectionResults.h"
 #include "results/forms/results_window_host.h"
 #include "results/results_window.h"
 #include "results/summary_report.h"
 #include "store/job.h"
+#include "store/links.h"
 #include "store/routes.h"
 #include "support/let_it_run.h"
 
@@ -79,8 +81,9 @@ protected:
         WriteSecurityFile("kmorris"); // somebody else: no edit right, no box
     }
 
-    // The saved-application list opened from the File menu, the row of `kv` read.
-    void ReadApplication(const std::string& kv)
+    // The saved-application list opened from the File menu, the row of `kv` read; the
+    // texts of the boxes the read showed go into `boxes` when given.
+    void ReadApplication(const std::string& kv, std::vector<std::string>* boxes = nullptr)
     {
         test::LetItRun answers;
         SetUiBackend(&answers);
@@ -95,6 +98,7 @@ protected:
         list->cmdLoadApplication_Click();
         ProcessDeletes();
         SetUiBackend(&ui);
+        if (boxes) *boxes = answers.boxes;
         ASSERT_EQ(gJobID.KVNumber, kv);
     }
     // Analysis > Begin analysis, run to its end; the results window shows the results.
@@ -472,6 +476,56 @@ TEST_F(AnalysedJobWindows, PagesTellTheJobAsItWasAnalysed)
     ASSERT_NE(gJobID.KVNumber, "KV999");
     Do([&] { main->mnuCreateBlankMinute_Click(); });
     EXPECT_EQ(total(read(install.database / "Reports" / MinuteCopyName(gJobID.KVNumber))), "0");
+}
+
+// KV999 as shipped, analysed forward, has the overloaded Hollow Gully bridges of link
+// 102103 on its minute. With that link deleted from the link database, as "Delete a link"
+// leaves it, the application read again says so, keeps the link on its route, and the
+// analysis refuses to begin naming it: no minute is offered that is silent about them.
+TEST_F(AnalysedJobWindows, ARouteWhoseLinkWasDeletedIsToldAndNeverAnalysedWithoutIt)
+{
+    const fs::path minuteFile = install.database / "Reports" / "KV999.html";
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(ReadApplication("KV999"));
+    Do([&] { job->optForward->click(); });
+    ASSERT_NO_FATAL_FAILURE(Analyse(vbYes));
+    Do([&] { main->mnuPrintMinute_Click(); });
+    const std::string minute = test::TempInstall::Read(minuteFile);
+    for (const char* told : {"&nbsp;[1022]", "&nbsp;[1187]", "OVERLOAD: Not permitted over", "5 kph down centre"})
+        EXPECT_NE(minute.find(told), std::string::npos) << told;
+
+    ASSERT_TRUE(DeleteLinkRecords("102103", 2));
+    fs::remove(minuteFile);
+    std::vector<std::string> boxes;
+    ASSERT_NO_FATAL_FAILURE(ReadApplication("KV999", &boxes));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("WARNING! The route of application KV999 names a link that is not in the link "
+                             "database:\r\n    102103\r\n",
+                             0),
+              0u)
+        << boxes[0];
+    ASSERT_GE(gRouteHeader.NumLinks, 2);
+    EXPECT_EQ(gRouteLinks[2].LinkNumber, "102103");
+    EXPECT_TRUE(gRouteLinks[2].Included);
+    EXPECT_TRUE(gRouteLinks[2].NotInLinkList);
+    Do([&] { job->SSTabMain->setCurrentIndex(2); });
+    RenderToPng(job, "route_tab_link_not_in_database");
+
+    Do([&] { job->optForward->click(); });
+    test::LetItRun answers;
+    answers.answerByTitle["Route Description Warning"] = vbYes;
+    SetUiBackend(&answers);
+    main->mnuBeginAnalysis_Click();
+    ProcessDeletes();
+    SetUiBackend(&ui);
+    ASSERT_FALSE(answers.boxes.empty());
+    EXPECT_EQ(answers.boxes.back(),
+              "The analysis cannot begin: the route holds a link that is not in the link database:\r\n    102103\r\n"
+              "The structures of this link cannot be assessed. Rebuild the link, or remove it from the route on the "
+              "Route tab.\r\nNothing has been analysed.");
+    EXPECT_FALSE(host.Visible());
+    Do([&] { main->mnuPrintMinute_Click(); });
+    EXPECT_FALSE(fs::exists(minuteFile));
 }
 
 // KV999 analysed forward, its review stepped through with the override dialog open: OK on
