@@ -219,6 +219,62 @@ TEST_F(AssessedCount, AVisitOverAClearanceCountsOnceHoweverItWasChecked)
     }
 }
 
+// A structure too low for the crane and too weak for it, both ways: a change of the outward
+// visit's restriction changes what its load effects give, never that the crane does not
+// fit under it.
+TEST_F(AssessedCount, AChangedRestrictionKeepsTheClearanceOfTheVisit)
+{
+    const TestGroup weak{.ultimate = "100", .overload = "70", .working = "50"};
+    WriteStructures({Passing("1001"), {.no = "2021", .clearance = "4", .groups = {weak}}, Passing("1003")});
+    Result engine;
+    ASSERT_NO_FATAL_FAILURE(Run("2021", true, engine));
+    const std::string overload = "<strong>OVERLOAD: Not permitted over</strong></dt>\r\n<dd>Bridge 2021";
+    const std::string overhead =
+        "<strong>RESTRICTION: Vehicle exceeds overhead clearance of 4 at</strong></dt>\r\n<dd>Bridge 2021";
+    std::string page = Minute(read);
+    ASSERT_EQ(Occurrences(page, overload), 2) << page;
+    ASSERT_EQ(Total(page), "6");
+
+    // The outward visit's first moment result on show.
+    int16_t row = 1;
+    const auto& list = read.mRestrictedResults;
+    while (row <= read.mRestrictedCount &&
+           !(list[static_cast<size_t>(row)].PlanNo == "2021" && list[static_cast<size_t>(row)].ResultCode < 6))
+        ++row;
+    ASSERT_LE(row, read.mRestrictedCount);
+    read.mCurrentIndex = row;
+    const auto clearanceRecord = [&]() -> const ResultRecord& {
+        const auto it =
+            std::find_if(list.begin(), list.end(), [](const ResultRecord& r) { return r.PlanNo == "2021"; });
+        return *it;
+    };
+    ASSERT_EQ(clearanceRecord().ResultCode, 10);
+
+    struct Step {
+        int16_t code;
+        const char* outward; // how the outward trip lists 2021 after the change
+    };
+    const Step steps[] = {{1, overhead.c_str()},
+                          {2, overhead.c_str()},
+                          {3, overhead.c_str()},
+                          {4, overload.c_str()},
+                          {1, overhead.c_str()}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE("changed to " + std::to_string(step.code));
+        read.ChangeRestriction(step.code);
+        EXPECT_EQ(clearanceRecord().ResultCode, 10);
+        EXPECT_EQ(clearanceRecord().ChangedRestriction, "");
+        EXPECT_EQ(list[static_cast<size_t>(row)].ResultCode, step.code);
+        page = Minute(read);
+        const size_t returnTrip = page.find("RETURN TRIP");
+        ASSERT_NE(returnTrip, std::string::npos);
+        EXPECT_EQ(Occurrences(page.substr(0, returnTrip), step.outward), 1) << page;
+        EXPECT_EQ(Occurrences(page.substr(returnTrip), overload), 1) << "the return visit keeps its own";
+        EXPECT_EQ(Occurrences(page, "Bridge 2021"), 2);
+        EXPECT_EQ(Total(page), "6");
+    }
+}
+
 TEST_F(AssessedCount, AChangedRestrictionOfAVisitNotAssessedListsAndCountsItAsChanged)
 {
     // 2003 is too weak for the vehicle, and then its check ends in an error.
