@@ -414,7 +414,7 @@ void Result::TakeLinkStructures(bool selectedStructures)
         // A visit whose check could not be done is not counted, however the visit ended:
         // the minute lists it as not assessed. A bypassed structure lists nothing.
         const int16_t countBefore = gTotalPlansAssessed;
-        VisitNotAssessed = VisitBypassed = false;
+        VisitNotAssessed = VisitBypassed = VisitCounted = false;
         const bool goOn = TakeStructure(selectedStructures);
         if (VisitNotAssessed && !VisitBypassed) gTotalPlansAssessed = countBefore;
         if (!goOn) return;
@@ -475,9 +475,16 @@ bool Result::TakeStructure(bool selectedStructures)
                              CheckLinkIndex, CheckPlanPosition, PlanStatus);
             view.Refresh();
         }
-        ++gTotalPlansAssessed;
+        CountVisit();
     }
     return PlanStatus != kPlanEndOfPass && !StopAnalysis;
+}
+
+void Result::CountVisit()
+{
+    if (VisitCounted) return;
+    VisitCounted = true;
+    ++gTotalPlansAssessed;
 }
 
 // ---- The analysis log ------------------------------------------------------------------

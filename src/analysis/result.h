@@ -263,6 +263,10 @@ private:
     // done (such a visit is not counted as assessed), the structure bypassed.
     bool VisitNotAssessed = false;
     bool VisitBypassed = false;
+    // Counts the structure visit under way as assessed, once: a visit over a clearance
+    // that is then checked for moments is one structure assessed, as the minute lists it.
+    void CountVisit();
+    bool VisitCounted = false;
     // The structure items of the run state, emptied for a structure the database lacks.
     void ClearStructureItems();
     void CopyStructureItems();

@@ -70,7 +70,7 @@ void Result::ValidatePlanData()
     const auto clearance = [this](double vehicle, double structure, const std::string& what, int code, int status) {
         if (vehicle <= 0 || structure <= 0) return true;
         if (vehicle > structure) {
-            ++gTotalPlansAssessed;
+            CountVisit();
             const std::string text = what + GeneralText(structure) + "m";
             if (ShowRestrictionPrompt(text)) return false;
             PlanStatus = status;
@@ -86,7 +86,7 @@ void Result::ValidatePlanData()
 
     if (TypeRestriction == 3 && PlanStatus != kPlanWidthRestriction && PlanStatus != kPlanEndOfPass) {
         PlanStatus = kPlanSkip;
-        ++gTotalPlansAssessed;
+        CountVisit();
     }
     if (!PlanReady) WriteToLogFile("Incomplete data", 0, 13);
 }

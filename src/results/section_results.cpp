@@ -76,6 +76,10 @@ LogSize MarkersIn(std::string_view text)
     return size;
 }
 
+// The findings of the clearance check: over the structure's height (10) or its width
+// between barriers (11), or both passed on a clearance-only structure (12).
+bool IsClearanceFinding(int code) { return code == 10 || code == 11 || code == 12; }
+
 } // namespace
 
 SectionResults::SectionResults()
@@ -371,9 +375,11 @@ void SectionResults::ChangeRestriction(int16_t code)
     }
     // Every record of the visit: its link errors (logged in it, with no visit of their
     // own) and its other errors too, so the minute follows the change whatever the code.
+    // Its clearance findings excepted: a vehicle too high or too wide for the structure
+    // stays so whatever the engineer makes of its load effects.
     const auto change = [&](ResultRecord& r) {
         const int32_t logged = r.PlanIndex != 0 ? r.PlanIndex : r.LoggedVisit;
-        if (UCase(r.PlanNo) != planNo || logged != visit) return;
+        if (UCase(r.PlanNo) != planNo || logged != visit || IsClearanceFinding(r.CheckCode())) return;
         if (r.ResultCode == code) {
             r.ChangedRestriction.clear();
         } else {

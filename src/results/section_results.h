@@ -76,10 +76,11 @@ public:
     std::string LogReadWarning() const;
 
     // Overrides the restriction of the structure visit on show (every restricted result
-    // and other error with its PlanNo, in capitals, and its visit) with `code`: 1 unrestricted,
-    // 2 10 kph, 3 5 kph, 4 overloaded. A result that already has the code loses its
-    // override text; every other one takes the code and the code's text. Nothing
-    // happens when ChangeRefusal() says why not.
+    // and other error with its PlanNo, in capitals, and its visit, but for its clearance
+    // findings, which keep theirs) with `code`: 1 unrestricted, 2 10 kph, 3 5 kph,
+    // 4 overloaded. A result that already has the code loses its override text; every
+    // other one takes the code and the code's text. Nothing happens when ChangeRefusal()
+    // says why not.
     void ChangeRestriction(int16_t code);
     // Why the result on show cannot take a changed restriction, for the box that keeps the
     // override dialog open; empty when it can. A result without values (codes 6 to 49: a

@@ -53,7 +53,7 @@ void WarnFileMissing(const std::filesystem::path& path)
     MsgBox("WARNING! File " + path.string() + " does not exist.", vbOKOnly);
 }
 
-void ShowDatabaseError(const std::string& message, int mode)
+void ShowDatabaseError(const std::string& message, int mode, const std::string& title)
 {
     CloseAllOpenFiles();
     if (mode == kStructureLoadFailed) {
@@ -63,7 +63,7 @@ void ShowDatabaseError(const std::string& message, int mode)
         }
         gPlanDataOK = false;
     }
-    MsgBox(message, vbOKOnly);
+    MsgBox(message, vbOKOnly, title);
 }
 
 // ---- Dates and numbers --------------------------------------------------------------

@@ -35,10 +35,11 @@ inline constexpr int kCloseFilesOnly = 0;
 inline constexpr int kStructureLoadFailed = 1;
 // The database error box: closes every open file; with kStructureLoadFailed also hides
 // the load progress (when shown) and marks the structure data invalid; then shows
-// `message` (OK, the program's title). A failed read or write is reported through it in
-// one of two ways: a structure that could not be loaded with kStructureLoadFailed, any
-// other file of the store through ReportStoreError (store/database_files.h).
-void ShowDatabaseError(const std::string& message, int mode);
+// `message` (OK, `title` or, when it is empty, the program's title). A failed read or
+// write is reported through it in one of two ways: a structure that could not be loaded
+// with kStructureLoadFailed, any other file of the store through ReportStoreError
+// (store/database_files.h).
+void ShowDatabaseError(const std::string& message, int mode, const std::string& title = "");
 
 // A day/month/year text as the whole number yyyymmdd, so that dates compare in order
 // (5/3/07 and 05/03/07 both give 20070305). False, with `number` 0, for a text with

@@ -518,7 +518,9 @@ void LoadPlanFromDatabase(const std::string& planNumber)
         gLoadError = false;
         gPlanDataOK = rows >= gPlan.NumGroups + 1;
     } catch (const LoadFailure& failure) {
-        ShowDatabaseError(failure.message, kStructureLoadFailed);
+        // Named in the title, as the run's other boxes of one structure are: the files name
+        // only themselves, and a run's progress window still shows the structure before.
+        ShowDatabaseError(failure.message, kStructureLoadFailed, "Structure No:  " + TrimSpacesAndTabs(planNumber));
         gLoadError = true;
     }
 }

@@ -10,6 +10,7 @@
 #include "results/summary_report.h"
 #include "store/settings.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace orvex::test {
@@ -59,9 +60,9 @@ protected:
     }
 
     // Runs the job over the route 1001, `plan`, 1003 and reads its log back.
-    void Run(const std::string& plan, bool bothWays, Result& engine)
+    void Run(const std::string& plan, bool bothWays, Result& engine, const std::string& routeName = "Some roads")
     {
-        SetRoute("NA", "Some roads", {{"100200", "Road A", "A", {"1001", plan, "1003"}}});
+        SetRoute("NA", routeName, {{"100200", "Road A", "A", {"1001", plan, "1003"}}});
         gJobOptions.TravelDirection = bothWays ? 2 : 0;
         gJobOptions.ForwardPass = true;
         engine.SolveProblem();
@@ -160,6 +161,117 @@ TEST_F(AssessedCount, TheTotalLeavesOutEveryVisitTheMinuteListsAsNotAssessed)
             again.LoadLogFile();
             EXPECT_EQ(Total(Minute(again)), std::to_string(c.perTrip * trips));
         }
+    }
+}
+
+// The crane of the fixture is 3 m wide and 4.2 m high. A visit over a clearance counts once
+// whether or not its moments are then checked, with the run's count and from the log alone.
+TEST_F(AssessedCount, AVisitOverAClearanceCountsOnceHoweverItWasChecked)
+{
+    struct Case {
+        const char* what;
+        TestPlan plan;
+        const char* listed; // the condition line of the structure on each trip; nullptr: none
+        bool selected;      // a list of selected structures, on which every clearance visit is checked
+    };
+    const char* const overhead = "RESTRICTION: Vehicle exceeds overhead clearance of 4 at";
+    const char* const width = "RESTRICTION: Vehicle exceeds horizontal clearance of 2.5 at";
+    const TestPlan tooLow{.no = "2011", .clearance = "4", .groups = {StrongGroup()}};
+    const TestPlan tooNarrow{.no = "2012", .barrier = "2.5", .groups = {StrongGroup()}};
+    const TestPlan clearanceOnly{.no = "2013", .forced = "3", .clearance = "5", .barrier = "9"};
+    const TestPlan clearanceOnlyTooLow{.no = "2014", .forced = "3", .clearance = "4", .groups = {StrongGroup()}};
+    const Case cases[] = {
+        {"too low, then checked for moments", tooLow, overhead, false},
+        {"too low, on a list of selected structures", tooLow, overhead, true},
+        {"too narrow, not checked for moments", tooNarrow, width, false},
+        {"too narrow, then checked on a list of selected structures", tooNarrow, width, true},
+        {"clearances only, both passed", clearanceOnly, nullptr, false},
+        {"clearances only, too low", clearanceOnlyTooLow, overhead, false},
+        {"clearances only, too low, then checked on a list of selected structures", clearanceOnlyTooLow, overhead,
+         true},
+    };
+    for (const Case& c : cases) {
+        for (const bool bothWays : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (bothWays ? ", both ways" : ", forward"));
+            SetVehicle(3.0, 4.2);
+            WriteStructures({Passing("1001"), c.plan, Passing("1003")});
+            const int trips = bothWays ? 2 : 1;
+            Result engine;
+            ASSERT_NO_FATAL_FAILURE(Run(c.plan.no, bothWays, engine, c.selected ? kSelectedStructuresRoute : "Roads"));
+            const std::string expected = std::to_string(3 * trips);
+
+            const std::string page = Minute(read);
+            EXPECT_EQ(Occurrences(page, c.listed ? c.listed : "RESTRICTION:"), c.listed ? trips : 0) << page;
+            EXPECT_EQ(Total(page), expected);
+            EXPECT_EQ(RunCount(), 3 * trips) << "the count beside the log";
+
+            // Written again from the log, as after a restart: with the run's count, and
+            // without it (the page's own lines).
+            SectionResults again;
+            again.LoadLogFile();
+            EXPECT_EQ(Total(Minute(again)), expected);
+            std::filesystem::remove(install.temp / kRunCountFile);
+            SectionResults withoutCount;
+            withoutCount.LoadLogFile();
+            ASSERT_EQ(withoutCount.mPlansAssessed, kNoRunCount);
+            EXPECT_EQ(Total(Minute(withoutCount)), expected);
+        }
+    }
+}
+
+// A structure too low for the crane and too weak for it, both ways: a change of the outward
+// visit's restriction changes what its load effects give, never that the crane does not
+// fit under it.
+TEST_F(AssessedCount, AChangedRestrictionKeepsTheClearanceOfTheVisit)
+{
+    const TestGroup weak{.ultimate = "100", .overload = "70", .working = "50"};
+    WriteStructures({Passing("1001"), {.no = "2021", .clearance = "4", .groups = {weak}}, Passing("1003")});
+    Result engine;
+    ASSERT_NO_FATAL_FAILURE(Run("2021", true, engine));
+    const std::string overload = "<strong>OVERLOAD: Not permitted over</strong></dt>\r\n<dd>Bridge 2021";
+    const std::string overhead =
+        "<strong>RESTRICTION: Vehicle exceeds overhead clearance of 4 at</strong></dt>\r\n<dd>Bridge 2021";
+    std::string page = Minute(read);
+    ASSERT_EQ(Occurrences(page, overload), 2) << page;
+    ASSERT_EQ(Total(page), "6");
+
+    // The outward visit's first moment result on show.
+    int16_t row = 1;
+    const auto& list = read.mRestrictedResults;
+    while (row <= read.mRestrictedCount &&
+           !(list[static_cast<size_t>(row)].PlanNo == "2021" && list[static_cast<size_t>(row)].ResultCode < 6))
+        ++row;
+    ASSERT_LE(row, read.mRestrictedCount);
+    read.mCurrentIndex = row;
+    const auto clearanceRecord = [&]() -> const ResultRecord& {
+        const auto it =
+            std::find_if(list.begin(), list.end(), [](const ResultRecord& r) { return r.PlanNo == "2021"; });
+        return *it;
+    };
+    ASSERT_EQ(clearanceRecord().ResultCode, 10);
+
+    struct Step {
+        int16_t code;
+        const char* outward; // how the outward trip lists 2021 after the change
+    };
+    const Step steps[] = {{1, overhead.c_str()},
+                          {2, overhead.c_str()},
+                          {3, overhead.c_str()},
+                          {4, overload.c_str()},
+                          {1, overhead.c_str()}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE("changed to " + std::to_string(step.code));
+        read.ChangeRestriction(step.code);
+        EXPECT_EQ(clearanceRecord().ResultCode, 10);
+        EXPECT_EQ(clearanceRecord().ChangedRestriction, "");
+        EXPECT_EQ(list[static_cast<size_t>(row)].ResultCode, step.code);
+        page = Minute(read);
+        const size_t returnTrip = page.find("RETURN TRIP");
+        ASSERT_NE(returnTrip, std::string::npos);
+        EXPECT_EQ(Occurrences(page.substr(0, returnTrip), step.outward), 1) << page;
+        EXPECT_EQ(Occurrences(page.substr(returnTrip), overload), 1) << "the return visit keeps its own";
+        EXPECT_EQ(Occurrences(page, "Bridge 2021"), 2);
+        EXPECT_EQ(Total(page), "6");
     }
 }
 

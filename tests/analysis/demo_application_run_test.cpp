@@ -370,5 +370,66 @@ TEST_F(DemoApplicationRun, SpansAndGirderSpacingsNoBridgeHasAreNotAssessed)
     }
 }
 
+// KV999's crane is 4 m high and 3 m wide. The demo structure file with a clearance of one
+// structure lowered: a visit over it counts once in the minute's total, whether the
+// structure is then checked for moments (too low) or not (too narrow), with the run's count
+// and from the log alone.
+TEST_F(DemoApplicationRun, AStructureTooLowOrTooNarrowIsCountedOnceAVisit)
+{
+    struct Case {
+        const char* plan;
+        const char* shipped; // its clearances in "VAZ1.txt"
+        const char* changed;
+        const char* condition;
+    };
+    const Case cases[] = {
+        {"1187", R"("1","0","0","0","8.6","0","8","Transversely)", R"("1","0","0","0.5","8.6","0","8","Transversely)",
+         "<strong>RESTRICTION: Vehicle exceeds overhead clearance of 0.5 at</strong></dt>"},
+        {"2410", R"("1","1","0","0","8","0","7.4")", R"("1","1","0","3.9","8","0","7.4")",
+         "<strong>RESTRICTION: Vehicle exceeds overhead clearance of 3.9 at</strong></dt>"},
+        {"2410", R"("1","1","0","0","8","0","7.4")", R"("1","1","0","0","2.9","0","7.4")",
+         "<strong>RESTRICTION: Vehicle exceeds horizontal clearance of 2.9 at</strong></dt>"},
+    };
+    const std::string shipped = TempInstall::Read(install.database / "VAZ1.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.changed);
+        std::string vaz1 = shipped;
+        const size_t at = vaz1.find(c.shipped, vaz1.find("\"" + std::string(c.plan) + "\","));
+        ASSERT_NE(at, std::string::npos);
+        TempInstall::Write(install.database / "VAZ1.txt", vaz1.replace(at, std::string(c.shipped).size(), c.changed));
+        StructureTables().Clear();
+
+        LetTheRunGoOn answers;
+        RecordingLauncher editor;
+        gIncludeTotalNumPlans = true;
+        for (const bool bothWays : {true, false}) {
+            SCOPED_TRACE(bothWays ? "both ways" : "forward");
+            ASSERT_NO_FATAL_FAILURE(LoadKV999BothWays());
+            if (!bothWays) gJobOptions.TravelDirection = 0;
+            Result engine;
+            engine.SolveProblem();
+            ASSERT_FALSE(engine.StopAnalysis);
+            SectionResults results;
+            results.LoadLogFile();
+            ASSERT_EQ(results.mLogState, LogReadState::Complete) << results.mLogProblem;
+            PrintSummaryReport(results);
+            const std::string minute = TempInstall::Read(install.temp / "Restrictions.html");
+            EXPECT_EQ(NamedAfter(minute, c.condition, c.plan), bothWays ? 2 : 1) << minute;
+            // 13 structures a trip, of which 2411 and 3108 are not assessed.
+            const std::string total =
+                std::string("Total number of structures assessed = ") + (bothWays ? "22" : "11") + "</strong>";
+            EXPECT_NE(minute.find(total), std::string::npos);
+            EXPECT_EQ(RunCount(), bothWays ? 22 : 11);
+
+            std::filesystem::remove(install.temp / kRunCountFile);
+            SectionResults readBack;
+            readBack.LoadLogFile();
+            PrintSummaryReport(readBack);
+            EXPECT_EQ(TempInstall::Read(install.temp / "Restrictions.html"), minute) << "from the log alone";
+        }
+        gIncludeTotalNumPlans = false;
+    }
+}
+
 } // namespace
 } // namespace orvex::test

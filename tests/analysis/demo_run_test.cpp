@@ -107,9 +107,10 @@ TEST_F(DemoRun, EveryStructureIsTakenBothWaysWithItsRestrictions)
     EXPECT_EQ(*(separator + 3), R"("R19","Creek Rd 008 - 009","009","008")");
     EXPECT_EQ(*(separator + 5), R"("0457^")");
 
-    // Per pass 36 structures checked, plus 0456 (width), 0457 (overhead) and 6003 (clearance
-    // only), less 2411, whose check could not be done (incomplete data).
-    EXPECT_EQ(gTotalPlansAssessed, 76);
+    // Per pass 36 structures checked (0457 among them, after its overhead restriction, and
+    // counted once), plus 0456 (width) and 6003 (clearance only), less 2411, whose check
+    // could not be done (incomplete data).
+    EXPECT_EQ(gTotalPlansAssessed, 74);
     EXPECT_EQ(engine.seen.size(), 72u);
     EXPECT_EQ(results.calls.front(), "LoadLogFile");
     EXPECT_TRUE(gJobOptions.ForwardPass);

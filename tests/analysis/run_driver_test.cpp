@@ -247,6 +247,8 @@ TEST_F(RunDriver, AStructureThatCannotBeReadStopsTheRun)
     engine.SolveProblem();
     EXPECT_EQ(ui.Shown().at(0).text, std::string("Error in reading database file VAZ1.txt (General structure data)") +
                                          "\r\nThe file may be corrupted.");
+    // The progress window still shows the structure before: the box names the one it is about.
+    EXPECT_EQ(ui.Shown().at(0).title, "Structure No:  1003");
     EXPECT_EQ(LogLines(), (Lines{"LOG FILE "} + NextLink(R"("A","Road A","100","200")") + Block("1001")));
     EXPECT_TRUE(engine.StopAnalysis);
     EXPECT_EQ(results.calls, std::vector<std::string>{"Hide"});

@@ -86,7 +86,8 @@ TEST_F(Validation, ClearanceAndWidthRestrictionsPromptWhenTheJobStopsAtRestricti
     // Over height still gets its moment check; over width does not.
     EXPECT_EQ(engine.Plans(), std::vector<std::string>{"3101"});
     EXPECT_TRUE(engine.StopAnalysis);
-    EXPECT_EQ(gTotalPlansAssessed, 4);
+    // Each visit once: 3101 over height and then checked, 3102 over width, 3103 at its prompt.
+    EXPECT_EQ(gTotalPlansAssessed, 3);
     EXPECT_EQ(results.calls, std::vector<std::string>{"Hide"});
 }
 

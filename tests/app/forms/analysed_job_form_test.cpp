@@ -676,6 +676,138 @@ TEST_F(AnalysedJobWindows, ANewJobKeepsNothingOfTheJobBefore)
     }
 }
 
+// A crane 4.9 m high and 4 m wide on KV999's axles, both ways, Continue at every
+// restriction prompt, saved beside the demo's applications as KV501 over link 007008 (0456,
+// 3.9 m between its barriers, then 0457, a truss with a 4.6 m portal) and as KV502 over the
+// selected structures 0456, 0457 and 6003 (clearances only, 4.85 m high). The minute counts
+// each visit once, with its run's count and after a restart without it; and Change
+// Restriction on 0457's outward moment result leaves the crane too tall for its portal.
+TEST_F(AnalysedJobWindows, ACraneOverClearancesIsCountedOnceAVisitAndAnOverrideKeepsItsClearances)
+{
+    const fs::path folder = install.database / "Application";
+    const auto append = [&](const char* file, const std::string& records) {
+        test::TempInstall::Write(folder / file, test::TempInstall::Read(folder / file) + records);
+    };
+    const auto addCrane = [&](const std::string& kv, const std::string& route, const std::string& routeRecords,
+                              const std::string& structures) {
+        append("kva1.txt", "\"" + kv + "\",\"P26-0501\",\"" + route +
+                               "\",\"Crane 4.9 m high, 4 m wide\",\"\",\"20/04/2026\",\"Corrin Heavy Haulage Pty "
+                               "Ltd\",\"R. Tanner\"\r\n");
+        append("kvr1.txt", "\"" + kv + "\",\"NA\",\"" + route + "\",\"1\",\"\",\"\"\r\n");
+        append("kvr2.txt", "\"" + kv + "\",\"NA\",\"1\"," + routeRecords + "\r\n");
+        append("kvv2.txt", "\"" + kv +
+                               "\",\"MC702\",\"Crane 4.9 m high, 4 m wide\",\"7\",\"84\",\"823.2\",\"10.85\",\"4.9\","
+                               "\"4\"\r\n");
+        std::string axles;
+        int axle = 0;
+        for (const char* spacing : {"0", "1.65", "1.65", "2.6", "1.65", "1.65", "1.65"})
+            axles += "\"" + kv + "\",\"MC702\",\"" + std::to_string(++axle) + "\",\"12\",\"" + spacing +
+                     "\",\"3\",\"12\"\r\n";
+        append("kvv3.txt", axles);
+        append("kvoa.txt", "\"" + kv +
+                               "\",\"False\",\"False\",\"2\",\"True\",\"1\",\"False\",\"3\",\"4\",\"True\","
+                               "\"1.5\",\"140\"\r\n");
+        append("vaz.txt", structures);
+    };
+    addCrane("KV501", "Coach Creek - Dunmore", "\"007008\",\"NA\",\"True\"", "");
+    addCrane("KV502", kSelectedStructuresRoute, "\"999999\",\"N/A\",\"True\"",
+             "\"KV502\",\"0456\"\r\n\"KV502\",\"0457\"\r\n\"KV502\",\"6003\"\r\n");
+
+    const auto total = [](const std::string& page) {
+        const std::string line = "Total number of structures assessed = ";
+        const size_t at = page.find(line);
+        return at == std::string::npos ? std::string("none")
+                                       : page.substr(at + line.size(), page.find('<', at) - at - line.size());
+    };
+    // How often the page names structure `plan`, and how often under `condition`.
+    const auto named = [](const std::string& page, const std::string& plan, const std::string& condition = "") {
+        int n = 0;
+        const std::string name = "&nbsp;[" + plan + "]";
+        for (size_t at = page.find(name); at != std::string::npos; at = page.find(name, at + 1)) {
+            const size_t line = page.rfind("<dt>&nbsp;&nbsp;<strong>", at);
+            if (condition.empty() || page.compare(line, condition.size(), condition) == 0) ++n;
+        }
+        return n;
+    };
+    const auto minute = [this](const std::string& kv) {
+        QCheckBox* box = host.Loaded()->chkIncludeTotalNumPlans;
+        if (!box->isChecked()) box->click();
+        Do([&] { main->mnuPrintMinute_Click(); });
+        return test::TempInstall::Read(install.database / "Reports" / (kv + ".html"));
+    };
+    const std::string tooTall = "<dt>&nbsp;&nbsp;<strong>RESTRICTION: Vehicle exceeds overhead clearance of ";
+    const std::string tooWide = "<dt>&nbsp;&nbsp;<strong>RESTRICTION: Vehicle exceeds horizontal clearance of 3.9 at";
+
+    // 0456 is named for its width over the link; on the list of selected structures it is
+    // then checked for moments, and its overload, found later, is what the minute says.
+    const std::string overload = "<dt>&nbsp;&nbsp;<strong>OVERLOAD: Not permitted over";
+    struct Case {
+        const char* kv;
+        const char* total;
+        std::string of0456;
+    };
+    for (const Case& c : {Case{"KV502", "6", overload}, Case{"KV501", "4", tooWide}}) {
+        SCOPED_TRACE(c.kv);
+        StartProgram();
+        ASSERT_NO_FATAL_FAILURE(ReadApplication(c.kv));
+        ASSERT_EQ(gCurrentKVV.OverallHeight, 4.9);
+        ASSERT_EQ(gJobOptions.TravelDirection, 2);
+        ASSERT_NO_FATAL_FAILURE(Analyse());
+        std::string page = minute(c.kv);
+        EXPECT_EQ(total(page), c.total);
+        // The control: both structures of the link named on both trips.
+        EXPECT_EQ(named(page, "0456", c.of0456), 2) << page;
+        EXPECT_EQ(named(page, "0457"), 2) << page;
+        if (std::string(c.kv) == "KV502") {
+            EXPECT_EQ(named(page, "6003", tooTall + "4.85 at"), 2) << page;
+        }
+
+        if (std::string(c.kv) == "KV501") {
+            // 0457's outward moment result on show; Change Restriction to unrestricted travel.
+            frmSectionResults* results = host.Loaded();
+            SectionResults& list = results->Results();
+            int16_t k = 1;
+            while (k <= list.mRestrictedCount && !(list.mRestrictedResults[static_cast<size_t>(k)].PlanNo == "0457" &&
+                                                   list.mRestrictedResults[static_cast<size_t>(k)].ResultCode < 6))
+                ++k;
+            ASSERT_LE(k, list.mRestrictedCount);
+            list.mCurrentIndex = k;
+            results->SetTab(0);
+            results->DisplayResults();
+            results->cmdChangeRestriction->click();
+            frmChangeRestriction* dialog = results->ChangeRestrictionDialog();
+            ASSERT_TRUE(dialog);
+            dialog->optUnrestrictedTravel->click();
+            EXPECT_TRUE(Do([&] { dialog->cmdOK->click(); }).empty());
+            ASSERT_EQ(list.mRestrictedResults[static_cast<size_t>(k)].ChangedRestriction, "OK");
+            page = minute(c.kv);
+            EXPECT_EQ(named(page, "0457"), 2) << page;
+            const size_t returnTrip = page.find("<h3><u>RETURN TRIP</u></h3>");
+            ASSERT_NE(returnTrip, std::string::npos);
+            EXPECT_EQ(named(page.substr(0, returnTrip), "0457", tooTall + "4.6 at"), 1) << page;
+            EXPECT_EQ(named(page, "0456", c.of0456), 2);
+            EXPECT_EQ(total(page), c.total);
+        }
+
+        // After a restart, from the log alone.
+        Restart();
+        fs::remove(install.temp / kRunCountFile);
+        Do([&] { job->Button("cmdLoadLastAppn")->click(); });
+        ASSERT_EQ(gJobID.KVNumber, c.kv);
+        Do([&] { main->Toolbar1_ButtonClick(12); });
+        ASSERT_TRUE(host.Visible());
+        page = minute(c.kv);
+        EXPECT_EQ(total(page), c.total);
+        EXPECT_EQ(named(page, "0456", c.of0456), 2);
+        EXPECT_EQ(named(page, "0457"), 2);
+
+        delete main.data();
+        ProcessDeletes();
+        splash.reset();
+        test::ResetStoreGlobals();
+    }
+}
+
 // A job read, or the last one reloaded, shows its own route name, and the route question
 // of its analysis offers that name, whatever the form showed of the job before.
 TEST_F(AnalysedJobWindows, AJobReadOrReloadedKeepsItsOwnRouteName)
