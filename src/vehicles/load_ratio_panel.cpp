@@ -299,10 +299,16 @@ std::optional<SimpleStudyResult> LoadRatioPanelModel::CheckAndRunStudy()
     // A vehicle no road vehicle can be gives ratios no bridge has: refused, as the
     // analysis refuses it, before anything is written.
     const std::string correct = std::string(vbCrLf) + "Correct the vehicle before the load ratios are calculated.";
-    if (const std::string axle = ImpossibleAxleText(gCurrentKVV); !axle.empty())
+    // The width factors first: the width-modified loads follow from them.
+    if (useReducedLoads)
+        if (const std::string refusal = SettingRefusal(WidthFactorFault(gDefaults), "No ratios have been calculated.");
+            !refusal.empty())
+            return refuse(refusal);
+    if (const std::string axle = ImpossibleAxleText(gCurrentKVV, useReducedLoads); !axle.empty())
         return refuse("WARNING! " + axle + correct);
     if (useTwoVehicles && !mSecondSameAsFirst && mSecondVehicle.NumberOfAxles > 0)
-        if (const std::string axle = ImpossibleAxleText(mSecondVehicle); !axle.empty())
+        // The study works out the second vehicle's width-modified loads itself.
+        if (const std::string axle = ImpossibleAxleText(mSecondVehicle, false); !axle.empty())
             return refuse("WARNING! The second vehicle, " + Trim(mSecondVehicle.Name) + ": " + axle + correct);
     // A negative headway runs the second vehicle back over the first, and a vehicle factor
     // of 0 or less takes the Kavari loads off the span: ratios no real vehicle gives.
