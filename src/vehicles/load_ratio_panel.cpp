@@ -299,13 +299,14 @@ std::optional<SimpleStudyResult> LoadRatioPanelModel::CheckAndRunStudy()
     // A vehicle no road vehicle can be gives ratios no bridge has: refused, as the
     // analysis refuses it, before anything is written.
     const std::string correct = std::string(vbCrLf) + "Correct the vehicle before the load ratios are calculated.";
-    // The width factors first: the width-modified loads follow from them.
-    if (useReducedLoads)
-        if (const std::string refusal = SettingRefusal(WidthFactorFault(gDefaults), "No ratios have been calculated.");
-            !refusal.empty())
-            return refuse(refusal);
-    if (const std::string axle = ImpossibleAxleText(gCurrentKVV, useReducedLoads); !axle.empty())
-        return refuse("WARNING! " + axle + correct);
+    if (const std::string axle = ImpossibleAxleText(gCurrentKVV, useReducedLoads); !axle.empty()) {
+        // A width-modified load below 0 on axles that are sound follows from a width factor
+        // of the settings: that is what to mend.
+        const std::string setting = ImpossibleAxleText(gCurrentKVV, false).empty()
+                                        ? SettingRefusal(WidthFactorFault(gDefaults), "No ratios have been calculated.")
+                                        : "";
+        return refuse(setting.empty() ? "WARNING! " + axle + correct : setting);
+    }
     if (useTwoVehicles && !mSecondSameAsFirst && mSecondVehicle.NumberOfAxles > 0)
         // The study works out the second vehicle's width-modified loads itself.
         if (const std::string axle = ImpossibleAxleText(mSecondVehicle, false); !axle.empty())
