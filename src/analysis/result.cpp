@@ -125,20 +125,12 @@ void Result::SolveProblem()
 
 bool Result::SettingsUsable()
 {
-    if (!VehMovementIncsInRange(gDefaults.NumVehMovementIncs)) {
-        MsgBox("ERROR!  The setting NumVehMovementIncs (" + std::to_string(gDefaults.NumVehMovementIncs) +
-                   ") is outside " + std::to_string(kFewestVehMovementIncs) + " to " +
-                   std::to_string(kMostVehMovementIncs) + "." + vbCrLf + "The analysis cannot be run.",
-               vbOKOnly | vbExclamation);
-        return false;
-    }
-    // The width-modified axle loads are these factors times the loads: one of 0 or less
-    // would take load off (or push up on) the structure; so would an allowance or a
-    // girder factor below 0.
-    std::string fault = WidthFactorFault(gDefaults);
-    if (fault.empty()) fault = LoadFactorSettingFault(gDefaults);
-    if (fault.empty()) return true;
-    MsgBox("ERROR!  " + fault + vbCrLf + "The analysis cannot be run.", vbOKOnly | vbExclamation);
+    // The width-modified axle loads are the width factors times the loads: one of 0 or
+    // less would take load off (or push up on) the structure; so would an allowance below
+    // 0 or a girder factor out of range.
+    const std::string refusal = RunSettingsRefusal(gDefaults);
+    if (refusal.empty()) return true;
+    MsgBox(refusal, vbOKOnly | vbExclamation);
     return false;
 }
 

@@ -154,7 +154,9 @@ void Result::CalcDesignVehMoments()
     if (!lookup.found()) {
         WriteToLogFile("No DESIGN Veh", 0, 32);
         DesignEnvelopeFailed = true;
-        LogMessage = "The Design Vehicle specified for this structure does not exist";
+        LogMessage = lookup.status == VehicleLookup::LoadBelow0
+                         ? "The Design Vehicle specified for this structure cannot be used"
+                         : "The Design Vehicle specified for this structure does not exist";
         if (lookup.status != VehicleLookup::NotListed) LogMessage += " (" + lookup.problem + ")";
         WriteMessageToLogFile(LogMessage);
         return;
@@ -214,7 +216,9 @@ void Result::CalcLegalVehEnvelope()
     if (!lookup.found()) {
         WriteToLogFile("No LEGAL Veh", 0, 32);
         LegalEnvelopeFailed = true;
-        LogMessage = "The Legal Vehicle specified for this structure has not yet been created";
+        LogMessage = lookup.status == VehicleLookup::LoadBelow0
+                         ? "The Legal Vehicle specified for this structure cannot be used"
+                         : "The Legal Vehicle specified for this structure has not yet been created";
         if (lookup.status != VehicleLookup::NotListed) LogMessage += " (" + lookup.problem + ")";
         WriteMessageToLogFile(LogMessage);
         return;

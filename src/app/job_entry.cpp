@@ -4,6 +4,7 @@
 #include "store/helpers.h"
 #include "store/kv_number.h"
 #include "store/routes.h"
+#include "store/settings.h"
 
 #include <algorithm>
 #include <set>
@@ -219,7 +220,10 @@ std::string AnalysisStartRefusal(const KVVehicle& vehicle, const std::string& ul
 {
     const double ulf = options.ULF;
     const std::string nl = vbCrLf;
-    if (const std::string axle = ImpossibleAxleText(vehicle); !axle.empty())
+    // A setting first: the width-modified loads follow from the width factors, and
+    // entering the vehicle again would not mend them.
+    if (const std::string settings = RunSettingsRefusal(gDefaults); !settings.empty()) return settings;
+    if (const std::string axle = ImpossibleAxleText(vehicle, options.UseReducedLoads); !axle.empty())
         return "WARNING! " + axle + nl + "Correct the vehicle on the Vehicle tab before the analysis is begun.";
     // The strength check factors the vehicle's moments up; a factor below 1 would pass
     // bridges the vehicle overloads.

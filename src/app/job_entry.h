@@ -86,8 +86,9 @@ std::string TyreCountWarning(const std::string& text);
 // (140 or less), else the refusal.
 std::string ChangeFactorRefusal(const std::string& text);
 
-// Why "Begin the analysis" cannot run the job as it stands, or empty when it can: an axle
-// of the vehicle with a load, spacing or width-modified load below 0, then an ultimate load
+// Why "Begin the analysis" cannot run the job as it stands, or empty when it can: a
+// setting the run refuses (RunSettingsRefusal), then an axle of the vehicle with a load,
+// spacing or (where the job uses them) width-modified load below 0, then an ultimate load
 // factor in effect (`options.ULF`, which a box of 0 takes from the settings) below 1, then a
 // vehicle reduction factor to be applied that is not above 0. `ulfBox` is the text of the
 // factor's box, which tells a typed factor from the settings' one.

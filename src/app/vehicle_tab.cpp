@@ -195,7 +195,10 @@ void JobEntryModel::cmdVehicleOk_Click()
         SetText("txtKVVDescription", gCurrentKVV.Name);
         SaveJobToTempFiles();
         // The vehicle is kept as typed, and the tab stays for it to be put right.
-        if (const std::string axle = ImpossibleAxleText(gCurrentKVV); !axle.empty()) {
+        // Width-modified loads below 0 follow from width factors the analysis names when
+        // it is begun; entering the vehicle again would not mend them.
+        const bool modifiedLoads = gJobOptions.UseReducedLoads && WidthFactorFault(gDefaults).empty();
+        if (const std::string axle = ImpossibleAxleText(gCurrentKVV, modifiedLoads); !axle.empty()) {
             MsgBox("WARNING! " + axle + vbCrLf + "The analysis will not begin until the vehicle is corrected.",
                    vbOKOnly | vbExclamation);
             return;

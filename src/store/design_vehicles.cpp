@@ -198,6 +198,13 @@ VehicleLookup LookUp(const std::filesystem::path& folder, const Library& library
     }
     for (int k = 1; k <= n; ++k)
         if (!placed[k]) return inconsistent(" holds no record of axle " + std::to_string(k) + whose);
+    // A load below 0 pulls the span up: the vehicle's moments would pass any structure.
+    for (const AxleRecord& axle : axles)
+        if (!(axle.load >= 0))
+            return Failure(VehicleLookup::LoadBelow0,
+                           Quoted(library.detailsFile) + ", line " + std::to_string(axle.line) + ": axle " +
+                               std::to_string(axle.number) + whose + " has a load of " + ShortestText(axle.load) +
+                               " kN; an axle load cannot be below 0");
     VehicleLookup lookup;
     lookup.status = VehicleLookup::Found;
     lookup.vehicle = std::move(vehicle);

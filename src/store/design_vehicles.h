@@ -32,6 +32,7 @@ struct VehicleLookup {
         NotListed,    // no record of the name, or one with fewer than one axle
         FileMissing,  // a library file cannot be opened (or the database folder is not set)
         Inconsistent, // a record cannot be read, or the axle records do not number 1 to n once each
+        LoadBelow0,   // an axle has a load below 0: no structure can be judged against the vehicle
     };
     Status status = NotListed;
     LibraryVehicle vehicle; // filled when Found
@@ -45,7 +46,8 @@ std::string DesignVehicleLookupName(const std::string& code);
 
 // The design vehicle of that code in the library of `databaseFolder`: the first list
 // record whose name matches gives the number of axles (rounded to a whole number), and
-// every axle record of the name places its axle by number. A factor in brackets after
+// every axle record of the name places its axle by number; an axle load below 0 makes
+// the vehicle unusable (LoadBelow0, the problem naming the line). A factor in brackets after
 // the code ("T44 (0.8)") is the caller's to take off first.
 VehicleLookup FindDesignVehicle(const std::filesystem::path& databaseFolder, const std::string& code);
 // The same in the database folder of the live settings (gDefaults.DataDirectory).

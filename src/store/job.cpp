@@ -48,7 +48,7 @@ int16_t gRouteGridRow = 0;
 int16_t gRouteGridCol = 0;
 std::string gNewUserName;
 
-std::string ImpossibleAxleText(const KVVehicle& vehicle)
+std::string ImpossibleAxleText(const KVVehicle& vehicle, bool widthModifiedLoads)
 {
     // A negative load pulls the span up and a negative spacing folds the train back over
     // itself: either gives moments the real vehicle never makes. Values that are not
@@ -65,7 +65,7 @@ std::string ImpossibleAxleText(const KVVehicle& vehicle)
                    " m.  An axle spacing cannot be below 0.";
         // Worked out with width factors that were not above 0 (a later change of the factors
         // reaches a load only when its axle is edited again).
-        if (i < vehicle.ModifiedLoad.size() && below0(vehicle.ModifiedLoad[i]))
+        if (widthModifiedLoads && i < vehicle.ModifiedLoad.size() && below0(vehicle.ModifiedLoad[i]))
             return name + " has a width-modified load of " + ShortestText(vehicle.ModifiedLoad[i]) +
                    " t.  A width-modified load cannot be below 0: enter the axle's load again to work it out "
                    "with the width factors now set.";

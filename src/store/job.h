@@ -54,10 +54,11 @@ struct KVVehicle {
 };
 
 // What is wrong with a vehicle's axle train that no road vehicle can have: the first
-// axle, front to back, whose load or spacing is below 0, named with its value
+// axle, front to back, whose load or spacing is below 0 (or, with `widthModifiedLoads`,
+// the job analysing with them, whose width-modified load is), named with its value
 // ("Axle 4 has a load of -12 t. ..."); empty when there is none. A load of 0 is an axle
 // raised off the road and is kept.
-std::string ImpossibleAxleText(const KVVehicle& vehicle);
+std::string ImpossibleAxleText(const KVVehicle& vehicle, bool widthModifiedLoads);
 
 // The job route as a whole.
 struct RouteHeader {

@@ -217,14 +217,43 @@ std::string WidthFactorFault(const ProgramDefaults& d)
     return "";
 }
 
+std::string GirderFactorFault(const ProgramDefaults& d)
+{
+    const std::pair<const char*, double> factors[] = {{"GF1", d.GF1}, {"GF2", d.GF2}, {"GF3", d.GF3}};
+    for (const auto& [name, value] : factors)
+        if (!(value >= 0 && value <= kMaxGirderFactor))
+            return std::string("The girder factor ") + name + " is " + ShortestText(value) + "; it must be from 0 to " +
+                   ShortestText(kMaxGirderFactor) + " (the usual factors are 1.7 and 2.1).";
+    return "";
+}
+
 std::string LoadFactorSettingFault(const ProgramDefaults& d)
 {
-    const std::pair<const char*, double> settings[] = {
-        {"DLA10", d.DLA10}, {"DLA5", d.DLA5}, {"GF1", d.GF1}, {"GF2", d.GF2}, {"GF3", d.GF3}};
+    const std::pair<const char*, double> settings[] = {{"DLA10", d.DLA10}, {"DLA5", d.DLA5}};
     for (const auto& [name, value] : settings)
         if (!(value >= 0))
             return std::string("The setting ") + name + " is " + ShortestText(value) + "; it must not be below 0.";
-    return "";
+    return GirderFactorFault(d);
+}
+
+std::string RunSettingsRefusal(const ProgramDefaults& d)
+{
+    std::string fault;
+    if (!VehMovementIncsInRange(d.NumVehMovementIncs))
+        fault = "The setting NumVehMovementIncs (" + std::to_string(d.NumVehMovementIncs) + ") is outside " +
+                std::to_string(kFewestVehMovementIncs) + " to " + std::to_string(kMostVehMovementIncs) + ".";
+    if (fault.empty()) fault = WidthFactorFault(d);
+    if (fault.empty()) fault = LoadFactorSettingFault(d);
+    return SettingRefusal(fault, "The analysis cannot be run.");
+}
+
+std::string SettingRefusal(const std::string& fault, const std::string& consequence)
+{
+    if (fault.empty()) return "";
+    // The options form applies nothing it refuses, so a setting in use that is refused
+    // was read from the settings file.
+    return "ERROR!  " + fault + vbCrLf + "The setting comes from " + DefaultsFilePath().string() +
+           ": mend it there, or on the Options form." + vbCrLf + consequence;
 }
 
 std::string DefaultsSaveRefusal()

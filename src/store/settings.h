@@ -106,11 +106,33 @@ inline bool VehMovementIncsInRange(int32_t incs)
 // 0): a sentence naming the factor and its value.
 std::string WidthFactorFault(const ProgramDefaults& defaults);
 
+// The largest girder factor the settings take. A girder factor is the width, in metres,
+// over which one wheel line's load spreads among the girders (a girder carries S / GF of
+// a wheel line): the codes give 1.1 to about 3, the defaults are 1.7 and 2.1. A factor
+// larger than a lane width per wheel line would leave part of the vehicle on no girder,
+// and a decimal point slipped (17 for 1.7) would divide every moment by ten.
+inline constexpr double kMaxGirderFactor = 5;
+
+// What is wrong with the girder factors GF1 to GF3 of `defaults` ("" when each is from 0
+// to kMaxGirderFactor): a sentence naming the factor, its value and the range.
+std::string GirderFactorFault(const ProgramDefaults& defaults);
+
 // What is wrong with the speed-restricted allowances and the girder factors of `defaults`
-// ("" when DLA10, DLA5 and GF1 to GF3 are none below 0): the run multiplies the moments by
-// them, so one below 0 would take load off the structure. A sentence naming the setting
-// and its value.
+// ("" when DLA10 and DLA5 are not below 0 and GirderFactorFault finds nothing): the run
+// multiplies the moments by the allowances and divides them by the girder factors, so an
+// allowance below 0 or a girder factor out of range passes bridges the vehicle overloads.
+// A sentence naming the setting and its value.
 std::string LoadFactorSettingFault(const ProgramDefaults& defaults);
+
+// What of `defaults` a run cannot start with ("" when nothing): movement increments out of
+// range, a width factor (WidthFactorFault), an allowance or a girder factor
+// (LoadFactorSettingFault). The box's lines: the fault, then where the setting comes from
+// and where to mend it. Checked before the vehicle, whose width-modified loads follow
+// from the width factors.
+std::string RunSettingsRefusal(const ProgramDefaults& defaults);
+// The box's lines for a setting that `fault` names ("" when it is empty): the fault, where
+// the setting comes from and where to mend it, then `consequence`.
+std::string SettingRefusal(const std::string& fault, const std::string& consequence);
 
 // Why the settings must not be written to "Defaults.txt" now ("" when they may): the last
 // reading of the file stopped at one of its lines (or could not read the file that is

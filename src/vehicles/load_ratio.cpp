@@ -60,6 +60,11 @@ DesignColumnVehicle ReadDesignColumn(const std::string& dataDirectory, const std
                 fail("The axle rows of " + axleFile.path.string() + " are out of order at line " +
                      std::to_string(row.Line) + ": axle " + Trim(row.AxleNumber) + " where axle " +
                      std::to_string(expected) + " should stand.");
+            // A load below 0 gives the column moments no vehicle makes, and ratios of no sign.
+            if (!(row.LoadValue() >= 0))
+                fail("Axle " + Trim(row.AxleNumber) + " has a load of " + ShortestText(row.LoadValue()) +
+                     " kN at line " + std::to_string(row.Line) + " of " + axleFile.path.string() +
+                     ".  An axle load cannot be below 0: mend the vehicle in the design vehicle editor.");
             vehicle.train.AxleForce.push_back(row.LoadValue());
             vehicle.train.AxlePosition.push_back(row.DistanceValue());
         }

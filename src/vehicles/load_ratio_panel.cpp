@@ -299,10 +299,17 @@ std::optional<SimpleStudyResult> LoadRatioPanelModel::CheckAndRunStudy()
     // A vehicle no road vehicle can be gives ratios no bridge has: refused, as the
     // analysis refuses it, before anything is written.
     const std::string correct = std::string(vbCrLf) + "Correct the vehicle before the load ratios are calculated.";
-    if (const std::string axle = ImpossibleAxleText(gCurrentKVV); !axle.empty())
-        return refuse("WARNING! " + axle + correct);
+    if (const std::string axle = ImpossibleAxleText(gCurrentKVV, useReducedLoads); !axle.empty()) {
+        // A width-modified load below 0 on axles that are sound follows from a width factor
+        // of the settings: that is what to mend.
+        const std::string setting = ImpossibleAxleText(gCurrentKVV, false).empty()
+                                        ? SettingRefusal(WidthFactorFault(gDefaults), "No ratios have been calculated.")
+                                        : "";
+        return refuse(setting.empty() ? "WARNING! " + axle + correct : setting);
+    }
     if (useTwoVehicles && !mSecondSameAsFirst && mSecondVehicle.NumberOfAxles > 0)
-        if (const std::string axle = ImpossibleAxleText(mSecondVehicle); !axle.empty())
+        // The study works out the second vehicle's width-modified loads itself.
+        if (const std::string axle = ImpossibleAxleText(mSecondVehicle, false); !axle.empty())
             return refuse("WARNING! The second vehicle, " + Trim(mSecondVehicle.Name) + ": " + axle + correct);
     // A negative headway runs the second vehicle back over the first, and a vehicle factor
     // of 0 or less takes the Kavari loads off the span: ratios no real vehicle gives.

@@ -278,7 +278,7 @@ std::string OptionsFault(const OptionsControls& c)
     const std::pair<const char*, double> dlas[] = {{"DLA1", d.DLA0}, {"DLA2", d.DLA10}, {"DLA3", d.DLA5}};
     for (const auto& [name, value] : dlas)
         if (value >= 1) return std::string("The ") + name + " value " + Number(value) + " must be less than 1.";
-    return "";
+    return GirderFactorFault(d);
 }
 
 bool ApplyOptions(const OptionsControls& controls)

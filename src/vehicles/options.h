@@ -104,8 +104,8 @@ std::optional<std::vector<CellPair>> NTGridCells();
 
 // What the controls hold that the settings must not take ("" when nothing): a number
 // too large to read, movement increments outside the range the settings reader and the
-// run accept, a width factor C1 or C2 not above 0, a DLA of 1 or more. A sentence naming
-// the box and what it may hold.
+// run accept, a width factor C1 or C2 not above 0, a DLA of 1 or more, a girder factor
+// beyond kMaxGirderFactor. A sentence naming the box and what it may hold.
 std::string OptionsFault(const OptionsControls& controls);
 
 // OK on the form: false, with a box naming the fault, when the controls hold one (nothing

@@ -194,6 +194,11 @@ std::optional<std::string> VehicleEditor::CheckFailure() const
     for (int i = 1; i <= AxleCount; ++i) {
         const AxleCells& row = Rows[static_cast<size_t>(i)];
         if ((i > 1 && Val(row.Spacing) == 0) || Val(row.Load) == 0) return std::string(kZeroAxles);
+        // A load below 0 pulls the span up: every structure that names the vehicle would
+        // be judged against moments no vehicle makes.
+        if (Val(row.Load) < 0)
+            return "Axle " + std::to_string(i) + " has a load of " + Trim(row.Load) +
+                   " kN.  An axle load cannot be below 0.  Please correct.";
     }
     return std::nullopt;
 }

@@ -64,6 +64,23 @@ protected:
         gJobOptions.TravelDirection = 2;
         gJobOptions.ForwardPass = true;
     }
+    // KV999 as saved, run both ways by the engine to the end of its route.
+    static void RunKV999BothWays()
+    {
+        ASSERT_NO_FATAL_FAILURE(LoadKV999BothWays());
+        Result engine;
+        engine.SolveProblem();
+        ASSERT_FALSE(engine.StopAnalysis);
+    }
+    // The records the last run logged for structure `shown` ("1187", or "1187^" on the
+    // return trip), after its heading; nothing when the log does not name it.
+    Lines TripRecords(const std::string& shown) const
+    {
+        const Lines log = ReadAllLines(install.temp / "Log.dat");
+        const auto block = std::find(log.begin(), log.end(), "\"" + shown + "\"");
+        if (block == log.end() || log.end() - block < 8) return {};
+        return Lines(block + 8, std::find(block, log.end(), "NEXT PLAN"));
+    }
 };
 
 int Occurrences(const std::string& text, const std::string& what)
@@ -231,8 +248,8 @@ TEST_F(DemoApplicationRun, ADLASettingOfOneOrMoreIsReducedOnceForEveryStructureA
 }
 
 // Width factors, allowances, girder factors and factor tables that would take load off
-// the vehicle stop the run before it starts, with a box naming the setting or the table
-// and its line; no log is written. The shipped ones let it run.
+// the vehicle stop the run before it starts, with a box naming the setting and its file,
+// or the table and its line; no log is written. The shipped ones let it run.
 TEST_F(DemoApplicationRun, SettingsAndTablesThatWouldTakeLoadOffStopTheRunBeforeItStarts)
 {
     const auto replaced = [this](const char* file, const std::string& from, const std::string& to) {
@@ -247,19 +264,22 @@ TEST_F(DemoApplicationRun, SettingsAndTablesThatWouldTakeLoadOffStopTheRunBefore
         std::function<void()> spoil;
         std::string says;
     };
+    // A setting refused names itself and the file to mend it in.
+    const auto setting = [this](const std::string& fault) {
+        return "ERROR!  " + fault + "\r\nThe setting comes from " + (install.program / "Defaults.txt").string() +
+               ": mend it there, or on the Options form.\r\nThe analysis cannot be run.";
+    };
+    const std::string girderRange = "; it must be from 0 to 5 (the usual factors are 1.7 and 2.1).";
     const Case cases[] = {
         {"C2 -3", [] { gDefaults.C2 = -3; },
-         "ERROR!  The width factor C2 (for axle widths > W1) is -3; it must be greater than 0.\r\n"
-         "The analysis cannot be run."},
+         setting("The width factor C2 (for axle widths > W1) is -3; it must be greater than 0.")},
         {"C1 0", [] { gDefaults.C1 = 0; },
-         "ERROR!  The width factor C1 (for axle widths up to W1) is 0; it must be greater than 0.\r\n"
-         "The analysis cannot be run."},
-        {"DLA5 -0.5", [] { gDefaults.DLA5 = -0.5; },
-         "ERROR!  The setting DLA5 is -0.5; it must not be below 0.\r\nThe analysis cannot be run."},
-        {"DLA10 -0.1", [] { gDefaults.DLA10 = -0.1; },
-         "ERROR!  The setting DLA10 is -0.1; it must not be below 0.\r\nThe analysis cannot be run."},
-        {"GF3 -2.1", [] { gDefaults.GF3 = -2.1; },
-         "ERROR!  The setting GF3 is -2.1; it must not be below 0.\r\nThe analysis cannot be run."},
+         setting("The width factor C1 (for axle widths up to W1) is 0; it must be greater than 0.")},
+        {"DLA5 -0.5", [] { gDefaults.DLA5 = -0.5; }, setting("The setting DLA5 is -0.5; it must not be below 0.")},
+        {"DLA10 -0.1", [] { gDefaults.DLA10 = -0.1; }, setting("The setting DLA10 is -0.1; it must not be below 0.")},
+        {"GF3 -2.1", [] { gDefaults.GF3 = -2.1; }, setting("The girder factor GF3 is -2.1" + girderRange)},
+        {"GF1 17", [] { gDefaults.GF1 = 17; }, setting("The girder factor GF1 is 17" + girderRange)},
+        {"GF2 5.01", [] { gDefaults.GF2 = 5.01; }, setting("The girder factor GF2 is 5.01" + girderRange)},
         {"DLA below 0", [&] { replaced(kDLATableFile, "6.0,0.20", "6.0,-0.20"); },
          "ERROR!  The factor table \"DLA-FREQ.DAT\" holds a DLA below 0 (line 7); an allowance cannot be "
          "negative.\r\n\r\nThe analysis cannot be run until the table is mended."},
@@ -331,18 +351,12 @@ TEST_F(DemoApplicationRun, SpansAndGirderSpacingsNoBridgeHasAreNotAssessed)
 
         LetTheRunGoOn answers;
         RecordingLauncher editor;
-        ASSERT_NO_FATAL_FAILURE(LoadKV999BothWays());
-        Result engine;
-        engine.SolveProblem();
-        ASSERT_FALSE(engine.StopAnalysis);
+        ASSERT_NO_FATAL_FAILURE(RunKV999BothWays());
 
         // Its record on each trip: incomplete data alone, or its checks.
-        const Lines log = ReadAllLines(install.temp / "Log.dat");
         for (const std::string& shown : {std::string(c.plan), std::string(c.plan) + "^"}) {
-            const auto block = std::find(log.begin(), log.end(), "\"" + shown + "\"");
-            ASSERT_NE(block, log.end()) << shown;
-            const auto end = std::find(block, log.end(), "NEXT PLAN");
-            const Lines records(block + 8, end);
+            const Lines records = TripRecords(shown);
+            ASSERT_FALSE(records.empty()) << shown;
             const bool incomplete =
                 std::find(records.begin(), records.end(), R"("Incomplete data",13)") != records.end();
             const bool checked = std::find(records.begin(), records.end(), "SPAN GROUP") != records.end();
@@ -428,6 +442,72 @@ TEST_F(DemoApplicationRun, AStructureTooLowOrTooNarrowIsCountedOnceAVisit)
             EXPECT_EQ(TempInstall::Read(install.temp / "Restrictions.html"), minute) << "from the log alone";
         }
         gIncludeTotalNumPlans = false;
+    }
+}
+
+// Wattle Gully Bridge (3106) is judged against its design vehicle TS14 ("10 kph left lane"
+// as shipped). TS14 given one axle of -100 kN in the library files: the bridge is not
+// assessed on either trip, the log says why, and no ratio of it is written; a raised axle
+// of 0 kN still leaves it assessed against the rest.
+TEST_F(DemoApplicationRun, ADesignVehicleWithAnAxleBelow0IsNeverJudgedAgainst)
+{
+    struct Case {
+        const char* what;
+        const char* axleCount;
+        const char* axles; // TS14's rows in "Design Vehicles Details.txt"
+        bool assessed;
+    };
+    const char* const shippedRows = "\"TS14\",\"1\",\"30\",\"0\"\r\n\"TS14\",\"2\",\"125\",\"4.27\"\r\n"
+                                    "\"TS14\",\"3\",\"125\",\"8.54\"\r\n";
+    const Case cases[] = {
+        {"one axle of -100 kN", "1", "\"TS14\",\"1\",\"-100\",\"0\"\r\n", false},
+        {"a last axle of -125 kN", "3",
+         "\"TS14\",\"1\",\"30\",\"0\"\r\n\"TS14\",\"2\",\"125\",\"4.27\"\r\n\"TS14\",\"3\",\"-125\",\"8.54\"\r\n",
+         false},
+        {"as shipped", "3", shippedRows, true},
+    };
+    const std::string list = TempInstall::Read(install.database / "Design Vehicles.txt");
+    const std::string details = TempInstall::Read(install.database / "Design Vehicles Details.txt");
+    const std::string record = "\"TS14\",\"TS14 truck and semi-trailer (1958 drawings)  [DLA Type = NAASRA]\",\"3\"";
+    ASSERT_NE(list.find(record), std::string::npos);
+    ASSERT_NE(details.find(shippedRows), std::string::npos);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string l = list, d = details;
+        l.replace(l.find(record), record.size(), record.substr(0, record.size() - 3) + "\"" + c.axleCount + "\"");
+        d.replace(d.find(shippedRows), std::string(shippedRows).size(), c.axles);
+        TempInstall::Write(install.database / "Design Vehicles.txt", l);
+        TempInstall::Write(install.database / "Design Vehicles Details.txt", d);
+
+        LetTheRunGoOn answers;
+        RecordingLauncher editor;
+        ASSERT_NO_FATAL_FAILURE(RunKV999BothWays());
+
+        // 3106's records on each trip: no design vehicle data and no ratio row, or its checks.
+        for (const std::string shown : {"3106", "3106^"}) {
+            const Lines records = TripRecords(shown);
+            ASSERT_FALSE(records.empty()) << shown;
+            const bool refused =
+                std::find(records.begin(), records.end(), R"("No Design Vehicle Data",32)") != records.end();
+            EXPECT_EQ(refused, !c.assessed) << shown;
+            EXPECT_EQ(std::find(records.begin(), records.end(), "SPAN GROUP") != records.end(), c.assessed) << shown;
+        }
+        const Lines notes = ReadAllLines(install.temp / "Log-of-extra-plan-data.txt");
+        const bool reasonNoted = std::any_of(notes.begin(), notes.end(), [](const std::string& line) {
+            return line.find("of TS14 (") != std::string::npos &&
+                   line.find(" kN; an axle load cannot be below 0") != std::string::npos;
+        });
+        EXPECT_EQ(reasonNoted, !c.assessed);
+
+        SectionResults results;
+        results.LoadLogFile();
+        ASSERT_EQ(results.mLogState, LogReadState::Complete) << results.mLogProblem;
+        PrintSummaryReport(results);
+        const std::string minute = TempInstall::Read(install.temp / "Restrictions.html");
+        EXPECT_EQ(NamedAfter(minute, "<strong>NOT ASSESSED (No design or legal vehicle data):</strong></dt>", "3106"),
+                  c.assessed ? 0 : 2);
+        EXPECT_EQ(NamedAfter(minute, "<strong>10 kph left lane over</strong></dt>", "3106"), c.assessed ? 2 : 0);
+        StructureTables().Clear();
     }
 }
 

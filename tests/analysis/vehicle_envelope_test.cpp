@@ -278,26 +278,52 @@ TEST_F(EnvelopeTest, WorkingStressLimitOfTheStructureIsTheRowsLimit)
 
 TEST_F(EnvelopeTest, MissingVehiclesAndUnusableStructures)
 {
-    // A design vehicle the library lacks: the structure is not checked, the run goes on.
-    ContPlan missingDesign = NoCapacities("", 2.0);
-    missingDesign.designVehicle = "NOPE";
-    // A legal vehicle the library lacks, on a slab.
-    ContPlan missingLegal = NoCapacities("[B]", 0);
-    missingLegal.no = "9002";
-    missingLegal.comments2 = "[LEGAL VEHICLE = NOPE]";
-    missingLegal.kerb = 7.4;
-    WritePlans({missingDesign, missingLegal});
-    RunPlans({"9001", "9002"});
-    EXPECT_FALSE(engine.StopAnalysis);
-    EXPECT_EQ(RecordsOf("9001"), (Lines{"PLAN ERROR", R"("No DESIGN Veh",32)"}));
-    EXPECT_EQ(RecordsOf("9002"), (Lines{"PLAN ERROR", R"("No LEGAL Veh",32)"}));
-    const Lines notes = Notes();
-    for (const char* note : {"The Design Vehicle specified for this structure does not exist",
-                             "The Legal Vehicle specified for this structure has not yet been created"})
-        EXPECT_NE(std::find(notes.begin(), notes.end(), note), notes.end()) << note;
-    EXPECT_FALSE(TempHas("PN9001.OUT"));
-    EXPECT_FALSE(TempHas("PN9002.OUT"));
+    // A design vehicle (on a girder bridge) and a legal vehicle (on a slab) that cannot serve:
+    // neither structure is checked, and the run goes on; the log says why.
+    const auto unusable = [&](const std::string& design, const std::string& legal, const char* designNote,
+                              const char* legalNote) {
+        ContPlan girder = NoCapacities("", 2.0);
+        girder.designVehicle = design;
+        ContPlan slab = NoCapacities("[B]", 0);
+        slab.no = "9002";
+        slab.comments2 = "[LEGAL VEHICLE = " + legal + "]";
+        slab.kerb = 7.4;
+        WritePlans({girder, slab});
+        RunPlans({"9001", "9002"});
+        EXPECT_FALSE(engine.StopAnalysis);
+        EXPECT_EQ(RecordsOf("9001"), (Lines{"PLAN ERROR", R"("No DESIGN Veh",32)"}));
+        EXPECT_EQ(RecordsOf("9002"), (Lines{"PLAN ERROR", R"("No LEGAL Veh",32)"}));
+        const Lines notes = Notes();
+        for (const char* note : {designNote, legalNote})
+            EXPECT_NE(std::find(notes.begin(), notes.end(), note), notes.end()) << note;
+        EXPECT_FALSE(TempHas("PN9001.OUT"));
+        EXPECT_FALSE(TempHas("PN9002.OUT"));
+        EXPECT_FALSE(TempHas("PN9002lv.OUT"));
+    };
+    // Vehicles the library lacks.
+    unusable("NOPE", "NOPE", "The Design Vehicle specified for this structure does not exist",
+             "The Legal Vehicle specified for this structure has not yet been created");
     EXPECT_TRUE(TempHas("PN9002dv.OUT"));
+
+    // Vehicles with an axle load below 0 in the library: neither goes through the solver,
+    // so no ratio is formed from either, and the log names the line of the file to mend.
+    TempInstall::Write(install.database / "Design Vehicles.txt",
+                       TempInstall::Read(install.database / "Design Vehicles.txt") +
+                           "\"DVN\",\"Pulls up  [DLA Type = NAASRA]\",\"2\",\"0\"\r\n");
+    TempInstall::Write(install.database / "Design Vehicles Details.txt",
+                       TempInstall::Read(install.database / "Design Vehicles Details.txt") +
+                           "\"DVN\",\"1\",\"80\",\"0\"\r\n\"DVN\",\"2\",\"-80\",\"4\"\r\n");
+    TempInstall::Write(install.database / "Legal Vehicles.txt",
+                       TempInstall::Read(install.database / "Legal Vehicles.txt") + "\"LVN\",\"Pulls up\",\"1\"\r\n");
+    TempInstall::Write(install.database / "Legal Vehicles Details.txt",
+                       TempInstall::Read(install.database / "Legal Vehicles Details.txt") +
+                           "\"LVN\",\"1\",\"-40\",\"0\"\r\n");
+    unusable("DVN", "LVN",
+             "The Design Vehicle specified for this structure cannot be used ('Design Vehicles Details.txt', line 8: "
+             "axle 2 of DVN (2 axles) has a load of -80 kN; an axle load cannot be below 0)",
+             "The Legal Vehicle specified for this structure cannot be used ('Legal Vehicles Details.txt', line 4: "
+             "axle 1 of LVN (1 axles) has a load of -40 kN; an axle load cannot be below 0)");
+    EXPECT_FALSE(TempHas("PN9001dv.OUT"));
 
     // No design vehicle at all: the run stops there, and says why.
     ContPlan noDesign = NoCapacities("", 2.0);

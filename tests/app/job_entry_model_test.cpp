@@ -354,9 +354,10 @@ TEST_F(JobForm, BeginTheAnalysisRunsTheJobAndHandsTheLogToTheResults)
     EXPECT_EQ(gJobID.JobIDDate, TodayDateText());
 }
 
-// KV999's axle 4 given a load, spacing or width-modified load, or the job an ultimate load
-// factor or a vehicle reduction factor, that no bridge can be assessed with: "Begin the
-// analysis" says which and what, before anything is written; a raised axle (load 0), load
+// KV999's axle 4 given a load, spacing or width-modified load, the settings a width
+// factor, or the job an ultimate load factor or a vehicle reduction factor, that no bridge
+// can be assessed with: "Begin the analysis" says which and what, the setting before the
+// loads that follow from it, before anything is written; a raised axle (load 0), load
 // factors of 1 or more and reduction factors above 0 are analysed.
 TEST_F(JobForm, BeginTheAnalysisRefusesAnAxleBelow0AndALoadFactorBelow1)
 {
@@ -371,7 +372,13 @@ TEST_F(JobForm, BeginTheAnalysisRefusesAnAxleBelow0AndALoadFactorBelow1)
         double settingsULF = 1.5;
         std::string refusal{};              // empty: the analysis runs
         const char* vehFactorBox = nullptr; // the reduction factor, applied
+        bool reducedLoads = false;          // the job analyses with the width-modified loads
+        double C1 = 1;                      // the settings' width factor
     };
+    const std::string c1Refusal = "ERROR!  The width factor C1 (for axle widths up to W1) is -1; it must be greater "
+                                  "than 0.\r\nThe setting comes from " +
+                                  (install.program / "Defaults.txt").string() +
+                                  ": mend it there, or on the Options form.\r\nThe analysis cannot be run.";
     const std::string correctVehFactor =
         nl + "Enter a factor above 0 (generally 0.8 - 1.0) on the Analysis Options tab, or clear \"Apply a Veh "
              "Reduction Factor of:\", before the analysis is begun.";
@@ -389,11 +396,18 @@ TEST_F(JobForm, BeginTheAnalysisRefusesAnAxleBelow0AndALoadFactorBelow1)
         {"spacing -0.5", 2, "-0.5", nullptr, 1.5,
          "WARNING! Axle 4 has a spacing of -0.5 m.  An axle spacing cannot be below 0." + correctVehicle},
         {"spacing 0", 2, "0"},
-        // Worked out while C2 was -3 and kept as the grid shows it.
+        // Worked out while C2 was -3 and kept as the grid shows it: refused where the job
+        // analyses with the width-modified loads, and of no account where it does not.
         {"width-modified load -3.33", 4, "-3.33", nullptr, 1.5,
          "WARNING! Axle 4 has a width-modified load of -3.33 t.  A width-modified load cannot be below 0: enter the "
          "axle's load again to work it out with the width factors now set." +
-             correctVehicle},
+             correctVehicle,
+         nullptr, true},
+        {"width-modified load -3.33, loads as they are", 4, "-3.33"},
+        // A width factor the run refuses is named before the loads worked out with it,
+        // whether the job uses them or not.
+        {"C1 -1, width-modified loads", 4, "-3.33", nullptr, 1.5, c1Refusal, nullptr, true, -1},
+        {"C1 -1", 1, nullptr, nullptr, 1.5, c1Refusal, nullptr, false, -1},
         {"reduction factor 0", 1, nullptr, nullptr, 1.5,
          "WARNING! The Vehicle Reduction Factor is 0.  A factor of 0 or less would take the vehicle's loads off the "
          "structure." +
@@ -432,6 +446,8 @@ TEST_F(JobForm, BeginTheAnalysisRefusesAnAxleBelow0AndALoadFactorBelow1)
             model.SetAxleGrid(grid);
         }
         if (c.ulfBox) model.SetText("txtULF", c.ulfBox);
+        model.SetChecked("chkUseReducedLoads", c.reducedLoads);
+        gDefaults.C1 = c.C1;
         model.SetChecked("chkApplyVehFactor", c.vehFactorBox != nullptr);
         if (c.vehFactorBox) model.SetText("txtVehicleFactor", c.vehFactorBox);
         for (const char* file : {"kva1.txt", "kvv3.txt", "Log.dat"}) fs::remove(Temp(file));
@@ -456,7 +472,7 @@ TEST_F(JobForm, BeginTheAnalysisRefusesAnAxleBelow0AndALoadFactorBelow1)
         ASSERT_TRUE(fs::exists(Temp("Log.dat")));
         EXPECT_NE(std::find(results.calls.begin(), results.calls.end(), "LoadLogFile"), results.calls.end());
         EXPECT_EQ(gJobOptions.ULF, c.ulfBox && std::string(c.ulfBox) != "0" ? std::stod(c.ulfBox) : 1.5);
-        if (c.cell) {
+        if (c.cell && c.column <= 2) {
             EXPECT_EQ((c.column == 1 ? gCurrentKVV.AxleLoad : gCurrentKVV.AxleSpacing).at(4), std::stod(c.cell));
         }
     }

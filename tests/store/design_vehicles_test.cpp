@@ -201,6 +201,35 @@ TEST_F(VehicleLibraries, LegalVehiclesSkipTwoHeaderLines)
     EXPECT_EQ(FindLegalVehicle("B-DOUBLE").status, VehicleLookup::NotListed);
 }
 
+// A vehicle with an axle load below 0 (typed by hand into the file) is never handed to a
+// check, in either library; the problem names the file, the line and the axle. A load of 0
+// is a raised axle and is kept.
+TEST_F(VehicleLibraries, AnAxleLoadBelow0MakesTheVehicleUnusable)
+{
+    Put(kDesignVehiclesFile, std::string(kList) + "\"NEG\",\"one axle pulls up\",\"2\",\"0\"\r\n"
+                                                  "\"RAISED\",\"one axle raised\",\"2\",\"0\"\r\n");
+    Put(kDesignVehicleDetailsFile, std::string(kDetails) + "\"NEG\",\"1\",\"50\",\"0\"\r\n"
+                                                           "\"NEG\",\"2\",\"-100\",\"3\"\r\n"
+                                                           "\"RAISED\",\"1\",\"0\",\"0\"\r\n"
+                                                           "\"RAISED\",\"2\",\"100\",\"3\"\r\n");
+    Put(kLegalVehiclesFile, "LEGAL VEHICLES\r\nName,Description,Axles\r\n\"LNEG\",\"legal\",\"1\"\r\n");
+    Put(kLegalVehicleDetailsFile, "AXLES\r\nName,Axle,Load,Distance\r\n\"LNEG\",\"1\",\"-0.5\",\"0\"\r\n");
+
+    const VehicleLookup design = FindDesignVehicle(install.database, "neg");
+    EXPECT_EQ(design.status, VehicleLookup::LoadBelow0);
+    EXPECT_FALSE(design.found());
+    EXPECT_EQ(design.problem, "\"Design Vehicles Details.txt\", line 16: axle 2 of NEG (2 axles) has a load of -100 "
+                              "kN; an axle load cannot be below 0");
+    const VehicleLookup legal = FindLegalVehicle(install.database, "LNEG");
+    EXPECT_EQ(legal.status, VehicleLookup::LoadBelow0);
+    EXPECT_EQ(legal.problem, "\"Legal Vehicles Details.txt\", line 3: axle 1 of LNEG (1 axles) has a load of -0.5 kN; "
+                             "an axle load cannot be below 0");
+
+    const VehicleLookup raised = FindDesignVehicle(install.database, "RAISED");
+    ASSERT_TRUE(raised.found()) << raised.problem;
+    EXPECT_EQ(raised.vehicle.AxleLoad, (std::vector<double>{0, 0, 100}));
+}
+
 TEST(DLAType, FromTheMarkerOfTheDescription)
 {
     const std::pair<const char*, const char*> cases[] = {

@@ -158,6 +158,47 @@ TEST_F(Settings, GirderFactorsFallBackToDistributionFactors)
     EXPECT_EQ(gJobOptions.WSF, 140.0);
 }
 
+// Girder factors as the file gives them (a fallback included): from 0 to 5 the run takes
+// them; past 5 (a decimal point slipped) or below 0 it refuses them with a box naming the
+// factor, its range and the file. The run's other settings come first in a fixed order.
+TEST_F(Settings, TheRunRefusesGirderFactorsOutOfRangeNamingTheFile)
+{
+    struct Case {
+        const char* lines;
+        std::string fault; // empty: the run takes the settings
+    };
+    const std::string range = "; it must be from 0 to 5 (the usual factors are 1.7 and 2.1).";
+    const Case cases[] = {
+        {"GF1=1.7\nGF2=1.7\nGF3=2.1\n", ""},
+        {"GF1=5\nGF2=0.5\nGF3=5\n", ""},
+        {"GF1=17\nGF2=17\nGF3=21\n", "The girder factor GF1 is 17" + range},
+        {"GF1=1.7\nGF2=1.7\nGF3=5.01\n", "The girder factor GF3 is 5.01" + range},
+        {"GF1=1.7\nGF2=99999999999\nGF3=2.1\n", "The girder factor GF2 is 99999999999" + range},
+        {"GF1=-1.7\nGF2=1.7\nGF3=2.1\n", "The girder factor GF1 is -1.7" + range},
+        {"GF1=0\nDf2=17\nGF3=2.1\n", "The girder factor GF1 is 17" + range},
+        {"GF3=0\nDf1=21\nGF1=1.7\nGF2=1.7\n", "The girder factor GF3 is 21" + range},
+        // The width factors and the allowances are named before the girder factors.
+        {"GF1=17\nC1=-1\n", "The width factor C1 (for axle widths up to W1) is -1; it must be greater than 0."},
+        {"GF1=17\nDLA5=-0.5\n", "The setting DLA5 is -0.5; it must not be below 0."},
+        {"GF1=17\nNumVehMovementIncs=1000\nC2=-3\n",
+         "The width factor C2 (for axle widths > W1) is -3; it must be greater than 0."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        test::ResetStoreGlobals();
+        WriteDefaults(CrLf(c.lines));
+        ReadDefaultsFile();
+        const std::string refusal = RunSettingsRefusal(gDefaults);
+        if (c.fault.empty()) {
+            EXPECT_EQ(refusal, "");
+            continue;
+        }
+        EXPECT_EQ(refusal, "ERROR!  " + c.fault + "\r\nThe setting comes from " +
+                               (install.program / "Defaults.txt").string() +
+                               ": mend it there, or on the Options form.\r\nThe analysis cannot be run.");
+    }
+}
+
 TEST_F(Settings, KeysTheFileLacksKeepTheirValuesAndUnsavedEditsAreReplaced)
 {
     WriteDefaults(CrLf("Maxwidth=5.5\n"));

@@ -177,6 +177,23 @@ TEST_F(LoadRatioContinuousStudy, RatiosTheSplitAndTheGuards)
     }
 }
 
+// The two-span study refuses a design vehicle with an axle load below 0 as the simple
+// study does: a box naming it, nothing written.
+TEST_F(LoadRatioContinuousStudy, ADesignVehicleWithAnAxleBelow0EndsTheStudyNamingIt)
+{
+    test::WriteLines(Db("Design Vehicles Details.txt"), {"\"P100\",\"1\",\"-100\",\"0\""});
+    ui.Answer(vbOK);
+    const SimpleStudyResult r = CalcContSpanLoadRatios(Cont({{"P100", "1"}}));
+    EXPECT_FALSE(r.completed);
+    ASSERT_EQ(ui.Shown().size(), 1u);
+    EXPECT_EQ(ui.Shown()[0].text.rfind("ERROR!\r\nAxle 1 has a load of -100 kN at line 1 of ", 0), 0u)
+        << ui.Shown()[0].text;
+    EXPECT_TRUE(ui.Shown()[0].text.ends_with("\r\nVehicle: P100\r\nNo ratios have been calculated."))
+        << ui.Shown()[0].text;
+    EXPECT_FALSE(std::filesystem::exists(Temp("VehicleRatios.html")));
+    EXPECT_FALSE(std::filesystem::exists(Temp("LoadRatioResults.txt")));
+}
+
 TEST_F(LoadRatioContinuousStudy, ARangeWithDLAAndASecondVehicle)
 {
     // Two trains of two 98 kN axles 1.2 m apart, 17 m between them: axles at 0, 1.2, 18.2

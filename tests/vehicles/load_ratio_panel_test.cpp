@@ -3,6 +3,7 @@
 #include "vehicles/load_ratio_panel.h"
 
 #include "store/form_hooks.h"
+#include "store/settings.h"
 #include "support/xlsx_reader.h"
 #include "vehicles/load_ratio_fixture.h"
 
@@ -316,6 +317,52 @@ TEST_F(LoadRatioPanelTest, AVehicleWithAnAxleBelow0IsRefusedBeforeTheStudy)
             EXPECT_EQ(ui.Shown()[0].text, c.refusal) << what;
         } else {
             EXPECT_TRUE(ui.Shown().empty()) << what;
+        }
+    }
+}
+
+// Width-modified loads below 0 (worked out while a width factor was below 0) are refused
+// only where the study uses them; where they follow from a width factor the settings still
+// hold, the box names that setting and its file rather than the axle.
+TEST_F(LoadRatioPanelTest, AWidthModifiedLoadBelow0IsRefusedWhereTheStudyUsesIt)
+{
+    struct Case {
+        const char* what;
+        bool reducedLoads;
+        double C1;
+        double modified;     // of axle 1, t
+        std::string refusal; // empty: the study runs
+    };
+    const Case cases[] = {
+        {"C1 -1 in the settings", true, -1, -10,
+         "ERROR!  The width factor C1 (for axle widths up to W1) is -1; it must be greater than 0.\r\nThe setting "
+         "comes from " +
+             DefaultsFilePath().string() +
+             ": mend it there, or on the Options form.\r\nNo ratios have been calculated."},
+        {"a load worked out before C1 was mended", true, 1, -3.33,
+         "WARNING! Axle 1 has a width-modified load of -3.33 t.  A width-modified load cannot be below 0: enter the "
+         "axle's load again to work it out with the width factors now set.\r\nCorrect the vehicle before the load "
+         "ratios are calculated."},
+        {"loads as they are", false, -1, -10, ""},
+        {"sound loads", true, 1, 10, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gDefaults.C1 = c.C1;
+        gDefaults.C2 = 3;
+        gCurrentKVV = KV("Twin ten", {10, 10}, {0, 1.2}, {2.5, 2.5}, {c.modified, 10});
+        std::filesystem::remove(Temp("LoadRatioResults.txt"));
+        ui.Clear();
+        LoadRatioPanelModel panel = TenMetresAgainstP100();
+        panel.useReducedLoads = c.reducedLoads;
+        if (!c.refusal.empty()) ui.Answer(vbOK);
+        EXPECT_EQ(panel.Analyse().has_value(), c.refusal.empty());
+        EXPECT_EQ(std::filesystem::exists(Temp("LoadRatioResults.txt")), c.refusal.empty());
+        if (c.refusal.empty()) {
+            EXPECT_TRUE(ui.Shown().empty());
+        } else {
+            ASSERT_EQ(ui.Shown().size(), 1u);
+            EXPECT_EQ(ui.Shown()[0].text, c.refusal);
         }
     }
 }

@@ -409,6 +409,33 @@ TEST_F(LoadRatioStudy, RunsEndBeforeAnyReportWhenALibraryCannotBeRead)
     EXPECT_NEAR(*ratio, 432.18 * 1.25 / 325, 1e-12);
 }
 
+// A design vehicle given an axle load below 0 by hand in the library: the study ends in a
+// box naming the vehicle, the axle, the file and its line, with no page or results file,
+// instead of a column with no figures in it. A raised axle of 0 kN is a vehicle like any other.
+TEST_F(LoadRatioStudy, ADesignVehicleWithAnAxleBelow0EndsTheStudyNamingIt)
+{
+    test::WriteLines(Db("Design Vehicles Details.txt"),
+                     {"\"P100\",\"1\",\"100\",\"0\"", "\"TWIN\",\"1\",\"50\",\"0\"", "\"TWIN\",\"2\",\"-50\",\"1.2\""});
+    ui.Answer(vbOK);
+    const SimpleStudyResult r = CalcSimpleSpanLoadRatios(Input({{"P100", "1"}, {"twin", "1"}}));
+    EXPECT_FALSE(r.completed);
+    ASSERT_EQ(ui.Shown().size(), 1u);
+    EXPECT_EQ(ui.Shown()[0].text, "ERROR!\r\nAxle 2 has a load of -50 kN at line 3 of " +
+                                      Db("Design Vehicles Details.txt").string() +
+                                      ".  An axle load cannot be below 0: mend the vehicle in the design vehicle "
+                                      "editor.\r\nVehicle: TWIN\r\nNo ratios have been calculated.");
+    EXPECT_FALSE(std::filesystem::exists(Temp("VehicleRatios.html")));
+    EXPECT_FALSE(std::filesystem::exists(Temp("LoadRatioResults.txt")));
+    EXPECT_TRUE(launcher.launches.empty());
+
+    // Raised: TWIN is one 50 kN axle with 10 kN/m, 125 + 125 on 10 m.
+    test::WriteLines(Db("Design Vehicles Details.txt"),
+                     {"\"P100\",\"1\",\"100\",\"0\"", "\"TWIN\",\"1\",\"50\",\"0\"", "\"TWIN\",\"2\",\"0\",\"1.2\""});
+    const SimpleStudyResult raised = Compute(Input({{"TWIN", "1"}}));
+    ASSERT_TRUE(raised.completed);
+    EXPECT_NEAR(*raised.desMoment[0][0], 250, 1e-9);
+}
+
 TEST_F(LoadRatioStudy, FiguresThatCannotBeComputedEndTheRunNamingTheSpan)
 {
     // A vehicle factor of 1e306 gives axles of 9.8e307 kN: every moment overflows.

@@ -358,6 +358,12 @@ TEST_F(Options, ValuesTheReaderOrTheRunRefuseAreNeitherAppliedNorSaved)
         {&OptionsControls::txtStandardlanewidth, "1e999",
          "The value 1e999 of \"Standard lane width  (m):\" is too large a number."},
         {&OptionsControls::txtGF2, "9e999", "of \"GF2\" is too large a number."},
+        // A decimal point slipped (17 for 1.7) would divide every moment by ten.
+        {&OptionsControls::txtGF1, "17",
+         "The girder factor GF1 is 17; it must be from 0 to 5 (the usual factors are 1.7 and 2.1)."},
+        {&OptionsControls::txtGF2, "99999999999", "The girder factor GF2 is 99999999999; it must be from 0 to 5"},
+        {&OptionsControls::txtGF3, "-21", "The girder factor GF3 is 21; it must be from 0 to 5"},
+        {&OptionsControls::txtGF3, "5.01", "The girder factor GF3 is 5.01; it must be from 0 to 5"},
     };
     for (const Case& c : cases) {
         OptionsControls changed = good;
@@ -387,6 +393,8 @@ TEST_F(Options, ValuesTheReaderOrTheRunRefuseAreNeitherAppliedNorSaved)
     edges.txtC1 = "0.5";
     edges.txtC2 = "2.5";
     edges.txtDLA3 = "0.99";
+    edges.txtGF1 = "5";
+    edges.txtGF3 = "0.5";
     EXPECT_TRUE(ApplyOptionsOnTabChange(edges));
     EXPECT_EQ(gDefaults.C2, 2.5);
     ui.Answer(vbOK);
@@ -400,6 +408,8 @@ TEST_F(Options, ValuesTheReaderOrTheRunRefuseAreNeitherAppliedNorSaved)
     EXPECT_EQ(gDefaults.C1, 0.5);
     EXPECT_EQ(gDefaults.C2, 2.5);
     EXPECT_EQ(gDefaults.DLA5, 0.99);
+    EXPECT_EQ(gDefaults.GF1, 5);
+    EXPECT_EQ(gDefaults.GF3, 0.5);
     EXPECT_EQ(gDefaults.DataDirectory, install.database.string());
 }
 

@@ -260,7 +260,11 @@ TEST_F(VehicleEditors, ChecksInTheirOrder)
         {"first spacing -1", [](VehicleEditor& e) { e.Rows[1].Spacing = "-1"; }, nullptr},
         {"spacing 0 on axle 2", [](VehicleEditor& e) { e.Rows[2].Spacing = "0"; }, kZeroAxles},
         {"no load on axle 1", [](VehicleEditor& e) { e.Rows[1].Load = ""; }, kZeroAxles},
-        {"negative load", [](VehicleEditor& e) { e.Rows[3].Load = "-5"; }, nullptr},
+        // A load below 0 is refused as one of 0 is, naming the axle.
+        {"negative load", [](VehicleEditor& e) { e.Rows[3].Load = "-5"; },
+         "Axle 3 has a load of -5 kN.  An axle load cannot be below 0.  Please correct."},
+        {"a hundredth below 0", [](VehicleEditor& e) { e.Rows[1].Load = " -0.01"; },
+         "Axle 1 has a load of -0.01 kN.  An axle load cannot be below 0.  Please correct."},
         {"rows below the count",
          [](VehicleEditor& e) {
              e.AxleCountText = "2";
@@ -291,6 +295,11 @@ TEST_F(VehicleEditors, ChecksInTheirOrder)
     EXPECT_FALSE(legal.CheckFailure().has_value());
     legal.Name = "Vehicle 8";
     EXPECT_EQ(legal.CheckFailure(), std::optional<std::string>(headerName));
+    legal.Name = "LV";
+    legal.Rows[2].Load = "-100";
+    EXPECT_EQ(
+        legal.CheckFailure(),
+        std::optional<std::string>("Axle 2 has a load of -100 kN.  An axle load cannot be below 0.  Please correct."));
 
     // A failed check shows its message, writes nothing and marks the data unsaved.
     VehicleEditor editor(VehicleLibrary::Design);
@@ -425,6 +434,12 @@ TEST_F(VehicleEditors, ClosingAsksForUnsavedDataAndChecksFirst)
     EXPECT_FALSE(editor.CloseClicked()); // the check failed: the editor stays open
     EXPECT_EQ(ui.MessageTexts().back(), kZeroAxles);
     EXPECT_FALSE(std::filesystem::exists(Db("T44")));
+    editor.Rows[3].Load = "-100";
+    ui.Answer(vbYes).Answer(vbOK);
+    EXPECT_FALSE(editor.CloseClicked());
+    EXPECT_EQ(ui.MessageTexts().back(),
+              "Axle 3 has a load of -100 kN.  An axle load cannot be below 0.  Please correct.");
+    EXPECT_FALSE(FindDesignVehicle("T44").found());
 
     editor.Rows[3].Load = "100";
     ui.Answer(vbYes).Answer(vbOK);

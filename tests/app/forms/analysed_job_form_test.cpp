@@ -18,6 +18,7 @@
 #include "results/forms/results_window_host.h"
 #include "results/results_window.h"
 #include "results/summary_report.h"
+#include "vehicles/forms/frmSectionOptions.h"
 #include "store/job.h"
 #include "store/links.h"
 #include "store/routes.h"
@@ -592,6 +593,97 @@ TEST_F(AnalysedJobWindows, TheOverrideDialogSteppedOntoAStructureNotAssessedChan
     EXPECT_EQ(listed(after, "2410"), 0);
     EXPECT_EQ(listed(after, "2411"), 1);
     EXPECT_NE(after.find("Total number of structures assessed = 11<"), std::string::npos);
+}
+
+// Settings and design vehicles that would pass bridges the vehicle overloads, tried through
+// the windows on KV999 forward. The girder factors typed 17, 17 and 21 (1.7, 1.7 and 2.1 with
+// the decimal point slipped): OK names the factor and its range and applies nothing, so the
+// minute still lists 1022 (1021 and 3106 too, as shipped). A girder factor of 17 or a width
+// factor C1 of -1 in Defaults.txt: "Begin analysis" names the setting and the file. TS14,
+// the design vehicle of 3106, given one axle of -100 kN: 3106 stays on the minute, not assessed.
+TEST_F(AnalysedJobWindows, SettingsAndDesignVehiclesThatWouldPassBridgesAreNamed)
+{
+    const auto minute = [this] {
+        Do([&] { main->mnuPrintMinute_Click(); });
+        return test::TempInstall::Read(install.database / "Reports" / "KV999.html");
+    };
+    const auto listed = [](const std::string& page, const std::string& plan) {
+        return page.find("&nbsp;[" + plan + "]") != std::string::npos;
+    };
+    const auto analyseForward = [this] {
+        ASSERT_NO_FATAL_FAILURE(ReadApplication("KV999"));
+        Do([&] { job->optForward->click(); });
+        ASSERT_NO_FATAL_FAILURE(Analyse(vbYes));
+    };
+    const auto refusedToBegin = [this] {
+        EXPECT_NO_FATAL_FAILURE(ReadApplication("KV999"));
+        fs::remove(install.temp / "Log.dat");
+        const std::vector<std::string> boxes = Do([&] { main->mnuBeginAnalysis_Click(); });
+        EXPECT_FALSE(fs::exists(install.temp / "Log.dat"));
+        return boxes;
+    };
+    const std::string settingsFile = (install.program / "Defaults.txt").string();
+    const std::string settings = test::TempInstall::Read(install.program / "Defaults.txt");
+
+    StartProgram();
+    main->findChild<QAction*>("mnuLoadEffectFactors")->trigger();
+    auto* options = static_cast<frmSectionOptions*>(main->Form("frmSectionOptions"));
+    ASSERT_TRUE(options);
+    const ProgramDefaults before = gDefaults;
+    options->txtGF1->setText("17");
+    options->txtGF2->setText("17");
+    options->txtGF3->setText("21");
+    std::vector<std::string> boxes = Do([&] { options->cmdOK->click(); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "ERROR!  The girder factor GF1 is 17; it must be from 0 to 5 (the usual factors are 1.7 and "
+                        "2.1).\r\nThe settings have not been applied.");
+    EXPECT_TRUE(main->FormVisible("frmSectionOptions"));
+    EXPECT_EQ(options->txtGF3->text().toStdString(), "21");
+    EXPECT_EQ(gDefaults, before);
+    options->cmdCancel->click();
+    ProcessDeletes();
+
+    ASSERT_NO_FATAL_FAILURE(analyseForward());
+    std::string page = minute();
+    for (const char* plan : {"1021", "1022", "3106"}) EXPECT_TRUE(listed(page, plan)) << plan;
+
+    // The same slip, or a width factor of -1, made in the settings file by hand.
+    const std::pair<const char*, std::string> spoiled[] = {
+        {"GF1 = 17\r\n", "The girder factor GF1 is 17; it must be from 0 to 5 (the usual factors are 1.7 and 2.1)."},
+        {"C1 = -1\r\n", "The width factor C1 (for axle widths up to W1) is -1; it must be greater than 0."},
+    };
+    for (const auto& [line, fault] : spoiled) {
+        SCOPED_TRACE(line);
+        test::TempInstall::Write(install.program / "Defaults.txt", settings + line);
+        Restart();
+        boxes = refusedToBegin();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], "ERROR!  " + fault + "\r\nThe setting comes from " + settingsFile +
+                                ": mend it there, or on the Options form.\r\nThe analysis cannot be run.");
+    }
+    test::TempInstall::Write(install.program / "Defaults.txt", settings);
+    Restart();
+
+    // TS14 of one axle of -100 kN, as a hand edit of the library leaves it.
+    const fs::path list = install.database / "Design Vehicles.txt";
+    const fs::path details = install.database / "Design Vehicles Details.txt";
+    std::string listText = test::TempInstall::Read(list), detailText = test::TempInstall::Read(details);
+    const std::string record = "(1958 drawings)  [DLA Type = NAASRA]\",\"3\"";
+    ASSERT_NE(listText.find(record), std::string::npos);
+    listText.replace(listText.find(record) + record.size() - 2, 1, "1");
+    const std::string rows = "\"TS14\",\"1\",\"30\",\"0\"\r\n\"TS14\",\"2\",\"125\",\"4.27\"\r\n"
+                             "\"TS14\",\"3\",\"125\",\"8.54\"\r\n";
+    ASSERT_NE(detailText.find(rows), std::string::npos);
+    detailText.replace(detailText.find(rows), rows.size(), "\"TS14\",\"1\",\"-100\",\"0\"\r\n");
+    test::TempInstall::Write(list, listText);
+    test::TempInstall::Write(details, detailText);
+    ASSERT_NO_FATAL_FAILURE(analyseForward());
+    page = minute();
+    const std::string notAssessed = "<strong>NOT ASSESSED (No design or legal vehicle data):</strong></dt>\r\n<dd>";
+    const size_t at = page.find(notAssessed);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(page.substr(at, page.find("</dd>", at) - at).find("[3106]"), std::string::npos);
+    EXPECT_TRUE(listed(page, "1022"));
 }
 
 // Every way of beginning a new job leaves nothing of the job before it: not in the records,

@@ -134,6 +134,60 @@ TEST_F(VehicleForms, EditOpeningListsAndLoadsVehicles)
     EXPECT_EQ(Items(form.cboDesignVehicleList), (Texts{"A160", "HS20"}));
 }
 
+// A new vehicle typed into either editor with its second axle at -100 kN: the save says
+// which axle, writes nothing and keeps what was typed; the same vehicle with 100 kN (the
+// library's example of 50, 100, 100) is saved.
+TEST_F(VehicleForms, BothEditorsRefuseAnAxleLoadBelow0)
+{
+    struct Typed {
+        QLineEdit *name, *description, *count;
+        FlexGrid* grid;
+        QPushButton* save;
+        const char* saved;
+    };
+    gNewDesignVehicle = true;
+    gNewLegalVehicle = true;
+    frmDesignVehicle design;
+    frmLegalVehicle legal;
+    design.show();
+    legal.show();
+    const Typed forms[] = {
+        {design.txtDesignVehName, design.txtDesignVehDescription, design.txtDesignVehNoAxles, design.grdDesignVehData,
+         design.cmdSaveDesignVehicle, "Design Vehicle data has been saved"},
+        {legal.txtLegalVehName, legal.txtLegalVehDescription, legal.txtNumberOfAxles, legal.grdLegalVehdata,
+         legal.cmdSaveVehData, "Legal Vehicle data has been saved"},
+    };
+    for (const Typed& f : forms) {
+        SCOPED_TRACE(f.saved);
+        f.name->setText("T44");
+        f.description->setText("T44 truck");
+        f.count->setText("3");
+        LoseFocus(f.count);
+        f.grid->SetTextMatrix(2, 1, "3.6");
+        f.grid->SetTextMatrix(3, 1, "1.2");
+        f.grid->SetTextMatrix(1, 2, "50");
+        f.grid->SetTextMatrix(2, 2, "-100");
+        f.grid->SetTextMatrix(3, 2, "100");
+        const auto before = Snapshot();
+        ui.Clear();
+        ui.Answer(vbOK);
+        f.save->click();
+        EXPECT_EQ(ui.MessageTexts(),
+                  Texts{"Axle 2 has a load of -100 kN.  An axle load cannot be below 0.  Please correct."});
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(f.grid->TextMatrix(2, 2), "-100");
+
+        f.grid->SetTextMatrix(2, 2, "100");
+        ui.Answer(vbOK);
+        f.save->click();
+        EXPECT_EQ(ui.MessageTexts().back(), f.saved);
+    }
+    EXPECT_EQ(Lines(Db(kDesignVehicleDetailsFile)).back(), "\"T44\",\"3\",\"100\",\"4.8\"");
+    const VehicleLookup t44 = FindLegalVehicle("T44");
+    ASSERT_TRUE(t44.found()) << t44.problem;
+    EXPECT_EQ(t44.vehicle.AxleLoad, (std::vector<double>{0, 50, 100, 100}));
+}
+
 TEST_F(VehicleForms, CountBoxActsOnEveryFocusLossToTheForm)
 {
     gNewLegalVehicle = true;
