@@ -169,6 +169,8 @@ AdhocResult ApplyAdhocList(const std::string& typed, const std::string& currentL
         gRouteLinks[gRouteHeader.NumLinks].NumStructures = count;
     }
     gRouteLinks[gRouteHeader.NumLinks].LinkNumber = kAdhocLink;
+    // The files hold the link again, so a route read while they did not may be analysed.
+    gRouteLinks[gRouteHeader.NumLinks].NotInLinkList = false;
 
     const int links = gRouteHeader.NumLinks;
     const int oldPlaces = gLinkPlans.Empty() ? 0 : gLinkPlans.Upper(1);

@@ -54,16 +54,17 @@ std::string LinkUsersText(const std::string& linkNumber)
     } catch (const DatabaseFileError&) {
     }
     if (routes.empty() && applications.empty()) return {};
-    const auto joined = [](const std::vector<std::string>& keys) {
-        std::string text;
-        for (const std::string& key : keys) text += (text.empty() ? "" : ", ") + key;
+    const auto line = [](const char* one, const char* several, const std::vector<std::string>& keys) {
+        std::string text = std::string(vbCrLf) + "    " + (keys.size() == 1 ? one : several);
+        for (size_t k = 0; k < keys.size(); ++k) text += (k == 0 ? " " : ", ") + keys[k];
         return text;
     };
     std::string text = std::string(vbCrLf) + vbCrLf + "The link or its reverse link is on these routes:";
-    if (!routes.empty()) text += vbCrLf + ("    standard routes " + joined(routes));
-    if (!applications.empty()) text += vbCrLf + ("    saved applications " + joined(applications));
+    if (!routes.empty()) text += line("standard route", "standard routes", routes);
+    if (!applications.empty()) text += line("saved application", "saved applications", applications);
     return text + vbCrLf +
-           "Their structures there cannot be assessed until the link is rebuilt or the routes are changed.";
+           "Once it is deleted, their structures there cannot be assessed until the link is rebuilt or the routes "
+           "are changed.";
 }
 
 } // namespace

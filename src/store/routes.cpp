@@ -126,7 +126,13 @@ namespace {
 std::string LinkLines(const std::vector<std::string>& numbers)
 {
     std::string lines;
-    for (const std::string& number : numbers) lines += vbCrLf + ("    " + number);
+    for (const std::string& number : numbers) {
+        lines += vbCrLf + ("    " + number);
+        // The dummy link of the extra structures is rebuilt by entering them again.
+        if (number == "XXXYYY" || number == "YYYXXX")
+            lines += " (the extra structures: enter them again with \"Add extra structures ..\" on the Analysis "
+                     "Options tab)";
+    }
     return lines;
 }
 

@@ -206,9 +206,9 @@ TEST_F(NetworkListTest, DeletesWithRights)
     EXPECT_FALSE(LinkListDelete({"600700", "", "", ""}));
     EXPECT_EQ(ui.Shown().back().text, "Are you sure you want to delete link 600700\r\n\r\n"
                                       "The link or its reverse link is on these routes:\r\n"
-                                      "    standard routes R5, R7\r\n    saved applications KV7\r\n"
-                                      "Their structures there cannot be assessed until the link is rebuilt or the "
-                                      "routes are changed.");
+                                      "    standard routes R5, R7\r\n    saved application KV7\r\n"
+                                      "Once it is deleted, their structures there cannot be assessed until the link "
+                                      "is rebuilt or the routes are changed.");
     EXPECT_EQ(Snapshot(), before);
     ui.Answer(vbYes);
     EXPECT_TRUE(LinkListDelete({"600700", "", "", ""}));

@@ -187,6 +187,22 @@ TEST_F(AdhocFiles, OKAppendsTheDummyLinkToTheFilesAndTheRoute)
     EXPECT_NE(Bytes(Db("KVL1.txt")), list1);
 }
 
+// Another job emptied its extra structures, taking the one dummy link off the files: a
+// route read then keeps the link marked as not in the link database, and entering the
+// list again writes the link back and lets the route be analysed.
+TEST_F(AdhocFiles, EnteringTheListAgainRestoresADummyLinkTheFilesHadLost)
+{
+    ASSERT_EQ(ApplyAdhocList("1021, 0456", ""), AdhocResult::Accepted);
+    ASSERT_EQ(gRouteHeader.NumLinks, 4);
+    gRouteLinks[4].NotInLinkList = true;
+    EXPECT_NE(MissingLinksRefusal().find("XXXYYY (the extra structures: enter them again"), std::string::npos);
+
+    EXPECT_EQ(ApplyAdhocList("99", "1021, 0456"), AdhocResult::Accepted);
+    EXPECT_EQ(gRouteHeader.NumLinks, 4);
+    EXPECT_FALSE(gRouteLinks[4].NotInLinkList);
+    EXPECT_EQ(MissingLinksRefusal(), "");
+}
+
 TEST_F(AdhocFiles, UnchangedRefusedAndFailedListsWriteNothing)
 {
     ASSERT_EQ(ApplyAdhocList("1021", ""), AdhocResult::Accepted);
