@@ -323,18 +323,23 @@ void FillStructurePanel(const ResultRecord& r, ReviewView& v)
     else comments = Replace(Replace(comments, "<LF>", "\n"), "<CR>", "");
 
     if (p.TypeRestriction > 0) {
-        std::string forced;
-        switch (p.TypeRestriction) {
-        case 1: forced = "FORCED RESTRICTION:- 10kph along edge"; break;
-        case 2: forced = "FORCED RESTRICTION:- 5kph down centre"; break;
-        case 8: forced = "FORCED RESTRICTION:- Bypass this bridge"; break;
-        case 9: forced = "FORCED RESTRICTION:- No Access"; break;
-        default: break;
-        }
+        const std::string words = ForcedRestrictionWords(p.TypeRestriction);
+        const std::string forced = words.empty() ? std::string() : "FORCED RESTRICTION:- " + words;
         v.forcedRestrictionText = forced;
         comments += forced;
     }
     v.rtbComments.text = comments;
+}
+
+std::string ForcedRestrictionWords(int typeRestriction)
+{
+    switch (typeRestriction) {
+    case 1: return "10kph along edge";
+    case 2: return "5kph down centre";
+    case kForcedBypass: return "Bypass this bridge";
+    case 9: return "No Access";
+    default: return {};
+    }
 }
 
 } // namespace orvex

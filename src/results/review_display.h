@@ -86,6 +86,13 @@ ReviewView ReviewDisplay(SectionResults& results);
 // what `view` holds.
 void FillStructurePanel(const ResultRecord& record, ReviewView& view);
 
+// A structure's forced restriction that no over-mass vehicle may cross: it is bypassed.
+inline constexpr int kForcedBypass = 8;
+
+// The words the structure panel gives a structure's forced restriction (1, 2, 8 or 9:
+// "Bypass this bridge" for a bypass); empty for any other value.
+std::string ForcedRestrictionWords(int typeRestriction);
+
 // The background of a restriction text: "OK" green, the 10 kph name yellow, the 5 kph
 // name orange, "Overloaded" red, anything else light grey.
 Rgb RestrictionColour(const std::string& text, const std::string& m2Label, const std::string& m3Label);

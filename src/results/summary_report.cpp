@@ -228,15 +228,15 @@ void WriteMinute(TextFileWriter& page, const std::array<std::string, 9>& heading
     const bool twoWay = gJobOptions.TravelDirection == 2;
     int16_t visits = 0;
 
-    // A structure closed to the vehicle or not assessed on either trip: the page must
-    // neither permit the route nor say that no restrictions apply.
-    bool closedOrNotAssessed = false;
+    // A structure closed to the vehicle, to be bypassed or not assessed on either trip: the
+    // page must neither permit the route nor say that no restrictions apply.
+    bool uncrossable = false;
     std::array<TripTally, 2> tallies{};
     for (int trip = 1; trip <= (twoWay ? 2 : 1); ++trip) {
         if (twoWay) gJobOptions.ForwardPass = trip == 1;
         TripTally& tally = tallies[static_cast<size_t>(trip - 1)];
         tally = TallyTrip(trip == 1, results, visits);
-        if (tally.closedOrNotAssessed) closedOrNotAssessed = true;
+        if (tally.closedOrNotAssessed || tally.bypassNamed) uncrossable = true;
     }
 
     bool listed = false;
@@ -246,7 +246,7 @@ void WriteMinute(TextFileWriter& page, const std::array<std::string, 9>& heading
 
         if (first) {
             const bool restrictive =
-                !gBlankMinute && gRouteHeader.NumLinks > 0 && (RestrictiveResultExists(results) || closedOrNotAssessed);
+                !gBlankMinute && gRouteHeader.NumLinks > 0 && (RestrictiveResultExists(results) || uncrossable);
             page.WriteLine(logIncomplete ? kLogWarning : PermissionSentence(restrictive));
             page.WriteLine("<br>");
         }
@@ -267,10 +267,10 @@ void WriteMinute(TextFileWriter& page, const std::array<std::string, 9>& heading
         listed = WriteConditionsOfTravel(page, first, results, visits);
     }
 
-    // The last trip decides how the conditions close; a structure closed or not assessed on
-    // either trip leaves out "No restrictions apply".
+    // The last trip decides how the conditions close; a structure closed, to be bypassed or
+    // not assessed on either trip leaves out "No restrictions apply".
     if (logIncomplete) page.WriteLine(kLogWarning);
-    else if (gBlankMinute || (!listed && !closedOrNotAssessed && structures > 0))
+    else if (gBlankMinute || (!listed && !uncrossable && structures > 0))
         page.WriteLine("<dd>No restrictions apply</dd>");
     else if (structures == 0) page.WriteLine("<dd>No structures were found on this route</dd>");
     page.WriteLine("</dl>");

@@ -3,6 +3,7 @@
 #include "analysis/analysis_log.h"
 #include "platform/record_file.h"
 #include "platform/vb_format.h"
+#include "results/review_display.h"
 #include "results/section_results.h"
 #include "store/helpers.h"
 #include "store/job.h"
@@ -56,6 +57,15 @@ bool Govern(int& governing, int code)
 constexpr int kBypassed = 18;
 constexpr int kClosed = 19;
 
+// The analysis gives the bypass code also to a structure that carries only the other
+// carriageway on this trip; only its text tells it apart from a structure bypassed by its
+// forced restriction. The vehicle never meets such a structure, so nothing names it.
+bool OnTheOtherCarriageway(const ResultRecord& record)
+{
+    return record.ResultCode == kBypassed &&
+           (record.Restriction == "Left C/W-Ignore" || record.Restriction == "Right C/W-Ignore");
+}
+
 // What the records of one structure visit say.
 struct Visit {
     int governing = 0;                             // the restriction level
@@ -81,11 +91,13 @@ struct Visit {
     }
 };
 
-// The condition line of a restriction level; empty for a level that lists nothing
-// (passed or bypassed structures).
-std::string ConditionLine(int governing, const ResultRecord& last)
+// The condition line of a restriction level, set by `governing` (the record that last set
+// it); empty for a level that lists nothing (passed structures, and those on the other
+// carriageway). A structure the vehicle must bypass is told so in the words the
+// structure panel gives its forced restriction.
+std::string ConditionLine(int level, const ResultRecord& governing, const ResultRecord& last)
 {
-    switch (governing) {
+    switch (level) {
     case 2: return "<dt>&nbsp;&nbsp;<strong>" + gDefaults.M2Label + " over</strong></dt>";
     case 3: {
         const std::string label = UCase(gDefaults.M3Label);
@@ -100,6 +112,10 @@ std::string ConditionLine(int governing, const ResultRecord& last)
     case 11:
         return "<dt>&nbsp;&nbsp;<strong>RESTRICTION: Vehicle exceeds horizontal clearance of " +
                ShortestText(last.Plan.BarrierWidth) + " at</strong></dt>";
+    case kBypassed:
+        if (OnTheOtherCarriageway(governing)) return {};
+        return "<dt>&nbsp;&nbsp;<strong>FORCED RESTRICTION: " + ForcedRestrictionWords(kForcedBypass) +
+               "</strong></dt>";
     default: return {};
     }
 }
@@ -109,13 +125,15 @@ std::string ConditionLine(int governing, const ResultRecord& last)
 // whatever else was found; a structure with a check not done is listed with the
 // restriction the other checks gave (if any) and then what was not assessed, since the
 // signed page must not read as a permit over a structure nobody assessed. A structure the
-// vehicle does not use on this trip (the other carriageway, a bypass) lists neither.
+// vehicle does not use on this trip (the other carriageway, a bypass) is listed as neither;
+// a bypass is named as a condition of its own.
 struct Listing {
     std::vector<std::string> lines;
     const ResultRecord* record = nullptr;
     bool closedOrNotAssessed = false;
     bool notAssessed = false; // listed as not assessed
     bool bypassed = false;    // not on the vehicle's way on this trip
+    bool bypassNamed = false; // listed as a structure the vehicle must bypass
     // The analysis could not check the structure (so its run did not count the visit),
     // whether or not a changed restriction has since taken it off the list.
     bool notAssessedByRun = false;
@@ -134,10 +152,11 @@ Listing ListingOf(const Visit& visit)
         return listing;
     }
     if (visit.governingRecord != nullptr) {
-        std::string line = ConditionLine(visit.governing, *visit.last);
+        std::string line = ConditionLine(visit.governing, *visit.governingRecord, *visit.last);
         if (!line.empty()) {
             listing.lines.push_back(std::move(line));
             listing.record = visit.governingRecord;
+            listing.bypassNamed = visit.governing == kBypassed;
         }
     }
     if (visit.notAssessed != nullptr && !visit.bypassed) {
@@ -249,6 +268,7 @@ TripTally TallyTrip(bool firstTrip, SectionResults& results, int16_t& visitCount
     WalkTrip(firstTrip, results, visitCounter, [&](const Listing& listing) {
         const bool listed = Listed(listing);
         if (listed && listing.closedOrNotAssessed) tally.closedOrNotAssessed = true;
+        if (listed && listing.bypassNamed) tally.bypassNamed = true;
         if (listing.bypassed || (listed && listing.closedOrNotAssessed)) ++tally.notCounted;
         if (!listing.notAssessedByRun) return;
         ++tally.notAssessedByRun;

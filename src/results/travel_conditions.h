@@ -1,8 +1,10 @@
 // The conditions of travel: the body of the minute for one trip. Every structure that
-// restricts the vehicle, is closed to it or was not assessed is listed in the order the
-// vehicle meets it, under the road that carries it, with the condition that applies. A structure's condition comes from
-// the result codes of its visit alone (an override in the results window has already replaced them), never from
-// restriction texts.
+// restricts the vehicle, is closed to it, must be bypassed or was not assessed is listed in
+// the order the vehicle meets it, under the road that carries it, with the condition that
+// applies. A structure's condition comes from the result codes of its visit alone (an
+// override in the results window has already replaced them), never from restriction
+// texts; only a structure on the other carriageway, which the analysis gives the bypass
+// code too, is told apart by its text.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +37,8 @@ struct TripTally {
     // could not be done (incomplete or invalid data, a missing design vehicle, a solver,
     // link or other error) is listed.
     bool closedOrNotAssessed = false;
+    // A structure the vehicle must bypass (its forced restriction) is listed.
+    bool bypassNamed = false;
     // Visits whose check the analysis could not do, as it logged them: its run left them
     // out of its count of structures assessed.
     int notAssessedByRun = 0;

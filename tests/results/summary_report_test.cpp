@@ -822,6 +822,7 @@ TEST_F(SummaryReportOfUncrossable, EachClosedOrNotAssessedStructureIsNamedAndNot
     const Case cases[] = {
         {"RESTRICTION\r\n\"Incomplete data\",13\r\n", "NOT ASSESSED (Incomplete data):"},
         {"RESTRICTION\r\n\"Absolute Restriction\",19\r\n", "ABSOLUTE RESTRICTION: Not permitted over"},
+        {"RESTRICTION\r\n\"Bypass Analysis\",18\r\n", "FORCED RESTRICTION: Bypass this bridge"},
         {"PLAN ERROR\r\n\"Invalid structure\",21\r\n", "NOT ASSESSED (Invalid structure):"},
         {"PLAN ERROR\r\n\"Structure 1002 cannot be read\",20\r\n", "NOT ASSESSED (Invalid structure):"},
         {"SERVICEABILITY CHECK\r\nPLAN ERROR\r\n\"No DESIGN Veh\",32\r\n",
@@ -840,9 +841,9 @@ TEST_F(SummaryReportOfUncrossable, EachClosedOrNotAssessedStructureIsNamedAndNot
                          "</dl>\n"));
     }
 
-    // Passed, bypassed and on the other carriageway: the route is permitted as before.
+    // Passed and on the other carriageway: the route is permitted as before.
     for (const char* records :
-         {"RESTRICTION\r\n\"Bypass Analysis\",18\r\n", "RESTRICTION\r\n\"Left C/W-Ignore\",18\r\n",
+         {"RESTRICTION\r\n\"Left C/W-Ignore\",18\r\n", "RESTRICTION\r\n\"Right C/W-Ignore\",18\r\n",
           "RESTRICTION\r\n\"OK\",12\r\n", kPassedCheck}) {
         SCOPED_TRACE(records);
         WriteLog({{"1001", kPassedCheck}, {"1002", records}});
@@ -1007,6 +1008,45 @@ TEST_F(SummaryReportOfUncrossable, WithoutTheRunsCountTheTotalFollowsThePagesOwn
         results.LoadLogFile();
         EXPECT_EQ(TotalOnPage(), "5");
     }
+}
+
+// Mill Culvert (1002) is bypassed by its forced restriction both ways; Creek Bridge (1001)
+// is restricted to 10 kph on the way out, until the engineer changes that.
+TEST_F(SummaryReportOfUncrossable, ABypassedStructureIsNamedOnEachTripAndStaysOutOfTheTotal)
+{
+    gJobOptions.TravelDirection = 2;
+    gIncludeTotalNumPlans = true;
+    const std::string bypass = "RESTRICTION\r\n\"Bypass Analysis\",18\r\n";
+    const std::string bypassLine = "<dt>&nbsp;&nbsp;<strong>FORCED RESTRICTION: Bypass this bridge</strong></dt>\n";
+    const std::string named = MillCulvert(bypassLine);
+    const auto total = [](int n) {
+        return "<br>\n<center><strong>Total number of structures assessed = " + std::to_string(n) +
+               "</strong></center>\n";
+    };
+    WriteLog({{"1001", kCheckAt10}, {"1002", bypass}, {"1002^", bypass}, {"1001^", kPassedCheck}});
+    const std::string creekBridgeAt10 = "<dt><strong>Main Road [A12]</strong></dt>\n<br>\n"
+                                        "<dt>&nbsp;&nbsp;<strong>10 kph along edge over</strong></dt>\n"
+                                        "<dd>Creek Bridge&nbsp;[1001]\n<br>Near 1001</dd>\n<br>\n";
+    EXPECT_EQ(Report(),
+              Minute(std::string(kMayRestrict) + "<dd>Town - Creek</dd>\n" + kOutwardHeading + creekBridgeAt10 +
+                         MillCulvert(bypassLine, false) + kReturnHeading + named + "</dl>\n",
+                     total(2)));
+
+    // The 10 kph changed to OK: the bypass alone still keeps the page from permitting the
+    // route and from saying that no restrictions apply; the total is the same.
+    results.mCurrentIndex = 1;
+    ASSERT_EQ(results.mRestrictedResults[1].PlanNo, "1001");
+    results.ChangeRestriction(1);
+    EXPECT_EQ(Report(), Minute(std::string(kMayRestrict) + "<dd>Town - Creek</dd>\n" + kOutwardHeading + named +
+                                   kReturnHeading + named + "</dl>\n",
+                               total(2)));
+
+    // Bypassed on the way out only (the return pass found it passed): still named there,
+    // and the return trip, listing nothing, does not close with "No restrictions apply".
+    WriteLog({{"1001", kPassedCheck}, {"1002", bypass}, {"1002^", kPassedCheck}, {"1001^", kPassedCheck}});
+    EXPECT_EQ(Report(), Minute(std::string(kMayRestrict) + "<dd>Town - Creek</dd>\n" + kOutwardHeading + named +
+                                   kReturnHeading + "</dl>\n",
+                               total(3)));
 }
 
 TEST_F(SummaryReportOfUncrossable, EitherTripOfATwoWayJobKeepsThePermitFromReadingAsUnrestricted)

@@ -35,7 +35,7 @@ ResultRecord Record(const PlanHeader& plan, int32_t visit, int16_t code)
     r.PlanNo = plan.PlanNo;
     r.PlanIndex = visit;
     r.ResultCode = code;
-    r.Restriction = "as the log gave it"; // never read: only codes count
+    r.Restriction = "as the log gave it"; // read only to tell the other carriageway from a bypass
     return r;
 }
 
@@ -98,6 +98,7 @@ TEST_F(TravelConditions, GoverningCodeOfAVisitChoosesItsCondition)
     const std::string horizontal =
         "<dt>&nbsp;&nbsp;<strong>RESTRICTION: Vehicle exceeds horizontal clearance of 7.25 at</strong></dt>";
     const std::string closed = "<dt>&nbsp;&nbsp;<strong>ABSOLUTE RESTRICTION: Not permitted over</strong></dt>";
+    const std::string bypass = "<dt>&nbsp;&nbsp;<strong>FORCED RESTRICTION: Bypass this bridge</strong></dt>";
     const auto notAssessed = [](const std::string& why) {
         return "<dt>&nbsp;&nbsp;<strong>NOT ASSESSED (" + why + "):</strong></dt>";
     };
@@ -134,9 +135,6 @@ TEST_F(TravelConditions, GoverningCodeOfAVisitChoosesItsCondition)
         {{51}, ""},
         {{61}, ""},
         {{51, 61, 1}, ""},
-        {{18}, ""},
-        {{4, 18}, ""},
-        {{18, 2}, ""},
         {{12}, ""},
         {{55}, ""},
         {{5}, ""},
@@ -166,9 +164,17 @@ TEST_F(TravelConditions, GoverningCodeOfAVisitChoosesItsCondition)
         {{4, 21}, both(overload, notAssessed("Invalid structure"))},
         {{21, 10}, both(overhead, notAssessed("Invalid structure"))},
         {{1, 13}, notAssessed("Incomplete data")},
-        // A structure the vehicle does not cross on this trip.
-        {{18, 13}, ""},
-        {{19, 18}, ""},
+        // Bypassed by its forced restriction: named so, and nothing else of it; an
+        // overload, a clearance or a bypass found later wins, as ever.
+        {{18}, bypass},
+        {{4, 18}, bypass},
+        {{10, 18}, bypass},
+        {{18, 2}, bypass},
+        {{18, 3, 1}, bypass},
+        {{18, 4}, overload},
+        {{18, 13}, bypass},
+        {{19, 18}, bypass},
+        {{18, 19, 32}, bypass},
     };
     const PlanHeader plan = Structure("100");
     for (const Case& c : cases) {
@@ -183,6 +189,24 @@ TEST_F(TravelConditions, GoverningCodeOfAVisitChoosesItsCondition)
         bool listed = true;
         EXPECT_EQ(Trip(true, &listed), c.condition.empty() ? "" : Listed100(c.condition));
         EXPECT_EQ(listed, !c.condition.empty());
+    }
+
+    // The analysis gives the bypass code also to a structure on the other carriageway,
+    // which the vehicle does not meet on this trip: nothing of it is listed.
+    for (const char* text : {"Left C/W-Ignore", "Right C/W-Ignore"}) {
+        for (const std::vector<int16_t>& codes : std::vector<std::vector<int16_t>>{{18}, {18, 13}, {19, 18}, {2, 18}}) {
+            std::vector<ResultRecord> records;
+            for (int16_t code : codes) {
+                records.push_back(Record(plan, 1, code));
+                if (code == 18) records.back().Restriction = text;
+            }
+            SCOPED_TRACE(std::string(text) + ", " + std::to_string(codes.size()) + " records from " +
+                         std::to_string(codes.front()));
+            Keep(records);
+            bool listed = true;
+            EXPECT_EQ(Trip(true, &listed), "");
+            EXPECT_FALSE(listed);
+        }
     }
 }
 
@@ -350,6 +374,68 @@ TEST_F(TravelConditions, ClosedAndNotAssessedStructuresAreListedInTravelOrder)
     EXPECT_FALSE(TallyTrip(true, results, visits).closedOrNotAssessed);
     gJobOptions.ForwardPass = false;
     EXPECT_TRUE(TallyTrip(false, results, visits).closedOrNotAssessed);
+}
+
+// Structure 200 is bypassed by its forced restriction on both trips, and stands twice on
+// the route; 300 carries only the other carriageway on the way out.
+TEST_F(TravelConditions, ABypassedStructureIsNamedAtEachVisitOfEachTrip)
+{
+    SetRoute("R1", {
+                       {"AAABBB", "Town - Creek", "", "R1", "Coast Road", 1, true, {"100", "200"}},
+                       {"BBBCCC", "Creek - Port", "", "R1", "Coast Road", 1, true, {"300", "200"}},
+                   });
+    gJobOptions.TravelDirection = 2;
+    const auto bypassed = [](const std::string& number, int32_t visit) {
+        ResultRecord r = Record(Structure(number, "Hill St"), visit, 18);
+        r.Restriction = "Bypass Analysis";
+        return r;
+    };
+    ResultRecord otherCarriageway = Record(Structure("300", "Hill St"), 3, 18);
+    otherCarriageway.Restriction = "Right C/W-Ignore";
+    Keep({Record(Structure("100"), 1, 2), bypassed("200", 2), otherCarriageway, bypassed("200", 4), bypassed("200^", 5),
+          Record(Structure("300^", "Hill St"), 6, 3), bypassed("200^", 7), Record(Structure("100^"), 8, 2)});
+    const std::vector<std::string> bypass = {
+        "<dt>&nbsp;&nbsp;<strong>FORCED RESTRICTION: Bypass this bridge</strong></dt>", "<dd>Bridge 200&nbsp;[200]",
+        "<br>Near 200</dd>", "<br>"};
+    const auto lines = [](std::vector<std::vector<std::string>> parts) {
+        std::vector<std::string> all;
+        for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+        return Lines(all);
+    };
+    const std::vector<std::string> hillSt = {"<dt><strong>Hill St [A12]</strong></dt>", "<br>"};
+    const std::vector<std::string> mainRoad = {"<dt><strong>Main Road [A12]</strong></dt>", "<br>"};
+    const std::vector<std::string> at10 = {"<dt>&nbsp;&nbsp;<strong>10 kph along edge over</strong></dt>",
+                                           "<dd>Bridge 100&nbsp;[100]", "<br>Near 100</dd>", "<br>"};
+    const std::vector<std::string> at5 = {"<dt>&nbsp;&nbsp;<strong>5 kph down centre over</strong></dt>",
+                                          "<dd>Bridge 300&nbsp;[300]", "<br>Near 300</dd>", "<br>"};
+
+    bool listed = false;
+    EXPECT_EQ(Trip(true, &listed), lines({mainRoad, at10, hillSt, bypass, bypass}));
+    EXPECT_TRUE(listed);
+    gJobOptions.ForwardPass = false;
+    EXPECT_EQ(Trip(false, &listed), lines({hillSt, bypass, at5, bypass, mainRoad, at10}));
+    EXPECT_EQ(visits, 8);
+
+    // Told without writing: named on each trip, neither closed nor unassessed; the run
+    // counted none of the bypassed visits, nor the one on the other carriageway.
+    gJobOptions.ForwardPass = true;
+    const TripTally outward = TallyTrip(true, results, visits);
+    gJobOptions.ForwardPass = false;
+    const TripTally back = TallyTrip(false, results, visits);
+    for (const TripTally& tally : {outward, back}) {
+        EXPECT_TRUE(tally.bypassNamed);
+        EXPECT_FALSE(tally.closedOrNotAssessed);
+        EXPECT_EQ(tally.notAssessedByRun, 0);
+    }
+    EXPECT_EQ(outward.notCounted, 3);
+    EXPECT_EQ(back.notCounted, 2);
+
+    // Only on the other carriageway: nothing is named.
+    Keep({otherCarriageway});
+    gJobOptions.ForwardPass = true;
+    EXPECT_EQ(Trip(true, &listed), "");
+    EXPECT_FALSE(listed);
+    EXPECT_FALSE(TallyTrip(true, results, visits).bypassNamed);
 }
 
 TEST_F(TravelConditions, RoadHeadingsFollowChangesOfRoad)

@@ -34,6 +34,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace orvex {
@@ -527,6 +528,69 @@ TEST_F(AnalysedJobWindows, ARouteWhoseLinkWasDeletedIsToldAndNeverAnalysedWithou
     EXPECT_FALSE(host.Visible());
     Do([&] { main->mnuPrintMinute_Click(); });
     EXPECT_FALSE(fs::exists(minuteFile));
+}
+
+// KV999 with its Kerrin Highway section carried on to node 109, over link 108109: Old
+// Fenton Bridge (6008), whose structure file forces a bypass, and Blackwood Creek Bridge
+// (6009), closed to over-mass vehicles. Analysed forward, the run notes the bypass and
+// goes on past the absolute restriction (No to ending the run); the minute names both in
+// travel order, each under its own condition, and counts neither.
+TEST_F(AnalysedJobWindows, TheMinuteOverLink108109NamesTheBridgeToBypassAndTheOneClosed)
+{
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(ReadApplication("KV999"));
+    Do([&] { job->optForward->click(); });
+    test::LetItRun answers;
+    answers.answerByTitle["Route creation"] = vbYes;
+    answers.answerByTitle["Route Description Warning"] = vbYes;
+    SetUiBackend(&answers);
+    job->SetTab(2);
+    TypeNode(1, 3, "109");
+    ProcessDeletes();
+    ASSERT_EQ(gRouteLinks[8].LinkNumber, "108109");
+    ASSERT_TRUE(gRouteLinks[8].Included);
+    main->mnuBeginAnalysis_Click();
+    SetUiBackend(&ui);
+    ASSERT_TRUE(host.Visible());
+    const auto shown = [&](const std::string& text) {
+        return std::count(answers.boxes.begin(), answers.boxes.end(), text);
+    };
+    EXPECT_EQ(shown("NOTE!  An analysis for this structure will not be done.\r\nA Force Restriction (<Bypass>) was "
+                    "encountered."),
+              1);
+    EXPECT_EQ(shown("WARNING!  This structure has an absolute restriction on it.  Do you wish to terminate this run?"),
+              1);
+
+    QCheckBox* totalBox = host.Loaded()->chkIncludeTotalNumPlans;
+    if (!totalBox->isChecked()) totalBox->click();
+    const auto minute = [this] {
+        Do([&] { main->mnuPrintMinute_Click(); });
+        return test::TempInstall::Read(install.database / "Reports" / "KV999.html");
+    };
+    const std::string page = minute();
+    const std::string bypass = "<dt>&nbsp;&nbsp;<strong>FORCED RESTRICTION: Bypass this bridge</strong></dt>\r\n"
+                               "<dd>Old Fenton Bridge&nbsp;[6008]\r\n<br>Kerrin Hwy, 3.1 km E of Fenton";
+    const std::string closed = "<dt>&nbsp;&nbsp;<strong>ABSOLUTE RESTRICTION: Not permitted over</strong></dt>\r\n"
+                               "<dd>Blackwood Creek Bridge&nbsp;[6009]\r\n";
+    const size_t at6008 = page.find(bypass);
+    const size_t at6009 = page.find(closed);
+    ASSERT_NE(at6008, std::string::npos) << page;
+    ASSERT_NE(at6009, std::string::npos) << page;
+    EXPECT_LT(at6008, at6009);
+    EXPECT_EQ(page.find("&nbsp;[6008]", at6008 + bypass.size()), std::string::npos) << "named once";
+    EXPECT_NE(page.find("The conditions given below may restrict or prohibit travel along this route:"),
+              std::string::npos);
+
+    // The total is the run's count, which left out both; a log without that count gives
+    // the same total from the page's own lines.
+    SectionResults& results = host.Loaded()->Results();
+    ASSERT_GT(results.mPlansAssessed, 0);
+    const std::string total = "Total number of structures assessed = " + std::to_string(results.mPlansAssessed) + "<";
+    EXPECT_NE(page.find(total), std::string::npos) << page;
+    fs::remove(install.temp / kRunCountFile);
+    results.LoadLogFile();
+    ASSERT_EQ(results.mPlansAssessed, kNoRunCount);
+    EXPECT_NE(minute().find(total), std::string::npos);
 }
 
 // KV999 analysed forward, its review stepped through with the override dialog open: OK on
