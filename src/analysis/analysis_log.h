@@ -66,6 +66,10 @@ int16_t RunCount();
 // one item a line (the log itself stays as it is). Whoever shows that log again without
 // a new analysis shows it only for that job unchanged.
 inline constexpr const char* kLogJobFile = "Log-job.txt";
+// The texts the analysis logs, with the bypass code, for a structure that carries only the
+// other carriageway on this trip: the vehicle never meets it.
+inline constexpr const char* kLeftCarriagewayIgnored = "Left C/W-Ignore";
+inline constexpr const char* kRightCarriagewayIgnored = "Right C/W-Ignore";
 // The analysis log itself, and the log of the additional structure data a run finds, in
 // the temporary-files folder.
 inline constexpr const char* kLogFile = "Log.dat";

@@ -28,11 +28,11 @@ void Result::ValidatePlanData()
         ReverseSpans = 1;
         if (TypeCW == 2) {
             PlanStatus = kPlanSkip;
-            carriageway = "Left C/W-Ignore";
+            carriageway = kLeftCarriagewayIgnored;
         }
     } else if (TypeCW == 3) {
         PlanStatus = kPlanSkip;
-        carriageway = "Right C/W-Ignore";
+        carriageway = kRightCarriagewayIgnored;
     }
     if (PlanStatus == kPlanSkip) {
         WriteToLogFile("NEXT PLAN", 0, 0);

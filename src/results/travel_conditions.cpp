@@ -63,7 +63,7 @@ constexpr int kClosed = 19;
 bool OnTheOtherCarriageway(const ResultRecord& record)
 {
     return record.ResultCode == kBypassed &&
-           (record.Restriction == "Left C/W-Ignore" || record.Restriction == "Right C/W-Ignore");
+           (record.Restriction == kLeftCarriagewayIgnored || record.Restriction == kRightCarriagewayIgnored);
 }
 
 // What the records of one structure visit say.
