@@ -156,9 +156,14 @@ TEST_F(StructureFormWindow, NewStructureTypedThroughEveryTab)
     Enter(form->Cap[0].txtSSEdit);
     EXPECT_EQ(grid->TextMatrix(2, 1), "950");
     EXPECT_EQ(grid->Col(), 2);
+    // The next one typed and left open: OK reads it as the grid shows it.
+    TypeText(grid, "1");
+    TypeText(form->Cap[0].txtSSEdit, "330");
     form->Cap[0].cmdOk->click();
+    EXPECT_FALSE(form->Cap[0].txtSSEdit->isVisible());
     EXPECT_EQ(form->SSTabMain->currentIndex(), 0); // one capacity set
     EXPECT_EQ(gSSCapacities(2, 1).WorkingStress, 950);
+    EXPECT_EQ(gSSCapacities(2, 1).Overload, 1330);
 }
 
 TEST_F(StructureFormWindow, LoadingAnotherStructureOnTabTwoKeepsItsRecord)
