@@ -5,6 +5,7 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/cell_editor_rules.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -215,8 +216,25 @@ void GridEditKeyPress(int& keyAscii, QLineEdit* box, FlexGrid* grid)
 
 void RefuseGridEdit(QLineEdit* box, FlexGrid* grid) { GridEditWatch::Of(box)->Refused(grid); }
 
+namespace {
+// A table that edits its cells with the item view's own editor (the structure form's span
+// table): the editor that has the form's focus is committed and closed, as leaving it does.
+void CommitItemViewEditor(QWidget* form)
+{
+    QWidget* editor = form->focusWidget();
+    QWidget* viewport = editor ? editor->parentWidget() : nullptr;
+    auto* view = viewport ? qobject_cast<QAbstractItemView*>(viewport->parentWidget()) : nullptr;
+    if (!view || view->viewport() != viewport || !form->isAncestorOf(view)) return;
+    QAbstractItemDelegate* delegate = view->itemDelegateForIndex(view->currentIndex());
+    if (!delegate) return;
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+} // namespace
+
 bool CommitGridEdits(QWidget* form)
 {
+    CommitItemViewEditor(form);
     bool taken = true;
     for (QLineEdit* box : form->findChildren<QLineEdit*>())
         if (GridEditWatch* watch = GridEditWatch::Find(box); watch && !watch->Commit()) taken = false;

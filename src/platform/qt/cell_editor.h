@@ -36,7 +36,8 @@ void GridEditKeyPress(int& keyAscii, QLineEdit* box, FlexGrid* grid);
 // its message): the cell shows again the text it had when the edit opened, and the
 // commit that entered the text reports the refusal.
 void RefuseGridEdit(QLineEdit* box, FlexGrid* grid);
-// Commits the open edit of every grid of `form` (its descendants) as Enter does. False
+// Commits the open edit of every grid of `form` (its descendants) as Enter does, and the
+// open editor of a table that edits its cells itself as leaving it does. False
 // when a grid refused the text (its box has said why): the caller then reads and saves
 // nothing.
 bool CommitGridEdits(QWidget* form);

@@ -514,6 +514,7 @@ void frmSectionPlan::Connect()
 
     // The structure dialogs.
     connect(cmdShearReact, &QPushButton::clicked, this, [this] {
+        if (!CommitGridEdits(this)) return;
         ReadFromDisplay();
         frmShearReactionCheck::Open(0, 0);
     });
