@@ -12,10 +12,12 @@
 
 #include "app/axle_grid.h"
 #include "app/vehicle_quantities.h"
+#include "platform/cell_editor_rules.h"
 #include "platform/ui.h"
 #include "store/form_hooks.h"
 
 #include <map>
+#include <optional>
 #include <string>
 
 namespace orvex {
@@ -118,11 +120,14 @@ public:
     // ---- The Vehicle tab ------------------------------------------------------------------
     // A character key on the axle grid opens the editor; a key typed into the open editor
     // returns as it goes on (0 dropped), `closed` true when Enter closed it; the editor's
-    // loss of focus commits `text` into the remembered cell and runs the totals.
+    // loss of focus commits `text` into the remembered cell and runs the totals, after which
+    // `current`, when given, is the current cell (the cell clicked, or the one Shift+Tab
+    // goes back to). Escape cancels the edit: the cell keeps its text.
     void grdAxleLoadData_KeyPress(int keyAscii);
     int txtGridInformation_KeyPress(int keyAscii, bool& closed);
     void txtGridInformation_Change(const std::string& text);
-    void txtGridInformation_LostFocus(const std::string& text);
+    void txtGridInformation_LostFocus(const std::string& text, std::optional<GridCell> current = {});
+    void CancelAxleGridEdit();
     void CalculateGrossMass();
     void CalculateGrossWeight();
     void CalculateOverallLength();

@@ -42,7 +42,7 @@ void JobEntryModel::txtGridInformation_Change(const std::string& text)
     grdAxleLoadData.editSelected = false;
 }
 
-void JobEntryModel::txtGridInformation_LostFocus(const std::string& text)
+void JobEntryModel::txtGridInformation_LostFocus(const std::string& text, std::optional<GridCell> current)
 {
     Changing([&] {
         const AxleGrid before = grdAxleLoadData.cells;
@@ -51,6 +51,16 @@ void JobEntryModel::txtGridInformation_LostFocus(const std::string& text)
         CalculateOverallLength();
         CalculateGrossMass();
         CalculateReducedLoad();
+        if (current) grdAxleLoadData.SetCurrent(current->Row, current->Col);
+    });
+}
+
+void JobEntryModel::CancelAxleGridEdit()
+{
+    Changing([&] {
+        if (!grdAxleLoadData.editorOpen) return;
+        grdAxleLoadData.editorOpen = false;
+        if (view_) view_->SetFocusTo("grdAxleLoadData");
     });
 }
 

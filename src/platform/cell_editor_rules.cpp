@@ -2,6 +2,8 @@
 
 #include "platform/encoding.h"
 
+#include <algorithm>
+
 namespace orvex {
 
 int FilterKeyAscii(int keyAscii, const std::string& allowed, bool allowBackspace)
@@ -39,6 +41,21 @@ GridCell GridCellAfterEnter(const std::string& gridName, GridCell current, int r
     } else {
         ++current.Col;
     }
+    return current;
+}
+
+GridCell GridCellAfterTab(const std::string& gridName, GridCell current, int rows, int cols, int fixedRows,
+                          int fixedCols, bool backwards)
+{
+    const int firstCol = gridName == "grdRoute" ? std::max(fixedCols, 2) : fixedCols;
+    const int lastCol = cols - 1;
+    if (!backwards) {
+        if (current.Col < lastCol) return {current.Row, std::max(current.Col + 1, firstCol)};
+        if (current.Row < rows - 1) return {current.Row + 1, firstCol};
+        return current;
+    }
+    if (current.Col > firstCol) return {current.Row, current.Col - 1};
+    if (current.Row > fixedRows) return {current.Row - 1, lastCol};
     return current;
 }
 

@@ -36,6 +36,13 @@ struct GridCell {
 // route grid; elsewhere the next column, or from the last column the first non-fixed
 // column of the next row (of the same row when it is the last).
 GridCell GridCellAfterEnter(const std::string& gridName, GridCell current, int rows, int cols, int fixedCols);
+// The current cell after Tab (or, `backwards`, Shift+Tab) has committed the edit of
+// `current`: the next (previous) cell of the row, wrapping to the first (last) editable
+// column of the next (previous) row; the first and last editable cells stay. A cell of
+// the route grid's route-number column is never editable, so the route grid wraps
+// between its node columns.
+GridCell GridCellAfterTab(const std::string& gridName, GridCell current, int rows, int cols, int fixedRows,
+                          int fixedCols, bool backwards);
 
 // Where the edit box lies, in the form's units: `gridLeft`/`gridTop` the grid's position,
 // `cellLeft`/`cellTop` the current cell's edges within the grid, `p`/`q` the width and

@@ -3,9 +3,13 @@
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/form_utils.h"
 #include "platform/qt/render_png.h"
+#include "platform/cell_editor_rules.h"
+#include "support/grid_clicks.h"
+#include "support/grid_typing.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +18,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace orvex {
 namespace {
@@ -202,6 +208,94 @@ TEST_F(CellEditor, ACellScrolledAwayIsBroughtBackBeforeTheBoxOpens)
     const QRect cell = grid->visualRect(grid->model()->index(3, 1));
     const QPoint corner = grid->viewport()->mapTo(form.get(), cell.topLeft());
     EXPECT_EQ(box->pos(), corner + QPoint(2, 2));
+}
+
+// What ends an open edit other than Enter: Tab and Shift+Tab commit and move on or back,
+// Escape puts the cell's text back, the focus going to another control or cell commits
+// (the clicked cell becomes current), and a form about to read its grids commits first.
+TEST_F(CellEditor, AnOpenEditIsCommittedOrCancelledWhateverEndsIt)
+{
+    struct Case {
+        const char* what;
+        std::function<void(EditorForm&)> end;
+        const char* cell; // the text of cell (2, 2) afterwards
+        GridCell current;
+    };
+    const Case cases[] = {
+        {"Tab", [](EditorForm& f) { test::PressTab(f.box); }, "7.25", {2, 3}},
+        {"Shift+Tab", [](EditorForm& f) { test::PressShiftTab(f.box); }, "7.25", {2, 1}},
+        {"Escape", [](EditorForm& f) { test::PressEscape(f.box); }, "22.5", {2, 2}},
+        {"a click on another cell", [](EditorForm& f) { test::ClickCell(*f.grid, 4, 1); }, "7.25", {4, 1}},
+        {"the form reading its grids", [](EditorForm& f) { EXPECT_TRUE(CommitGridEdits(&f)); }, "7.25", {2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open();
+        grid->SetRow(2);
+        grid->SetCol(2);
+        test::TypeIntoCell(grid, box, "7.25");
+        ASSERT_TRUE(box->isVisible());
+        EXPECT_EQ(grid->TextMatrix(2, 2), "22.5");
+        c.end(*form);
+        EXPECT_FALSE(box->isVisible());
+        EXPECT_EQ(grid->TextMatrix(2, 2), c.cell);
+        EXPECT_EQ((GridCell{grid->Row(), grid->Col()}), c.current);
+        EXPECT_TRUE(grid->hasFocus());
+    }
+    // From the first column Shift+Tab goes to the end of the row above; Tab from the last
+    // column to the start of the next row.
+    Open();
+    grid->SetRow(3);
+    grid->SetCol(1);
+    TypeText(grid, "1");
+    test::PressShiftTab(box);
+    EXPECT_EQ((GridCell{grid->Row(), grid->Col()}), (GridCell{2, 3}));
+    TypeText(grid, "2");
+    test::PressTab(box);
+    EXPECT_EQ(grid->TextMatrix(2, 3), "2");
+    EXPECT_EQ((GridCell{grid->Row(), grid->Col()}), (GridCell{3, 1}));
+}
+
+TEST_F(CellEditor, TheFocusGoingToAnotherControlCommitsAndStaysThere)
+{
+    Open();
+    auto* other = new QLineEdit(form.get());
+    other->show();
+    grid->SetRow(1);
+    grid->SetCol(3);
+    test::TypeIntoCell(grid, box, "-4");
+    // Another window taking the activation is no end of the edit.
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(box, &away);
+    EXPECT_TRUE(box->isVisible());
+    other->setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(grid->TextMatrix(1, 3), "-4");
+    EXPECT_TRUE(other->hasFocus());
+    EXPECT_TRUE(CommitGridEdits(form.get())); // nothing open: nothing to do
+}
+
+// A grid whose own check refuses the text after Enter (as the route grid refuses a node
+// not on the route): the cell shows its old text again, and the form that asked for the
+// commit is told, so that it reads and saves nothing.
+TEST_F(CellEditor, ARefusedEntryIsNotShownAsTakenAndStopsTheReading)
+{
+    Open("grdRoute", "txtgrdSections");
+    OnKeyPress(box, [this](int& keyAscii) {
+        const bool enter = keyAscii == 13;
+        GridEditKeyPress(keyAscii, box, grid);
+        if (enter && grid->Text() == "bad") RefuseGridEdit(box, grid);
+    });
+    grid->SetRow(2);
+    grid->SetCol(3);
+    test::TypeIntoCell(grid, box, "bad");
+    EXPECT_FALSE(CommitGridEdits(form.get()));
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(grid->TextMatrix(2, 3), "23.5");
+    test::TypeIntoCell(grid, box, "k7");
+    test::ClickCell(*grid, 4, 2);
+    EXPECT_EQ(grid->TextMatrix(2, 3), "k7");
+    EXPECT_EQ((GridCell{grid->Row(), grid->Col()}), (GridCell{4, 2}));
 }
 
 // The editor in a dialog whose OK is the default button: Enter while editing never

@@ -92,6 +92,38 @@ TEST(GridEditor, CellAfterEnter)
     }
 }
 
+TEST(GridEditor, CellAfterTabAndShiftTab)
+{
+    struct Case {
+        const char* grid;
+        GridCell current;
+        bool backwards;
+        GridCell next;
+    };
+    // Grids of 5 rows (one heading row) and 4 columns, the first fixed; the DLA grid has
+    // no fixed column.
+    const Case cases[] = {
+        {"grdDesignVehData", {2, 1}, false, {2, 2}}, // Tab: on to the right
+        {"grdDesignVehData", {2, 3}, false, {3, 1}}, // from the last column: the next row's first
+        {"grdDesignVehData", {4, 3}, false, {4, 3}}, // the last cell stays
+        {"grdDesignVehData", {2, 2}, true, {2, 1}},  // Shift+Tab: on to the left
+        {"grdDesignVehData", {2, 1}, true, {1, 3}},  // from the first column: the previous row's last
+        {"grdDesignVehData", {1, 1}, true, {1, 1}},  // the first cell stays
+        {"grdDLA", {2, 0}, true, {1, 3}},
+        {"grdDLA", {1, 0}, true, {1, 0}},
+        {"grdRoute", {2, 2}, false, {2, 3}}, // the route grid moves between its node columns
+        {"grdRoute", {2, 3}, false, {3, 2}},
+        {"grdRoute", {2, 2}, true, {1, 3}},
+        {"grdRoute", {1, 2}, true, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        const int fixedCols = std::string(c.grid) == "grdDLA" ? 0 : 1;
+        const GridCell next = GridCellAfterTab(c.grid, c.current, 5, 4, 1, fixedCols, c.backwards);
+        EXPECT_EQ(next, c.next) << c.grid << " from " << c.current.Row << "," << c.current.Col
+                                << (c.backwards ? " back" : "") << " gives " << next.Row << "," << next.Col;
+    }
+}
+
 TEST(GridEditor, EditBoxLiesInsideTheCurrentCell)
 {
     // A cell 100 x 20 pixels, 30 across and 40 down in a grid at (10, 5); pixels of 1 and

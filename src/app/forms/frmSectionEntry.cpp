@@ -1,5 +1,6 @@
 #include "app/forms/frmSectionEntry.h"
 
+#include "platform/qt/cell_editor.h"
 #include "platform/qt/control_events.h"
 #include "platform/qt/dialog_style.h"
 #include "platform/qt/flex_grid.h"
@@ -89,7 +90,9 @@ frmSectionEntry::frmSectionEntry() : model_(JobEntry())
     txtGridInformation->hide();
 
     connect(SSTabMain, &QTabWidget::currentChanged, this, [this](int tab) {
-        if (!showing_) Act([&] { model_.SetTab(tab); });
+        if (showing_) return;
+        CommitGridEdits(this);
+        Act([&] { model_.SetTab(tab); });
     });
     connect(SSTabMain->tabBar(), &QTabBar::tabBarDoubleClicked, this,
             [this](int) { Act([&] { model_.SSTabMain_DblClick(); }); });
@@ -98,7 +101,9 @@ frmSectionEntry::frmSectionEntry() : model_(JobEntry())
     connect(optBothDirections, &QRadioButton::clicked, this, [this] { Act([&] { model_.DirectionClicked(2); }); });
 
     const auto click = [this](const char* name, auto handler) {
-        connect(Button(name), &QPushButton::clicked, this, [this, handler] { Act(handler); });
+        connect(Button(name), &QPushButton::clicked, this, [this, handler] {
+            if (CommitGridEdits(this)) Act(handler);
+        });
     };
     click("cmdJobIDOk", [this] { model_.cmdJobIDOk_Click(); });
     for (const char* help : {"cmdJobIDHelp", "cmdKVVDataHelp", "cmdNonStdRHelp", "cmdAnalysisHelp"})
@@ -627,7 +632,9 @@ void frmSectionEntry::ShowLoadRatioPanel()
 
 void frmSectionEntry::closeEvent(QCloseEvent* event)
 {
-    // Never refused: at most the one question (and the overwrite prompt it may open).
+    // Never refused: at most the one question (and the overwrite prompt it may open),
+    // which sees what the grids show (a node refused is back as it was).
+    CommitGridEdits(this);
     model_.QueryUnload();
     event->accept();
 }

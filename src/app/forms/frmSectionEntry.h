@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 class QAbstractButton;
@@ -179,7 +180,9 @@ private:
     // edit box shown as the model holds them.
     void WireVehicleTab();
     void ShowAxleGrid(const AxleGridModel& grid);
-    void ScheduleAxleCommit();
+    // The commit of the axle grid's edit box: after Enter (the totals place the current
+    // cell), or after the box lost the focus (the current cell stays where the focus went).
+    void ScheduleAxleCommit(bool keepCurrentCell);
     void RunAxleCommit();
     void CheckAxleCount();
     void ConnectRouteTab();
@@ -189,7 +192,9 @@ private:
     JobEntryModel& model_;
     bool showing_ = false;           // controls are being set from the model: their signals are not the user's
     bool axleCommitPending_ = false; // the axle grid's edit box has lost the focus: its commit follows
-    bool axleCountPending_ = false;  // the axle-count check follows the box's loss of focus
+    bool axleCommitKeepsCell_ = false;
+    std::optional<GridCell> axleCellAfterCommit_; // where Shift+Tab goes once its commit has run
+    bool axleCountPending_ = false;               // the axle-count check follows the box's loss of focus
     bool axleCountChecking_ = false;
     std::string pendingFocus_; // the focus goes there once the controls are shown
     void GivePendingFocus();

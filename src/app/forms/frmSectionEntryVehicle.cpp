@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -64,18 +65,30 @@ void frmSectionEntry::WireVehicleTab()
             model_.SetAxleGridCell(grdAxleLoadData->Row(), grdAxleLoadData->Col(), grdAxleLoadData->TopRow());
     });
 
-    TabEndsGridEdit(txtGridInformation);
+    const auto previousCell = [this] {
+        // Committed as Enter commits it, then the cell before the one edited among the typed
+        // columns (the modified load is worked out, not typed).
+        const AxleGridModel& grid = model_.grdAxleLoadData;
+        const GridCell edited{grid.mAxleGridRow, grid.mAxleGridCol};
+        const std::unique_ptr<QKeyEvent> enter = MakeKeyEvent(kKeyEnter);
+        QApplication::sendEvent(txtGridInformation, enter.get());
+        if (!grid.editorOpen)
+            axleCellAfterCommit_ =
+                GridCellAfterTab("grdAxleLoadData", edited, grid.Rows(), kAxleGridCols - 1, 1, 1, true);
+    };
+    TabEndsGridEdit(txtGridInformation,
+                    {[this] { RunAxleCommit(); }, previousCell, [this] { Act([&] { model_.CancelAxleGridEdit(); }); }});
     OnKeyPress(txtGridInformation, [this](int& keyAscii) {
         bool closed = false;
         keyAscii = model_.txtGridInformation_KeyPress(keyAscii, closed);
         // Enter hid the box: it has lost the focus, and its commit follows.
-        if (closed) ScheduleAxleCommit();
+        if (closed) ScheduleAxleCommit(false);
     });
     connect(txtGridInformation, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!showing_) model_.txtGridInformation_Change(FromQt(text));
     });
     OnLostFocus(txtGridInformation, [this] {
-        if (model_.grdAxleLoadData.editorOpen) ScheduleAxleCommit();
+        if (model_.grdAxleLoadData.editorOpen) ScheduleAxleCommit(true);
     });
 
     for (QLineEdit* box : {txtKVVName, txtKVVNumber, txtKVVOverallWidth, txtKVVNumberOfAxles, txtKVVOverallHeight}) {
@@ -95,7 +108,9 @@ void frmSectionEntry::WireVehicleTab()
     });
 
     const auto click = [this](const char* name, auto handler) {
-        connect(Button(name), &QPushButton::clicked, this, [this, handler] { Act(handler); });
+        connect(Button(name), &QPushButton::clicked, this, [this, handler] {
+            if (CommitGridEdits(this)) Act(handler);
+        });
     };
     click("cmdKVVDataInsertAxle", [this] { model_.cmdKVVDataInsertAxle_Click(); });
     click("cmdKVVDataDelete", [this] { model_.cmdKVVDataDelete_Click(); });
@@ -108,10 +123,11 @@ void frmSectionEntry::WireVehicleTab()
     click("cmdKVVDataPreview", [this] { model_.cmdKVVDataPreview_Click(); });
 }
 
-void frmSectionEntry::ScheduleAxleCommit()
+void frmSectionEntry::ScheduleAxleCommit(bool keepCurrentCell)
 {
     if (axleCommitPending_) return;
     axleCommitPending_ = true;
+    axleCommitKeepsCell_ = keepCurrentCell;
     QTimer::singleShot(0, this, [this] {
         if (axleCommitPending_) RunAxleCommit();
     });
@@ -121,7 +137,12 @@ void frmSectionEntry::RunAxleCommit()
 {
     axleCommitPending_ = false;
     const std::string text = FromQt(txtGridInformation->text());
-    Act([&] { model_.txtGridInformation_LostFocus(text); });
+    // A click on another cell made that cell current before the commit runs: it stays so.
+    std::optional<GridCell> current = axleCellAfterCommit_;
+    axleCellAfterCommit_.reset();
+    if (!current && axleCommitKeepsCell_) current = GridCell{grdAxleLoadData->Row(), grdAxleLoadData->Col()};
+    axleCommitKeepsCell_ = false;
+    Act([&] { model_.txtGridInformation_LostFocus(text, current); });
 }
 
 void frmSectionEntry::CheckAxleCount()

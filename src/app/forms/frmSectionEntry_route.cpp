@@ -102,6 +102,7 @@ void frmSectionEntry::ConnectRouteTab()
     });
     const auto click = [this](const char* name, void (frmSectionEntry::*handler)()) {
         connect(Button(name), &QPushButton::clicked, this, [this, handler] {
+            if (!CommitGridEdits(this)) return;
             TakeAxleGrid();
             (this->*handler)();
         });
@@ -274,7 +275,9 @@ void frmSectionEntry::txtgrdSections_KeyPress(int& keyAscii)
     const std::string startNode = UCase(startCell);
     CentreRouteGridCells(grdRoute);
 
+    // A node refused, or not wanted after all, is not left in the grid as if taken.
     if (!SectionHasNodes(routeNumber, r, startNode, endNode)) {
+        RefuseGridEdit(txtgrdSections, grdRoute);
         MsgBox("The node you have just entered is not valid for this route.  Please press ENTER and try again.",
                vbOKOnly);
         return;
@@ -282,13 +285,17 @@ void frmSectionEntry::txtgrdSections_KeyPress(int& keyAscii)
     const int col = grdRoute->Col();
     if (col == 2 && r > 1 && startNode != grdRoute->TextMatrix(r - 1, 3)) {
         if (MsgBox("The start node you have entered will make this route discontinous.  Is this OK?", vbYesNo,
-                   "Route creation") == vbNo)
+                   "Route creation") == vbNo) {
+            RefuseGridEdit(txtgrdSections, grdRoute);
             return;
+        }
     }
     if (col == 3 && r < lastRow && lastRow > 1 && endNode != grdRoute->TextMatrix(r + 1, 2)) {
         if (MsgBox("The end node you have entered will make this route discontinous.  Is this OK?", vbYesNo,
-                   "Route creation") == vbNo)
+                   "Route creation") == vbNo) {
+            RefuseGridEdit(txtgrdSections, grdRoute);
             return;
+        }
     }
     SetSectionNodeRange(routeNumber, r, startNode, endNode);
 

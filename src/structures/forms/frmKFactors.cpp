@@ -75,6 +75,7 @@ frmKFactors* frmKFactors::Open()
 
 void frmKFactors::cmdOK_Click()
 {
+    if (!CommitGridEdits(this)) return;
     GridModel cells;
     ReadGridModel(grdK, cells);
     StoreKFactors(cells);

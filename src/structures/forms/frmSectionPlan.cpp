@@ -457,11 +457,15 @@ void frmSectionPlan::Form_Load()
 void frmSectionPlan::Connect()
 {
     const auto click = [this](QPushButton* button, std::function<void()> procedure) {
-        connect(button, &QPushButton::clicked, this, [this, procedure] { Run(procedure); });
+        connect(button, &QPushButton::clicked, this, [this, procedure] {
+            // The buttons read what the capacity and span grids show, an open cell included.
+            if (CommitGridEdits(this)) Run(procedure);
+        });
     };
     StructureFormModel& m = model_;
     connect(SSTabMain, &QTabWidget::currentChanged, this, [this](int tab) {
         if (showing_) return;
+        CommitGridEdits(this);
         Run([this, tab] {
             model_.SSTabMain = tab;
             model_.SSTabMain_DblClick();
@@ -510,6 +514,7 @@ void frmSectionPlan::Connect()
 
     // The structure dialogs.
     connect(cmdShearReact, &QPushButton::clicked, this, [this] {
+        if (!CommitGridEdits(this)) return;
         ReadFromDisplay();
         frmShearReactionCheck::Open(0, 0);
     });

@@ -517,6 +517,7 @@ void frmSectionOptions::ShowButtonsOfTab(int tab)
 
 void frmSectionOptions::SSTabMain_Click(int /*previousTab*/)
 {
+    CommitGridEdits(this);
     const int tab = SSTabMain->currentIndex();
     ShowButtonsOfTab(tab);
     switch (tab) {
@@ -592,6 +593,7 @@ void frmSectionOptions::ReadNTTable()
 
 void frmSectionOptions::cmdOK_Click()
 {
+    if (!CommitGridEdits(this)) return;
     // A box holding what the settings must not take keeps the form open.
     if (!ApplyOptions(Controls())) return;
     ShowCriteria();
@@ -615,6 +617,8 @@ void frmSectionOptions::cmdSaveSettings_Click() { SaveSettings(Controls()); }
 
 void frmSectionOptions::cmdSaveTable_Click()
 {
+    // The table saved is the one the grid shows, its open cell included.
+    if (!CommitGridEdits(this)) return;
     switch (SSTabMain->currentIndex()) {
     case 3: {
         if (!gIsAdministrator || !dlaTooLong_) {

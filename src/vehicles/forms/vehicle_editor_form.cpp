@@ -217,7 +217,7 @@ void VehicleEditorForm::ShowRecord()
 
 void VehicleEditorForm::VehicleList_Click(int index)
 {
-    if (index < 0) return;
+    if (index < 0 || !CommitGridEdits(this)) return;
     ReadRecord();
     editor_.Load(FromQt(list_->itemText(index)));
     ShowRecord();
@@ -260,6 +260,8 @@ void VehicleEditorForm::keyPressEvent(QKeyEvent* event)
 
 void VehicleEditorForm::cmdSave_Click()
 {
+    // The axle checks and the save see what the grid shows.
+    if (!CommitGridEdits(this)) return;
     ReadRecord();
     editor_.SaveClicked();
     ShowRecord();
@@ -267,6 +269,7 @@ void VehicleEditorForm::cmdSave_Click()
 
 void VehicleEditorForm::cmdCancel_Click()
 {
+    if (!CommitGridEdits(this)) return;
     ReadRecord();
     if (!editor_.CloseClicked()) {
         ShowRecord();

@@ -12,6 +12,8 @@
 #include "platform/record_file.h"
 #include "platform/system.h"
 #include "store/job.h"
+#include "support/grid_clicks.h"
+#include "support/grid_typing.h"
 #include "support/when_open.h"
 
 #include <QApplication>
@@ -67,6 +69,17 @@ protected:
             list->cmdKVStdROK->click();
         });
     }
+    // Route 14 (101 to 109) with link 109108 appended: two rows.
+    void ShowRouteWithAppendedLink()
+    {
+        StartProgram();
+        job->SetTab(2);
+        ui.Clear();
+        PickRoute("14");
+        Button("cmdStandardRoute")->click();
+        PickLink("109108");
+        Button("cmdAppendLink")->click();
+    }
     void PickLink(const std::string& number, const QString& png = {})
     {
         ui.OpenDialog("frmSelectKVL");
@@ -101,11 +114,13 @@ TEST_F(RouteTabWindow, BuildNarrowReverseInsertDeleteAndRender)
                                         "To select another Standard Route first click:  <Clear Route Data>");
     EXPECT_EQ(gRouteHeader.NumLinks, 8);
 
-    // "3" in column 2 pads to 003, which the section lacks: refused, the records unchanged.
+    // "3" in column 2 pads to 003, which the section lacks: refused, the records and the
+    // cell unchanged.
     const auto before = gRouteLinks;
     ui.Answer(vbOK);
     TypeNode(1, 2, "3");
-    EXPECT_EQ(job->grdRoute->TextMatrix(1, 2), "003");
+    EXPECT_EQ(job->grdRoute->TextMatrix(1, 2), "101");
+    EXPECT_FALSE(job->txtgrdSections->isVisible());
     EXPECT_EQ(ui.MessageTexts().back(),
               "The node you have just entered is not valid for this route.  Please press ENTER and try again.");
     EXPECT_EQ(gRouteLinks, before);
@@ -198,13 +213,7 @@ TEST_F(RouteTabWindow, BuildNarrowReverseInsertDeleteAndRender)
 
 TEST_F(RouteTabWindow, TheContinuityQuestionAnsweredNoLeavesTheRecords)
 {
-    StartProgram();
-    job->SetTab(2);
-    ui.Clear();
-    PickRoute("14");
-    Button("cmdStandardRoute")->click();
-    PickLink("109108");
-    Button("cmdAppendLink")->click();
+    ShowRouteWithAppendedLink();
     ASSERT_EQ(job->grdRoute->Rows(), 3);
     const auto before = gRouteLinks;
     ui.Answer(vbNo);
@@ -213,7 +222,57 @@ TEST_F(RouteTabWindow, TheContinuityQuestionAnsweredNoLeavesTheRecords)
               "The start node you have entered will make this route discontinous.  Is this OK?");
     EXPECT_EQ(ui.Shown().back().title, "Route creation");
     EXPECT_EQ(gRouteLinks, before);
-    EXPECT_EQ(job->grdRoute->TextMatrix(2, 2), "108");
+    EXPECT_EQ(job->grdRoute->TextMatrix(2, 2), "109"); // the node not taken is not shown
+}
+
+// A node typed into the open cell and not entered is entered, with the grid's checks, as
+// soon as the focus moves: a node off the route is refused (the cell keeps its node and
+// no box stays over the row), and a button that would read the route does nothing; Tab
+// enters a sound node and moves on.
+TEST_F(RouteTabWindow, ANodeLeftOpenIsEnteredWhenTheFocusMoves)
+{
+    ShowRouteWithAppendedLink();
+    ASSERT_EQ(job->grdRoute->Rows(), 3);
+    job->activateWindow();
+    QApplication::processEvents();
+    FlexGrid* grid = job->grdRoute;
+    QLineEdit* box = job->txtgrdSections;
+    const auto before = gRouteLinks;
+    const std::vector<std::string> row2 = Row(2);
+
+    grid->SetRow(2);
+    grid->SetCol(3);
+    grid->setFocus();
+    test::TypeIntoCell(grid, box, "114");
+    ui.Answer(vbOK);
+    test::ClickCell(*grid, 1, 2);
+    EXPECT_EQ(ui.MessageTexts().back(),
+              "The node you have just entered is not valid for this route.  Please press ENTER and try again.");
+    EXPECT_EQ(Row(2), row2);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(gRouteLinks, before);
+    RenderToPng(job, "route-tab-node-refused");
+
+    grid->SetRow(2);
+    grid->SetCol(3);
+    test::TypeIntoCell(grid, box, "3");
+    ui.Answer(vbOK);
+    const size_t boxes = ui.Shown().size();
+    Button("cmdDispFullRoute")->click();
+    EXPECT_EQ(ui.Shown().size(), boxes + 1);
+    EXPECT_EQ(Row(2), row2);
+    EXPECT_FALSE(box->isVisible());
+
+    grid->SetRow(2);
+    grid->SetCol(2);
+    test::TypeIntoCell(grid, box, row2[1].c_str());
+    test::PressTab(box);
+    EXPECT_EQ(ui.Shown().size(), boxes + 1);
+    EXPECT_EQ(Row(2), row2);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->Col(), 3);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(gRouteLinks, before);
 }
 
 TEST_F(RouteTabWindow, EditAnotherRouteAsksAgainAfterNoAndAClosedListCancelsAnInsert)

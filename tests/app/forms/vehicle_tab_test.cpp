@@ -14,6 +14,7 @@
 #include "platform/record_file.h"
 #include "store/job.h"
 #include "support/grid_clicks.h"
+#include "support/grid_typing.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -121,7 +122,7 @@ TEST_F(VehicleTab, TheEditorOpensOnAKeyAndCommitsOnEnterAndOnAClickElsewhere)
     EXPECT_EQ(job->lblGrossWeightTxt->text(), "641.90");
     EXPECT_EQ(Current(), std::make_pair(1, 2));
 
-    // A click on another cell commits and moves on from the edited cell, not the clicked one.
+    // A click on another cell commits, and the clicked cell is the current one.
     Key(Grid(), '2');
     Keys(Box(), ".4");
     ASSERT_TRUE(Box()->isVisible());
@@ -130,7 +131,7 @@ TEST_F(VehicleTab, TheEditorOpensOnAKeyAndCommitsOnEnterAndOnAClickElsewhere)
     Settle();
     EXPECT_EQ(Cell(1, 2), "2.4");
     EXPECT_EQ(job->lblOverallLengthTxt->text(), "3.60");
-    EXPECT_EQ(Current(), std::make_pair(1, 3));
+    EXPECT_EQ(Current(), std::make_pair(2, 3));
     EXPECT_FALSE(Box()->isVisible());
 
     // Width 4 on the last row: its modified load at once, and back to its load.
@@ -183,9 +184,10 @@ TEST_F(VehicleTab, TabInTheEditorMovesToTheNextCellAsEnterDoes)
     EXPECT_EQ(QApplication::focusWidget(), Grid());
     EXPECT_FALSE(Box()->isVisible());
 
+    // Shift+Tab commits and goes back: from the first column to the last of the row above.
     type("8\b");
     EXPECT_EQ(Cell(2, 1), "8");
-    EXPECT_EQ(Current(), std::make_pair(2, 2));
+    EXPECT_EQ(Current(), std::make_pair(1, 3));
     EXPECT_EQ(QApplication::focusWidget(), Grid());
     EXPECT_EQ(job->txtKVVName->text(), "Two-axle test truck");
     EXPECT_EQ(job->SSTabMain->currentIndex(), 1);
@@ -224,6 +226,39 @@ TEST_F(VehicleTab, TheBoxesFilterTheirKeysAndEnterMovesOnInOrder)
     Settle();
     EXPECT_EQ(Grid()->Rows(), 13);
     EXPECT_EQ(Grid()->ColWidth(1), 1160 / 15);
+}
+
+// Escape cancels the open edit: the cell keeps its text and nothing is committed later.
+// A value typed and not entered is committed before a button reads the grid.
+TEST_F(VehicleTab, EscapeCancelsTheEditAndAButtonCommitsIt)
+{
+    ShowTwoAxles();
+    Grid()->SetRow(2);
+    Grid()->SetCol(1);
+    Key(Grid(), '9');
+    Keys(Box(), "9");
+    ASSERT_TRUE(Box()->isVisible());
+    test::PressEscape(Box());
+    Settle();
+    EXPECT_FALSE(Box()->isVisible());
+    EXPECT_EQ(Cell(2, 1), "15.50");
+    EXPECT_EQ(Current(), std::make_pair(2, 1));
+    test::ClickCell(*Grid(), 1, 1);
+    Settle();
+    EXPECT_EQ(Cell(2, 1), "15.50");
+    EXPECT_EQ(job->lblGrossMassTxt->text(), "25.50");
+
+    Grid()->SetRow(2);
+    Grid()->SetCol(3);
+    Key(Grid(), '3');
+    Keys(Box(), ".5");
+    ASSERT_TRUE(Box()->isVisible());
+    Button("cmdVehicleOk")->click();
+    Settle();
+    EXPECT_EQ(gCurrentKVV.OverallWidth, 3.5);
+    EXPECT_EQ(job->SSTabMain->currentIndex(), 2);
+    EXPECT_FALSE(Box()->isVisible());
+    EXPECT_TRUE(ui.Shown().empty());
 }
 
 TEST_F(VehicleTab, OkStoresTheWidestAxleAndMovesToTheRouteTab)

@@ -152,7 +152,11 @@ TEST_F(StructureDialogWindows, KFactorsEditedInTheirGrid)
     TypeText(dialog->txt, ".5a");
     Enter(dialog->txt);
     EXPECT_EQ(dialog->grdK->TextMatrix(2, 1), "0.5");
-    dialog->grdK->SetTextMatrix(1, 1, "0.005");
+    // Typed and left open: OK stores it as the grid shows it.
+    dialog->grdK->SetRow(1);
+    dialog->grdK->SetCol(1);
+    TypeText(dialog->grdK, "0");
+    TypeText(dialog->txt, ".005");
     QPointer<frmKFactors> alive = dialog;
     dialog->cmdOK->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -138,8 +138,15 @@ TEST_F(StructureFormWindow, NewStructureTypedThroughEveryTab)
     EXPECT_EQ(form->itGridSpanDetails->item(1, 0)->text(), "2");
 
     form->itGridSpanDetails->item(0, 2)->setText("12.5");
-    form->itGridSpanDetails->item(1, 2)->setText("20");
     form->itGridSpanDetails->item(1, 6)->setText("[B]");
+    // The second length typed into the table's own editor and left open: OK reads it.
+    form->activateWindow();
+    QApplication::processEvents();
+    form->itGridSpanDetails->setCurrentCell(1, 2);
+    form->itGridSpanDetails->editItem(form->itGridSpanDetails->item(1, 2));
+    auto* lengthEditor = qobject_cast<QLineEdit*>(form->focusWidget());
+    ASSERT_TRUE(lengthEditor);
+    lengthEditor->setText("20");
     form->cmdSpanDetailsOk->click();
     EXPECT_EQ(form->SSTabMain->currentIndex(), 3);
     EXPECT_EQ(gSpanGroups[1].SpanLength, 12.5);
@@ -156,9 +163,14 @@ TEST_F(StructureFormWindow, NewStructureTypedThroughEveryTab)
     Enter(form->Cap[0].txtSSEdit);
     EXPECT_EQ(grid->TextMatrix(2, 1), "950");
     EXPECT_EQ(grid->Col(), 2);
+    // The next one typed and left open: OK reads it as the grid shows it.
+    TypeText(grid, "1");
+    TypeText(form->Cap[0].txtSSEdit, "330");
     form->Cap[0].cmdOk->click();
+    EXPECT_FALSE(form->Cap[0].txtSSEdit->isVisible());
     EXPECT_EQ(form->SSTabMain->currentIndex(), 0); // one capacity set
     EXPECT_EQ(gSSCapacities(2, 1).WorkingStress, 950);
+    EXPECT_EQ(gSSCapacities(2, 1).Overload, 1330);
 }
 
 TEST_F(StructureFormWindow, LoadingAnotherStructureOnTabTwoKeepsItsRecord)

@@ -9,6 +9,8 @@
 #include "store/database_fixture.h"
 #include "store/design_vehicles.h"
 #include "store/security.h"
+#include "store/factor_tables.h"
+#include "support/grid_typing.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,6 +24,8 @@
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace orvex {
 namespace {
@@ -223,6 +227,64 @@ TEST_F(OptionsForm, TablesThatWouldTakeLoadOffAreNotSaved)
         EXPECT_TRUE(text.ends_with("The table has not been saved.")) << text;
         EXPECT_EQ(test::TempInstall::Read(install.program / c.file), before) << c.typed;
     }
+    EXPECT_EQ(ui.Pending(), 0u);
+}
+
+// A factor typed into a table's open cell and not entered: Save Table saves the table
+// the grid shows, the typed factor in it; after Escape the factor stored is kept. A
+// negative DLA typed so is refused as one entered.
+TEST_F(OptionsForm, SaveTableTakesTheFactorTypedIntoTheOpenCell)
+{
+    gIsAdministrator = true;
+    struct Case {
+        int tab;
+        int row, col;
+        const char* typed;
+        bool escape;
+        std::function<double()> saved;
+        double expected;
+    };
+    const auto dla2 = [this] { return ReadDLATable(install.program / kDLATableFile).at(1).value; };
+    const auto phi = [] { return GetPhiFactor("V3", 2); };
+    const auto nt1 = [this] { return ReadNTTable(install.program / kNTTableFile).at(0).value; };
+    const Case cases[] = {
+        {3, 2, 1, "0.45", false, dla2, 0.45}, {3, 2, 1, "0.45", true, dla2, 0.40}, {4, 2, 3, "9.5", false, phi, 9.5},
+        {4, 2, 3, "9.5", true, phi, 2.3},     {5, 1, 1, "1.1", false, nt1, 1.1},   {5, 1, 1, "1.1", true, nt1, 1.2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tab) + (c.escape ? " Escape" : " Save"));
+        WriteTables(install);
+        form->SSTabMain->setCurrentIndex(0);
+        form->SSTabMain->setCurrentIndex(c.tab);
+        form->activateWindow();
+        QCoreApplication::processEvents();
+        FlexGrid* grid = c.tab == 3 ? form->grdDLA : c.tab == 4 ? form->grdPhi : form->grdNT;
+        QLineEdit* box = c.tab == 3 ? form->txtgrdDLA : c.tab == 4 ? form->txtgrdPhi : form->txtgrdNT;
+        grid->SetRow(c.row);
+        grid->SetCol(c.col);
+        grid->setFocus();
+        test::TypeIntoCell(grid, box, c.typed);
+        ASSERT_TRUE(box->isVisible());
+        if (c.tab == 3 && !c.escape) RenderToPng(form, "options-dla-open-cell");
+        if (c.escape) test::PressEscape(box);
+        ui.Answer(vbOK);
+        form->cmdSaveTable->click();
+        EXPECT_EQ(ui.MessageTexts().back(), "These factors have been successfully saved!");
+        EXPECT_FALSE(box->isVisible());
+        EXPECT_DOUBLE_EQ(c.saved(), c.expected);
+    }
+
+    WriteTables(install);
+    form->SSTabMain->setCurrentIndex(0);
+    form->SSTabMain->setCurrentIndex(3);
+    const std::string before = test::TempInstall::Read(install.program / kDLATableFile);
+    form->grdDLA->SetRow(3);
+    form->grdDLA->SetCol(1);
+    test::TypeIntoCell(form->grdDLA, form->txtgrdDLA, "-0.2");
+    ui.Answer(vbOK);
+    form->cmdSaveTable->click();
+    EXPECT_NE(ui.MessageTexts().back().find("\"DLA-FREQ.DAT\" holds a DLA below 0 (line 6)"), std::string::npos);
+    EXPECT_EQ(test::TempInstall::Read(install.program / kDLATableFile), before);
     EXPECT_EQ(ui.Pending(), 0u);
 }
 

@@ -11,6 +11,8 @@
 #include "store/design_vehicles.h"
 #include "store/security.h"
 #include "store/structure.h"
+#include "support/grid_clicks.h"
+#include "support/grid_typing.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,6 +23,8 @@
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace orvex {
 namespace {
@@ -186,6 +190,95 @@ TEST_F(VehicleForms, BothEditorsRefuseAnAxleLoadBelow0)
     const VehicleLookup t44 = FindLegalVehicle("T44");
     ASSERT_TRUE(t44.found()) << t44.problem;
     EXPECT_EQ(t44.vehicle.AxleLoad, (std::vector<double>{0, 50, 100, 100}));
+}
+
+// HS20's second axle (144 kN) typed 150 and not entered: whatever ends the edit (the save
+// itself, Tab, Shift+Tab, a click on another cell, the close question's Yes) the file holds
+// the 150 the grid shows; after Escape the grid and the file hold 144 again.
+TEST_F(VehicleForms, TheSaveTakesTheLoadTypedIntoTheOpenCell)
+{
+    enum class Then { Save, Close };
+    struct Case {
+        const char* what;
+        std::function<void(frmDesignVehicle&)> end; // empty: the edit is still open
+        Then then;
+        const char* load;
+    };
+    const Case cases[] = {
+        {"Escape", [](frmDesignVehicle& f) { test::PressEscape(f.txtDummyAxleDataCell); }, Then::Save, "144"},
+        {"Save", {}, Then::Save, "150"},
+        {"Tab", [](frmDesignVehicle& f) { test::PressTab(f.txtDummyAxleDataCell); }, Then::Save, "150"},
+        {"Shift+Tab", [](frmDesignVehicle& f) { test::PressShiftTab(f.txtDummyAxleDataCell); }, Then::Save, "150"},
+        {"a click on another cell", [](frmDesignVehicle& f) { test::ClickCell(*f.grdDesignVehData, 1, 1); }, Then::Save,
+         "150"},
+        {"the close question", {}, Then::Close, "150"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteLines(Db(kDesignVehicleDetailsFile), {"\"HS20\",\"1\",\"36\",\"0\"", "\"HS20\",\"2\",\"144\",\"4.3\""});
+        gNewDesignVehicle = false;
+        frmDesignVehicle form;
+        form.show();
+        form.activateWindow();
+        QApplication::processEvents();
+        form.VehicleList_Click(1);
+        FlexGrid* grid = form.grdDesignVehData;
+        grid->SetRow(2);
+        grid->SetCol(2);
+        grid->setFocus();
+        test::TypeIntoCell(grid, form.txtDummyAxleDataCell, "150");
+        ASSERT_TRUE(form.txtDummyAxleDataCell->isVisible());
+        if (c.end) {
+            c.end(form);
+            EXPECT_FALSE(form.txtDummyAxleDataCell->isVisible());
+            EXPECT_EQ(grid->TextMatrix(2, 2), c.load);
+        } else if (c.then == Then::Save) {
+            RenderToPng(&form, "design-vehicle-open-cell");
+        }
+        ui.Clear();
+        if (c.then == Then::Save) {
+            ui.Answer(vbYes).Answer(vbOK);
+            form.cmdSaveDesignVehicle->click();
+        } else {
+            ui.Answer(vbYes).Answer(vbYes).Answer(vbOK);
+            form.cmdCancel->click();
+            EXPECT_EQ(ui.MessageTexts().front(), "Vehicle data has not been saved!  Do you wish to save it?");
+        }
+        EXPECT_EQ(ui.MessageTexts().back(), "Design Vehicle data has been saved");
+        EXPECT_EQ(Lines(Db(kDesignVehicleDetailsFile)).back(),
+                  "\"HS20\",\"2\",\"" + std::string(c.load) + "\",\"4.3\"");
+        EXPECT_FALSE(form.txtDummyAxleDataCell->isVisible());
+        if (!c.end && c.then == Then::Save) RenderToPng(&form, "design-vehicle-open-cell-saved");
+    }
+}
+
+// SEMI's second axle typed -80 and saved without Enter (or after Tab): the check that
+// refuses a load below 0 sees it, and nothing is written.
+TEST_F(VehicleForms, ANegativeLoadTypedAndNotEnteredIsRefused)
+{
+    for (const bool tab : {false, true}) {
+        SCOPED_TRACE(tab ? "Tab" : "no Tab");
+        gNewLegalVehicle = false;
+        frmLegalVehicle form;
+        form.show();
+        form.activateWindow();
+        QApplication::processEvents();
+        form.VehicleList_Click(0);
+        ASSERT_EQ(Text(form.txtLegalVehName), "SEMI");
+        form.grdLegalVehdata->SetRow(2);
+        form.grdLegalVehdata->SetCol(2);
+        form.grdLegalVehdata->setFocus();
+        test::TypeIntoCell(form.grdLegalVehdata, form.txtDummyAxleDataCell, "-80");
+        if (tab) test::PressTab(form.txtDummyAxleDataCell);
+        const auto before = Snapshot();
+        ui.Clear();
+        ui.Answer(vbOK);
+        form.cmdSaveVehData->click();
+        EXPECT_EQ(ui.MessageTexts(),
+                  Texts{"Axle 2 has a load of -80 kN.  An axle load cannot be below 0.  Please correct."});
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(form.grdLegalVehdata->TextMatrix(2, 2), "-80");
+    }
 }
 
 TEST_F(VehicleForms, CountBoxActsOnEveryFocusLossToTheForm)
