@@ -286,6 +286,14 @@ TEST_F(DemoApplicationRun, SettingsAndTablesThatWouldTakeLoadOffStopTheRunBefore
         {"phi below 0", [&] { replaced(kPhiTableFile, "TS14,9.5", "TS14,-9.5"); },
          "ERROR!  The factor table \"PHI-FACT.DAT\" holds a phi factor below 0 (line 8); a phi factor cannot be "
          "negative.\r\n\r\nThe analysis cannot be run until the table is mended."},
+        {"phi 0", [&] { replaced(kPhiTableFile, "TS14,9.5", "TS14,0"); },
+         "ERROR!  The factor table \"PHI-FACT.DAT\" holds a phi factor of 0 (line 8); a phi factor must be above "
+         "0.\r\n\r\nThe analysis cannot be run until the table is mended."},
+        // 1.060 typed as 1060, the point lost.
+        {"NT factor slipped", [&] { replaced(kNTTableFile, "3.0,1.060", "3.0,1060"); },
+         "ERROR!  The factor table \"NT-FACT.DAT\" holds a factor above 2 (line 5): 1060.  A moment reduction "
+         "factor must be above 0 and at most 2 (the usual factors are 1 to 1.25).\r\n\r\nThe analysis cannot be "
+         "run until the table is mended."},
     };
     const ProgramDefaults shipped = gDefaults;
     for (const char* kv : {"KV999", "KV1000"}) {
@@ -294,7 +302,7 @@ TEST_F(DemoApplicationRun, SettingsAndTablesThatWouldTakeLoadOffStopTheRunBefore
         gJobOptions.StopAtRestricted = false;
         for (const Case& c : cases) {
             gDefaults = shipped;
-            for (const char* table : {kDLATableFile, kPhiTableFile})
+            for (const char* table : {kDLATableFile, kPhiTableFile, kNTTableFile})
                 std::filesystem::copy_file(std::filesystem::path(ORVEX_DATA) / table, install.program / table,
                                            std::filesystem::copy_options::overwrite_existing);
             c.spoil();
@@ -308,7 +316,7 @@ TEST_F(DemoApplicationRun, SettingsAndTablesThatWouldTakeLoadOffStopTheRunBefore
         }
         // The shipped settings and tables: the run goes through.
         gDefaults = shipped;
-        for (const char* table : {kDLATableFile, kPhiTableFile})
+        for (const char* table : {kDLATableFile, kPhiTableFile, kNTTableFile})
             std::filesystem::copy_file(std::filesystem::path(ORVEX_DATA) / table, install.program / table,
                                        std::filesystem::copy_options::overwrite_existing);
         LetTheRunGoOn answers;

@@ -197,6 +197,25 @@ TEST_F(RatioCheck, NoDesignVehicleEndsTheStructure)
                         R"(ahead of axle 2 at 8.54 m; an axle cannot stand ahead of the axle before it")");
 }
 
+// A phi factor of 0 in the table (the ratio check divides the span by it) stops the run
+// before it starts, with a box naming the table and its line; no log is written.
+TEST_F(RatioCheck, APhiFactorOf0StopsTheRunNamingItsLine)
+{
+    TempInstall::Write(install.program / kPhiTableFile,
+                       "PHI FACTORS\r\nNumber of structure types,1\r\nNumber of design vehicles,2\r\n"
+                       "1,Beam\r\nTWIN,10\r\nP100,0\r\n");
+    ui.Answer(vbOK);
+    WriteStructures({{.no = "5046", .designVehicle = "P100", .groups = {RatioGroup()}}});
+    SetRoute("12", "Main road", {{"100200", "Main Rd 100 to 200", "Link A", {"5046"}}});
+    engine.SolveProblem();
+    EXPECT_TRUE(engine.StopAnalysis);
+    EXPECT_FALSE(std::filesystem::exists(install.temp / "Log.dat"));
+    ASSERT_EQ(ui.Shown().size(), 1u);
+    EXPECT_EQ(ui.Shown()[0].text,
+              "ERROR!  The factor table \"PHI-FACT.DAT\" holds a phi factor of 0 (line 6); a phi "
+              "factor must be above 0.\r\n\r\nThe analysis cannot be run until the table is mended.");
+}
+
 TEST_F(RatioCheck, AtAStopJobTheQuestionEndsThePassOrGoesOn)
 {
     gJobOptions.StopAtRestricted = true;
