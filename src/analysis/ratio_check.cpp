@@ -80,9 +80,12 @@ Flow SimpleSupportedCheck::RatioCheck(int& PlanStatus)
     double DLAdv = 0, DLAkv = 0;
     r.DLAfactor(i, L, true, DLAdv, DLAkv);
     const double phi = GetPhiFactor(code, r.TypeGirder);
-    if (phi == 0)
+    // The run refuses a table with such a factor before it starts; this is a table
+    // changed since.
+    if (!(phi > 0))
         return NoDesignVehicle(PlanStatus, "The phi factor of design vehicle " + code + " for girder type " +
-                                               PlainText(r.TypeGirder) + " is 0 in " + kPhiTableFile + ".");
+                                               PlainText(r.TypeGirder) + " is " + ShortestText(phi) + " in " +
+                                               kPhiTableFile + ".");
 
     const double DLA1 = gDefaults.DLA0 > 0 ? gDefaults.DLA0 : DLAkv;
 

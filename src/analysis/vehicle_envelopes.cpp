@@ -46,8 +46,9 @@ private:
 };
 
 // A library vehicle in the run's axle tables: loads in tonnes, times `factor` unless it
-// is 1; each axle's spacing from the axle before (axle 2 from axle 1 as the library
-// places it).
+// is 1; each axle's spacing from the axle before. Axle 2's is its distance less axle 1's,
+// which is its distance itself where axle 1 stands at 0, as the editors save it; a file
+// that places axle 1 elsewhere keeps the gaps it gives.
 void PutVehicle(Result& r, const LibraryVehicle& v, double factor)
 {
     const int n = v.NumAxles;
@@ -56,7 +57,7 @@ void PutVehicle(Result& r, const LibraryVehicle& v, double factor)
     r.AxleSpacing.assign(static_cast<size_t>(n) + 1, 0.0);
     r.ModifiedAxleLoad.assign(static_cast<size_t>(n) + 1, 0.0);
     for (int k = 1; k <= n; ++k) {
-        r.AxleSpacing[k] = k <= 2 ? v.AxleDistance[k] : v.AxleDistance[k] - v.AxleDistance[k - 1];
+        r.AxleSpacing[k] = k == 1 ? v.AxleDistance[1] : v.AxleDistance[k] - v.AxleDistance[k - 1];
         r.AxleLoad[k] = v.AxleLoad[k] / 9.8;
         r.ModifiedAxleLoad[k] = r.AxleLoad[k];
     }
@@ -154,9 +155,8 @@ void Result::CalcDesignVehMoments()
     if (!lookup.found()) {
         WriteToLogFile("No DESIGN Veh", 0, 32);
         DesignEnvelopeFailed = true;
-        LogMessage = lookup.status == VehicleLookup::LoadBelow0
-                         ? "The Design Vehicle specified for this structure cannot be used"
-                         : "The Design Vehicle specified for this structure does not exist";
+        LogMessage = lookup.unusable() ? "The Design Vehicle specified for this structure cannot be used"
+                                       : "The Design Vehicle specified for this structure does not exist";
         if (lookup.status != VehicleLookup::NotListed) LogMessage += " (" + lookup.problem + ")";
         WriteMessageToLogFile(LogMessage);
         return;
@@ -216,9 +216,8 @@ void Result::CalcLegalVehEnvelope()
     if (!lookup.found()) {
         WriteToLogFile("No LEGAL Veh", 0, 32);
         LegalEnvelopeFailed = true;
-        LogMessage = lookup.status == VehicleLookup::LoadBelow0
-                         ? "The Legal Vehicle specified for this structure cannot be used"
-                         : "The Legal Vehicle specified for this structure has not yet been created";
+        LogMessage = lookup.unusable() ? "The Legal Vehicle specified for this structure cannot be used"
+                                       : "The Legal Vehicle specified for this structure has not yet been created";
         if (lookup.status != VehicleLookup::NotListed) LogMessage += " (" + lookup.problem + ")";
         WriteMessageToLogFile(LogMessage);
         return;

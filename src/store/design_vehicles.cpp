@@ -205,6 +205,23 @@ VehicleLookup LookUp(const std::filesystem::path& folder, const Library& library
                            Quoted(library.detailsFile) + ", line " + std::to_string(axle.line) + ": axle " +
                                std::to_string(axle.number) + whose + " has a load of " + ShortestText(axle.load) +
                                " kN; an axle load cannot be below 0");
+    // The moment search and the solver take axle k + 1 to stand behind axle k: an axle
+    // listed ahead of the one before it (a spacing below 0) gives a train with its axles
+    // out of place. Which of the two is wrong the file cannot tell, so neither order is
+    // guessed at: a design vehicle made more compact than the real one would raise the
+    // capacity it stands for.
+    for (int k = 2; k <= n; ++k)
+        if (!(vehicle.AxleDistance[k] >= vehicle.AxleDistance[k - 1])) {
+            int line = 0;
+            for (const AxleRecord& axle : axles)
+                if (axle.number == k) line = axle.line;
+            return Failure(VehicleLookup::OutOfOrder, Quoted(library.detailsFile) + ", line " + std::to_string(line) +
+                                                          ": axle " + std::to_string(k) + whose + " stands at " +
+                                                          ShortestText(vehicle.AxleDistance[k]) + " m, ahead of axle " +
+                                                          std::to_string(k - 1) + " at " +
+                                                          ShortestText(vehicle.AxleDistance[k - 1]) +
+                                                          " m; an axle cannot stand ahead of the axle before it");
+        }
     VehicleLookup lookup;
     lookup.status = VehicleLookup::Found;
     lookup.vehicle = std::move(vehicle);

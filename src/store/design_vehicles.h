@@ -33,11 +33,14 @@ struct VehicleLookup {
         FileMissing,  // a library file cannot be opened (or the database folder is not set)
         Inconsistent, // a record cannot be read, or the axle records do not number 1 to n once each
         LoadBelow0,   // an axle has a load below 0: no structure can be judged against the vehicle
+        OutOfOrder,   // an axle stands ahead of the axle numbered before it: the train is not the vehicle's
     };
     Status status = NotListed;
     LibraryVehicle vehicle; // filled when Found
     std::string problem;    // what is wrong, naming the file, when neither Found nor NotListed
     bool found() const { return status == Found; }
+    // Listed whole, but with axles no structure can be judged against.
+    bool unusable() const { return status == LoadBelow0 || status == OutOfOrder; }
 };
 
 // The name a structure's design vehicle code is looked for under: trimmed, in capitals,
@@ -46,9 +49,10 @@ std::string DesignVehicleLookupName(const std::string& code);
 
 // The design vehicle of that code in the library of `databaseFolder`: the first list
 // record whose name matches gives the number of axles (rounded to a whole number), and
-// every axle record of the name places its axle by number; an axle load below 0 makes
-// the vehicle unusable (LoadBelow0, the problem naming the line). A factor in brackets after
-// the code ("T44 (0.8)") is the caller's to take off first.
+// every axle record of the name places its axle by number; an axle load below 0
+// (LoadBelow0), or an axle that stands ahead of the axle numbered before it (OutOfOrder),
+// makes the vehicle unusable, the problem naming the line. A factor in brackets after the
+// code ("T44 (0.8)") is the caller's to take off first.
 VehicleLookup FindDesignVehicle(const std::filesystem::path& databaseFolder, const std::string& code);
 // The same in the database folder of the live settings (gDefaults.DataDirectory).
 VehicleLookup FindDesignVehicle(const std::string& code);

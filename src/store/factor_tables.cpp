@@ -182,12 +182,18 @@ std::vector<PhiTableType> PhiTable(const std::filesystem::path& file, const std:
             WalkPhiTable(
                 reader,
                 [&](long type, const std::string& typeName, const std::string& vehicle, double phi, int line) {
-                    // A negative phi turns the dead-load estimate against the vehicle's own
-                    // effect; 0 keeps its meaning of a design vehicle without a factor.
+                    // The ratio check divides the span length by phi: a negative phi turns
+                    // the dead-load estimate against the vehicle's own effect, and one of 0
+                    // leaves no ratio at all.
                     if (!(phi >= 0))
                         Fail(file,
                              "holds a phi factor below 0 (line " + std::to_string(line) +
                                  "); a phi factor cannot be negative.",
+                             line);
+                    if (phi == 0)
+                        Fail(file,
+                             "holds a phi factor of 0 (line " + std::to_string(line) +
+                                 "); a phi factor must be above 0.",
                              line);
                     if (table.empty() || table.back().factors.size() == static_cast<size_t>(vehicles))
                         table.push_back(PhiTableType{static_cast<int>(type), typeName, {}});
@@ -226,14 +232,29 @@ double GetPhiFactor(const std::string& vehicleName, int structureType)
 // ---- NT moment reduction factors -----------------------------------------------------
 
 namespace {
+std::string NTFactorRange()
+{
+    return "  A moment reduction factor must be above 0 and at most " + ShortestText(kMaxNTFactor) +
+           " (the usual factors are 1 to 1.25).";
+}
+
 std::vector<CurvePoint> NTTable(const std::filesystem::path& file, const std::string* content)
 {
     std::vector<int> lines;
     const std::vector<CurvePoint> points = ReadCurve(file, lines, content);
     if (points.size() < 2) Fail(file, "holds fewer than two points; it needs two to give a factor.");
     for (size_t i = 0; i < points.size(); ++i) {
+        const std::string factor = ShortestText(points[i].value);
         if (!(points[i].value > 0))
-            Fail(file, "holds a factor that is not above 0 (line " + std::to_string(lines[i]) + ").", lines[i]);
+            Fail(file,
+                 "holds a factor that is not above 0 (line " + std::to_string(lines[i]) + "): " + factor + "." +
+                     NTFactorRange(),
+                 lines[i]);
+        if (points[i].value > kMaxNTFactor)
+            Fail(file,
+                 "holds a factor above " + ShortestText(kMaxNTFactor) + " (line " + std::to_string(lines[i]) +
+                     "): " + factor + "." + NTFactorRange(),
+                 lines[i]);
         if (i > 0 && !(points[i].x > points[i - 1].x))
             Fail(file, "is not in ascending order of axle width (line " + std::to_string(lines[i]) + ").", lines[i]);
     }
@@ -257,9 +278,9 @@ double NTFactor(const std::vector<CurvePoint>& table, double width)
         f0 = f1;
     }
     const double factor = width >= w1 ? f1 : f0 + (f1 - f0) * (width - w0) / (w1 - w0);
-    if (!(factor > 0))
+    if (!(factor > 0 && factor <= kMaxNTFactor))
         Fail(file, "gives the factor " + ShortestText(factor) + " for the widest axle of " + ShortestText(width) +
-                       " m; a factor must be above 0.");
+                       " m; a factor must be above 0 and at most " + ShortestText(kMaxNTFactor) + ".");
     return factor;
 }
 

@@ -73,7 +73,7 @@ struct PhiTableType {
 
 // The whole of a phi table file. Throws FactorTableError when the file is missing,
 // shorter than its counts promise, holds a value that is not a number or a phi factor
-// below 0, or has no structure type or no design vehicle.
+// that is not above 0, or has no structure type or no design vehicle.
 std::vector<PhiTableType> ReadPhiTable(const std::filesystem::path& file);
 
 // The phi factor listed for the vehicle in the block of `structureType` in
@@ -83,17 +83,25 @@ double GetPhiFactor(const std::string& vehicleName, int structureType);
 
 // ---- NT moment reduction factors -----------------------------------------------------
 
+// The largest moment reduction factor the NT table takes. The factor divides the Kavari
+// vehicle's axle loads on a single-lane timber deck, by how far its widest axle spreads
+// the load across the deck: the usual factors run from 1.000 at 2.5 m to 1.250 at 5 m, so
+// doubling the axle width takes a fifth off. A factor above 2 would take more than half
+// of the vehicle off a deck that carries the whole of it in its one lane; and a point
+// slipped (10 or 12.5 for 1.0 or 1.25) would pass bridges the vehicle overloads.
+inline constexpr double kMaxNTFactor = 2;
+
 // The points of an NT table file. Throws FactorTableError when the file is missing or
-// cannot be read, holds fewer than two points, a factor that is not above 0, or widths
-// that do not ascend.
+// cannot be read, holds fewer than two points, a factor that is not above 0 or is above
+// kMaxNTFactor, or widths that do not ascend.
 std::vector<CurvePoint> ReadNTTable(const std::filesystem::path& file);
 
 // The moment reduction factor for the widest axle `width` (m): a straight line between
 // the two points that enclose it, the last point's factor at or beyond the last width,
 // and the first interval extended below the first width. Throws FactorTableError for a
-// table of fewer than two points, and when the factor found is not above 0 (a width far
-// below the table can extend the first interval to 0 or less, and the factor divides the
-// axle loads).
+// table of fewer than two points, and when the factor found is not above 0 or is above
+// kMaxNTFactor (a width far below the table can extend the first interval beyond either,
+// and the factor divides the axle loads).
 double NTFactor(const std::vector<CurvePoint>& table, double width);
 
 // NTFactor of "NT-FACT.DAT", read anew.
@@ -145,8 +153,8 @@ struct FactorTableFault {
 };
 
 // Whether the three tables can be used: each must be present and readable, the DLA
-// table must hold a point and no negative DLA, the phi table a type, a vehicle and no
-// negative phi factor, the NT table two points and factors above 0.
+// table must hold a point and no negative DLA, the phi table a type, a vehicle and phi
+// factors above 0, the NT table two points and factors above 0 and up to kMaxNTFactor.
 // The first fault found (in the order DLA, phi, NT), or nothing.
 std::optional<FactorTableFault> CheckFactorTables();
 

@@ -65,6 +65,13 @@ DesignColumnVehicle ReadDesignColumn(const std::string& dataDirectory, const std
                 fail("Axle " + Trim(row.AxleNumber) + " has a load of " + ShortestText(row.LoadValue()) +
                      " kN at line " + std::to_string(row.Line) + " of " + axleFile.path.string() +
                      ".  An axle load cannot be below 0: mend the vehicle in the design vehicle editor.");
+            // The effects are searched for with each axle behind the one before it.
+            if (expected > 1 && !(row.DistanceValue() >= vehicle.train.AxlePosition.back()))
+                fail("Axle " + Trim(row.AxleNumber) + " stands at " + ShortestText(row.DistanceValue()) +
+                     " m at line " + std::to_string(row.Line) + " of " + axleFile.path.string() + ", ahead of axle " +
+                     std::to_string(expected - 1) + " at " + ShortestText(vehicle.train.AxlePosition.back()) +
+                     " m.  An axle cannot stand ahead of the axle before it: mend the vehicle in the design vehicle "
+                     "editor.");
             vehicle.train.AxleForce.push_back(row.LoadValue());
             vehicle.train.AxlePosition.push_back(row.DistanceValue());
         }

@@ -190,7 +190,9 @@ std::optional<std::string> VehicleEditor::CheckFailure() const
     const int boxCount = CountOf(AxleCountText);
     if (AxleCount < 0 || AxleCount > kAxleGridRows || boxCount < 0 || boxCount > kAxleGridRows)
         return std::string(kAxleCountRange);
-    if (Val(Rows[1].Spacing) > 0) return std::string(kFirstSpacing);
+    // Axle 1 stands at 0, and every other axle behind the one before it: a spacing below
+    // 0 folds the train back over itself.
+    if (Val(Rows[1].Spacing) != 0) return std::string(kFirstSpacing);
     for (int i = 1; i <= AxleCount; ++i) {
         const AxleCells& row = Rows[static_cast<size_t>(i)];
         if ((i > 1 && Val(row.Spacing) == 0) || Val(row.Load) == 0) return std::string(kZeroAxles);
@@ -199,6 +201,9 @@ std::optional<std::string> VehicleEditor::CheckFailure() const
         if (Val(row.Load) < 0)
             return "Axle " + std::to_string(i) + " has a load of " + Trim(row.Load) +
                    " kN.  An axle load cannot be below 0.  Please correct.";
+        if (Val(row.Spacing) < 0)
+            return "Axle " + std::to_string(i) + " has a spacing of " + Trim(row.Spacing) +
+                   " m.  An axle spacing cannot be below 0.  Please correct.";
     }
     return std::nullopt;
 }

@@ -286,6 +286,14 @@ TEST_F(DemoApplicationRun, SettingsAndTablesThatWouldTakeLoadOffStopTheRunBefore
         {"phi below 0", [&] { replaced(kPhiTableFile, "TS14,9.5", "TS14,-9.5"); },
          "ERROR!  The factor table \"PHI-FACT.DAT\" holds a phi factor below 0 (line 8); a phi factor cannot be "
          "negative.\r\n\r\nThe analysis cannot be run until the table is mended."},
+        {"phi 0", [&] { replaced(kPhiTableFile, "TS14,9.5", "TS14,0"); },
+         "ERROR!  The factor table \"PHI-FACT.DAT\" holds a phi factor of 0 (line 8); a phi factor must be above "
+         "0.\r\n\r\nThe analysis cannot be run until the table is mended."},
+        // 1.060 typed as 1060, the point lost.
+        {"NT factor slipped", [&] { replaced(kNTTableFile, "3.0,1.060", "3.0,1060"); },
+         "ERROR!  The factor table \"NT-FACT.DAT\" holds a factor above 2 (line 5): 1060.  A moment reduction "
+         "factor must be above 0 and at most 2 (the usual factors are 1 to 1.25).\r\n\r\nThe analysis cannot be "
+         "run until the table is mended."},
     };
     const ProgramDefaults shipped = gDefaults;
     for (const char* kv : {"KV999", "KV1000"}) {
@@ -294,7 +302,7 @@ TEST_F(DemoApplicationRun, SettingsAndTablesThatWouldTakeLoadOffStopTheRunBefore
         gJobOptions.StopAtRestricted = false;
         for (const Case& c : cases) {
             gDefaults = shipped;
-            for (const char* table : {kDLATableFile, kPhiTableFile})
+            for (const char* table : {kDLATableFile, kPhiTableFile, kNTTableFile})
                 std::filesystem::copy_file(std::filesystem::path(ORVEX_DATA) / table, install.program / table,
                                            std::filesystem::copy_options::overwrite_existing);
             c.spoil();
@@ -308,7 +316,7 @@ TEST_F(DemoApplicationRun, SettingsAndTablesThatWouldTakeLoadOffStopTheRunBefore
         }
         // The shipped settings and tables: the run goes through.
         gDefaults = shipped;
-        for (const char* table : {kDLATableFile, kPhiTableFile})
+        for (const char* table : {kDLATableFile, kPhiTableFile, kNTTableFile})
             std::filesystem::copy_file(std::filesystem::path(ORVEX_DATA) / table, install.program / table,
                                        std::filesystem::copy_options::overwrite_existing);
         LetTheRunGoOn answers;
@@ -446,25 +454,30 @@ TEST_F(DemoApplicationRun, AStructureTooLowOrTooNarrowIsCountedOnceAVisit)
 }
 
 // Wattle Gully Bridge (3106) is judged against its design vehicle TS14 ("10 kph left lane"
-// as shipped). TS14 given one axle of -100 kN in the library files: the bridge is not
-// assessed on either trip, the log says why, and no ratio of it is written; a raised axle
-// of 0 kN still leaves it assessed against the rest.
-TEST_F(DemoApplicationRun, ADesignVehicleWithAnAxleBelow0IsNeverJudgedAgainst)
+// as shipped). TS14 given one axle of -100 kN in the library files, or its third axle
+// typed with a spacing of -4.27 m (so standing ahead of the second): the bridge is not
+// assessed on either trip, the log says why, and no ratio of it is written.
+TEST_F(DemoApplicationRun, ADesignVehicleWithAnAxleBelow0OrOutOfPlaceIsNeverJudgedAgainst)
 {
     struct Case {
         const char* what;
         const char* axleCount;
-        const char* axles; // TS14's rows in "Design Vehicles Details.txt"
-        bool assessed;
+        const char* axles;  // TS14's rows in "Design Vehicles Details.txt"
+        const char* reason; // the end of the note on TS14; nullptr when 3106 is assessed
     };
+    const char* const below0 = " kN; an axle load cannot be below 0";
     const char* const shippedRows = "\"TS14\",\"1\",\"30\",\"0\"\r\n\"TS14\",\"2\",\"125\",\"4.27\"\r\n"
                                     "\"TS14\",\"3\",\"125\",\"8.54\"\r\n";
     const Case cases[] = {
-        {"one axle of -100 kN", "1", "\"TS14\",\"1\",\"-100\",\"0\"\r\n", false},
+        {"one axle of -100 kN", "1", "\"TS14\",\"1\",\"-100\",\"0\"\r\n", below0},
         {"a last axle of -125 kN", "3",
          "\"TS14\",\"1\",\"30\",\"0\"\r\n\"TS14\",\"2\",\"125\",\"4.27\"\r\n\"TS14\",\"3\",\"-125\",\"8.54\"\r\n",
-         false},
-        {"as shipped", "3", shippedRows, true},
+         below0},
+        {"spacings 0, 8.54 and -4.27", "3",
+         "\"TS14\",\"1\",\"30\",\"0\"\r\n\"TS14\",\"2\",\"125\",\"8.54\"\r\n\"TS14\",\"3\",\"125\",\"4.27\"\r\n",
+         "axle 3 of TS14 (3 axles) stands at 4.27 m, ahead of axle 2 at 8.54 m; an axle cannot stand ahead of the "
+         "axle before it"},
+        {"as shipped", "3", shippedRows, nullptr},
     };
     const std::string list = TempInstall::Read(install.database / "Design Vehicles.txt");
     const std::string details = TempInstall::Read(install.database / "Design Vehicles Details.txt");
@@ -473,6 +486,7 @@ TEST_F(DemoApplicationRun, ADesignVehicleWithAnAxleBelow0IsNeverJudgedAgainst)
     ASSERT_NE(details.find(shippedRows), std::string::npos);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const bool assessed = c.reason == nullptr;
         std::string l = list, d = details;
         l.replace(l.find(record), record.size(), record.substr(0, record.size() - 3) + "\"" + c.axleCount + "\"");
         d.replace(d.find(shippedRows), std::string(shippedRows).size(), c.axles);
@@ -489,15 +503,14 @@ TEST_F(DemoApplicationRun, ADesignVehicleWithAnAxleBelow0IsNeverJudgedAgainst)
             ASSERT_FALSE(records.empty()) << shown;
             const bool refused =
                 std::find(records.begin(), records.end(), R"("No Design Vehicle Data",32)") != records.end();
-            EXPECT_EQ(refused, !c.assessed) << shown;
-            EXPECT_EQ(std::find(records.begin(), records.end(), "SPAN GROUP") != records.end(), c.assessed) << shown;
+            EXPECT_EQ(refused, !assessed) << shown;
+            EXPECT_EQ(std::find(records.begin(), records.end(), "SPAN GROUP") != records.end(), assessed) << shown;
         }
         const Lines notes = ReadAllLines(install.temp / "Log-of-extra-plan-data.txt");
-        const bool reasonNoted = std::any_of(notes.begin(), notes.end(), [](const std::string& line) {
-            return line.find("of TS14 (") != std::string::npos &&
-                   line.find(" kN; an axle load cannot be below 0") != std::string::npos;
+        const bool reasonNoted = std::any_of(notes.begin(), notes.end(), [&](const std::string& line) {
+            return line.find("of TS14 (") != std::string::npos && c.reason && line.find(c.reason) != std::string::npos;
         });
-        EXPECT_EQ(reasonNoted, !c.assessed);
+        EXPECT_EQ(reasonNoted, !assessed);
 
         SectionResults results;
         results.LoadLogFile();
@@ -505,8 +518,8 @@ TEST_F(DemoApplicationRun, ADesignVehicleWithAnAxleBelow0IsNeverJudgedAgainst)
         PrintSummaryReport(results);
         const std::string minute = TempInstall::Read(install.temp / "Restrictions.html");
         EXPECT_EQ(NamedAfter(minute, "<strong>NOT ASSESSED (No design or legal vehicle data):</strong></dt>", "3106"),
-                  c.assessed ? 0 : 2);
-        EXPECT_EQ(NamedAfter(minute, "<strong>10 kph left lane over</strong></dt>", "3106"), c.assessed ? 2 : 0);
+                  assessed ? 0 : 2);
+        EXPECT_EQ(NamedAfter(minute, "<strong>10 kph left lane over</strong></dt>", "3106"), assessed ? 2 : 0);
         StructureTables().Clear();
     }
 }

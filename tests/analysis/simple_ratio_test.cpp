@@ -25,7 +25,7 @@ protected:
                            "\"TWIN\",\"Two axles 4 m apart\",\"2\",\"0\"\r\n"
                            "\"TS14\",\"One axle\",\"1\",\"0\"\r\n"
                            "\"MS18\",\"One axle\",\"1\",\"0\"\r\n"
-                           "\"ZERO\",\"No phi factor\",\"1\",\"0\"\r\n"
+                           "\"BACK\",\"Spacings 0, 8.54, -4.27\",\"3\",\"0\"\r\n"
                            "\"BROKEN\",\"Axle 3 of 2\",\"2\",\"0\"\r\n"
                            "\"NONE\",\"No axles\",\"0\",\"0\"\r\n");
         TempInstall::Write(install.database / "Design Vehicles Details.txt", "\"P100\",\"1\",\"100\",\"0\"\r\n"
@@ -33,14 +33,16 @@ protected:
                                                                              "\"TWIN\",\"1\",\"100\",\"0\"\r\n"
                                                                              "\"TS14\",\"1\",\"100\",\"0\"\r\n"
                                                                              "\"MS18\",\"1\",\"100\",\"0\"\r\n"
-                                                                             "\"ZERO\",\"1\",\"100\",\"0\"\r\n"
+                                                                             "\"BACK\",\"1\",\"30\",\"0\"\r\n"
+                                                                             "\"BACK\",\"2\",\"125\",\"8.54\"\r\n"
+                                                                             "\"BACK\",\"3\",\"125\",\"4.27\"\r\n"
                                                                              "\"BROKEN\",\"1\",\"100\",\"0\"\r\n"
                                                                              "\"BROKEN\",\"3\",\"100\",\"4\"\r\n");
         // MS18 is looked up as HS20; type 2 lists P100 with another factor.
         TempInstall::Write(install.program / kPhiTableFile,
                            "PHI FACTORS\r\nNumber of structure types,2\r\nNumber of design vehicles,6\r\n"
-                           "1,Beam\r\nP100,10\r\nTWIN,10\r\nTS14,20\r\nHS20,5\r\nMS18,50\r\nZERO,0\r\n"
-                           "2,Truss\r\nP100,40\r\nTWIN,40\r\nTS14,40\r\nHS20,40\r\nMS18,40\r\nZERO,40\r\n");
+                           "1,Beam\r\nP100,10\r\nTWIN,10\r\nTS14,20\r\nHS20,5\r\nMS18,50\r\nBACK,10\r\n"
+                           "2,Truss\r\nP100,40\r\nTWIN,40\r\nTS14,40\r\nHS20,40\r\nMS18,40\r\nBACK,40\r\n");
     }
 
     // A group judged by the ratio check: neither an ultimate nor an overload capacity.
@@ -181,7 +183,7 @@ TEST_F(RatioCheck, NoDesignVehicleEndsTheStructure)
                            {.no = "5041", .designVehicle = "NOSUCH", .groups = twoGroups},
                            {.no = "5042", .designVehicle = "NONE", .groups = twoGroups},
                            {.no = "5043", .designVehicle = "BROKEN", .groups = twoGroups},
-                           {.no = "5044", .designVehicle = "ZERO", .groups = twoGroups},
+                           {.no = "5044", .designVehicle = "BACK", .groups = twoGroups},
                            {.no = "5045", .designVehicle = "P100", .groups = {RatioGroup()}}});
     for (const char* no : {"5040", "5041", "5042", "5043", "5044"}) EXPECT_EQ(After(log, no), kNoDesignVehicle) << no;
     EXPECT_EQ(After(log, "5045"), RatioRecords(kStanding));
@@ -190,7 +192,28 @@ TEST_F(RatioCheck, NoDesignVehicleEndsTheStructure)
     const Lines notes = ReadAllLines(install.temp / "Log-of-extra-plan-data.txt");
     ASSERT_EQ(notes.size(), 2u);
     EXPECT_NE(notes[0].find("\"5043\",\"'Design Vehicles Details.txt'"), std::string::npos) << notes[0];
-    EXPECT_EQ(notes[1], R"("5044","The phi factor of design vehicle ZERO for girder type 1 is 0 in PHI-FACT.DAT.")");
+    // Axle 3 listed ahead of axle 2 (a spacing of -4.27 m) is never laid out as a train.
+    EXPECT_EQ(notes[1], R"("5044","'Design Vehicles Details.txt', line 8: axle 3 of BACK (3 axles) stands at 4.27 m, )"
+                        R"(ahead of axle 2 at 8.54 m; an axle cannot stand ahead of the axle before it")");
+}
+
+// A phi factor of 0 in the table (the ratio check divides the span by it) stops the run
+// before it starts, with a box naming the table and its line; no log is written.
+TEST_F(RatioCheck, APhiFactorOf0StopsTheRunNamingItsLine)
+{
+    TempInstall::Write(install.program / kPhiTableFile,
+                       "PHI FACTORS\r\nNumber of structure types,1\r\nNumber of design vehicles,2\r\n"
+                       "1,Beam\r\nTWIN,10\r\nP100,0\r\n");
+    ui.Answer(vbOK);
+    WriteStructures({{.no = "5046", .designVehicle = "P100", .groups = {RatioGroup()}}});
+    SetRoute("12", "Main road", {{"100200", "Main Rd 100 to 200", "Link A", {"5046"}}});
+    engine.SolveProblem();
+    EXPECT_TRUE(engine.StopAnalysis);
+    EXPECT_FALSE(std::filesystem::exists(install.temp / "Log.dat"));
+    ASSERT_EQ(ui.Shown().size(), 1u);
+    EXPECT_EQ(ui.Shown()[0].text,
+              "ERROR!  The factor table \"PHI-FACT.DAT\" holds a phi factor of 0 (line 6); a phi "
+              "factor must be above 0.\r\n\r\nThe analysis cannot be run until the table is mended.");
 }
 
 TEST_F(RatioCheck, AtAStopJobTheQuestionEndsThePassOrGoesOn)

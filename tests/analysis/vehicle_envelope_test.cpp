@@ -6,6 +6,8 @@
 
 #include "analysis/continuous_fixture.h"
 
+#include <map>
+
 namespace orvex::test {
 namespace {
 
@@ -355,6 +357,48 @@ TEST_F(EnvelopeTest, MissingVehiclesAndUnusableStructures)
     EXPECT_EQ(ui.Shown()[0].text, std::string("ERROR!  The analysis has been stopped at structure 9001:\r\nthe span "
                                               "lengths of its span groups add up to 0.\r\nPlease correct the "
                                               "structure data and run the analysis again."));
+}
+
+// A library file whose first axle does not stand at 0 (an old record typed with a first
+// spacing of 2 m) places the train by the gaps between its axles: two axles of 40 kN at 2
+// and 6 m give the envelope of the same two axles at 0 and 4 m, not of axles 6 m apart. A
+// train whose second axle stands ahead of its first is not used at all.
+TEST_F(EnvelopeTest, TheLibraryTrainKeepsTheGapsBetweenItsAxles)
+{
+    TempInstall::Write(install.database / "Design Vehicles.txt",
+                       TempInstall::Read(install.database / "Design Vehicles.txt") +
+                           "\"DVA\",\"Twin  [DLA Type = NAASRA]\",\"2\",\"0\"\r\n"
+                           "\"DVB\",\"Twin  [DLA Type = NAASRA]\",\"2\",\"0\"\r\n"
+                           "\"DVC\",\"Twin  [DLA Type = NAASRA]\",\"2\",\"0\"\r\n");
+    TempInstall::Write(install.database / "Design Vehicles Details.txt",
+                       TempInstall::Read(install.database / "Design Vehicles Details.txt") +
+                           "\"DVA\",\"1\",\"40\",\"0\"\r\n\"DVA\",\"2\",\"40\",\"4\"\r\n"
+                           "\"DVB\",\"1\",\"40\",\"2\"\r\n\"DVB\",\"2\",\"40\",\"6\"\r\n"
+                           "\"DVC\",\"1\",\"40\",\"4\"\r\n\"DVC\",\"2\",\"40\",\"0\"\r\n");
+    std::map<std::string, Lines> envelopes;
+    for (const char* vehicle : {"DVA", "DVB"}) {
+        ContPlan p = NoCapacities("", 2.0);
+        p.designVehicle = vehicle;
+        WritePlans({p});
+        RunPlans({"9001"});
+        ASSERT_FALSE(engine.StopAnalysis);
+        const Lines design = TempLines("PN9001dv.OUT");
+        ASSERT_GE(design.size(), 10u) << vehicle;
+        envelopes[vehicle] = Lines(design.begin() + 1, design.end()); // past the record naming the vehicle
+    }
+    EXPECT_EQ(envelopes["DVB"], envelopes["DVA"]);
+
+    ContPlan p = NoCapacities("", 2.0);
+    p.designVehicle = "DVC";
+    WritePlans({p});
+    RunPlans({"9001"});
+    EXPECT_EQ(RecordsOf("9001"), (Lines{"PLAN ERROR", R"("No DESIGN Veh",32)"}));
+    const Lines notes = Notes();
+    const std::string note = "The Design Vehicle specified for this structure cannot be used ('Design Vehicles "
+                             "Details.txt', line 12: axle 2 of DVC (2 axles) stands at 0 m, ahead of axle 1 at 4 m; an "
+                             "axle cannot stand ahead of the axle before it)";
+    EXPECT_NE(std::find(notes.begin(), notes.end(), note), notes.end());
+    EXPECT_FALSE(TempHas("PN9001dv.OUT"));
 }
 
 TEST_F(EnvelopeTest, EnvelopeSolverFailureLeavesTheStructureUnchecked)

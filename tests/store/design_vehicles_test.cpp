@@ -230,6 +230,48 @@ TEST_F(VehicleLibraries, AnAxleLoadBelow0MakesTheVehicleUnusable)
     EXPECT_EQ(raised.vehicle.AxleLoad, (std::vector<double>{0, 0, 100}));
 }
 
+// Axle rows that stand a later axle ahead of an earlier one (a spacing below 0 typed by
+// hand) make the vehicle unusable in either library, the problem naming the axle, where it
+// stands and its line; rows listed out of number order but standing in order, and two axles
+// at one place, make a train.
+TEST_F(VehicleLibraries, AnAxleAheadOfTheOneBeforeItMakesTheVehicleUnusable)
+{
+    Put(kDesignVehiclesFile, std::string(kList) + "\"BACK\",\"spacings 0, 8.54, -4.27\",\"3\",\"0\"\r\n"
+                                                  "\"FRONT\",\"axle 2 ahead of axle 1\",\"2\",\"0\"\r\n"
+                                                  "\"TANDEM\",\"two axles at one place\",\"2\",\"0\"\r\n");
+    Put(kDesignVehicleDetailsFile, std::string(kDetails) + "\"BACK\",\"1\",\"30\",\"0\"\r\n"
+                                                           "\"BACK\",\"3\",\"125\",\"4.27\"\r\n"
+                                                           "\"BACK\",\"2\",\"125\",\"8.54\"\r\n"
+                                                           "\"FRONT\",\"1\",\"50\",\"1\"\r\n"
+                                                           "\"FRONT\",\"2\",\"50\",\"-2\"\r\n"
+                                                           "\"TANDEM\",\"1\",\"50\",\"0\"\r\n"
+                                                           "\"TANDEM\",\"2\",\"50\",\"0\"\r\n");
+    Put(kLegalVehiclesFile, "LEGAL VEHICLES\r\nName,Description,Axles\r\n\"LBACK\",\"legal\",\"2\"\r\n");
+    Put(kLegalVehicleDetailsFile,
+        "AXLES\r\nName,Axle,Load,Distance\r\n\"LBACK\",\"1\",\"50\",\"0\"\r\n\"LBACK\",\"2\",\"50\",\"-1.2\"\r\n");
+
+    const VehicleLookup back = FindDesignVehicle(install.database, "Back");
+    EXPECT_EQ(back.status, VehicleLookup::OutOfOrder);
+    EXPECT_FALSE(back.found());
+    EXPECT_TRUE(back.unusable());
+    EXPECT_EQ(back.problem, "\"Design Vehicles Details.txt\", line 16: axle 3 of BACK (3 axles) stands at 4.27 m, "
+                            "ahead of axle 2 at 8.54 m; an axle cannot stand ahead of the axle before it");
+    EXPECT_EQ(FindDesignVehicle(install.database, "FRONT").problem,
+              "\"Design Vehicles Details.txt\", line 19: axle 2 of FRONT (2 axles) stands at -2 m, ahead of axle 1 at "
+              "1 m; an axle cannot stand ahead of the axle before it");
+    const VehicleLookup legal = FindLegalVehicle(install.database, "lback");
+    EXPECT_EQ(legal.status, VehicleLookup::OutOfOrder);
+    EXPECT_EQ(legal.problem, "\"Legal Vehicles Details.txt\", line 4: axle 2 of LBACK (2 axles) stands at -1.2 m, "
+                             "ahead of axle 1 at 0 m; an axle cannot stand ahead of the axle before it");
+
+    const VehicleLookup tandem = FindDesignVehicle(install.database, "TANDEM");
+    ASSERT_TRUE(tandem.found()) << tandem.problem;
+    EXPECT_EQ(tandem.vehicle.AxleDistance, (std::vector<double>{0, 0, 0}));
+    const VehicleLookup t44 = FindDesignVehicle(install.database, "T44");
+    ASSERT_TRUE(t44.found()) << t44.problem;
+    EXPECT_EQ(t44.vehicle.AxleDistance, (std::vector<double>{0, 0, 3.6, 4.8}));
+}
+
 TEST(DLAType, FromTheMarkerOfTheDescription)
 {
     const std::pair<const char*, const char*> cases[] = {

@@ -200,6 +200,17 @@ TEST(NTFactor, RefusesATableOfOnePointAndAFactorNotAboveZero)
     EXPECT_NEAR(NTFactor({{2.5, 1.0}, {3.0, 1.5}}, 2.0), 0.5, 1e-12);
 }
 
+// A factor above 2 would take more than half the vehicle off the deck: the falling first
+// interval of (2.5, 1.8) to (3.0, 1.0) extended to 2.25 m gives 2.2 and is refused; to
+// 2.375 m it gives 2 exactly, the largest factor taken.
+TEST(NTFactor, RefusesAFactorFoundAbove2)
+{
+    const std::vector<CurvePoint> falling = {{2.5, 1.8}, {3.0, 1.0}};
+    EXPECT_THROW(NTFactor(falling, 2.25), FactorTableError);
+    EXPECT_NEAR(NTFactor(falling, 2.375), 2.0, 1e-12);
+    EXPECT_EQ(NTFactor({{2.5, 1.0}, {3.0, 2.0}}, 4.0), 2.0);
+}
+
 TEST_F(FactorTables, NTFactorFromTheFile)
 {
     Put(kNTTableFile, kNTTable);
@@ -211,13 +222,11 @@ TEST_F(FactorTables, CheckPassesUsableTables)
 {
     PutAll();
     EXPECT_FALSE(CheckFactorTables().has_value());
-    // An allowance of 0 is no allowance, and a phi factor of 0 a design vehicle the
-    // ratio check cannot use: both are tables the run takes.
+    // An allowance of 0 is no allowance; NT factors of 2, the largest taken, and of a
+    // fraction above 0 are factors the run can use.
     Put(kDLATableFile, "T\r\nNumber of points on curve,   2 \r\nH\r\n1.0,0\r\n6.0,0.00\r\n");
-    Put(kPhiTableFile, "T\r\nNumber of structure types,1\r\nNumber of design vehicles,2\r\n1,Beam\r\nT44,0\r\n"
-                       "TS14,9.5\r\n");
+    Put(kNTTableFile, "T\r\nNumber of points defining curve,2\r\nH\r\n2.5,0.001\r\n5.0,2.000\r\n");
     EXPECT_FALSE(CheckFactorTables().has_value());
-    EXPECT_EQ(GetPhiFactor("T44", 1), 0);
     PutAll();
     ScriptedUi ui; // no box may show
     EXPECT_TRUE(FactorTablesReady());
@@ -256,6 +265,19 @@ TEST_F(FactorTables, CheckNamesTheFirstUnusableTable)
          "\"NT-FACT.DAT\" holds fewer than two points"},
         {kNTTableFile, "T\r\nNumber of points defining curve,2\r\nH\r\n3.0,1.0\r\n3.5,0\r\n",
          "\"NT-FACT.DAT\" holds a factor that is not above 0 (line 5)"},
+        // A phi factor of 0 leaves the ratio check no ratio; an NT factor above 2 (a point
+        // slipped) would take more than half the vehicle off the deck.
+        {kPhiTableFile,
+         "T\r\nNumber of structure types,2\r\nNumber of design vehicles,2\r\n1,Beam\r\nT44,14\r\nTS14,9.5\r\n"
+         "2,Truss\r\nT44,0\r\nTS14,17.1\r\n",
+         "\"PHI-FACT.DAT\" holds a phi factor of 0 (line 8); a phi factor must be above 0."},
+        {kNTTableFile, "T\r\nNumber of points defining curve,2\r\nH\r\n2.5,1000\r\n3.0,1.060\r\n",
+         "\"NT-FACT.DAT\" holds a factor above 2 (line 4): 1000.  A moment reduction factor must be above 0 and "
+         "at most 2 (the usual factors are 1 to 1.25)."},
+        {kNTTableFile, "T\r\nNumber of points defining curve,2\r\nH\r\n2.5,1.0\r\n3.0,2.001\r\n",
+         "\"NT-FACT.DAT\" holds a factor above 2 (line 5): 2.001."},
+        {kNTTableFile, "T\r\nNumber of points defining curve,2\r\nH\r\n2.5,1.0\r\n3.0,-1.06\r\n",
+         "\"NT-FACT.DAT\" holds a factor that is not above 0 (line 5): -1.06.  A moment reduction factor"},
         {kNTTableFile, "T\r\nNumber of points defining curve,2\r\nH\r\n3.0,1.0\r\n3.0,1.1\r\n",
          "\"NT-FACT.DAT\" is not in ascending order of axle width (line 5)"},
     };

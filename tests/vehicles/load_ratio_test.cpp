@@ -409,24 +409,35 @@ TEST_F(LoadRatioStudy, RunsEndBeforeAnyReportWhenALibraryCannotBeRead)
     EXPECT_NEAR(*ratio, 432.18 * 1.25 / 325, 1e-12);
 }
 
-// A design vehicle given an axle load below 0 by hand in the library: the study ends in a
-// box naming the vehicle, the axle, the file and its line, with no page or results file,
-// instead of a column with no figures in it. A raised axle of 0 kN is a vehicle like any other.
-TEST_F(LoadRatioStudy, ADesignVehicleWithAnAxleBelow0EndsTheStudyNamingIt)
+// A design vehicle given an axle load below 0 by hand in the library, or an axle standing
+// ahead of the one before it: the study ends in a box naming the vehicle, the axle, the
+// file and its line, with no page or results file, instead of a column with no figures in
+// it or ratios from axles out of place. A raised axle of 0 kN is a vehicle like any other.
+TEST_F(LoadRatioStudy, ADesignVehicleWithAnAxleBelow0OrOutOfPlaceEndsTheStudyNamingIt)
 {
-    test::WriteLines(Db("Design Vehicles Details.txt"),
-                     {"\"P100\",\"1\",\"100\",\"0\"", "\"TWIN\",\"1\",\"50\",\"0\"", "\"TWIN\",\"2\",\"-50\",\"1.2\""});
-    ui.Answer(vbOK);
-    const SimpleStudyResult r = CalcSimpleSpanLoadRatios(Input({{"P100", "1"}, {"twin", "1"}}));
-    EXPECT_FALSE(r.completed);
-    ASSERT_EQ(ui.Shown().size(), 1u);
-    EXPECT_EQ(ui.Shown()[0].text, "ERROR!\r\nAxle 2 has a load of -50 kN at line 3 of " +
-                                      Db("Design Vehicles Details.txt").string() +
-                                      ".  An axle load cannot be below 0: mend the vehicle in the design vehicle "
-                                      "editor.\r\nVehicle: TWIN\r\nNo ratios have been calculated.");
-    EXPECT_FALSE(std::filesystem::exists(Temp("VehicleRatios.html")));
-    EXPECT_FALSE(std::filesystem::exists(Temp("LoadRatioResults.txt")));
-    EXPECT_TRUE(launcher.launches.empty());
+    const std::string file = Db("Design Vehicles Details.txt").string();
+    const std::pair<const char*, std::string> spoiled[] = {
+        {"\"TWIN\",\"2\",\"-50\",\"1.2\"",
+         "Axle 2 has a load of -50 kN at line 3 of " + file +
+             ".  An axle load cannot be below 0: mend the vehicle in the design vehicle editor."},
+        {"\"TWIN\",\"2\",\"50\",\"-1.2\"",
+         "Axle 2 stands at -1.2 m at line 3 of " + file +
+             ", ahead of axle 1 at 0 m.  An axle cannot stand ahead of the axle before it: mend the vehicle in the "
+             "design vehicle editor."},
+    };
+    for (const auto& [row, says] : spoiled) {
+        test::WriteLines(Db("Design Vehicles Details.txt"),
+                         {"\"P100\",\"1\",\"100\",\"0\"", "\"TWIN\",\"1\",\"50\",\"0\"", row});
+        ui.Clear();
+        ui.Answer(vbOK);
+        const SimpleStudyResult r = CalcSimpleSpanLoadRatios(Input({{"P100", "1"}, {"twin", "1"}}));
+        EXPECT_FALSE(r.completed);
+        ASSERT_EQ(ui.Shown().size(), 1u);
+        EXPECT_EQ(ui.Shown()[0].text, "ERROR!\r\n" + says + "\r\nVehicle: TWIN\r\nNo ratios have been calculated.");
+        EXPECT_FALSE(std::filesystem::exists(Temp("VehicleRatios.html")));
+        EXPECT_FALSE(std::filesystem::exists(Temp("LoadRatioResults.txt")));
+        EXPECT_TRUE(launcher.launches.empty());
+    }
 
     // Raised: TWIN is one 50 kN axle with 10 kN/m, 125 + 125 on 10 m.
     test::WriteLines(Db("Design Vehicles Details.txt"),

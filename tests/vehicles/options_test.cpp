@@ -266,7 +266,8 @@ TEST_F(Options, OnlyTheAdministratorSaves)
     ui.Answer(vbOK);
     EXPECT_FALSE(SaveTable(kNTTableFile, NTTableText({{"1", "1.2"}, {"2", "0"}})));
     EXPECT_EQ(ui.MessageTexts().back(),
-              "The factor table \"NT-FACT.DAT\" holds a factor that is not above 0 (line 5).\r\n"
+              "The factor table \"NT-FACT.DAT\" holds a factor that is not above 0 (line 5): 0.  A moment reduction "
+              "factor must be above 0 and at most 2 (the usual factors are 1 to 1.25).\r\n"
               "Line 5 of the file is row 2 of the grid, at the axle width 2.\r\n"
               "The table has not been saved.");
     ui.Answer(vbOK);

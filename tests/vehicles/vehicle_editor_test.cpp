@@ -257,7 +257,13 @@ TEST_F(VehicleEditors, ChecksInTheirOrder)
              e.Rows[2].Load = "0";
          },
          firstSpacing},
-        {"first spacing -1", [](VehicleEditor& e) { e.Rows[1].Spacing = "-1"; }, nullptr},
+        // A spacing below 0 is refused as one of 0 is: axle 1 stands at 0, and a later
+        // axle ahead of the one before it would fold the train back over itself.
+        {"first spacing -1", [](VehicleEditor& e) { e.Rows[1].Spacing = "-1"; }, firstSpacing},
+        {"spacing -4.27 on axle 3", [](VehicleEditor& e) { e.Rows[3].Spacing = "-4.27"; },
+         "Axle 3 has a spacing of -4.27 m.  An axle spacing cannot be below 0.  Please correct."},
+        {"a hundredth below 0 on axle 2", [](VehicleEditor& e) { e.Rows[2].Spacing = "-0.01 "; },
+         "Axle 2 has a spacing of -0.01 m.  An axle spacing cannot be below 0.  Please correct."},
         {"spacing 0 on axle 2", [](VehicleEditor& e) { e.Rows[2].Spacing = "0"; }, kZeroAxles},
         {"no load on axle 1", [](VehicleEditor& e) { e.Rows[1].Load = ""; }, kZeroAxles},
         // A load below 0 is refused as one of 0 is, naming the axle.

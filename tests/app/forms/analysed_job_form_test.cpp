@@ -10,6 +10,7 @@
 #include "app/forms/frmKVAExists.h"
 #include "app/forms/frmSelectKVAppn.h"
 #include "app/forms/library_forms.h"
+#include "network/forms/frmAddExtraPlans.h"
 #include "platform/qt/control_events.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/render_png.h"
@@ -19,6 +20,7 @@
 #include "results/results_window.h"
 #include "results/summary_report.h"
 #include "vehicles/forms/frmSectionOptions.h"
+#include "store/factor_tables.h"
 #include "store/job.h"
 #include "store/links.h"
 #include "store/routes.h"
@@ -35,6 +37,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace orvex {
@@ -154,6 +157,61 @@ protected:
             for (const fs::directory_entry& file : fs::directory_iterator(install.database / "Reports"))
                 if (file.path().extension() == ".html") files.push_back(file.path().filename().string());
         return files;
+    }
+
+    // KV999 read and analysed forward, the extra structures `extra` (a list as typed into
+    // "Add extra structures") added first when given.
+    void AnalyseKV999Forward(const std::string& extra = "")
+    {
+        ASSERT_NO_FATAL_FAILURE(ReadApplication("KV999"));
+        Do([&] { job->optForward->click(); });
+        if (!extra.empty()) {
+            ASSERT_NO_FATAL_FAILURE(AddExtraStructures(extra));
+        }
+        ASSERT_NO_FATAL_FAILURE(Analyse(vbYes));
+    }
+    void AddExtraStructures(const std::string& extra)
+    {
+        Do([&] {
+            ShowAddExtraPlans(job);
+            frmAddExtraPlans* dialog = frmAddExtraPlans::Current();
+            ASSERT_NE(dialog, nullptr);
+            dialog->txtExtraPlansList->setText(QString::fromStdString(extra));
+            dialog->cmdOK->click();
+        });
+        ASSERT_EQ(gJobOptions.ExtraStructures, extra);
+    }
+    // "Begin the analysis" on KV999 (with the extra structures `extra` when given),
+    // refused: the boxes it showed; no log is written.
+    std::vector<std::string> KV999RefusedToBegin(const std::string& extra = "")
+    {
+        EXPECT_NO_FATAL_FAILURE(ReadApplication("KV999"));
+        if (!extra.empty()) {
+            EXPECT_NO_FATAL_FAILURE(AddExtraStructures(extra));
+        }
+        fs::remove(install.temp / "Log.dat");
+        const std::vector<std::string> boxes = Do([&] { main->mnuBeginAnalysis_Click(); });
+        EXPECT_FALSE(fs::exists(install.temp / "Log.dat"));
+        return boxes;
+    }
+    // KV999's minute as "Print > Minute" writes it, and whether it names a structure.
+    std::string KV999Minute()
+    {
+        Do([&] { main->mnuPrintMinute_Click(); });
+        return test::TempInstall::Read(install.database / "Reports" / "KV999.html");
+    }
+    static bool Listed(const std::string& page, const std::string& plan)
+    {
+        return page.find("&nbsp;[" + plan + "]") != std::string::npos;
+    }
+    // Whether the minute names the structure among those not assessed for want of design
+    // or legal vehicle data.
+    static bool NotAssessedForVehicleData(const std::string& page, const std::string& plan)
+    {
+        const std::string heading = "<strong>NOT ASSESSED (No design or legal vehicle data):</strong></dt>\r\n<dd>";
+        const size_t at = page.find(heading);
+        return at != std::string::npos &&
+               page.substr(at, page.find("</dd>", at) - at).find("[" + plan + "]") != std::string::npos;
     }
 
     AnalysisForms analysisForms;
@@ -667,25 +725,10 @@ TEST_F(AnalysedJobWindows, TheOverrideDialogSteppedOntoAStructureNotAssessedChan
 // the design vehicle of 3106, given one axle of -100 kN: 3106 stays on the minute, not assessed.
 TEST_F(AnalysedJobWindows, SettingsAndDesignVehiclesThatWouldPassBridgesAreNamed)
 {
-    const auto minute = [this] {
-        Do([&] { main->mnuPrintMinute_Click(); });
-        return test::TempInstall::Read(install.database / "Reports" / "KV999.html");
-    };
-    const auto listed = [](const std::string& page, const std::string& plan) {
-        return page.find("&nbsp;[" + plan + "]") != std::string::npos;
-    };
-    const auto analyseForward = [this] {
-        ASSERT_NO_FATAL_FAILURE(ReadApplication("KV999"));
-        Do([&] { job->optForward->click(); });
-        ASSERT_NO_FATAL_FAILURE(Analyse(vbYes));
-    };
-    const auto refusedToBegin = [this] {
-        EXPECT_NO_FATAL_FAILURE(ReadApplication("KV999"));
-        fs::remove(install.temp / "Log.dat");
-        const std::vector<std::string> boxes = Do([&] { main->mnuBeginAnalysis_Click(); });
-        EXPECT_FALSE(fs::exists(install.temp / "Log.dat"));
-        return boxes;
-    };
+    const auto minute = [this] { return KV999Minute(); };
+    const auto listed = [](const std::string& page, const std::string& plan) { return Listed(page, plan); };
+    const auto analyseForward = [this] { ASSERT_NO_FATAL_FAILURE(AnalyseKV999Forward()); };
+    const auto refusedToBegin = [this] { return KV999RefusedToBegin(); };
     const std::string settingsFile = (install.program / "Defaults.txt").string();
     const std::string settings = test::TempInstall::Read(install.program / "Defaults.txt");
 
@@ -743,11 +786,49 @@ TEST_F(AnalysedJobWindows, SettingsAndDesignVehiclesThatWouldPassBridgesAreNamed
     test::TempInstall::Write(details, detailText);
     ASSERT_NO_FATAL_FAILURE(analyseForward());
     page = minute();
-    const std::string notAssessed = "<strong>NOT ASSESSED (No design or legal vehicle data):</strong></dt>\r\n<dd>";
-    const size_t at = page.find(notAssessed);
-    ASSERT_NE(at, std::string::npos);
-    EXPECT_NE(page.substr(at, page.find("</dd>", at) - at).find("[3106]"), std::string::npos);
+    EXPECT_TRUE(NotAssessedForVehicleData(page, "3106"));
     EXPECT_TRUE(listed(page, "1022"));
+}
+
+// TS14 typed with spacings 0, 8.54 and -4.27, as a hand edit of the library leaves it (the
+// editors refuse it), would judge Wattle Gully Bridge (3106) against axles out of place: it
+// stays on KV999's minute, not assessed. Every NT moment reduction factor typed as 1000
+// (the point lost) would take the vehicle off the NT timber deck 5003: KV999 with 5003 as
+// an extra structure is refused with a box naming the table and its line. The shipped
+// library and factors list 1021, 1022, 3106 and 5003.
+TEST_F(AnalysedJobWindows, DesignVehiclesOutOfPlaceAndSlippedNTFactorsAreNamed)
+{
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(AnalyseKV999Forward("5003"));
+    std::string page = KV999Minute();
+    for (const char* plan : {"1021", "1022", "3106", "5003"}) EXPECT_TRUE(Listed(page, plan)) << plan;
+
+    const fs::path nt = install.program / kNTTableFile;
+    const std::string shippedNT = test::TempInstall::Read(nt);
+    std::string slipped = shippedNT;
+    for (const char* factor : {"1.000", "1.060", "1.120", "1.170", "1.250"})
+        slipped.replace(slipped.find(std::string(",") + factor), std::strlen(factor) + 1, ",1000");
+    test::TempInstall::Write(nt, slipped);
+    const std::vector<std::string> boxes = KV999RefusedToBegin("5003");
+    // The route description question, then the refusal.
+    ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(boxes[0].rfind("The route description on the Job ID tab is:", 0), 0u) << boxes[0];
+    EXPECT_EQ(boxes[1], "ERROR!  The factor table \"NT-FACT.DAT\" holds a factor above 2 (line 4): 1000.  A moment "
+                        "reduction factor must be above 0 and at most 2 (the usual factors are 1 to 1.25).\r\n\r\n"
+                        "The analysis cannot be run until the table is mended.");
+    test::TempInstall::Write(nt, shippedNT);
+
+    const fs::path details = install.database / "Design Vehicles Details.txt";
+    std::string detailText = test::TempInstall::Read(details);
+    const std::string rows = "\"TS14\",\"2\",\"125\",\"4.27\"\r\n\"TS14\",\"3\",\"125\",\"8.54\"\r\n";
+    ASSERT_NE(detailText.find(rows), std::string::npos);
+    detailText.replace(detailText.find(rows), rows.size(),
+                       "\"TS14\",\"2\",\"125\",\"8.54\"\r\n\"TS14\",\"3\",\"125\",\"4.27\"\r\n");
+    test::TempInstall::Write(details, detailText);
+    ASSERT_NO_FATAL_FAILURE(AnalyseKV999Forward());
+    page = KV999Minute();
+    EXPECT_TRUE(NotAssessedForVehicleData(page, "3106"));
+    for (const char* plan : {"1021", "1022"}) EXPECT_TRUE(Listed(page, plan)) << plan;
 }
 
 // Every way of beginning a new job leaves nothing of the job before it: not in the records,

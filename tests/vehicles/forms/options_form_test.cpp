@@ -204,21 +204,37 @@ TEST_F(OptionsForm, TablesThatWouldTakeLoadOffAreNotSaved)
          "Line 19 of the file is row 2 of the grid (structure type Type 2), under the vehicle V4."},
         {4, kPhiTableFile, 7, 10, "-0.1", "\"PHI-FACT.DAT\" holds a phi factor below 0 (line 80)",
          "Line 80 of the file is row 7 of the grid (structure type Type 7), under the vehicle V10."},
-        {4, kPhiTableFile, 2, 4, "0", "", ""},
+        // A phi factor of 0 leaves the ratio check no ratio; an NT factor above 2 (1000 for
+        // 1.000, the point lost) takes more than half the vehicle off the deck.
+        {4, kPhiTableFile, 2, 4, "0",
+         "\"PHI-FACT.DAT\" holds a phi factor of 0 (line 19); a phi factor must be above 0.",
+         "Line 19 of the file is row 2 of the grid (structure type Type 2), under the vehicle V4."},
+        {4, kPhiTableFile, 2, 4, "0.5", "", ""},
+        {5, kNTTableFile, 1, 1, "1000",
+         "\"NT-FACT.DAT\" holds a factor above 2 (line 4): 1000.  A moment reduction factor must be above 0 and at "
+         "most 2 (the usual factors are 1 to 1.25).",
+         "Line 4 of the file is row 1 of the grid, at the axle width 2.5."},
+        {5, kNTTableFile, 2, 1, "2.001", "\"NT-FACT.DAT\" holds a factor above 2 (line 5): 2.001.",
+         "Line 5 of the file is row 2 of the grid, at the axle width 3.5."},
+        {5, kNTTableFile, 2, 1, "0", "\"NT-FACT.DAT\" holds a factor that is not above 0 (line 5): 0.",
+         "Line 5 of the file is row 2 of the grid, at the axle width 3.5."},
+        {5, kNTTableFile, 2, 1, "2.000", "", ""},
     };
     for (const Case& c : cases) {
         WriteTables(install);
         const std::string before = test::TempInstall::Read(install.program / c.file);
         form->SSTabMain->setCurrentIndex(0);
         form->SSTabMain->setCurrentIndex(c.tab);
-        FlexGrid* grid = c.tab == 3 ? form->grdDLA : form->grdPhi;
+        FlexGrid* grid = c.tab == 3 ? form->grdDLA : c.tab == 4 ? form->grdPhi : form->grdNT;
         grid->SetTextMatrix(c.row, c.col, c.typed);
         ui.Answer(vbOK);
         form->cmdSaveTable->click();
         const std::string text = ui.MessageTexts().back();
         if (*c.says == '\0') {
             EXPECT_EQ(text, "These factors have been successfully saved!") << c.typed;
-            EXPECT_EQ(GetPhiFactor("V4", 2), 0);
+            EXPECT_NE(test::TempInstall::Read(install.program / c.file).find("," + std::string(c.typed) + "\r\n"),
+                      std::string::npos)
+                << c.typed;
             continue;
         }
         EXPECT_NE(text.find(c.says), std::string::npos) << text;

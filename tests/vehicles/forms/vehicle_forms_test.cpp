@@ -138,11 +138,20 @@ TEST_F(VehicleForms, EditOpeningListsAndLoadsVehicles)
     EXPECT_EQ(Items(form.cboDesignVehicleList), (Texts{"A160", "HS20"}));
 }
 
-// A new vehicle typed into either editor with its second axle at -100 kN: the save says
-// which axle, writes nothing and keeps what was typed; the same vehicle with 100 kN (the
-// library's example of 50, 100, 100) is saved.
-TEST_F(VehicleForms, BothEditorsRefuseAnAxleLoadBelow0)
+// A new vehicle typed into either editor with its second axle at -100 kN, or its third
+// axle at a spacing of -1.2 m: the save says which axle, writes nothing and keeps what
+// was typed; the same vehicle with 100 kN and 1.2 m (the library's example of 50, 100, 100
+// kN at 0, 3.6, 4.8 m) is saved.
+TEST_F(VehicleForms, BothEditorsRefuseAnAxleLoadOrSpacingBelow0)
 {
+    struct Slip {
+        int row, col;
+        const char *typed, *meant, *says;
+    };
+    const Slip slips[] = {
+        {2, 2, "-100", "100", "Axle 2 has a load of -100 kN.  An axle load cannot be below 0.  Please correct."},
+        {3, 1, "-1.2", "1.2", "Axle 3 has a spacing of -1.2 m.  An axle spacing cannot be below 0.  Please correct."},
+    };
     struct Typed {
         QLineEdit *name, *description, *count;
         FlexGrid* grid;
@@ -170,18 +179,19 @@ TEST_F(VehicleForms, BothEditorsRefuseAnAxleLoadBelow0)
         f.grid->SetTextMatrix(2, 1, "3.6");
         f.grid->SetTextMatrix(3, 1, "1.2");
         f.grid->SetTextMatrix(1, 2, "50");
-        f.grid->SetTextMatrix(2, 2, "-100");
-        f.grid->SetTextMatrix(3, 2, "100");
-        const auto before = Snapshot();
-        ui.Clear();
-        ui.Answer(vbOK);
-        f.save->click();
-        EXPECT_EQ(ui.MessageTexts(),
-                  Texts{"Axle 2 has a load of -100 kN.  An axle load cannot be below 0.  Please correct."});
-        EXPECT_EQ(Snapshot(), before);
-        EXPECT_EQ(f.grid->TextMatrix(2, 2), "-100");
-
         f.grid->SetTextMatrix(2, 2, "100");
+        f.grid->SetTextMatrix(3, 2, "100");
+        for (const Slip& slip : slips) {
+            f.grid->SetTextMatrix(slip.row, slip.col, slip.typed);
+            const auto before = Snapshot();
+            ui.Clear();
+            ui.Answer(vbOK);
+            f.save->click();
+            EXPECT_EQ(ui.MessageTexts(), Texts{slip.says});
+            EXPECT_EQ(Snapshot(), before);
+            EXPECT_EQ(f.grid->TextMatrix(slip.row, slip.col), slip.typed);
+            f.grid->SetTextMatrix(slip.row, slip.col, slip.meant);
+        }
         ui.Answer(vbOK);
         f.save->click();
         EXPECT_EQ(ui.MessageTexts().back(), f.saved);
