@@ -101,6 +101,13 @@ std::string ProblemOf(EnvelopeRow& row, const std::vector<std::string>& fields)
     return "";
 }
 
+// A line that is a sound row by itself.
+bool IsSoundRow(const std::string& line)
+{
+    EnvelopeRow row;
+    return !IsTemplateLine(line) && ProblemOf(row, FieldsOf(line).fields).empty();
+}
+
 } // namespace
 
 size_t EnvelopeRows::SoundCount() const
@@ -134,11 +141,15 @@ EnvelopeRows ReadEnvelopeRows(const std::vector<std::string>& lines)
         blanks.clear();
         RowFields fields = FieldsOf(lines[k]);
         // A comment whose quote this line leaves open runs on to the line that closes it,
-        // as the other readers of the program's files read a quoted field.
+        // as the other readers of the program's files read a quoted field; but a closing
+        // quote forgotten is likelier than a row inside a comment, so the comment never
+        // takes in a line that is a row of its own.
         if (fields.open && fields.openField >= 3) {
             size_t close = k + 1;
             while (close < lines.size() && lines[close].find('"') == std::string::npos) ++close;
-            if (close < lines.size()) {
+            bool takesARow = false;
+            for (size_t j = k + 1; j <= close && j < lines.size(); ++j) takesARow = takesARow || IsSoundRow(lines[j]);
+            if (close < lines.size() && !takesARow) {
                 std::string text = lines[k];
                 for (size_t j = k + 1; j <= close; ++j) text += "\r\n" + lines[j];
                 fields = FieldsOf(text);

@@ -112,6 +112,8 @@ TEST_F(EnvelopeRowsTest, EverySoundRowGivesItsValues)
         kSoundRows,
         {"5,100,50,\"\"", " 10 , 300.0 , 100 , \"a, b\"", "15, 6.0E2, 150", "20, 1 000, 200, \"T44\"", "", ""},
         {"5, 100, 50, \"over", "two lines\"", "10, 300, 100, \" \"", "15, 600, 150, \" \"", "20, 1000, 200"},
+        // A closing quote forgotten takes in no row.
+        {"5, 100, 50, \"not closed", "10, 300, 100, \" \"", "15, 600, 150, \"T44\"", "20, 1000, 200, \" \""},
     };
     for (const std::vector<std::string>& rows : files) {
         const std::filesystem::path file = Envelope(rows);
