@@ -6,9 +6,11 @@
 #include "platform/vb_format.h"
 #include "vehicles/vehicle_library.h"
 #include "store/helpers.h"
+#include "vehicles/envelope_rows.h"
 #include "vehicles/load_ratio_reports.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace orvex {
@@ -314,24 +316,32 @@ EnvelopeColumn ReadDesignEnvelope(const std::filesystem::path& file, int spanMod
     }
     const size_t R = lines.size() - 2;
 
-    // The rows, read field by field across line ends from line 3 on.
-    struct Row {
-        double span, moment, shear;
-    };
-    std::vector<Row> rows;
-    {
-        std::string body;
-        for (size_t k = 2; k < lines.size(); ++k) body += lines[k] + "\r\n";
-        RecordReader reader(body, file);
-        try {
-            while (rows.size() < R && !reader.AtEnd()) {
-                const std::vector<Field> f = reader.ReadRecord(4);
-                rows.push_back({reader.LenientOf(f[0]), reader.LenientOf(f[1]), reader.LenientOf(f[2])});
-            }
-        } catch (const RecordError&) {
-            // The rows read so far stand; the report below names the shortfall.
-        }
+    // The rows, line by line from line 3 on: a row that is not span, moment and shear
+    // keeps its place without values, so no later row moves into it.
+    const EnvelopeRows read = ReadEnvelopeRows(lines);
+    const std::vector<EnvelopeRow>& rows = read.rows;
+    if (read.unfilledTemplate) {
+        column.problem = where +
+                         "holds no rows: it is still the template as created, with its instructions. Its "
+                         "spans have no ratios." +
+                         vbCrLf + "Fill in one row per standard span and delete the instructions in the report editor.";
+        return column;
     }
+    // The box: the count of the rows and the rows passed over, if any, then `rest`; with
+    // every row sound and nothing to add, none.
+    const size_t sound = read.SoundCount();
+    const auto report = [&](size_t spanCount, std::string rest) {
+        if (read.passedOver.empty()) {
+            if (rest.empty()) return rest;
+            return where + "holds " + std::to_string(sound) + " complete rows for " + std::to_string(spanCount) +
+                   " standard spans: " + rest;
+        }
+        if (!rest.empty()) rest = vbCrLf + std::string(1, static_cast<char>(std::toupper(rest[0]))) + rest.substr(1);
+        return where + "holds " + std::to_string(sound) + " sound rows for " + std::to_string(spanCount) +
+               " standard spans. These lines were passed over; a row passed over keeps its place, and the spans that "
+               "would use it have no ratios:" +
+               vbCrLf + PassedOverRowsText(read) + rest;
+    };
 
     // The rows of the standard spans above 0, by their place in the file.
     std::vector<size_t> studyRows;
@@ -342,13 +352,12 @@ EnvelopeColumn ReadDesignEnvelope(const std::filesystem::path& file, int spanMod
         for (size_t i = 0; i < spans.size() && i < studyRows.size(); ++i) {
             const size_t k = studyRows[i];
             if (k >= rows.size()) break;
-            const bool sameSpan = rows[k].span == standardSpans[k];
-            column.moment[i] = sameSpan ? rows[k].moment : kWrongEnvelopeSpan;
-            column.shear[i] = sameSpan ? rows[k].shear : kWrongEnvelopeSpan;
+            if (!rows[k].Sound()) continue;
+            const bool sameSpan = *rows[k].span == standardSpans[k];
+            column.moment[i] = sameSpan ? *rows[k].moment : kWrongEnvelopeSpan;
+            column.shear[i] = sameSpan ? *rows[k].shear : kWrongEnvelopeSpan;
         }
-        if (rows.size() < R)
-            column.problem = where + "holds " + std::to_string(rows.size()) + " complete rows for " +
-                             std::to_string(R) + " standard spans: the spans without a row have no ratios.";
+        column.problem = report(R, rows.size() < R ? "the spans without a row have no ratios." : "");
         return column;
     }
 
@@ -392,23 +401,26 @@ EnvelopeColumn ReadDesignEnvelope(const std::filesystem::path& file, int spanMod
             shortOfRows = true;
             continue;
         }
-        const auto value = [&](double Row::*field) {
-            const double va = rows[rowOf(a)].*field;
+        // A row passed over gives no value, and no line is drawn past it to another row:
+        // its span's value is not known, so neither is any value between or beyond it.
+        if (!rows[rowOf(a)].Sound() || (b && !rows[rowOf(b)].Sound())) continue;
+        const auto value = [&](std::optional<double> EnvelopeRow::*field) {
+            const double va = *(rows[rowOf(a)].*field);
             if (scale) return va * L / S(a);
             if (!b) return va;
-            const double vb = rows[rowOf(b)].*field;
+            const double vb = *(rows[rowOf(b)].*field);
             return va + (L - S(a)) * (vb - va) / (S(b) - S(a));
         };
-        column.moment[i] = value(&Row::moment);
-        column.shear[i] = value(&Row::shear);
+        column.moment[i] = value(&EnvelopeRow::moment);
+        column.shear[i] = value(&EnvelopeRow::shear);
     }
-    if (shortOfRows)
-        column.problem = where + "holds " + std::to_string(rows.size()) + " complete rows for " +
-                         std::to_string(standardSpans.size()) +
-                         " standard spans: the spans that need the missing rows have no ratios.";
-    else if (equalLastSpans)
-        column.problem = where + "cannot be extended beyond the last standard span: the last two standard spans are "
-                                 "equal. The spans beyond it have no ratios.";
+    column.problem =
+        report(standardSpans.size(), shortOfRows ? "the spans that need the missing rows have no ratios." : "");
+    if (equalLastSpans && !shortOfRows) {
+        const std::string equal = where + "cannot be extended beyond the last standard span: the last two standard "
+                                          "spans are equal. The spans beyond it have no ratios.";
+        column.problem = column.problem.empty() ? equal : column.problem + vbCrLf + vbCrLf + equal;
+    }
     return column;
 }
 

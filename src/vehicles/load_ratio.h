@@ -129,6 +129,8 @@ double RangeSpanCount(double first, double last, double increment);
 // One envelope column: values by span (empty where the file cannot give one), and what
 // is wrong with the file for the user, or "". The file's rows stand one to a standard
 // span, in the order of `standardSpans`; in mode 1 `spans` are the standard spans above 0.
+// A row that is not span, moment and shear (ReadEnvelopeRows) gives no value to any span
+// that would take it or a line through it; the template as created holds no rows.
 struct EnvelopeColumn {
     std::vector<std::optional<double>> moment, shear;
     std::string problem;

@@ -126,9 +126,10 @@ TEST_F(LoadRatioFiles, EnvelopesAreCreatedFromTheTemplateAndDeletedByName)
               (std::vector<std::string>{"\"Name\",\"Description\",\"Default\"", "\"T44A\",\"Other\",\"1\"",
                                         "\"T44\",\"- Shear and Moment Envelopes\",\"1\""}));
 
-    // The template as created reads as 100 at 10 m.
+    // The template as created holds no rows: its example row gives no value.
     const EnvelopeColumn e = ReadDesignEnvelope(Db("Design Vehicle Envelopes-T44.txt"), 3, {10}, {10});
-    EXPECT_EQ(*e.moment[0], 100);
+    EXPECT_FALSE(e.moment[0]);
+    EXPECT_NE(e.problem.find("still the template"), std::string::npos);
     EXPECT_NO_THROW(DeleteEnvelope(install.database, "T44"));
     EXPECT_FALSE(std::filesystem::exists(Db("Design Vehicle Envelopes-T44.txt")));
     EXPECT_EQ(ReadAllLines(Db("Design Vehicle Envelopes.txt")),

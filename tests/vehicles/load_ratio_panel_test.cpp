@@ -607,6 +607,75 @@ TEST_F(LoadRatioPanelTest, AnEnvelopeWithNoStandardSpanToInterpolateIsTold)
     EXPECT_EQ(SpanRows(Temp("LoadRatioResults.txt")).back(), "20.000, 921.2, 190.1, 1.84, 1.90, 0.92, 0.95");
 }
 
+TEST_F(LoadRatioPanelTest, DamagedEnvelopeRowsGiveNoFigureOverAUserRange)
+{
+    // 98 kN axles 1.2 m apart, the leading one on the section at f L, the other behind it:
+    // M = 98 f (2 L - 2 f L - 1.2), largest at f = 0.45 (48.51 L - 52.92) up to 12 m and at
+    // f = 0.5 (49 L - 58.8) from there; V = 196 - 117.6 / L. The envelope's rows 5, 10, 15, 20 m: 100/50, 300/100,
+    // 600/150, 1000/200, its lines through them at 7, 12, 17, 22 and 25 m below; 22 and 25 m lie on the line through
+    // the 15 and 20 m rows, 7 m on the one through 5 and 10 m.
+    const double spans[] = {7, 12, 17, 22, 25};
+    const double moments[] = {180, 420, 760, 1160, 1400}, shears[] = {70, 120, 170, 220, 250};
+    const std::vector<int> rowsUsed[] = {{1, 2}, {2, 3}, {3, 4}, {3, 4}, {3, 4}};
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, std::string>> damaged; // row (1-based) and its line
+    };
+    const Case cases[] = {
+        {"a row cut short", {{4, "20, 1000"}}},
+        {"a moment typed with letters O", {{2, "10, 3OO.O, 100, \" \""}}},
+        {"a moment abc", {{3, "15, abc, 150, \" \""}}},
+        {"all three", {{2, "10, 3OO.O, 100, \" \""}, {3, "15, abc, 150, \" \""}, {4, "20, 1000"}}},
+        {"the control", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines = {"\"ENV1\",\"Test\"",   "\"heading\"",         "5, 100, 50, \" \"",
+                                          "10, 300, 100, \" \"", "15, 600, 150, \" \"", "20, 1000, 200, \" \""};
+        for (const auto& [row, line] : c.damaged) lines[row + 1] = line;
+        test::WriteLines(Db("Design Vehicle Envelopes-ENV1.txt"), lines);
+        LoadRatioPanelModel panel = Loaded();
+        panel.vehicles.clear();
+        panel.envelopes = {"ENV1 - Test"};
+        panel.spanOption = 2;
+        panel.firstSpanText = "7";
+        panel.lastSpanText = "25";
+        panel.incrementText = "5";
+        ui.Clear();
+        if (!c.damaged.empty()) ui.Answer(vbOK);
+        const std::optional<SimpleStudyResult> r = panel.Analyse();
+        ASSERT_TRUE(r && r->completed) << c.what;
+        ASSERT_EQ(r->spans, (std::vector<double>{7, 12, 17, 22, 25})) << c.what;
+        int figures = 0;
+        for (size_t i = 0; i < 5; ++i) {
+            bool damaged = false;
+            for (const auto& d : c.damaged)
+                damaged = damaged || std::count(rowsUsed[i].begin(), rowsUsed[i].end(), d.first) > 0;
+            const double L = spans[i];
+            if (damaged) {
+                EXPECT_FALSE(r->momentRatio[i][0]) << c.what << " at " << L;
+                EXPECT_FALSE(r->shearRatio[i][0]) << c.what << " at " << L;
+                continue;
+            }
+            ASSERT_TRUE(r->momentRatio[i][0] && r->shearRatio[i][0]) << c.what << " at " << L;
+            const double M = std::max(48.51 * L - 52.92, 49 * L - 58.8);
+            EXPECT_NEAR(*r->momentRatio[i][0], M / moments[i], 1e-12) << c.what << " at " << L;
+            EXPECT_NEAR(*r->shearRatio[i][0], (196 - 117.6 / L) / shears[i], 1e-12) << c.what << " at " << L;
+            figures += 2;
+        }
+        if (c.damaged.empty()) {
+            EXPECT_EQ(figures, 10);
+            EXPECT_TRUE(ui.Shown().empty());
+            continue;
+        }
+        ASSERT_EQ(ui.Shown().size(), 1u) << c.what;
+        for (const auto& d : c.damaged)
+            EXPECT_NE(ui.Shown()[0].text.find("line " + std::to_string(d.first + 2) + " (\"" + d.second + "\")"),
+                      std::string::npos)
+                << c.what << "\n"
+                << ui.Shown()[0].text;
+    }
+}
+
 TEST_F(LoadRatioPanelTest, AStudyEndedByABoxLeavesNoEarlierResultsOnOffer)
 {
     struct Case {
