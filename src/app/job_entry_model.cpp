@@ -559,11 +559,23 @@ void JobEntryModel::cmdAnalysePrintSolve_Click()
             MsgBox(refusal, vbOKOnly | vbExclamation);
             return;
         }
+        // The run assesses what the job names as the link database holds it now: its own
+        // extra structures on the dummy link every job shares, and each link as it stands
+        // after whatever another engineer changed since the job was read.
+        if (!KeepJobAdhocList()) return;
+        std::vector<RouteLinkChange> changes;
+        if (!RereadRouteLinks(changes)) return;
+        if (!changes.empty()) LoadRouteData();
         // Nor does a route run over a link whose structures are unknown: the minute would
         // be silent about that stretch of road.
-        if (const std::string refusal = MissingLinksRefusal(); !refusal.empty()) {
+        if (const std::string refusal = MissingLinksRefusal(!IsStructureListRoute(gRouteHeader.RouteNumber), changes);
+            !refusal.empty()) {
             MsgBox(refusal, vbOKOnly | vbExclamation);
             return;
+        }
+        if (const std::string notice = ChangedLinksNotice(changes); !notice.empty()) {
+            if (view_) view_->ControlsChanged();
+            MsgBox(notice, vbOKOnly | vbInformation);
         }
         if (readWritesCopy && RouteDescriptionsDiffer(gJobID.RouteDescription, gRouteHeader.RouteName))
             SaveJobToTempFiles();
@@ -664,6 +676,13 @@ void JobEntryModel::cmdLoadLastAppn_Click()
         WorkingCopyProblem problem;
         LoadJobFromTempFiles(&problem);
         UpdateDisplay();
+        // The same box as a read of a saved application: links the route names that the link
+        // database does not hold.
+        if (!IsSelectedStructuresRoute()) {
+            const std::vector<std::string> missing = LinksNotInLinkList(gRouteLinks, 1, gRouteHeader.NumLinks, false);
+            if (!missing.empty() && view_) view_->ControlsChanged();
+            ReportLinksNotInLinkList("The route of application " + gJobID.KVNumber, missing);
+        }
         // The last log comes back only with the job it was written for, unchanged.
         const bool ownLog = LogIsOfCurrentJob();
         if (ownLog) {

@@ -14,53 +14,6 @@
 
 namespace orvex {
 
-namespace {
-
-constexpr const char* kAdhocFullName = "ADDITIONAL STRUCTURES AT THE END OF THE KV ROUTE";
-constexpr const char* kAdhocAbbrevName = "ADDITIONAL PLANS";
-
-bool IsAdhocRecord(const Record& record)
-{
-    const std::string first = UCase(FieldText(record, 1));
-    return first == kAdhocLink || first == kAdhocReverseLink;
-}
-
-bool HasAdhocRecord(const Records& linkList)
-{
-    return std::any_of(linkList.begin(), linkList.end(),
-                       [](const Record& r) { return UCase(FieldText(r, 1)) == kAdhocLink; });
-}
-
-// The link files after the dummy link's removal (as a deletion rewrites them) and, with
-// `entries`, its four appends.
-void WriteAdhocLink(const std::vector<std::string>* entries)
-{
-    const StoreFile listFile = LinkListFile();
-    const StoreFile planFile = LinkPlanFile();
-    const StoreWriteLock lock(std::vector<StoreFile>{listFile, planFile});
-    const StoreContent list(listFile, ReadStoreBytes(listFile), kLinkListFields);
-    if (!HasAdhocRecord(list.List()) && entries == nullptr) return;
-    const StoreContent plans(planFile, ReadStoreBytes(planFile), kLinkPlanFields);
-    std::string listAdded;
-    std::string planAdded;
-    if (entries != nullptr) {
-        const std::string count = std::to_string(entries->size());
-        std::string reverse;
-        for (size_t i = 0; i < entries->size(); ++i) {
-            planAdded += StoreLine({kAdhocLink, std::to_string(i + 1), (*entries)[i]});
-            reverse += StoreLine({kAdhocReverseLink, std::to_string(i + 1), (*entries)[entries->size() - 1 - i]});
-        }
-        // The forward link, then the reverse link, in both files: each file is read once.
-        listAdded = StoreLine({kAdhocLink, kAdhocFullName, kAdhocAbbrevName, count}) +
-                    StoreLine({kAdhocReverseLink, kAdhocFullName, kAdhocAbbrevName, count});
-        planAdded += reverse;
-    }
-    ReplaceTogether(
-        {{listFile, list.Changed(IsAdhocRecord, listAdded)}, {planFile, plans.Changed(IsAdhocRecord, planAdded)}});
-}
-
-} // namespace
-
 void SetExtraStructures(const std::string& list)
 {
     JobEntryForm().SetExtraStructuresText(list);
@@ -84,24 +37,6 @@ std::string CurrentAdhocList()
         list += (p > 1 ? ", " : "") + number;
     }
     return list;
-}
-
-std::vector<std::string> AdhocEntries(const std::string& typed)
-{
-    const std::string text = UCase(Trim(typed));
-    std::vector<std::string> entries;
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = text.find(',', start);
-        if (comma == std::string::npos) {
-            const std::string last = Trim(text.substr(start));
-            if (!last.empty() || entries.empty()) entries.push_back(last);
-            break;
-        }
-        entries.push_back(Trim(text.substr(start, comma - start)));
-        start = comma + 1;
-    }
-    return entries;
 }
 
 AdhocResult ApplyAdhocList(const std::string& typed, const std::string& currentList)

@@ -3,21 +3,17 @@
 // a section of its own.
 #pragma once
 
+#include "store/links.h"
+
 #include <string>
 #include <vector>
 
 namespace orvex {
 
-inline constexpr const char* kAdhocLink = "XXXYYY";
-inline constexpr const char* kAdhocReverseLink = "YYYXXX";
-
 // Whether the job route ends with the dummy link.
 bool RouteEndsWithAdhocLink();
 // The list the route's dummy link holds ("66, 2033"), "" without one.
 std::string CurrentAdhocList();
-// The entries of a typed list: trimmed, in capitals, cut at commas; an empty part after
-// the last comma dropped, other empty parts kept.
-std::vector<std::string> AdhocEntries(const std::string& typed);
 
 // The job form's extra-structures box and the job's options take `list`, so that a saved
 // application keeps the list that was analysed.

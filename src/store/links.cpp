@@ -109,6 +109,76 @@ bool DeleteLinkRecords(const std::string& linkNumber, int passes)
     return true;
 }
 
+// ---- The dummy link of the extra structures -------------------------------------------
+
+std::vector<std::string> AdhocEntries(const std::string& typed)
+{
+    const std::string text = UCase(Trim(typed));
+    std::vector<std::string> entries;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        if (comma == std::string::npos) {
+            const std::string last = Trim(text.substr(start));
+            if (!last.empty() || entries.empty()) entries.push_back(last);
+            break;
+        }
+        entries.push_back(Trim(text.substr(start, comma - start)));
+        start = comma + 1;
+    }
+    return entries;
+}
+
+namespace {
+
+bool IsAdhocRecord(const Record& record)
+{
+    const std::string first = UCase(FieldText(record, 1));
+    return first == kAdhocLink || first == kAdhocReverseLink;
+}
+
+// The dummy link's records of a file, each as it stands and ending CR LF.
+std::string AdhocRecordsOf(const StoreContent& content)
+{
+    std::string text;
+    for (size_t i = 0; i < content.List().size(); ++i)
+        if (IsAdhocRecord(content.List()[i])) text += content.RecordText(i) + "\r\n";
+    return text;
+}
+
+} // namespace
+
+bool WriteAdhocLink(const std::vector<std::string>* entries, bool unlessHeld)
+{
+    const StoreFile listFile = LinkListFile();
+    const StoreFile planFile = LinkPlanFile();
+    const StoreWriteLock lock(std::vector<StoreFile>{listFile, planFile});
+    const StoreContent list(listFile, ReadStoreBytes(listFile), kLinkListFields);
+    const bool present = std::any_of(list.List().begin(), list.List().end(),
+                                     [](const Record& r) { return UCase(FieldText(r, 1)) == kAdhocLink; });
+    if (!present && entries == nullptr) return false;
+    const StoreContent plans(planFile, ReadStoreBytes(planFile), kLinkPlanFields);
+    std::string listAdded;
+    std::string planAdded;
+    if (entries != nullptr) {
+        const std::string count = std::to_string(entries->size());
+        std::string reverse;
+        for (size_t i = 0; i < entries->size(); ++i) {
+            planAdded += StoreLine({kAdhocLink, std::to_string(i + 1), (*entries)[i]});
+            reverse += StoreLine({kAdhocReverseLink, std::to_string(i + 1), (*entries)[entries->size() - 1 - i]});
+        }
+        // The forward link, then the reverse link, in both files: each file is read once.
+        listAdded = StoreLine({kAdhocLink, kAdhocFullName, kAdhocAbbrevName, count}) +
+                    StoreLine({kAdhocReverseLink, kAdhocFullName, kAdhocAbbrevName, count});
+        planAdded += reverse;
+    }
+    // Decided again here, under the lock: another job may have written the link meanwhile.
+    if (unlessHeld && AdhocRecordsOf(list) == listAdded && AdhocRecordsOf(plans) == planAdded) return false;
+    ReplaceTogether(
+        {{listFile, list.Changed(IsAdhocRecord, listAdded)}, {planFile, plans.Changed(IsAdhocRecord, planAdded)}});
+    return true;
+}
+
 LinkFileTexts ReadLinkFileTexts()
 {
     LinkFileTexts texts{LinkListFile(), LinkPlanFile(), {}, {}, {}};

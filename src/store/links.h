@@ -88,6 +88,25 @@ LinkFileTexts RedoLinkSaves(const LinkFileTexts& done, LinkFileTexts base);
 // lock (throws DatabaseFileError).
 void WriteLinkFileTexts(const LinkFileTexts& texts);
 
+// ---- The dummy link of the extra structures -------------------------------------------
+// Ad-hoc structures are kept on the dummy link "XXXYYY" (and its reverse "YYYXXX") of the
+// link files. Every job shares it, so it holds the list of the job that wrote it last.
+
+inline constexpr const char* kAdhocLink = "XXXYYY";
+inline constexpr const char* kAdhocReverseLink = "YYYXXX";
+inline constexpr const char* kAdhocFullName = "ADDITIONAL STRUCTURES AT THE END OF THE KV ROUTE";
+inline constexpr const char* kAdhocAbbrevName = "ADDITIONAL PLANS";
+
+// The entries of a typed list: trimmed, in capitals, cut at commas; an empty part after
+// the last comma dropped, other empty parts kept.
+std::vector<std::string> AdhocEntries(const std::string& typed);
+
+// Removes the dummy link from both link files (as a deletion rewrites them) and, with
+// `entries`, writes it again holding them, under the folder's lock. With `unlessHeld`
+// nothing is written when the files hold the dummy link with exactly these structures
+// already. Returns whether it wrote; throws DatabaseFileError (nothing changed).
+bool WriteAdhocLink(const std::vector<std::string>* entries, bool unlessHeld = false);
+
 // Removes the route's records from "KVR1.txt" and "KVR2.txt"; the number is trimmed in place.
 bool DeleteRouteRecords(std::string& routeNumber);
 bool DeleteRouteRecords(const std::string& routeNumber);

@@ -5,6 +5,7 @@
 #include "store/form_hooks.h"
 #include "store/helpers.h"
 #include "store/links.h"
+#include "store/saved_applications.h"
 
 #include <algorithm>
 #include <functional>
@@ -150,16 +151,204 @@ void ReportLinksNotInLinkList(const std::string& route, const std::vector<std::s
            vbExclamation + vbOKOnly);
 }
 
-std::string MissingLinksRefusal()
+namespace {
+
+std::string JoinedNumbers(const std::vector<std::string>& numbers)
+{
+    std::string text;
+    for (const std::string& number : numbers) text += (text.empty() ? "" : ", ") + number;
+    return text.empty() ? std::string("no structures") : text;
+}
+
+// One line a link that the route took afresh.
+std::string ChangeLines(const std::vector<RouteLinkChange>& changes)
+{
+    std::string lines;
+    for (const RouteLinkChange& change : changes) {
+        if (change.deleted) continue;
+        lines += vbCrLf + ("    " + change.linkNumber + ": " + JoinedNumbers(change.now));
+        lines += change.rebuilt ? " (not in the link database when the job was read)"
+                                : " (when the job was read: " + JoinedNumbers(change.before) + ")";
+    }
+    return lines;
+}
+
+} // namespace
+
+std::string MissingLinksRefusal(bool routeEditable, const std::vector<RouteLinkChange>& changes)
 {
     const std::vector<std::string> numbers = LinksNotInLinkList(gRouteLinks, 1, NumLinks(), true);
     if (numbers.empty()) return {};
     const bool one = numbers.size() == 1;
-    return std::string("The analysis cannot begin: the route holds ") + (one ? "a link that is" : "links that are") +
-           " not in the link database:" + LinkLines(numbers) + vbCrLf + "The structures of " +
-           (one ? "this link" : "these links") + " cannot be assessed. Rebuild " + (one ? "the link" : "the links") +
-           ", or remove " + (one ? "it" : "them") + " from the route on the Route tab." + vbCrLf +
-           "Nothing has been analysed.";
+    std::string text = std::string("The analysis cannot begin: the route holds ") +
+                       (one ? "a link that is" : "links that are") + " not in the link database:" + LinkLines(numbers) +
+                       vbCrLf + "The structures of " + (one ? "this link" : "these links") +
+                       " cannot be assessed. Once " + (one ? "the link is" : "the links are") +
+                       " in the link database again (Link > Create a new link), press \"Begin the analysis\" "
+                       "again: the route then takes " +
+                       (one ? "it" : "them") + " as the database holds " + (one ? "it" : "them") + ".";
+    if (routeEditable) text += std::string(" Or take ") + (one ? "it" : "them") + " off the route on the Route tab.";
+    text += vbCrLf + std::string("Nothing has been analysed.");
+    const std::string changed = ChangeLines(changes);
+    if (!changed.empty())
+        text += vbCrLf + (vbCrLf + ("The link database has changed since the job was read: the route now takes "
+                                    "these links as it holds them:" +
+                                    changed));
+    return text;
+}
+
+std::string ChangedLinksNotice(const std::vector<RouteLinkChange>& changes)
+{
+    const std::string changed = ChangeLines(changes);
+    if (changed.empty()) return {};
+    return "The link database has changed since the job was read. The analysis assesses these links as it holds "
+           "them now:" +
+           changed;
+}
+
+namespace {
+
+std::string PlanAt(const BoundedArray<std::string, 2>& table, int link, int position)
+{
+    try {
+        return table(link, position);
+    } catch (const SubscriptError&) {
+        return {};
+    }
+}
+
+std::vector<std::string> StructuresOf(const BoundedArray<std::string, 2>& table, int link, int count)
+{
+    std::vector<std::string> numbers;
+    for (int p = 1; p <= count; ++p) numbers.push_back(PlanAt(table, link, p));
+    return numbers;
+}
+
+} // namespace
+
+bool RereadRouteLinks(std::vector<RouteLinkChange>& changes)
+{
+    changes.clear();
+    const int count = NumLinks();
+    if (count == 0 || IsSelectedStructuresRoute()) return true;
+    FitRouteLinks();
+    std::vector<RouteLink> links(gRouteLinks.begin(), gRouteLinks.begin() + count + 1);
+    BoundedArray<std::string, 2> plans = gLinkPlans;
+    StoreFile planFile;
+    std::vector<std::string> skipped;
+    try {
+        const StoreFile listFile = LinkListFile();
+        planFile = LinkPlanFile();
+        Records list, planRecords;
+        {
+            // Both files of one moment: never a link's count from before another
+            // engineer's change with its structures from after it.
+            const StoreReadLock lock(std::vector<StoreFile>{listFile, planFile});
+            list = ReadStoreRecords(listFile, kLinkListFields);
+            planRecords = ReadStoreRecords(planFile, kLinkPlanFields);
+        }
+        const LinkListIndex index(list);
+        for (int i = 1; i <= count; ++i) {
+            RouteLink& link = links[static_cast<size_t>(i)];
+            if (link.LinkNumber.empty()) continue;
+            RouteLink fresh = link;
+            FillLinkDetails(fresh, list, listFile, &index);
+            // The job's own choices (included or not, the names it shows) stay; a link
+            // rebuilt since takes the names it now has.
+            if (link.NotInLinkList && !fresh.NotInLinkList) {
+                link.FullName = fresh.FullName;
+                link.AbbrevName = fresh.AbbrevName;
+            }
+            link.NumStructures = fresh.NotInLinkList ? int16_t{0} : fresh.NumStructures;
+            link.NotInLinkList = fresh.NotInLinkList;
+        }
+        skipped = FillLinkPlans(links, plans, planRecords, planFile);
+    } catch (const DatabaseFileError& e) {
+        ReportStoreError(std::string(e.what()) + vbCrLf +
+                         "The route's links could not be read again from the link database. Nothing has been "
+                         "analysed.");
+        return false;
+    }
+
+    bool any = false;
+    for (int i = 1; i <= count; ++i) {
+        const RouteLink& was = gRouteLinks[static_cast<size_t>(i)];
+        const RouteLink& is = links[static_cast<size_t>(i)];
+        RouteLinkChange change{UCase(is.LinkNumber), StructuresOf(gLinkPlans, i, was.NumStructures),
+                               StructuresOf(plans, i, is.NumStructures), is.NotInLinkList && !was.NotInLinkList,
+                               was.NotInLinkList && !is.NotInLinkList};
+        if (change.before == change.now && !change.deleted && !change.rebuilt) continue;
+        any = true;
+        if (!is.Included) continue;
+        const bool named = std::any_of(changes.begin(), changes.end(),
+                                       [&](const RouteLinkChange& c) { return c.linkNumber == change.linkNumber; });
+        if (!named) changes.push_back(std::move(change));
+    }
+    if (!any) return true;
+    std::copy(links.begin() + 1, links.end(), gRouteLinks.begin() + 1);
+    gLinkPlans = std::move(plans);
+    ReportSkippedLinkPlans(planFile, skipped);
+    return true;
+}
+
+std::vector<int> AdhocLinksOnRoute(const RouteHeader& header, const std::vector<RouteLink>& links)
+{
+    std::vector<int> found;
+    for (int i = 1; i <= header.NumLinks && static_cast<size_t>(i) < links.size(); ++i) {
+        const std::string number = UCase(links[static_cast<size_t>(i)].LinkNumber);
+        if (number == kAdhocLink || number == kAdhocReverseLink) found.push_back(i);
+    }
+    return found;
+}
+
+bool KeepJobAdhocList()
+{
+    const std::string list = Trim(gJobOptions.ExtraStructures);
+    const std::vector<int> onRoute = AdhocLinksOnRoute(gRouteHeader, gRouteLinks);
+    if (list.empty() || onRoute.empty()) return true;
+    const std::vector<std::string> entries = AdhocEntries(list);
+    bool written = true;
+    try {
+        WriteAdhocLink(&entries, true);
+    } catch (const DatabaseFileError& e) {
+        ReportStoreError(std::string(e.what()) + vbCrLf + "The extra structures of this job (" + list +
+                         ") could not be written to the dummy link " + kAdhocLink +
+                         ", which every job shares: the analysis will not begin until they are.");
+        written = false;
+    }
+
+    // The route's dummy link holds the job's own list, whatever the files held at its read.
+    const int count = static_cast<int>(entries.size());
+    const auto entryAt = [&](int link, int p) {
+        return UCase(gRouteLinks[static_cast<size_t>(link)].LinkNumber) == kAdhocReverseLink
+                   ? entries[static_cast<size_t>(count - p)]
+                   : entries[static_cast<size_t>(p - 1)];
+    };
+    bool held = true;
+    for (const int i : onRoute) {
+        const RouteLink& link = gRouteLinks[static_cast<size_t>(i)];
+        if (link.NumStructures != count || (written && link.NotInLinkList)) held = false;
+        for (int p = 1; p <= count && held; ++p)
+            if (LinkPlanNumber(i, p) != entryAt(i, p)) held = false;
+    }
+    if (held) return written;
+    const int links = NumLinks();
+    const int places = std::max(gLinkPlans.Empty() ? 0 : gLinkPlans.Upper(1), count);
+    BoundedArray<std::string, 2> plans;
+    plans.ReDim({{0, links}, {0, places}});
+    for (int l = 1; l <= links; ++l)
+        for (int p = 1; p <= places; ++p) plans(l, p) = LinkPlanNumber(l, p);
+    for (const int i : onRoute) {
+        RouteLink& link = gRouteLinks[static_cast<size_t>(i)];
+        link.NumStructures = static_cast<int16_t>(count);
+        for (int p = 1; p <= places; ++p) plans(i, p) = p <= count ? entryAt(i, p) : std::string();
+        if (!written) continue;
+        link.NotInLinkList = false;
+        if (link.FullName.empty()) link.FullName = kAdhocFullName;
+        if (link.AbbrevName.empty()) link.AbbrevName = kAdhocAbbrevName;
+    }
+    gLinkPlans = std::move(plans);
+    return written;
 }
 
 std::vector<std::string> FillLinkPlans(const std::vector<RouteLink>& links, BoundedArray<std::string, 2>& plans,

@@ -76,9 +76,47 @@ std::vector<std::string> LinksNotInLinkList(const std::vector<RouteLink>& links,
 // The box that tells that `route` ("The standard route 14") names links the link list
 // does not hold; nothing when `numbers` is empty.
 void ReportLinksNotInLinkList(const std::string& route, const std::vector<std::string>& numbers);
-// Why the analysis cannot begin over the job route: it includes links the link list did
-// not hold. Empty when every included link was found.
-std::string MissingLinksRefusal();
+
+// ---- The route's links as the link database holds them when the analysis begins ---------
+
+// A link of the job route whose structures the link database gives otherwise than the
+// job held them.
+struct RouteLinkChange {
+    std::string linkNumber;          // in capitals
+    std::vector<std::string> before; // the structures the job held
+    std::vector<std::string> now;    // the structures the link database holds
+    bool deleted = false;            // the link database no longer holds the link
+    bool rebuilt = false;            // it holds again a link it lacked when the job was read
+};
+// Reads every link of the job route (not a list of selected structures) afresh from the
+// link database, both files under the folder's shared lock, so that a run assesses the
+// links as they stand now, not as another engineer's change left them behind: their
+// structure counts and structures, the mark of a link the database lacks (whose structure
+// count becomes 0), and the names of a link rebuilt since. The route and gLinkPlans are
+// replaced only when some link changed. `changes` names the included links that changed,
+// each once, in route order. False when a file could not be read (reported, the route
+// left as it was).
+bool RereadRouteLinks(std::vector<RouteLinkChange>& changes);
+// Why the analysis cannot begin over the job route: it includes links the link list does
+// not hold. The advice is what the engineer can do from where they are: have the link
+// built again and begin again (the route takes it as the database then holds it), or,
+// with `routeEditable` (the Route tab's section commands are on), take it off the route.
+// The links of `changes` that the route took afresh follow. Empty when every included
+// link is in the link database.
+std::string MissingLinksRefusal(bool routeEditable = true, const std::vector<RouteLinkChange>& changes = {});
+// What "Begin the analysis" tells before the run when links changed since the job was
+// read (none deleted): each link with its structures now and when read. Empty without.
+std::string ChangedLinksNotice(const std::vector<RouteLinkChange>& changes);
+
+// The route links (1 to NumLinks) that are the dummy link of the extra structures.
+std::vector<int> AdhocLinksOnRoute(const RouteHeader& header, const std::vector<RouteLink>& links);
+// The job's own extra structures (gJobOptions.ExtraStructures) on the dummy link, in the
+// link files and on the route: when the route carries the dummy link and the files hold
+// another list (another job's, or none), the job's list is written back as "Add extra
+// structures .." writes it, and the route's dummy link takes it. A job without a list, or
+// whose route has no dummy link, changes nothing. False when the files could not be
+// written (reported): the route then shows the job's list, but the files do not hold it.
+bool KeepJobAdhocList();
 
 // ---- For the loaders of saved jobs, which read the link files once ------------------
 

@@ -114,6 +114,12 @@ bool SplitExtraStructures(const std::string& storedName, std::string& name, std:
     return true;
 }
 
+std::string NameWithExtraStructures(const std::string& routeName, const std::string& list)
+{
+    const std::string trimmed = TrimSpacesAndTabs(list);
+    return trimmed.empty() ? routeName : routeName + " [EXTRA STRUCTURES = " + trimmed + "]";
+}
+
 bool IsSelectedStructuresRoute() { return IsSelectedStructuresRoute(gRouteHeader, gRouteLinks); }
 
 bool IsSelectedStructuresRoute(const RouteHeader& header, const std::vector<RouteLink>& links)
@@ -167,10 +173,8 @@ std::array<std::string, kApplicationFileCount> RecordSet()
         StoreLine(IdentityFields(CommentsWithFactorMarker(gJobID.JobIDComments, o.ApplyVehFactor, o.VehReductionFactor),
                                  SavedDateText(gJobID.JobIDDate)),
                   kIdentityCommentsField);
-    std::string routeName = gRouteHeader.RouteName;
-    if (!TrimSpacesAndTabs(o.ExtraStructures).empty())
-        routeName += " [EXTRA STRUCTURES = " + TrimSpacesAndTabs(o.ExtraStructures) + "]";
-    set[kKvr1] = StoreLine(WithKVNumber(kv, RouteHeaderFields(routeName)));
+    set[kKvr1] = StoreLine(
+        WithKVNumber(kv, RouteHeaderFields(NameWithExtraStructures(gRouteHeader.RouteName, o.ExtraStructures))));
     for (int i = 1; i <= gRouteHeader.NumLinks; ++i) {
         const RouteLink& link = JobRouteLink(i);
         set[kKvr2] += StoreLine({kv, gRouteHeader.RouteNumber, WholeText(i), link.LinkNumber, link.SectionRouteNumber,
@@ -505,6 +509,9 @@ bool LoadApplication()
     }
 
     ReportSkippedLinkPlans(saved.linkPlanFile, skippedPlans);
+    // The dummy link holds the list of whichever job wrote it last: this job's own list
+    // is written back, so that its route shows, and is assessed with, its own structures.
+    KeepJobAdhocList();
     ReportSkippedRecords("WARNING! These axles of the application's vehicle in kvv3.txt lie outside 1 to its "
                          "number of axles, and have been passed over:",
                          skippedAxles);

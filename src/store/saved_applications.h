@@ -95,6 +95,9 @@ std::string CommentsFromStore(const std::string& stored);
 // Splits a stored route name "Name [EXTRA STRUCTURES = 1021, 8201]" into the name and
 // the list; false when it carries no list.
 bool SplitExtraStructures(const std::string& storedName, std::string& name, std::string& list);
+// The route name as stored with a list of extra structures: "Name [EXTRA STRUCTURES = 1021,
+// 8201]"; the name alone when the list is blank.
+std::string NameWithExtraStructures(const std::string& routeName, const std::string& list);
 
 // The job route is a list of selected structures: one link, "999999".
 bool IsSelectedStructuresRoute();

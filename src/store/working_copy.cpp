@@ -53,7 +53,12 @@ std::array<std::string, kApplicationFileCount> WorkingCopyTexts()
 {
     std::array<std::string, kApplicationFileCount> text;
     text[kKva1] = StoreLine(IdentityFields(WorkingComments(), gJobID.JobIDDate), kIdentityCommentsField);
-    text[kKvr1] = StoreLine(RouteHeaderFields(gRouteHeader.RouteName));
+    // A route with the dummy link keeps the job's list of extra structures beside its name,
+    // as a saved application does: the link files hold the list of whichever job wrote
+    // them last, so the copy would otherwise come back with another job's structures.
+    const bool adhoc = !AdhocLinksOnRoute(gRouteHeader, gRouteLinks).empty();
+    text[kKvr1] = StoreLine(RouteHeaderFields(
+        adhoc ? NameWithExtraStructures(gRouteHeader.RouteName, gJobOptions.ExtraStructures) : gRouteHeader.RouteName));
     for (int i = 1; i <= gRouteHeader.NumLinks; ++i) {
         const RouteLink& link = JobRouteLink(i);
         text[kKvr2] += StoreLine({gRouteHeader.RouteNumber, WholeText(i), link.LinkNumber, link.SectionRouteNumber,
@@ -314,6 +319,7 @@ bool LoadJobFromTempFiles(WorkingCopyProblem* problem)
         complete = false; // no temporary-files folder: there is no working copy to read
     }
     linkFiles.ReportSkipped();
+    KeepJobAdhocList();
     CloseAllOpenFiles();
     JobEntryForm().JobReplaced();
     return complete;

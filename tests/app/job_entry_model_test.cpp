@@ -609,6 +609,7 @@ TEST_F(JobForm, ALastApplicationCutShortIsNamedNotTakenSilently)
 {
     WriteSettings(false);
     StartUp();
+    WriteSampleNetwork(); // the job's links are in the link database: no box names them
     SetSampleJob("KV2001");
     gRouteHeader.RouteNumber = "R5";
     ASSERT_TRUE(SaveJobToTempFiles());

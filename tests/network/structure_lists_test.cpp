@@ -203,6 +203,46 @@ TEST_F(AdhocFiles, EnteringTheListAgainRestoresADummyLinkTheFilesHadLost)
     EXPECT_EQ(MissingLinksRefusal(), "");
 }
 
+// The dummy link holds the list of whichever job wrote it last. A job whose route carries it
+// puts its own list back, in the files and on its route, and writes nothing when the files
+// already hold it; a job without a list, or without the dummy link, leaves it alone.
+TEST_F(AdhocFiles, AJobPutsItsOwnListBackOnTheSharedDummyLink)
+{
+    ASSERT_EQ(ApplyAdhocList("1021, 0456", ""), AdhocResult::Accepted);
+    const auto own = Snapshot();
+    const std::vector<std::string> other = {"99"};
+    ASSERT_TRUE(WriteAdhocLink(&other)); // another job's list
+    ASSERT_TRUE(LoadLinkPlanNumbers());  // as a read of the route would show it
+    ASSERT_EQ(CurrentAdhocList(), "99");
+    const auto others = Snapshot();
+
+    EXPECT_TRUE(KeepJobAdhocList());
+    EXPECT_EQ(Snapshot(), own);
+    EXPECT_EQ(CurrentAdhocList(), "1021, 0456");
+    EXPECT_EQ(gRouteLinks[4].NumStructures, 2);
+    EXPECT_TRUE(KeepJobAdhocList()); // held already: nothing written
+    EXPECT_EQ(Snapshot(), own);
+
+    // A job without a list leaves the other job's link.
+    ASSERT_TRUE(WriteAdhocLink(&other));
+    ASSERT_TRUE(LoadLinkPlanNumbers());
+    gJobOptions.ExtraStructures = "";
+    EXPECT_TRUE(KeepJobAdhocList());
+    EXPECT_EQ(Snapshot(), others);
+    EXPECT_EQ(CurrentAdhocList(), "99");
+
+    // Files that cannot be written: said in a box; the route still shows the job's own list.
+    gJobOptions.ExtraStructures = "1021, 0456";
+    SetWriteFault([&](const std::filesystem::path& p) { return p.filename() == "KVL2.txt"; });
+    ui.Answer(vbOK);
+    EXPECT_FALSE(KeepJobAdhocList());
+    SetWriteFault(nullptr);
+    EXPECT_NE(ui.MessageTexts().back().find("(1021, 0456) could not be written to the dummy link XXXYYY"),
+              std::string::npos);
+    EXPECT_EQ(Snapshot(), others);
+    EXPECT_EQ(CurrentAdhocList(), "1021, 0456");
+}
+
 TEST_F(AdhocFiles, UnchangedRefusedAndFailedListsWriteNothing)
 {
     ASSERT_EQ(ApplyAdhocList("1021", ""), AdhocResult::Accepted);

@@ -1,5 +1,7 @@
 #include "store/database_fixture.h"
+#include "store/links.h"
 #include "store/routes.h"
+#include "support/link_writes.h"
 
 #include <gtest/gtest.h>
 
@@ -139,8 +141,9 @@ TEST_F(RouteAssembly, AppendedRoutesBecomeNumberedSections)
               "The route keeps it, marked on the Route tab as not in the link database.");
     EXPECT_EQ(MissingLinksRefusal(),
               "The analysis cannot begin: the route holds a link that is not in the link database:\r\n    700800\r\n"
-              "The structures of this link cannot be assessed. Rebuild the link, or remove it from the route on the "
-              "Route tab.\r\nNothing has been analysed.");
+              "The structures of this link cannot be assessed. Once the link is in the link database again (Link > "
+              "Create a new link), press \"Begin the analysis\" again: the route then takes it as the database holds "
+              "it. Or take it off the route on the Route tab.\r\nNothing has been analysed.");
     EXPECT_EQ(gRouteLinks[1].FullName, "Ann - Bea");
     EXPECT_EQ(gRouteLinks[4].AbbrevName, "D - E");
     EXPECT_EQ(gRouteLinks[4].NumStructures, 3);
@@ -387,6 +390,67 @@ TEST_F(RouteAssembly, ClearingEmptiesTheRoute)
     EXPECT_EQ(gRouteHeader, RouteHeader{});
     EXPECT_EQ(gRouteLinks.size(), 1u);
     EXPECT_EQ(gLinkPlans.Size(), 1u);
+}
+
+// "Begin the analysis" takes the route's links as the link database holds them then: R5 read,
+// then another program on the folder adds a structure to 100200 and deletes 200300; later
+// it builds 200300 again. Each read afresh names what changed; nothing changed, nothing moves.
+TEST_F(RouteAssembly, LinksReadAfreshTellWhatChangedSinceTheRead)
+{
+    gRouteHeader.RouteNumber = "R5";
+    gRouteHeader.NumLinks = 4;
+    ASSERT_TRUE(LoadStandardRoute());
+    const std::vector<RouteLink> asRead = gRouteLinks;
+    const BoundedArray<std::string, 2> plansAsRead = gLinkPlans;
+    std::vector<RouteLinkChange> changes;
+    ASSERT_TRUE(RereadRouteLinks(changes));
+    EXPECT_TRUE(changes.empty());
+    EXPECT_EQ(gRouteLinks, asRead);
+    EXPECT_EQ(ChangedLinksNotice(changes), "");
+
+    ASSERT_NO_FATAL_FAILURE(test::WriteLinkAs("100200", "Ann - Bea", "short", {"S1", "S2", "S9"}));
+    ASSERT_TRUE(DeleteLinkRecords("200300", 1));
+    ASSERT_TRUE(RereadRouteLinks(changes));
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[0].linkNumber, "100200");
+    EXPECT_EQ(changes[0].before, (Text{"S1", "S2"}));
+    EXPECT_EQ(changes[0].now, (Text{"S1", "S2", "S9"}));
+    EXPECT_TRUE(changes[1].deleted);
+    EXPECT_EQ(gRouteLinks[1].NumStructures, 3);
+    EXPECT_EQ(gLinkPlans(1, 3), "S9");
+    EXPECT_EQ(gRouteLinks[1].AbbrevName, "A - B"); // the names the job shows stay
+    EXPECT_TRUE(gRouteLinks[2].NotInLinkList);
+    EXPECT_EQ(gRouteLinks[2].NumStructures, 0);
+    EXPECT_EQ(gLinkPlans(4, 3), "S6");
+    // Where the route cannot be edited, only the advice that can be followed.
+    EXPECT_EQ(MissingLinksRefusal(false, changes),
+              "The analysis cannot begin: the route holds a link that is not in the link database:\r\n    200300\r\n"
+              "The structures of this link cannot be assessed. Once the link is in the link database again (Link > "
+              "Create a new link), press \"Begin the analysis\" again: the route then takes it as the database holds "
+              "it.\r\nNothing has been analysed.\r\n\r\n"
+              "The link database has changed since the job was read: the route now takes these links as it holds "
+              "them:\r\n    100200: S1, S2, S9 (when the job was read: S1, S2)");
+
+    // Built again: the job is no longer refused, and the link takes its names.
+    ASSERT_NO_FATAL_FAILURE(test::WriteLinkAs("200300", "Bea - Cal", "short", {"S3", "S8"}));
+    ASSERT_TRUE(RereadRouteLinks(changes));
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_TRUE(changes[0].rebuilt);
+    EXPECT_FALSE(gRouteLinks[2].NotInLinkList);
+    EXPECT_EQ(gRouteLinks[2].FullName, "Bea - Cal");
+    EXPECT_EQ(MissingLinksRefusal(false, changes), "");
+    EXPECT_EQ(ChangedLinksNotice(changes),
+              "The link database has changed since the job was read. The analysis assesses these links as it holds "
+              "them now:\r\n    200300: S3, S8 (not in the link database when the job was read)");
+
+    // A link database that cannot be read leaves the route as it stands, and says so.
+    const std::vector<RouteLink> before = gRouteLinks;
+    std::filesystem::remove(Db("KVL2.txt"));
+    ui.Answer(vbOK);
+    EXPECT_FALSE(RereadRouteLinks(changes));
+    ASSERT_EQ(ui.Shown().size(), 1u);
+    EXPECT_NE(ui.Shown()[0].text.find("Nothing has been analysed."), std::string::npos);
+    EXPECT_EQ(gRouteLinks, before);
 }
 
 } // namespace

@@ -527,8 +527,9 @@ TEST_F(SavedApplications, ARouteWhoseLinksWereDeletedKeepsThemAndTellsWhich)
     EXPECT_EQ(gRouteLinks[3].NumStructures, saved.links[3].NumStructures);
     EXPECT_EQ(MissingLinksRefusal(),
               "The analysis cannot begin: the route holds a link that is not in the link database:\r\n    100200\r\n"
-              "The structures of this link cannot be assessed. Rebuild the link, or remove it from the route on the "
-              "Route tab.\r\nNothing has been analysed.");
+              "The structures of this link cannot be assessed. Once the link is in the link database again (Link > "
+              "Create a new link), press \"Begin the analysis\" again: the route then takes it as the database holds "
+              "it. Or take it off the route on the Route tab.\r\nNothing has been analysed.");
 
     // Read again after the job's working copy: still marked, without a box.
     ForgetJob();

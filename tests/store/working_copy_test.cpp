@@ -1,4 +1,5 @@
 #include "store/database_fixture.h"
+#include "store/links.h"
 #include "store/routes.h"
 #include "store/structure.h"
 #include "store/working_copy.h"
@@ -59,6 +60,42 @@ TEST_F(WorkingCopy, TheSevenFilesHoldTheJobAndReadBackIntoIt)
     EXPECT_EQ(loaded.plans, expected.plans);
     EXPECT_EQ(loaded.options, expected.options);
     EXPECT_EQ(OpenFileCount(), 0u);
+}
+
+// The dummy link holds whichever job's list was written last: a route with it keeps the
+// job's own list beside its name, and reads back with that list, written again into the
+// link files, whatever another job left there.
+TEST_F(WorkingCopy, ARouteWithTheDummyLinkComesBackWithItsOwnExtraStructures)
+{
+    gRouteLinks.push_back({kAdhocLink, kAdhocFullName, kAdhocAbbrevName, 2, "LXXXYYY", "Dummy link", 3, true});
+    gRouteHeader.NumLinks = 4;
+    const BoundedArray<std::string, 2> plans = gLinkPlans;
+    gLinkPlans.ReDim({{0, 4}, {0, 2}});
+    for (int link = 1; link <= 3; ++link)
+        for (int p = 1; p <= 2; ++p) gLinkPlans(link, p) = plans(link, p);
+    gLinkPlans(4, 1) = "S8";
+    gLinkPlans(4, 2) = "S9";
+    gJobOptions.ExtraStructures = "S8, S9";
+    ASSERT_TRUE(SaveJobToTempFiles());
+    EXPECT_EQ(Lines(Temp("kvr1.txt")),
+              (Text{"\"NA\",\"Ann - Gus [EXTRA STRUCTURES = S8, S9]\",\"4\",\"Corrin depot\",\"Site track\""}));
+
+    const std::vector<std::string> another = {"S7"};
+    ASSERT_TRUE(WriteAdhocLink(&another));
+    test::ResetStoreGlobals();
+    test::SetBaseNames(gDefaults);
+    gDefaults.DataDirectory = install.database.string();
+    gDefaults.TempDir = install.temp.string();
+    ASSERT_TRUE(LoadJobFromTempFiles());
+    EXPECT_EQ(gRouteHeader.RouteName, "Ann - Gus");
+    EXPECT_EQ(gJobOptions.ExtraStructures, "S8, S9");
+    EXPECT_EQ(gRouteLinks[4].NumStructures, 2);
+    EXPECT_EQ(LinkPlanNumber(4, 1) + " " + LinkPlanNumber(4, 2), "S8 S9");
+    Text dummy;
+    for (const std::string& line : Lines(Db("KVL2.txt")))
+        if (line.find("XXX") != std::string::npos) dummy.push_back(line);
+    EXPECT_EQ(dummy, (Text{"\"XXXYYY\",\"1\",\"S8\"", "\"XXXYYY\",\"2\",\"S9\"", "\"YYYXXX\",\"1\",\"S9\"",
+                           "\"YYYXXX\",\"2\",\"S8\""}));
 }
 
 TEST_F(WorkingCopy, TheMapsNoteIsWrittenOnceAndTheFactorComesBack)

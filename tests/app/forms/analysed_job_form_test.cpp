@@ -20,11 +20,13 @@
 #include "results/results_window.h"
 #include "results/summary_report.h"
 #include "vehicles/forms/frmSectionOptions.h"
+#include "network/adhoc_structures.h"
 #include "store/factor_tables.h"
 #include "store/job.h"
 #include "store/links.h"
 #include "store/routes.h"
 #include "support/let_it_run.h"
+#include "support/link_writes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -149,6 +151,29 @@ protected:
         splash.reset();
         test::ResetStoreGlobals();
         StartProgram();
+    }
+    // "Begin the analysis" forward, run to its end with "Yes" to the route description
+    // question; the texts of the boxes it showed.
+    std::vector<std::string> BeginForward()
+    {
+        std::vector<std::string> shown;
+        Do([&] {
+            job->optForward->click();
+            test::LetItRun run;
+            run.answerByTitle["Route Description Warning"] = vbYes;
+            SetUiBackend(&run);
+            main->mnuBeginAnalysis_Click();
+            ProcessDeletes();
+            SetUiBackend(&ui);
+            shown = run.boxes;
+        });
+        return shown;
+    }
+    // Link 102103 (Hollow Gully - Corrin) written with `structures` as another program on
+    // the folder writes it.
+    static void SaveHollowGullyLink(const std::vector<std::string>& structures)
+    {
+        test::WriteLinkAs("102103", "Hollow Gully - Corrin", "H Gully - Corrin", structures);
     }
     std::vector<std::string> MinutesWritten() const
     {
@@ -579,13 +604,154 @@ TEST_F(AnalysedJobWindows, ARouteWhoseLinkWasDeletedIsToldAndNeverAnalysedWithou
     ProcessDeletes();
     SetUiBackend(&ui);
     ASSERT_FALSE(answers.boxes.empty());
+    // A saved application's route has no number: its sections cannot be deleted, so the box
+    // gives only the advice that can be followed from here.
     EXPECT_EQ(answers.boxes.back(),
               "The analysis cannot begin: the route holds a link that is not in the link database:\r\n    102103\r\n"
-              "The structures of this link cannot be assessed. Rebuild the link, or remove it from the route on the "
-              "Route tab.\r\nNothing has been analysed.");
+              "The structures of this link cannot be assessed. Once the link is in the link database again (Link > "
+              "Create a new link), press \"Begin the analysis\" again: the route then takes it as the database holds "
+              "it.\r\nNothing has been analysed.");
     EXPECT_FALSE(host.Visible());
     Do([&] { main->mnuPrintMinute_Click(); });
     EXPECT_FALSE(fs::exists(minuteFile));
+
+    // "Load the last Application" names the link in the same box as the read.
+    const std::vector<std::string> loaded = Do([&] { job->Button("cmdLoadLastAppn")->click(); });
+    ASSERT_FALSE(loaded.empty());
+    EXPECT_EQ(loaded[0], boxes[0]);
+    EXPECT_TRUE(gRouteLinks[2].NotInLinkList);
+
+    // The link built again as it was, by another program on the folder: the job is not read
+    // again, yet the analysis begins, says the link came back, and the minute holds its bridges.
+    ASSERT_NO_FATAL_FAILURE(SaveHollowGullyLink({"1022", "1187", "8101"}));
+    boxes = BeginForward();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0], "The link database has changed since the job was read. The analysis assesses these links as "
+                        "it holds them now:\r\n    102103: 1022, 1187, 8101 (not in the link database when the job "
+                        "was read)");
+    EXPECT_FALSE(gRouteLinks[2].NotInLinkList);
+    EXPECT_EQ(gRouteLinks[2].FullName, "Hollow Gully - Corrin");
+    ASSERT_TRUE(host.Visible());
+    Do([&] { main->mnuPrintMinute_Click(); });
+    EXPECT_EQ(test::TempInstall::Read(minuteFile), minute);
+}
+
+// What the run assesses is the job's as the link database holds it when the analysis
+// begins. KV999 read; then another program on the folder adds Arlen Creek Bridge (2301) to
+// its link 102103: Begin names the link in a box and the minute lists 2301. The link put
+// back as shipped gives the shipped job's log and minute again, byte for byte.
+TEST_F(AnalysedJobWindows, ALinkChangedInTheFilesSinceTheReadIsAssessedAsTheFilesHoldIt)
+{
+    const fs::path minuteFile = install.database / "Reports" / "KV999.html";
+    const auto begin = [&] {
+        const std::vector<std::string> shown = BeginForward();
+        Do([&] { main->mnuPrintMinute_Click(); });
+        return shown;
+    };
+    const auto told = [](const std::vector<std::string>& shown) {
+        for (const std::string& box : shown)
+            if (box.rfind("The link database has changed", 0) == 0) return box;
+        return std::string();
+    };
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(ReadApplication("KV999"));
+    // As shipped: no box about the links; the minute lists the route's structures.
+    EXPECT_EQ(told(begin()), "");
+    ASSERT_TRUE(host.Visible());
+    const std::string shippedMinute = test::TempInstall::Read(minuteFile);
+    const std::string shippedLog = test::TempInstall::Read(install.temp / "Log.dat");
+    EXPECT_NE(shippedMinute.find("1022, 1187, 8101"), std::string::npos);
+    EXPECT_EQ(shippedMinute.find("2301"), std::string::npos);
+
+    ASSERT_NO_FATAL_FAILURE(ReadApplication("KV999"));
+    ASSERT_NO_FATAL_FAILURE(SaveHollowGullyLink({"1022", "1187", "8101", "2301"}));
+    EXPECT_EQ(told(begin()), "The link database has changed since the job was read. The analysis assesses these "
+                             "links as it holds them now:\r\n    102103: 1022, 1187, 8101, 2301 (when the job was "
+                             "read: 1022, 1187, 8101)");
+    ASSERT_TRUE(host.Visible());
+    EXPECT_NE(test::TempInstall::Read(minuteFile).find("1022, 1187, 8101, 2301"), std::string::npos);
+    EXPECT_NE(test::TempInstall::Read(install.temp / "Log.dat").find("2301"), std::string::npos);
+
+    // Put back as shipped: told once more, then the shipped job's pages again.
+    ASSERT_NO_FATAL_FAILURE(SaveHollowGullyLink({"1022", "1187", "8101"}));
+    EXPECT_NE(told(begin()).find("    102103: 1022, 1187, 8101 (when the job was read: 1022, 1187, 8101, 2301)"),
+              std::string::npos);
+    EXPECT_EQ(test::TempInstall::Read(minuteFile), shippedMinute);
+    EXPECT_EQ(test::TempInstall::Read(install.temp / "Log.dat"), shippedLog);
+    EXPECT_EQ(told(begin()), "");
+}
+
+// Extra structures are the job's own, though every job shares the one dummy link that holds
+// them. KV2000 (KV999 with 5001 and 0457 added) is saved; another job then sets the dummy
+// link to 6001. Read back, and after a restart through "Load the last Application", KV2000
+// shows and assesses 5001 and 0457, never 6001; so too when the link is changed again
+// between the read and the analysis.
+TEST_F(AnalysedJobWindows, ExtraStructuresAreTheJobsOwnWhateverAnotherJobLeftOnTheDummyLink)
+{
+    const fs::path minuteFile = install.database / "Reports" / "KV2000.html";
+    const std::string ownLine = ", 8103, 5001, 0457</dd>";
+    const auto anotherJobSets = [](const std::vector<std::string>& list) { ASSERT_TRUE(WriteAdhocLink(&list)); };
+    const auto dummyLinkInFiles = [&] {
+        std::string records;
+        const std::string text = test::TempInstall::Read(install.database / "KVL2.txt");
+        for (size_t at = 0, end; at < text.size(); at = end + 2) {
+            end = std::min(text.find("\r\n", at), text.size());
+            if (text.compare(at, 8, "\"XXXYYY\"") == 0) records += text.substr(at, end - at) + "|";
+        }
+        return records;
+    };
+    const std::string ownRecords = "\"XXXYYY\",\"1\",\"5001\"|\"XXXYYY\",\"2\",\"0457\"|";
+    const auto analyse = [&] {
+        fs::remove(minuteFile);
+        ASSERT_NO_FATAL_FAILURE(Analyse(vbYes));
+        Do([&] { main->mnuPrintMinute_Click(); });
+    };
+
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(ReadApplication("KV999"));
+    Do([&] {
+        job->optForward->click();
+        ASSERT_EQ(ApplyAdhocList("5001, 0457", CurrentAdhocList()), AdhocResult::Accepted);
+        job->SSTabMain->setCurrentIndex(0);
+        job->txtKVNumber->setText("KV2000");
+        job->Button("cmdSaveApp")->click();
+    });
+    ASSERT_EQ(gJobID.KVNumber, "KV2000");
+    // The control: the dummy link holds the job's own list.
+    ASSERT_NO_FATAL_FAILURE(ReadApplication("KV2000"));
+    EXPECT_EQ(dummyLinkInFiles(), ownRecords);
+    ASSERT_NO_FATAL_FAILURE(analyse());
+    const std::string ownMinute = test::TempInstall::Read(minuteFile);
+    EXPECT_NE(ownMinute.find(ownLine), std::string::npos);
+    const std::string ownLog = test::TempInstall::Read(install.temp / "Log.dat");
+
+    anotherJobSets({"6001"});
+    std::vector<std::string> boxes;
+    ASSERT_NO_FATAL_FAILURE(ReadApplication("KV2000", &boxes));
+    EXPECT_EQ(boxes, (std::vector<std::string>{}));
+    EXPECT_EQ(dummyLinkInFiles(), ownRecords);
+    EXPECT_EQ(job->txtExtraStructures->text().toStdString(), "5001, 0457");
+    const int last = gRouteHeader.NumLinks;
+    EXPECT_EQ(gRouteLinks[static_cast<size_t>(last)].LinkNumber, "XXXYYY");
+    EXPECT_EQ(LinkPlanNumber(last, 1) + "," + LinkPlanNumber(last, 2) + "," + LinkPlanNumber(last, 3), "5001,0457,");
+
+    // Set again between the read and the analysis: the run still takes the job's own.
+    anotherJobSets({"6001"});
+    ASSERT_NO_FATAL_FAILURE(analyse());
+    EXPECT_EQ(dummyLinkInFiles(), ownRecords);
+    EXPECT_EQ(test::TempInstall::Read(minuteFile), ownMinute);
+    EXPECT_EQ(test::TempInstall::Read(install.temp / "Log.dat"), ownLog);
+
+    // The working copy keeps the list too.
+    anotherJobSets({"8201"});
+    Restart();
+    Do([&] { job->Button("cmdLoadLastAppn")->click(); });
+    EXPECT_EQ(gJobID.KVNumber, "KV2000");
+    EXPECT_EQ(gJobOptions.ExtraStructures, "5001, 0457");
+    EXPECT_EQ(dummyLinkInFiles(), ownRecords);
+    EXPECT_EQ(job->txtExtraStructures->text().toStdString(), "5001, 0457");
+    ASSERT_NO_FATAL_FAILURE(analyse());
+    EXPECT_EQ(test::TempInstall::Read(minuteFile), ownMinute);
 }
 
 // KV999 with its Kerrin Highway section carried on to node 109, over link 108109: Old
