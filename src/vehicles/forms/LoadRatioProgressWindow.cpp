@@ -8,7 +8,14 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace orvex {
+
+namespace {
+// The bar's length in units: the pixels of a bar many times over.
+constexpr int kBarUnits = 100000;
+} // namespace
 
 LoadRatioProgressWindow::LoadRatioProgressWindow(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -37,7 +44,9 @@ LoadRatioProgressWindow::~LoadRatioProgressWindow()
 
 void LoadRatioProgressWindow::Show(int steps)
 {
-    pbProgress->setRange(0, std::max(steps, 1));
+    steps = std::max(steps, 1);
+    unitsPerStep_ = std::clamp(kBarUnits / steps, 1, 1000);
+    pbProgress->setRange(0, steps * unitsPerStep_);
     pbProgress->setValue(0);
     lblProgress->clear();
     if (!isVisible()) CentreOnOwnerWhenShown(this);
@@ -45,10 +54,11 @@ void LoadRatioProgressWindow::Show(int steps)
     raise();
 }
 
-void LoadRatioProgressWindow::SetProgress(const std::string& text, int done)
+void LoadRatioProgressWindow::SetProgress(const std::string& text, double done)
 {
     lblProgress->setText(ToQt(text));
-    pbProgress->setValue(std::min(done, pbProgress->maximum()));
+    const double units = std::clamp(done * unitsPerStep_, 0.0, static_cast<double>(pbProgress->maximum()));
+    pbProgress->setValue(static_cast<int>(units));
     // Painted now: the study holds the event loop until its next look for Escape.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (isVisible()) repaint();
