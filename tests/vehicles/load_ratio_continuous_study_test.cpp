@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace orvex {
 namespace {
 
@@ -443,6 +446,27 @@ TEST_F(LoadRatioContinuousStudy, TinyHeadwaysEndQuicklyAndEscapeStopsTheStudyWit
     EXPECT_FALSE(std::filesystem::exists(Temp("LoadRatioResults.txt")));
     EXPECT_FALSE(std::filesystem::exists(Temp("VehicleRatios.html")));
     EXPECT_TRUE(launcher.launches.empty());
+}
+
+// The bar moves on within a long step: the share of the step done is added to the steps
+// done before it.
+TEST(LoadRatioProgress, TheBarMovesWithinAStep)
+{
+    ProgressRecord progress;
+    RegisterLoadRatioProgress(&progress);
+    struct Restore {
+        ~Restore() { RegisterLoadRatioProgress(nullptr); }
+    } restore;
+    StudyWatch watch;
+    watch.Begin(4);
+    watch.Stage("Span 2", 1);
+    EXPECT_EQ(progress.last, 1.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120)); // the bar is painted ten times a second
+    watch.Within(0.5);
+    EXPECT_EQ(progress.last, 1.5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    watch.Within(2); // never past the step's end
+    EXPECT_EQ(progress.last, 2.0);
 }
 
 TEST_F(LoadRatioContinuousStudy, SpansAndFiguresBeyondTheRangeOfNumbersEndTheRun)

@@ -23,6 +23,13 @@ LoadRatioProgressWindow::LoadRatioProgressWindow(QWidget* owner)
     setObjectName("LoadRatioProgressWindow");
     setWindowTitle("Calculating Load Ratios");
     setWindowModality(Qt::ApplicationModal);
+    // The window never takes the keyboard: a study of a few moments hides it before a
+    // window manager gets round to focusing it, which then left the focus with the hidden
+    // window (or handed it to the main window) instead of the panel. The window the study
+    // was started from keeps the focus throughout, taking no input while this window is
+    // up; Escape is seen all the same (the study's poll sees the key wherever it goes).
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     lblProgress = new QLabel(this);
     lblProgress->setObjectName("lblProgress");
     pbProgress = new QProgressBar(this);
