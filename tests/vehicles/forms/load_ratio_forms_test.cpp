@@ -377,6 +377,7 @@ TEST_F(LoadRatioForms, AContinuousStudyShowsItsProgressAndStopsAtEscape)
     window->Show(4);
     window->SetProgress("Span 2", 1.5);
     EXPECT_DOUBLE_EQ(double(window->pbProgress->value()) / window->pbProgress->maximum(), 1.5 / 4);
+    RenderToPng(window, "LoadRatioProgressWindow_within_a_step");
     window->Hide();
 
     panel->cmdBeginAnalysis->click();
