@@ -108,6 +108,13 @@ void StudyWatch::Stage(const std::string& text, int done)
 {
     text_ = text;
     done_ = done;
+    within_ = 0;
+    Look();
+}
+
+void StudyWatch::Within(double fraction)
+{
+    within_ = std::clamp(fraction, 0.0, 1.0);
     Look();
 }
 
@@ -122,7 +129,7 @@ void StudyWatch::Look()
     const auto now = std::chrono::steady_clock::now();
     if (now < next_) return;
     next_ = now + std::chrono::milliseconds(100);
-    if (shown_) LoadRatioProgress().SetProgress(text_ + "    Press Escape to stop.", done_);
+    if (shown_) LoadRatioProgress().SetProgress(text_ + "    Press Escape to stop.", done_ + within_);
     if (EscapePressed())
         throw LoadRatioError("The load ratio study has been stopped: the Escape key was pressed." +
                              std::string(vbCrLf) + "No ratios have been calculated.");
@@ -171,24 +178,132 @@ double SpacingSearchMoment(AxleTrain train, int n, double S, double L, int incre
     return M;
 }
 
-double HeadwaySearchStep(double headway, int increments) { return std::max(headway, kLeastSearchHeadway) / increments; }
+namespace {
 
-double HeadwaySearchMoment(AxleTrain train, int firstAxles, double headway, double L, int increments,
-                           const InfluenceTable& table, StudyWatch* watch)
+// InterpInflLine by halving the rows: the same ordinate, found sooner.
+double OrdinateAt(const InfluenceTable& table, double xL)
 {
-    const int count = train.NumAxles();
-    if (!(headway > 0) || increments < 1 || firstAxles < 1 || firstAxles >= count)
-        return PassMoment(train, L, increments, table, watch);
-    const double step = HeadwaySearchStep(headway, increments);
-    double current = headway;
-    double M = 0;
-    for (;;) {
-        for (int a = firstAxles + 1; a <= count; ++a) train.AxlePosition[a] += step;
-        current += step;
-        M = std::max(M, PassMoment(train, L, increments, table, watch));
-        if (train.AxlePosition[firstAxles] + current > 2 * L) break;
+    if (!(xL > 0)) return 0;
+    const auto row = std::lower_bound(table.x.begin(), table.x.end(), xL);
+    if (row == table.x.end()) return 0;
+    const size_t i = static_cast<size_t>(row - table.x.begin());
+    if (xL == table.x[i] || i == 0) return table.ordinate[i];
+    return table.ordinate[i - 1] +
+           (xL - table.x[i - 1]) * (table.ordinate[i] - table.ordinate[i - 1]) / (table.x[i] - table.x[i - 1]);
+}
+
+// The moment of a unit load d m past the left support of two spans of L, as
+// CalcMidSupportMoment counts an axle there.
+double UnitLoadMoment(const InfluenceTable& table, double d, double L)
+{
+    if (d <= 0) return 0;
+    if (d > L) d = 2 * L - d;
+    if (d <= 0) return 0;
+    return OrdinateAt(table, d / L) * L;
+}
+
+// Moments this close to the largest found are worked out again in full: rounding may have
+// set one of them ahead of another that is equal.
+double Near(double best) { return best - 1e-9 * std::max(best, 1.0); }
+
+// The search of HeadwaySearchMoment.
+double SearchHeadways(const TrainAtHeadway& trainAt, const AxleTrain& entered, int firstAxles, double headway, double L,
+                      int increments, const InfluenceTable& table, StudyWatch* watch)
+{
+    const int count = entered.NumAxles();
+    const std::vector<double>& pos = entered.AxlePosition;
+    const std::vector<double>& force = entered.AxleForce;
+    const double last = pos[firstAxles];
+    // The second vehicle's axles behind its first.
+    std::vector<double> behind;
+    for (int a = firstAxles + 1; a <= count; ++a) behind.push_back(pos[a] - pos[firstAxles + 1]);
+    const double lo = headway;
+    const double hi = std::max(lo, 2 * L - last) + std::max(headway, kLeastSearchHeadway) / increments;
+    const double step = L / increments;
+    const double end = last + hi + behind.back() + 2 * L;
+
+    struct Candidate {
+        double moment;
+        double headway;
+    };
+    std::vector<Candidate> candidates;
+    double best = 0;
+    std::vector<double> tried;
+    for (long k = 1;; ++k) {
+        const double x = k * step;
+        if (!(x <= end)) break;
+        if (watch) watch->Within(x / end);
+        double first = 0;
+        for (int a = 1; a <= firstAxles; ++a) first += force[a] * UnitLoadMoment(table, x - pos[a], L);
+        // The headways at which an axle of the second vehicle stands on a row of the table,
+        // in either span, and the two ends of the range.
+        tried.assign({lo, hi});
+        for (const double o : behind) {
+            const double at = x - last - o; // the headway that puts this axle at the left support
+            for (const double t : table.x) {
+                for (const double h : {at - t * L, at - (2 - t) * L})
+                    if (h > lo && h < hi) tried.push_back(h);
+            }
+        }
+        for (const double h : tried) {
+            double M = first;
+            for (int a = firstAxles + 1; a <= count; ++a)
+                M += force[a] * UnitLoadMoment(table, x - last - h - behind[a - firstAxles - 1], L);
+            best = std::max(best, M);
+            if (M >= Near(best)) candidates.push_back({M, h});
+        }
+        // Those left behind by a larger moment since.
+        if (candidates.size() > 4096)
+            std::erase_if(candidates, [&](const Candidate& c) { return c.moment < Near(best); });
+    }
+    // The headways that give the largest moment, worked out as a study with that headway
+    // entered would.
+    std::vector<Candidate> top;
+    for (const Candidate& c : candidates)
+        if (c.moment >= Near(best)) top.push_back(c);
+    std::sort(top.begin(), top.end(), [](const Candidate& a, const Candidate& b) {
+        return a.moment != b.moment ? a.moment > b.moment : a.headway < b.headway;
+    });
+    double M = PassMoment(entered, L, increments, table, watch);
+    double previous = lo;
+    int worked = 0;
+    for (const Candidate& c : top) {
+        if (c.headway == previous) continue;
+        previous = c.headway;
+        M = std::max(M, PassMoment(trainAt(c.headway), L, increments, table, watch));
+        // The headways where axles meet rows are made of the entered lengths, with few
+        // decimals, which the sums above may have missed by a last digit: also that headway
+        // to the micrometre, as one typed would be.
+        const double typed = std::round(c.headway * 1e6) / 1e6;
+        if (typed != c.headway && typed >= lo && typed <= hi)
+            M = std::max(M, PassMoment(trainAt(typed), L, increments, table, watch));
+        if (++worked == 16) break;
     }
     return M;
+}
+
+} // namespace
+
+double HeadwaySearchMoment(const TrainAtHeadway& trainAt, int firstAxles, double headway, double L, int increments,
+                           const InfluenceTable& table, StudyWatch* watch)
+{
+    const AxleTrain entered = trainAt(headway);
+    const int count = entered.NumAxles();
+    if (!(headway >= 0) || increments < 1 || firstAxles < 1 || firstAxles >= count)
+        return PassMoment(entered, L, increments, table, watch);
+    return SearchHeadways(trainAt, entered, firstAxles, headway, L, increments, table, watch);
+}
+
+double HeadwaySearchMoment(const AxleTrain& train, int firstAxles, double headway, double L, int increments,
+                           const InfluenceTable& table, StudyWatch* watch)
+{
+    const auto trainAt = [&](double h) {
+        if (h == headway) return train;
+        AxleTrain moved = train;
+        for (int a = firstAxles + 1; a <= moved.NumAxles(); ++a) moved.AxlePosition[a] += h - headway;
+        return moved;
+    };
+    return HeadwaySearchMoment(trainAt, firstAxles, headway, L, increments, table, watch);
 }
 
 double ContDesignMoment(const DesignColumnVehicle& vehicle, const std::string& vehName, bool starred, int n, double S,
@@ -213,12 +328,12 @@ double ContDesignMoment(const DesignColumnVehicle& vehicle, const std::string& v
     return M;
 }
 
-SimpleStudyResult ComputeContSpanLoadRatios(const ContStudyInput& input, StudyWatch* watch)
+ContStudyResult ComputeContSpanLoadRatios(const ContStudyInput& input, StudyWatch* watch)
 {
     StudyWatch own;
     if (!watch) watch = &own;
     const SimpleStudyInput& in = input.base;
-    SimpleStudyResult r;
+    ContStudyResult r;
     r.desVehDLA = in.settings.DesVehDLA == 0 ? kDefaultDesignVehicleDLA : in.settings.DesVehDLA;
     const std::string nl = vbCrLf;
 
@@ -257,12 +372,18 @@ SimpleStudyResult ComputeContSpanLoadRatios(const ContStudyInput& input, StudyWa
         }
     }
 
-    // The Kavari train with axle 1 at 0.
-    AxleTrain kv = StudyKavariTrain(in);
-    if (kv.NumAxles() > 0) {
-        const double first = kv.AxlePosition[1];
-        for (int a = 1; a <= kv.NumAxles(); ++a) kv.AxlePosition[a] -= first;
-    }
+    // The Kavari train with axle 1 at 0, with the second vehicle at a headway.
+    SimpleStudyInput atHeadway = in;
+    const TrainAtHeadway trainAt = [&atHeadway](double headway) {
+        atHeadway.headway = headway;
+        AxleTrain train = StudyKavariTrain(atHeadway);
+        if (train.NumAxles() > 0) {
+            const double first = train.AxlePosition[1];
+            for (int a = 1; a <= train.NumAxles(); ++a) train.AxlePosition[a] -= first;
+        }
+        return train;
+    };
+    const AxleTrain kv = trainAt(in.headway);
     const int firstAxles = std::max<int>(in.jobVehicle.NumberOfAxles, 0);
     std::vector<CurvePoint> dlaTable;
     if (in.includeDLA && in.settings.KVVehDLA == 0) {
@@ -288,9 +409,15 @@ SimpleStudyResult ComputeContSpanLoadRatios(const ContStudyInput& input, StudyWa
         stage("the KV vehicle", 0, i);
         if (L > 0) {
             const double lastFirst = firstAxles > 0 && firstAxles <= kv.NumAxles() ? kv.AxlePosition[firstAxles] : 0;
-            if (input.autoHeadway && in.useTwoVehicles && 2 * L > lastFirst + in.headway)
-                M = HeadwaySearchMoment(kv, firstAxles, in.headway, L, input.movementIncs, table, watch);
-            else M = PassMoment(kv, L, input.movementIncs, table, watch);
+            // A headway of 0 is searched too, from 0.
+            const bool search = input.autoHeadway && in.useTwoVehicles && firstAxles >= 1 &&
+                                firstAxles < kv.NumAxles() && in.headway >= 0 && 2 * L > lastFirst + in.headway;
+            if (search) {
+                M = HeadwaySearchMoment(trainAt, firstAxles, in.headway, L, input.movementIncs, table, watch);
+                r.headwaySearched = true;
+            } else {
+                M = PassMoment(kv, L, input.movementIncs, table, watch);
+            }
         }
         const double F = in.includeDLA && L > 0 ? KVDLAFactor(L, in.settings.KVVehDLA, dlaTable) : 1;
         r.kvMoment.push_back(F * M);
@@ -334,16 +461,17 @@ SimpleStudyResult ComputeContSpanLoadRatios(const ContStudyInput& input, StudyWa
     return r;
 }
 
-SimpleStudyResult CalcContSpanLoadRatios(const ContStudyInput& input)
+ContStudyResult CalcContSpanLoadRatios(const ContStudyInput& input)
 {
-    SimpleStudyResult r;
+    ContStudyResult r;
     try {
         r = ComputeContSpanLoadRatios(input);
     } catch (const LoadRatioError& e) {
         MsgBox(e.what());
         return {};
     }
-    if (!WriteContinuousReports(input.base, input.autoHeadway, r)) {
+    // The page tells of the automatic headway where a search gave a moment.
+    if (!WriteContinuousReports(input.base, r.headwaySearched, r)) {
         r.completed = false; // its box ended the study: no reports
         return r;
     }

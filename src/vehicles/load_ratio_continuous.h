@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,13 +40,11 @@ double CalcMidSupportMoment(const AxleTrain& train, double L, int increments, co
 
 // ---- The two-span study --------------------------------------------------------------
 
-// The least headway the automatic search steps by: it moves the second vehicle back in
-// steps of the entered headway / increments, and a headway of a millimetre or less would
-// try millions of headways on one span. A smaller headway is still the first distance of
-// the search, which then steps as from 1 m; headways of 1 m or more step as before.
+// The automatic headway search covers the headways from the entered one to one step of
+// max(entered headway, this) / increments past the point where the first vehicle's last
+// axle and the headway reach 2L: as far as the steps of the entered headway / increments
+// reach, and at least one step of 1 m / increments when the headway is smaller (or 0).
 inline constexpr double kLeastSearchHeadway = 1.0;
-// The step of the automatic headway search (increments at least 1).
-double HeadwaySearchStep(double headway, int increments);
 
 // Watches a two-span study that may run long: counts the positions of the trains it
 // works out (one moving-load pass each), shows the progress window and looks for Escape
@@ -62,6 +61,8 @@ public:
     void Begin(int steps);
     // A new stage of the study: its text and the steps done before it.
     void Stage(const std::string& text, int done);
+    // How far the stage has come (0 to 1): the bar moves on within a long stage.
+    void Within(double fraction);
     // One moving-load pass of a train is about to be worked out.
     void Tick();
     long Passes() const { return passes_; }
@@ -73,6 +74,7 @@ private:
     bool shown_ = false;
     std::string text_;
     int done_ = 0;
+    double within_ = 0;
     std::chrono::steady_clock::time_point next_{};
 };
 
@@ -94,10 +96,25 @@ void VariableSpacing(const std::string& vehName, int userStart, double userSpaci
 double SpacingSearchMoment(AxleTrain train, int n, double S, double L, int increments, const InfluenceTable& table,
                            StudyWatch* watch = nullptr);
 
-// The largest moment of two Kavari vehicles as the second falls back from the entered
-// headway in steps of HeadwaySearchStep, the entered one not tried, until the gap reaches
-// past both spans. `firstAxles` counts the first vehicle's axles.
-double HeadwaySearchMoment(AxleTrain train, int firstAxles, double headway, double L, int increments,
+// The two Kavari vehicles with the second at a headway (m): the train a study with that
+// headway entered works out.
+using TrainAtHeadway = std::function<AxleTrain(double headway)>;
+
+// The largest moment of two Kavari vehicles (the first of `firstAxles` axles) as the
+// second falls back from the entered headway until the gap reaches past both spans (the
+// range of kLeastSearchHeadway): never below the moment at any headway of that range, the
+// entered one included, so never below the moment at any of the steps of the entered
+// headway / increments either. At each position of the train the moment is a straight
+// line between the headways at which an axle of the second vehicle meets a row of the
+// influence table (a table that runs to 0 at both supports), so its largest value lies at
+// one of those headways or at an end of the range: the search works out the moment there
+// at every position, then the few headways that give the largest as a study with that
+// headway entered does. A headway below 0 or not a number, or a train without a second
+// vehicle, is taken as it stands.
+double HeadwaySearchMoment(const TrainAtHeadway& trainAt, int firstAxles, double headway, double L, int increments,
+                           const InfluenceTable& table, StudyWatch* watch = nullptr);
+// The same for a train built at `headway`, the second vehicle moved back as a whole.
+double HeadwaySearchMoment(const AxleTrain& train, int firstAxles, double headway, double L, int increments,
                            const InfluenceTable& table, StudyWatch* watch = nullptr);
 
 // The design moment of a column on a span before its DLA factor: A160's 0.0962 x 160 L,
@@ -106,12 +123,18 @@ double HeadwaySearchMoment(AxleTrain train, int firstAxles, double headway, doub
 double ContDesignMoment(const DesignColumnVehicle& vehicle, const std::string& vehName, bool starred, int n, double S,
                         double L, int increments, const InfluenceTable& table, StudyWatch* watch = nullptr);
 
+// A two-span study's figures, and whether the automatic headway was searched for any span
+// (the reports say so only then).
+struct ContStudyResult : SimpleStudyResult {
+    bool headwaySearched = false;
+};
+
 // The study's numbers (no boxes, no files). Throws LoadRatioError where a run must end,
 // Escape included. The result's moment tables are filled; its shear tables stay empty.
 // `watch` (when given) sees every pass; without one the study keeps its own.
-SimpleStudyResult ComputeContSpanLoadRatios(const ContStudyInput& input, StudyWatch* watch = nullptr);
+ContStudyResult ComputeContSpanLoadRatios(const ContStudyInput& input, StudyWatch* watch = nullptr);
 
 // CalcContSpanLoadRatios: the numbers, the page and text file, the page in the browser.
-SimpleStudyResult CalcContSpanLoadRatios(const ContStudyInput& input);
+ContStudyResult CalcContSpanLoadRatios(const ContStudyInput& input);
 
 } // namespace orvex

@@ -13,8 +13,9 @@ public:
     // Shown without waiting, over every other window of the program (which take no input
     // while it is up), its bar running from 0 to `steps`.
     virtual void Show(int /*steps*/) {}
-    // The text and the steps done, painted at once.
-    virtual void SetProgress(const std::string& /*text*/, int /*done*/) {}
+    // The text and the steps done (with the share done of the step under way), painted at
+    // once.
+    virtual void SetProgress(const std::string& /*text*/, double /*done*/) {}
     virtual void Hide() {}
 };
 

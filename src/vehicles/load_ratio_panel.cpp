@@ -305,7 +305,8 @@ std::optional<SimpleStudyResult> LoadRatioPanelModel::CheckAndRunStudy()
         const std::string setting = ImpossibleAxleText(gCurrentKVV, false).empty()
                                         ? SettingRefusal(WidthFactorFault(gDefaults), "No ratios have been calculated.")
                                         : "";
-        return refuse(setting.empty() ? "WARNING! " + axle + correct : setting);
+        return refuse(setting.empty() ? "WARNING! The KV vehicle, " + Trim(gCurrentKVV.Name) + ": " + axle + correct
+                                      : setting);
     }
     if (useTwoVehicles && !mSecondSameAsFirst && mSecondVehicle.NumberOfAxles > 0)
         // The study works out the second vehicle's width-modified loads itself.

@@ -75,6 +75,28 @@ TEST(QtUi, ABoxCopiesItsTextAsWrittenThoughALongWordBreaksAnywhere)
     EXPECT_FALSE(copied.contains(QChar(0x200B)));
 }
 
+// A long path breaks after a "/" (or a "\\"), between folder names, never inside one of
+// them; only a name too long for a line of its own breaks anywhere.
+TEST(QtUi, ALongPathInABoxBreaksBetweenFolderNames)
+{
+    const QChar mark(0x200B);
+    const std::string path = "/home/engineer/orvex-demo-installation/Database/Design Vehicles Details.txt";
+    std::unique_ptr<QMessageBox> box(QtUiBackend::BuildMessageBox({"ERROR!\r\nAt line 3 of " + path, vbOKOnly, "T"}));
+    const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), QString("ERROR!\r\nAt line 3 of /") + mark + "home/" + mark + "engineer/" + mark +
+                                 "orvex-demo-installation/" + mark + "Database/" + mark +
+                                 "Design Vehicles Details.txt");
+    const std::string windows = "C:\\" + std::string(40, 'x') + "\\Database\\Design";
+    box.reset(QtUiBackend::BuildMessageBox({windows, vbOKOnly, "T"}));
+    const QString shown = box->findChild<QLabel*>("qt_msgbox_label")->text();
+    EXPECT_TRUE(shown.endsWith(QString("x\\") + mark + "Database\\" + mark + "Design") ||
+                shown.endsWith(QString("x") + mark + "\\" + mark + "Database\\" + mark + "Design"))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QString("x") + mark + "x")) << shown.toStdString(); // 40 x's break anywhere
+    EXPECT_EQ(QString(shown).remove(mark), QString::fromStdString(windows));
+}
+
 TEST(QtUi, EscapePressedSinceTheLastPollIsSeenOnce)
 {
     QtEscapeKeySource escape;

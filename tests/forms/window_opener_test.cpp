@@ -5,6 +5,8 @@
 // hands the focus on by itself when a window closes.
 #include "forms/window_catalogue.h"
 
+#include "forms/on_screen.h"
+
 #include "app/forms/frmMain.h"
 #include "network/forms/frmBuildLink.h"
 #include "network/forms/frmDivideLink.h"
@@ -15,10 +17,13 @@
 #include "vehicles/forms/frmLoadRatioPanel.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QProcess>
 #include <QPushButton>
 #include <QThread>
 #include <QWindow>
@@ -143,6 +148,62 @@ TEST_F(OpenedWindows, TheLoadRatioPanelIsActiveAfterItsVehicleList)
     ASSERT_TRUE(BecomesActive(list)) << Name(QApplication::activeWindow()).toStdString();
     qobject_cast<QAbstractButton*>(list->findChild<QWidget*>("cmdCancel"))->click();
     EXPECT_TRUE(BecomesActive(panel)) << Name(QApplication::activeWindow()).toStdString();
+}
+
+// After every two-span study, ended, refused or stopped with Escape, the panel has the
+// keyboard again on the control that had it: a click into the headway box and a key
+// typed there (on the X server, under the window manager) reach it.
+TEST_F(OpenedWindows, TheLoadRatioPanelTakesTheKeysAgainAfterAStudy)
+{
+    session.LoadDemoApplication();
+    frmLoadRatioPanel* panel = ShowLoadRatioPanel(session.Main());
+    ASSERT_TRUE(panel && panel->isVisible());
+    ASSERT_TRUE(BecomesActive(panel));
+    panel->chkAnalyseContBridge->setChecked(true);
+    panel->chkUseTwoKVvehicles->setChecked(true);
+    panel->optSingleSpan->setChecked(true);
+    panel->txtSingleSpan->setText("20");
+
+    struct Escape : EscapeKeySource {
+        bool press = false;
+        bool Poll() override { return press; }
+        void Flush() override {}
+    } escape;
+    SetEscapeKeySource(&escape);
+    struct Restore {
+        ~Restore() { SetEscapeKeySource(nullptr); }
+    } restore;
+
+    const struct {
+        const char* what;
+        const char* headway;
+        bool escape;
+        QWidget* control; // the control that has the focus when the study starts
+    } cases[] = {
+        {"ended", "0.5", false, panel->txtHeadway},
+        {"ended, started from its button", "2", false, panel->cmdBeginAnalysis},
+        {"refused", "-1", false, panel->txtSingleSpan},
+        {"stopped with Escape", "0.5", true, panel->txtHeadway},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        panel->txtHeadway->setText(c.headway);
+        c.control->setFocus();
+        escape.press = c.escape;
+        const size_t boxes = session.ui.boxes.size();
+        panel->cmdBeginAnalysis->click();
+        EXPECT_EQ(session.ui.boxes.size(), boxes + (c.escape || c.headway[0] == '-' ? 1 : 0));
+        EXPECT_TRUE(BecomesActive(panel)) << Name(QApplication::activeWindow()).toStdString();
+        EXPECT_EQ(panel->focusWidget(), c.control);
+        if (!UnderWindowManager()) continue;
+        // As the user: a click into the headway box, a key typed on the keyboard.
+        panel->txtHeadway->setText("");
+        const QPoint at = panel->txtHeadway->mapToGlobal(panel->txtHeadway->rect().center());
+        QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+        QProcess::execute("xdotool", {"key", "7"});
+        SettleUntil([&] { return panel->txtHeadway->text() == "7"; });
+        EXPECT_EQ(panel->txtHeadway->text(), "7");
+    }
 }
 
 // A window hidden while another has the focus takes it from no one.

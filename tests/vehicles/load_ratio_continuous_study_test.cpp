@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace orvex {
 namespace {
 
@@ -32,12 +35,14 @@ TEST(LoadRatioContinuousModels, SearchesAndDesignModels)
     // Fewer than n + 1 axles: the train as it stands.
     EXPECT_NEAR(SpacingSearchMoment(Train({100}, {0}), 1, 10, 10, 20, t), 96.0, 1e-9);
 
-    // Two one-axle vehicles, headway 2 rising by 0.1: the best is 8.2 m, 192.222; the entered
-    // 2 m is not tried.
-    EXPECT_NEAR(HeadwaySearchMoment(Train({100, 100}, {0, 2}), 1, 2, 10, 20, t), 192.222, 1e-9);
-    // A headway of 0 does not search.
-    EXPECT_NEAR(HeadwaySearchMoment(Train({100, 100}, {0, 0}), 1, 0, 10, 20, t),
-                CalcMidSupportMoment(Train({100, 100}, {0, 0}), 10, 20, t), 1e-12);
+    // Two one-axle vehicles from 2 m: at least the best of the steps of 0.1 m, 8.2 m's
+    // 192.222, within beam theory's two peaks, 2 x 100 x 10 x 0.096225.
+    const double from2 = HeadwaySearchMoment(Train({100, 100}, {0, 2}), 1, 2, 10, 20, t);
+    EXPECT_GE(from2, 192.222 - 1e-9);
+    EXPECT_LE(from2, 192.45);
+    // The entered headway is tried too: 8.5 m puts an axle near the peak of each span.
+    EXPECT_GE(HeadwaySearchMoment(Train({100, 100}, {0, 8.5}), 1, 8.5, 10, 20, t),
+              CalcMidSupportMoment(Train({100, 100}, {0, 8.5}), 10, 20, t));
 
     const DesignColumnVehicle none;
     EXPECT_NEAR(ContDesignMoment(none, "A160", false, 1, 0, 10, 20, t), 0.0962 * 160 * 10, 1e-9); // 153.92
@@ -66,30 +71,27 @@ TEST(LoadRatioContinuousModels, SearchesAndDesignModels)
     EXPECT_EQ(S, 3.5);
 }
 
-// A headway typed as a slip (0.0001 m) searched in steps of headway / 20 tried millions
-// of headways a span. Below 1 m the search steps as from 1 m; from 1 m on as before.
-TEST(LoadRatioContinuousModels, TheHeadwaySearchStepsNoFinerThanFromOneMetre)
+// A headway typed as a slip (0.0001 m), or 0, searched in the steps of headway / 20 would
+// try millions of headways a span, or never end. Below 1 m the search is exact instead: it
+// ends after a few hundred passes, at a moment no headway of the range beats. Two axles of
+// 100 kN over two 10 m spans: the best lies between what the 2 m search finds (8.2 m) and
+// beam theory's two peaks, 2 x 100 x 10 x 0.096225.
+TEST(LoadRatioContinuousModels, TinyHeadwaysAreSearchedExactlyAndQuickly)
 {
-    const struct {
-        double headway;
-        int increments;
-        double step;
-    } steps[] = {{17, 20, 0.85}, {2, 20, 0.1}, {1, 20, 0.05}, {0.5, 10, 0.1}, {0.0001, 20, 0.05}, {1e-300, 20, 0.05}};
-    for (const auto& c : steps) EXPECT_DOUBLE_EQ(HeadwaySearchStep(c.headway, c.increments), c.step) << c.headway;
-
-    // Two axles of 100 kN over two 10 m spans from 0.0001 m: headways 0.0501, 0.1001, ...
-    // up to past 20 m, at most 2L / 0.05 + 1 passes. The best lies between what the 2 m
-    // search finds (8.2 m, whose neighbour 8.2001 m is tried here) and beam theory's two
-    // peaks, 2 x 100 x 10 x 0.096225.
     const InfluenceTable t = Demo();
-    for (const double L : {10.0, 20.0}) {
-        StudyWatch watch;
-        const double M = HeadwaySearchMoment(Train({100, 100}, {0, 0.0001}), 1, 0.0001, L, 20, t, &watch);
-        EXPECT_GT(watch.Passes(), 0);
-        EXPECT_LE(watch.Passes(), 2 * L / 0.05 + 1) << L;
-        if (L == 10) {
-            EXPECT_GE(M, 192.222 - 1e-3);
-            EXPECT_LE(M, 192.45);
+    for (const double headway : {0.0, 0.0001, 0.5}) {
+        for (const double L : {10.0, 20.0}) {
+            StudyWatch watch;
+            const AxleTrain train = Train({100, 100}, {0, headway});
+            const double M = HeadwaySearchMoment(train, 1, headway, L, 20, t, &watch);
+            EXPECT_GT(watch.Passes(), 0);
+            EXPECT_LE(watch.Passes(), 20) << headway << " " << L;
+            if (L == 10) {
+                EXPECT_GE(M, 192.222 - 1e-9) << headway;
+                EXPECT_LE(M, 192.45) << headway;
+            }
+            for (double h = headway; h <= 2 * L + 0.05; h += 0.01)
+                EXPECT_GE(M, CalcMidSupportMoment(Train({100, 100}, {0, h}), L, 20, t)) << headway << " " << h;
         }
     }
 }
@@ -109,6 +111,116 @@ protected:
         return in;
     }
 };
+
+// Two five-axle cranes of 12 t an axle (spacings 1.65, 2.4, 1.65 and 1.65 m), the second
+// the same, over two spans: the Kavari moment with the automatic headway from one headway,
+// and with a fixed headway.
+class CraneHeadways : public LoadRatioContinuousStudy {
+protected:
+    ContStudyInput Cranes(double span, double headway, bool automatic)
+    {
+        ContStudyInput in = Cont({{"P100", "1"}}, span);
+        in.base.jobVehicle = test::KV("Crane", {12, 12, 12, 12, 12}, {0, 1.65, 2.4, 1.65, 1.65});
+        in.base.job.KVVDescription = "Crane";
+        in.base.useTwoVehicles = in.base.secondSameAsFirst = true;
+        in.autoHeadway = automatic;
+        in.base.headway = headway;
+        return in;
+    }
+    double Moment(double span, double headway, bool automatic)
+    {
+        const ContStudyResult r = ComputeContSpanLoadRatios(Cranes(span, headway, automatic));
+        EXPECT_EQ(r.headwaySearched, automatic) << span << " " << headway;
+        return r.kvMoment.at(0);
+    }
+    // The moment at a headway as a study with it entered works it out, without files.
+    static double Fixed(const InfluenceTable& t, double span, double headway)
+    {
+        SimpleStudyInput in;
+        in.jobVehicle = test::KV("Crane", {12, 12, 12, 12, 12}, {0, 1.65, 2.4, 1.65, 1.65});
+        in.useTwoVehicles = in.secondSameAsFirst = true;
+        in.useReducedLoads = true;
+        in.standardLaneWidth = 3;
+        in.headway = headway;
+        return CalcMidSupportMoment(StudyKavariTrain(in), span, 20, t);
+    }
+};
+
+// The automatic headway's moment is never below the moment at a headway the search covers:
+// the entered headway, the steps of headway / 20 beyond it, headways between those steps
+// below 1 m, and a headway of 0 searched from 0.
+TEST_F(CraneHeadways, TheAutomaticMomentIsNeverBelowAHeadwayTheSearchCovers)
+{
+    const struct {
+        double span, from;
+        std::vector<double> fixed; // headways whose moments it must reach
+    } cases[] = {
+        {7, 0.3, {0.3, 0.315, 0.33, 0.345, 0.52, 1.01}},
+        {7, 2, {2}},
+        {20, 2, {2, 10.65}}, // the control: found by the steps of 0.1 m
+        {20, 0, {0, 0.01, 0.5}},
+        {60, 0.3, {0.3, 0.315, 7.3}},
+        {60, 17, {17}},
+    };
+    for (const auto& c : cases) {
+        const double automatic = Moment(c.span, c.from, true);
+        for (const double h : c.fixed)
+            EXPECT_GE(automatic, Moment(c.span, h, false)) << c.span << " m from " << c.from << " at " << h;
+    }
+    // A headway of 0 searched from 0 reaches what the search from 0.01 m finds.
+    EXPECT_GE(Moment(20, 0, true), Moment(20, 0.01, true));
+    EXPECT_GT(Moment(20, 0, true), Moment(20, 0, false) * 1.1); // about 2082.7 against 1760.4
+}
+
+// The reports tell of the automatic headway where a search gave a moment: from 0 m too, and
+// not where the spans are too short for the entered headway (17 m over two 7 m spans).
+TEST_F(CraneHeadways, TheReportsTellOfTheAutomaticHeadwayWhereItWasSearched)
+{
+    const struct {
+        double span, headway;
+        bool automatic, told;
+    } cases[] = {{20, 0, true, true}, {20, 2, true, true}, {7, 17, true, false}, {20, 0, false, false}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(CalcContSpanLoadRatios(Cranes(c.span, c.headway, c.automatic)).completed);
+        const std::vector<std::string> text = ReadAllLines(Temp("LoadRatioResults.txt"));
+        ASSERT_GT(text.size(), 5u);
+        EXPECT_EQ(text[5], std::string("\"(DL not included: Full axle widths used: ") +
+                               (c.told ? "Auto headway calculated: " : "") + "DLA not applied: Vehicle Factor = 1.0)\"")
+            << c.span << " " << c.headway;
+        const std::vector<std::string> page = ReadAllLines(Temp("VehicleRatios.html"));
+        const bool onPage = std::any_of(page.begin(), page.end(), [](const std::string& line) {
+            return line.find("Auto headway calculated") != std::string::npos;
+        });
+        EXPECT_EQ(onPage, c.told) << c.span << " " << c.headway;
+    }
+}
+
+// No headway of the range beats the search, between the steps of headway / 20 either
+// (every 5 mm here), and neither does the best of those steps.
+TEST_F(CraneHeadways, NoHeadwayOfTheRangeBeatsTheSearch)
+{
+    const InfluenceTable t = Demo();
+    const double wheelbase = 7.35;
+    for (const double span : {7.0, 20.0}) {
+        for (const double from : {0.0, 0.3, 0.95, 2.0, 5.0}) {
+            const double automatic = Moment(span, from, true);
+            double best = 0;
+            for (double h = from; h <= 2 * span - wheelbase + 0.05; h += 0.005)
+                best = std::max(best, Fixed(t, span, h));
+            EXPECT_GE(automatic, best) << span << " m from " << from;
+            EXPECT_LT(automatic, best * 1.001) << span << " m from " << from; // and not beyond
+            // The steps of from / 20 until the first vehicle's last axle and the headway
+            // pass 2L.
+            double stepped = 0;
+            for (int k = 1; from > 0; ++k) {
+                const double h = from + k * from / 20;
+                stepped = std::max(stepped, Fixed(t, span, h));
+                if (wheelbase + h > 2 * span) break;
+            }
+            EXPECT_GE(automatic, stepped) << span << " m from " << from;
+        }
+    }
+}
 
 TEST_F(LoadRatioContinuousStudy, RatiosTheSplitAndTheGuards)
 {
@@ -274,11 +386,11 @@ TEST_F(LoadRatioContinuousStudy, ReportLines)
 // given poll on (0: never).
 struct ProgressRecord : LoadRatioProgressHooks {
     void Show(int steps) override { shown.push_back(steps), up = true; }
-    void SetProgress(const std::string& text, int done) override { texts.push_back(text), last = done; }
+    void SetProgress(const std::string& text, double done) override { texts.push_back(text), last = done; }
     void Hide() override { up = false; }
     std::vector<int> shown;
     std::vector<std::string> texts;
-    int last = -1;
+    double last = -1;
     bool up = false;
 };
 struct EscapeAt : EscapeKeySource {
@@ -334,6 +446,27 @@ TEST_F(LoadRatioContinuousStudy, TinyHeadwaysEndQuicklyAndEscapeStopsTheStudyWit
     EXPECT_FALSE(std::filesystem::exists(Temp("LoadRatioResults.txt")));
     EXPECT_FALSE(std::filesystem::exists(Temp("VehicleRatios.html")));
     EXPECT_TRUE(launcher.launches.empty());
+}
+
+// The bar moves on within a long step: the share of the step done is added to the steps
+// done before it.
+TEST(LoadRatioProgress, TheBarMovesWithinAStep)
+{
+    ProgressRecord progress;
+    RegisterLoadRatioProgress(&progress);
+    struct Restore {
+        ~Restore() { RegisterLoadRatioProgress(nullptr); }
+    } restore;
+    StudyWatch watch;
+    watch.Begin(4);
+    watch.Stage("Span 2", 1);
+    EXPECT_EQ(progress.last, 1.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120)); // the bar is painted ten times a second
+    watch.Within(0.5);
+    EXPECT_EQ(progress.last, 1.5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    watch.Within(2); // never past the step's end
+    EXPECT_EQ(progress.last, 2.0);
 }
 
 TEST_F(LoadRatioContinuousStudy, SpansAndFiguresBeyondTheRangeOfNumbersEndTheRun)

@@ -259,15 +259,18 @@ TEST_F(LoadRatioPanelTest, AVehicleWithAnAxleBelow0IsRefusedBeforeTheStudy)
         double value;
         const char* refusal; // nullptr: the study runs
     };
-    const std::string load12 =
-        "WARNING! Axle 2 has a load of -12 t.  An axle load cannot be below 0 (a raised axle has "
-        "a load of 0).\r\nCorrect the vehicle before the load ratios are calculated.";
-    const std::string loadHalf = "WARNING! Axle 2 has a load of -0.5 t.  An axle load cannot be below 0 (a raised axle "
+    const std::string load12 = "WARNING! The KV vehicle, Twin ten: Axle 2 has a load of -12 t.  An axle load cannot be "
+                               "below 0 (a raised axle has "
+                               "a load of 0).\r\nCorrect the vehicle before the load ratios are calculated.";
+    const std::string loadHalf = "WARNING! The KV vehicle, Twin ten: Axle 2 has a load of -0.5 t.  An axle load cannot "
+                                 "be below 0 (a raised axle "
                                  "has a load of 0).\r\nCorrect the vehicle before the load ratios are calculated.";
-    const std::string spacing12 = "WARNING! Axle 2 has a spacing of -12 m.  An axle spacing cannot be below "
-                                  "0.\r\nCorrect the vehicle before the load ratios are calculated.";
-    const std::string spacingHalf = "WARNING! Axle 2 has a spacing of -0.5 m.  An axle spacing cannot be below "
-                                    "0.\r\nCorrect the vehicle before the load ratios are calculated.";
+    const std::string spacing12 =
+        "WARNING! The KV vehicle, Twin ten: Axle 2 has a spacing of -12 m.  An axle spacing cannot be below "
+        "0.\r\nCorrect the vehicle before the load ratios are calculated.";
+    const std::string spacingHalf =
+        "WARNING! The KV vehicle, Twin ten: Axle 2 has a spacing of -0.5 m.  An axle spacing cannot be below "
+        "0.\r\nCorrect the vehicle before the load ratios are calculated.";
     const std::string second12 = "WARNING! The second vehicle, V2: Axle 2 has a load of -12 t.  An axle load cannot "
                                  "be below 0 (a raised axle has a load of 0).\r\nCorrect the vehicle before the load "
                                  "ratios are calculated.";
@@ -340,7 +343,8 @@ TEST_F(LoadRatioPanelTest, AWidthModifiedLoadBelow0IsRefusedWhereTheStudyUsesIt)
              DefaultsFilePath().string() +
              ": mend it there, or on the Options form.\r\nNo ratios have been calculated."},
         {"a load worked out before C1 was mended", true, 1, -3.33,
-         "WARNING! Axle 1 has a width-modified load of -3.33 t.  A width-modified load cannot be below 0: enter the "
+         "WARNING! The KV vehicle, Twin ten: Axle 1 has a width-modified load of -3.33 t.  A width-modified load "
+         "cannot be below 0: enter the "
          "axle's load again to work it out with the width factors now set.\r\nCorrect the vehicle before the load "
          "ratios are calculated."},
         {"loads as they are", false, -1, -10, ""},

@@ -55,11 +55,14 @@ namespace {
 // description typed without blanks) at the box's edge, hiding the lines after it too.
 constexpr int kLongestUnbrokenRun = 30;
 
-// The text with a break allowed (an invisible zero-width space) between the characters of
-// every run longer than kLongestUnbrokenRun.
+// The text with a break allowed (an invisible zero-width space) in every run longer than
+// kLongestUnbrokenRun: after each "/" or "\\" of a file path, so that its lines break
+// between folder names; and between the characters of a piece still longer than that (a
+// long folder name, a long number, a description typed without blanks).
 QString BreakableAnywhere(const QString& text)
 {
     const QChar zeroWidthSpace(0x200B);
+    const auto separator = [](QChar c) { return c == u'/' || c == u'\\'; };
     QString out;
     out.reserve(text.size() * 2);
     int runStart = 0;
@@ -67,10 +70,20 @@ QString BreakableAnywhere(const QString& text)
         if (i < text.size() && !text.at(i).isSpace()) continue;
         const QStringView run = QStringView(text).mid(runStart, i - runStart);
         if (run.size() > kLongestUnbrokenRun) {
-            for (int k = 0; k < run.size(); ++k) {
-                out += run.at(k);
-                // Not inside a surrogate pair.
-                if (k + 1 < run.size() && !run.at(k).isHighSurrogate()) out += zeroWidthSpace;
+            // Piece by piece, each ending after a separator.
+            int pieceStart = 0;
+            for (int k = 0; k <= run.size(); ++k) {
+                if (k < run.size() && !separator(run.at(k))) continue;
+                const int end = std::min<int>(k + 1, int(run.size()));
+                const QStringView piece = run.mid(pieceStart, end - pieceStart);
+                const bool long_ = piece.size() > kLongestUnbrokenRun;
+                for (int j = 0; j < piece.size(); ++j) {
+                    out += piece.at(j);
+                    // Not inside a surrogate pair.
+                    if (long_ && j + 1 < piece.size() && !piece.at(j).isHighSurrogate()) out += zeroWidthSpace;
+                }
+                if (end < run.size()) out += zeroWidthSpace;
+                pieceStart = end;
             }
         } else {
             out += run;

@@ -463,4 +463,27 @@ std::optional<bool> EscapeKeyDownOnServer()
     return down;
 }
 
+bool KeyboardToWindowWithServerFocus(QWidget* window)
+{
+    xcb_connection_t* c = X11Connection();
+    if (!c || !window || !window->isVisible() || !window->windowHandle()) return false;
+    if (QGuiApplication::focusWindow() == window->windowHandle()) return false;
+    const auto id = xcb_window_t(window->winId());
+    xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const bool held = focus && focus->focus == id;
+    std::free(focus);
+    if (!held) return false;
+    // Qt's X backend takes this message, sent to a window of its own, as the keyboard
+    // coming into that window; the server's focus and the window manager are left alone.
+    xcb_client_message_event_t event;
+    std::memset(&event, 0, sizeof event);
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = id;
+    event.type = Atom(c, "_NET_ACTIVE_WINDOW");
+    xcb_send_event(c, 0, id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+    return true;
+}
+
 } // namespace orvex

@@ -41,4 +41,10 @@ void NoMinimiseButtonOnServer(QWidget* window);
 // Asked here since this is where the program speaks to X.
 std::optional<bool> EscapeKeyDownOnServer();
 
+// Where the X server has the keyboard in `window` but the program holds it in another of
+// its windows (a modal window that came and went before the window manager answered it,
+// which leaves the server's focus where it was and so sends no notice of it), the program
+// is told that `window` has the keyboard. Returns whether it was told; nothing off X.
+bool KeyboardToWindowWithServerFocus(QWidget* window);
+
 } // namespace orvex

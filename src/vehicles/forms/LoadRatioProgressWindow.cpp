@@ -8,7 +8,14 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace orvex {
+
+namespace {
+// The bar's length in units: the pixels of a bar many times over.
+constexpr int kBarUnits = 100000;
+} // namespace
 
 LoadRatioProgressWindow::LoadRatioProgressWindow(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -16,6 +23,13 @@ LoadRatioProgressWindow::LoadRatioProgressWindow(QWidget* owner)
     setObjectName("LoadRatioProgressWindow");
     setWindowTitle("Calculating Load Ratios");
     setWindowModality(Qt::ApplicationModal);
+    // The window never takes the keyboard: a study of a few moments hides it before a
+    // window manager gets round to focusing it, which then left the focus with the hidden
+    // window (or handed it to the main window) instead of the panel. The window the study
+    // was started from keeps the focus throughout, taking no input while this window is
+    // up; Escape is seen all the same (the study's poll sees the key wherever it goes).
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     lblProgress = new QLabel(this);
     lblProgress->setObjectName("lblProgress");
     pbProgress = new QProgressBar(this);
@@ -37,7 +51,9 @@ LoadRatioProgressWindow::~LoadRatioProgressWindow()
 
 void LoadRatioProgressWindow::Show(int steps)
 {
-    pbProgress->setRange(0, std::max(steps, 1));
+    steps = std::max(steps, 1);
+    unitsPerStep_ = std::clamp(kBarUnits / steps, 1, 1000);
+    pbProgress->setRange(0, steps * unitsPerStep_);
     pbProgress->setValue(0);
     lblProgress->clear();
     if (!isVisible()) CentreOnOwnerWhenShown(this);
@@ -45,10 +61,11 @@ void LoadRatioProgressWindow::Show(int steps)
     raise();
 }
 
-void LoadRatioProgressWindow::SetProgress(const std::string& text, int done)
+void LoadRatioProgressWindow::SetProgress(const std::string& text, double done)
 {
     lblProgress->setText(ToQt(text));
-    pbProgress->setValue(std::min(done, pbProgress->maximum()));
+    const double units = std::clamp(done * unitsPerStep_, 0.0, static_cast<double>(pbProgress->maximum()));
+    pbProgress->setValue(static_cast<int>(units));
     // Painted now: the study holds the event loop until its next look for Escape.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (isVisible()) repaint();

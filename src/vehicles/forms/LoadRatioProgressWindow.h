@@ -21,11 +21,15 @@ public:
     ~LoadRatioProgressWindow() override;
 
     void Show(int steps) override;
-    void SetProgress(const std::string& text, int done) override;
+    void SetProgress(const std::string& text, double done) override;
     void Hide() override;
 
     QLabel* lblProgress;
     QProgressBar* pbProgress;
+
+private:
+    // Bar units a step: the bar moves on within a long step too.
+    int unitsPerStep_ = 1;
 
 public slots:
     // Escape belongs to the study's poll: the window stays until the study ends.

@@ -14,6 +14,7 @@
 #include "vehicles/forms/LoadRatioProgressWindow.h"
 #include "vehicles/forms/load_ratio_form_helpers.h"
 #include "platform/qt/window_opener.h"
+#include "platform/qt/window_placement.h"
 #include "platform/qt/multi_line_tab.h"
 
 #include <QApplication>
@@ -26,8 +27,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace orvex {
@@ -308,11 +311,31 @@ void frmLoadRatioPanel::SetSecondVehicleTitle(const std::string& vehicleName)
 void frmLoadRatioPanel::cmdBeginAnalysis_Click()
 {
     ReadControls();
+    // The control that has the keyboard has it again after the study, however it ended:
+    // its progress window and boxes come and go over the panel meanwhile, and a window
+    // manager may hand the focus on late, or to another window.
+    const bool active = isActiveWindow();
+    const QPointer<QWidget> control = focusWidget();
     {
         BusyCursor busy;
         model.Analyse();
     }
     ShowModel();
+    if (active) TakeKeyboardBack(control);
+}
+
+void frmLoadRatioPanel::TakeKeyboardBack(const QPointer<QWidget>& control)
+{
+    const auto take = [this, control] {
+        if (!isVisible() || QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
+        KeyboardToWindowWithServerFocus(this);
+        if (control && control->isVisible() && control->isEnabled()) control->setFocus(Qt::OtherFocusReason);
+    };
+    if (isVisible() && !isActiveWindow()) activateWindow();
+    take();
+    // Again once the window system's late notices of the windows that came and went are in;
+    // by then only a window the server still gives the keyboard to is given it.
+    for (const int ms : {0, 200}) QTimer::singleShot(ms, this, take);
 }
 
 void frmLoadRatioPanel::cmdInterpolate_Click()

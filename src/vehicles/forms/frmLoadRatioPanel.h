@@ -6,6 +6,7 @@
 #include "store/form_hooks.h"
 #include "vehicles/load_ratio_panel.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QCheckBox;
@@ -93,6 +94,8 @@ protected:
 
 private:
     void ShowSpanFrames();
+    // After a study: the panel and `control` have the keyboard again.
+    void TakeKeyboardBack(const QPointer<QWidget>& control);
     bool showing_ = false;
     bool closing_ = false;
 };

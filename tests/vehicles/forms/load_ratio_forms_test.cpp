@@ -373,6 +373,13 @@ TEST_F(LoadRatioForms, AContinuousStudyShowsItsProgressAndStopsAtEscape)
         ~Restore() { SetEscapeKeySource(nullptr); }
     } restore;
 
+    // The bar: its steps and the share done of the step under way.
+    window->Show(4);
+    window->SetProgress("Span 2", 1.5);
+    EXPECT_DOUBLE_EQ(double(window->pbProgress->value()) / window->pbProgress->maximum(), 1.5 / 4);
+    RenderToPng(window, "LoadRatioProgressWindow_within_a_step");
+    window->Hide();
+
     panel->cmdBeginAnalysis->click();
     EXPECT_GT(escape.polls, 0);
     ASSERT_EQ(escape.seen.size(), 1u);
