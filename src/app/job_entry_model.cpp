@@ -11,6 +11,7 @@
 #include "store/form_helpers.h"
 #include "store/helpers.h"
 #include "store/job.h"
+#include "store/links.h"
 #include "store/routes.h"
 #include "store/saved_applications.h"
 #include "store/settings.h"
@@ -559,12 +560,18 @@ void JobEntryModel::cmdAnalysePrintSolve_Click()
             MsgBox(refusal, vbOKOnly | vbExclamation);
             return;
         }
-        // The run assesses what the job names as the link database holds it now: its own
-        // extra structures on the dummy link every job shares, and each link as it stands
-        // after whatever another engineer changed since the job was read.
-        if (!KeepJobAdhocList()) return;
+        // The run assesses what the job names as the link database holds it now: each link
+        // as it stands after whatever another engineer changed since the job was read, and
+        // its own extra structures on the dummy link every job shares. The job's list goes
+        // back on the route after the links are read, so that another job writing its own
+        // list in the meantime is never assessed for this one, nor told as a change.
         std::vector<RouteLinkChange> changes;
         if (!RereadRouteLinks(changes)) return;
+        if (!KeepJobAdhocList()) return;
+        if (!Trim(gJobOptions.ExtraStructures).empty())
+            std::erase_if(changes, [](const RouteLinkChange& change) {
+                return change.linkNumber == kAdhocLink || change.linkNumber == kAdhocReverseLink;
+            });
         if (!changes.empty()) LoadRouteData();
         // Nor does a route run over a link whose structures are unknown: the minute would
         // be silent about that stretch of road.

@@ -91,6 +91,7 @@ bool NewKVJobStart()
 {
     if (!Trim(gJobID.CompanyName).empty() && !gApplicationSaved &&
         MsgBox("Do you wish to first save the KV Application data?", vbYesNo) == vbYes) {
+        if (!JobEntryForm().CommitOpenEdits()) return false;
         JobEntryForm().ReadFromDisplay();
         // A number saved already opens the overwrite prompt on this job: it must not be
         // cleared under the prompt, whose Continue would then store the empty job.

@@ -90,7 +90,7 @@ bool ReloadLastJobWithItsLog()
 {
     if (!JobChangedSinceLog()) {
         const JobRecords before;
-        if (!LoadJobFromTempFiles())
+        if (!LoadJobFromTempFiles(nullptr, false))
             MsgBox(std::string("WARNING! The last job could not be reloaded whole from the temporary-files folder.") +
                        vbCrLf + "Its reports may not match the analysis log.",
                    vbOKOnly | vbExclamation);

@@ -29,6 +29,10 @@ public:
     virtual ~JobEntryHooks() = default;
     // Whether the form is shown.
     virtual bool Visible() { return false; }
+    // Enters a cell left open in one of its grids as Enter enters it, before a command
+    // outside the form reads the job; false when the grid refused the text (its box said
+    // so), and the command then stops.
+    virtual bool CommitOpenEdits() { return true; }
     // Copies the four tabs into the job records (and writes the job's working copy).
     virtual void ReadFromDisplay() {}
     // Fills the four tabs from the job records.

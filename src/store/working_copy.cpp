@@ -301,7 +301,7 @@ void ReadWorkingCopy(const CopySource& source, CopyTarget job)
 
 } // namespace
 
-bool LoadJobFromTempFiles(WorkingCopyProblem* problem)
+bool LoadJobFromTempFiles(WorkingCopyProblem* problem, bool keepAdhocList)
 {
     bool complete = true;
     LinkFiles linkFiles;
@@ -319,7 +319,7 @@ bool LoadJobFromTempFiles(WorkingCopyProblem* problem)
         complete = false; // no temporary-files folder: there is no working copy to read
     }
     linkFiles.ReportSkipped();
-    KeepJobAdhocList();
+    if (complete && keepAdhocList) KeepJobAdhocList();
     CloseAllOpenFiles();
     JobEntryForm().JobReplaced();
     return complete;

@@ -27,7 +27,10 @@ struct WorkingCopyProblem {
 // cannot be read, keeping what was loaded so far, and returns false. When `problem` is
 // given it names the file and the fault, unless there was no working copy at all (no
 // identity file). The caller refreshes the job form.
-bool LoadJobFromTempFiles(WorkingCopyProblem* problem = nullptr);
+// A copy read whole whose route carries the dummy link of the extra structures puts the
+// job's own list back on it (KeepJobAdhocList), unless `keepAdhocList` is false: a reload
+// only to show the last run's results writes nothing to the shared link files.
+bool LoadJobFromTempFiles(WorkingCopyProblem* problem = nullptr, bool keepAdhocList = true);
 
 // The job records as a write of the working copy and a read of it would give them back,
 // made in memory: what the copy does not keep comes back as the records hold it, and the

@@ -86,6 +86,10 @@ TEST_F(WorkingCopy, ARouteWithTheDummyLinkComesBackWithItsOwnExtraStructures)
     test::SetBaseNames(gDefaults);
     gDefaults.DataDirectory = install.database.string();
     gDefaults.TempDir = install.temp.string();
+    // A reload only to show the last results writes nothing to the shared link files.
+    const std::string links = Bytes(Db("KVL2.txt"));
+    ASSERT_TRUE(LoadJobFromTempFiles(nullptr, false));
+    EXPECT_EQ(Bytes(Db("KVL2.txt")), links);
     ASSERT_TRUE(LoadJobFromTempFiles());
     EXPECT_EQ(gRouteHeader.RouteName, "Ann - Gus");
     EXPECT_EQ(gJobOptions.ExtraStructures, "S8, S9");

@@ -622,6 +622,8 @@ void frmMain::mnuExit_Click()
 {
     if (!gApplicationSaved) {
         if (MsgBox("Save application before quitting?", vbYesNo) == vbYes) {
+            // A cell the job's grids refuse keeps the program open, the job unsaved.
+            if (!JobEntryForm().CommitOpenEdits()) return;
             JobEntryForm().ReadFromDisplay();
             SaveApplication();
             // An application already saved under this KV number: its prompt is answered first.
@@ -686,6 +688,7 @@ void frmMain::mnuLoadPreviousJob_Click()
 
 void frmMain::mnuSaveCurrentKVApplication_Click()
 {
+    if (!JobEntryForm().CommitOpenEdits()) return;
     JobEntryForm().ReadFromDisplay();
     SaveApplication();
 }

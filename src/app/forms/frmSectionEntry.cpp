@@ -519,8 +519,10 @@ bool frmSectionEntry::Visible()
     return frame ? !frame->isHidden() : !isHidden();
 }
 
+bool frmSectionEntry::CommitOpenEdits() { return CommitGridEdits(this); }
 void frmSectionEntry::ReadFromDisplay()
 {
+    CommitGridEdits(this);
     Act([this] { model_.ReadFromDisplay(); });
 }
 void frmSectionEntry::UpdateDisplay()
@@ -557,6 +559,8 @@ void frmSectionEntry::JobReplaced()
 }
 void frmSectionEntry::cmdAnalysePrintSolve_Click()
 {
+    // Begun from the main window's menu or tool bar, which take no focus from the grid.
+    if (!CommitGridEdits(this)) return;
     Act([this] { model_.cmdAnalysePrintSolve_Click(); });
 }
 

@@ -47,6 +47,7 @@ public:
 
     // JobEntryHooks: the model's, with the axle grid's edits taken in first.
     bool Visible() override;
+    bool CommitOpenEdits() override;
     void ReadFromDisplay() override;
     void UpdateDisplay() override;
     void LoadRouteData() override;

@@ -25,8 +25,10 @@
 #include "store/job.h"
 #include "store/links.h"
 #include "store/routes.h"
+#include "support/grid_typing.h"
 #include "support/let_it_run.h"
 #include "support/link_writes.h"
+#include "support/write_faults.h"
 
 #include <QAction>
 #include <QApplication>
@@ -815,6 +817,58 @@ TEST_F(AnalysedJobWindows, TheMinuteOverLink108109NamesTheBridgeToBypassAndTheOn
     results.LoadLogFile();
     ASSERT_EQ(results.mPlansAssessed, kNoRunCount);
     EXPECT_NE(minute().find(total), std::string::npos);
+}
+
+// The main window's commands read the job without taking the focus from its grids: a node
+// typed into the Route tab and left open is entered first, as Enter enters it, so Begin
+// runs over the route the grid shows; a node the grid refuses stops Save and Begin with
+// the grid's own box, nothing saved and nothing analysed.
+TEST_F(AnalysedJobWindows, TheMainWindowsCommandsEnterANodeLeftOpenOnTheRouteTab)
+{
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(ReadApplication("KV999"));
+    Do([&] { job->optForward->click(); });
+    job->SetTab(2);
+    const auto leaveOpen = [&](int row, const char* node) {
+        job->grdRoute->SetRow(row);
+        job->grdRoute->SetCol(3);
+        job->grdRoute->setFocus();
+        test::TypeIntoCell(job->grdRoute, job->txtgrdSections, node);
+        ASSERT_TRUE(job->txtgrdSections->isVisible());
+    };
+    const std::string refused =
+        "The node you have just entered is not valid for this route.  Please press ENTER and try again.";
+
+    // Refused: Save and Begin stop at the grid's box.
+    const auto saved = test::FolderBytes(install.database);
+    fs::remove(install.temp / kLogFile);
+    for (const auto& command : {std::function<void()>([&] { main->mnuSaveCurrentKVApplication_Click(); }),
+                                std::function<void()>([&] { main->mnuBeginAnalysis_Click(); })}) {
+        ASSERT_NO_FATAL_FAILURE(leaveOpen(2, "114"));
+        test::LetItRun answers;
+        SetUiBackend(&answers);
+        command();
+        SetUiBackend(&ui);
+        EXPECT_EQ(answers.boxes, std::vector<std::string>{refused});
+        EXPECT_EQ(job->grdRoute->TextMatrix(2, 3), "113");
+        EXPECT_FALSE(job->txtgrdSections->isVisible());
+    }
+    EXPECT_EQ(test::FolderBytes(install.database), saved);
+    EXPECT_FALSE(fs::exists(install.temp / kLogFile));
+    EXPECT_FALSE(host.Visible());
+
+    // Taken: the route runs on to node 109 over link 108109, and its bypassed bridge is
+    // on the minute.
+    ASSERT_NO_FATAL_FAILURE(leaveOpen(1, "109"));
+    test::LetItRun answers;
+    answers.answerByTitle["Route creation"] = vbYes;
+    answers.answerByTitle["Route Description Warning"] = vbYes;
+    SetUiBackend(&answers);
+    main->mnuBeginAnalysis_Click();
+    SetUiBackend(&ui);
+    ASSERT_TRUE(host.Visible());
+    EXPECT_EQ(job->grdRoute->TextMatrix(1, 3), "109");
+    EXPECT_NE(test::TempInstall::Read(install.temp / kLogFile).find("\"6008\""), std::string::npos);
 }
 
 // KV999 analysed forward, its review stepped through with the override dialog open: OK on
