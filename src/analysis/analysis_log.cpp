@@ -153,7 +153,7 @@ std::string AnalysedJobText()
     const bool selected = IsSelectedStructuresRoute(r, job.links);
     // The route is its links; its number is only a label.
     item("Route", r.RouteName + "," + std::to_string(r.NumLinks));
-    // A list of structures has no extra roads: its working copy gives none back.
+    // A list of structures is assessed and reported without its extra roads.
     if (!selected) item("ExtraRoads", r.ExtraRoadStart + "," + r.ExtraRoadEnd);
     for (int i = 1; i <= r.NumLinks && i < static_cast<int>(job.links.size()); ++i) {
         const RouteLink& link = job.links[static_cast<size_t>(i)];

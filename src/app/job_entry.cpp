@@ -19,17 +19,14 @@ std::string EntryFormCaption(const std::string& kvNumber)
 void ApplyVehicleRule(std::string& nameBox, std::string& descriptionBox, KVVehicle& vehicle, JobIdentification& job)
 {
     if (Trim(nameBox).empty()) nameBox = descriptionBox;
-    if (Trim(descriptionBox).empty()) {
-        vehicle.Name = Trim(nameBox);
-        descriptionBox = vehicle.Name;
-        job.KVVDescription = vehicle.Name;
-    } else if (descriptionBox != job.KVVDescription) {
-        vehicle.Name = descriptionBox;
-        job.KVVDescription = descriptionBox;
-    } else if (nameBox != vehicle.Name) {
-        vehicle.Name = nameBox;
-        job.KVVDescription = nameBox;
-    }
+    std::string value;
+    if (Trim(descriptionBox).empty()) value = Trim(nameBox);
+    else if (descriptionBox != job.KVVDescription) value = descriptionBox;
+    else if (nameBox != vehicle.Name) value = nameBox;
+    else return;
+    // Both boxes show the value chosen: a box left with the older text would count as
+    // changed at the next read and take that text back.
+    vehicle.Name = job.KVVDescription = nameBox = descriptionBox = value;
 }
 
 void ApplyRouteRule(std::string& routeNameBox, std::string& descriptionBox, RouteHeader& header, JobIdentification& job)

@@ -18,7 +18,8 @@ std::string EntryFormCaption(const std::string& kvNumber);
 
 // The vehicle's name and the job's vehicle description are one value: a blank name box
 // takes the description box; a blank description takes the trimmed name everywhere;
-// otherwise a changed description wins over a changed name. Boxes and records change.
+// otherwise a changed description wins over a changed name. The records and both boxes
+// then hold the one value chosen.
 void ApplyVehicleRule(std::string& nameBox, std::string& descriptionBox, KVVehicle& vehicle, JobIdentification& job);
 
 // A route with links, a description and no route name: the name box takes the

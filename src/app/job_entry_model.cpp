@@ -371,16 +371,23 @@ void JobEntryModel::ReadFromDisplay()
     });
 }
 
+void JobEntryModel::ReadVehicleNameBoxes()
+{
+    Changing([&] {
+        std::string name = c_.Text("txtKVVName"), description = c_.Text("txtKVVDescription");
+        ApplyVehicleRule(name, description, gCurrentKVV, gJobID);
+        SetText("txtKVVName", name);
+        SetText("txtKVVDescription", description);
+    });
+}
+
 bool JobEntryModel::ReadDisplayIntoRecords()
 {
     bool writesCopy = false;
     Changing([&] {
         gJobID.CompanyName = c_.Text("txtCompanyName");
 
-        std::string name = c_.Text("txtKVVName"), description = c_.Text("txtKVVDescription");
-        ApplyVehicleRule(name, description, gCurrentKVV, gJobID);
-        SetText("txtKVVName", name);
-        SetText("txtKVVDescription", description);
+        ReadVehicleNameBoxes();
 
         std::string routeName = c_.Text("txtKVRouteName"), routeDescription = c_.Text("txtRouteDescription");
         ApplyRouteRule(routeName, routeDescription, gRouteHeader, gJobID);
@@ -519,7 +526,10 @@ void JobEntryModel::cmdJobIDOk_Click()
         CheckForMandatedData();
         if (!mMandatoryDataOK) return;
         gJobID.CompanyName = c_.Text("txtCompanyName");
-        gJobID.KVVDescription = c_.Text("txtKVVDescription");
+        // A description typed here is the vehicle's name too, as at any read of the form;
+        // put into the job alone, the read of the tab change would find it unchanged and
+        // leave the Vehicle tab and the library with the old name.
+        ReadVehicleNameBoxes();
         gJobID.RouteDescription = c_.Text("txtRouteDescription");
         gJobID.KVNumber = Trim(c_.Text("txtKVNumber"));
         gJobID.JobIDDate = c_.Text("txtJobIDDate");

@@ -191,6 +191,9 @@ private:
     void TabChangeRefresh();
     // The form into the records; true when the read is one that writes the working copy.
     bool ReadDisplayIntoRecords();
+    // The vehicle's name and description boxes into the records by the vehicle rule; both
+    // boxes then show the value the records hold.
+    void ReadVehicleNameBoxes();
     void ClearApplicationFields();
     void LoadVehicleData();
     // The Vehicle tab's sizes, totals and grid as shown, for reading into the vehicle.

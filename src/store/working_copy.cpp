@@ -295,8 +295,8 @@ void ReadWorkingCopy(const CopySource& source, CopyTarget job)
     job.links.at(1).NumStructures = static_cast<int16_t>(job.selected.size());
     MakeSelectedStructuresRoute(job.route, job.links.at(1));
     if (program) DisableSelectedStructuresRouteButtons();
-    job.route.ExtraRoadStart.clear();
-    job.route.ExtraRoadEnd.clear();
+    // The extra roads stay as the copy holds them, as a saved application's read keeps
+    // them: the job saved after a review of its results would otherwise lose them.
 }
 
 } // namespace

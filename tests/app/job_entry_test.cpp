@@ -23,18 +23,23 @@ TEST(JobEntryRules, VehicleNameAndDescriptionAreOneValue)
         std::string nameBox, descriptionBox, recordName, recordDescription;
         std::string nameBoxAfter, descriptionBoxAfter, nameAfter, descriptionAfter;
     };
+    // Whichever box wins, both boxes then show the value the records hold.
     const Case cases[] = {
-        {"both blank", "", "  ", "Old", "Old", "  ", "", "", ""},
+        {"both blank", "", "  ", "Old", "Old", "", "", "", ""},
         {"name blank takes the description", "", "Crane", "Crane", "Crane", "Crane", "Crane", "Crane", "Crane"},
-        {"only the description changed", "Crane", "Low loader", "Crane", "Crane", "Crane", "Low loader", "Low loader",
-         "Low loader"},
-        {"only the name changed", "Low loader", "Crane", "Crane", "Crane", "Low loader", "Crane", "Low loader",
-         "Low loader"},
-        {"both changed: the description wins", "Dolly", "Low loader", "Crane", "Crane", "Dolly", "Low loader",
+        {"only the description changed", "Crane", "Low loader", "Crane", "Crane", "Low loader", "Low loader",
          "Low loader", "Low loader"},
-        {"description blank takes the trimmed name", " Dolly ", "", "Crane", "Crane", " Dolly ", "Dolly", "Dolly",
+        {"only the name changed", "Low loader", "Crane", "Crane", "Crane", "Low loader", "Low loader", "Low loader",
+         "Low loader"},
+        {"both changed: the description wins", "Dolly", "Low loader", "Crane", "Crane", "Low loader", "Low loader",
+         "Low loader", "Low loader"},
+        {"description blank takes the trimmed name", " Dolly ", "", "Crane", "Crane", "Dolly", "Dolly", "Dolly",
          "Dolly"},
         {"nothing changed", "Crane", "Crane", "Crane", "Crane", "Crane", "Crane", "Crane", "Crane"},
+        // A vehicle whose name differs from the job's description (picked from the library
+        // after the description was typed): neither box changed, so neither record does.
+        {"nothing changed, two values", "Crane", "Low loader", "Crane", "Low loader", "Crane", "Low loader", "Crane",
+         "Low loader"},
     };
     for (const Case& c : cases) {
         std::string name = c.nameBox, description = c.descriptionBox;
@@ -47,6 +52,15 @@ TEST(JobEntryRules, VehicleNameAndDescriptionAreOneValue)
         EXPECT_EQ(description, c.descriptionBoxAfter) << c.what;
         EXPECT_EQ(vehicle.Name, c.nameAfter) << c.what;
         EXPECT_EQ(job.KVVDescription, c.descriptionAfter) << c.what;
+
+        // Read again as the boxes were left, any number of times: nothing moves.
+        for (int read = 2; read <= 3; ++read) {
+            ApplyVehicleRule(name, description, vehicle, job);
+            EXPECT_EQ(name, c.nameBoxAfter) << c.what << ", read " << read;
+            EXPECT_EQ(description, c.descriptionBoxAfter) << c.what << ", read " << read;
+            EXPECT_EQ(vehicle.Name, c.nameAfter) << c.what << ", read " << read;
+            EXPECT_EQ(job.KVVDescription, c.descriptionAfter) << c.what << ", read " << read;
+        }
     }
 }
 

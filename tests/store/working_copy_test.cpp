@@ -140,14 +140,21 @@ TEST_F(WorkingCopy, ASelectedStructuresJobKeepsItsListInVaz)
     SetSelectedStructures();
     ASSERT_TRUE(SaveJobToTempFiles());
     EXPECT_EQ(Lines(Temp("vaz.txt")), (Text{"\"1021\"", "\"0456\"", "\"7002\""}));
-    gRouteHeader.ExtraRoadStart = "kept in the file";
+    // Its extra roads come back as the copy holds them, as a saved application's do.
+    gRouteHeader.ExtraRoadStart = "Corrin port via Kerrin Hwy";
+    gRouteHeader.ExtraRoadEnd = "Kerrin substation access road";
     ASSERT_TRUE(SaveJobToTempFiles());
     gLinkPlans.ReDim({{0, 0}, {0, 0}});
+    gRouteHeader.ExtraRoadStart = gRouteHeader.ExtraRoadEnd = "an earlier job's";
     ASSERT_TRUE(LoadJobFromTempFiles());
     EXPECT_EQ(gRouteLinks[1].NumStructures, 3);
     EXPECT_EQ(gLinkPlans(1, 2), "0456");
     EXPECT_EQ(gRouteLinks[1].LinkNumber, "999999");
-    EXPECT_EQ(gRouteHeader.ExtraRoadStart, "");
+    EXPECT_EQ(gRouteHeader.ExtraRoadStart, "Corrin port via Kerrin Hwy");
+    EXPECT_EQ(gRouteHeader.ExtraRoadEnd, "Kerrin substation access road");
+    const JobCopy copy = JobAsWorkingCopyGivesBack();
+    EXPECT_EQ(copy.route.ExtraRoadStart + " " + copy.route.ExtraRoadEnd,
+              "Corrin port via Kerrin Hwy Kerrin substation access road");
     EXPECT_EQ(gRouteHeader.RouteName, "Analysis of selected structures only");
     EXPECT_EQ(jobForm.buttons.size(), 4u);
 

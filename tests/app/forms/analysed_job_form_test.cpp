@@ -12,6 +12,7 @@
 #include "app/forms/library_forms.h"
 #include "network/forms/frmAddExtraPlans.h"
 #include "platform/qt/control_events.h"
+#include "platform/record_file.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/render_png.h"
 #include "results/forms/frmChangeRestriction.h"
@@ -1267,6 +1268,60 @@ TEST_F(AnalysedJobWindows, ACraneOverClearancesIsCountedOnceAVisitAndAnOverrideK
 
 // A job read, or the last one reloaded, shows its own route name, and the route question
 // of its analysis offers that name, whatever the form showed of the job before.
+// KV1000, a list of selected structures with extra roads at both ends, analysed and then
+// saved over its stored record: its extra roads are saved with it, whether it is saved at
+// once or after its results were reviewed (a read of its working copy); the Analysis
+// Options tab shows them all along.
+TEST_F(AnalysedJobWindows, ASelectedStructuresJobKeepsItsExtraRoadsWhenSavedAfterItsResultsAreReviewed)
+{
+    struct Case {
+        const char* what;
+        std::function<void(frmMain&)> review;
+    };
+    const Case cases[] = {
+        {"saved at once", [](frmMain&) {}},
+        {"Reports > Review & modify restrictions", [](frmMain& m) { m.mnuReviewRestrictions_Click(); }},
+        {"toolbar: View Restrictions", [](frmMain& m) { m.Toolbar1_ButtonClick(12); }},
+    };
+    const fs::path routes = install.database / "Application" / "kvr1.txt";
+    const auto kv1000Route = [&] {
+        for (const std::string& line : ReadAllLines(routes))
+            if (line.rfind("\"KV1000\",", 0) == 0) return line;
+        return std::string();
+    };
+    const std::string roads = ",\"Corrin port via Kerrin Hwy\",\"Kerrin substation access road\"";
+    const std::string stored = kv1000Route();
+    ASSERT_EQ(stored.substr(stored.size() - roads.size()), roads);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartProgram();
+        ASSERT_NO_FATAL_FAILURE(ReadApplication("KV1000"));
+        ASSERT_NO_FATAL_FAILURE(Analyse());
+        EXPECT_TRUE(Do([&] { c.review(*main); }).empty());
+        ASSERT_TRUE(host.Visible());
+        EXPECT_EQ(gRouteHeader.ExtraRoadStart, "Corrin port via Kerrin Hwy");
+        EXPECT_EQ(gRouteHeader.ExtraRoadEnd, "Kerrin substation access road");
+
+        Do([&] {
+            main->mnuSaveCurrentKVApplication_Click();
+            frmKVAExists* prompt = libraryForms.applicationExists.Window();
+            ASSERT_TRUE(prompt);
+            prompt->cmdContinue->click();
+        });
+        const std::string saved = kv1000Route();
+        EXPECT_EQ(saved.rfind("\"KV1000\",\"NA\",", 0), 0u) << saved;
+        EXPECT_EQ(saved.substr(saved.size() - std::min(saved.size(), roads.size())), roads) << saved;
+        EXPECT_EQ(job->txtExtraRoads->text().toStdString(), "Corrin port via Kerrin Hwy Kerrin substation access road");
+        // The results are still the job's own.
+        EXPECT_TRUE(LogIsOfCurrentJob());
+
+        delete main.data();
+        ProcessDeletes();
+        splash.reset();
+        test::ResetStoreGlobals();
+    }
+}
+
 TEST_F(AnalysedJobWindows, AJobReadOrReloadedKeepsItsOwnRouteName)
 {
     StartProgram();

@@ -13,6 +13,7 @@
 #include "platform/qt/render_png.h"
 #include "platform/record_file.h"
 #include "store/job.h"
+#include "store/saved_applications.h"
 #include "support/grid_clicks.h"
 #include "support/grid_typing.h"
 
@@ -333,6 +334,141 @@ TEST_F(VehicleTab, SaveRefusesATakenNumberInAnyCaseAndAppendsANewOne)
               before + "\"NEW7\",\"Two-axle test truck\",\"2\",\"25.5\",\"249.9\",\"1.2\",\"4\",\"3.2\"\n");
     EXPECT_EQ(Lines("KVV3.txt"), axles + "\"NEW7\",\"1\",\"10\",\"0\",\"2.5\",\"10\"\n"
                                          "\"NEW7\",\"2\",\"15.5\",\"1.2\",\"3.2\",\"14.53\"\n");
+}
+
+// The record of `key` (its first field) in a file of the database folder, or empty.
+std::string RecordOf(const fs::path& file, const std::string& key)
+{
+    for (const std::string& line : ReadAllLines(file))
+        if (line.rfind("\"" + key + "\",", 0) == 0) return line;
+    return {};
+}
+
+// What the engineer typed last, the vehicle's name on the Vehicle tab or its description
+// on the Job ID tab, is the one name "Save Vehicle to Database" stores and the job keeps,
+// however many axle cells were typed into between: each cell opened reads the whole form,
+// and neither box may then take the other's older text back. Saved as an application, the
+// job holds the same name as its description and as its vehicle's.
+TEST_F(VehicleTab, TheNameOrDescriptionTypedLastIsSavedHoweverManyCellsWereTypedIntoBetween)
+{
+    enum class Typed { Name, DescriptionThenTab, DescriptionThenOk };
+    const std::pair<Typed, const char*> ways[] = {
+        {Typed::Name, "the name typed on the Vehicle tab"},
+        {Typed::DescriptionThenTab, "the description typed, then the Vehicle tab clicked"},
+        {Typed::DescriptionThenOk, "the description typed, then the Job ID tab's OK"},
+    };
+    int n = 0;
+    for (const auto& [typed, way] : ways) {
+        for (int cells = 0; cells <= 6; ++cells) {
+            SCOPED_TRACE(std::string(way) + ", cells opened: " + std::to_string(cells));
+            ++n;
+            const std::string kv = "KV" + std::to_string(2000 + n), number = "NB" + std::to_string(n);
+            gJobID.KVNumber = kv;
+            gJobID.KVVDescription = "Two-axle test truck";
+            job->SSTabMain->setCurrentIndex(1);
+            ShowTwoAxles(number);
+            ASSERT_EQ(job->txtKVVName->text(), "Two-axle test truck");
+            ASSERT_EQ(job->txtKVVDescription->text(), "Two-axle test truck");
+
+            const std::string text = typed == Typed::Name ? "Name B" : "Desc A";
+            if (typed == Typed::Name) {
+                job->txtKVVName->setText(QString::fromStdString(text));
+            } else {
+                job->SSTabMain->setCurrentIndex(0);
+                job->txtKVVDescription->setText(QString::fromStdString(text));
+                if (typed == Typed::DescriptionThenOk) Button("cmdJobIDOk")->click();
+                else job->SSTabMain->setCurrentIndex(1);
+                ASSERT_EQ(job->SSTabMain->currentIndex(), 1);
+            }
+            // Axle loads, spacings and widths typed over, cell by cell: a key opens the
+            // cell's editor (reading the form), Enter enters it.
+            for (int i = 0; i < cells; ++i) {
+                Grid()->SetRow(1 + i / 3);
+                Grid()->SetCol(1 + i % 3);
+                Key(Grid(), '2');
+                ASSERT_TRUE(Box()->isVisible());
+                Keys(Box(), "\n");
+                Settle();
+                ASSERT_EQ(Cell(1 + i / 3, 1 + i % 3), "2");
+            }
+            EXPECT_EQ(job->txtKVVName->text().toStdString(), text);
+
+            ui.Clear();
+            ui.Answer(vbOK);
+            Button("cmdKVVDataSaveToDB")->click();
+            EXPECT_EQ(ui.MessageTexts(), (Text{"The KV Vehicle has been successfully saved"}));
+            const std::string quoted = "\"" + text + "\"";
+            const std::string list = RecordOf(install.database / "KVV1.txt", number);
+            const std::string data = RecordOf(install.database / "KVV2.txt", number);
+            EXPECT_TRUE(list.ends_with("," + quoted)) << list;
+            EXPECT_EQ(data.substr(0, data.find(',', number.size() + 3)), "\"" + number + "\"," + quoted) << data;
+
+            // The job too, after a tab change (a read of the whole form) and another.
+            for (int tab : {0, 1}) {
+                job->SSTabMain->setCurrentIndex(tab);
+                EXPECT_EQ(gCurrentKVV.Name, text) << "tab " << tab;
+                EXPECT_EQ(gJobID.KVVDescription, text) << "tab " << tab;
+                EXPECT_EQ(job->txtKVVName->text().toStdString(), text) << "tab " << tab;
+                EXPECT_EQ(job->txtKVVDescription->text().toStdString(), text) << "tab " << tab;
+            }
+
+            // Saved as an application: its description and its vehicle's name.
+            ui.Clear();
+            ui.Answer(vbOK);
+            Button("cmdSaveApplicationToDB")->click();
+            EXPECT_EQ(ui.MessageTexts(), (Text{"Application has been saved"}));
+            const std::string identity = RecordOf(install.database / "Application" / "kva1.txt", kv);
+            const std::string vehicle = RecordOf(install.database / "Application" / "kvv2.txt", kv);
+            EXPECT_NE(identity.find("," + quoted + ","), std::string::npos) << identity;
+            EXPECT_NE(vehicle.find("\"" + number + "\"," + quoted + ","), std::string::npos) << vehicle;
+            EXPECT_EQ(identity.find("Two-axle test truck"), std::string::npos) << identity;
+        }
+    }
+}
+
+// KV1000 read from the saved applications and given a new vehicle number: saved at once,
+// the library holds the name the Vehicle tab shows; with the name typed over and axle 1's
+// load typed over in its cell before the save, the library and the job hold the new name.
+TEST_F(VehicleTab, ASavedApplicationsVehicleRenamedAndRetypedIsSavedAsTyped)
+{
+    const char* kOldName = "Twin-steer prime mover, 3-axle dolly and 11-row low loader (transformer)";
+    for (const bool renamed : {false, true}) {
+        SCOPED_TRACE(renamed ? "renamed, axle 1 typed over" : "saved at once");
+        gJobID.KVNumber = "KV1000";
+        ASSERT_TRUE(LoadApplication());
+        job->SSTabMain->setCurrentIndex(1);
+        ASSERT_EQ(job->txtKVVName->text().toStdString(), kOldName);
+        const std::string number = renamed ? "LL1603B" : "LL1603A";
+        job->txtKVVNumber->setText(QString::fromStdString(number));
+        if (renamed) {
+            job->txtKVVName->setText("Name B");
+            Grid()->SetRow(1);
+            Grid()->SetCol(1);
+            Key(Grid(), '7');
+            Keys(Box(), ".5\n");
+            Settle();
+            ASSERT_EQ(Cell(1, 1), "7.5");
+        }
+        const std::string shown = job->txtKVVName->text().toStdString();
+        EXPECT_EQ(shown, renamed ? "Name B" : kOldName);
+
+        ui.Clear();
+        ui.Answer(vbOK);
+        Button("cmdKVVDataSaveToDB")->click();
+        EXPECT_EQ(ui.MessageTexts(), (Text{"The KV Vehicle has been successfully saved"}));
+        const std::string list = RecordOf(install.database / "KVV1.txt", number);
+        EXPECT_TRUE(list.ends_with(",\"" + shown + "\"")) << list;
+        EXPECT_EQ(RecordOf(install.database / "KVV2.txt", number).rfind("\"" + number + "\",\"" + shown + "\",", 0),
+                  0u);
+        EXPECT_EQ(RecordOf(install.database / "KVV3.txt", number)
+                      .rfind("\"" + number + "\",\"1\",\"" + (renamed ? "7.5" : "6") + "\",", 0),
+                  0u);
+
+        job->SSTabMain->setCurrentIndex(0);
+        EXPECT_EQ(gJobID.KVVDescription, shown);
+        EXPECT_EQ(gCurrentKVV.Name, shown);
+        EXPECT_EQ(job->txtKVVDescription->text().toStdString(), shown);
+    }
 }
 
 TEST_F(VehicleTab, ThePreviewDrawsTheJobVehicleAndPrintsItToAPdfFile)
