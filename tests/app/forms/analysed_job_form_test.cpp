@@ -12,9 +12,9 @@
 #include "app/forms/library_forms.h"
 #include "network/forms/frmAddExtraPlans.h"
 #include "platform/qt/control_events.h"
-#include "platform/record_file.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/render_png.h"
+#include "platform/record_file.h"
 #include "results/forms/frmChangeRestriction.h"
 #include "results/forms/frmSectionResults.h"
 #include "results/forms/results_window_host.h"
@@ -1266,8 +1266,6 @@ TEST_F(AnalysedJobWindows, ACraneOverClearancesIsCountedOnceAVisitAndAnOverrideK
     }
 }
 
-// A job read, or the last one reloaded, shows its own route name, and the route question
-// of its analysis offers that name, whatever the form showed of the job before.
 // KV1000, a list of selected structures with extra roads at both ends, analysed and then
 // saved over its stored record: its extra roads are saved with it, whether it is saved at
 // once or after its results were reviewed (a read of its working copy); the Analysis
@@ -1322,6 +1320,8 @@ TEST_F(AnalysedJobWindows, ASelectedStructuresJobKeepsItsExtraRoadsWhenSavedAfte
     }
 }
 
+// A job read, or the last one reloaded, shows its own route name, and the route question
+// of its analysis offers that name, whatever the form showed of the job before.
 TEST_F(AnalysedJobWindows, AJobReadOrReloadedKeepsItsOwnRouteName)
 {
     StartProgram();
