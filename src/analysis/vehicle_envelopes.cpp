@@ -156,7 +156,9 @@ void Result::CalcDesignVehMoments()
         WriteToLogFile("No DESIGN Veh", 0, 32);
         DesignEnvelopeFailed = true;
         LogMessage = lookup.unusable() ? "The Design Vehicle specified for this structure cannot be used"
-                                       : "The Design Vehicle specified for this structure does not exist";
+                     : lookup.status == VehicleLookup::Inconsistent
+                         ? "The Design Vehicle specified for this structure cannot be read: the library is damaged"
+                         : "The Design Vehicle specified for this structure does not exist";
         if (lookup.status != VehicleLookup::NotListed) LogMessage += " (" + lookup.problem + ")";
         WriteMessageToLogFile(LogMessage);
         return;
@@ -217,7 +219,9 @@ void Result::CalcLegalVehEnvelope()
         WriteToLogFile("No LEGAL Veh", 0, 32);
         LegalEnvelopeFailed = true;
         LogMessage = lookup.unusable() ? "The Legal Vehicle specified for this structure cannot be used"
-                                       : "The Legal Vehicle specified for this structure has not yet been created";
+                     : lookup.status == VehicleLookup::Inconsistent
+                         ? "The Legal Vehicle specified for this structure cannot be read: the library is damaged"
+                         : "The Legal Vehicle specified for this structure has not yet been created";
         if (lookup.status != VehicleLookup::NotListed) LogMessage += " (" + lookup.problem + ")";
         WriteMessageToLogFile(LogMessage);
         return;

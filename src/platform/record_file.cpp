@@ -208,6 +208,30 @@ std::vector<Field> RecordReader::ReadRecord(size_t count)
     return fields;
 }
 
+std::vector<Field> RecordReader::ReadLineRecord(size_t count)
+{
+    std::vector<Field> fields;
+    fields.reserve(count);
+    int line = line_;
+    const std::string whole = std::to_string(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0 && pos_ >= data_.size())
+            Fail(line, "the record is damaged: it holds " + std::to_string(i) + " of its " + whole + " fields");
+        const FieldSpan span = ReadFieldSpan();
+        if (i == 0) line = span.line;
+        fields.push_back({data_.substr(span.offset, span.length), span.quoted, span.line});
+        // The field ended at a comma, a line break or the end of the file.
+        const bool comma = pos_ > 0 && data_[pos_ - 1] == ',';
+        if (i + 1 < count && !comma) {
+            if (i == 0 && span.length == 0 && !span.quoted) Fail(line, "the line is empty where a record should stand");
+            Fail(line, "the record is damaged: it holds " + std::to_string(i + 1) + " of its " + whole + " fields");
+        }
+        if (i + 1 == count && comma && !AtEnd())
+            Fail(line, "the record is damaged: it holds more than its " + whole + " fields");
+    }
+    return fields;
+}
+
 void ReadRecordOf(std::string_view text, int firstLine, size_t count, std::vector<Field>& fields)
 {
     static const std::filesystem::path kNoName;

@@ -86,6 +86,12 @@ public:
     Field ReadField();
     // `count` fields; the file ending before the last one is a RecordError.
     std::vector<Field> ReadRecord(size_t count);
+    // A record of a file that holds one record a line: `count` fields, as ReadRecord reads
+    // them, all on the line of the first (a quoted field may run over a line break). A
+    // line short of a field, an empty line and a line with a field more are RecordErrors
+    // naming that line, where list input would take fields of the next line or leave one
+    // to it. A comma after the last field is passed over at the end of the file.
+    std::vector<Field> ReadLineRecord(size_t count);
     // The same as places in Content(), written into `fields` (resized to `count`).
     FieldSpan ReadFieldSpan();
     void ReadRecordSpans(size_t count, std::vector<FieldSpan>& fields);

@@ -144,7 +144,9 @@ VehicleLookup LookUp(const std::filesystem::path& folder, const Library& library
         RecordReader list(texts->list, texts->listPath);
         SkipHeader(list, library.headerLines);
         while (!list.AtEnd()) {
-            const std::vector<Field> record = list.ReadRecord(library.listFields);
+            // One record a line: a line short of a field or with one more is named, never
+            // read with its neighbour's fields.
+            const std::vector<Field> record = list.ReadLineRecord(library.listFields);
             if (!SameName(record[0].text, wanted)) continue;
             vehicle.Name = record[0].text;
             vehicle.Description = record[1].text;
@@ -166,7 +168,7 @@ VehicleLookup LookUp(const std::filesystem::path& folder, const Library& library
         RecordReader details(texts->details, texts->detailsPath);
         SkipHeader(details, library.headerLines);
         while (!details.AtEnd()) {
-            const std::vector<Field> record = details.ReadRecord(4);
+            const std::vector<Field> record = details.ReadLineRecord(4);
             if (!SameName(record[0].text, wanted)) continue;
             const double number = RoundHalfEven(details.LenientOf(record[1]));
             axles.push_back({number < -1e9 || number > 1e9 ? -1 : static_cast<long>(number),

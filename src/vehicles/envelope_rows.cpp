@@ -101,6 +101,14 @@ std::string ProblemOf(EnvelopeRow& row, const std::vector<std::string>& fields)
     return "";
 }
 
+// Why a row of three numbers holds a moment or shear below 0, or "".
+std::string SignProblemOf(const EnvelopeRow& row, const std::vector<std::string>& fields)
+{
+    if (*row.moment < 0) return "its moment \"" + Shortened(fields[1], 30) + "\" is below 0";
+    if (*row.shear < 0) return "its shear \"" + Shortened(fields[2], 30) + "\" is below 0";
+    return "";
+}
+
 // A line that is a sound row by itself.
 bool IsSoundRow(const std::string& line)
 {
@@ -157,6 +165,10 @@ EnvelopeRows ReadEnvelopeRows(const std::vector<std::string>& lines)
             }
         }
         row.problem = ProblemOf(row, fields.fields);
+        // An envelope holds the largest effects of real vehicles: a value below 0 is a
+        // slipped sign, and a ratio against it would read as a vehicle far below the
+        // reference. Such a row is still a row of its own for a comment left open.
+        if (row.Sound()) row.problem = SignProblemOf(row, fields.fields);
         if (!row.Sound()) {
             row.span = row.moment = row.shear = std::nullopt;
             result.passedOver.push_back(row);
@@ -170,6 +182,23 @@ EnvelopeRows ReadEnvelopeRows(const std::vector<std::string>& lines)
     std::stable_sort(result.passedOver.begin(), result.passedOver.end(),
                      [](const EnvelopeRow& a, const EnvelopeRow& b) { return a.line < b.line; });
     return result;
+}
+
+void PassOverRowsOfOtherSpans(EnvelopeRows& rows, const std::vector<double>& standardSpans)
+{
+    bool passed = false;
+    for (size_t k = 0; k < rows.rows.size() && k < standardSpans.size(); ++k) {
+        EnvelopeRow& row = rows.rows[k];
+        if (!row.Sound() || !IsStudySpan(standardSpans[k]) || *row.span == standardSpans[k]) continue;
+        row.problem = "its span of " + ShortestText(*row.span) + " m is not the standard span of " +
+                      ShortestText(standardSpans[k]) + " m in its place";
+        row.span = row.moment = row.shear = std::nullopt;
+        rows.passedOver.push_back(row);
+        passed = true;
+    }
+    if (passed)
+        std::stable_sort(rows.passedOver.begin(), rows.passedOver.end(),
+                         [](const EnvelopeRow& a, const EnvelopeRow& b) { return a.line < b.line; });
 }
 
 std::string PassedOverRowsText(const EnvelopeRows& rows, size_t most)

@@ -33,8 +33,14 @@ struct EnvelopeRows {
 
 // The rows of a data file given as its lines; lines 1 and 2 are the heading.
 // A row is one line: span, moment and shear, each a number as a whole (blanks in it
-// aside), then a comment. A quoted comment left open runs on to the line that closes it.
+// aside), the moment and shear not below 0, then a comment. A quoted comment left open
+// runs on to the line that closes it.
 EnvelopeRows ReadEnvelopeRows(const std::vector<std::string>& lines);
+
+// A sound row in the place of a standard span above 0 whose span is not that standard
+// span holds the values of another span: it is passed over too, named with both spans,
+// and keeps its place. Rows beyond the standard spans are left as they are.
+void PassOverRowsOfOtherSpans(EnvelopeRows& rows, const std::vector<double>& standardSpans);
 
 // The rows passed over, one line each for a message box ("line 5 ("20, 1800.0"): it has
 // no shear"); the first `most` of them, then how many more there are.

@@ -318,7 +318,10 @@ EnvelopeColumn ReadDesignEnvelope(const std::filesystem::path& file, int spanMod
 
     // The rows, line by line from line 3 on: a row that is not span, moment and shear
     // keeps its place without values, so no later row moves into it.
-    const EnvelopeRows read = ReadEnvelopeRows(lines);
+    EnvelopeRows read = ReadEnvelopeRows(lines);
+    // A row in a standard span's place that is not for that span gives no figure, row by
+    // row or through a line: its values belong to another span.
+    PassOverRowsOfOtherSpans(read, standardSpans);
     const std::vector<EnvelopeRow>& rows = read.rows;
     if (read.unfilledTemplate) {
         column.problem = where +
@@ -353,9 +356,8 @@ EnvelopeColumn ReadDesignEnvelope(const std::filesystem::path& file, int spanMod
             const size_t k = studyRows[i];
             if (k >= rows.size()) break;
             if (!rows[k].Sound()) continue;
-            const bool sameSpan = *rows[k].span == standardSpans[k];
-            column.moment[i] = sameSpan ? *rows[k].moment : kWrongEnvelopeSpan;
-            column.shear[i] = sameSpan ? *rows[k].shear : kWrongEnvelopeSpan;
+            column.moment[i] = *rows[k].moment;
+            column.shear[i] = *rows[k].shear;
         }
         column.problem = report(R, rows.size() < R ? "the spans without a row have no ratios." : "");
         return column;

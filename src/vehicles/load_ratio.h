@@ -24,8 +24,6 @@ namespace orvex {
 
 inline constexpr const char* kStandardSpansFile = "LoadRatio Standard Spans.txt";
 inline constexpr const char* kEnvelopeFilePrefix = "Design Vehicle Envelopes-";
-// The value of an envelope row whose span is not the standard span it stands for.
-inline constexpr double kWrongEnvelopeSpan = 999999;
 
 // ---- Simple-span effects --------------------------------------------------------------
 
@@ -129,8 +127,9 @@ double RangeSpanCount(double first, double last, double increment);
 // One envelope column: values by span (empty where the file cannot give one), and what
 // is wrong with the file for the user, or "". The file's rows stand one to a standard
 // span, in the order of `standardSpans`; in mode 1 `spans` are the standard spans above 0.
-// A row that is not span, moment and shear (ReadEnvelopeRows) gives no value to any span
-// that would take it or a line through it; the template as created holds no rows.
+// A row that is not span, moment and shear (ReadEnvelopeRows), or that stands in the place
+// of a standard span other than its own, gives no value to any span that would take it or
+// a line through it, and the problem names it; the template as created holds no rows.
 struct EnvelopeColumn {
     std::vector<std::optional<double>> moment, shear;
     std::string problem;

@@ -329,10 +329,11 @@ bool SaveSettings(const OptionsControls& controls)
     return true;
 }
 
-std::string TableGridPlace(const std::string& fileName, const std::string& text, int line)
+namespace {
+
+// A table's text as the form wrote it, line by line.
+std::vector<std::string> TableLines(const std::string& text)
 {
-    // The text as the form wrote it: three heading lines, then one line a grid row (the
-    // phi table: for each structure type its line and then one line a vehicle).
     std::vector<std::string> lines;
     for (size_t start = 0; start <= text.size();) {
         const size_t end = text.find(vbCrLf, start);
@@ -340,6 +341,35 @@ std::string TableGridPlace(const std::string& fileName, const std::string& text,
         if (end == std::string::npos) break;
         start = end + 2;
     }
+    return lines;
+}
+
+// The first row of the NT grid with an empty cell, as a sentence for the box, or "". The
+// grid holds the fault, not the file: the box names the row and what it lacks.
+std::string EmptyNTCell(const std::string& text)
+{
+    const std::vector<std::string> lines = TableLines(text);
+    for (size_t k = 3; k < lines.size(); ++k) {
+        if (k + 1 == lines.size() && lines[k].empty()) break; // after the last row's line break
+        const size_t comma = lines[k].find(',');
+        const std::string width = Trim(lines[k].substr(0, comma));
+        const std::string factor = comma == std::string::npos ? "" : Trim(lines[k].substr(comma + 1));
+        const std::string row = "Row " + std::to_string(k - 2) + " of the grid";
+        if (width.empty() && factor.empty())
+            return row + " is empty: it has no axle width and no moment reduction factor.";
+        if (factor.empty()) return row + ", at the axle width " + width + ", has no moment reduction factor.";
+        if (width.empty()) return row + ", with the factor " + factor + ", has no axle width.";
+    }
+    return "";
+}
+
+} // namespace
+
+std::string TableGridPlace(const std::string& fileName, const std::string& text, int line)
+{
+    // The text as the form wrote it: three heading lines, then one line a grid row (the
+    // phi table: for each structure type its line and then one line a vehicle).
+    const std::vector<std::string> lines = TableLines(text);
     const auto field = [&](int at, int index) {
         if (at < 1 || at > static_cast<int>(lines.size())) return std::string();
         const std::string& whole = lines[static_cast<size_t>(at - 1)];
@@ -368,6 +398,12 @@ bool SaveTable(const std::string& fileName, const std::string& text)
     if (!gIsAdministrator) {
         Refuse("You are not authorised to save changes to these global options!");
         return false;
+    }
+    if (fileName == kNTTableFile) {
+        if (const std::string empty = EmptyNTCell(text); !empty.empty()) {
+            MsgBox(empty + vbCrLf + "The table has not been saved.", vbExclamation | vbOKOnly);
+            return false;
+        }
     }
     try {
         WriteFactorTable(fileName, text);

@@ -126,7 +126,8 @@ bool SaveSettings(const OptionsControls& controls);
 
 // "Save Table": for the administrator only; `fileName` one of the three tables, `text`
 // as DLATableText, PhiTableText or NTTableText write the grid. A refusal names the line
-// of the file and the grid row it came from. True when the file was written.
+// of the file and the grid row it came from; an empty cell of the NT grid is the grid's
+// fault, and its box names the row alone. True when the file was written.
 bool SaveTable(const std::string& fileName, const std::string& text);
 // Where line `line` of a table's `text` stands in the form's grid: "Line 6 of the file is
 // row 3 of the grid, at the frequency 2.5."; "" for a heading line or one beyond the text.

@@ -7,6 +7,7 @@
 #include "store/security.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvex {
 
@@ -32,6 +33,18 @@ int CountOf(const std::string& text)
 }
 
 bool InGrid(int axle) { return axle >= 1 && axle <= kAxleGridRows; }
+
+// A distance the axle file can hold: a number whose text, as the library writes it, reads
+// back as one (15 significant digits may round a distance near the top of the range past it).
+bool IsWritableDistance(double distance)
+{
+    if (!std::isfinite(distance)) return false;
+    try {
+        return std::isfinite(Val(LibraryNumberText(distance)));
+    } catch (const NumberOverflow&) {
+        return false;
+    }
+}
 
 // The heading name of the design list as the file spells it, or the usual one.
 std::string DesignHeaderName()
@@ -193,6 +206,7 @@ std::optional<std::string> VehicleEditor::CheckFailure() const
     // Axle 1 stands at 0, and every other axle behind the one before it: a spacing below
     // 0 folds the train back over itself.
     if (Val(Rows[1].Spacing) != 0) return std::string(kFirstSpacing);
+    double distance = 0; // axle i behind axle 1, as the save writes it
     for (int i = 1; i <= AxleCount; ++i) {
         const AxleCells& row = Rows[static_cast<size_t>(i)];
         if ((i > 1 && Val(row.Spacing) == 0) || Val(row.Load) == 0) return std::string(kZeroAxles);
@@ -202,8 +216,15 @@ std::optional<std::string> VehicleEditor::CheckFailure() const
             return "Axle " + std::to_string(i) + " has a load of " + Trim(row.Load) +
                    " kN.  An axle load cannot be below 0.  Please correct.";
         if (Val(row.Spacing) < 0)
-            return "Axle " + std::to_string(i) + " has a spacing of " + Trim(row.Spacing) +
+            return "Axle " + std::to_string(i) + " of vehicle " + name + " has a spacing of " + Trim(row.Spacing) +
                    " m.  An axle spacing cannot be below 0.  Please correct.";
+        // Spacings each a number may add up past the range of numbers: the distance
+        // written would not be their sum, and no reader could take it back.
+        distance += Val(row.Spacing);
+        if (!IsWritableDistance(distance))
+            return "Axle " + std::to_string(i) + " of vehicle " + name +
+                   " cannot be placed: the spacings of axles 1 to " + std::to_string(i) +
+                   " add up to a distance beyond the range of numbers.  Please correct.";
     }
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "vehicles/vehicle_library.h"
 
 #include "platform/paths.h"
+#include "platform/record_file.h"
 #include "platform/vb_format.h"
 #include "store/design_vehicles.h"
 #include "store/helpers.h"
@@ -24,6 +25,22 @@ StoreFile LibraryFile(const std::string& name, const std::string& role, const st
 
 int HeaderLines(VehicleLibrary library) { return library == VehicleLibrary::Legal ? kLegalHeaderLines : 0; }
 
+// Every record of a library file stands on a line of its own. List input reads fields
+// across line ends, so a record short of a field, an empty line or a field too many would
+// lend fields to its neighbours: the reading would fail only where the file ends, or
+// never, with every later vehicle's fields moved along. Throws DatabaseFileError naming
+// the damaged line, as a record the readers cannot read is named.
+void CheckRecordLines(const StoreFile& file, const std::string& bytes, size_t fieldCount, int headerLines)
+{
+    RecordReader reader(bytes, file.path);
+    try {
+        for (int i = 0; i < headerLines && !reader.AtEndStrict(); ++i) reader.ReadLine();
+        while (!reader.AtEnd()) reader.ReadLineRecord(fieldCount);
+    } catch (const RecordError& e) {
+        throw DatabaseFileError(ReadFailedMessage(file, "Line " + std::to_string(e.line) + ": " + e.problem + "."));
+    }
+}
+
 // A library file as its writers change it: header lines copied as they stand, records kept
 // as they stand. A legal file that ends inside its header lines (a fresh library holding
 // only its first line) gets the missing ones from the standard header before anything is
@@ -31,6 +48,7 @@ int HeaderLines(VehicleLibrary library) { return library == VehicleLibrary::Lega
 StoreContent Writable(VehicleLibrary library, bool axleFile, const StoreFile& file, const std::string& bytes)
 {
     const size_t fields = axleFile ? kAxleFields : ListFields(library);
+    CheckRecordLines(file, bytes, fields, HeaderLines(library));
     StoreContent content(file, bytes, fields, HeaderLines(library));
     const size_t wanted = static_cast<size_t>(HeaderLines(library));
     if (content.HeaderLines().size() >= wanted) return content;
@@ -90,7 +108,9 @@ std::vector<VehicleListEntry> ReadVehicleList(VehicleLibrary library, ListStart 
 {
     const StoreFile file = LibraryListFile(library, databaseFolder);
     const int skip = library == VehicleLibrary::Legal ? kLegalHeaderLines : start == ListStart::AfterHeader ? 1 : 0;
-    const StoreContent parsed(file, ReadStoreBytes(file), ListFields(library), skip);
+    const std::string bytes = ReadStoreBytes(file);
+    CheckRecordLines(file, bytes, ListFields(library), skip);
+    const StoreContent parsed(file, bytes, ListFields(library), skip);
     std::vector<VehicleListEntry> entries;
     for (const Record& r : parsed.List())
         entries.push_back({r[0].text, r[1].text, r[2].text, r.size() > 3 ? r[3].text : std::string(), r[0].line});
@@ -115,7 +135,9 @@ std::vector<VehicleAxleRow> ReadAxleRows(VehicleLibrary library, const std::stri
                                          const std::filesystem::path& databaseFolder)
 {
     const StoreFile file = LibraryAxleFile(library, databaseFolder);
-    const StoreContent parsed(file, ReadStoreBytes(file), kAxleFields, HeaderLines(library));
+    const std::string bytes = ReadStoreBytes(file);
+    CheckRecordLines(file, bytes, kAxleFields, HeaderLines(library));
+    const StoreContent parsed(file, bytes, kAxleFields, HeaderLines(library));
     std::vector<VehicleAxleRow> rows;
     for (const Record& r : parsed.List())
         if (SameVehicleName(r[0].text, name)) {
@@ -232,11 +254,15 @@ void DeleteVehicle(VehicleLibrary library, const std::string& name, const std::f
     const StoreFile axles = LibraryAxleFile(library, databaseFolder);
     const StoreWriteLock lock(std::vector<StoreFile>{list, axles});
     const auto exact = [&](const std::string& stored) { return stored == name; };
-    const StoreContent listFile(list, ReadStoreBytes(list), ListFields(library), HeaderLines(library));
+    const std::string listBytes = ReadStoreBytes(list);
+    CheckRecordLines(list, listBytes, ListFields(library), HeaderLines(library));
+    const StoreContent listFile(list, listBytes, ListFields(library), HeaderLines(library));
     std::vector<FileChange> changes = {
         {list, listFile.Changed(VehicleRecords(listFile, library == VehicleLibrary::Design, exact))}};
     if (StoreFileExists(axles)) {
-        const StoreContent axleFile(axles, ReadStoreBytes(axles), kAxleFields, HeaderLines(library));
+        const std::string axleBytes = ReadStoreBytes(axles);
+        CheckRecordLines(axles, axleBytes, kAxleFields, HeaderLines(library));
+        const StoreContent axleFile(axles, axleBytes, kAxleFields, HeaderLines(library));
         changes.push_back({axles, axleFile.Changed(VehicleRecords(axleFile, false, exact))});
     }
     ReplaceTogether(changes);

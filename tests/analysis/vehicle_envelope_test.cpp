@@ -327,6 +327,27 @@ TEST_F(EnvelopeTest, MissingVehiclesAndUnusableStructures)
              "axle 1 of LVN (1 axles) has a load of -40 kN; an axle load cannot be below 0)");
     EXPECT_FALSE(TempHas("PN9001dv.OUT"));
 
+    // A library line short of a field, or with a field more: the log names the damaged
+    // line, where list input would have read on into the next line or the file's end.
+    const std::string designList = TempInstall::Read(install.database / "Design Vehicles.txt");
+    const std::string legalList = TempInstall::Read(install.database / "Legal Vehicles.txt");
+    const size_t designLine = ReadAllLines(install.database / "Design Vehicles.txt").size() + 1;
+    const size_t legalLine = ReadAllLines(install.database / "Legal Vehicles.txt").size() + 1;
+    TempInstall::Write(install.database / "Design Vehicles.txt",
+                       designList + "\"DVX\",\"No UDL  [DLA Type = NAASRA]\",\"1\"\r\n");
+    TempInstall::Write(install.database / "Legal Vehicles.txt", legalList + "\"LVX\",\"Extra\",\"1\",\"9\"\r\n");
+    const std::string designNote = "The Design Vehicle specified for this structure cannot be read: the library is "
+                                   "damaged ('Design Vehicles.txt', "
+                                   "line " +
+                                   std::to_string(designLine) + ": the record is damaged: it holds 3 of its 4 fields)";
+    const std::string legalNote =
+        "The Legal Vehicle specified for this structure cannot be read: the library is damaged ('Legal Vehicles.txt', "
+        "line " +
+        std::to_string(legalLine) + ": the record is damaged: it holds more than its 3 fields)";
+    unusable("DVX", "LVX", designNote.c_str(), legalNote.c_str());
+    TempInstall::Write(install.database / "Design Vehicles.txt", designList);
+    TempInstall::Write(install.database / "Legal Vehicles.txt", legalList);
+
     // No design vehicle at all: the run stops there, and says why.
     ContPlan noDesign = NoCapacities("", 2.0);
     noDesign.designVehicle = " ";

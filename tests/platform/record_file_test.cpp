@@ -54,6 +54,48 @@ TEST(RecordReader, ShortRecordShiftsTheNextAndAFileEndingInsideARecordFails)
     }
 }
 
+// Files of one record a line: a record that does not fill its line, or runs past it, is
+// named at its own line instead of taking fields of the next.
+TEST(RecordReader, ALineRecordStandsOnItsLine)
+{
+    struct Case {
+        const char* text;
+        int line;            // of the failure; 0 when every record reads
+        const char* problem; // the failure's
+    };
+    const Case cases[] = {
+        {"\"1\",\"a\",\"x\"\r\n\"2\",\"b\",\"y\"\r\n", 0, ""},
+        {"1, a ,x\n2,b,y", 0, ""},                                  // bare fields, LF, no break at the end
+        {"\"1\",\"a\",\"x\"\r\n\"2\",\"b\",\"y\",\r\n\r\n", 0, ""}, // a comma at the very end
+        {"\"1\",\"a\r\nb\",\"x\"\r\n\"2\",\"b\",\"y\"\r\n", 0, ""}, // a quoted field over a line break
+        {"\"1\",\"a\"\r\n\"2\",\"b\",\"y\"\r\n", 1, "the record is damaged: it holds 2 of its 3 fields"},
+        {"\"1\",\"a\",\"x\"\r\n\"2\"\r\n\"3\",\"c\",\"z\"\r\n", 2, "the record is damaged: it holds 1 of its 3 fields"},
+        {"\"1\",\"a\",\"x\"\r\n\r\n\"2\",\"b\",\"y\"\r\n", 2, "the line is empty where a record should stand"},
+        {"\"1\",\"a\",\"x\"\r\n  \t\r\n\"2\",\"b\",\"y\"\r\n", 2, "the line is empty where a record should stand"},
+        {"\"1\",\"a\",\"x\",\"extra\"\r\n\"2\",\"b\",\"y\"\r\n", 1,
+         "the record is damaged: it holds more than its 3 fields"},
+        {"\"1\",\"a\",\"x\",\r\n\"2\",\"b\",\"y\"\r\n", 1, "the record is damaged: it holds more than its 3 fields"},
+        {"\"1\",\"a\",\"x\"\r\n\"2\",\"b\",", 2, "the record is damaged: it holds 2 of its 3 fields"},
+    };
+    for (const Case& c : cases) {
+        RecordReader reader(c.text, "lines.txt");
+        try {
+            int records = 0;
+            while (!reader.AtEnd()) {
+                const std::vector<Field> fields = reader.ReadLineRecord(3);
+                EXPECT_EQ(fields.size(), 3u);
+                EXPECT_EQ(fields[0].text, std::to_string(++records)) << c.text;
+            }
+            EXPECT_EQ(c.line, 0) << c.text;
+            EXPECT_EQ(records, 2) << c.text;
+        } catch (const RecordError& e) {
+            EXPECT_EQ(e.line, c.line) << c.text;
+            EXPECT_EQ(e.problem, c.problem) << c.text;
+            EXPECT_EQ(e.file, "lines.txt");
+        }
+    }
+}
+
 TEST(RecordReader, UnclosedQuoteAndReadingPastTheEndFail)
 {
     RecordReader open("\"never closed\r\nmore", "open.txt");

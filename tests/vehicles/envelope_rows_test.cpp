@@ -65,6 +65,20 @@ TEST_F(EnvelopeRowsTest, ADamagedRowGivesNoValueToTheSpansThatUseItAndMovesNoOth
         {"trailing junk", 1, "5, 100, 50kN, \" \"", "its shear \"50kN\" is not a number"},
         {"a span typed with a letter", 3, "l5, 600, 150, \" \"", "its span \"l5\" is not a number"},
         {"an empty moment", 4, "20, , 200, \" \"", "it has no moment"},
+        // A value below 0 is a slipped sign: no vehicle's largest effect is negative.
+        {"a moment below 0", 3, "15, -600, 150, \" \"",
+         "line 5 (\"15, -600, 150, \" \"\"): its moment \"-600\" is below 0"},
+        {"a shear below 0", 4, "20, 1000, -120, \" \"", "its shear \"-120\" is below 0"},
+        {"a tiny negative moment", 1, "5, -0.001, 50", "its moment \"-0.001\" is below 0"},
+        {"both below 0", 2, "10, -300, -100", "its moment \"-300\" is below 0"},
+        // A row for another span than its place's holds that span's values.
+        {"a row for 30 m in 15 m's place", 3, "30, 600, 150, \" \"",
+         "line 5 (\"30, 600, 150, \" \"\"): its span of 30 m is not the standard span of 15 m in its place"},
+        {"a row for 30 m with its own values", 3, "30, 3375, 450, \" \"",
+         "its span of 30 m is not the standard span of 15 m in its place"},
+        {"rows in the wrong order", 1, "10, 100, 50", "its span of 10 m is not the standard span of 5 m in its place"},
+        {"a span below 0", 4, "-20, 1000, 200", "its span of -20 m is not the standard span of 20 m in its place"},
+        {"a span a hair off", 2, "10.0001, 300, 100", "its span of 10.0001 m is not the standard span of 10 m"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> rows = kSoundRows;
@@ -131,6 +145,25 @@ TEST_F(EnvelopeRowsTest, EverySoundRowGivesItsValues)
     EXPECT_EQ(e.moment, (std::vector<std::optional<double>>{100, 300, 600, 1000}));
     EXPECT_EQ(e.shear, (std::vector<std::optional<double>>{50, 100, 150, 200}));
     EXPECT_EQ(e.problem, "");
+}
+
+TEST_F(EnvelopeRowsTest, AValueOf0IsSound)
+{
+    // 0 is not below 0, however it is written: the row stands, and the lines through it.
+    for (const char* first : {"5, 0, 0", "5, -0.0, 0.000, \"none\"", "5.0, 0E0, -0"}) {
+        std::vector<std::string> rows = kSoundRows;
+        rows[0] = first;
+        const std::filesystem::path file = Envelope(rows);
+        EnvelopeColumn e = ReadDesignEnvelope(file, 1, kStandard, kStandard);
+        EXPECT_EQ(e.moment, (std::vector<std::optional<double>>{0, 300, 600, 1000})) << first;
+        EXPECT_EQ(e.shear, (std::vector<std::optional<double>>{0, 100, 150, 200})) << first;
+        EXPECT_EQ(e.problem, "") << first;
+        e = ReadDesignEnvelope(file, 2, {7}, kStandard);
+        ASSERT_TRUE(e.moment[0] && e.shear[0]) << first;
+        EXPECT_NEAR(*e.moment[0], 2 * 300.0 / 5, 1e-9) << first;
+        EXPECT_NEAR(*e.shear[0], 2 * 100.0 / 5, 1e-9) << first;
+        EXPECT_EQ(e.problem, "") << first;
+    }
 }
 
 TEST_F(EnvelopeRowsTest, TheUnfilledTemplateHoldsNoRows)

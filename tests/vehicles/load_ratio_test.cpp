@@ -278,21 +278,31 @@ TEST_F(LoadRatioStudy, EnvelopesAreInterpolatedBetweenStandardSpans)
     EXPECT_NEAR(*e.shear[0], 70, 1e-9);
     EXPECT_EQ(e.problem, "");
 
-    // Standard spans row by row: a wrong span gives 999999 for both values.
+    // Standard spans row by row: a wrong span gives that span no value, and the box names it.
     test::WriteLines(Db("Design Vehicle Envelopes-BAD.txt"),
                      {"\"BAD\",\"\"", "\"heading\"", "5, 100, 50, \" \"", "10, 300, 100, \" \"", "16, 600, 150, \" \"",
                       "20, 1000, 200, \" \""});
     e = ReadDesignEnvelope(Db("Design Vehicle Envelopes-BAD.txt"), 1, standard, standard);
-    EXPECT_EQ(*e.moment[2], kWrongEnvelopeSpan);
-    EXPECT_EQ(*e.shear[2], kWrongEnvelopeSpan);
-    EXPECT_EQ(*e.moment[3], 1000);
+    EXPECT_EQ(e.moment, (std::vector<std::optional<double>>{100, 300, std::nullopt, 1000}));
+    EXPECT_EQ(e.shear, (std::vector<std::optional<double>>{50, 100, std::nullopt, 200}));
+    EXPECT_NE(e.problem.find("line 5 (\"16, 600, 150, \" \"\"): its span of 16 m is not the standard span of 15 m"),
+              std::string::npos)
+        << e.problem;
 
-    // One row too many: the rows by position, no span check, the last ignored.
+    // One row too many: the rows by position, the last ignored; a row for another span
+    // than its place's gives no value here either, and the row beyond them is not named.
     test::WriteLines(Db("Design Vehicle Envelopes-LONG.txt"),
                      {"\"LONG\",\"\"", "\"heading\"", "5, 100, 50, \" \"", "10, 300, 100, \" \"", "16, 600, 150, \" \"",
                       "20, 1000, 200, \" \"", "25, 9, 9, \" \""});
     e = ReadDesignEnvelope(Db("Design Vehicle Envelopes-LONG.txt"), 1, standard, standard);
-    EXPECT_EQ(*e.moment[2], 600);
+    EXPECT_EQ(e.moment, (std::vector<std::optional<double>>{100, 300, std::nullopt, 1000}));
+    EXPECT_NE(e.problem.find("line 5 (\"16, 600, 150"), std::string::npos) << e.problem;
+    EXPECT_EQ(e.problem.find("line 7"), std::string::npos) << e.problem;
+    test::WriteLines(Db("Design Vehicle Envelopes-LONG.txt"),
+                     {"\"LONG\",\"\"", "\"heading\"", "5, 100, 50, \" \"", "10, 300, 100, \" \"", "15, 600, 150, \" \"",
+                      "20, 1000, 200, \" \"", "25, 9, 9, \" \""});
+    e = ReadDesignEnvelope(Db("Design Vehicle Envelopes-LONG.txt"), 1, standard, standard);
+    EXPECT_EQ(e.moment, (std::vector<std::optional<double>>{100, 300, 600, 1000}));
     EXPECT_EQ(e.problem, "");
 
     // Short of rows: what the rows give stands, the rest have no values and a box says why.
@@ -304,10 +314,20 @@ TEST_F(LoadRatioStudy, EnvelopesAreInterpolatedBetweenStandardSpans)
     EXPECT_NE(e.problem.find("Design Vehicle Envelopes-SHORT.txt"), std::string::npos);
 
     // Two equal last standard spans cannot be extended.
-    e = ReadDesignEnvelope(Db("Design Vehicle Envelopes-ENV1.txt"), 2, {12, 25}, {5, 10, 20, 20});
-    EXPECT_NEAR(*e.moment[0], 300 + 2 * 300.0 / 10, 1e-9);
+    test::WriteLines(Db("Design Vehicle Envelopes-EQUAL.txt"),
+                     {"\"EQUAL\",\"\"", "\"heading\"", "5, 100, 50, \" \"", "10, 300, 100, \" \"",
+                      "20, 1000, 200, \" \"", "20, 1000, 200, \" \""});
+    e = ReadDesignEnvelope(Db("Design Vehicle Envelopes-EQUAL.txt"), 2, {12, 25}, {5, 10, 20, 20});
+    EXPECT_NEAR(*e.moment[0], 300 + 2 * 700.0 / 10, 1e-9);
     EXPECT_FALSE(e.moment[1]);
     EXPECT_NE(e.problem.find("equal"), std::string::npos);
+    // The rows of 5, 10, 15 and 20 m against those standard spans: the row for 15 m stands
+    // in the place of the first 20 m and lends no value to 12 m.
+    e = ReadDesignEnvelope(Db("Design Vehicle Envelopes-ENV1.txt"), 2, {12, 25}, {5, 10, 20, 20});
+    EXPECT_FALSE(e.moment[0]);
+    EXPECT_NE(e.problem.find("line 5 (\"15, 600, 150, \" \"\"): its span of 15 m is not the standard span of 20 m"),
+              std::string::npos)
+        << e.problem;
 
     // Standard spans of 0 or less keep their rows in the file but serve no span: row by row
     // the others keep their span check, and no line is drawn through their rows.
@@ -319,7 +339,16 @@ TEST_F(LoadRatioStudy, EnvelopesAreInterpolatedBetweenStandardSpans)
     ASSERT_EQ(e.moment.size(), 3u);
     EXPECT_EQ(*e.moment[0], 100);
     EXPECT_EQ(*e.shear[1], 100);
-    EXPECT_EQ(*e.moment[2], kWrongEnvelopeSpan); // 21 is not 20
+    EXPECT_FALSE(e.moment[2]); // 21 is not 20
+    EXPECT_NE(e.problem.find("line 6 (\"21, 1000, 200, \" \"\"): its span of 21 m is not the standard span of 20 m"),
+              std::string::npos)
+        << e.problem;
+    e = ReadDesignEnvelope(Db("Design Vehicle Envelopes-ZERO.txt"), 2, {2.5, 15}, withZero);
+    EXPECT_NEAR(*e.moment[0], 100 - 2.5 * 200 / 5, 1e-9); // the line through 5 and 10 m
+    EXPECT_FALSE(e.moment[1]);                            // no line to the row for 21 m
+    test::WriteLines(Db("Design Vehicle Envelopes-ZERO.txt"),
+                     {"\"ZERO\",\"\"", "\"heading\"", "5, 100, 50, \" \"", "0, 7, 7, \" \"", "10, 300, 100, \" \"",
+                      "20, 1000, 200, \" \""});
     e = ReadDesignEnvelope(Db("Design Vehicle Envelopes-ZERO.txt"), 2, {2.5, 15}, withZero);
     EXPECT_NEAR(*e.moment[0], 100 - 2.5 * 200 / 5, 1e-9); // the line through 5 and 10 m
     EXPECT_NEAR(*e.moment[1], 650, 1e-9);                 // between 10 and 20 m

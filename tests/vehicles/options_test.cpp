@@ -276,6 +276,44 @@ TEST_F(Options, OnlyTheAdministratorSaves)
     EXPECT_EQ(GetNTFactor(1.5), 1.1);
 }
 
+// An NT grid row with an empty cell: the grid holds the fault, so the box names the row
+// and what it lacks, and the table stays as it was.
+TEST_F(Options, AnEmptyCellOfTheNTGridIsNamedByItsRow)
+{
+    gIsAdministrator = true;
+    const std::string table = NTTableText({{"1", "1"}, {"2", "1"}});
+    test::TempInstall::Write(install.program / kNTTableFile, table);
+    struct Case {
+        std::vector<CellPair> rows;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{{"1", "1.2"}, {"2", ""}}, "Row 2 of the grid, at the axle width 2, has no moment reduction factor."},
+        {{{"1", "1.2"}, {"", "1"}, {"3", "1"}}, "Row 2 of the grid, with the factor 1, has no axle width."},
+        {{{"", ""}, {"2", "1"}}, "Row 1 of the grid is empty: it has no axle width and no moment reduction factor."},
+        {{{"1", "1.2"}, {" ", "1"}, {"3", ""}}, "Row 2 of the grid, with the factor 1, has no axle width."},
+    };
+    for (const Case& c : cases) {
+        const auto before = Snapshot();
+        ui.Clear();
+        ui.Answer(vbOK);
+        EXPECT_FALSE(SaveTable(kNTTableFile, NTTableText(c.rows))) << c.says;
+        ASSERT_EQ(ui.Shown().size(), 1u) << c.says;
+        EXPECT_EQ(ui.Shown()[0].text, c.says + "\r\nThe table has not been saved.");
+        EXPECT_EQ(ui.Shown()[0].style, vbExclamation | vbOKOnly);
+        EXPECT_EQ(Snapshot(), before) << c.says;
+    }
+    // A cell that is not a number is still the file's line and the grid's row.
+    ui.Clear();
+    ui.Answer(vbOK);
+    EXPECT_FALSE(SaveTable(kNTTableFile, NTTableText({{"1", "1.2"}, {"2", "x"}})));
+    EXPECT_EQ(ui.MessageTexts().back(),
+              "The factor table \"NT-FACT.DAT\" cannot be read: line 5: \"x\" is not a number.\r\n"
+              "Line 5 of the file is row 2 of the grid, at the axle width 2.\r\n"
+              "The table has not been saved.");
+    EXPECT_EQ(test::TempInstall::Read(install.program / kNTTableFile), table);
+}
+
 TEST_F(Options, ALabelWithALineBreakIsSavedAsTheNextStartReadsIt)
 {
     gIsAdministrator = true;

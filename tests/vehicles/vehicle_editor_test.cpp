@@ -4,6 +4,7 @@
 
 #include "store/database_fixture.h"
 #include "store/design_vehicles.h"
+#include "platform/vb_format.h"
 #include "store/security.h"
 
 #include <gtest/gtest.h>
@@ -261,9 +262,9 @@ TEST_F(VehicleEditors, ChecksInTheirOrder)
         // axle ahead of the one before it would fold the train back over itself.
         {"first spacing -1", [](VehicleEditor& e) { e.Rows[1].Spacing = "-1"; }, firstSpacing},
         {"spacing -4.27 on axle 3", [](VehicleEditor& e) { e.Rows[3].Spacing = "-4.27"; },
-         "Axle 3 has a spacing of -4.27 m.  An axle spacing cannot be below 0.  Please correct."},
+         "Axle 3 of vehicle T44 has a spacing of -4.27 m.  An axle spacing cannot be below 0.  Please correct."},
         {"a hundredth below 0 on axle 2", [](VehicleEditor& e) { e.Rows[2].Spacing = "-0.01 "; },
-         "Axle 2 has a spacing of -0.01 m.  An axle spacing cannot be below 0.  Please correct."},
+         "Axle 2 of vehicle T44 has a spacing of -0.01 m.  An axle spacing cannot be below 0.  Please correct."},
         {"spacing 0 on axle 2", [](VehicleEditor& e) { e.Rows[2].Spacing = "0"; }, kZeroAxles},
         {"no load on axle 1", [](VehicleEditor& e) { e.Rows[1].Load = ""; }, kZeroAxles},
         // A load below 0 is refused as one of 0 is, naming the axle.
@@ -318,6 +319,67 @@ TEST_F(VehicleEditors, ChecksInTheirOrder)
     EXPECT_EQ(ui.MessageTexts(), Texts{kZeroAxles});
     EXPECT_FALSE(editor.Saved);
     EXPECT_EQ(Snapshot(), before);
+}
+
+// Each spacing a number, their sum past the range: the axle file would hold a position
+// that is not the sum (infinity written as "0" put axle 3 behind axle 2), so the save is
+// refused naming the axle and the vehicle, and nothing is written. A sum up to the top of
+// the range is written whole and read back.
+TEST_F(VehicleEditors, AxlePositionsPastTheRangeOfNumbersAreRefusedWhole)
+{
+    const auto refusal = [](int axle) {
+        return "Axle " + std::to_string(axle) + " of vehicle BIG cannot be placed: the spacings of axles 1 to " +
+               std::to_string(axle) + " add up to a distance beyond the range of numbers.  Please correct.";
+    };
+    struct Case {
+        const char* what;
+        const char *second, *third; // the spacings of axles 2 and 3
+        std::string refused;        // "" when saved
+        const char *at2, *at3;      // the distances written
+    };
+    const Case cases[] = {
+        {"one spacing of 1E+300 (the control)", "1E+300", "1.2", "", "1E+300", "1E+300"},
+        {"two spacings of 1.7E+308", "1.7E+308", "1.7E+308", refusal(3), "", ""},
+        {"one spacing of 1.7E+308 and one of 1E+308", "1.7E+308", "1E+308", refusal(3), "", ""},
+        // 2 x 8.98846567431157E+307 = 1.797693134862314E+308, just below the largest number.
+        {"a sum at the top of the range", "8.98846567431157E+307", "8.98846567431157E+307", "", "8.98846567431157E+307",
+         "1.79769313486231E+308"},
+        // The largest number itself is written to 15 digits as 1.79769313486232E+308, past it.
+        {"the largest number", "1.7976931348623157E+308", "1", refusal(2), "", ""},
+    };
+    for (const VehicleLibrary library : {VehicleLibrary::Design, VehicleLibrary::Legal}) {
+        const bool design = library == VehicleLibrary::Design;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (design ? " (design)" : " (legal)"));
+            VehicleEditor editor(library);
+            editor.Open(true);
+            TypeT44(editor);
+            editor.Name = "BIG";
+            editor.Rows[2].Spacing = c.second;
+            editor.Rows[3].Spacing = c.third;
+            const auto before = Snapshot();
+            ui.Clear();
+            if (c.refused.empty() && VehicleExists(library, "BIG")) ui.Answer(vbYes); // the overwrite
+            ui.Answer(vbOK);
+            if (!c.refused.empty()) {
+                EXPECT_FALSE(editor.SaveClicked());
+                EXPECT_EQ(ui.MessageTexts(), Texts{c.refused});
+                EXPECT_EQ(Snapshot(), before);
+                EXPECT_FALSE(editor.Saved);
+                continue;
+            }
+            EXPECT_TRUE(editor.SaveClicked());
+            EXPECT_EQ(ui.MessageTexts().back(),
+                      design ? "Design Vehicle data has been saved" : "Legal Vehicle data has been saved");
+            const Texts details = Lines(Db(design ? kDesignVehicleDetailsFile : kLegalVehicleDetailsFile));
+            EXPECT_EQ(Texts(details.end() - 2, details.end()),
+                      (Texts{std::string("\"BIG\",\"2\",\"100\",\"") + c.at2 + "\"",
+                             std::string("\"BIG\",\"3\",\"100\",\"") + c.at3 + "\""}));
+            const VehicleLookup found = design ? FindDesignVehicle("BIG") : FindLegalVehicle("BIG");
+            ASSERT_TRUE(found.found()) << found.problem;
+            EXPECT_EQ(found.vehicle.AxleDistance[3], Val(c.at3));
+        }
+    }
 }
 
 TEST_F(VehicleEditors, LegalNamesMatchInAnyCaseTheLastWinning)

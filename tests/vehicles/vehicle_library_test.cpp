@@ -153,6 +153,69 @@ TEST_F(VehicleLibraryFiles, UnreadableAndMissingFilesNameTheFile)
     }
 }
 
+// A line of a library short of a field, empty, or with a field more: every reader names
+// that line (list input would read on into the next line and fail only at the file's end,
+// or never), and a save or a deletion writes nothing.
+TEST_F(VehicleLibraryFiles, ADamagedLineIsNamedByEveryReaderAndNothingIsWritten)
+{
+    const std::string listTitle = "Error in reading database file Design Vehicles.txt (Design vehicle list)\r\n"
+                                  "The file may be corrupted.\r\n";
+    const std::string axleTitle = "Error in reading database file Legal Vehicles Details.txt (Legal vehicle axles)\r\n"
+                                  "The file may be corrupted.\r\n";
+    struct Case {
+        const char* what;
+        bool design; // the design list, else the legal axle file
+        int line;    // the damaged line
+        std::string text, says;
+    };
+    const Case cases[] = {
+        {"a field missing", true, 3, "\"A160\",\"single axle  [DLA Type = None]\",\"1\"",
+         "the record is damaged: it holds 3 of its 4 fields"},
+        {"an empty line", true, 3, "", "the line is empty where a record should stand"},
+        {"a field more", true, 2, "\"T44\",\"T44 truck  [DLA Type = NAASRA]*\",\"3\",\"0\",\"x\"",
+         "the record is damaged: it holds more than its 4 fields"},
+        {"an axle row short of its distance", false, 4, "\"LV1\",\"2\",\"20\"",
+         "the record is damaged: it holds 3 of its 4 fields"},
+        {"an empty line among the axles", false, 5, " ", "the line is empty where a record should stand"},
+    };
+    const std::vector<std::string> designList = ReadAllLines(Db(kDesignVehiclesFile));
+    const std::vector<std::string> legalAxles = ReadAllLines(Db(kLegalVehicleDetailsFile));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteLines(Db(kDesignVehiclesFile), designList);
+        WriteLines(Db(kLegalVehicleDetailsFile), legalAxles);
+        const std::filesystem::path file = Db(c.design ? kDesignVehiclesFile : kLegalVehicleDetailsFile);
+        std::vector<std::string> lines = c.design ? designList : legalAxles;
+        lines[static_cast<size_t>(c.line - 1)] = c.text;
+        WriteLines(file, lines);
+        const std::string expected =
+            (c.design ? listTitle : axleTitle) + "Line " + std::to_string(c.line) + ": " + c.says + ".";
+        const auto before = Snapshot();
+        const VehicleLibrary library = c.design ? VehicleLibrary::Design : VehicleLibrary::Legal;
+        const std::vector<std::function<void()>> uses = {
+            [&] {
+                c.design ? (void)ReadVehicleList(library, ListStart::FirstLine) : (void)ReadAxleRows(library, "LV1");
+            },
+            [&] { SaveVehicle(library, T44("NEW", "new")); },
+            [&] { DeleteVehicle(library, c.design ? "A160" : "LV1"); },
+        };
+        for (const auto& use : uses) {
+            try {
+                use();
+                ADD_FAILURE() << "a damaged line was read";
+            } catch (const DatabaseFileError& e) {
+                EXPECT_EQ(std::string(e.what()), expected);
+            }
+        }
+        EXPECT_EQ(Snapshot(), before);
+        // The analysis's lookup names the same line.
+        const VehicleLookup found = c.design ? FindDesignVehicle("HS20") : FindLegalVehicle("lv1");
+        EXPECT_EQ(found.status, VehicleLookup::Inconsistent);
+        EXPECT_EQ(found.problem, std::string("\"") + (c.design ? kDesignVehiclesFile : kLegalVehicleDetailsFile) +
+                                     "\", line " + std::to_string(c.line) + ": " + c.says);
+    }
+}
+
 TEST_F(VehicleLibraryFiles, NewVehicleIsAppendedToTheBytesAsTheyWere)
 {
     // The last line lacks its line break: the new record must not run into it.

@@ -150,7 +150,8 @@ TEST_F(VehicleForms, BothEditorsRefuseAnAxleLoadOrSpacingBelow0)
     };
     const Slip slips[] = {
         {2, 2, "-100", "100", "Axle 2 has a load of -100 kN.  An axle load cannot be below 0.  Please correct."},
-        {3, 1, "-1.2", "1.2", "Axle 3 has a spacing of -1.2 m.  An axle spacing cannot be below 0.  Please correct."},
+        {3, 1, "-1.2", "1.2",
+         "Axle 3 of vehicle T44 has a spacing of -1.2 m.  An axle spacing cannot be below 0.  Please correct."},
     };
     struct Typed {
         QLineEdit *name, *description, *count;
