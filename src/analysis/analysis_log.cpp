@@ -136,6 +136,7 @@ std::string AnalysedJobText()
     };
     const auto flag = [](bool on) { return std::string(on ? "yes" : "no"); };
 
+    // First: a working copy that does not carry its extra structures finds its job here.
     item("KVNumber", job.id.KVNumber);
     item("CompanyName", job.id.CompanyName);
     item("KVVDescription", job.id.KVVDescription);

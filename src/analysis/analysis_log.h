@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/record_file.h"
+#include "store/last_run_job.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -65,7 +66,7 @@ int16_t RunCount();
 // the run began: its identity, vehicle, route, direction of travel and analysis options,
 // one item a line (the log itself stays as it is). Whoever shows that log again without
 // a new analysis shows it only for that job unchanged.
-inline constexpr const char* kLogJobFile = "Log-job.txt";
+// Its name, kLogJobFile, comes with store/last_run_job.h.
 // The texts the analysis logs, with the bypass code, for a structure that carries only the
 // other carriageway on this trip: the vehicle never meets it.
 inline constexpr const char* kLeftCarriagewayIgnored = "Left C/W-Ignore";

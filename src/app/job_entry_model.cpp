@@ -570,6 +570,12 @@ void JobEntryModel::cmdAnalysePrintSolve_Click()
             MsgBox(refusal, vbOKOnly | vbExclamation);
             return;
         }
+        // Nor over the dummy link of extra structures the job does not name: it would
+        // assess whichever job's list was written there last.
+        if (const std::string refusal = UnknownAdhocListRefusal(); !refusal.empty()) {
+            MsgBox(refusal, vbOKOnly | vbExclamation);
+            return;
+        }
         // The run assesses what the job names as the link database holds it now: each link
         // as it stands after whatever another engineer changed since the job was read, and
         // its own extra structures on the dummy link every job shares. The job's list goes

@@ -160,17 +160,33 @@ std::string JoinedNumbers(const std::vector<std::string>& numbers)
     return text.empty() ? std::string("no structures") : text;
 }
 
+constexpr const char* kAtTheRead = "when the job was read";
+constexpr const char* kAtTheLastBegin = "at the last \"Begin the analysis\"";
+
 // One line a link that the route took afresh.
 std::string ChangeLines(const std::vector<RouteLinkChange>& changes)
 {
     std::string lines;
     for (const RouteLinkChange& change : changes) {
         if (change.deleted) continue;
+        const std::string then = change.sinceLastBegin ? kAtTheLastBegin : kAtTheRead;
         lines += vbCrLf + ("    " + change.linkNumber + ": " + JoinedNumbers(change.now));
-        lines += change.rebuilt ? " (not in the link database when the job was read)"
-                                : " (when the job was read: " + JoinedNumbers(change.before) + ")";
+        lines += change.rebuilt ? " (not in the link database " + then + ")"
+                                : " (" + then + ": " + JoinedNumbers(change.before) + ")";
     }
     return lines;
+}
+
+// Since when the lines of ChangeLines tell a change: the read, the last Begin, or either.
+std::string ChangedSince(const std::vector<RouteLinkChange>& changes)
+{
+    bool read = false, begin = false;
+    for (const RouteLinkChange& change : changes) {
+        if (change.deleted) continue;
+        (change.sinceLastBegin ? begin : read) = true;
+    }
+    if (!begin) return "since the job was read";
+    return read ? "since the job was read or the last \"Begin the analysis\"" : "since the last \"Begin the analysis\"";
 }
 
 } // namespace
@@ -191,9 +207,8 @@ std::string MissingLinksRefusal(bool routeEditable, const std::vector<RouteLinkC
     text += vbCrLf + std::string("Nothing has been analysed.");
     const std::string changed = ChangeLines(changes);
     if (!changed.empty())
-        text += vbCrLf + (vbCrLf + ("The link database has changed since the job was read: the route now takes "
-                                    "these links as it holds them:" +
-                                    changed));
+        text += vbCrLf + (vbCrLf + ("The link database has changed " + ChangedSince(changes) +
+                                    ": the route now takes these links as it holds them:" + changed));
     return text;
 }
 
@@ -201,9 +216,8 @@ std::string ChangedLinksNotice(const std::vector<RouteLinkChange>& changes)
 {
     const std::string changed = ChangeLines(changes);
     if (changed.empty()) return {};
-    return "The link database has changed since the job was read. The analysis assesses these links as it holds "
-           "them now:" +
-           changed;
+    return "The link database has changed " + ChangedSince(changes) +
+           ". The analysis assesses these links as it holds them now:" + changed;
 }
 
 namespace {
@@ -224,7 +238,19 @@ std::vector<std::string> StructuresOf(const BoundedArray<std::string, 2>& table,
     return numbers;
 }
 
+// A link as a Begin took it afresh from the link database: its structures, or its absence.
+struct LinkAtBegin {
+    std::vector<std::string> structures;
+    bool missing = false;
+    bool operator==(const LinkAtBegin&) const = default;
+};
+// The links the Begins since the job was read took afresh, by number in capitals, each as
+// the last of them took it.
+std::unordered_map<std::string, LinkAtBegin> gLinksTakenAtBegin;
+
 } // namespace
+
+void ForgetLinksTakenAtBegin() { gLinksTakenAtBegin.clear(); }
 
 bool RereadRouteLinks(std::vector<RouteLinkChange>& changes)
 {
@@ -270,6 +296,10 @@ bool RereadRouteLinks(std::vector<RouteLinkChange>& changes)
         return false;
     }
 
+    const auto atBegin = [](const RouteLink& link, const std::vector<std::string>& structures) {
+        return link.NotInLinkList ? LinkAtBegin{{}, true} : LinkAtBegin{structures, false};
+    };
+    std::vector<std::pair<std::string, LinkAtBegin>> takenNow;
     bool any = false;
     for (int i = 1; i <= count; ++i) {
         const RouteLink& was = gRouteLinks[static_cast<size_t>(i)];
@@ -279,6 +309,10 @@ bool RereadRouteLinks(std::vector<RouteLinkChange>& changes)
                                was.NotInLinkList && !is.NotInLinkList};
         if (change.before == change.now && !change.deleted && !change.rebuilt) continue;
         any = true;
+        // The route holds the link as the last Begin took it, or as the job was read.
+        const auto taken = gLinksTakenAtBegin.find(change.linkNumber);
+        change.sinceLastBegin = taken != gLinksTakenAtBegin.end() && taken->second == atBegin(was, change.before);
+        takenNow.emplace_back(change.linkNumber, atBegin(is, change.now));
         if (!is.Included) continue;
         const bool named = std::any_of(changes.begin(), changes.end(),
                                        [&](const RouteLinkChange& c) { return c.linkNumber == change.linkNumber; });
@@ -287,6 +321,7 @@ bool RereadRouteLinks(std::vector<RouteLinkChange>& changes)
     if (!any) return true;
     std::copy(links.begin() + 1, links.end(), gRouteLinks.begin() + 1);
     gLinkPlans = std::move(plans);
+    for (auto& [number, link] : takenNow) gLinksTakenAtBegin[number] = std::move(link);
     ReportSkippedLinkPlans(planFile, skipped);
     return true;
 }
@@ -301,23 +336,14 @@ std::vector<int> AdhocLinksOnRoute(const RouteHeader& header, const std::vector<
     return found;
 }
 
-bool KeepJobAdhocList()
-{
-    const std::string list = Trim(gJobOptions.ExtraStructures);
-    const std::vector<int> onRoute = AdhocLinksOnRoute(gRouteHeader, gRouteLinks);
-    if (list.empty() || onRoute.empty()) return true;
-    const std::vector<std::string> entries = AdhocEntries(list);
-    bool written = true;
-    try {
-        WriteAdhocLink(&entries, true);
-    } catch (const DatabaseFileError& e) {
-        ReportStoreError(std::string(e.what()) + vbCrLf + "The extra structures of this job (" + list +
-                         ") could not be written to the dummy link " + kAdhocLink +
-                         ", which every job shares: the analysis will not begin until they are.");
-        written = false;
-    }
+namespace {
 
-    // The route's dummy link holds the job's own list, whatever the files held at its read.
+// The route's dummy links take `entries` (the list in its order, which the reverse link
+// holds the other way round), the link files holding them when `inFiles`: a link the files
+// lacked at the read is then on them again.
+void PutAdhocListOnRoute(const std::vector<std::string>& entries, bool inFiles)
+{
+    const std::vector<int> onRoute = AdhocLinksOnRoute(gRouteHeader, gRouteLinks);
     const int count = static_cast<int>(entries.size());
     const auto entryAt = [&](int link, int p) {
         return UCase(gRouteLinks[static_cast<size_t>(link)].LinkNumber) == kAdhocReverseLink
@@ -327,11 +353,11 @@ bool KeepJobAdhocList()
     bool held = true;
     for (const int i : onRoute) {
         const RouteLink& link = gRouteLinks[static_cast<size_t>(i)];
-        if (link.NumStructures != count || (written && link.NotInLinkList)) held = false;
+        if (link.NumStructures != count || (inFiles && link.NotInLinkList)) held = false;
         for (int p = 1; p <= count && held; ++p)
             if (LinkPlanNumber(i, p) != entryAt(i, p)) held = false;
     }
-    if (held) return written;
+    if (held) return;
     const int links = NumLinks();
     const int places = std::max(gLinkPlans.Empty() ? 0 : gLinkPlans.Upper(1), count);
     BoundedArray<std::string, 2> plans;
@@ -342,13 +368,66 @@ bool KeepJobAdhocList()
         RouteLink& link = gRouteLinks[static_cast<size_t>(i)];
         link.NumStructures = static_cast<int16_t>(count);
         for (int p = 1; p <= places; ++p) plans(i, p) = p <= count ? entryAt(i, p) : std::string();
-        if (!written) continue;
+        if (!inFiles) continue;
         link.NotInLinkList = false;
         if (link.FullName.empty()) link.FullName = kAdhocFullName;
         if (link.AbbrevName.empty()) link.AbbrevName = kAdhocAbbrevName;
     }
     gLinkPlans = std::move(plans);
+}
+
+std::vector<std::string> JobAdhocEntries()
+{
+    const std::string list = Trim(gJobOptions.ExtraStructures);
+    return list.empty() ? std::vector<std::string>{} : AdhocEntries(list);
+}
+
+} // namespace
+
+void PutJobAdhocListOnRoute()
+{
+    if (AdhocLinksOnRoute(gRouteHeader, gRouteLinks).empty()) return;
+    PutAdhocListOnRoute(JobAdhocEntries(), false);
+}
+
+bool KeepJobAdhocList()
+{
+    if (AdhocLinksOnRoute(gRouteHeader, gRouteLinks).empty()) return true;
+    const std::vector<std::string> entries = JobAdhocEntries();
+    if (entries.empty()) {
+        PutAdhocListOnRoute(entries, false);
+        return true;
+    }
+    bool written = true;
+    try {
+        WriteAdhocLink(&entries, true);
+    } catch (const DatabaseFileError& e) {
+        ReportStoreError(std::string(e.what()) + vbCrLf + "The extra structures of this job (" +
+                         Trim(gJobOptions.ExtraStructures) + ") could not be written to the dummy link " + kAdhocLink +
+                         ", which every job shares: the analysis will not begin until they are.");
+        written = false;
+    }
+    // The route's dummy link holds the job's own list, whatever the files held at its read.
+    PutAdhocListOnRoute(entries, written);
     return written;
+}
+
+std::string UnknownAdhocListRefusal()
+{
+    if (!JobAdhocEntries().empty()) return {};
+    for (const int i : AdhocLinksOnRoute(gRouteHeader, gRouteLinks)) {
+        const RouteLink& link = gRouteLinks[static_cast<size_t>(i)];
+        if (!link.Included) continue;
+        return "The analysis cannot begin: the route holds the dummy link " + UCase(link.LinkNumber) +
+               " of the extra structures, but this job does not name its own. The dummy link, which every job "
+               "shares, holds the list of the job that wrote it last, and no other job's list is assessed for this "
+               "one." +
+               std::string(vbCrLf) +
+               "Enter this job's extra structures on the Analysis Options tab (\"Add extra structures ..\"), then "
+               "press \"Begin the analysis\" again." +
+               vbCrLf + "Nothing has been analysed.";
+    }
+    return {};
 }
 
 std::vector<std::string> FillLinkPlans(const std::vector<RouteLink>& links, BoundedArray<std::string, 2>& plans,

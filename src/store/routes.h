@@ -87,6 +87,9 @@ struct RouteLinkChange {
     std::vector<std::string> now;    // the structures the link database holds
     bool deleted = false;            // the link database no longer holds the link
     bool rebuilt = false;            // it holds again a link it lacked when the job was read
+    // `before` (or the link's absence) is what an earlier "Begin the analysis" took from the
+    // link database after the job was read, not what the read gave.
+    bool sinceLastBegin = false;
 };
 // Reads every link of the job route (not a list of selected structures) afresh from the
 // link database, both files under the folder's shared lock, so that a run assesses the
@@ -95,8 +98,12 @@ struct RouteLinkChange {
 // count becomes 0), and the names of a link rebuilt since. The route and gLinkPlans are
 // replaced only when some link changed. `changes` names the included links that changed,
 // each once, in route order. False when a file could not be read (reported, the route
-// left as it was).
+// left as it was). The links it takes afresh are remembered as taken at this Begin, so
+// that a later change of them is told as one since then, until a job is read.
 bool RereadRouteLinks(std::vector<RouteLinkChange>& changes);
+// A job read (a saved application, the working copy, a new job): every route link is as
+// the read gave it, and a change is told as one since the read.
+void ForgetLinksTakenAtBegin();
 // Why the analysis cannot begin over the job route: it includes links the link list does
 // not hold. The advice is what the engineer can do from where they are: have the link
 // built again and begin again (the route takes it as the database then holds it), or,
@@ -105,7 +112,8 @@ bool RereadRouteLinks(std::vector<RouteLinkChange>& changes);
 // link is in the link database.
 std::string MissingLinksRefusal(bool routeEditable = true, const std::vector<RouteLinkChange>& changes = {});
 // What "Begin the analysis" tells before the run when links changed since the job was
-// read (none deleted): each link with its structures now and when read. Empty without.
+// read or since the last Begin (none deleted): each link with its structures now and then,
+// and when that was. Empty without.
 std::string ChangedLinksNotice(const std::vector<RouteLinkChange>& changes);
 
 // The route links (1 to NumLinks) that are the dummy link of the extra structures.
@@ -113,10 +121,18 @@ std::vector<int> AdhocLinksOnRoute(const RouteHeader& header, const std::vector<
 // The job's own extra structures (gJobOptions.ExtraStructures) on the dummy link, in the
 // link files and on the route: when the route carries the dummy link and the files hold
 // another list (another job's, or none), the job's list is written back as "Add extra
-// structures .." writes it, and the route's dummy link takes it. A job without a list, or
-// whose route has no dummy link, changes nothing. False when the files could not be
+// structures .." writes it, and the route's dummy link takes it. A job without a list
+// writes nothing, and its route's dummy link holds no structures (PutJobAdhocListOnRoute).
+// A route without the dummy link changes nothing. False when the files could not be
 // written (reported): the route then shows the job's list, but the files do not hold it.
 bool KeepJobAdhocList();
+// The route's dummy link holds the job's own extra structures, whatever the link files
+// held when the route was read; none when the job has no list, whose structures are then
+// unknown (another job's are never shown or assessed in their place). Nothing is written.
+void PutJobAdhocListOnRoute();
+// Why the analysis cannot begin over the job route: it includes the dummy link of the
+// extra structures and the job has no list of its own. Empty otherwise.
+std::string UnknownAdhocListRefusal();
 
 // ---- For the loaders of saved jobs, which read the link files once ------------------
 

@@ -482,6 +482,7 @@ bool LoadApplication()
     gJobOptions = options;
     gRouteLinks = std::move(links);
     gLinkPlans = std::move(plans);
+    ForgetLinksTakenAtBegin();
     if (extraStructures) JobEntryForm().SetExtraStructuresText(options.ExtraStructures);
 
     if (gRouteHeader.NumLinks > 0 && !IsSelectedStructuresRoute()) {

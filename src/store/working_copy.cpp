@@ -7,6 +7,7 @@
 #include "store/form_hooks.h"
 #include "store/helpers.h"
 #include "store/job.h"
+#include "store/last_run_job.h"
 #include "store/links.h"
 #include "store/routes.h"
 #include "store/saved_applications.h"
@@ -303,6 +304,7 @@ void ReadWorkingCopy(const CopySource& source, CopyTarget job)
 
 bool LoadJobFromTempFiles(WorkingCopyProblem* problem, bool keepAdhocList)
 {
+    ForgetLinksTakenAtBegin();
     bool complete = true;
     LinkFiles linkFiles;
     std::vector<std::string> selected;
@@ -319,7 +321,14 @@ bool LoadJobFromTempFiles(WorkingCopyProblem* problem, bool keepAdhocList)
         complete = false; // no temporary-files folder: there is no working copy to read
     }
     linkFiles.ReportSkipped();
+    // The dummy link holds the list of whichever job wrote it last, never read as this
+    // job's. A copy that does not carry the job's list (as the earlier program left every
+    // copy) takes the list its last run assessed, when that run was of this job; without
+    // one the job's extra structures are unknown, and the analysis will not begin on them.
+    if (Trim(gJobOptions.ExtraStructures).empty() && !AdhocLinksOnRoute(gRouteHeader, gRouteLinks).empty())
+        gJobOptions.ExtraStructures = ExtraStructuresOfLastRun(gJobID.KVNumber);
     if (complete && keepAdhocList) KeepJobAdhocList();
+    else PutJobAdhocListOnRoute();
     CloseAllOpenFiles();
     JobEntryForm().JobReplaced();
     return complete;
@@ -367,6 +376,7 @@ void ClearApplicationData()
     ClearVehicleData();
     // The ad-hoc structures are the route's: they go with it.
     gJobOptions.ExtraStructures.clear();
+    ForgetLinksTakenAtBegin();
     CloseAllOpenFiles();
 
     try {

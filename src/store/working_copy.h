@@ -29,7 +29,10 @@ struct WorkingCopyProblem {
 // identity file). The caller refreshes the job form.
 // A copy read whole whose route carries the dummy link of the extra structures puts the
 // job's own list back on it (KeepJobAdhocList), unless `keepAdhocList` is false: a reload
-// only to show the last run's results writes nothing to the shared link files.
+// only to show the last run's results writes nothing to the shared link files. Either
+// way the route's dummy link holds the job's own list, never what the files hold; a copy
+// that does not carry the list takes the one its last run took (ExtraStructuresOfLastRun).
+// A read starts the job afresh: link changes are told since it (ForgetLinksTakenAtBegin).
 bool LoadJobFromTempFiles(WorkingCopyProblem* problem = nullptr, bool keepAdhocList = true);
 
 // The job records as a write of the working copy and a read of it would give them back,

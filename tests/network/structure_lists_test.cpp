@@ -205,7 +205,8 @@ TEST_F(AdhocFiles, EnteringTheListAgainRestoresADummyLinkTheFilesHadLost)
 
 // The dummy link holds the list of whichever job wrote it last. A job whose route carries it
 // puts its own list back, in the files and on its route, and writes nothing when the files
-// already hold it; a job without a list, or without the dummy link, leaves it alone.
+// already hold it; a job without a list, or without the dummy link, leaves the files alone,
+// and a job without a list never shows another job's list as its own.
 TEST_F(AdhocFiles, AJobPutsItsOwnListBackOnTheSharedDummyLink)
 {
     ASSERT_EQ(ApplyAdhocList("1021, 0456", ""), AdhocResult::Accepted);
@@ -223,13 +224,15 @@ TEST_F(AdhocFiles, AJobPutsItsOwnListBackOnTheSharedDummyLink)
     EXPECT_TRUE(KeepJobAdhocList()); // held already: nothing written
     EXPECT_EQ(Snapshot(), own);
 
-    // A job without a list leaves the other job's link.
+    // A job without a list leaves the other job's link in the files; its route's dummy link
+    // holds no structures, its own being unknown.
     ASSERT_TRUE(WriteAdhocLink(&other));
     ASSERT_TRUE(LoadLinkPlanNumbers());
     gJobOptions.ExtraStructures = "";
     EXPECT_TRUE(KeepJobAdhocList());
     EXPECT_EQ(Snapshot(), others);
-    EXPECT_EQ(CurrentAdhocList(), "99");
+    EXPECT_EQ(CurrentAdhocList(), "");
+    EXPECT_EQ(gRouteLinks[4].NumStructures, 0);
 
     // Files that cannot be written: said in a box; the route still shows the job's own list.
     gJobOptions.ExtraStructures = "1021, 0456";

@@ -431,7 +431,8 @@ TEST_F(RouteAssembly, LinksReadAfreshTellWhatChangedSinceTheRead)
               "The link database has changed since the job was read: the route now takes these links as it holds "
               "them:\r\n    100200: S1, S2, S9 (when the job was read: S1, S2)");
 
-    // Built again: the job is no longer refused, and the link takes its names.
+    // Built again: the job is no longer refused, and the link takes its names. It was there
+    // at the read, and missing at the last Begin, which took it off.
     ASSERT_NO_FATAL_FAILURE(test::WriteLinkAs("200300", "Bea - Cal", "short", {"S3", "S8"}));
     ASSERT_TRUE(RereadRouteLinks(changes));
     ASSERT_EQ(changes.size(), 1u);
@@ -440,8 +441,30 @@ TEST_F(RouteAssembly, LinksReadAfreshTellWhatChangedSinceTheRead)
     EXPECT_EQ(gRouteLinks[2].FullName, "Bea - Cal");
     EXPECT_EQ(MissingLinksRefusal(false, changes), "");
     EXPECT_EQ(ChangedLinksNotice(changes),
+              "The link database has changed since the last \"Begin the analysis\". The analysis assesses these links "
+              "as it holds them now:\r\n    200300: S3, S8 (not in the link database at the last \"Begin the "
+              "analysis\")");
+
+    // 100200, taken afresh at a Begin, and 400500, as read, both changed since: each line
+    // says since when. The same change after the job is read again is one since the read.
+    ASSERT_NO_FATAL_FAILURE(test::WriteLinkAs("100200", "Ann - Bea", "short", {"S1", "S9"}));
+    ASSERT_NO_FATAL_FAILURE(test::WriteLinkAs("400500", "Dee - Eve", "short", {"S4", "S6"}));
+    const std::vector<RouteLink> beforeChange = gRouteLinks;
+    const BoundedArray<std::string, 2> plansBeforeChange = gLinkPlans;
+    ASSERT_TRUE(RereadRouteLinks(changes));
+    const std::string both = "The link database has changed since the job was read or the last \"Begin the "
+                             "analysis\". The analysis assesses these links as it holds them now:\r\n    100200: S1, "
+                             "S9 (at the last \"Begin the analysis\": S1, S2, S9)\r\n    400500: S4, S6 (when the job "
+                             "was read: S4, S5, S6)";
+    EXPECT_EQ(ChangedLinksNotice(changes), both);
+    gRouteLinks = beforeChange;
+    gLinkPlans = plansBeforeChange;
+    ForgetLinksTakenAtBegin();
+    ASSERT_TRUE(RereadRouteLinks(changes));
+    EXPECT_EQ(ChangedLinksNotice(changes),
               "The link database has changed since the job was read. The analysis assesses these links as it holds "
-              "them now:\r\n    200300: S3, S8 (not in the link database when the job was read)");
+              "them now:\r\n    100200: S1, S9 (when the job was read: S1, S2, S9)\r\n    400500: S4, S6 (when the "
+              "job was read: S4, S5, S6)");
 
     // A link database that cannot be read leaves the route as it stands, and says so.
     const std::vector<RouteLink> before = gRouteLinks;

@@ -4,6 +4,7 @@
 
 #include "analysis/analysis_log.h"
 #include "store/job.h"
+#include "store/routes.h"
 #include "store/security.h"
 #include "store/settings.h"
 #include "store/structure.h"
@@ -23,6 +24,7 @@ inline void ResetStoreGlobals()
     gRouteHeader = {};
     gRouteLinks.assign(1, RouteLink{});
     gLinkPlans.ReDim({{0, 0}, {0, 0}});
+    ForgetLinksTakenAtBegin();
     gJobOptions = {};
     gApplicationSaved = false;
     gNewApplicationPending = false;

@@ -1,3 +1,4 @@
+#include "analysis/analysis_log.h"
 #include "store/database_fixture.h"
 #include "store/links.h"
 #include "store/routes.h"
@@ -5,6 +6,8 @@
 #include "store/working_copy.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace orvex {
 namespace {
@@ -20,6 +23,36 @@ protected:
         WriteLines(Db("lastapplication.dat"), {"KV0099"});
         SetSampleJob("KV106");
         gJobOptions.ApplyVehFactor = false;
+    }
+    // The sample route with the dummy link as its fourth link, holding the job's own extra
+    // structures S8 and S9.
+    static void AddDummyLinkWithS8S9()
+    {
+        gRouteLinks.push_back({kAdhocLink, kAdhocFullName, kAdhocAbbrevName, 2, "LXXXYYY", "Dummy link", 3, true});
+        gRouteHeader.NumLinks = 4;
+        const BoundedArray<std::string, 2> plans = gLinkPlans;
+        gLinkPlans.ReDim({{0, 4}, {0, 2}});
+        for (int link = 1; link <= 3; ++link)
+            for (int p = 1; p <= 2; ++p) gLinkPlans(link, p) = plans(link, p);
+        gLinkPlans(4, 1) = "S8";
+        gLinkPlans(4, 2) = "S9";
+        gJobOptions.ExtraStructures = "S8, S9";
+    }
+    // The records of the next process over the same folders.
+    void NewProcess() const
+    {
+        test::ResetStoreGlobals();
+        test::SetBaseNames(gDefaults);
+        gDefaults.DataDirectory = install.database.string();
+        gDefaults.TempDir = install.temp.string();
+    }
+    // The dummy link's records in the link structures file.
+    Text DummyLinkInFiles() const
+    {
+        Text dummy;
+        for (const std::string& line : Lines(Db("KVL2.txt")))
+            if (line.find("XXX") != std::string::npos) dummy.push_back(line);
+        return dummy;
     }
 };
 
@@ -67,15 +100,7 @@ TEST_F(WorkingCopy, TheSevenFilesHoldTheJobAndReadBackIntoIt)
 // link files, whatever another job left there.
 TEST_F(WorkingCopy, ARouteWithTheDummyLinkComesBackWithItsOwnExtraStructures)
 {
-    gRouteLinks.push_back({kAdhocLink, kAdhocFullName, kAdhocAbbrevName, 2, "LXXXYYY", "Dummy link", 3, true});
-    gRouteHeader.NumLinks = 4;
-    const BoundedArray<std::string, 2> plans = gLinkPlans;
-    gLinkPlans.ReDim({{0, 4}, {0, 2}});
-    for (int link = 1; link <= 3; ++link)
-        for (int p = 1; p <= 2; ++p) gLinkPlans(link, p) = plans(link, p);
-    gLinkPlans(4, 1) = "S8";
-    gLinkPlans(4, 2) = "S9";
-    gJobOptions.ExtraStructures = "S8, S9";
+    AddDummyLinkWithS8S9();
     ASSERT_TRUE(SaveJobToTempFiles());
     EXPECT_EQ(Lines(Temp("kvr1.txt")),
               (Text{"\"NA\",\"Ann - Gus [EXTRA STRUCTURES = S8, S9]\",\"4\",\"Corrin depot\",\"Site track\""}));
@@ -86,20 +111,93 @@ TEST_F(WorkingCopy, ARouteWithTheDummyLinkComesBackWithItsOwnExtraStructures)
     test::SetBaseNames(gDefaults);
     gDefaults.DataDirectory = install.database.string();
     gDefaults.TempDir = install.temp.string();
-    // A reload only to show the last results writes nothing to the shared link files.
+    // A reload only to show the last results writes nothing to the shared link files, yet
+    // its route holds its own list, not the one the files hold.
     const std::string links = Bytes(Db("KVL2.txt"));
     ASSERT_TRUE(LoadJobFromTempFiles(nullptr, false));
     EXPECT_EQ(Bytes(Db("KVL2.txt")), links);
+    EXPECT_EQ(gJobOptions.ExtraStructures, "S8, S9");
+    EXPECT_EQ(gRouteLinks[4].NumStructures, 2);
+    EXPECT_EQ(LinkPlanNumber(4, 1) + " " + LinkPlanNumber(4, 2), "S8 S9");
     ASSERT_TRUE(LoadJobFromTempFiles());
     EXPECT_EQ(gRouteHeader.RouteName, "Ann - Gus");
     EXPECT_EQ(gJobOptions.ExtraStructures, "S8, S9");
     EXPECT_EQ(gRouteLinks[4].NumStructures, 2);
     EXPECT_EQ(LinkPlanNumber(4, 1) + " " + LinkPlanNumber(4, 2), "S8 S9");
-    Text dummy;
-    for (const std::string& line : Lines(Db("KVL2.txt")))
-        if (line.find("XXX") != std::string::npos) dummy.push_back(line);
-    EXPECT_EQ(dummy, (Text{"\"XXXYYY\",\"1\",\"S8\"", "\"XXXYYY\",\"2\",\"S9\"", "\"YYYXXX\",\"1\",\"S9\"",
-                           "\"YYYXXX\",\"2\",\"S8\""}));
+    EXPECT_EQ(DummyLinkInFiles(), (Text{"\"XXXYYY\",\"1\",\"S8\"", "\"XXXYYY\",\"2\",\"S9\"", "\"YYYXXX\",\"1\",\"S9\"",
+                                        "\"YYYXXX\",\"2\",\"S8\""}));
+}
+
+// A copy that does not carry its list (its route name without the marker, as the earlier
+// program left every copy) while its route has the dummy link, which another job has since
+// set to S7: the list is the one its own last run took, where the job file beside the log
+// names the same KV number; otherwise the job's list is unknown, its dummy link holds no
+// structures and the analysis is refused. Never S7.
+TEST_F(WorkingCopy, ACopyWithoutItsListTakesTheListOfItsOwnLastRunOrNone)
+{
+    AddDummyLinkWithS8S9();
+    ASSERT_TRUE(KeepJobAdhocList());
+    ASSERT_TRUE(SaveJobToTempFiles());
+    WriteLogJob(); // the job file of a run of KV106 with S8 and S9
+    const std::string ownRun = Bytes(Temp(kLogJobFile));
+    ASSERT_NE(ownRun.find("\r\nLink4=XXXYYY,included,S8,S9\r\n"), std::string::npos) << ownRun;
+    WriteLines(Temp("kvr1.txt"), {"\"NA\",\"Ann - Gus\",\"4\",\"Corrin depot\",\"Site track\""});
+    const std::string copy = Bytes(Temp("kvr1.txt"));
+    const std::vector<std::string> another = {"S7"};
+
+    struct Case {
+        const char* what;
+        std::optional<std::string> jobFile; // none: no job file beside the log
+        std::string list;
+    };
+    const std::string otherLinks = "Link1=100200,included\r\nLink2=200300,left out\r\nLink3=600700,included\r\n";
+    const Case cases[] = {
+        {"its own last run", ownRun, "S8, S9"},
+        {"its own last run, the reverse dummy link",
+         "KVNumber=kv106 \r\n" + otherLinks + "Link4=YYYXXX,included,S9,S8\r\n", "S8, S9"},
+        {"the last run of another job", "KVNumber=KV107\r\n" + otherLinks + "Link4=XXXYYY,included,S8,S9\r\n", ""},
+        {"a job file whose first item is not the KV number",
+         "CompanyName=KV106\r\n" + otherLinks + "Link4=XXXYYY,included,S8,S9\r\n", ""},
+        {"its own last run without extra structures", "KVNumber=KV106\r\n" + otherLinks + "Link4=XXXYYY,included\r\n",
+         ""},
+        {"no last run", std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(Temp(kLogJobFile));
+        if (c.jobFile) test::TempInstall::Write(Temp(kLogJobFile), *c.jobFile);
+        ASSERT_TRUE(WriteAdhocLink(&another));
+        const std::string links = Bytes(Db("KVL2.txt"));
+        NewProcess();
+        // Only to show the last results: nothing is written, the route holds the job's own.
+        ASSERT_TRUE(LoadJobFromTempFiles(nullptr, false));
+        EXPECT_EQ(Bytes(Db("KVL2.txt")), links);
+        EXPECT_EQ(gJobOptions.ExtraStructures, c.list);
+        const Text own = c.list.empty() ? Text{} : Text{"S8", "S9"};
+        ASSERT_EQ(gRouteLinks[4].NumStructures, static_cast<int>(own.size()));
+        for (size_t p = 0; p < own.size(); ++p) EXPECT_EQ(LinkPlanNumber(4, static_cast<int>(p) + 1), own[p]);
+        EXPECT_EQ(UnknownAdhocListRefusal().empty(), !c.list.empty());
+
+        // "Load the last Application" writes the job's own list, and nothing without one.
+        ASSERT_TRUE(LoadJobFromTempFiles());
+        EXPECT_EQ(gJobOptions.ExtraStructures, c.list);
+        if (c.list.empty()) EXPECT_EQ(Bytes(Db("KVL2.txt")), links);
+        else
+            EXPECT_EQ(DummyLinkInFiles(), (Text{"\"XXXYYY\",\"1\",\"S8\"", "\"XXXYYY\",\"2\",\"S9\"",
+                                                "\"YYYXXX\",\"1\",\"S9\"", "\"YYYXXX\",\"2\",\"S8\""}));
+        EXPECT_EQ(Bytes(Temp("kvr1.txt")), copy); // the copy is written at the next confirmed change
+    }
+
+    // The refusal names the dummy link and says where to enter the list.
+    EXPECT_EQ(UnknownAdhocListRefusal(),
+              "The analysis cannot begin: the route holds the dummy link XXXYYY of the extra structures, but this job "
+              "does not name its own. The dummy link, which every job shares, holds the list of the job that wrote it "
+              "last, and no other job's list is assessed for this one.\r\nEnter this job's extra structures on the "
+              "Analysis Options tab (\"Add extra structures ..\"), then press \"Begin the analysis\" again.\r\n"
+              "Nothing has been analysed.");
+    // A dummy link left out of the route is not assessed: nothing to refuse.
+    gRouteLinks[4].Included = false;
+    EXPECT_EQ(UnknownAdhocListRefusal(), "");
 }
 
 TEST_F(WorkingCopy, TheMapsNoteIsWrittenOnceAndTheFactorComesBack)

@@ -222,6 +222,26 @@ protected:
         EXPECT_FALSE(fs::exists(install.temp / "Log.dat"));
         return boxes;
     }
+    // KV999 forward with the extra structures 5001 and 0457, saved as KV2000.
+    void SaveKV2000()
+    {
+        ASSERT_NO_FATAL_FAILURE(ReadApplication("KV999"));
+        Do([&] {
+            job->optForward->click();
+            ASSERT_EQ(ApplyAdhocList("5001, 0457", CurrentAdhocList()), AdhocResult::Accepted);
+            job->SSTabMain->setCurrentIndex(0);
+            job->txtKVNumber->setText("KV2000");
+            job->Button("cmdSaveApp")->click();
+        });
+    }
+    // The dummy link's records in the link structures file, each followed by "|".
+    std::string DummyLinkInFiles() const
+    {
+        std::string records;
+        for (const std::string& line : ReadAllLines(install.database / "KVL2.txt"))
+            if (line.rfind("\"XXXYYY\"", 0) == 0) records += line + "|";
+        return records;
+    }
     // KV999's minute as "Print > Minute" writes it, and whether it names a structure.
     std::string KV999Minute()
     {
@@ -675,10 +695,12 @@ TEST_F(AnalysedJobWindows, ALinkChangedInTheFilesSinceTheReadIsAssessedAsTheFile
     EXPECT_NE(test::TempInstall::Read(minuteFile).find("1022, 1187, 8101, 2301"), std::string::npos);
     EXPECT_NE(test::TempInstall::Read(install.temp / "Log.dat").find("2301"), std::string::npos);
 
-    // Put back as shipped: told once more, then the shipped job's pages again.
+    // Put back as shipped: told once more, as a change since the Begin that took 2301, then
+    // the shipped job's pages again.
     ASSERT_NO_FATAL_FAILURE(SaveHollowGullyLink({"1022", "1187", "8101"}));
-    EXPECT_NE(told(begin()).find("    102103: 1022, 1187, 8101 (when the job was read: 1022, 1187, 8101, 2301)"),
-              std::string::npos);
+    EXPECT_EQ(told(begin()), "The link database has changed since the last \"Begin the analysis\". The analysis "
+                             "assesses these links as it holds them now:\r\n    102103: 1022, 1187, 8101 (at the last "
+                             "\"Begin the analysis\": 1022, 1187, 8101, 2301)");
     EXPECT_EQ(test::TempInstall::Read(minuteFile), shippedMinute);
     EXPECT_EQ(test::TempInstall::Read(install.temp / "Log.dat"), shippedLog);
     EXPECT_EQ(told(begin()), "");
@@ -694,15 +716,6 @@ TEST_F(AnalysedJobWindows, ExtraStructuresAreTheJobsOwnWhateverAnotherJobLeftOnT
     const fs::path minuteFile = install.database / "Reports" / "KV2000.html";
     const std::string ownLine = ", 8103, 5001, 0457</dd>";
     const auto anotherJobSets = [](const std::vector<std::string>& list) { ASSERT_TRUE(WriteAdhocLink(&list)); };
-    const auto dummyLinkInFiles = [&] {
-        std::string records;
-        const std::string text = test::TempInstall::Read(install.database / "KVL2.txt");
-        for (size_t at = 0, end; at < text.size(); at = end + 2) {
-            end = std::min(text.find("\r\n", at), text.size());
-            if (text.compare(at, 8, "\"XXXYYY\"") == 0) records += text.substr(at, end - at) + "|";
-        }
-        return records;
-    };
     const std::string ownRecords = "\"XXXYYY\",\"1\",\"5001\"|\"XXXYYY\",\"2\",\"0457\"|";
     const auto analyse = [&] {
         fs::remove(minuteFile);
@@ -711,18 +724,11 @@ TEST_F(AnalysedJobWindows, ExtraStructuresAreTheJobsOwnWhateverAnotherJobLeftOnT
     };
 
     StartProgram();
-    ASSERT_NO_FATAL_FAILURE(ReadApplication("KV999"));
-    Do([&] {
-        job->optForward->click();
-        ASSERT_EQ(ApplyAdhocList("5001, 0457", CurrentAdhocList()), AdhocResult::Accepted);
-        job->SSTabMain->setCurrentIndex(0);
-        job->txtKVNumber->setText("KV2000");
-        job->Button("cmdSaveApp")->click();
-    });
+    ASSERT_NO_FATAL_FAILURE(SaveKV2000());
     ASSERT_EQ(gJobID.KVNumber, "KV2000");
     // The control: the dummy link holds the job's own list.
     ASSERT_NO_FATAL_FAILURE(ReadApplication("KV2000"));
-    EXPECT_EQ(dummyLinkInFiles(), ownRecords);
+    EXPECT_EQ(DummyLinkInFiles(), ownRecords);
     ASSERT_NO_FATAL_FAILURE(analyse());
     const std::string ownMinute = test::TempInstall::Read(minuteFile);
     EXPECT_NE(ownMinute.find(ownLine), std::string::npos);
@@ -732,7 +738,7 @@ TEST_F(AnalysedJobWindows, ExtraStructuresAreTheJobsOwnWhateverAnotherJobLeftOnT
     std::vector<std::string> boxes;
     ASSERT_NO_FATAL_FAILURE(ReadApplication("KV2000", &boxes));
     EXPECT_EQ(boxes, (std::vector<std::string>{}));
-    EXPECT_EQ(dummyLinkInFiles(), ownRecords);
+    EXPECT_EQ(DummyLinkInFiles(), ownRecords);
     EXPECT_EQ(job->txtExtraStructures->text().toStdString(), "5001, 0457");
     const int last = gRouteHeader.NumLinks;
     EXPECT_EQ(gRouteLinks[static_cast<size_t>(last)].LinkNumber, "XXXYYY");
@@ -741,7 +747,7 @@ TEST_F(AnalysedJobWindows, ExtraStructuresAreTheJobsOwnWhateverAnotherJobLeftOnT
     // Set again between the read and the analysis: the run still takes the job's own.
     anotherJobSets({"6001"});
     ASSERT_NO_FATAL_FAILURE(analyse());
-    EXPECT_EQ(dummyLinkInFiles(), ownRecords);
+    EXPECT_EQ(DummyLinkInFiles(), ownRecords);
     EXPECT_EQ(test::TempInstall::Read(minuteFile), ownMinute);
     EXPECT_EQ(test::TempInstall::Read(install.temp / "Log.dat"), ownLog);
 
@@ -751,10 +757,118 @@ TEST_F(AnalysedJobWindows, ExtraStructuresAreTheJobsOwnWhateverAnotherJobLeftOnT
     Do([&] { job->Button("cmdLoadLastAppn")->click(); });
     EXPECT_EQ(gJobID.KVNumber, "KV2000");
     EXPECT_EQ(gJobOptions.ExtraStructures, "5001, 0457");
-    EXPECT_EQ(dummyLinkInFiles(), ownRecords);
+    EXPECT_EQ(DummyLinkInFiles(), ownRecords);
     EXPECT_EQ(job->txtExtraStructures->text().toStdString(), "5001, 0457");
     ASSERT_NO_FATAL_FAILURE(analyse());
     EXPECT_EQ(test::TempInstall::Read(minuteFile), ownMinute);
+}
+
+// What a second process over the same folders shows and assesses of KV2000 (KV999 with the
+// extra structures 5001 and 0457), read and analysed forward by the first: View Restrictions
+// at once, and "Load the last Application" followed by Begin, each as left (the control)
+// and after another job put 6001 on the dummy link; so too with a working copy that does
+// not carry the list (its route name without the marker), which takes the list of its own
+// last run; without that run's job file the analysis is refused until the list is entered.
+TEST_F(AnalysedJobWindows, AfterARestartTheExtraStructuresAreTheJobsOwnWhateverAnotherJobLeftOnTheDummyLink)
+{
+    const fs::path minuteFile = install.database / "Reports" / "KV2000.html";
+    const fs::path copyFile = install.temp / "kvr1.txt";
+    const fs::path jobFile = install.temp / kLogJobFile;
+    const fs::path logFile = install.temp / "Log.dat";
+    const std::string ownRecords = "\"XXXYYY\",\"1\",\"5001\"|\"XXXYYY\",\"2\",\"0457\"|";
+    const std::string otherRecords = "\"XXXYYY\",\"1\",\"6001\"|";
+
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(SaveKV2000());
+    ASSERT_NO_FATAL_FAILURE(ReadApplication("KV2000"));
+    ASSERT_NO_FATAL_FAILURE(Analyse(vbYes));
+    const int16_t restricted = host.Loaded()->Results().mRestrictedCount;
+    Do([&] { main->mnuPrintMinute_Click(); });
+    const std::string ownMinute = test::TempInstall::Read(minuteFile);
+    ASSERT_NE(ownMinute.find(", 8103, 5001, 0457</dd>"), std::string::npos);
+    const std::string ownLog = test::TempInstall::Read(logFile);
+    const std::string ownJobFile = test::TempInstall::Read(jobFile);
+    const std::string copy = test::TempInstall::Read(copyFile);
+    const std::string marker = " [EXTRA STRUCTURES = 5001, 0457]";
+    std::string strippedCopy = copy;
+    ASSERT_NE(strippedCopy.find(marker), std::string::npos) << copy;
+    strippedCopy.erase(strippedCopy.find(marker), marker.size());
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> onDummyLink; // what the dummy link holds when the second process starts
+        bool withMarker;
+        bool withJobFile;
+    };
+    const Case cases[] = {
+        {"as left (the control)", {"5001", "0457"}, true, true},
+        {"after another job's 6001", {"6001"}, true, true},
+        {"a copy without its list, as left", {"5001", "0457"}, false, true},
+        {"a copy without its list, after another job's 6001", {"6001"}, false, true},
+        {"a copy without its list or its last run's job file", {"6001"}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The folders as the first process left them, then the other job's write.
+        const auto asLeft = [&] {
+            test::TempInstall::Write(copyFile, c.withMarker ? copy : strippedCopy);
+            test::TempInstall::Write(logFile, ownLog);
+            fs::remove(jobFile);
+            if (c.withJobFile) test::TempInstall::Write(jobFile, ownJobFile);
+            ASSERT_TRUE(WriteAdhocLink(&c.onDummyLink));
+        };
+        ASSERT_NO_FATAL_FAILURE(asLeft());
+        const std::string linkFiles = DummyLinkInFiles();
+        Restart();
+        // View Restrictions at once: the job's own results, and nothing written.
+        const std::vector<std::string> shown = Do([&] { main->Toolbar1_ButtonClick(12); });
+        if (c.withJobFile) {
+            EXPECT_EQ(shown, std::vector<std::string>{});
+            ASSERT_TRUE(host.Visible());
+            EXPECT_EQ(host.Loaded()->windowTitle().toStdString(), "Analysis Results:  KV2000");
+            EXPECT_EQ(host.Loaded()->Results().mRestrictedCount, restricted);
+        } else {
+            // A log whose job file is gone belongs to no job that can be named.
+            EXPECT_EQ(shown, std::vector<std::string>{kNoResultsMessage});
+            EXPECT_FALSE(host.Visible());
+        }
+        EXPECT_EQ(DummyLinkInFiles(), linkFiles);
+
+        ASSERT_NO_FATAL_FAILURE(asLeft());
+        Restart();
+        // Without its job file the log is told as no longer the job's, as ever.
+        EXPECT_EQ(Do([&] { job->Button("cmdLoadLastAppn")->click(); }),
+                  c.withJobFile ? std::vector<std::string>{} : std::vector<std::string>{kNoResultsMessage});
+        EXPECT_EQ(gJobID.KVNumber, "KV2000");
+        fs::remove(minuteFile);
+        if (c.withJobFile) {
+            EXPECT_EQ(job->txtExtraStructures->text().toStdString(), "5001, 0457");
+            EXPECT_EQ(DummyLinkInFiles(), ownRecords);
+            EXPECT_TRUE(host.IsLoaded());
+        } else {
+            // Another job's list is neither shown nor assessed for this one: Begin is refused.
+            EXPECT_EQ(job->txtExtraStructures->text().toStdString(), "");
+            EXPECT_EQ(DummyLinkInFiles(), otherRecords);
+            const std::vector<std::string> refused = Do([&] { main->mnuBeginAnalysis_Click(); });
+            ASSERT_EQ(refused.size(), 1u);
+            EXPECT_EQ(refused[0].rfind("The analysis cannot begin: the route holds the dummy link XXXYYY of the extra "
+                                       "structures",
+                                       0),
+                      0u)
+                << refused[0];
+            EXPECT_NE(refused[0].find("on the Analysis Options tab"), std::string::npos);
+            EXPECT_EQ(test::TempInstall::Read(logFile), ownLog);
+            EXPECT_FALSE(fs::exists(minuteFile));
+            EXPECT_EQ(DummyLinkInFiles(), otherRecords);
+            ASSERT_NO_FATAL_FAILURE(AddExtraStructures("5001, 0457"));
+        }
+        EXPECT_EQ(BeginForward(), std::vector<std::string>{});
+        ASSERT_TRUE(host.Visible());
+        Do([&] { main->mnuPrintMinute_Click(); });
+        EXPECT_EQ(test::TempInstall::Read(minuteFile), ownMinute);
+        EXPECT_EQ(test::TempInstall::Read(logFile), ownLog);
+        EXPECT_EQ(DummyLinkInFiles(), ownRecords);
+    }
 }
 
 // KV999 with its Kerrin Highway section carried on to node 109, over link 108109: Old
