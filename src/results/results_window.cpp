@@ -13,6 +13,7 @@
 #include "store/form_helpers.h"
 #include "store/helpers.h"
 #include "store/kv_number.h"
+#include "store/saved_applications.h"
 #include "store/settings.h"
 #include "store/working_copy.h"
 
@@ -90,11 +91,21 @@ bool ReloadLastJobWithItsLog()
 {
     if (!JobChangedSinceLog()) {
         const JobRecords before;
+        // The extra roads of a list of selected structures are no part of its analysis:
+        // entered again after the run they leave its results standing, and a reload in the
+        // same session must not take them back from the copy written at Begin.
+        const bool keepRoads = LogIsOfCurrentJob() && IsSelectedStructuresRoute();
         if (!LoadJobFromTempFiles(nullptr, false))
             MsgBox(std::string("WARNING! The last job could not be reloaded whole from the temporary-files folder.") +
                        vbCrLf + "Its reports may not match the analysis log.",
                    vbOKOnly | vbExclamation);
-        if (LogIsOfCurrentJob()) return true;
+        if (LogIsOfCurrentJob()) {
+            if (keepRoads && IsSelectedStructuresRoute()) {
+                gRouteHeader.ExtraRoadStart = before.header.ExtraRoadStart;
+                gRouteHeader.ExtraRoadEnd = before.header.ExtraRoadEnd;
+            }
+            return true;
+        }
         before.PutBack();
     }
     return Refuse();

@@ -11,6 +11,7 @@
 #include "app/forms/frmSelectKVAppn.h"
 #include "app/forms/library_forms.h"
 #include "network/forms/frmAddExtraPlans.h"
+#include "network/forms/frmAddExtraRoad.h"
 #include "platform/qt/control_events.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/render_png.h"
@@ -1386,14 +1387,28 @@ TEST_F(AnalysedJobWindows, ACraneOverClearancesIsCountedOnceAVisitAndAnOverrideK
 // Options tab shows them all along.
 TEST_F(AnalysedJobWindows, ASelectedStructuresJobKeepsItsExtraRoadsWhenSavedAfterItsResultsAreReviewed)
 {
+    const std::string end = "Kerrin substation access road";
+    const std::string newEnd = "Kerrin substation access road and Mallee Rd";
     struct Case {
         const char* what;
         std::function<void(frmMain&)> review;
+        const std::string& end;
     };
     const Case cases[] = {
-        {"saved at once", [](frmMain&) {}},
-        {"Reports > Review & modify restrictions", [](frmMain& m) { m.mnuReviewRestrictions_Click(); }},
-        {"toolbar: View Restrictions", [](frmMain& m) { m.Toolbar1_ButtonClick(12); }},
+        {"saved at once", [](frmMain&) {}, end},
+        {"Reports > Review & modify restrictions", [](frmMain& m) { m.mnuReviewRestrictions_Click(); }, end},
+        {"toolbar: View Restrictions", [](frmMain& m) { m.Toolbar1_ButtonClick(12); }, end},
+        // Roads entered again after the run are no part of its analysis: the results stand,
+        // and the review keeps the roads now entered.
+        {"roads entered again, then Review & modify restrictions",
+         [&](frmMain& m) {
+             ShowExtraRoads(&m, false);
+             frmAddExtraRoad* form = ExtraRoadForm(&m);
+             form->txtEndOfRoute->setPlainText(QString::fromStdString(newEnd));
+             form->cmdAddExtraRoadOK->click();
+             m.mnuReviewRestrictions_Click();
+         },
+         newEnd},
     };
     const fs::path routes = install.database / "Application" / "kvr1.txt";
     const auto kv1000Route = [&] {
@@ -1401,9 +1416,11 @@ TEST_F(AnalysedJobWindows, ASelectedStructuresJobKeepsItsExtraRoadsWhenSavedAfte
             if (line.rfind("\"KV1000\",", 0) == 0) return line;
         return std::string();
     };
-    const std::string roads = ",\"Corrin port via Kerrin Hwy\",\"Kerrin substation access road\"";
+    const auto roadsField = [](const std::string& endRoad) {
+        return ",\"Corrin port via Kerrin Hwy\",\"" + endRoad + "\"";
+    };
     const std::string stored = kv1000Route();
-    ASSERT_EQ(stored.substr(stored.size() - roads.size()), roads);
+    ASSERT_EQ(stored.substr(stored.size() - roadsField(end).size()), roadsField(end));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StartProgram();
@@ -1412,7 +1429,7 @@ TEST_F(AnalysedJobWindows, ASelectedStructuresJobKeepsItsExtraRoadsWhenSavedAfte
         EXPECT_TRUE(Do([&] { c.review(*main); }).empty());
         ASSERT_TRUE(host.Visible());
         EXPECT_EQ(gRouteHeader.ExtraRoadStart, "Corrin port via Kerrin Hwy");
-        EXPECT_EQ(gRouteHeader.ExtraRoadEnd, "Kerrin substation access road");
+        EXPECT_EQ(gRouteHeader.ExtraRoadEnd, c.end);
 
         Do([&] {
             main->mnuSaveCurrentKVApplication_Click();
@@ -1422,8 +1439,9 @@ TEST_F(AnalysedJobWindows, ASelectedStructuresJobKeepsItsExtraRoadsWhenSavedAfte
         });
         const std::string saved = kv1000Route();
         EXPECT_EQ(saved.rfind("\"KV1000\",\"NA\",", 0), 0u) << saved;
+        const std::string roads = roadsField(c.end);
         EXPECT_EQ(saved.substr(saved.size() - std::min(saved.size(), roads.size())), roads) << saved;
-        EXPECT_EQ(job->txtExtraRoads->text().toStdString(), "Corrin port via Kerrin Hwy Kerrin substation access road");
+        EXPECT_EQ(job->txtExtraRoads->text().toStdString(), "Corrin port via Kerrin Hwy " + c.end);
         // The results are still the job's own.
         EXPECT_TRUE(LogIsOfCurrentJob());
 
