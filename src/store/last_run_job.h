@@ -5,7 +5,10 @@
 // structures are the job's own choice, by those structures in route order.
 #pragma once
 
+#include "store/job.h"
+
 #include <string>
+#include <vector>
 
 namespace orvex {
 
@@ -14,7 +17,9 @@ inline constexpr const char* kLogJobFile = "Log-job.txt";
 // The extra structures the last run took for job `kvNumber` on the dummy link, in the
 // list's own order, joined by ", ": a working copy that does not carry its list takes it
 // from here. Empty when the file is not there or cannot be read, names another job (or
-// none), or lists no structures on the dummy link.
-std::string ExtraStructuresOfLastRun(const std::string& kvNumber);
+// none), holds another route than `header` and `links` (its links, in order, each
+// included or left out alike), or lists no structures on the dummy link.
+std::string ExtraStructuresOfLastRun(const std::string& kvNumber, const RouteHeader& header,
+                                     const std::vector<RouteLink>& links);
 
 } // namespace orvex

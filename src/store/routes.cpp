@@ -838,6 +838,7 @@ void ReverseRouteSegment(const std::string& routeNumber, int sectionNumber, cons
         ReverseRouteNameText(i);
     }
     LoadLinkPlanNumbers();
+    PutJobAdhocListOnRoute();
 }
 
 // ---- Reversed names ---------------------------------------------------------------------

@@ -304,7 +304,9 @@ void ReadWorkingCopy(const CopySource& source, CopyTarget job)
 
 bool LoadJobFromTempFiles(WorkingCopyProblem* problem, bool keepAdhocList)
 {
-    ForgetLinksTakenAtBegin();
+    // A read starts the job afresh; a reload only to show the last results goes on with the
+    // job as its Begins took its links.
+    if (keepAdhocList) ForgetLinksTakenAtBegin();
     bool complete = true;
     LinkFiles linkFiles;
     std::vector<std::string> selected;
@@ -326,7 +328,7 @@ bool LoadJobFromTempFiles(WorkingCopyProblem* problem, bool keepAdhocList)
     // copy) takes the list its last run assessed, when that run was of this job; without
     // one the job's extra structures are unknown, and the analysis will not begin on them.
     if (Trim(gJobOptions.ExtraStructures).empty() && !AdhocLinksOnRoute(gRouteHeader, gRouteLinks).empty())
-        gJobOptions.ExtraStructures = ExtraStructuresOfLastRun(gJobID.KVNumber);
+        gJobOptions.ExtraStructures = ExtraStructuresOfLastRun(gJobID.KVNumber, gRouteHeader, gRouteLinks);
     if (complete && keepAdhocList) KeepJobAdhocList();
     else PutJobAdhocListOnRoute();
     CloseAllOpenFiles();

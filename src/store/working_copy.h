@@ -32,7 +32,8 @@ struct WorkingCopyProblem {
 // only to show the last run's results writes nothing to the shared link files. Either
 // way the route's dummy link holds the job's own list, never what the files hold; a copy
 // that does not carry the list takes the one its last run took (ExtraStructuresOfLastRun).
-// A read starts the job afresh: link changes are told since it (ForgetLinksTakenAtBegin).
+// A read starts the job afresh: link changes are told since it (ForgetLinksTakenAtBegin);
+// a reload only to show the last results keeps the links as its Begins took them.
 bool LoadJobFromTempFiles(WorkingCopyProblem* problem = nullptr, bool keepAdhocList = true);
 
 // The job records as a write of the working copy and a read of it would give them back,

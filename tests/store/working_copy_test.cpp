@@ -126,6 +126,15 @@ TEST_F(WorkingCopy, ARouteWithTheDummyLinkComesBackWithItsOwnExtraStructures)
     EXPECT_EQ(LinkPlanNumber(4, 1) + " " + LinkPlanNumber(4, 2), "S8 S9");
     EXPECT_EQ(DummyLinkInFiles(), (Text{"\"XXXYYY\",\"1\",\"S8\"", "\"XXXYYY\",\"2\",\"S9\"", "\"YYYXXX\",\"1\",\"S9\"",
                                         "\"YYYXXX\",\"2\",\"S8\""}));
+
+    // A route edit reads its links' structures again from the files, which another job has
+    // since set to S7: the dummy link still holds the job's own.
+    ASSERT_TRUE(WriteAdhocLink(&another));
+    ReverseRouteSegment("R5", 1, "300", "100");
+    EXPECT_EQ(gRouteLinks[1].LinkNumber + " " + gRouteLinks[2].LinkNumber, "300200 200100");
+    EXPECT_EQ(gJobOptions.ExtraStructures, "S8, S9");
+    EXPECT_EQ(gRouteLinks[4].NumStructures, 2);
+    EXPECT_EQ(LinkPlanNumber(4, 1) + " " + LinkPlanNumber(4, 2), "S8 S9");
 }
 
 // A copy that does not carry its list (its route name without the marker, as the earlier
@@ -160,6 +169,18 @@ TEST_F(WorkingCopy, ACopyWithoutItsListTakesTheListOfItsOwnLastRunOrNone)
          "CompanyName=KV106\r\n" + otherLinks + "Link4=XXXYYY,included,S8,S9\r\n", ""},
         {"its own last run without extra structures", "KVNumber=KV106\r\n" + otherLinks + "Link4=XXXYYY,included\r\n",
          ""},
+        // A KV number handed to another job: its run took another route.
+        {"a run of the same KV number over another link",
+         "KVNumber=KV106\r\nLink1=100200,included\r\nLink2=200900,left out\r\nLink3=600700,included\r\n"
+         "Link4=XXXYYY,included,S8,S9\r\n",
+         ""},
+        {"a run of the same KV number with a link included that the job leaves out",
+         "KVNumber=KV106\r\nLink1=100200,included\r\nLink2=200300,included\r\nLink3=600700,included\r\n"
+         "Link4=XXXYYY,included,S8,S9\r\n",
+         ""},
+        {"a run of the same KV number over fewer links", "KVNumber=KV106\r\nLink1=XXXYYY,included,S8,S9\r\n", ""},
+        {"a run of the same KV number over more links",
+         "KVNumber=KV106\r\n" + otherLinks + "Link4=XXXYYY,included,S8,S9\r\nLink5=700800,included\r\n", ""},
         {"no last run", std::nullopt, ""},
     };
     for (const Case& c : cases) {

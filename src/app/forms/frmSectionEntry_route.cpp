@@ -411,6 +411,7 @@ void frmSectionEntry::cmdInsertSection_Click()
     }
     MergeInsertedSection(savedLinks, savedHeader, before, R);
     LoadLinkPlanNumbers();
+    PutJobAdhocListOnRoute();
     model_.UpdateDisplay();
     gShowPlanNumbers = false;
     model_.mFullRouteShown = false;
@@ -422,7 +423,10 @@ void frmSectionEntry::cmdRouteDelete_Click()
     if (MsgBox("Are you sure you want to delete this section?", vbYesNo, "Deleting a section") != vbYes) return;
     const int s = grdRoute->Row();
     // A row whose number and section no link carries deletes nothing.
-    if (s > 0 && DeleteRouteSection(grdRoute->TextMatrix(s, 1), s)) LoadLinkPlanNumbers();
+    if (s > 0 && DeleteRouteSection(grdRoute->TextMatrix(s, 1), s)) {
+        LoadLinkPlanNumbers();
+        PutJobAdhocListOnRoute();
+    }
     model_.UpdateDisplay();
     gShowPlanNumbers = false;
     cmdDispFullRoute_Click();
