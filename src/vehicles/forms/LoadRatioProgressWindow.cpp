@@ -71,6 +71,14 @@ void LoadRatioProgressWindow::SetProgress(const std::string& text, double done)
     if (isVisible()) repaint();
 }
 
-void LoadRatioProgressWindow::Hide() { hide(); }
+void LoadRatioProgressWindow::Hide()
+{
+    hide();
+    // The window system's window goes with it: a study of a few moments hides the window
+    // before the window manager has framed it, and the notices of its showing that come in
+    // after (mapped, to be activated as the modal window, the keyboard given to it) would
+    // otherwise make the hidden window the active one. The next study makes a new one.
+    if (testAttribute(Qt::WA_WState_Created)) destroy();
+}
 
 } // namespace orvex
