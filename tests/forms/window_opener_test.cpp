@@ -278,8 +278,9 @@ TEST_F(OpenedWindows, ATapOfEscapeStopsAStudyAndOneBeforeItDoesNot)
         void Show(int steps) override { window->Show(steps); }
         void SetProgress(const std::string& text, double done) override
         {
-            window->SetProgress(text, done);
-            if (tap && !tapped) {
+            // Tapped a second into the study, once the window system has long been quiet,
+            // while the study works: before the window paints and lets that system's events in.
+            if (tap && !tapped && ++looks == 10) {
                 tapped = true;
                 EXPECT_EQ(QProcess::execute("xdotool", {"key", "Escape"}), 0);
                 // Up again on the server before the study's next look: only the press is left.
@@ -287,10 +288,12 @@ TEST_F(OpenedWindows, ATapOfEscapeStopsAStudyAndOneBeforeItDoesNot)
                 clock.start();
                 while (EscapeKeyDownOnServer() != false && clock.elapsed() < 30000) QThread::msleep(1);
             }
+            window->SetProgress(text, done);
         }
         void Hide() override { window->Hide(); }
         LoadRatioProgressHooks* window;
         bool tap = false, tapped = false;
+        int looks = 0;
     } progress(panel->progressWindow);
     RegisterLoadRatioProgress(&progress);
     struct Restore {

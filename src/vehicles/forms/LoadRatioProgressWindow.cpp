@@ -66,8 +66,11 @@ void LoadRatioProgressWindow::SetProgress(const std::string& text, double done)
     lblProgress->setText(ToQt(text));
     const double units = std::clamp(done * unitsPerStep_, 0.0, static_cast<double>(pbProgress->maximum()));
     pbProgress->setValue(static_cast<int>(units));
-    // Painted now: the study holds the event loop until its next look for Escape.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Painted now: the study holds the event loop until its next look for Escape. The
+    // user's input is let in too (the windows under this one, blocked, take none of it): a
+    // key event put aside here stayed in the X backend's queue past the study's next looks,
+    // so a tap of Escape stopped the study late or never.
+    QCoreApplication::processEvents();
     if (isVisible()) repaint();
 }
 
