@@ -167,8 +167,10 @@ double SpacingSearchMoment(AxleTrain train, int n, double S, double L, int incre
     double gap = train.AxlePosition[n + 1] - train.AxlePosition[n];
     const double step = (S - gap) / increments;
     double M = 0;
-    // Each pass tries one spacing; a step of 0 or less would never reach S.
-    for (;;) {
+    // Each pass tries one spacing; a step of 0 or less would never reach S. The bar moves
+    // on with the spacings tried, a pass each.
+    for (long tried = 0;; ++tried) {
+        if (watch) watch->Within(static_cast<double>(tried) / increments);
         M = std::max(M, PassMoment(train, L, increments, table, watch));
         if (!(step > 0)) break;
         for (int a = n + 1; a <= count; ++a) train.AxlePosition[a] += step;

@@ -12,9 +12,13 @@
 #include "network/forms/frmDivideLink.h"
 #include "network/forms/frmSelectKVL.h"
 #include "platform/qt/flex_grid.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/window_placement.h"
 #include "platform/qt/window_opener.h"
 #include "support/when_open.h"
+#include "vehicles/forms/LoadRatioProgressWindow.h"
 #include "vehicles/forms/frmLoadRatioPanel.h"
+#include "vehicles/load_ratio_hooks.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -30,29 +34,70 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <optional>
+#include <thread>
+#include <vector>
+
 namespace orvex::test {
 namespace {
 
 QString Name(const QWidget* w) { return w ? w->objectName() : QString("no window"); }
 
-// Under a window manager the focus moves after the window system has asked it: waits a
-// few seconds for `window` to be the active one.
+// Under a window manager the focus moves after the window system has asked it: waits for
+// `window` to be the active one and to stay so for a moment, the window system's notices of
+// that moment handled (no focus handed on behind it), within half a minute on a busy machine.
 bool BecomesActive(QWidget* window)
 {
-    QElapsedTimer clock;
+    QElapsedTimer clock, since;
     clock.start();
-    while (clock.elapsed() < 5000) {
+    while (clock.elapsed() < 30000) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (QApplication::activeWindow() == window) {
-            // Still so a moment later: no focus handed on behind it.
-            QThread::msleep(200);
-            QApplication::processEvents();
-            return QApplication::activeWindow() == window;
-        }
+        if (QApplication::activeWindow() != window) since.invalidate();
+        else if (!since.isValid()) since.start();
+        else if (since.elapsed() >= 200) return true;
         QThread::msleep(10);
     }
     return false;
 }
+
+// Every core kept busy while it lives, as by a parallel build beside the tests: the window
+// system and its manager answer late.
+class BusyMachine {
+public:
+    BusyMachine()
+    {
+        for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i)
+            threads_.emplace_back([this] {
+                while (!stop_.load(std::memory_order_relaxed)) {}
+            });
+    }
+    ~BusyMachine()
+    {
+        stop_ = true;
+        for (std::thread& t : threads_) t.join();
+    }
+    BusyMachine(const BusyMachine&) = delete;
+    BusyMachine& operator=(const BusyMachine&) = delete;
+
+private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
+
+// Counts the times a window is made the active one while it lives.
+struct ActivationsOf : QObject {
+    explicit ActivationsOf(QWidget* window) : window(window) { window->installEventFilter(this); }
+    ~ActivationsOf() override { window->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::WindowActivate;
+        return false;
+    }
+    QWidget* window;
+    int count = 0;
+};
 
 void Press(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
@@ -152,7 +197,8 @@ TEST_F(OpenedWindows, TheLoadRatioPanelIsActiveAfterItsVehicleList)
 
 // After every two-span study, ended, refused or stopped with Escape, the panel has the
 // keyboard again on the control that had it: a click into the headway box and a key
-// typed there (on the X server, under the window manager) reach it.
+// typed there (on the X server, under the window manager) reach it, also with every core
+// of the machine busy.
 TEST_F(OpenedWindows, TheLoadRatioPanelTakesTheKeysAgainAfterAStudy)
 {
     session.LoadDemoApplication();
@@ -185,6 +231,8 @@ TEST_F(OpenedWindows, TheLoadRatioPanelTakesTheKeysAgainAfterAStudy)
         {"refused", "-1", false, panel->txtSingleSpan},
         {"stopped with Escape", "0.5", true, panel->txtHeadway},
     };
+    std::optional<BusyMachine> busy;
+    if (UnderWindowManager()) busy.emplace();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         panel->txtHeadway->setText(c.headway);
@@ -193,17 +241,109 @@ TEST_F(OpenedWindows, TheLoadRatioPanelTakesTheKeysAgainAfterAStudy)
         const size_t boxes = session.ui.boxes.size();
         panel->cmdBeginAnalysis->click();
         EXPECT_EQ(session.ui.boxes.size(), boxes + (c.escape || c.headway[0] == '-' ? 1 : 0));
+        // Once the study has ended its progress window is gone and never takes the keyboard.
+        EXPECT_FALSE(panel->progressWindow->isVisible());
+        ActivationsOf progress(panel->progressWindow);
         EXPECT_TRUE(BecomesActive(panel)) << Name(QApplication::activeWindow()).toStdString();
         EXPECT_EQ(panel->focusWidget(), c.control);
+        EXPECT_EQ(progress.count, 0);
         if (!UnderWindowManager()) continue;
         // As the user: a click into the headway box, a key typed on the keyboard.
         panel->txtHeadway->setText("");
         const QPoint at = panel->txtHeadway->mapToGlobal(panel->txtHeadway->rect().center());
         QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
         QProcess::execute("xdotool", {"key", "7"});
-        SettleUntil([&] { return panel->txtHeadway->text() == "7"; });
+        SettleUntil([&] { return panel->txtHeadway->text() == "7"; }, 30000);
         EXPECT_EQ(panel->txtHeadway->text(), "7");
+        EXPECT_EQ(progress.count, 0);
     }
+}
+
+// Escape tapped as people type it (pressed and let go at once) while a long study runs
+// stops the study at its next look, though the key is up by then and the keyboard is in
+// the panel, which the study's progress window blocks; a tap just before a study does not
+// stop it. The key as the X server sends it (xdotool), with the program's own Escape source.
+TEST_F(OpenedWindows, ATapOfEscapeStopsAStudyAndOneBeforeItDoesNot)
+{
+    if (!UnderWindowManager()) GTEST_SKIP() << "the key as the X server sends it";
+    session.LoadDemoApplication();
+    frmLoadRatioPanel* panel = ShowLoadRatioPanel(session.Main());
+    ASSERT_TRUE(panel && panel->isVisible());
+    ASSERT_TRUE(BecomesActive(panel));
+    QtEscapeKeySource escape;
+    SetEscapeKeySource(&escape);
+    // The progress window, which taps Escape once the study shows its first progress.
+    struct TapOnce : LoadRatioProgressHooks {
+        explicit TapOnce(LoadRatioProgressHooks* window) : window(window) {}
+        void Show(int steps) override { window->Show(steps); }
+        void SetProgress(const std::string& text, double done) override
+        {
+            // Tapped a second into the study, once the window system has long been quiet,
+            // while the study works: before the window paints and lets that system's events in.
+            if (tap && !tapped && ++looks == 10) {
+                tapped = true;
+                EXPECT_EQ(QProcess::execute("xdotool", {"key", "Escape"}), 0);
+                // Up again on the server before the study's next look: only the press is left.
+                QElapsedTimer clock;
+                clock.start();
+                while (EscapeKeyDownOnServer() != false && clock.elapsed() < 30000) QThread::msleep(1);
+            }
+            window->SetProgress(text, done);
+        }
+        void Hide() override { window->Hide(); }
+        LoadRatioProgressHooks* window;
+        bool tap = false, tapped = false;
+        int looks = 0;
+    } progress(panel->progressWindow);
+    RegisterLoadRatioProgress(&progress);
+    struct Restore {
+        ~Restore()
+        {
+            SetEscapeKeySource(nullptr);
+            RegisterLoadRatioProgress(window);
+        }
+        LoadRatioProgressHooks* window;
+    } restore{panel->progressWindow};
+    panel->chkAnalyseContBridge->setChecked(true);
+    panel->chkUseTwoKVvehicles->setChecked(true);
+    const std::string stopped = "The load ratio study has been stopped: the Escape key was pressed.";
+
+    // Two spans of 20 m, tapped just before: the study runs to its end.
+    panel->optSingleSpan->setChecked(true);
+    panel->txtSingleSpan->setText("20");
+    struct EscapeUp : QObject {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+                released = true;
+            return false;
+        }
+        bool released = false;
+    } up;
+    qApp->installEventFilter(&up);
+    ASSERT_EQ(QProcess::execute("xdotool", {"key", "Escape"}), 0);
+    SettleUntil([&] { return up.released; }, 30000);
+    qApp->removeEventFilter(&up);
+    ASSERT_TRUE(up.released);
+    size_t boxes = session.ui.boxes.size();
+    panel->cmdBeginAnalysis->click();
+    EXPECT_EQ(session.ui.boxes.size(), boxes);
+    EXPECT_TRUE(panel->cmdDisplayReport->isEnabled());
+
+    // Spans of 4000 m and 5000 m, 4000 movements a span, the headway searched: many seconds
+    // of study, stopped by the tap.
+    panel->optSpanRange->setChecked(true);
+    panel->txtFirstSpan->setText("4000");
+    panel->txtLastSpan->setText("5000");
+    panel->txtSpanIncrement->setText("1000");
+    panel->model.contOptions = ContBeamOptions{"1", "0", "4000", true};
+    progress.tap = true;
+    boxes = session.ui.boxes.size();
+    panel->cmdBeginAnalysis->click();
+    EXPECT_TRUE(progress.tapped);
+    ASSERT_EQ(session.ui.boxes.size(), boxes + 1);
+    EXPECT_EQ(session.ui.boxes.back().substr(0, stopped.size()), stopped);
+    EXPECT_FALSE(panel->progressWindow->isVisible());
 }
 
 // A window hidden while another has the focus takes it from no one.

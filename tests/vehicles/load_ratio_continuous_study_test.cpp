@@ -469,6 +469,32 @@ TEST(LoadRatioProgress, TheBarMovesWithinAStep)
     EXPECT_EQ(progress.last, 2.0);
 }
 
+// A design vehicle's spacing search moves the bar on within its span too, a share for each
+// spacing tried: a rear gap searched from 4 m to 8 m in 4 steps is 5 passes, the bar at
+// 0, 1/4, 2/4, 3/4 and 4/4 of the span. A progress window that takes a look's time to
+// paint lets every look through.
+TEST(LoadRatioProgress, TheBarMovesWithinADesignVehiclesSpacingSearch)
+{
+    struct SlowProgress : ProgressRecord {
+        void SetProgress(const std::string& text, double done) override
+        {
+            ProgressRecord::SetProgress(text, done);
+            if (values.empty() || values.back() != done) values.push_back(done);
+            std::this_thread::sleep_for(std::chrono::milliseconds(110));
+        }
+        std::vector<double> values;
+    } progress;
+    RegisterLoadRatioProgress(&progress);
+    struct Restore {
+        ~Restore() { RegisterLoadRatioProgress(nullptr); }
+    } restore;
+    StudyWatch watch;
+    watch.Begin(3);
+    watch.Stage("Span 2", 1);
+    SpacingSearchMoment(Train({35, 145, 145}, {0, 4, 8}), 2, 8, 20, 4, Demo(), &watch);
+    EXPECT_EQ(progress.values, (std::vector<double>{1, 1.25, 1.5, 1.75, 2}));
+}
+
 TEST_F(LoadRatioContinuousStudy, SpansAndFiguresBeyondTheRangeOfNumbersEndTheRun)
 {
     // 1e308 m: twice the span is infinite, and the train would never leave the bridge.

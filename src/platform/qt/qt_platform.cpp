@@ -263,7 +263,20 @@ std::filesystem::path QtUiBackend::ChooseFolder(const ChooserCall& call)
 
 // ---- Escape -----------------------------------------------------------------------
 
-QtEscapeKeySource::QtEscapeKeySource() { qApp->installEventFilter(this); }
+QtEscapeKeySource::QtEscapeKeySource()
+{
+    qApp->installEventFilter(this);
+    qApp->installNativeEventFilter(this);
+}
+
+bool QtEscapeKeySource::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (const std::optional<bool> press = EscapeKeyEventFromServer(eventType, message)) {
+        if (*press) pressedSinceFlush_ = true;
+        held_ = *press;
+    }
+    return false; // Qt handles the event as ever
+}
 
 bool QtEscapeKeySource::eventFilter(QObject* watched, QEvent* event)
 {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QString>
 
@@ -39,8 +40,11 @@ public:
 };
 
 // Watches key presses of the whole application: Escape pressed since the last poll, or
-// held down now.
-class QtEscapeKeySource : public QObject, public EscapeKeySource {
+// held down now. A press counts when it happens, however short, wherever the keyboard is:
+// on X it is seen as the server's event is read, also in a window that a modal window
+// blocks (the one a study's progress window stands over), whose key events Qt drops
+// before they reach any event filter; elsewhere as Qt hands the key event on.
+class QtEscapeKeySource : public QObject, public QAbstractNativeEventFilter, public EscapeKeySource {
     Q_OBJECT
 public:
     QtEscapeKeySource();
@@ -49,6 +53,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     bool pressedSinceFlush_ = false;

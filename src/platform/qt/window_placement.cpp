@@ -1,6 +1,7 @@
 #include "platform/qt/window_placement.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFontMetrics>
@@ -426,11 +427,10 @@ void NoMinimiseButtonOnServer(QWidget* window)
     xcb_flush(c);
 }
 
-std::optional<bool> EscapeKeyDownOnServer()
+namespace {
+// The keys that give Escape on the connection's keyboard, found once for the connection.
+const std::vector<uint8_t>& EscapeKeys(xcb_connection_t* c)
 {
-    xcb_connection_t* c = X11Connection();
-    if (!c || xcb_connection_has_error(c)) return std::nullopt;
-    // The keys that give Escape, found once for the connection (the keyboard's map).
     static xcb_connection_t* mappedFor = nullptr;
     static std::vector<uint8_t> escapeKeys;
     if (mappedFor != c) {
@@ -454,6 +454,15 @@ std::optional<bool> EscapeKeyDownOnServer()
             std::free(map);
         }
     }
+    return escapeKeys;
+}
+} // namespace
+
+std::optional<bool> EscapeKeyDownOnServer()
+{
+    xcb_connection_t* c = X11Connection();
+    if (!c || xcb_connection_has_error(c)) return std::nullopt;
+    const std::vector<uint8_t>& escapeKeys = EscapeKeys(c);
     if (escapeKeys.empty()) return std::nullopt;
     xcb_query_keymap_reply_t* keymap = xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr);
     if (!keymap) return std::nullopt;
@@ -463,16 +472,37 @@ std::optional<bool> EscapeKeyDownOnServer()
     return down;
 }
 
+std::optional<bool> EscapeKeyEventFromServer(const QByteArray& eventType, void* message)
+{
+    if (eventType != "xcb_generic_event_t" || !message) return std::nullopt;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const uint8_t type = event->response_type & 0x7f;
+    if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return std::nullopt;
+    xcb_connection_t* c = X11Connection();
+    if (!c || xcb_connection_has_error(c)) return std::nullopt;
+    const std::vector<uint8_t>& escapeKeys = EscapeKeys(c);
+    const uint8_t key = reinterpret_cast<const xcb_key_press_event_t*>(event)->detail;
+    if (std::find(escapeKeys.begin(), escapeKeys.end(), key) == escapeKeys.end()) return std::nullopt;
+    return type == XCB_KEY_PRESS;
+}
+
 bool KeyboardToWindowWithServerFocus(QWidget* window)
 {
     xcb_connection_t* c = X11Connection();
     if (!c || !window || !window->isVisible() || !window->windowHandle()) return false;
-    if (QGuiApplication::focusWindow() == window->windowHandle()) return false;
+    const bool focusWindow = QGuiApplication::focusWindow() == window->windowHandle();
+    if (focusWindow && QApplication::activeWindow() == window) return false;
     const auto id = xcb_window_t(window->winId());
     xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
     const bool held = focus && focus->focus == id;
     std::free(focus);
     if (!held) return false;
+    if (focusWindow) {
+        // The window system's side knows; the widgets' side lost it (its window was taken
+        // as active by a modal window hidden since).
+        QApplication::setActiveWindow(window);
+        return true;
+    }
     // Qt's X backend takes this message, sent to a window of its own, as the keyboard
     // coming into that window; the server's focus and the window manager are left alone.
     xcb_client_message_event_t event;

@@ -17,6 +17,7 @@
 
 #include <optional>
 
+class QByteArray;
 class QWidget;
 
 namespace orvex {
@@ -40,6 +41,14 @@ void NoMinimiseButtonOnServer(QWidget* window);
 // (the key's real state, which no lost key release can leave stale); nothing off X.
 // Asked here since this is where the program speaks to X.
 std::optional<bool> EscapeKeyDownOnServer();
+
+// For an event the X server sent the program (a native event as Qt's X backend reads it):
+// true for a press of a key that gives Escape, false for its release, nothing for any other
+// event. Seen as the event is read, whichever of the program's windows it goes to: Qt
+// itself drops the key events of a window that a modal window blocks before any of its
+// event filters sees them, and the keyboard may stay in such a window (the progress
+// window of a study never takes it).
+std::optional<bool> EscapeKeyEventFromServer(const QByteArray& eventType, void* message);
 
 // Where the X server has the keyboard in `window` but the program holds it in another of
 // its windows (a modal window that came and went before the window manager answered it,

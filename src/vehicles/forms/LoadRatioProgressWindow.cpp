@@ -66,11 +66,22 @@ void LoadRatioProgressWindow::SetProgress(const std::string& text, double done)
     lblProgress->setText(ToQt(text));
     const double units = std::clamp(done * unitsPerStep_, 0.0, static_cast<double>(pbProgress->maximum()));
     pbProgress->setValue(static_cast<int>(units));
-    // Painted now: the study holds the event loop until its next look for Escape.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Painted now: the study holds the event loop until its next look for Escape. The
+    // user's input is let in too (the windows under this one, blocked, take none of it): a
+    // key event put aside here stayed in the X backend's queue past the study's next looks,
+    // so a tap of Escape stopped the study late or never.
+    QCoreApplication::processEvents();
     if (isVisible()) repaint();
 }
 
-void LoadRatioProgressWindow::Hide() { hide(); }
+void LoadRatioProgressWindow::Hide()
+{
+    hide();
+    // The window system's window goes with it: a study of a few moments hides the window
+    // before the window manager has framed it, and the notices of its showing that come in
+    // after (mapped, to be activated as the modal window, the keyboard given to it) would
+    // otherwise make the hidden window the active one. The next study makes a new one.
+    if (testAttribute(Qt::WA_WState_Created)) destroy();
+}
 
 } // namespace orvex

@@ -32,6 +32,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace orvex {
 
@@ -224,6 +225,16 @@ frmLoadRatioPanel::frmLoadRatioPanel(QWidget* owner)
 
     RegisterLoadRatioPanel(this);
     progressWindow = new LoadRatioProgressWindow(this);
+    // The program losing track of the keyboard while the server still gives it to the panel
+    // (a notice of it that came while a study's progress window blocked the panel, handed
+    // to that window and lost there): the panel is told it has the keyboard, as it has.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+        if (now) return;
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && !QApplication::activeModalWidget() && !QApplication::activePopupWidget())
+                KeyboardToWindowWithServerFocus(this);
+        });
+    });
     model.Load();
     ShowModel();
     resize(900, 640);
@@ -321,7 +332,8 @@ void frmLoadRatioPanel::cmdBeginAnalysis_Click()
         model.Analyse();
     }
     ShowModel();
-    if (active) TakeKeyboardBack(control);
+    // Where the program lost track of the keyboard before the study, the panel clicked has it.
+    if (active || !QApplication::activeWindow()) TakeKeyboardBack(control);
 }
 
 void frmLoadRatioPanel::TakeKeyboardBack(const QPointer<QWidget>& control)
