@@ -30,6 +30,39 @@ void SettleUntil(const std::function<bool()>& done, int ms)
 }
 
 namespace {
+int Desktops()
+{
+    QProcess xdotool;
+    xdotool.start("xdotool", {"get_num_desktops"});
+    if (!xdotool.waitForFinished(60000) || xdotool.exitCode() != 0) return 0;
+    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed().toInt();
+}
+
+// Asks for that many desktops and waits until the manager has made them.
+bool SetDesktops(int count)
+{
+    QProcess::execute("xdotool", {"set_num_desktops", QString::number(count)});
+    QElapsedTimer clock;
+    clock.start();
+    while (Desktops() != count)
+        if (clock.elapsed() > 30000) return false;
+    return true;
+}
+} // namespace
+
+void WindowManagerCaughtUp()
+{
+    if (!UnderWindowManager()) return;
+    const int desktops = Desktops();
+    ASSERT_GT(desktops, 0) << "no desktops on the window manager";
+    // The manager handles requests in order: once the extra desktop is there, it has
+    // handled every one before.
+    EXPECT_TRUE(SetDesktops(desktops + 1)) << "the window manager never answered";
+    EXPECT_TRUE(SetDesktops(desktops)) << "the window manager never answered";
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+namespace {
 QImage ScreenUnder(QWidget* w)
 {
     const QPoint at = w->mapToGlobal(QPoint(0, 0));
@@ -73,7 +106,7 @@ std::optional<QString> TextOnScreen(QWidget* w)
         return std::nullopt;
     QProcess ocr;
     ocr.start(tesseract, {picture, "stdout"});
-    if (!ocr.waitForFinished(20000) || ocr.exitCode() != 0) return std::nullopt;
+    if (!ocr.waitForFinished(60000) || ocr.exitCode() != 0) return std::nullopt;
     return QString::fromUtf8(ocr.readAllStandardOutput());
 }
 

@@ -15,8 +15,15 @@ namespace orvex::test {
 // Whether the tests run under a window manager on an X display.
 bool UnderWindowManager();
 
-// Handles events until `done` holds, for at most `ms` milliseconds.
-void SettleUntil(const std::function<bool()>& done, int ms = 3000);
+// Handles events until `done` holds. `ms` only bounds a hang: a window manager on a
+// machine busy with a parallel build may take seconds to frame, stack or activate.
+void SettleUntil(const std::function<bool()>& done, int ms = 30000);
+
+// Returns once the window manager has handled every request sent to it before (it answers
+// none of them itself: a window it refuses to minimise changes nothing): asks it for one
+// more desktop and back, and waits for each change to show on the screen's root window.
+// Nothing offscreen.
+void WindowManagerCaughtUp();
 
 // The share of a window's own pixels that the X server's screen shows in its place: 1
 // when no other window stands in front of any part of it. Nothing offscreen, where

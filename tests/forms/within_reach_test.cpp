@@ -42,11 +42,17 @@ const test::WindowCase& Case(const std::string& name)
 }
 
 // Asks for the window to be minimised as a user or another program would: on X through
-// the window manager (as its key or a task bar does), offscreen through Qt.
+// the window manager (as its key or a task bar does), offscreen through Qt. Returns once
+// the manager has handled the request (on a busy machine it does so late, and a window
+// minimised after the test looked would be judged on the wrong state).
 void AskToMinimise(QWidget* window)
 {
-    if (test::UnderWindowManager()) QProcess::execute("xdotool", {"windowminimize", QString::number(window->winId())});
-    else window->showMinimized();
+    if (test::UnderWindowManager()) {
+        QProcess::execute("xdotool", {"windowminimize", QString::number(window->winId())});
+        test::WindowManagerCaughtUp();
+    } else {
+        window->showMinimized();
+    }
 }
 
 // The window is shown, not minimised, and is the active window (under a window manager:
@@ -90,7 +96,7 @@ TEST_P(EveryWindowWithinReach, OffersToBeMinimisedOnlyAsTheMainWindow)
         // allows only with it (its command opens the maps afresh).
         if (window->isMaximized()) return;
         // A window manager's frame appears some time after the window shows.
-        test::SettleUntil([&] { return MinimiseOffered(window).value_or(main) == main; }, 2000);
+        test::SettleUntil([&] { return MinimiseOffered(window).value_or(main) == main; });
         if (const std::optional<bool> offered = MinimiseOffered(window)) {
             EXPECT_EQ(*offered, main);
         }
@@ -132,7 +138,6 @@ TEST(WithinReach, AMinimisedWindowComesBackInFrontByItsCommand)
         ExpectInFrontAndActive(window);
 
         AskToMinimise(window);
-        test::SettleUntil([window] { return window->isMinimized(); }, 500);
         // The user works in the main window meanwhile.
         session.Main()->activateWindow();
         test::SettleUntil([&] { return QApplication::activeWindow() == session.Main(); });
@@ -157,8 +162,6 @@ TEST(WithinReach, AModalWindowAskedToMinimiseStaysInFront)
             EXPECT_FALSE(editor->windowFlags() & Qt::WindowMinimizeButtonHint);
             ExpectInFrontAndActive(editor);
             AskToMinimise(editor);
-            // Long enough for a window manager to have minimised it, and for it to come back.
-            test::SettleUntil([] { return false; }, 700);
             ExpectInFrontAndActive(editor);
             EXPECT_FALSE(session.Main()->isMinimized());
             EXPECT_EQ(QApplication::activeModalWidget(), editor);

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QThread>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -49,9 +50,12 @@ const std::map<std::string, Place>& Placements()
 }
 
 // Under a window manager a window is framed after it shows, and placed again once its own
-// frame is known: where it lies shows once it is framed and its frame has stayed the same
-// for a while. Offscreen, and on a display with no window manager, nothing is framed.
-void WaitUntilPlaced(QWidget* window)
+// frame is known: where it lies shows once it is framed, lies where `placed` says it should
+// (when given) and its frame has stayed the same for a while. On a machine busy with a
+// parallel build the manager answers each move late, so the wait is for that place, half
+// a minute only bounding a hang; a window that never gets there is judged where it stays.
+// Offscreen, and on a display with no window manager, nothing is framed.
+void WaitUntilPlaced(QWidget* window, const std::function<bool(const QRect& frame)>& placed = {})
 {
     if (QGuiApplication::platformName() == "offscreen") return;
     const bool framed = qEnvironmentVariableIsSet("ORVEX_TEST_WINDOW_MANAGER") &&
@@ -60,19 +64,21 @@ void WaitUntilPlaced(QWidget* window)
     clock.start();
     QRect last = window->frameGeometry();
     qint64 sameSince = 0;
-    while (clock.elapsed() < 10000) {
+    bool wasFramed = false;
+    while (clock.elapsed() < 30000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(10);
         const QRect now = window->frameGeometry();
+        const bool isFramed = !framed || (now != window->geometry() && now.contains(window->geometry()));
+        wasFramed = wasFramed || isFramed;
         if (now != last) {
             last = now;
             sameSince = clock.elapsed();
-        } else if (clock.elapsed() - sameSince > 300 &&
-                   (!framed || (now != window->geometry() && now.contains(window->geometry())))) {
+        } else if (clock.elapsed() - sameSince > 300 && isFramed && (!placed || placed(now))) {
             return;
         }
     }
-    ADD_FAILURE() << "the window was never framed";
+    if (!wasFramed) ADD_FAILURE() << "the window was never framed";
 }
 
 // Each window of the catalogue, opened as the program opens it, looked at once it lies
@@ -93,12 +99,26 @@ TEST_P(CatalogueWindowPlacement, OpensOnTheScreenWhereItShould)
     QRect frame, owner;
     int barsEnd = 0;
     bool own = false;
+    const auto placement = Placements().find(c.name);
+    // Where the frame should lie, as checked below.
+    const auto placed = [&](const QRect& f) {
+        if (!screen.contains(f)) return false;
+        if (placement == Placements().end()) return true;
+        switch (placement->second) {
+        case Place::Centred:
+            return std::abs(f.center().x() - screen.center().x()) <= 1 &&
+                   std::abs(f.center().y() - screen.center().y()) <= 1;
+        case Place::OnOwner:
+            return std::abs(f.center().x() - owner.center().x()) <= 1 &&
+                   std::abs(f.center().y() - owner.center().y()) <= 1;
+        case Place::ClearOfBars: return f.top() >= barsEnd;
+        }
+        return true;
+    };
     const bool shown = test::VisitWindow(session, c, [&](QWidget* form) {
         QWidget* window = form->window();
         own = window != session.Main();
         if (!own) return; // the main window, or a form inside it
-        WaitUntilPlaced(window);
-        frame = window->frameGeometry();
         // The owner as the user sees it: the main window's child window that holds the
         // owner (with its frame), else the owner's own window.
         if (QWidget* parent = window->parentWidget()) {
@@ -110,12 +130,13 @@ TEST_P(CatalogueWindowPlacement, OpensOnTheScreenWhereItShould)
                 }
         }
         barsEnd = work->mapToGlobal(QPoint(0, 0)).y();
+        WaitUntilPlaced(window, placed);
+        frame = window->frameGeometry();
     });
     ASSERT_TRUE(shown);
     if (!own) return;
     EXPECT_TRUE(screen.contains(frame)) << "at " << frame.x() << "," << frame.y() << " size " << frame.width() << "x"
                                         << frame.height();
-    const auto placement = Placements().find(c.name);
     if (placement == Placements().end()) return;
     const QPoint centre = frame.center();
     switch (placement->second) {
