@@ -24,7 +24,9 @@ bool StartsWithDigit(const std::string& text)
 std::vector<VehicleListRow> ReadVehicleList()
 {
     const StoreFile file = VehicleListFile();
-    const Records records = ReadStoreRecords(file, kListFields);
+    // One record a line: a damaged line is named where it stands, never read with its
+    // neighbour's fields.
+    const Records records = ReadStoreLineRecords(file, kListFields);
     if (records.empty()) throw DatabaseFileError(ReadFailedMessage(file, "The header record is missing."));
     std::vector<VehicleListRow> rows;
     for (size_t i = 1; i < records.size(); ++i) {
@@ -66,7 +68,7 @@ bool GetLibraryVehicle(const std::string& gridText, KVVehicle& v, std::string* d
         // The data and the axles of one moment, never half of another user's save.
         const StoreReadLock lock(std::vector<StoreFile>{VehicleDataFile(), VehicleAxleFile()});
         const Record* found = nullptr;
-        const Records data = ReadStoreRecords(VehicleDataFile(), kDataFields);
+        const Records data = ReadStoreLineRecords(VehicleDataFile(), kDataFields);
         for (const Record& r : data)
             if (FieldText(r, 1) == number) {
                 found = &r;
@@ -88,7 +90,7 @@ bool GetLibraryVehicle(const std::string& gridText, KVVehicle& v, std::string* d
         if (v.NumberOfAxles <= 0) throw DatabaseFileError("no axles");
 
         long last = 0;
-        for (const Record& a : ReadStoreRecords(VehicleAxleFile(), kAxleFields)) {
+        for (const Record& a : ReadStoreLineRecords(VehicleAxleFile(), kAxleFields)) {
             if (FieldText(a, 1) == number) {
                 // Compared before it becomes a whole number: "1e91" has no place in a long.
                 const double axle = RoundHalfEven(Val(FieldText(a, 2)));
@@ -112,7 +114,7 @@ bool GetLibraryVehicle(const std::string& gridText, KVVehicle& v, std::string* d
 
 bool LibraryHoldsVehicle(const std::string& number)
 {
-    for (const Record& r : ReadStoreRecords(VehicleDataFile(), kDataFields))
+    for (const Record& r : ReadStoreLineRecords(VehicleDataFile(), kDataFields))
         if (SameKey(FieldText(r, 1), number)) return true;
     return false;
 }

@@ -16,10 +16,11 @@ struct VehicleListRow {
 };
 
 // Every vehicle of "KVV1.txt" after its header record, in file order. A missing file,
-// a record short of fields or a file without its header throws DatabaseFileError.
+// a line that is not one whole record (named by its line) or a file without its header
+// throws DatabaseFileError.
 std::vector<VehicleListRow> ReadVehicleList();
 
-// The caption's warning after a list that could not be read.
+// The warning after a list that could not be read, in the box that says why.
 inline constexpr const char* kVehicleListWarning =
     "Warning!  The KV Vehicle file KVV1.TXT may not exist or is corrupted";
 inline constexpr const char* kVehicleMissingMessage = "ERROR!  Data for this vehicle does not exist in DB";

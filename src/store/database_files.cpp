@@ -119,6 +119,24 @@ Records ParseStoreRecords(const StoreFile& file, const std::string& bytes, size_
     return records;
 }
 
+Records ParseStoreLineRecords(const StoreFile& file, const std::string& bytes, size_t fieldCount, int headerLines)
+{
+    RecordReader reader(bytes, file.path);
+    Records records;
+    try {
+        for (int i = 0; i < headerLines && !reader.AtEndStrict(); ++i) reader.ReadLine();
+        while (!reader.AtEnd()) records.push_back(reader.ReadLineRecord(fieldCount));
+    } catch (const RecordError& e) {
+        throw UnreadableRecord(file, e);
+    }
+    return records;
+}
+
+Records ReadStoreLineRecords(const StoreFile& file, size_t fieldCount)
+{
+    return ParseStoreLineRecords(file, ReadStoreBytes(file), fieldCount);
+}
+
 std::optional<Records> ReadStoreRecordsIfAny(const StoreFile& file, size_t fieldCount)
 {
     if (!StoreFileExists(file)) return std::nullopt;

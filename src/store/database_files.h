@@ -59,6 +59,12 @@ using Records = std::vector<Record>;
 Records ReadStoreRecords(const StoreFile& file, size_t fieldCount);
 // Records of `fieldCount` fields from the bytes of `file` already read.
 Records ParseStoreRecords(const StoreFile& file, const std::string& bytes, size_t fieldCount);
+// The records of a file that holds one record a line (RecordReader::ReadLineRecord), after
+// `headerLines` lines taken as text: a line short of a field, an empty line or a line with
+// a field more throws DatabaseFileError naming that line, where list input would read on
+// into the next line and fail only at the file's end, or never.
+Records ParseStoreLineRecords(const StoreFile& file, const std::string& bytes, size_t fieldCount, int headerLines = 0);
+Records ReadStoreLineRecords(const StoreFile& file, size_t fieldCount);
 // The same, nothing when the file does not exist (a file that exists but cannot be read
 // still throws).
 std::optional<Records> ReadStoreRecordsIfAny(const StoreFile& file, size_t fieldCount);

@@ -29,13 +29,22 @@ struct LibraryFiles {
     std::vector<StoreFile> All() const { return {list, data, axles}; }
 };
 
+// The bytes of a library file whose every line is one whole record; a damaged line
+// throws, named where it stands.
+std::string RecordLines(const StoreFile& file, size_t fieldCount)
+{
+    std::string bytes = ReadStoreBytes(file);
+    ParseStoreLineRecords(file, bytes, fieldCount);
+    return bytes;
+}
+
 // The three files of the library as they stand now; a file its readers refuse throws.
 struct LibraryContents {
     explicit LibraryContents(const LibraryFiles& files)
         : list(files.list), data(files.data), axles(files.axles),
-          listContent(list, ReadStoreBytes(list), kVehicleListFields),
-          dataContent(data, ReadStoreBytes(data), kVehicleDataFields),
-          axleContent(axles, ReadStoreBytes(axles), kVehicleAxleFields)
+          listContent(list, RecordLines(list, kVehicleListFields), kVehicleListFields),
+          dataContent(data, RecordLines(data, kVehicleDataFields), kVehicleDataFields),
+          axleContent(axles, RecordLines(axles, kVehicleAxleFields), kVehicleAxleFields)
     {
     }
     StoreFile list, data, axles;
@@ -114,7 +123,7 @@ bool ReplaceVehicleData(const std::string& vehicleNumber)
 std::optional<bool> VehicleNumberInLibrary(const std::string& vehicleNumber)
 {
     try {
-        for (const Record& record : ReadStoreRecords(VehicleDataFile(), kVehicleDataFields))
+        for (const Record& record : ReadStoreLineRecords(VehicleDataFile(), kVehicleDataFields))
             if (SameKey(FieldText(record, 1), vehicleNumber)) return true;
     } catch (const DatabaseFileError& e) {
         ReportStoreError(e.what());

@@ -109,6 +109,20 @@ std::string SignProblemOf(const EnvelopeRow& row, const std::vector<std::string>
     return "";
 }
 
+// Why a row of three numbers at a span above 0 holds a moment or shear of 0 (however
+// written), or "". No vehicle's largest effect over a span is 0: the engineer had no value
+// for it. That effect is no value; the other one stands.
+std::string ZeroProblemOf(const EnvelopeRow& row, const std::vector<std::string>& fields)
+{
+    if (!(*row.span > 0)) return "";
+    const bool moment = *row.moment == 0, shear = *row.shear == 0;
+    const auto quoted = [&](size_t i) { return "\"" + Shortened(fields[i], 30) + "\""; };
+    if (moment && shear) return "its moment " + quoted(1) + " and its shear " + quoted(2) + " are no values";
+    if (moment) return "its moment " + quoted(1) + " is no value; its shear is used";
+    if (shear) return "its shear " + quoted(2) + " is no value; its moment is used";
+    return "";
+}
+
 // A line that is a sound row by itself.
 bool IsSoundRow(const std::string& line)
 {
@@ -169,10 +183,14 @@ EnvelopeRows ReadEnvelopeRows(const std::vector<std::string>& lines)
         // slipped sign, and a ratio against it would read as a vehicle far below the
         // reference. Such a row is still a row of its own for a comment left open.
         if (row.Sound()) row.problem = SignProblemOf(row, fields.fields);
-        if (!row.Sound()) {
+        if (row.Sound()) {
+            row.problem = ZeroProblemOf(row, fields.fields);
+            if (*row.moment == 0 && !row.Sound()) row.moment = std::nullopt;
+            if (*row.shear == 0 && !row.Sound()) row.shear = std::nullopt;
+        } else {
             row.span = row.moment = row.shear = std::nullopt;
-            result.passedOver.push_back(row);
         }
+        if (!row.Sound()) result.passedOver.push_back(row);
         result.rows.push_back(std::move(row));
     }
     if (anyText && onlyTemplate) {
@@ -189,7 +207,9 @@ void PassOverRowsOfOtherSpans(EnvelopeRows& rows, const std::vector<double>& sta
     bool passed = false;
     for (size_t k = 0; k < rows.rows.size() && k < standardSpans.size(); ++k) {
         EnvelopeRow& row = rows.rows[k];
-        if (!row.Sound() || !IsStudySpan(standardSpans[k]) || *row.span == standardSpans[k]) continue;
+        if (!row.span || !IsStudySpan(standardSpans[k]) || *row.span == standardSpans[k]) continue;
+        // A row named already for an effect of 0 is named once, for its span.
+        std::erase_if(rows.passedOver, [&](const EnvelopeRow& named) { return named.line == row.line; });
         row.problem = "its span of " + ShortestText(*row.span) + " m is not the standard span of " +
                       ShortestText(standardSpans[k]) + " m in its place";
         row.span = row.moment = row.shear = std::nullopt;

@@ -14,9 +14,10 @@ namespace orvex {
 struct EnvelopeRow {
     int line = 0;     // of the file, from 1
     std::string text; // the line as the file holds it (a comment across line ends: its first line)
-    // The three values; all set exactly when the row is sound.
+    // The three values; all set exactly when the row is sound. A row passed over for an
+    // effect of 0 keeps its span and the other effect; any other row passed over keeps none.
     std::optional<double> span, moment, shear;
-    std::string problem; // why the row was passed over, or ""
+    std::string problem; // why the row was passed over (whole or for an effect), or ""
     bool Sound() const { return problem.empty(); }
 };
 
@@ -34,12 +35,13 @@ struct EnvelopeRows {
 // The rows of a data file given as its lines; lines 1 and 2 are the heading.
 // A row is one line: span, moment and shear, each a number as a whole (blanks in it
 // aside), the moment and shear not below 0, then a comment. A quoted comment left open
-// runs on to the line that closes it.
+// runs on to the line that closes it. A moment or shear of 0 at a span above 0 is no
+// value: the row is passed over for that effect alone.
 EnvelopeRows ReadEnvelopeRows(const std::vector<std::string>& lines);
 
-// A sound row in the place of a standard span above 0 whose span is not that standard
-// span holds the values of another span: it is passed over too, named with both spans,
-// and keeps its place. Rows beyond the standard spans are left as they are.
+// A row with a span in the place of a standard span above 0 whose span is not that
+// standard span holds the values of another span: it is passed over whole, named with
+// both spans, and keeps its place. Rows beyond the standard spans are left as they are.
 void PassOverRowsOfOtherSpans(EnvelopeRows& rows, const std::vector<double>& standardSpans);
 
 // The rows passed over, one line each for a message box ("line 5 ("20, 1800.0"): it has

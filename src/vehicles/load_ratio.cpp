@@ -355,9 +355,9 @@ EnvelopeColumn ReadDesignEnvelope(const std::filesystem::path& file, int spanMod
         for (size_t i = 0; i < spans.size() && i < studyRows.size(); ++i) {
             const size_t k = studyRows[i];
             if (k >= rows.size()) break;
-            if (!rows[k].Sound()) continue;
-            column.moment[i] = *rows[k].moment;
-            column.shear[i] = *rows[k].shear;
+            // A row passed over has no value for the effect it was passed over for.
+            column.moment[i] = rows[k].moment;
+            column.shear[i] = rows[k].shear;
         }
         column.problem = report(R, rows.size() < R ? "the spans without a row have no ratios." : "");
         return column;
@@ -403,15 +403,17 @@ EnvelopeColumn ReadDesignEnvelope(const std::filesystem::path& file, int spanMod
             shortOfRows = true;
             continue;
         }
-        // A row passed over gives no value, and no line is drawn past it to another row:
-        // its span's value is not known, so neither is any value between or beyond it.
-        if (!rows[rowOf(a)].Sound() || (b && !rows[rowOf(b)].Sound())) continue;
-        const auto value = [&](std::optional<double> EnvelopeRow::*field) {
-            const double va = *(rows[rowOf(a)].*field);
-            if (scale) return va * L / S(a);
+        // A row passed over gives no value for the effect it lacks, and no line is drawn
+        // past it to another row: its span's value is not known, so neither is any value
+        // between or beyond it.
+        const auto value = [&](std::optional<double> EnvelopeRow::*field) -> std::optional<double> {
+            const std::optional<double> va = rows[rowOf(a)].*field;
+            if (!va) return std::nullopt;
+            if (scale) return *va * L / S(a);
             if (!b) return va;
-            const double vb = *(rows[rowOf(b)].*field);
-            return va + (L - S(a)) * (vb - va) / (S(b) - S(a));
+            const std::optional<double> vb = rows[rowOf(b)].*field;
+            if (!vb) return std::nullopt;
+            return *va + (L - S(a)) * (*vb - *va) / (S(b) - S(a));
         };
         column.moment[i] = value(&EnvelopeRow::moment);
         column.shear[i] = value(&EnvelopeRow::shear);

@@ -129,7 +129,8 @@ double RangeSpanCount(double first, double last, double increment);
 // span, in the order of `standardSpans`; in mode 1 `spans` are the standard spans above 0.
 // A row that is not span, moment and shear (ReadEnvelopeRows), or that stands in the place
 // of a standard span other than its own, gives no value to any span that would take it or
-// a line through it, and the problem names it; the template as created holds no rows.
+// a line through it, and the problem names it; a moment or shear of 0 does so for its own
+// effect, the other standing. The template as created holds no rows.
 struct EnvelopeColumn {
     std::vector<std::optional<double>> moment, shear;
     std::string problem;

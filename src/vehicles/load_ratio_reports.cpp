@@ -18,6 +18,11 @@ bool HasSymbol(const std::string& name, const char* symbol) { return Contains(na
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
+// A column's name in the results file's heading line, whose fields the workbook export
+// cuts at commas outside quotes: a name holding a comma is quoted, as the vehicle library
+// quotes it, so that it stays one heading over its own columns.
+std::string HeadingName(const std::string& name) { return Contains(name, ",") ? Quoted(name) : name; }
+
 std::string KVDLAPart(double kvVehDLA, const char* curve, const char* user)
 {
     if (kvVehDLA == 0) return curve;
@@ -117,7 +122,7 @@ void WriteText(TextFileWriter& f, const SimpleStudyInput& input, const SimpleStu
     std::vector<std::string> names;
     bool starred = false;
     for (const ComparisonRow& row : r.rows) {
-        heading += ", ," + row.name;
+        heading += ", ," + HeadingName(row.name);
         units += ", Momt, Shear";
         names.push_back(row.name);
         if (Contains(row.name, "*")) starred = true;
@@ -214,7 +219,7 @@ void WriteContinuousText(TextFileWriter& f, const SimpleStudyInput& in, bool aut
                                        autoHeadway && in.useTwoVehicles, in.useVehFactor, in.vehFactor, true)));
     f.WriteLine("");
     std::string heading = " Span, " + ContKVLabel(in.includeDLA, in.settings.KVVehDLA, true);
-    for (const ComparisonRow& row : r.rows) heading += "," + row.name;
+    for (const ComparisonRow& row : r.rows) heading += "," + HeadingName(row.name);
     f.WriteLine(heading);
     f.WriteLine(" (m), M(kN.m)");
     f.WriteLine("");

@@ -1,7 +1,6 @@
 #include "vehicles/vehicle_library.h"
 
 #include "platform/paths.h"
-#include "platform/record_file.h"
 #include "platform/vb_format.h"
 #include "store/design_vehicles.h"
 #include "store/helpers.h"
@@ -32,13 +31,7 @@ int HeaderLines(VehicleLibrary library) { return library == VehicleLibrary::Lega
 // the damaged line, as a record the readers cannot read is named.
 void CheckRecordLines(const StoreFile& file, const std::string& bytes, size_t fieldCount, int headerLines)
 {
-    RecordReader reader(bytes, file.path);
-    try {
-        for (int i = 0; i < headerLines && !reader.AtEndStrict(); ++i) reader.ReadLine();
-        while (!reader.AtEnd()) reader.ReadLineRecord(fieldCount);
-    } catch (const RecordError& e) {
-        throw DatabaseFileError(ReadFailedMessage(file, "Line " + std::to_string(e.line) + ": " + e.problem + "."));
-    }
+    ParseStoreLineRecords(file, bytes, fieldCount, headerLines);
 }
 
 // A library file as its writers change it: header lines copied as they stand, records kept

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace orvex {
 namespace {
 
@@ -140,6 +142,73 @@ TEST_F(LibraryVehicleRead, AnOverwriteIsOneChangeOfTheThreeFiles)
     EXPECT_EQ(vehicleList.shown, 0);
     EXPECT_TRUE(LibraryHoldsVehicle("a7"));
     EXPECT_FALSE(LibraryHoldsVehicle("13"));
+}
+
+TEST_F(LibraryVehicleRead, ADamagedLineIsNamedAtItsOwnLineByEveryReaderAndNothingIsWritten)
+{
+    // One record a line: list input would read a short line on into the next and fail only
+    // at the file's end ("Line 7: the file ends inside a record"), or read every later
+    // vehicle's fields moved along.
+    WriteLines(Db("KVV1.txt"), {"\"Veh No\",\"Axles\",\"Mass\",\"Name\"", "\"12\",\"2\",\"24.5\",\"Crane\"",
+                                "\"MC702\",\"7\",\"84\",\"Mobile crane\"", "\"A7\",\"1\",\"9\",\"Float\""});
+    struct Case {
+        const char* what;
+        std::string file;
+        int line;
+        std::string text, says;
+    };
+    const Case cases[] = {
+        {"a list line short of its name", "KVV1.txt", 3, "\"MC702\",\"7\",\"84\"",
+         "the record is damaged: it holds 3 of its 4 fields"},
+        {"an empty list line", "KVV1.txt", 2, "", "the line is empty where a record should stand"},
+        {"a list line with a field more", "KVV1.txt", 4, "\"A7\",\"1\",\"9\",\"Float\",\"x\"",
+         "the record is damaged: it holds more than its 4 fields"},
+        {"a data line short of its width", "KVV2.txt", 1, "\"12\",\"Crane\",\"2\",\"24\",\"240\",\"3\",\"4\"",
+         "the record is damaged: it holds 7 of its 8 fields"},
+        {"an axle line short of a field", "KVV3.txt", 2, "\"a7\",\"1\",\"1\",\"1\",\"1\"",
+         "the record is damaged: it holds 5 of its 6 fields"},
+    };
+    const std::map<std::string, std::string> roles = {
+        {"KVV1.txt", "Kavari vehicle list"}, {"KVV2.txt", "Kavari vehicle data"}, {"KVV3.txt", "Kavari vehicle axles"}};
+    const std::map<std::string, Text> sound = {
+        {"KVV1.txt", Lines(Db("KVV1.txt"))}, {"KVV2.txt", Lines(Db("KVV2.txt"))}, {"KVV3.txt", Lines(Db("KVV3.txt"))}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [file, lines] : sound) WriteLines(Db(file), lines);
+        Text lines = sound.at(c.file);
+        lines[static_cast<size_t>(c.line - 1)] = c.text;
+        WriteLines(Db(c.file), lines);
+        const std::string expected = "Error in reading database file " + c.file + " (" + roles.at(c.file) +
+                                     ")\r\nThe file may be corrupted.\r\nLine " + std::to_string(c.line) + ": " +
+                                     c.says + ".";
+        const auto before = Snapshot();
+        if (c.file == "KVV1.txt") {
+            try {
+                ReadVehicleList();
+                ADD_FAILURE() << "a damaged line was read";
+            } catch (const DatabaseFileError& e) {
+                EXPECT_EQ(std::string(e.what()), expected);
+            }
+        }
+        if (c.file == "KVV2.txt") {
+            EXPECT_THROW(LibraryHoldsVehicle("A7"), DatabaseFileError);
+            ui.Answer(vbOK);
+            EXPECT_EQ(VehicleNumberInLibrary("A7"), std::nullopt);
+            EXPECT_EQ(ui.MessageTexts().back(), expected);
+        }
+        // A save, an overwrite and a delete name the same line and write nothing.
+        gCurrentKVV = {"New", "NEW1", 2.5, 4, 1, 30, 294, 0, {0, 30}, {0, 0}, {0, 2.5}, {0, 30}};
+        ui.Answer(vbOK);
+        EXPECT_FALSE(SaveVehicleData());
+        ui.Answer(vbOK);
+        EXPECT_FALSE(ReplaceVehicleData("12"));
+        ui.Answer(vbOK);
+        EXPECT_FALSE(DeleteVehicleRecords("12"));
+        const Text texts = ui.MessageTexts();
+        ASSERT_GE(texts.size(), 3u);
+        for (size_t i = texts.size() - 3; i < texts.size(); ++i) EXPECT_EQ(texts[i], expected);
+        EXPECT_EQ(Snapshot(), before);
+    }
 }
 
 } // namespace

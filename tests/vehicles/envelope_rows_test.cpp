@@ -53,7 +53,8 @@ TEST_F(EnvelopeRowsTest, ADamagedRowGivesNoValueToTheSpansThatUseItAndMovesNoOth
         const char* what;
         int row; // 1-based
         std::string line;
-        std::string named; // the box's line for it
+        std::string named;                // the box's line for it
+        bool moment = true, shear = true; // the effects it gives no value
     };
     const Case cases[] = {
         {"a row cut short", 2, "10, 300", "line 4 (\"10, 300\"): it has no shear"},
@@ -79,43 +80,67 @@ TEST_F(EnvelopeRowsTest, ADamagedRowGivesNoValueToTheSpansThatUseItAndMovesNoOth
         {"rows in the wrong order", 1, "10, 100, 50", "its span of 10 m is not the standard span of 5 m in its place"},
         {"a span below 0", 4, "-20, 1000, 200", "its span of -20 m is not the standard span of 20 m in its place"},
         {"a span a hair off", 2, "10.0001, 300, 100", "its span of 10.0001 m is not the standard span of 10 m"},
+        // No vehicle's largest effect over a span is 0, however written: that effect is no
+        // value, the other one stands.
+        {"a moment of 0", 2, "10, 0, 100, \" \"",
+         "line 4 (\"10, 0, 100, \" \"\"): its moment \"0\" is no value; its shear is used", true, false},
+        {"a moment of 0E0", 1, "5, 0E0, 50", "its moment \"0E0\" is no value; its shear is used", true, false},
+        {"a shear of -0.0", 4, "20, 1000, -0.0, \"T44\"",
+         "line 6 (\"20, 1000, -0.0, \"T44\"\"): its shear \"-0.0\" is no value; its moment is used", false, true},
+        {"a shear of 0.000", 3, "15, 600, 0.000", "its shear \"0.000\" is no value; its moment is used", false, true},
+        {"both 0", 2, "10, -0, 0E+5", "its moment \"-0\" and its shear \"0E+5\" are no values"},
+        {"a 0 in the row of another span", 3, "30, 0, 150",
+         "line 5 (\"30, 0, 150\"): its span of 30 m is not the standard span of 15 m in its place"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> rows = kSoundRows;
         rows[c.row - 1] = c.line;
         const std::filesystem::path file = Envelope(rows);
 
-        // Standard spans row by row: the damaged row's span alone is empty.
+        // The damaged line is named once, whatever is wrong with it.
+        const auto namedOnce = [&](const std::string& problem) {
+            const std::string line = "line " + std::to_string(c.row + 2) + " (";
+            const size_t first = problem.find(line);
+            EXPECT_NE(first, std::string::npos) << c.what << "\n" << problem;
+            EXPECT_EQ(problem.find(line, first + 1), std::string::npos) << c.what << "\n" << problem;
+            EXPECT_NE(problem.find(c.named), std::string::npos) << c.what << "\n" << problem;
+        };
+
+        // Standard spans row by row: the damaged row's span alone is empty, for the
+        // effects it gives no value.
         EnvelopeColumn e = ReadDesignEnvelope(file, 1, kStandard, kStandard);
         for (size_t i = 0; i < kStandard.size(); ++i) {
-            if (static_cast<int>(i) + 1 == c.row) {
-                EXPECT_FALSE(e.moment[i]) << c.what;
-                EXPECT_FALSE(e.shear[i]) << c.what;
-            } else {
-                EXPECT_EQ(e.moment[i], kRowMoment[i]) << c.what;
-                EXPECT_EQ(e.shear[i], kRowShear[i]) << c.what;
-            }
+            const bool damaged = static_cast<int>(i) + 1 == c.row;
+            EXPECT_EQ(e.moment[i], damaged && c.moment ? std::nullopt : std::optional<double>(kRowMoment[i]))
+                << c.what << " at " << kStandard[i];
+            EXPECT_EQ(e.shear[i], damaged && c.shear ? std::nullopt : std::optional<double>(kRowShear[i]))
+                << c.what << " at " << kStandard[i];
         }
         EXPECT_NE(e.problem.find("holds 3 sound rows for 4 standard spans"), std::string::npos) << c.what;
-        EXPECT_NE(e.problem.find(c.named), std::string::npos) << c.what << "\n" << e.problem;
+        namedOnce(e.problem);
         EXPECT_NE(e.problem.find(file.string()), std::string::npos) << c.what;
 
-        // A user range: no value is drawn from, through or past the damaged row.
+        // A user range: no value is drawn from, through or past the damaged row, for the
+        // effects it gives no value; the other effect's lines stand.
         std::vector<double> spans;
         for (const RangeSpan& s : kRange) spans.push_back(s.L);
         e = ReadDesignEnvelope(file, 2, spans, kStandard);
         for (size_t i = 0; i < spans.size(); ++i) {
             const bool uses = std::count(kRange[i].rows.begin(), kRange[i].rows.end(), c.row) > 0;
-            if (uses) {
+            if (uses && c.moment) {
                 EXPECT_FALSE(e.moment[i]) << c.what << " at " << spans[i];
+            } else {
+                ASSERT_TRUE(e.moment[i]) << c.what << " at " << spans[i];
+                EXPECT_NEAR(*e.moment[i], kRange[i].moment, 1e-9) << c.what << " at " << spans[i];
+            }
+            if (uses && c.shear) {
                 EXPECT_FALSE(e.shear[i]) << c.what << " at " << spans[i];
             } else {
-                ASSERT_TRUE(e.moment[i] && e.shear[i]) << c.what << " at " << spans[i];
-                EXPECT_NEAR(*e.moment[i], kRange[i].moment, 1e-9) << c.what << " at " << spans[i];
+                ASSERT_TRUE(e.shear[i]) << c.what << " at " << spans[i];
                 EXPECT_NEAR(*e.shear[i], kRange[i].shear, 1e-9) << c.what << " at " << spans[i];
             }
         }
-        EXPECT_NE(e.problem.find(c.named), std::string::npos) << c.what;
+        namedOnce(e.problem);
     }
 }
 
@@ -147,21 +172,22 @@ TEST_F(EnvelopeRowsTest, EverySoundRowGivesItsValues)
     EXPECT_EQ(e.problem, "");
 }
 
-TEST_F(EnvelopeRowsTest, AValueOf0IsSound)
+TEST_F(EnvelopeRowsTest, AValueOf0StandsOnlyInTheRowOfASpanOf0)
 {
-    // 0 is not below 0, however it is written: the row stands, and the lines through it.
-    for (const char* first : {"5, 0, 0", "5, -0.0, 0.000, \"none\"", "5.0, 0E0, -0"}) {
+    // A span of 0 (a standard-span file's leading 0) has effects of 0: its row is sound,
+    // however the 0 is written, and serves no span; the other rows give their values.
+    const std::vector<double> standard = {0, 5, 10, 15, 20};
+    for (const char* first : {"0, 0, 0", "0, -0.0, 0.000, \"none\"", "0.0, 0E0, -0"}) {
         std::vector<std::string> rows = kSoundRows;
-        rows[0] = first;
+        rows.insert(rows.begin(), first);
         const std::filesystem::path file = Envelope(rows);
-        EnvelopeColumn e = ReadDesignEnvelope(file, 1, kStandard, kStandard);
-        EXPECT_EQ(e.moment, (std::vector<std::optional<double>>{0, 300, 600, 1000})) << first;
-        EXPECT_EQ(e.shear, (std::vector<std::optional<double>>{0, 100, 150, 200})) << first;
+        EnvelopeColumn e = ReadDesignEnvelope(file, 1, kStandard, standard);
+        EXPECT_EQ(e.moment, (std::vector<std::optional<double>>{100, 300, 600, 1000})) << first;
+        EXPECT_EQ(e.shear, (std::vector<std::optional<double>>{50, 100, 150, 200})) << first;
         EXPECT_EQ(e.problem, "") << first;
-        e = ReadDesignEnvelope(file, 2, {7}, kStandard);
-        ASSERT_TRUE(e.moment[0] && e.shear[0]) << first;
-        EXPECT_NEAR(*e.moment[0], 2 * 300.0 / 5, 1e-9) << first;
-        EXPECT_NEAR(*e.shear[0], 2 * 100.0 / 5, 1e-9) << first;
+        e = ReadDesignEnvelope(file, 2, {2.5, 7}, standard);
+        EXPECT_EQ(e.moment, (std::vector<std::optional<double>>{kRange[0].moment, kRange[1].moment})) << first;
+        EXPECT_EQ(e.shear, (std::vector<std::optional<double>>{kRange[0].shear, kRange[1].shear})) << first;
         EXPECT_EQ(e.problem, "") << first;
     }
 }

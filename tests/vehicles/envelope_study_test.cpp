@@ -1,7 +1,8 @@
 // A study of one envelope and no design vehicle, through the panel: a row that no vehicle
 // can have (a moment or shear below 0, the row of another span in a standard span's place)
 // gives its spans no figure on the page, in the text file or in the workbook, and a box
-// names it; the spans the sound rows give keep their figures. Expected figures by hand.
+// names it; so does a moment or shear of 0, for its own effect. The spans the sound rows
+// give keep their figures. Expected figures by hand.
 #include "platform/record_file.h"
 #include "support/xlsx_reader.h"
 #include "vehicles/load_ratio_fixture.h"
@@ -70,6 +71,7 @@ TEST_F(EnvelopeStudy, ARowNoVehicleCanHaveGivesNoFigureAnywhereAndABoxNamesIt)
         const char* what;
         int row; // 1-based; 0 for the sound envelope
         std::string line, named;
+        bool moment = true, shear = true; // the effects the row gives no figure
     };
     const Case cases[] = {
         {"the sound envelope (the control)", 0, "", ""},
@@ -79,6 +81,10 @@ TEST_F(EnvelopeStudy, ARowNoVehicleCanHaveGivesNoFigureAnywhereAndABoxNamesIt)
          "line 4 (\"10, 300, -120, \" \"\"): its shear \"-120\" is below 0"},
         {"a row for 30 m in 15 m's place", 3, "30, 600, 150, \" \"",
          "line 5 (\"30, 600, 150, \" \"\"): its span of 30 m is not the standard span of 15 m in its place"},
+        {"row 2's moment 0", 2, "10, 0, 100, \" \"",
+         "line 4 (\"10, 0, 100, \" \"\"): its moment \"0\" is no value; its shear is used", true, false},
+        {"row 4's shear -0.0", 4, "20, 1000, -0.0, \" \"",
+         "line 6 (\"20, 1000, -0.0, \" \"\"): its shear \"-0.0\" is no value; its moment is used", false, true},
     };
     for (const Case& c : cases) {
         std::vector<std::string> lines = {"\"ENV1\",\"Test\"",   "\"heading\"",         "5, 100, 50, \" \"",
@@ -117,12 +123,14 @@ TEST_F(EnvelopeStudy, ARowNoVehicleCanHaveGivesNoFigureAnywhereAndABoxNamesIt)
 
             const std::vector<std::string> results = ReadAllLines(Temp("LoadRatioResults.txt"));
             const test::XlsxReader book(Temp("LoadRatioResults.xlsx"));
-            size_t figures = 0;
+            size_t figures = 0, expectedFigures = 0;
             for (size_t i = 0; i < spans.size(); ++i) {
                 const StudySpan& s = spans[i];
                 SCOPED_TRACE(s.L);
                 ASSERT_EQ(r->spans[i], s.L);
-                const bool damaged = std::count(s.rows.begin(), s.rows.end(), c.row) > 0;
+                const bool uses = std::count(s.rows.begin(), s.rows.end(), c.row) > 0;
+                const bool noMoment = uses && c.moment, noShear = uses && c.shear;
+                expectedFigures += !noMoment + !noShear;
                 // The span's row of the results file, and of the workbook made from it.
                 const auto at = std::find_if(results.begin(), results.end(), [&](const std::string& line) {
                     return !line.empty() && std::isdigit(static_cast<unsigned char>(line[0])) && std::stod(line) == s.L;
@@ -131,26 +139,28 @@ TEST_F(EnvelopeStudy, ARowNoVehicleCanHaveGivesNoFigureAnywhereAndABoxNamesIt)
                 const std::vector<std::string> fields = Fields(*at);
                 ASSERT_EQ(fields.size(), 5u) << *at;
                 const std::string row = std::to_string(at - results.begin() + 1);
-                if (damaged) {
-                    EXPECT_FALSE(r->desMoment[i][0]);
-                    EXPECT_FALSE(r->momentRatio[i][0]);
-                    EXPECT_FALSE(r->shearRatio[i][0]);
-                    EXPECT_EQ(fields[3], "") << *at;
-                    EXPECT_EQ(fields[4], "") << *at;
-                    EXPECT_EQ(book.Cell("D" + row).text, "");
-                    EXPECT_EQ(book.Cell("E" + row).text, "");
-                    continue;
-                }
-                const double momentRatio = KavariMoment(s.L) / s.moment, shearRatio = KavariShear(s.L) / s.shear;
-                ASSERT_TRUE(r->momentRatio[i][0] && r->shearRatio[i][0]);
-                EXPECT_NEAR(*r->momentRatio[i][0], momentRatio, 1e-12);
-                EXPECT_NEAR(*r->shearRatio[i][0], shearRatio, 1e-12);
-                EXPECT_NEAR(std::stod(fields[3]), momentRatio, 0.005 + 1e-12) << *at;
-                EXPECT_NEAR(std::stod(fields[4]), shearRatio, 0.005 + 1e-12) << *at;
-                EXPECT_EQ(std::stod(book.Cell("D" + row).text), std::stod(fields[3]));
-                EXPECT_EQ(std::stod(book.Cell("E" + row).text), std::stod(fields[4]));
-                figures += 2;
+                // Each effect: no figure anywhere where the row gives none, else the
+                // ratio against the value worked by hand from the sound rows.
+                const auto check = [&](bool none, const std::optional<double>& design,
+                                       const std::optional<double>& ratio, double expected, size_t field,
+                                       const std::string& cell) {
+                    if (none) {
+                        EXPECT_FALSE(design);
+                        EXPECT_FALSE(ratio);
+                        EXPECT_EQ(fields[field], "") << *at;
+                        EXPECT_EQ(book.Cell(cell).text, "");
+                        return;
+                    }
+                    ASSERT_TRUE(ratio);
+                    EXPECT_NEAR(*ratio, expected, 1e-12);
+                    EXPECT_NEAR(std::stod(fields[field]), expected, 0.005 + 1e-12) << *at;
+                    EXPECT_EQ(std::stod(book.Cell(cell).text), std::stod(fields[field]));
+                    ++figures;
+                };
+                check(noMoment, r->desMoment[i][0], r->momentRatio[i][0], KavariMoment(s.L) / s.moment, 3, "D" + row);
+                check(noShear, r->desShear[i][0], r->shearRatio[i][0], KavariShear(s.L) / s.shear, 4, "E" + row);
             }
+            EXPECT_EQ(figures, expectedFigures);
             if (!c.row) {
                 EXPECT_EQ(figures, 2 * spans.size());
             }

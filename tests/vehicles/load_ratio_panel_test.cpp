@@ -2,6 +2,7 @@
 // study in their order, the second vehicle, the ad-hoc span, the export and Close.
 #include "vehicles/load_ratio_panel.h"
 
+#include "platform/record_file.h"
 #include "store/form_hooks.h"
 #include "store/settings.h"
 #include "support/xlsx_reader.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 
 namespace orvex {
@@ -904,6 +906,55 @@ TEST_F(LoadRatioPanelTest, ExportWritesTheWorkbookAndOpensIt)
     ui.Answer(vbOK);
     panel.ExportToExcel();
     EXPECT_EQ(ui.Shown().back().text.rfind("The program \"xdg-open\" could not show the file\r\n", 0), 0u);
+}
+
+TEST_F(LoadRatioPanelTest, ADesignVehicleNamedWithACommaKeepsOneHeadingOverItsColumns)
+{
+    // QR and "Q, R": one 100 kN axle each, so at 10 m M = 100 x 10 / 4 = 250 and V = 100;
+    // the Kavari vehicle's 432.18 and 184.24 give 1.73 and 1.84, and ENV1's 300 and 100
+    // give 1.44 and 1.84 beside them.
+    for (const std::string name : {"QR", "Q, R"}) {
+        SCOPED_TRACE(name);
+        std::string vehicles = test::TempInstall::Read(Db("Design Vehicles.txt"));
+        std::string axles = test::TempInstall::Read(Db("Design Vehicles Details.txt"));
+        vehicles += "\"" + name + "\",\"One axle  [DLA Type = ]\",\"1\",\"0\"\r\n";
+        axles += "\"" + name + "\",\"1\",\"100\",\"0\"\r\n";
+        test::TempInstall::Write(Db("Design Vehicles.txt"), vehicles);
+        test::TempInstall::Write(Db("Design Vehicles Details.txt"), axles);
+
+        LoadRatioPanelModel panel = Loaded();
+        panel.vehicles = {name + " - One axle"};
+        panel.envelopes = {"ENV1 - Test"};
+        panel.spanOption = 3;
+        panel.singleSpanText = "10";
+        panel.mExported = false;
+        ASSERT_TRUE(panel.Analyse());
+        panel.ExportToExcel();
+
+        // The results file: a name without a comma as it stands, one with a comma quoted.
+        const std::vector<std::string> lines = ReadAllLines(Temp("LoadRatioResults.txt"));
+        const auto heading = std::find_if(lines.begin(), lines.end(),
+                                          [](const std::string& line) { return line.rfind(" Span,", 0) == 0; });
+        ASSERT_NE(heading, lines.end());
+        EXPECT_EQ(*heading, " Span, KAVARI, VEHICLE, ," + (name == "QR" ? name : "\"" + name + "\"") + ", ,ENV1");
+
+        // The workbook: each name whole over its own two columns, the figures beneath.
+        const test::XlsxReader book(Temp("LoadRatioResults.xlsx"));
+        const std::string top = std::to_string(heading - lines.begin() + 1);
+        const std::string units = std::to_string(heading - lines.begin() + 2);
+        const std::string figures = std::to_string(heading - lines.begin() + 4);
+        const std::vector<std::pair<std::string, std::string>> columns = {
+            {"D", ""}, {"E", name}, {"F", ""}, {"G", "ENV1"}, {"H", ""}};
+        for (const auto& [column, text] : columns) EXPECT_EQ(book.Cell(column + top).text, text) << column;
+        EXPECT_EQ(book.Cell("E" + units).text, "Shear");
+        EXPECT_EQ(book.Cell("G" + units).text, "Shear");
+        EXPECT_EQ(std::stod(book.Cell("A" + figures).text), 10);
+        EXPECT_EQ(std::stod(book.Cell("D" + figures).text), 1.73);
+        EXPECT_EQ(std::stod(book.Cell("E" + figures).text), 1.84);
+        EXPECT_EQ(std::stod(book.Cell("F" + figures).text), 1.44);
+        EXPECT_EQ(std::stod(book.Cell("G" + figures).text), 1.84);
+        EXPECT_EQ(book.Cell("H" + figures).text, "");
+    }
 }
 
 } // namespace

@@ -116,8 +116,8 @@ void frmSelectKVVeh::Form_Load()
         rows = ReadVehicleList();
     } catch (const DatabaseFileError& e) {
         SetMousePointer(MousePointer::Default);
-        ReportStoreError(e.what());
-        MsgBox(kVehicleListWarning, vbOKOnly);
+        // One box: what is wrong and where, then the warning.
+        ReportStoreError(e.what() + std::string(vbCrLf) + vbCrLf + kVehicleListWarning);
         padded_ = false;
         return;
     }

@@ -445,6 +445,23 @@ TEST_F(VehicleFormsTest, TheListLoadsByAxlesAndTogglesTheNumberOrder)
     EXPECT_EQ(Column(grid, 3), (Text{"Twelve", "Suffix", "Long", "Letter", "Five"}));
 }
 
+TEST_F(VehicleFormsTest, ADamagedLineOfTheListIsNamedAtItsLineInOneBox)
+{
+    WriteLines(Db("KVV1.txt"), {"\"Veh No\",\"Axles\",\"Mass\",\"Name\"", "\"5\",\"3\",\"36\",\"Five\"",
+                                "\"MC702\",\"7\",\"84\"", "\"12\",\"1\",\"9.25\",\"Twelve\"",
+                                "\"123a\",\"2\",\"20\",\"Suffix\"", "\"A7\",\"1\",\"9\",\"Letter\""});
+    ui.Answer(vbOK);
+    frmSelectKVVeh* list = OpenVehicles();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(ui.Shown().size(), 1u);
+    EXPECT_EQ(ui.Shown()[0].text, "Error in reading database file KVV1.txt (Kavari vehicle list)\r\nThe file may be "
+                                  "corrupted.\r\nLine 3: the record is damaged: it holds 3 of its 4 fields.\r\n\r\n"
+                                  "Warning!  The KV Vehicle file KVV1.TXT may not exist or is corrupted");
+    // Nothing half read is shown.
+    EXPECT_EQ(list->itGridKVVehicles->Rows(), 1);
+    EXPECT_EQ(list->windowTitle().toStdString(), "Kavari Vehicle Database");
+}
+
 TEST_F(VehicleFormsTest, OKTakesThePaddedRowsVehicleIntoTheJob)
 {
     frmSelectKVVeh* list = OpenVehicles();
