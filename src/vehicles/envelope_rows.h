@@ -1,8 +1,9 @@
 // The rows of a design envelope's data file, read line by line: the engineer types them
 // in the report editor, so a row may be cut short, hold a mistyped number or still be a
 // line of the template. Such a row keeps its place (row k stands for standard span k)
-// and carries no values, so that no row after it moves up into its place. A line of the
-// template (its example row, its instructions) is no row at all, as a blank line is not.
+// and carries no values (a moment or shear of 0 alone leaves that effect without one), so
+// that no row after it moves up into its place. A line of the template (its example row,
+// its instructions) is no row at all, as a blank line is not.
 #pragma once
 
 #include <optional>
