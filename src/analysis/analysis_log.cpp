@@ -113,6 +113,8 @@ int16_t RunCount()
 namespace {
 
 bool gJobChangedSinceLog = false;
+// The job file of the run whose results the job held came from; empty while none is held.
+std::string gRunOfJobHeld;
 
 std::filesystem::path LogJobPath() { return FileIn(gDefaults.TempDir, kLogJobFile, "TempDir"); }
 
@@ -186,19 +188,49 @@ void RemoveLogJob()
         std::filesystem::remove(path, ec);
         if (ec) throw FileWriteError(path, ec.message());
     }
+    // Until the run writes the new job file, the folder holds no log of the job.
+    MarkJobChangedSinceLog();
 }
 
 void WriteLogJob()
 {
+    const std::string job = AnalysedJobText();
     AtomicFile file(LogJobPath(), false);
-    file.Writer().Write(AnalysedJobText());
+    file.Writer().Write(job);
     file.Commit();
     gJobChangedSinceLog = false;
+    gRunOfJobHeld = job;
 }
 
-void MarkJobChangedSinceLog() { gJobChangedSinceLog = true; }
+void MarkJobChangedSinceLog()
+{
+    gJobChangedSinceLog = true;
+    gRunOfJobHeld.clear();
+}
 bool JobChangedSinceLog() { return gJobChangedSinceLog; }
-void ClearJobChangeMark() { gJobChangedSinceLog = false; }
+void ClearJobChangeMark()
+{
+    gJobChangedSinceLog = false;
+    gRunOfJobHeld.clear();
+}
+
+void HoldJobWithItsLog()
+{
+    gJobChangedSinceLog = false;
+    gRunOfJobHeld = AnalysedJobText();
+}
+
+bool JobHeldWithItsLog() { return !gRunOfJobHeld.empty(); }
+
+bool LastRunIsAnotherJobs()
+{
+    if (!JobHeldWithItsLog()) return false;
+    try {
+        return ReadWholeFile(LogJobPath()) != gRunOfJobHeld;
+    } catch (const std::exception&) {
+        return true; // the job file gone: a run of another job has begun since
+    }
+}
 
 bool LogIsOfCurrentJob()
 {

@@ -81,7 +81,8 @@ inline constexpr const char* kExtraPlanDataFileName = "Log-of-extra-plan-data.tx
 // records for a while (the pass under way, the standard routes' names).
 std::string AnalysedJobText();
 // Before a run opens the log: the old job file and the old run's count go, so that a new
-// log is never taken for the old job. Throws FileWriteError when they cannot be removed.
+// log is never taken for the old job, and the job counts as changed since the log until
+// the new job file is written. Throws FileWriteError when they cannot be removed.
 void RemoveLogJob();
 // After the log is opened: the job file for the current job. Throws FileWriteError.
 void WriteLogJob();
@@ -95,7 +96,20 @@ bool LogPresent();
 // last application is loaded again with it.
 void MarkJobChangedSinceLog();
 bool JobChangedSinceLog();
+// As the program starts: no change marked, and no job held with a log yet.
 void ClearJobChangeMark();
+// The job held and the run its results came from. A Begin holds the job of the log it
+// writes; "Load the last Application" and the reload of the last results, finding the
+// log of the job they read (LogIsOfCurrentJob), hold it with that log
+// (HoldJobWithItsLog). A change of the job lets it go. Every program started on the
+// installation shares the temporary-files folder, so another one may run another job
+// there meanwhile.
+void HoldJobWithItsLog();
+// Whether the program holds the job of a run, unchanged since.
+bool JobHeldWithItsLog();
+// Whether a job is held and the job file beside the log is no longer that of the run the
+// job's results came from: another run has been made in the folder since.
+bool LastRunIsAnotherJobs();
 
 // The heading line of a restriction or error record, by its code.
 const char* LogHeading(int code);

@@ -709,7 +709,7 @@ void JobEntryModel::cmdLoadLastAppn_Click()
         // The last log comes back only with the job it was written for, unchanged.
         const bool ownLog = LogIsOfCurrentJob();
         if (ownLog) {
-            ClearJobChangeMark();
+            HoldJobWithItsLog();
             ResultsWindow().LoadLogFile();
         } else {
             EndResults();

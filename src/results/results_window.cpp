@@ -39,7 +39,25 @@ bool Refuse()
     return false;
 }
 
+// The refusal when another program has put another job's run or working copy in the
+// temporary-files folder: the job stays as it is, its results end, and the user is told.
+bool RefuseAnotherJobsRun()
+{
+    const std::string text = AnotherJobsRunMessage();
+    EndResults();
+    MsgBox(text, vbOKOnly | vbExclamation);
+    return false;
+}
+
 } // namespace
+
+std::string AnotherJobsRunMessage()
+{
+    const std::string kv = KVNumberText(gJobID.KVNumber);
+    return "NOTE! The last run in the temporary-files folder is of another job, not of " + kv +
+           ": another program on this installation has used the folder since." + vbCrLf + kv +
+           " is left as it stands, and its results must be made again with \"Begin the analysis\".";
+}
 
 bool ResultsCheck()
 {
@@ -89,6 +107,10 @@ struct JobRecords {
 
 bool ReloadLastJobWithItsLog()
 {
+    // A job held is compared with the folder before anything of it is replaced: the copy
+    // and the log of another job would pass any check made after the read.
+    if (JobHeldWithItsLog() && (LastRunIsAnotherJobs() || WorkingCopyIsOfAnotherJob(gJobID.KVNumber)))
+        return RefuseAnotherJobsRun();
     if (!JobChangedSinceLog()) {
         const JobRecords before;
         // The extra roads of a list of selected structures are no part of its analysis:
@@ -104,6 +126,8 @@ bool ReloadLastJobWithItsLog()
                 gRouteHeader.ExtraRoadStart = before.header.ExtraRoadStart;
                 gRouteHeader.ExtraRoadEnd = before.header.ExtraRoadEnd;
             }
+            // After a restart the job shown is the one held from now on.
+            HoldJobWithItsLog();
             return true;
         }
         before.PutBack();
@@ -111,7 +135,11 @@ bool ReloadLastJobWithItsLog()
     return Refuse();
 }
 
-bool LogOfCurrentJobCheck() { return !LogPresent() || (!JobChangedSinceLog() && LogIsOfCurrentJob()) || Refuse(); }
+bool LogOfCurrentJobCheck()
+{
+    if (!LogPresent() || (!JobChangedSinceLog() && LogIsOfCurrentJob())) return true;
+    return LastRunIsAnotherJobs() ? RefuseAnotherJobsRun() : Refuse();
+}
 
 std::string ResultsWindowCaption() { return "Analysis Results:  " + KVNumberText(gJobID.KVNumber); }
 

@@ -33,11 +33,18 @@ void EndResultsOfChangedJob();
 // For the commands that show the last log again without an analysis: the job's working
 // copy reloaded (saying so when it cannot be read whole), then true when the log beside
 // it is that job's. Otherwise the results end, the refusal is shown and false.
+// A job held with its log (JobHeldWithItsLog) is reloaded only from a copy of its own KV
+// number beside the log of its own run; when another program on the installation has put
+// another job there since, nothing of the job is replaced and AnotherJobsRunMessage is
+// the refusal. Without a job held yet (after a restart) the folder's last job is shown.
 bool ReloadLastJobWithItsLog();
-// For the commands that open the log itself: true when it is the log of the job as it now
-// stands, or when there is no log (the command then says so in its own words); otherwise
-// the results end, the refusal is shown and false.
+// For the commands that open the log itself (also the results window's log buttons):
+// true when it is the log of the job as it now stands, or when there is no log (the
+// command then says so in its own words); otherwise the results end, the refusal is shown
+// (AnotherJobsRunMessage when another run has replaced the held job's) and false.
 bool LogOfCurrentJobCheck();
+// What the refusal says when the temporary-files folder holds another job's run.
+std::string AnotherJobsRunMessage();
 
 // "Analysis Results:  " and the job's KV number with "KV" in front unless it begins so.
 std::string ResultsWindowCaption();

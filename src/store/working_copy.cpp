@@ -336,6 +336,20 @@ bool LoadJobFromTempFiles(WorkingCopyProblem* problem, bool keepAdhocList)
     return complete;
 }
 
+bool WorkingCopyIsOfAnotherJob(const std::string& kvNumber)
+{
+    JobIdentification id;
+    try {
+        const auto files = WorkingCopyFiles();
+        FirstRecord(CopySource(files), kKva1, [&](const Record& record) { ReadIdentity(record, id); });
+    } catch (const WorkingCopyEnds&) {
+        return false;
+    } catch (const DatabaseFileError&) {
+        return false; // no temporary-files folder: no copy
+    }
+    return !EqualNoCase(Trim(id.KVNumber), Trim(kvNumber));
+}
+
 JobCopy JobAsWorkingCopyGivesBack()
 {
     JobCopy job{gJobID, gRouteHeader, gRouteLinks, {}, gCurrentKVV, gJobOptions};

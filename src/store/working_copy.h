@@ -36,6 +36,11 @@ struct WorkingCopyProblem {
 // a reload only to show the last results keeps the links as its Begins took them.
 bool LoadJobFromTempFiles(WorkingCopyProblem* problem = nullptr, bool keepAdhocList = true);
 
+// Whether the working copy is of another job than `kvNumber`: its identity names another
+// KV number (blanks around them and letter case aside). Read without touching the job.
+// False without a copy or when its identity cannot be read: a reload then takes nothing.
+bool WorkingCopyIsOfAnotherJob(const std::string& kvNumber);
+
 // The job records as a write of the working copy and a read of it would give them back,
 // made in memory: what the copy does not keep comes back as the records hold it, and the
 // links keep the structures they hold (the link database gives them back as they are).

@@ -241,6 +241,76 @@ TEST_F(LogJob, ARunWhoseLogCannotBeWrittenLeavesNoOldJobBesideIt)
     EXPECT_TRUE(engine.StopAnalysis);
     EXPECT_FALSE(fs::exists(JobFile()));
     EXPECT_FALSE(LogIsOfCurrentJob());
+    // Nor does the job still count as the job of a log.
+    EXPECT_TRUE(JobChangedSinceLog());
+    EXPECT_FALSE(JobHeldWithItsLog());
+    EXPECT_FALSE(LastRunIsAnotherJobs());
+}
+
+// A run holds the job it ran, and a job taken back with its log is held likewise; a change
+// of the job lets it go. While it is held, a job file other than its run's beside the log
+// (another program's run over it, or one begun and cut short) is another job's run.
+TEST_F(LogJob, TheJobHeldIsTheJobOfTheRunItsResultsCameFrom)
+{
+    const auto held = [](bool expected, bool anotherRun) {
+        EXPECT_EQ(JobHeldWithItsLog(), expected);
+        EXPECT_FALSE(JobChangedSinceLog() && expected);
+        EXPECT_EQ(LastRunIsAnotherJobs(), anotherRun);
+    };
+    LoadDemo("KV999");
+    ASSERT_TRUE(SaveJobToTempFiles());
+    Result engine;
+    engine.SolveProblem();
+    ASSERT_FALSE(engine.StopAnalysis);
+    const std::string otherJob = ReadWholeFile(JobFile());
+
+    // A program just started holds no job, whatever the folder holds.
+    Restart();
+    LoadDemo("KV1000");
+    held(false, false);
+    ASSERT_TRUE(SaveJobToTempFiles());
+    Result ownRun;
+    ownRun.SolveProblem();
+    ASSERT_FALSE(ownRun.StopAnalysis);
+    const std::string ownJob = ReadWholeFile(JobFile());
+    {
+        SCOPED_TRACE("its own run");
+        held(true, false);
+    }
+    {
+        SCOPED_TRACE("another job's run over it");
+        TempInstall::Write(JobFile(), otherJob);
+        held(true, true);
+    }
+    {
+        SCOPED_TRACE("its own run put back");
+        TempInstall::Write(JobFile(), ownJob);
+        held(true, false);
+    }
+    {
+        SCOPED_TRACE("the job file gone");
+        fs::remove(JobFile());
+        held(true, true);
+    }
+    {
+        SCOPED_TRACE("the job changed");
+        TempInstall::Write(JobFile(), otherJob);
+        MarkJobChangedSinceLog();
+        held(false, false);
+    }
+    {
+        SCOPED_TRACE("taken back with its log");
+        TempInstall::Write(JobFile(), ownJob);
+        HoldJobWithItsLog();
+        held(true, false);
+        TempInstall::Write(JobFile(), otherJob);
+        held(true, true);
+    }
+    {
+        SCOPED_TRACE("as at a start");
+        ClearJobChangeMark();
+        held(false, false);
+    }
 }
 
 } // namespace

@@ -712,12 +712,18 @@ void OpenInEditor(const std::string& fileName)
 
 } // namespace
 
-void frmSectionResults::cmdEditLog_Click() { OpenInEditor(kLogFile); }
+// The log buttons open the folder's file only while it is the log of this window's job:
+// another program on the installation may have run another job there since.
+void frmSectionResults::cmdEditLog_Click()
+{
+    if (LogOfCurrentJobCheck()) OpenInEditor(kLogFile);
+}
 
 void frmSectionResults::cmdViewExtraPlanData_Click() { RunViewExtraPlanData(this); }
 
 void frmSectionResults::cmdViewExtraPlanLog_Click()
 {
+    if (!LogOfCurrentJobCheck()) return;
     int missing = 1;
     if (!TrimSpacesAndTabs(gDefaults.TempDir).empty()) {
         mResults.mFilePath = FileIn(gDefaults.TempDir, kExtraPlanDataFileName, "TempDir").string();

@@ -45,6 +45,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 
 namespace orvex {
 namespace {
@@ -224,14 +225,17 @@ protected:
         return boxes;
     }
     // KV999 forward with the extra structures 5001 and 0457, saved as KV2000.
-    void SaveKV2000()
+    void SaveKV2000() { SaveKV999As("KV2000", "5001, 0457"); }
+    // KV999 forward with the extra structures `extra`, saved as `kv` (for `company` when given).
+    void SaveKV999As(const std::string& kv, const std::string& extra, const std::string& company = "")
     {
         ASSERT_NO_FATAL_FAILURE(ReadApplication("KV999"));
         Do([&] {
             job->optForward->click();
-            ASSERT_EQ(ApplyAdhocList("5001, 0457", CurrentAdhocList()), AdhocResult::Accepted);
+            ASSERT_EQ(ApplyAdhocList(extra, CurrentAdhocList()), AdhocResult::Accepted);
             job->SSTabMain->setCurrentIndex(0);
-            job->txtKVNumber->setText("KV2000");
+            job->txtKVNumber->setText(QString::fromStdString(kv));
+            if (!company.empty()) job->txtCompanyName->setText(QString::fromStdString(company));
             job->Button("cmdSaveApp")->click();
         });
     }
@@ -261,6 +265,28 @@ protected:
         const size_t at = page.find(heading);
         return at != std::string::npos &&
                page.substr(at, page.find("</dd>", at) - at).find("[" + plan + "]") != std::string::npos;
+    }
+
+    // KV505 (KV999 with the extra structures 5001 and 0457) and KV506 (6001, for another
+    // firm), both forward, saved.
+    void SaveKV505AndKV506()
+    {
+        ASSERT_NO_FATAL_FAILURE(SaveKV999As("KV506", "6001", "Other Haulage"));
+        ASSERT_NO_FATAL_FAILURE(SaveKV999As("KV505", "5001, 0457"));
+    }
+    // `kv` read and analysed; `folder` is the temporary-files folder as its run left it.
+    void AnalyseKeepingFolder(const std::string& kv, std::map<std::string, std::string>& folder)
+    {
+        ASSERT_NO_FATAL_FAILURE(ReadApplication(kv));
+        ASSERT_NO_FATAL_FAILURE(Analyse(vbYes));
+        folder = test::FolderBytes(install.temp);
+    }
+    // The box of a command that finds another job's run in the temporary-files folder.
+    static std::string AnotherJobsRunBox(const std::string& kv)
+    {
+        return "NOTE! The last run in the temporary-files folder is of another job, not of " + kv +
+               ": another program on this installation has used the folder since.\r\n" + kv +
+               " is left as it stands, and its results must be made again with \"Begin the analysis\".";
     }
 
     AnalysisForms analysisForms;
@@ -869,6 +895,184 @@ TEST_F(AnalysedJobWindows, AfterARestartTheExtraStructuresAreTheJobsOwnWhateverA
         EXPECT_EQ(test::TempInstall::Read(minuteFile), ownMinute);
         EXPECT_EQ(test::TempInstall::Read(logFile), ownLog);
         EXPECT_EQ(DummyLinkInFiles(), ownRecords);
+    }
+}
+
+// Two programs started on one installation share its temporary-files folder. KV505 (KV999
+// with the extra structures 5001 and 0457) and KV506 (6001, for another firm) are saved;
+// KV506 is analysed and its temporary files kept aside, then KV505 is analysed. Before each
+// command the folder stays as KV505's run left it (the control), or another program puts
+// KV506's run, or KV506's working copy alone, over it. A command that would take another job
+// for KV505 refuses with one box: KV505 stays on every tab and nothing is written. The copy
+// written at the next tab change, the saved records and the next run's minute are KV505's.
+TEST_F(AnalysedJobWindows, AnotherProgramsJobInTheTemporaryFolderIsNeverTakenForTheJobHeld)
+{
+    const std::string refusal = AnotherJobsRunBox("KV505");
+    const fs::path minuteFile = install.database / "Reports" / "KV505.html";
+    const fs::path logFile = install.temp / "Log.dat";
+    const auto savedRoute = [&](const std::string& kv) {
+        for (const std::string& line : ReadAllLines(install.database / "Application" / "kvr1.txt"))
+            if (line.rfind("\"" + kv + "\",", 0) == 0) return line;
+        return std::string();
+    };
+    const auto hasList = [](const std::string& text, const std::string& list) {
+        return text.find("[EXTRA STRUCTURES = " + list + "]") != std::string::npos;
+    };
+
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(SaveKV505AndKV506());
+    std::map<std::string, std::string> otherRun, otherCopy;
+    ASSERT_NO_FATAL_FAILURE(AnalyseKeepingFolder("KV506", otherRun));
+    for (const auto& [name, bytes] : otherRun)
+        if (name.rfind("kv", 0) == 0 || name == "vaz.txt") otherCopy[name] = bytes;
+    ASSERT_TRUE(hasList(otherCopy.at("kvr1.txt"), "6001"));
+
+    ASSERT_NO_FATAL_FAILURE(ReadApplication("KV505"));
+    const std::string company = gJobID.CompanyName;
+    ASSERT_NE(company, "Other Haulage");
+    ASSERT_NO_FATAL_FAILURE(Analyse(vbYes));
+    Do([&] { main->mnuPrintMinute_Click(); });
+    const std::string ownMinute = test::TempInstall::Read(minuteFile);
+    ASSERT_NE(ownMinute.find(", 8103, 5001, 0457</dd>"), std::string::npos);
+    const std::string ownLog = test::TempInstall::Read(logFile);
+    ASSERT_TRUE(fs::exists(install.temp / kExtraPlanDataFileName));
+
+    enum class Folder { AsLeft, OtherRun, OtherCopy };
+    struct Command {
+        const char* name;
+        std::function<void()> run;
+        const char* opens = nullptr; // the file a log button opens; none for a reload
+    };
+    const Command commands[] = {
+        {"Reports > Review & modify restrictions", [&] { main->mnuReviewRestrictions_Click(); }},
+        {"toolbar: View Restrictions", [&] { main->Toolbar1_ButtonClick(12); }},
+        {"results window: Current Log File", [&] { host.Loaded()->cmdEditLog->click(); }, kLogFile},
+        {"results window: View the additional plan data log", [&] { host.Loaded()->cmdViewExtraPlanLog->click(); },
+         kExtraPlanDataFileName},
+    };
+    for (const Command& command : commands) {
+        for (const Folder folder : {Folder::AsLeft, Folder::OtherRun, Folder::OtherCopy}) {
+            SCOPED_TRACE(std::string(command.name) + (folder == Folder::AsLeft     ? ", as KV505's run left it"
+                                                      : folder == Folder::OtherRun ? ", KV506's run put over it"
+                                                                                   : ", KV506's copy put over it"));
+            // KV505's own run is the folder's last here: the first, or the one ending the case before.
+            ASSERT_TRUE(host.Visible());
+            for (const auto& [name, bytes] : folder == Folder::OtherRun ? otherRun : otherCopy)
+                if (folder != Folder::AsLeft) test::TempInstall::Write(install.temp / name, bytes);
+            const std::map<std::string, std::string> folderBefore = test::FolderBytes(install.temp);
+            const std::map<std::string, std::string> savedBefore = test::FolderBytes(install.database / "Application");
+            launcher.launches.clear();
+
+            const std::vector<std::string> boxes = Do(command.run);
+            // The log is KV505's unless KV506's run was put over it; the copy only then too.
+            const bool refused = folder == Folder::OtherRun || (folder == Folder::OtherCopy && !command.opens);
+            if (refused) {
+                EXPECT_EQ(boxes, std::vector<std::string>{refusal});
+                EXPECT_TRUE(launcher.launches.empty());
+                EXPECT_FALSE(host.Visible());
+            } else {
+                EXPECT_EQ(boxes, std::vector<std::string>{});
+                ASSERT_TRUE(host.Visible());
+                EXPECT_EQ(host.Loaded()->windowTitle().toStdString(), "Analysis Results:  KV505");
+                if (command.opens) {
+                    ASSERT_EQ(launcher.launches.size(), 1u);
+                    EXPECT_EQ(fs::path(launcher.launches[0].back()).filename(), command.opens);
+                }
+            }
+            // Nothing is written, and the job form shows KV505 alone.
+            EXPECT_EQ(test::FolderBytes(install.temp), folderBefore);
+            EXPECT_EQ(test::FolderBytes(install.database / "Application"), savedBefore);
+            EXPECT_EQ(gJobID.KVNumber, "KV505");
+            EXPECT_EQ(gJobID.CompanyName, company);
+            EXPECT_EQ(gJobOptions.ExtraStructures, "5001, 0457");
+            EXPECT_EQ(job->windowTitle().toStdString(), "Application Data Entry:  KV505");
+            EXPECT_EQ(job->txtKVNumber->text().toStdString(), "KV505");
+            EXPECT_EQ(job->txtCompanyName->text().toStdString(), company);
+            EXPECT_EQ(job->txtExtraStructures->text().toStdString(), "5001, 0457");
+
+            // Every tab read back writes KV505's copy with its own list; the save keeps each
+            // record's own list.
+            Do([&] {
+                for (int tab : {1, 2, 3, 0}) job->SSTabMain->setCurrentIndex(tab);
+            });
+            EXPECT_EQ(gJobOptions.ExtraStructures, "5001, 0457");
+            EXPECT_EQ(test::TempInstall::Read(install.temp / "kva1.txt").rfind("\"KV505\",", 0), 0u);
+            EXPECT_TRUE(hasList(test::TempInstall::Read(install.temp / "kvr1.txt"), "5001, 0457"));
+            Do([&] {
+                main->mnuSaveCurrentKVApplication_Click();
+                frmKVAExists* prompt = libraryForms.applicationExists.Window();
+                ASSERT_TRUE(prompt);
+                prompt->cmdContinue->click();
+            });
+            EXPECT_TRUE(hasList(savedRoute("KV505"), "5001, 0457")) << savedRoute("KV505");
+            EXPECT_TRUE(hasList(savedRoute("KV506"), "6001")) << savedRoute("KV506");
+
+            // The next run assesses KV505's own list: its minute and log as at its first run.
+            fs::remove(minuteFile);
+            ASSERT_NO_FATAL_FAILURE(Analyse(vbYes));
+            Do([&] { main->mnuPrintMinute_Click(); });
+            EXPECT_EQ(test::TempInstall::Read(minuteFile), ownMinute);
+            EXPECT_EQ(test::TempInstall::Read(logFile), ownLog);
+        }
+    }
+}
+
+// After a restart no job is held yet: View Restrictions shows the folder's last job (KV506)
+// whole, as "Load the last Application" does, and holds it from then on: when another
+// program puts KV505's run over the folder, the next View Restrictions refuses and leaves
+// KV506 as it was.
+TEST_F(AnalysedJobWindows, AfterARestartTheFoldersLastJobIsShownWholeAndThenHeld)
+{
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(SaveKV505AndKV506());
+    std::map<std::string, std::string> ownRun, otherRun;
+    ASSERT_NO_FATAL_FAILURE(AnalyseKeepingFolder("KV505", ownRun));
+    ASSERT_NO_FATAL_FAILURE(AnalyseKeepingFolder("KV506", otherRun));
+    const int16_t restricted = host.Loaded()->Results().mRestrictedCount;
+
+    struct Case {
+        const char* what;
+        std::function<void()> show;
+        bool formShowsIt; // the job form's boxes too, not only its records and the results
+    };
+    const Case cases[] = {
+        {"toolbar: View Restrictions", [&] { main->Toolbar1_ButtonClick(12); }, false},
+        {"Load the last Application", [&] { job->Button("cmdLoadLastAppn")->click(); }, true},
+    };
+    // What the job form shows, tab by tab.
+    const auto formTexts = [&] {
+        return std::vector<std::string>{job->windowTitle().toStdString(), job->txtKVNumber->text().toStdString(),
+                                        job->txtCompanyName->text().toStdString(),
+                                        job->txtExtraStructures->text().toStdString()};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [name, bytes] : otherRun) test::TempInstall::Write(install.temp / name, bytes);
+        Restart();
+        EXPECT_EQ(Do(c.show), std::vector<std::string>{});
+        const auto holdsKV506 = [&] {
+            EXPECT_EQ(gJobID.KVNumber, "KV506");
+            EXPECT_EQ(gJobID.CompanyName, "Other Haulage");
+            EXPECT_EQ(gJobOptions.ExtraStructures, "6001");
+            EXPECT_EQ(job->txtExtraStructures->text().toStdString(), "6001");
+        };
+        holdsKV506();
+        if (c.formShowsIt) {
+            EXPECT_EQ(formTexts(),
+                      (std::vector<std::string>{"Application Data Entry:  KV506", "KV506", "Other Haulage", "6001"}));
+        }
+        ASSERT_TRUE(host.IsLoaded());
+        EXPECT_EQ(host.Loaded()->windowTitle().toStdString(), "Analysis Results:  KV506");
+        EXPECT_EQ(host.Loaded()->Results().mRestrictedCount, restricted);
+
+        for (const auto& [name, bytes] : ownRun) test::TempInstall::Write(install.temp / name, bytes);
+        const std::map<std::string, std::string> before = test::FolderBytes(install.temp);
+        const std::vector<std::string> shown = formTexts();
+        EXPECT_EQ(Do([&] { main->Toolbar1_ButtonClick(12); }), std::vector<std::string>{AnotherJobsRunBox("KV506")});
+        EXPECT_FALSE(host.Visible());
+        holdsKV506();
+        EXPECT_EQ(formTexts(), shown);
+        EXPECT_EQ(test::FolderBytes(install.temp), before);
     }
 }
 

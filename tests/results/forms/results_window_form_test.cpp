@@ -440,6 +440,7 @@ TEST_F(ResultsWindowForm, OverrideDialogOkOnEveryKindOfResultReachedWithNext)
 TEST_F(ResultsWindowForm, ButtonsOfTheReportsAndEnvelopeTabs)
 {
     WriteLog(kLog);
+    WriteLogJob(); // as the run writes it beside its log: the log buttons open only the job's own
     TempInstall::Write(install.temp / "PN1001.ENV", "x");
     TempInstall::Write(install.temp / "pn1001.out", "x");
     HandOver();
