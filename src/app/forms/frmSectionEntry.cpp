@@ -215,7 +215,11 @@ QWidget* frmSectionEntry::BuildJobIDTab()
     txtJobIDComments = new QPlainTextEdit;
     txtJobIDComments->setObjectName("txtJobIDComments");
     connect(txtJobIDComments, &QPlainTextEdit::textChanged, this, [this] {
-        if (!showing_) Act([&] { model_.SetText("txtJobIDComments", FromQt(txtJobIDComments->toPlainText())); });
+        if (!showing_)
+            Act([&] {
+                model_.SetText("txtJobIDComments", FromQt(txtJobIDComments->toPlainText()));
+                model_.UserEdited("txtJobIDComments");
+            });
     });
     auto* notes = Caption("Notes && Comments:");
     notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);

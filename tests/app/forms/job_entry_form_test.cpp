@@ -24,6 +24,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,8 +34,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QTextCursor>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 
 namespace orvex {
 namespace {
@@ -54,6 +59,18 @@ class PromptRecorder : public KVAExistsHooks {
 public:
     int shown = 0;
     void Show() override { ++shown; }
+};
+
+// Stands in for the prompt "Application already exists in Database" answered Continue at
+// once: the job is saved over its number.
+class ContinueAtOnce : public KVAExistsHooks {
+public:
+    void Show() override
+    {
+        OverwriteKVapp = true;
+        SaveApplication();
+        OverwriteKVapp = false;
+    }
 };
 
 class JobEntryWindow : public test::StartupFixture {
@@ -90,6 +107,16 @@ protected:
     {
         gJobID.KVNumber = kv;
         ASSERT_TRUE(LoadApplication());
+    }
+
+    // The saved applications' files, by name, as they are now.
+    std::map<std::string, std::string> SavedFiles() const
+    {
+        std::map<std::string, std::string> files;
+        for (const fs::directory_entry& file : fs::directory_iterator(install.database / "Application"))
+            if (file.path().extension() == ".txt")
+                files[file.path().filename().string()] = test::TempInstall::Read(file.path());
+        return files;
     }
 
     RecordingResults results;
@@ -437,6 +464,152 @@ TEST_F(JobEntryWindow, TheApplicationDateIsKeptAsTheBoxShowsItThroughTheListAndA
         EXPECT_EQ(job->txtJobIDDate->text().toStdString(), c.kept);
     }
 }
+
+// A job read and saved, then one kind of edit (or only a read of the form), then the form or
+// the program closed one way: the question comes after every edit and only then; Yes saves
+// what the form shows, No keeps the saved records byte for byte.
+enum ClosingWay { kCloseBox, kTabChangeThenCloseBox, kMainWindowCloseBox, kFileNewKVJob, kFileExit };
+
+class EditedAfterASave : public JobEntryWindow, public ::testing::WithParamInterface<ClosingWay> {
+protected:
+    void Close(ClosingWay way)
+    {
+        switch (way) {
+        case kTabChangeThenCloseBox:
+            job->SSTabMain->setCurrentIndex((job->SSTabMain->currentIndex() + 1) % 4);
+            [[fallthrough]];
+        case kCloseBox: main->mdiArea->subWindowList().front()->close(); break;
+        case kMainWindowCloseBox: main->close(); break;
+        case kFileNewKVJob: Item("mnuNewJob")->trigger(); break;
+        case kFileExit: Item("mnuExit")->trigger(); break;
+        }
+        ProcessDeletes();
+    }
+};
+
+TEST_P(EditedAfterASave, TheQuestionComesAfterAnEditOfEachKindAndYesSavesWhatTheFormShows)
+{
+    const ClosingWay way = GetParam();
+    ContinueAtOnce prompt;
+    RegisterKVAExistsPrompt(&prompt);
+    const auto text = [](const QString& shown) { return shown.toStdString(); };
+    struct Edit {
+        const char* what;
+        const char* kv;
+        int tab;                    // current while the job is saved and edited
+        std::function<void()> make; // nothing: the form is only read after the save
+        std::function<std::string()> shown;
+    };
+    const Edit edits[] = {
+        {"Processed By typed", "KV1000", kJobIdTab,
+         [&] {
+             job->txtProcessedBy->selectAll();
+             Type(job->txtProcessedBy, "C. Closer");
+         },
+         [&] { return text(job->txtProcessedBy->text()); }},
+        {"notes typed", "KV1000", kJobIdTab, [&] { Type(job->txtJobIDComments, "Escort at night. "); },
+         [&] { return text(job->txtJobIDComments->toPlainText()); }},
+        {"the vehicle's width typed", "KV1000", kVehicleTab,
+         [&] {
+             job->txtKVVOverallWidth->selectAll();
+             Type(job->txtKVVOverallWidth, "5.75");
+         },
+         [&] { return text(job->txtKVVOverallWidth->text()); }},
+        {"an axle cell typed, left open", "KV1000", kVehicleTab,
+         [&] {
+             job->grdAxleLoadData->SetRow(2);
+             job->grdAxleLoadData->SetCol(1);
+             Type(job->grdAxleLoadData, "9");
+             Type(job->txtGridInformation, ".25");
+         },
+         [&] {
+             // The open edit is what the cell shows.
+             return job->txtGridInformation->isVisible() ? text(job->txtGridInformation->text())
+                                                         : job->grdAxleLoadData->TextMatrix(2, 1);
+         }},
+        {"a route node typed", "KV999", kRouteTab,
+         [&] {
+             ui.Answer(vbYes); // the section ends short of the next one's start
+             TypeNode(1, 3, "108");
+         },
+         [&] { return job->grdRoute->TextMatrix(1, 3); }},
+        {"an option ticked", "KV1000", kAnalysisOptionsTab, [&] { job->chkStopRestricted->click(); },
+         [&] { return std::string(job->chkStopRestricted->isChecked() ? "ticked" : "clear"); }},
+        {"a direction chosen", "KV1000", kAnalysisOptionsTab,
+         [&] { (job->optBothDirections->isChecked() ? job->optForward : job->optBothDirections)->click(); },
+         [&] { return std::string(job->optBothDirections->isChecked() ? "both" : "not both"); }},
+        {"nothing: the form read", "KV1000", kVehicleTab, nullptr, [&] { return std::string(); }},
+    };
+
+    StartProgram();
+    for (size_t e = 0; e < std::size(edits); ++e) {
+        const Edit& edit = edits[e];
+        const bool yes = (e + way) % 2 == 0;
+        SCOPED_TRACE(std::string(edit.what) + (yes ? ", Yes" : ", No"));
+        // Each case from the demo's own applications.
+        fs::copy(fs::path(ORVEX_DATA) / "Database" / "Application", install.database / "Application",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        if (!main) StartProgram();
+        job = main->JobForm();
+        main->ShowForm("frmSectionEntry");
+        ASSERT_NO_FATAL_FAILURE(LoadDemo(edit.kv));
+        job->SSTabMain->setCurrentIndex(edit.tab);
+        ui.Clear();
+        ui.Answer(vbOK);
+        main->mnuSaveCurrentKVApplication_Click(); // as the tool bar's Save
+        ASSERT_EQ(ui.MessageTexts(), (Text{"Application has been saved"}));
+        const std::map<std::string, std::string> saved = SavedFiles();
+        const std::string before = edit.shown();
+
+        if (edit.make) edit.make();
+        else job->ReadFromDisplay();
+        const std::string edited = edit.shown();
+        if (edit.make) {
+            ASSERT_NE(edited, before);
+        }
+        const bool asks = edit.make || way == kTabChangeThenCloseBox; // a tab change marks the job changed too
+        ui.Clear();
+        Text questions;
+        if (asks) {
+            ui.Answer(yes ? vbYes : vbNo);
+            if (way == kFileExit) questions.push_back("Save application before quitting?");
+            // After File > Exit answered No, the job form asks its own question.
+            if (way == kFileExit && !yes) ui.Answer(vbNo);
+            if (way != kFileExit || !yes) questions.push_back("Do you wish to first save the KV Application data?");
+            if (yes) {
+                ui.Answer(vbOK);
+                questions.push_back("Application has been saved");
+            }
+        }
+        Close(way);
+        EXPECT_EQ(ui.MessageTexts(), questions);
+        // A job saved again unchanged is saved byte for byte as it was.
+        if (asks && yes && edit.make) EXPECT_NE(SavedFiles(), saved);
+        else EXPECT_EQ(SavedFiles(), saved);
+
+        // Read back: the form shows what it showed when the question was answered Yes,
+        // and what was saved before the edit on No.
+        if (!main) StartProgram();
+        job = main->JobForm();
+        ui.Clear();
+        ASSERT_NO_FATAL_FAILURE(LoadDemo(edit.kv));
+        EXPECT_EQ(edit.shown(), yes && asks ? edited : before);
+        EXPECT_TRUE(ui.Shown().empty());
+    }
+    RegisterKVAExistsPrompt(nullptr);
+}
+
+std::string ClosingName(const ::testing::TestParamInfo<ClosingWay>& info)
+{
+    static const char* const names[] = {"TheJobFormsCloseBox", "ATabChangeThenTheJobFormsCloseBox",
+                                        "TheMainWindowsCloseBox", "FileNewKVJob", "FileExit"};
+    return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWayOfClosing, EditedAfterASave,
+                         ::testing::Values(kCloseBox, kTabChangeThenCloseBox, kMainWindowCloseBox, kFileNewKVJob,
+                                           kFileExit),
+                         ClosingName);
 
 } // namespace
 } // namespace orvex
