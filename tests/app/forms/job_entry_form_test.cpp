@@ -611,5 +611,57 @@ INSTANTIATE_TEST_SUITE_P(EveryWayOfClosing, EditedAfterASave,
                                            kFileExit),
                          ClosingName);
 
+TEST_F(JobEntryWindow, ABarTypedOrPastedIntoTheNotesIsKeptOutSoTheyReadBackAsTheyWereShown)
+{
+    TakePastedTextAsTyped();
+    ContinueAtOnce prompt;
+    RegisterKVAExistsPrompt(&prompt);
+    StartProgram();
+    const auto readBack = [&] {
+        ui.Clear();
+        ui.Answer(vbOK);
+        Button("cmdSaveApplicationToDB")->click();
+        EXPECT_EQ(ui.MessageTexts(), (Text{"Application has been saved"}));
+        const QString shown = job->txtJobIDComments->toPlainText();
+        job->txtJobIDComments->clear();
+        LoadDemo("KV1000");
+        return shown;
+    };
+    LoadDemo("KV1000");
+    QPlainTextEdit* notes = job->txtJobIDComments;
+
+    // Typed without a bar: the text as typed (the control).
+    notes->selectAll();
+    Type(notes, "Route A\rRoute B");
+    EXPECT_EQ(notes->toPlainText(), "Route A\nRoute B");
+    EXPECT_EQ(readBack(), "Route A\nRoute B");
+    EXPECT_EQ(notes->toPlainText(), "Route A\nRoute B");
+
+    // A bar typed or pasted is kept out, as a double quote is.
+    notes->selectAll();
+    Type(notes, "Route A | Route B");
+    EXPECT_EQ(notes->toPlainText(), "Route A  Route B");
+    notes->moveCursor(QTextCursor::End);
+    notes->setFocus();
+    QGuiApplication::clipboard()->setText("\r\nvia \"C\"|D");
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QApplication::sendEvent(notes, &paste);
+    EXPECT_EQ(notes->toPlainText(), "Route A  Route B\nvia CD");
+    EXPECT_EQ(readBack(), "Route A  Route B\nvia CD");
+    EXPECT_EQ(notes->toPlainText(), "Route A  Route B\nvia CD");
+    const std::string identities = test::TempInstall::Read(install.database / "Application" / "kva1.txt");
+    const std::string kept = "Route A  Route B\r\nvia CD";
+    ASSERT_NE(identities.find("\"" + kept + "  *VehReductnFactor="), std::string::npos);
+
+    // A bar of a file written before still loads as a line break, and is saved as one.
+    std::string old = identities;
+    old.replace(old.find(kept), kept.size(), "Route A|Route B");
+    test::TempInstall::Write(install.database / "Application" / "kva1.txt", old);
+    LoadDemo("KV1000");
+    EXPECT_EQ(notes->toPlainText(), "Route A\nRoute B");
+    EXPECT_EQ(readBack(), "Route A\nRoute B");
+    RegisterKVAExistsPrompt(nullptr);
+}
+
 } // namespace
 } // namespace orvex
