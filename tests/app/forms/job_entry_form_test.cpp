@@ -470,8 +470,69 @@ TEST_F(JobEntryWindow, TheApplicationDateIsKeptAsTheBoxShowsItThroughTheListAndA
 // what the form shows, No keeps the saved records byte for byte.
 enum ClosingWay { kCloseBox, kTabChangeThenCloseBox, kMainWindowCloseBox, kFileNewKVJob, kFileExit };
 
-class EditedAfterASave : public JobEntryWindow, public ::testing::WithParamInterface<ClosingWay> {
+struct Edit {
+    const char* name;
+    const char* kv;
+    int tab; // current while the job is saved and edited
+};
+const Edit kEdits[] = {
+    {"ProcessedByTyped", "KV1000", kJobIdTab},
+    {"NotesTyped", "KV1000", kJobIdTab},
+    {"VehicleWidthTyped", "KV1000", kVehicleTab},
+    {"AxleCellTypedAndLeftOpen", "KV1000", kVehicleTab},
+    {"RouteNodeTyped", "KV999", kRouteTab},
+    {"OptionTicked", "KV1000", kAnalysisOptionsTab},
+    {"DirectionChosen", "KV1000", kAnalysisOptionsTab},
+    {"NothingButTheFormRead", "KV1000", kVehicleTab},
+};
+
+class EditedAfterASave : public JobEntryWindow, public ::testing::WithParamInterface<std::tuple<ClosingWay, size_t>> {
 protected:
+    // Makes the edit of kEdits[e]; false for the one that only reads the form.
+    bool Make(size_t e)
+    {
+        switch (e) {
+        case 0:
+            job->txtProcessedBy->selectAll();
+            Type(job->txtProcessedBy, "C. Closer");
+            return true;
+        case 1: Type(job->txtJobIDComments, "Escort at night. "); return true;
+        case 2:
+            job->txtKVVOverallWidth->selectAll();
+            Type(job->txtKVVOverallWidth, "5.75");
+            return true;
+        case 3:
+            job->grdAxleLoadData->SetRow(2);
+            job->grdAxleLoadData->SetCol(1);
+            Type(job->grdAxleLoadData, "9");
+            Type(job->txtGridInformation, ".25");
+            return true;
+        case 4:
+            ui.Answer(vbYes); // the section ends short of the next one's start
+            TypeNode(1, 3, "108");
+            return true;
+        case 5: job->chkStopRestricted->click(); return true;
+        case 6: (job->optBothDirections->isChecked() ? job->optForward : job->optBothDirections)->click(); return true;
+        default: job->ReadFromDisplay(); return false;
+        }
+    }
+    // What the form shows of the box kEdits[e] edits.
+    std::string Shown(size_t e) const
+    {
+        switch (e) {
+        case 0: return job->txtProcessedBy->text().toStdString();
+        case 1: return job->txtJobIDComments->toPlainText().toStdString();
+        case 2: return job->txtKVVOverallWidth->text().toStdString();
+        case 3:
+            // The open edit is what the cell shows.
+            return job->txtGridInformation->isVisible() ? job->txtGridInformation->text().toStdString()
+                                                        : job->grdAxleLoadData->TextMatrix(2, 1);
+        case 4: return job->grdRoute->TextMatrix(1, 3);
+        case 5: return job->chkStopRestricted->isChecked() ? "ticked" : "clear";
+        case 6: return job->optBothDirections->isChecked() ? "both" : "not both";
+        default: return {};
+        }
+    }
     void Close(ClosingWay way)
     {
         switch (way) {
@@ -487,129 +548,72 @@ protected:
     }
 };
 
-TEST_P(EditedAfterASave, TheQuestionComesAfterAnEditOfEachKindAndYesSavesWhatTheFormShows)
+TEST_P(EditedAfterASave, TheQuestionComesAfterAnEditAndYesSavesWhatTheFormShows)
 {
-    const ClosingWay way = GetParam();
+    const auto [way, e] = GetParam();
+    const Edit& edit = kEdits[e];
+    const bool yes = (e + way) % 2 == 0;
+    SCOPED_TRACE(yes ? "Yes" : "No");
     ContinueAtOnce prompt;
     RegisterKVAExistsPrompt(&prompt);
-    const auto text = [](const QString& shown) { return shown.toStdString(); };
-    struct Edit {
-        const char* what;
-        const char* kv;
-        int tab;                    // current while the job is saved and edited
-        std::function<void()> make; // nothing: the form is only read after the save
-        std::function<std::string()> shown;
-    };
-    const Edit edits[] = {
-        {"Processed By typed", "KV1000", kJobIdTab,
-         [&] {
-             job->txtProcessedBy->selectAll();
-             Type(job->txtProcessedBy, "C. Closer");
-         },
-         [&] { return text(job->txtProcessedBy->text()); }},
-        {"notes typed", "KV1000", kJobIdTab, [&] { Type(job->txtJobIDComments, "Escort at night. "); },
-         [&] { return text(job->txtJobIDComments->toPlainText()); }},
-        {"the vehicle's width typed", "KV1000", kVehicleTab,
-         [&] {
-             job->txtKVVOverallWidth->selectAll();
-             Type(job->txtKVVOverallWidth, "5.75");
-         },
-         [&] { return text(job->txtKVVOverallWidth->text()); }},
-        {"an axle cell typed, left open", "KV1000", kVehicleTab,
-         [&] {
-             job->grdAxleLoadData->SetRow(2);
-             job->grdAxleLoadData->SetCol(1);
-             Type(job->grdAxleLoadData, "9");
-             Type(job->txtGridInformation, ".25");
-         },
-         [&] {
-             // The open edit is what the cell shows.
-             return job->txtGridInformation->isVisible() ? text(job->txtGridInformation->text())
-                                                         : job->grdAxleLoadData->TextMatrix(2, 1);
-         }},
-        {"a route node typed", "KV999", kRouteTab,
-         [&] {
-             ui.Answer(vbYes); // the section ends short of the next one's start
-             TypeNode(1, 3, "108");
-         },
-         [&] { return job->grdRoute->TextMatrix(1, 3); }},
-        {"an option ticked", "KV1000", kAnalysisOptionsTab, [&] { job->chkStopRestricted->click(); },
-         [&] { return std::string(job->chkStopRestricted->isChecked() ? "ticked" : "clear"); }},
-        {"a direction chosen", "KV1000", kAnalysisOptionsTab,
-         [&] { (job->optBothDirections->isChecked() ? job->optForward : job->optBothDirections)->click(); },
-         [&] { return std::string(job->optBothDirections->isChecked() ? "both" : "not both"); }},
-        {"nothing: the form read", "KV1000", kVehicleTab, nullptr, [&] { return std::string(); }},
-    };
-
     StartProgram();
-    for (size_t e = 0; e < std::size(edits); ++e) {
-        const Edit& edit = edits[e];
-        const bool yes = (e + way) % 2 == 0;
-        SCOPED_TRACE(std::string(edit.what) + (yes ? ", Yes" : ", No"));
-        // Each case from the demo's own applications.
-        fs::copy(fs::path(ORVEX_DATA) / "Database" / "Application", install.database / "Application",
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        if (!main) StartProgram();
-        job = main->JobForm();
-        main->ShowForm("frmSectionEntry");
-        ASSERT_NO_FATAL_FAILURE(LoadDemo(edit.kv));
-        job->SSTabMain->setCurrentIndex(edit.tab);
-        ui.Clear();
-        ui.Answer(vbOK);
-        main->mnuSaveCurrentKVApplication_Click(); // as the tool bar's Save
-        ASSERT_EQ(ui.MessageTexts(), (Text{"Application has been saved"}));
-        const std::map<std::string, std::string> saved = SavedFiles();
-        const std::string before = edit.shown();
+    main->ShowForm("frmSectionEntry");
+    ASSERT_NO_FATAL_FAILURE(LoadDemo(edit.kv));
+    job->SSTabMain->setCurrentIndex(edit.tab);
+    ui.Answer(vbOK);
+    main->mnuSaveCurrentKVApplication_Click(); // as the tool bar's Save
+    ASSERT_EQ(ui.MessageTexts(), (Text{"Application has been saved"}));
+    const std::map<std::string, std::string> saved = SavedFiles();
+    const std::string before = Shown(e);
 
-        if (edit.make) edit.make();
-        else job->ReadFromDisplay();
-        const std::string edited = edit.shown();
-        if (edit.make) {
-            ASSERT_NE(edited, before);
-        }
-        const bool asks = edit.make || way == kTabChangeThenCloseBox; // a tab change marks the job changed too
-        ui.Clear();
-        Text questions;
-        if (asks) {
-            ui.Answer(yes ? vbYes : vbNo);
-            if (way == kFileExit) questions.push_back("Save application before quitting?");
-            // After File > Exit answered No, the job form asks its own question.
-            if (way == kFileExit && !yes) ui.Answer(vbNo);
-            if (way != kFileExit || !yes) questions.push_back("Do you wish to first save the KV Application data?");
-            if (yes) {
-                ui.Answer(vbOK);
-                questions.push_back("Application has been saved");
-            }
-        }
-        Close(way);
-        EXPECT_EQ(ui.MessageTexts(), questions);
-        // A job saved again unchanged is saved byte for byte as it was.
-        if (asks && yes && edit.make) EXPECT_NE(SavedFiles(), saved);
-        else EXPECT_EQ(SavedFiles(), saved);
-
-        // Read back: the form shows what it showed when the question was answered Yes,
-        // and what was saved before the edit on No.
-        if (!main) StartProgram();
-        job = main->JobForm();
-        ui.Clear();
-        ASSERT_NO_FATAL_FAILURE(LoadDemo(edit.kv));
-        EXPECT_EQ(edit.shown(), yes && asks ? edited : before);
-        EXPECT_TRUE(ui.Shown().empty());
+    const bool edited = Make(e);
+    const std::string shown = Shown(e);
+    if (edited) {
+        ASSERT_NE(shown, before);
     }
+    const bool asks = edited || way == kTabChangeThenCloseBox; // a tab change marks the job changed too
+    ui.Clear();
+    Text questions;
+    if (asks) {
+        ui.Answer(yes ? vbYes : vbNo);
+        if (way == kFileExit) questions.push_back("Save application before quitting?");
+        // After File > Exit answered No, the job form asks its own question.
+        if (way == kFileExit && !yes) ui.Answer(vbNo);
+        if (way != kFileExit || !yes) questions.push_back("Do you wish to first save the KV Application data?");
+        if (yes) {
+            ui.Answer(vbOK);
+            questions.push_back("Application has been saved");
+        }
+    }
+    Close(way);
+    EXPECT_EQ(ui.MessageTexts(), questions);
+    // A job saved again unchanged is saved byte for byte as it was.
+    if (asks && yes && edited) EXPECT_NE(SavedFiles(), saved);
+    else EXPECT_EQ(SavedFiles(), saved);
+
+    // Read back: the form shows what it showed when the question was answered Yes, and
+    // what was saved before the edit on No.
+    if (!main) StartProgram();
+    job = main->JobForm();
+    ui.Clear();
+    ASSERT_NO_FATAL_FAILURE(LoadDemo(edit.kv));
+    EXPECT_EQ(Shown(e), yes && asks ? shown : before);
+    EXPECT_TRUE(ui.Shown().empty());
     RegisterKVAExistsPrompt(nullptr);
 }
 
-std::string ClosingName(const ::testing::TestParamInfo<ClosingWay>& info)
+std::string EditAndClosingName(const ::testing::TestParamInfo<std::tuple<ClosingWay, size_t>>& info)
 {
-    static const char* const names[] = {"TheJobFormsCloseBox", "ATabChangeThenTheJobFormsCloseBox",
-                                        "TheMainWindowsCloseBox", "FileNewKVJob", "FileExit"};
-    return names[info.param];
+    static const char* const ways[] = {"TheJobFormsCloseBox", "ATabChangeThenTheJobFormsCloseBox",
+                                       "TheMainWindowsCloseBox", "FileNewKVJob", "FileExit"};
+    return std::string(kEdits[std::get<1>(info.param)].name) + "_" + ways[std::get<0>(info.param)];
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWayOfClosing, EditedAfterASave,
-                         ::testing::Values(kCloseBox, kTabChangeThenCloseBox, kMainWindowCloseBox, kFileNewKVJob,
-                                           kFileExit),
-                         ClosingName);
+INSTANTIATE_TEST_SUITE_P(EveryKindThenEveryWayOfClosing, EditedAfterASave,
+                         ::testing::Combine(::testing::Values(kCloseBox, kTabChangeThenCloseBox, kMainWindowCloseBox,
+                                                              kFileNewKVJob, kFileExit),
+                                            ::testing::Range(size_t{0}, std::size(kEdits))),
+                         EditAndClosingName);
 
 TEST_F(JobEntryWindow, ABarTypedOrPastedIntoTheNotesIsKeptOutSoTheyReadBackAsTheyWereShown)
 {
