@@ -175,7 +175,11 @@ bool EditChangesAnalysedJob(const std::string& controlName)
                                                 "chkApplyVehFactor",
                                                 "chkStopRestricted",
                                                 "chkUseDefaultDFs",
-                                                "chkUseReducedLoads"};
+                                                "chkUseReducedLoads",
+                                                "optForward",
+                                                "optReverse",
+                                                "optBothDirections",
+                                                "grdAxleLoadData"};
     return boxes.count(controlName) > 0;
 }
 

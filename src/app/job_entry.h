@@ -71,9 +71,9 @@ bool RouteDescriptionsDiffer(const std::string& description, const std::string& 
 std::string RouteDescriptionQuestion(const std::string& description, const std::string& routeName);
 inline constexpr const char* kRouteDescriptionTitle = "Route Description Warning";
 
-// Whether the user's edit of this box (or check box) changes the job as an analysis ran
-// it: its identity, vehicle, route, or analysis options. The notes, the processing
-// details and the dates do not.
+// Whether the user's edit of this box, check box, direction button or grid changes the
+// job as an analysis ran it: its identity, vehicle, route, or analysis options. The notes,
+// the processing details and the dates do not.
 bool EditChangesAnalysedJob(const std::string& controlName);
 
 // The analysis options a new application starts from, before the settings are read again.

@@ -19,6 +19,8 @@
 #include "store/vehicles_library.h"
 #include "store/working_copy.h"
 
+#include <algorithm>
+
 namespace orvex {
 
 // ---- Controls ------------------------------------------------------------------------------
@@ -143,13 +145,16 @@ void JobEntryModel::JobEdited()
 
 void JobEntryModel::UserEdited(const std::string& controlName)
 {
+    // What the form shows is no longer what was saved: every way of closing asks again.
+    gApplicationSaved = false;
     if (EditChangesAnalysedJob(controlName)) JobEdited();
 }
 
 void JobEntryModel::DirectionClicked(int option)
 {
     Changing([&] {
-        if (option != c_.direction) JobEdited();
+        static const char* const kDirectionButtons[] = {"optForward", "optReverse", "optBothDirections"};
+        if (option != c_.direction) UserEdited(kDirectionButtons[std::clamp(option, 0, 2)]);
         c_.direction = option;
         ReadFromDisplay();
         UpdateDisplay();

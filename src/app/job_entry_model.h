@@ -108,8 +108,11 @@ public:
     void SetChecked(const std::string& name, bool checked);
     // A direction button clicked (0 forward, 1 reverse, 2 both).
     void DirectionClicked(int option);
-    // The window's word that the user has just edited this box or check box (after its
-    // SetText or SetChecked): an edit of the job an analysis ran for ends its results.
+    // Every change the user makes to a box, grid cell or choice of the form comes here
+    // (the window's word after its SetText or SetChecked; the model's own after a
+    // direction, an axle cell or an axle row): the job is unsaved until its next save, as
+    // after a tab change, and an edit of the job an analysis ran for ends its results.
+    // What the model or a load puts into the controls does not come here.
     void UserEdited(const std::string& controlName);
     // The axle grid's cells as the window holds them.
     void SetAxleGrid(const AxleGrid& grid);

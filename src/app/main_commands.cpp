@@ -89,9 +89,10 @@ void PrintLogFile()
 
 bool NewKVJobStart()
 {
+    // A cell left open is an edit of the job too: committed before the question, it asks it.
+    if (!JobEntryForm().CommitOpenEdits()) return false;
     if (!Trim(gJobID.CompanyName).empty() && !gApplicationSaved &&
         MsgBox("Do you wish to first save the KV Application data?", vbYesNo) == vbYes) {
-        if (!JobEntryForm().CommitOpenEdits()) return false;
         JobEntryForm().ReadFromDisplay();
         // A number saved already opens the overwrite prompt on this job: it must not be
         // cleared under the prompt, whose Continue would then store the empty job.

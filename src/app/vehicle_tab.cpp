@@ -47,7 +47,7 @@ void JobEntryModel::txtGridInformation_LostFocus(const std::string& text, std::o
     Changing([&] {
         const AxleGrid before = grdAxleLoadData.cells;
         grdAxleLoadData.CommitEditor(text);
-        if (grdAxleLoadData.cells != before) JobEdited();
+        if (grdAxleLoadData.cells != before) UserEdited("grdAxleLoadData");
         CalculateOverallLength();
         CalculateGrossMass();
         CalculateReducedLoad();
@@ -106,7 +106,7 @@ bool SaveButtonAllowed(const JobEntryControls& c)
 void JobEntryModel::cmdKVVDataInsertAxle_Click()
 {
     Changing([&] {
-        JobEdited();
+        UserEdited("grdAxleLoadData");
         grdAxleLoadData.InsertAxleLoadRow();
         SetText("txtKVVNumberOfAxles", std::to_string(grdAxleLoadData.AxleRows()));
         grdAxleLoadData.SetAxleGridColWidths();
@@ -119,7 +119,7 @@ void JobEntryModel::cmdKVVDataDelete_Click()
 {
     Changing([&] {
         if (grdAxleLoadData.DeleteCurrentRow()) {
-            JobEdited();
+            UserEdited("grdAxleLoadData");
             gCurrentKVV.NumberOfAxles = static_cast<int16_t>(gCurrentKVV.NumberOfAxles - 1);
         }
         ReadFromDisplay();
@@ -130,7 +130,7 @@ void JobEntryModel::cmdKVVDataDelete_Click()
 void JobEntryModel::cmdReplicateRow_Click()
 {
     Changing([&] {
-        JobEdited();
+        UserEdited("grdAxleLoadData");
         grdAxleLoadData.ReplicateCurrentRow();
         CalculateGrossMass();
         CalculateOverallLength();

@@ -620,10 +620,11 @@ void frmMain::closeEvent(QCloseEvent* event)
 
 void frmMain::mnuExit_Click()
 {
+    // A cell left open is an edit of the job too: committed before the question, it asks it.
+    // A cell the job's grids refuse keeps the program open, the job unsaved.
+    if (!JobEntryForm().CommitOpenEdits()) return;
     if (!gApplicationSaved) {
         if (MsgBox("Save application before quitting?", vbYesNo) == vbYes) {
-            // A cell the job's grids refuse keeps the program open, the job unsaved.
-            if (!JobEntryForm().CommitOpenEdits()) return;
             JobEntryForm().ReadFromDisplay();
             SaveApplication();
             // An application already saved under this KV number: its prompt is answered first.

@@ -121,12 +121,17 @@ frmSectionEntry::frmSectionEntry() : model_(JobEntry())
     click("cmdCalcLoadRatios", [this] { model_.cmdCalcLoadRatios_Click(); });
 
     // A double quote would end a field of the job's records early: the free-text boxes drop it.
-    for (QWidget* box : std::initializer_list<QWidget*>{
-             txtCompanyName, txtKVVDescription, txtRouteDescription, txtKVNumber, txtApplicationNumber, txtJobIDDate,
-             txtProcessedBy, txtJobIDComments, txtKVVName, txtKVVNumber, txtKVRouteName, txtRouteNumber})
+    for (QWidget* box : std::initializer_list<QWidget*>{txtCompanyName, txtKVVDescription, txtRouteDescription,
+                                                        txtKVNumber, txtApplicationNumber, txtJobIDDate, txtProcessedBy,
+                                                        txtKVVName, txtKVVNumber, txtKVRouteName, txtRouteNumber})
         OnKeyPress(box, [](int& keyAscii) {
             if (keyAscii == '"') keyAscii = 0;
         });
+    // The notes drop a "|" too: a read takes each "|" of stored comments for a line break (as
+    // files written before keep their breaks), so a "|" typed would come back as a break.
+    OnKeyPress(txtJobIDComments, [](int& keyAscii) {
+        if (keyAscii == '"' || keyAscii == '|') keyAscii = 0;
+    });
 
     WireVehicleTab();
     ConnectRouteTab();
@@ -215,7 +220,11 @@ QWidget* frmSectionEntry::BuildJobIDTab()
     txtJobIDComments = new QPlainTextEdit;
     txtJobIDComments->setObjectName("txtJobIDComments");
     connect(txtJobIDComments, &QPlainTextEdit::textChanged, this, [this] {
-        if (!showing_) Act([&] { model_.SetText("txtJobIDComments", FromQt(txtJobIDComments->toPlainText())); });
+        if (!showing_)
+            Act([&] {
+                model_.SetText("txtJobIDComments", FromQt(txtJobIDComments->toPlainText()));
+                model_.UserEdited("txtJobIDComments");
+            });
     });
     auto* notes = Caption("Notes && Comments:");
     notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -298,6 +298,7 @@ void frmSectionEntry::txtgrdSections_KeyPress(int& keyAscii)
         }
     }
     SetSectionNodeRange(routeNumber, r, startNode, endNode);
+    model_.UserEdited("grdRoute");
 
     const int row = grdRoute->Row();
     cmdDispFullRoute_Click();

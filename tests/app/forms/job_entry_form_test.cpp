@@ -24,6 +24,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,8 +34,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QTextCursor>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 
 namespace orvex {
 namespace {
@@ -54,6 +59,18 @@ class PromptRecorder : public KVAExistsHooks {
 public:
     int shown = 0;
     void Show() override { ++shown; }
+};
+
+// Stands in for the prompt "Application already exists in Database" answered Continue at
+// once: the job is saved over its number.
+class ContinueAtOnce : public KVAExistsHooks {
+public:
+    void Show() override
+    {
+        OverwriteKVapp = true;
+        SaveApplication();
+        OverwriteKVapp = false;
+    }
 };
 
 class JobEntryWindow : public test::StartupFixture {
@@ -90,6 +107,16 @@ protected:
     {
         gJobID.KVNumber = kv;
         ASSERT_TRUE(LoadApplication());
+    }
+
+    // The saved applications' files, by name, as they are now.
+    std::map<std::string, std::string> SavedFiles() const
+    {
+        std::map<std::string, std::string> files;
+        for (const fs::directory_entry& file : fs::directory_iterator(install.database / "Application"))
+            if (file.path().extension() == ".txt")
+                files[file.path().filename().string()] = test::TempInstall::Read(file.path());
+        return files;
     }
 
     RecordingResults results;
@@ -436,6 +463,208 @@ TEST_F(JobEntryWindow, TheApplicationDateIsKeptAsTheBoxShowsItThroughTheListAndA
         EXPECT_EQ(storedDate(kv), c.kept);
         EXPECT_EQ(job->txtJobIDDate->text().toStdString(), c.kept);
     }
+}
+
+// A job read and saved, then one kind of edit (or only a read of the form), then the form or
+// the program closed one way: the question comes after every edit and only then; Yes saves
+// what the form shows, No keeps the saved records byte for byte.
+enum ClosingWay { kCloseBox, kTabChangeThenCloseBox, kMainWindowCloseBox, kFileNewKVJob, kFileExit };
+
+struct Edit {
+    const char* name;
+    const char* kv;
+    int tab; // current while the job is saved and edited
+};
+const Edit kEdits[] = {
+    {"ProcessedByTyped", "KV1000", kJobIdTab},
+    {"NotesTyped", "KV1000", kJobIdTab},
+    {"VehicleWidthTyped", "KV1000", kVehicleTab},
+    {"AxleCellTypedAndLeftOpen", "KV1000", kVehicleTab},
+    {"RouteNodeTyped", "KV999", kRouteTab},
+    {"OptionTicked", "KV1000", kAnalysisOptionsTab},
+    {"DirectionChosen", "KV1000", kAnalysisOptionsTab},
+    {"NothingButTheFormRead", "KV1000", kVehicleTab},
+};
+
+class EditedAfterASave : public JobEntryWindow, public ::testing::WithParamInterface<std::tuple<ClosingWay, size_t>> {
+protected:
+    // Makes the edit of kEdits[e]; false for the one that only reads the form.
+    bool Make(size_t e)
+    {
+        switch (e) {
+        case 0:
+            job->txtProcessedBy->selectAll();
+            Type(job->txtProcessedBy, "C. Closer");
+            return true;
+        case 1: Type(job->txtJobIDComments, "Escort at night. "); return true;
+        case 2:
+            job->txtKVVOverallWidth->selectAll();
+            Type(job->txtKVVOverallWidth, "5.75");
+            return true;
+        case 3:
+            job->grdAxleLoadData->SetRow(2);
+            job->grdAxleLoadData->SetCol(1);
+            Type(job->grdAxleLoadData, "9");
+            Type(job->txtGridInformation, ".25");
+            return true;
+        case 4:
+            ui.Answer(vbYes); // the section ends short of the next one's start
+            TypeNode(1, 3, "108");
+            return true;
+        case 5: job->chkStopRestricted->click(); return true;
+        case 6: (job->optBothDirections->isChecked() ? job->optForward : job->optBothDirections)->click(); return true;
+        default: job->ReadFromDisplay(); return false;
+        }
+    }
+    // What the form shows of the box kEdits[e] edits.
+    std::string Shown(size_t e) const
+    {
+        switch (e) {
+        case 0: return job->txtProcessedBy->text().toStdString();
+        case 1: return job->txtJobIDComments->toPlainText().toStdString();
+        case 2: return job->txtKVVOverallWidth->text().toStdString();
+        case 3:
+            // The open edit is what the cell shows.
+            return job->txtGridInformation->isVisible() ? job->txtGridInformation->text().toStdString()
+                                                        : job->grdAxleLoadData->TextMatrix(2, 1);
+        case 4: return job->grdRoute->TextMatrix(1, 3);
+        case 5: return job->chkStopRestricted->isChecked() ? "ticked" : "clear";
+        case 6: return job->optBothDirections->isChecked() ? "both" : "not both";
+        default: return {};
+        }
+    }
+    void Close(ClosingWay way)
+    {
+        switch (way) {
+        case kTabChangeThenCloseBox:
+            job->SSTabMain->setCurrentIndex((job->SSTabMain->currentIndex() + 1) % 4);
+            [[fallthrough]];
+        case kCloseBox: main->mdiArea->subWindowList().front()->close(); break;
+        case kMainWindowCloseBox: main->close(); break;
+        case kFileNewKVJob: Item("mnuNewJob")->trigger(); break;
+        case kFileExit: Item("mnuExit")->trigger(); break;
+        }
+        ProcessDeletes();
+    }
+};
+
+TEST_P(EditedAfterASave, TheQuestionComesAfterAnEditAndYesSavesWhatTheFormShows)
+{
+    const auto [way, e] = GetParam();
+    const Edit& edit = kEdits[e];
+    const bool yes = (e + way) % 2 == 0;
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    ContinueAtOnce prompt;
+    RegisterKVAExistsPrompt(&prompt);
+    StartProgram();
+    main->ShowForm("frmSectionEntry");
+    ASSERT_NO_FATAL_FAILURE(LoadDemo(edit.kv));
+    job->SSTabMain->setCurrentIndex(edit.tab);
+    ui.Answer(vbOK);
+    main->mnuSaveCurrentKVApplication_Click(); // as the tool bar's Save
+    ASSERT_EQ(ui.MessageTexts(), (Text{"Application has been saved"}));
+    const std::map<std::string, std::string> saved = SavedFiles();
+    const std::string before = Shown(e);
+
+    const bool edited = Make(e);
+    const std::string shown = Shown(e);
+    if (edited) {
+        ASSERT_NE(shown, before);
+    }
+    const bool asks = edited || way == kTabChangeThenCloseBox; // a tab change marks the job changed too
+    ui.Clear();
+    Text questions;
+    if (asks) {
+        ui.Answer(yes ? vbYes : vbNo);
+        if (way == kFileExit) questions.push_back("Save application before quitting?");
+        // After File > Exit answered No, the job form asks its own question.
+        if (way == kFileExit && !yes) ui.Answer(vbNo);
+        if (way != kFileExit || !yes) questions.push_back("Do you wish to first save the KV Application data?");
+        if (yes) {
+            ui.Answer(vbOK);
+            questions.push_back("Application has been saved");
+        }
+    }
+    Close(way);
+    EXPECT_EQ(ui.MessageTexts(), questions);
+    // A job saved again unchanged is saved byte for byte as it was.
+    if (asks && yes && edited) EXPECT_NE(SavedFiles(), saved);
+    else EXPECT_EQ(SavedFiles(), saved);
+
+    // Read back: the form shows what it showed when the question was answered Yes, and
+    // what was saved before the edit on No.
+    if (!main) StartProgram();
+    job = main->JobForm();
+    ui.Clear();
+    ASSERT_NO_FATAL_FAILURE(LoadDemo(edit.kv));
+    EXPECT_EQ(Shown(e), yes && asks ? shown : before);
+    EXPECT_TRUE(ui.Shown().empty());
+    RegisterKVAExistsPrompt(nullptr);
+}
+
+std::string EditAndClosingName(const ::testing::TestParamInfo<std::tuple<ClosingWay, size_t>>& info)
+{
+    static const char* const ways[] = {"TheJobFormsCloseBox", "ATabChangeThenTheJobFormsCloseBox",
+                                       "TheMainWindowsCloseBox", "FileNewKVJob", "FileExit"};
+    return std::string(kEdits[std::get<1>(info.param)].name) + "_" + ways[std::get<0>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKindThenEveryWayOfClosing, EditedAfterASave,
+                         ::testing::Combine(::testing::Values(kCloseBox, kTabChangeThenCloseBox, kMainWindowCloseBox,
+                                                              kFileNewKVJob, kFileExit),
+                                            ::testing::Range(size_t{0}, std::size(kEdits))),
+                         EditAndClosingName);
+
+TEST_F(JobEntryWindow, ABarTypedOrPastedIntoTheNotesIsKeptOutSoTheyReadBackAsTheyWereShown)
+{
+    TakePastedTextAsTyped();
+    ContinueAtOnce prompt;
+    RegisterKVAExistsPrompt(&prompt);
+    StartProgram();
+    const auto readBack = [&] {
+        ui.Clear();
+        ui.Answer(vbOK);
+        Button("cmdSaveApplicationToDB")->click();
+        EXPECT_EQ(ui.MessageTexts(), (Text{"Application has been saved"}));
+        const QString shown = job->txtJobIDComments->toPlainText();
+        job->txtJobIDComments->clear();
+        LoadDemo("KV1000");
+        return shown;
+    };
+    LoadDemo("KV1000");
+    QPlainTextEdit* notes = job->txtJobIDComments;
+
+    // Typed without a bar: the text as typed (the control).
+    notes->selectAll();
+    Type(notes, "Route A\rRoute B");
+    EXPECT_EQ(notes->toPlainText(), "Route A\nRoute B");
+    EXPECT_EQ(readBack(), "Route A\nRoute B");
+    EXPECT_EQ(notes->toPlainText(), "Route A\nRoute B");
+
+    // A bar typed or pasted is kept out, as a double quote is.
+    notes->selectAll();
+    Type(notes, "Route A | Route B");
+    EXPECT_EQ(notes->toPlainText(), "Route A  Route B");
+    notes->moveCursor(QTextCursor::End);
+    notes->setFocus();
+    QGuiApplication::clipboard()->setText("\r\nvia \"C\"|D");
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QApplication::sendEvent(notes, &paste);
+    EXPECT_EQ(notes->toPlainText(), "Route A  Route B\nvia CD");
+    EXPECT_EQ(readBack(), "Route A  Route B\nvia CD");
+    EXPECT_EQ(notes->toPlainText(), "Route A  Route B\nvia CD");
+    const std::string identities = test::TempInstall::Read(install.database / "Application" / "kva1.txt");
+    const std::string kept = "Route A  Route B\r\nvia CD";
+    ASSERT_NE(identities.find("\"" + kept + "  *VehReductnFactor="), std::string::npos);
+
+    // A bar of a file written before still loads as a line break, and is saved as one.
+    std::string old = identities;
+    old.replace(old.find(kept), kept.size(), "Route A|Route B");
+    test::TempInstall::Write(install.database / "Application" / "kva1.txt", old);
+    LoadDemo("KV1000");
+    EXPECT_EQ(notes->toPlainText(), "Route A\nRoute B");
+    EXPECT_EQ(readBack(), "Route A\nRoute B");
+    RegisterKVAExistsPrompt(nullptr);
 }
 
 } // namespace

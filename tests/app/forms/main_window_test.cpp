@@ -297,9 +297,9 @@ protected:
 
 TEST_F(Closing, ExitOnASavedJobEndsWithoutAQuestion)
 {
-    gApplicationSaved = true;
     job->txtCompanyName->setText("Haulage Pty");
     gJobID.CompanyName = "Haulage Pty";
+    gApplicationSaved = true; // saved as the box shows it
     Exit();
     EXPECT_TRUE(ui.Shown().empty());
     EXPECT_EQ(programEnds, 1);
