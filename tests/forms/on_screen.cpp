@@ -11,8 +11,12 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 namespace orvex::test {
 
@@ -91,6 +95,44 @@ void ExpectWholeOnScreen(QWidget* w)
     if (const std::optional<double> shown = ShownOnScreen(w)) {
         EXPECT_EQ(*shown, 1.0) << w->objectName().toStdString();
     }
+}
+
+namespace {
+// The child of the root window that holds the window (its frame under a window manager),
+// or none.
+xcb_window_t OnRoot(xcb_connection_t* c, xcb_window_t window)
+{
+    while (window != XCB_WINDOW_NONE) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+        if (!tree) return XCB_WINDOW_NONE;
+        const xcb_window_t parent = tree->parent, root = tree->root;
+        std::free(tree);
+        if (parent == root) return window;
+        window = parent;
+    }
+    return XCB_WINDOW_NONE;
+}
+} // namespace
+
+std::optional<bool> StandsInFrontOf(QWidget* upper, QWidget* lower)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return std::nullopt;
+    const xcb_window_t up = OnRoot(c, xcb_window_t(upper->winId())), low = OnRoot(c, xcb_window_t(lower->winId()));
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+    if (!tree) return std::nullopt;
+    // The root's children from the bottom up.
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    const int count = xcb_query_tree_children_length(tree);
+    int upAt = -1, lowAt = -1;
+    for (int i = 0; i < count; ++i) {
+        if (children[i] == up) upAt = i;
+        if (children[i] == low) lowAt = i;
+    }
+    std::free(tree);
+    return upAt >= 0 && lowAt >= 0 && upAt > lowAt;
 }
 
 std::optional<QString> TextOnScreen(QWidget* w)

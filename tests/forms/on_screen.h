@@ -32,6 +32,10 @@ std::optional<double> ShownOnScreen(QWidget* w);
 // Waits for the window to show whole, and expects it to (nothing offscreen).
 void ExpectWholeOnScreen(QWidget* w);
 
+// Whether the X server stacks `upper` (with its frame, under a window manager) in front of
+// `lower`; nothing offscreen.
+std::optional<bool> StandsInFrontOf(QWidget* upper, QWidget* lower);
+
 // The text the screen shows in the window's place, read by OCR (tesseract); nothing
 // offscreen or without tesseract.
 std::optional<QString> TextOnScreen(QWidget* w);

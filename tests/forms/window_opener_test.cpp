@@ -8,6 +8,7 @@
 #include "forms/on_screen.h"
 
 #include "app/forms/frmMain.h"
+#include "app/forms/frmSectionEntry.h"
 #include "network/forms/frmBuildLink.h"
 #include "network/forms/frmDivideLink.h"
 #include "network/forms/frmSelectKVL.h"
@@ -26,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QRadioButton>
 #include <QProcess>
 #include <QPushButton>
@@ -36,6 +38,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -97,6 +100,13 @@ struct ActivationsOf : QObject {
     }
     QWidget* window;
     int count = 0;
+};
+
+// An Escape key that the test presses.
+struct Escape : EscapeKeySource {
+    bool press = false;
+    bool Poll() override { return press; }
+    void Flush() override {}
 };
 
 void Press(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers)
@@ -210,11 +220,7 @@ TEST_F(OpenedWindows, TheLoadRatioPanelTakesTheKeysAgainAfterAStudy)
     panel->optSingleSpan->setChecked(true);
     panel->txtSingleSpan->setText("20");
 
-    struct Escape : EscapeKeySource {
-        bool press = false;
-        bool Poll() override { return press; }
-        void Flush() override {}
-    } escape;
+    Escape escape;
     SetEscapeKeySource(&escape);
     struct Restore {
         ~Restore() { SetEscapeKeySource(nullptr); }
@@ -344,6 +350,112 @@ TEST_F(OpenedWindows, ATapOfEscapeStopsAStudyAndOneBeforeItDoesNot)
     ASSERT_EQ(session.ui.boxes.size(), boxes + 1);
     EXPECT_EQ(session.ui.boxes.back().substr(0, stopped.size()), stopped);
     EXPECT_FALSE(panel->progressWindow->isVisible());
+}
+
+// Where a widget lies on the screen: a window with its frame.
+QRect OnScreenRect(const QWidget* w)
+{
+    return w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
+
+// A point of `target` that none of `over` covers, looked for across it.
+std::optional<QPoint> UncoveredPoint(const QWidget* target, const std::vector<QWidget*>& over)
+{
+    const QRect area = OnScreenRect(target);
+    for (int y = area.top() + 30; y < area.bottom() - 10; y += 20)
+        for (int x = area.left() + 10; x < area.right() - 10; x += 20)
+            if (std::none_of(over.begin(), over.end(), [&](QWidget* w) { return OnScreenRect(w).contains(x, y); }))
+                return QPoint(x, y);
+    return std::nullopt;
+}
+
+// While a long study runs, a click (as the user makes it, on the X server) on the job form,
+// on the main window where it shows no form, or on the panel leaves the progress window in
+// front of the main window and of the panel, and the panel in front of the main window:
+// the bar and how to stop the study stay in sight, with every core of the machine busy.
+TEST_F(OpenedWindows, TheProgressWindowOfAStudyStaysInFrontOfTheWindowsItBlocks)
+{
+    if (!UnderWindowManager()) GTEST_SKIP() << "clicks as the X server sends them, a manager that stacks";
+    session.LoadDemoApplication();
+    frmMain* main = session.Main();
+    QWidget* job = session.Job()->parentWidget(); // its child window in the main window
+    frmLoadRatioPanel* panel = ShowLoadRatioPanel(main);
+    ASSERT_TRUE(panel && panel->isVisible());
+    ASSERT_TRUE(BecomesActive(panel));
+    LoadRatioProgressWindow* window = panel->progressWindow;
+    Escape escape;
+    SetEscapeKeySource(&escape);
+    struct Restore {
+        ~Restore()
+        {
+            SetEscapeKeySource(nullptr);
+            RegisterLoadRatioProgress(window);
+        }
+        LoadRatioProgressHooks* window;
+    } restore{window};
+    const auto inFront = [&] {
+        return StandsInFrontOf(window, main).value_or(false) && StandsInFrontOf(panel, main).value_or(false) &&
+               StandsInFrontOf(window, panel).value_or(false);
+    };
+    // The clicks, made once the study shows its tenth progress; then Escape stops it.
+    struct ClickWhileItRuns : LoadRatioProgressHooks {
+        void Show(int steps) override { window->Show(steps); }
+        void SetProgress(const std::string& text, double done) override
+        {
+            window->SetProgress(text, done);
+            if (++looks == 10) {
+                look();
+                escape->press = true;
+            }
+        }
+        void Hide() override { window->Hide(); }
+        LoadRatioProgressHooks* window;
+        Escape* escape;
+        std::function<void()> look;
+        int looks = 0;
+    } progress;
+    progress.window = window;
+    progress.escape = &escape;
+    bool looked = false;
+    progress.look = [&] {
+        looked = true;
+        // Before any click (the control).
+        SettleUntil(inFront);
+        ASSERT_TRUE(inFront()) << "no click yet";
+        const struct {
+            const char* what;
+            std::optional<QPoint> at;
+        } clicks[] = {
+            {"on the job form", UncoveredPoint(job, {panel, window})},
+            {"on the main window's empty area", UncoveredPoint(main->mdiArea, {job, panel, window})},
+            {"on the panel", UncoveredPoint(panel, {window})},
+        };
+        for (const auto& click : clicks) {
+            SCOPED_TRACE(click.what);
+            ASSERT_TRUE(click.at);
+            QProcess::execute(
+                "xdotool", {"mousemove", QString::number(click.at->x()), QString::number(click.at->y()), "click", "1"});
+            WindowManagerCaughtUp();
+            SettleUntil(inFront);
+            EXPECT_TRUE(StandsInFrontOf(window, main).value_or(false));
+            EXPECT_TRUE(StandsInFrontOf(panel, main).value_or(false));
+            EXPECT_TRUE(StandsInFrontOf(window, panel).value_or(false));
+        }
+    };
+    RegisterLoadRatioProgress(&progress);
+    panel->chkAnalyseContBridge->setChecked(true);
+    panel->chkUseTwoKVvehicles->setChecked(true);
+    // Spans of 4000 m and 5000 m, 4000 movements a span, the headway searched: many seconds
+    // of study.
+    panel->optSpanRange->setChecked(true);
+    panel->txtFirstSpan->setText("4000");
+    panel->txtLastSpan->setText("5000");
+    panel->txtSpanIncrement->setText("1000");
+    panel->model.contOptions = ContBeamOptions{"1", "0", "4000", true};
+    BusyMachine busy;
+    panel->cmdBeginAnalysis->click();
+    EXPECT_TRUE(looked);
+    EXPECT_FALSE(window->isVisible());
 }
 
 // A window hidden while another has the focus takes it from no one.

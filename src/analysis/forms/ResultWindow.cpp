@@ -6,6 +6,7 @@
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/picture_box.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/window_placement.h"
 #include "store/route_diagram.h"
 
 #include <QApplication>
@@ -76,6 +77,10 @@ ResultWindow::ResultWindow()
     // Fixed single border: a title, no control box, no minimise or maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowModality(Qt::ApplicationModal);
+    // Nothing the user clicks during a run hides it: a window brought back in front of it
+    // (the main window restored from the minimised state, another of the program's windows)
+    // would leave a run that looks hung.
+    StayAboveBlockedWindows(this);
     setFixedSize(597, 489); // 8955 x 7335 twips
     setWindowTitle(kCaption);
 

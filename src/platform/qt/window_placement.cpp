@@ -1,5 +1,6 @@
 #include "platform/qt/window_placement.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QByteArray>
 #include <QDialog>
@@ -7,10 +8,12 @@
 #include <QFontMetrics>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -107,6 +110,10 @@ std::string ManagerName(xcb_connection_t* c)
     return name;
 }
 
+// A manager that left the question of a frame unanswered is not asked again (each wait
+// would hold up a window) until it is seen to answer, late.
+bool gFrameRequestUnanswered = false;
+
 // The frame an X window manager draws (or will draw) around the window, as it says in the
 // window's _NET_FRAME_EXTENTS; asked for before the window is first mapped, which the
 // manager answers at once. Nothing on another window system or without a manager that
@@ -123,9 +130,6 @@ std::optional<QMargins> WindowManagerFrame(QWidget* window)
     static xcb_connection_t* atomsOf = nullptr;
     static xcb_atom_t request = XCB_ATOM_NONE, extents = XCB_ATOM_NONE, supportedList = XCB_ATOM_NONE,
                       managerCheck = XCB_ATOM_NONE;
-    // A manager that once left the question unanswered is not asked again (each wait would
-    // hold up a window).
-    static bool unanswered = false;
     // What the running manager supports, read once while it runs.
     static xcb_window_t supportsOf = XCB_WINDOW_NONE;
     static bool supportsRequest = false;
@@ -135,13 +139,13 @@ std::optional<QMargins> WindowManagerFrame(QWidget* window)
         supportedList = Atom(c, "_NET_SUPPORTED");
         managerCheck = Atom(c, "_NET_SUPPORTING_WM_CHECK");
         atomsOf = c;
-        unanswered = false;
+        gFrameRequestUnanswered = false;
         supportsOf = XCB_WINDOW_NONE;
     }
     const auto property = [c](xcb_window_t of, xcb_atom_t name, xcb_atom_t type, uint32_t longs) {
         return Property32(c, of, name, type, longs);
     };
-    if (unanswered) return std::nullopt;
+    if (gFrameRequestUnanswered) return std::nullopt;
     const xcb_window_t root = RootOf(c);
     // A manager runs while the window the screen names for it names itself; one that has
     // gone may have left its list of what it supports behind.
@@ -170,7 +174,7 @@ std::optional<QMargins> WindowManagerFrame(QWidget* window)
         while ((frame = property(win, extents, XCB_ATOM_CARDINAL, 4)).size() != 4 && waited.elapsed() < 250)
             QThread::msleep(2);
         if (frame.size() != 4) {
-            unanswered = true;
+            gFrameRequestUnanswered = true;
             return std::nullopt;
         }
     }
@@ -337,6 +341,196 @@ std::optional<QPoint> Target(QWidget* window, int rule, const QMargins& margins)
     }
 }
 
+// Set on a window centred as it was shown until its window manager has framed it.
+constexpr const char* kCentredUntilFramed = "orvexCentredUntilFramed";
+// Set on a window that stays above the windows it blocks.
+constexpr const char* kStaysAbove = "orvexStaysAbove";
+
+bool IsCentring(int rule) { return rule == OnScreen || rule == OnOwner || rule == OverWorkingArea; }
+
+// Whether a window manager has taken the X window into its frame: its parent is no longer
+// the root window.
+bool FramedOnServer(xcb_connection_t* c, xcb_window_t window)
+{
+    xcb_generic_error_t* error = nullptr; // a window that is gone
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), &error);
+    std::free(error);
+    const bool framed = tree && tree->parent != tree->root;
+    std::free(tree);
+    return framed;
+}
+
+// A centred window is centred again with the frame its window manager says it draws, as
+// soon as the manager says so: the frame it was centred with when shown may have been a
+// guess (a manager on a busy machine can answer the question of a frame only after the
+// window was mapped). Once the window is framed it is the user's to move, and is left
+// where it is from then on.
+void CentreAgainWithItsFrame(QWidget* window)
+{
+    const int rule = window->property(kCentredUntilFramed).toInt();
+    xcb_connection_t* c = X11Connection();
+    if (!IsCentring(rule) || !c || !window->isVisible() || !window->testAttribute(Qt::WA_WState_Created)) return;
+    const auto win = xcb_window_t(window->winId());
+    const std::vector<uint32_t> extents = Property32(c, win, Atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 4);
+    if (extents.size() != 4) return;
+    if (FramedOnServer(c, win)) window->setProperty(kCentredUntilFramed, QVariant());
+    // Told before the window was taken in: the manager answers the question after all.
+    else gFrameRequestUnanswered = false;
+    const QMargins frame{int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3])};
+    const std::optional<QPoint> at = ServerPosition(window);
+    const std::optional<QPoint> to = Target(window, rule, frame);
+    if (!at || !to) return;
+    // Where the client area goes; Qt moves a window by its frame as Qt knows the frame now.
+    const QPoint client = *to + QPoint(frame.left(), frame.top());
+    if (client != *at) window->move(client - (window->geometry().topLeft() - window->pos()));
+}
+
+QWidget* OwnerOf(const QWidget* window) { return window->parentWidget() ? window->parentWidget()->window() : nullptr; }
+
+// A window of the program that the window manager stacks: shown, not minimised, an
+// ordinary window, dialog or tool window (not a menu or a tip).
+bool Stacked(const QWidget* window)
+{
+    const Qt::WindowType type = window->windowType();
+    return (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool) && window->isVisible() &&
+           !window->isMinimized() && window->testAttribute(Qt::WA_WState_Created);
+}
+
+// What a window that stays above the windows it blocks keeps in front, from the bottom:
+// the windows that own it but the main window, it, and its own windows (its boxes).
+std::vector<QWidget*> KeptInFront(QWidget* window)
+{
+    std::vector<QWidget*> kept;
+    for (QWidget* w = window; w && !qobject_cast<QMainWindow*>(w); w = OwnerOf(w))
+        if (Stacked(w)) kept.insert(kept.begin(), w);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == window || !Stacked(w)) continue;
+        for (const QWidget* owner = OwnerOf(w); owner; owner = OwnerOf(owner))
+            if (owner == window) {
+                kept.push_back(w);
+                break;
+            }
+    }
+    return kept;
+}
+
+// Where the window manager stacked the program's windows over another of them: each shown
+// window that stays above the windows it blocks comes in front again, with the windows it
+// keeps in front. The windows are only raised: the keyboard stays where it is. A manager
+// that leaves them behind is asked a few times, not again until they were in front once.
+void KeepAboveBlockedWindows(xcb_connection_t* c, xcb_window_t root, xcb_atom_t stackingList)
+{
+    // Bottom to top.
+    const std::vector<uint32_t> order = Property32(c, root, stackingList, XCB_ATOM_WINDOW, 4096);
+    const auto place = [&order](const QWidget* w) {
+        const auto at = std::find(order.begin(), order.end(), uint32_t(w->winId()));
+        return at == order.end() ? -1 : int(at - order.begin());
+    };
+    static int raisesLeft = 3;
+    bool covered = false;
+    std::vector<QWidget*> raise;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->property(kStaysAbove).toBool() || !Stacked(window) || place(window) < 0) continue;
+        const std::vector<QWidget*> kept = KeptInFront(window);
+        int lowest = int(order.size());
+        for (const QWidget* w : kept)
+            if (place(w) >= 0) lowest = std::min(lowest, place(w));
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            if (Stacked(w) && std::find(kept.begin(), kept.end(), w) == kept.end() && place(w) > lowest) {
+                covered = true;
+                raise.insert(raise.end(), kept.begin(), kept.end());
+                break;
+            }
+    }
+    if (!covered) {
+        raisesLeft = 3;
+        return;
+    }
+    if (raisesLeft == 0) return;
+    --raisesLeft;
+    for (QWidget* w : raise) w->raise();
+}
+
+// The X server's notices that placement and stacking follow: a window's frame becoming
+// known (its _NET_FRAME_EXTENTS set, the window taken into its frame) and the window
+// manager's stacking of the windows changing. Each is acted on once Qt has taken the
+// notice in itself.
+class WindowSystemNotices : public QObject, public QAbstractNativeEventFilter {
+public:
+    explicit WindowSystemNotices(xcb_connection_t* c)
+        : QObject(qApp), c_(c), root_(RootOf(c)), extents_(Atom(c, "_NET_FRAME_EXTENTS")),
+          stackingList_(Atom(c, "_NET_CLIENT_LIST_STACKING"))
+    {
+        // The root window's changes of property (Qt asks for them too; asked here as well,
+        // keeping what Qt asked for).
+        xcb_get_window_attributes_reply_t* attributes =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root_), nullptr);
+        if (attributes && !(attributes->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
+            const uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_change_window_attributes(c, root_, XCB_CW_EVENT_MASK, &mask);
+            xcb_flush(c);
+        }
+        std::free(attributes);
+        qApp->installNativeEventFilter(this);
+    }
+
+    xcb_connection_t* Connection() const { return c_; }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t" || !message) return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        switch (event->response_type & 0x7f) {
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* notice = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (notice->window == root_ && notice->atom == stackingList_) RestackLater();
+            else if (notice->atom == extents_) CentreAgainLater(notice->window);
+            break;
+        }
+        case XCB_REPARENT_NOTIFY:
+            CentreAgainLater(reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window);
+            break;
+        default: break;
+        }
+        return false; // Qt handles the event as ever
+    }
+
+private:
+    void CentreAgainLater(xcb_window_t id)
+    {
+        QWidget* window = QWidget::find(WId(id));
+        if (!window || !window->isWindow() || !window->property(kCentredUntilFramed).isValid()) return;
+        QTimer::singleShot(0, window, [guarded = QPointer<QWidget>(window)] {
+            if (guarded) CentreAgainWithItsFrame(guarded);
+        });
+    }
+
+    void RestackLater()
+    {
+        if (restackDue_) return;
+        restackDue_ = true;
+        QTimer::singleShot(0, this, [this] {
+            restackDue_ = false;
+            KeepAboveBlockedWindows(c_, root_, stackingList_);
+        });
+    }
+
+    xcb_connection_t* c_;
+    xcb_window_t root_;
+    xcb_atom_t extents_, stackingList_;
+    bool restackDue_ = false;
+};
+
+// Follows the X server's notices from now on (on X only).
+void FollowWindowSystemNotices()
+{
+    static QPointer<WindowSystemNotices> notices;
+    xcb_connection_t* c = X11Connection();
+    if (!c || xcb_connection_has_error(c) || (notices && notices->Connection() == c)) return;
+    delete notices;
+    notices = new WindowSystemNotices(c);
+}
+
 } // namespace
 
 void CentreWhenShown(QWidget* window)
@@ -370,9 +564,22 @@ void PlaceOnShow(QWidget* window)
     const QSize room = screen.size().shrunkBy(frame);
     if (window->width() > room.width() || window->height() > room.height())
         window->resize(window->size().boundedTo(room).expandedTo(window->minimumSize()));
-    const std::optional<QPoint> to = Target(window, Rule(window, asked), frame);
+    const int rule = Rule(window, asked);
+    const std::optional<QPoint> to = Target(window, rule, frame);
+    window->setProperty(kCentredUntilFramed, QVariant());
     if (!to) return;
     Move(window, *to, frame);
+    if (IsCentring(rule) && X11Connection()) {
+        window->setProperty(kCentredUntilFramed, rule);
+        FollowWindowSystemNotices();
+    }
+}
+
+void StayAboveBlockedWindows(QWidget* window)
+{
+    if (!window) return;
+    window->setProperty(kStaysAbove, true);
+    FollowWindowSystemNotices();
 }
 
 void FitFrameToForm(QWidget* form)

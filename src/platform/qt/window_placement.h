@@ -12,6 +12,8 @@
 // - the frame a window is centred with is the one the window manager will draw around it
 //   (on X, asked of the manager before the window is mapped), not a guess from the main
 //   window's, which a manager draws otherwise when it is maximised.
+// - a window centred as it is shown is centred again with the frame its window manager
+//   draws, as soon as the manager tells it (however late that comes), until it is framed.
 // The application runs PlaceOnShow for every window it shows (OrvexApplication::notify).
 #pragma once
 
@@ -28,6 +30,13 @@ void CentreOnOwnerWhenShown(QWidget* window);
 // Places a top-level window that is about to be shown (its Show event, before the window
 // system maps it): the rules above.
 void PlaceOnShow(QWidget* window);
+
+// A window that blocks the program's other windows while it is shown (a progress window)
+// stays above them whatever the user clicks: where a window manager brings one of them in
+// front, the windows that own it (but the main window), it and its own boxes come in front
+// again. Only the stacking changes, never the keyboard. Without a window manager nothing
+// brings a blocked window in front.
+void StayAboveBlockedWindows(QWidget* window);
 
 // A form of fixed size inside a main-window child frame: the frame takes the form's size
 // with its own borders and title bar, now and whenever the form's size changes.

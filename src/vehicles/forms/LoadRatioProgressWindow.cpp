@@ -30,6 +30,9 @@ LoadRatioProgressWindow::LoadRatioProgressWindow(QWidget* owner)
     // up; Escape is seen all the same (the study's poll sees the key wherever it goes).
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    // A click on the main window or the job form brings neither in front of it, nor of the
+    // panel under it: the study would look hung, its bar and how to stop it out of sight.
+    StayAboveBlockedWindows(this);
     lblProgress = new QLabel(this);
     lblProgress->setObjectName("lblProgress");
     pbProgress = new QProgressBar(this);
