@@ -765,7 +765,10 @@ bool JobEntryModel::ChangeFactorOk(const std::string& factorText)
             MsgBox(refusal, vbOKOnly);
             return;
         }
-        gJobOptions.WSF = Val(factorText);
+        const double factor = Val(factorText);
+        // The dialog is the only way to change the factor, so it is the factor's edit.
+        if (factor != gJobOptions.WSF) UserEdited("txtWSF");
+        gJobOptions.WSF = factor;
         UpdateDisplay();
         accepted = true;
     });

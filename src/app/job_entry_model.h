@@ -110,10 +110,11 @@ public:
     void DirectionClicked(int option);
     // Every change the user makes to a box, grid cell or choice of the form comes here
     // (the window's word after its SetText or SetChecked; the model's own after a
-    // direction, an axle cell or an axle row): the job is unsaved until its next save, as
-    // after a tab change, and an edit of the job an analysis ran for ends its results.
-    // What the model or a load puts into the controls does not come here.
-    void UserEdited(const std::string& controlName);
+    // direction, an axle cell or an axle row; a command or dialog's after it changed the
+    // job): the job is unsaved until its next save, as after a tab change, and an edit of
+    // the job an analysis ran for ends its results. What the model or a load puts into
+    // the controls does not come here.
+    void UserEdited(const std::string& controlName) override;
     // The axle grid's cells as the window holds them.
     void SetAxleGrid(const AxleGrid& grid);
     // The axle grid's current cell and top row, moved by the user (a click, the arrows, the

@@ -222,7 +222,9 @@ void JobEntryModel::cmdNewVehicle_Click()
 {
     Changing([&] {
         if (MsgBox("Are you sure you really want to clear all vehicle data?", vbYesNo) != vbYes) return;
+        const KVVehicle before = gCurrentKVV;
         ClearVehicleData();
+        if (gCurrentKVV != before) UserEdited("grdAxleLoadData");
         grdAxleLoadData.mAxleGridRow = 0;
         grdAxleLoadData.mAxleGridCol = 0;
         UpdateDisplay();

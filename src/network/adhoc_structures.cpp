@@ -56,6 +56,7 @@ AdhocResult ApplyAdhocList(const std::string& typed, const std::string& currentL
             JobEntryForm().LoadRouteData();
             JobEntryForm().UpdateDisplay();
         }
+        if (!Trim(currentList).empty()) JobEntryForm().UserEdited("txtExtraStructures");
         SetExtraStructures(list);
         return AdhocResult::Accepted;
     }
@@ -119,6 +120,7 @@ AdhocResult ApplyAdhocList(const std::string& typed, const std::string& currentL
 
     JobEntryForm().LoadRouteData();
     JobEntryForm().UpdateDisplay();
+    JobEntryForm().UserEdited("txtExtraStructures");
     SetExtraStructures(list);
     return AdhocResult::Accepted;
 }

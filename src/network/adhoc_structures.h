@@ -21,8 +21,8 @@ void SetExtraStructures(const std::string& list);
 
 enum class AdhocResult { Accepted, Refused, Failed };
 // OK of the dialog with the typed list and the list the route held. Accepted: the link
-// files, the job route and the job form follow the list (an unchanged list writes
-// nothing). Refused: numbers missing from the structure file were reported. Failed: a
+// files, the job route and the job form follow the list, and a changed list marks the job
+// unsaved (an unchanged list writes nothing). Refused: numbers missing from the structure file were reported. Failed: a
 // file could not be read or written (reported); nothing changed.
 AdhocResult ApplyAdhocList(const std::string& typed, const std::string& currentList);
 

@@ -395,6 +395,8 @@ std::string ExtraRoadsText(const RouteHeader& header)
 std::string AcceptExtraRoads(const std::string& beginText, const std::string& endText)
 {
     const std::string end = MarkCouncilRoad(endText);
+    if (beginText != gRouteHeader.ExtraRoadStart || end != gRouteHeader.ExtraRoadEnd)
+        JobEntryForm().UserEdited("txtExtraRoads");
     gRouteHeader.ExtraRoadStart = beginText;
     gRouteHeader.ExtraRoadEnd = end;
     return ExtraRoadsText(gRouteHeader);

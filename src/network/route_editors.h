@@ -127,8 +127,9 @@ int ExtraRoadKey(int keyAscii);
 std::string FilterExtraRoadText(const std::string& text);
 // The end text as OK stores it: trimmed, the first "[C]" in any letter case made "(C)".
 std::string MarkCouncilRoad(const std::string& endText);
-// OK: the route header takes both texts (the beginning as typed); returns what the job
-// form's txtExtraRoads shows: both trimmed, joined by one blank.
+// OK: the route header takes both texts (the beginning as typed), and a change of either
+// marks the job unsaved; returns what the job form's txtExtraRoads shows: both trimmed,
+// joined by one blank.
 std::string AcceptExtraRoads(const std::string& beginText, const std::string& endText);
 // Both extra roads of `header` trimmed, joined by one blank (the job form's txtExtraRoads).
 std::string ExtraRoadsText(const RouteHeader& header);

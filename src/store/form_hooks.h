@@ -64,6 +64,10 @@ public:
     // The job records were replaced (a new job, or a job read or reloaded): what the form
     // remembers of the job it showed goes with it. Called before the form is refreshed.
     virtual void JobReplaced() {}
+    // The user changed the job through a command or dialog that writes the records itself
+    // (the extra roads or structures, a vehicle from the library, a route built on a map),
+    // as a typed edit of this control would: the job is unsaved until its next save.
+    virtual void UserEdited(const std::string& /*controlName*/) {}
 };
 
 // ---- File-message window (frmMsg) ---------------------------------------------------

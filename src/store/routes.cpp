@@ -47,6 +47,19 @@ const RouteLink& JobRouteLink(int index)
     return gRouteLinks[static_cast<size_t>(index)];
 }
 
+JobRouteState CurrentJobRoute()
+{
+    JobRouteState route;
+    route.number = gRouteHeader.RouteNumber;
+    for (int l = 1; l <= gRouteHeader.NumLinks; ++l) {
+        const RouteLink& link = JobRouteLink(l);
+        route.links.push_back(link);
+        std::vector<std::string>& plans = route.structures.emplace_back();
+        for (int p = 1; p <= link.NumStructures; ++p) plans.push_back(LinkPlanNumber(l, p));
+    }
+    return route;
+}
+
 std::string LinkPlanNumber(int link, int position)
 {
     try {

@@ -25,6 +25,17 @@ const RouteLink& JobRouteLink(int index);
 // text outside the table.
 std::string LinkPlanNumber(int link, int position);
 
+// The job route as a save and the analysis take it: its number, its links in travel
+// order and each link's structures. Taken before and after a route command, it tells
+// whether the command changed the route.
+struct JobRouteState {
+    std::string number;
+    std::vector<RouteLink> links;
+    std::vector<std::vector<std::string>> structures;
+    bool operator==(const JobRouteState&) const = default;
+};
+JobRouteState CurrentJobRoute();
+
 // Empties the route: header, links and structure table.
 void ClearRouteData();
 

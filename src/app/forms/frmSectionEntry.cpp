@@ -562,6 +562,8 @@ void frmSectionEntry::SetButtonVisible(const std::string& name, bool visible)
     model_.SetButtonVisible(name, visible);
 }
 void frmSectionEntry::SetWSFText(const std::string& text) { model_.SetWSFText(text); }
+void frmSectionEntry::UserEdited(const std::string& controlName) { model_.UserEdited(controlName); }
+
 void frmSectionEntry::JobReplaced()
 {
     Act([this] { model_.JobReplaced(); });

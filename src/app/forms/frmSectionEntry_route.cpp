@@ -100,11 +100,15 @@ void frmSectionEntry::ConnectRouteTab()
     connect(scrpic, &QScrollBar::valueChanged, this, [this] {
         if (!drawingRoute_) scrpic_Change();
     });
+    // A command that changed the route is the user's edit of the job, as a node typed is;
+    // one cancelled, refused or only showing the route leaves the job as saved.
     const auto click = [this](const char* name, void (frmSectionEntry::*handler)()) {
         connect(Button(name), &QPushButton::clicked, this, [this, handler] {
             if (!CommitGridEdits(this)) return;
             TakeAxleGrid();
+            const JobRouteState before = CurrentJobRoute();
             (this->*handler)();
+            if (CurrentJobRoute() != before) model_.UserEdited("grdRoute");
         });
     };
     click("cmdDispFullRoute", &frmSectionEntry::cmdDispFullRoute_Click);
@@ -297,8 +301,10 @@ void frmSectionEntry::txtgrdSections_KeyPress(int& keyAscii)
             return;
         }
     }
+    const JobRouteState before = CurrentJobRoute();
     SetSectionNodeRange(routeNumber, r, startNode, endNode);
-    model_.UserEdited("grdRoute");
+    // A node entered as it was leaves the job as saved.
+    if (CurrentJobRoute() != before) model_.UserEdited("grdRoute");
 
     const int row = grdRoute->Row();
     cmdDispFullRoute_Click();

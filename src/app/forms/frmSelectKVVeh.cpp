@@ -168,7 +168,9 @@ void frmSelectKVVeh::cmdOK_Click()
         QApplication::beep();
         return;
     }
+    const KVVehicle before = gCurrentKVV;
     if (!GetKVVInfoFromFile()) return;
+    if (gCurrentKVV != before) JobEntryForm().UserEdited("grdAxleLoadData");
     Unload();
     for (const char* menu : {"mnuPrintKVVData", "mnuEditVehicleData", "mnuPrintVehicleData"})
         MainWindow().SetMenuEnabled(menu, true);

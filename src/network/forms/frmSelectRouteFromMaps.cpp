@@ -11,6 +11,7 @@
 #include "store/form_hooks.h"
 #include "store/helpers.h"
 #include "store/job.h"
+#include "store/routes.h"
 #include "store/structure.h"
 #include "store/structure_db.h"
 #include "platform/qt/window_opener.h"
@@ -261,6 +262,7 @@ void frmSelectRouteFromMaps::cmdOK_Click()
 {
     if (Trim(FromQt(txtRouteList->toPlainText())).empty()) return;
     MapRouteResult result;
+    const JobRouteState before = CurrentJobRoute();
     {
         BusyCursor busy;
         result = BuildRouteFromMapList(FromQtLines(txtRouteList->toPlainText()),
@@ -273,6 +275,7 @@ void frmSelectRouteFromMaps::cmdOK_Click()
                                            });
                                        });
         if (result == MapRouteResult::Built) {
+            if (CurrentJobRoute() != before) JobEntryForm().UserEdited("grdRoute");
             close();
             JobEntryForm().UpdateDisplay();
             // The job form's own "Display Full Route" redraws the whole route.

@@ -4,10 +4,13 @@
 
 #include "app/forms/frmKVAExists.h"
 #include "app/forms/frmSelectKVAppn.h"
+#include "app/forms/frmSelectKVVeh.h"
 #include "app/forms/library_forms.h"
 
 #include "analysis/analysis_hooks.h"
 #include "analysis/analysis_log.h"
+#include "network/forms/frmAddExtraPlans.h"
+#include "network/forms/frmAddExtraRoad.h"
 #include "platform/qt/control_events.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/qt_platform.h"
@@ -483,6 +486,14 @@ const Edit kEdits[] = {
     {"RouteNodeTyped", "KV999", kRouteTab},
     {"OptionTicked", "KV1000", kAnalysisOptionsTab},
     {"DirectionChosen", "KV1000", kAnalysisOptionsTab},
+    // The form's own commands and dialogs that change the job, and two that do not.
+    {"WorkingStressFactorChanged", "KV1000", kAnalysisOptionsTab},
+    {"RouteCleared", "KV999", kRouteTab},
+    {"ExtraStructuresAdded", "KV999", kRouteTab},
+    {"ExtraRoadsAdded", "KV999", kRouteTab},
+    {"VehiclePickedFromTheLibrary", "KV1000", kVehicleTab},
+    {"RouteClearAnsweredNo", "KV999", kRouteTab},
+    {"RouteNodeEnteredAsItWas", "KV999", kRouteTab},
     {"NothingButTheFormRead", "KV1000", kVehicleTab},
 };
 
@@ -513,6 +524,46 @@ protected:
             return true;
         case 5: job->chkStopRestricted->click(); return true;
         case 6: (job->optBothDirections->isChecked() ? job->optForward : job->optBothDirections)->click(); return true;
+        case 7: {
+            Button("cmdChangeFactor")->click();
+            auto* dialog = job->findChild<frmChangeFactor*>();
+            dialog->txtFactor->setText(job->txtWSF->text() == "125" ? "120" : "125");
+            dialog->cmdOK->click();
+            return true;
+        }
+        case 8:
+            ui.Answer(vbYes); // "Are you sure you really want to clear all Route data?"
+            Button("cmdNewRoute")->click();
+            return true;
+        case 9: {
+            Button("cmdAddExtraPlans")->click();
+            frmAddExtraPlans* dialog = frmAddExtraPlans::Current();
+            dialog->txtExtraPlansList->setText("5001, 0457");
+            dialog->cmdOK->click();
+            return true;
+        }
+        case 10: {
+            Button("cmdAddExtraRoads")->click();
+            frmAddExtraRoad* dialog = ExtraRoadForm(nullptr);
+            dialog->txtEndOfRoute->setPlainText("Quarry Rd");
+            dialog->cmdAddExtraRoadOK->click();
+            return true;
+        }
+        case 11: {
+            // The list the Look Up button opens (this fixture registers no list of its own).
+            auto* list = new frmSelectKVVeh(job);
+            list->show();
+            FlexGrid* grid = list->itGridKVVehicles;
+            for (int r = 1; r < grid->Rows(); ++r)
+                if (grid->TextMatrix(r, 0) != job->txtKVVNumber->text().toStdString()) grid->SetRow(r);
+            list->cmdOK->click();
+            return true;
+        }
+        case 12:
+            ui.Answer(vbNo);
+            Button("cmdNewRoute")->click();
+            return false;
+        case 13: TypeNode(1, 3, job->grdRoute->TextMatrix(1, 3)); return false;
         default: job->ReadFromDisplay(); return false;
         }
     }
@@ -530,8 +581,22 @@ protected:
         case 4: return job->grdRoute->TextMatrix(1, 3);
         case 5: return job->chkStopRestricted->isChecked() ? "ticked" : "clear";
         case 6: return job->optBothDirections->isChecked() ? "both" : "not both";
+        case 7: return job->txtWSF->text().toStdString();
+        case 8: return RouteShown();
+        case 9: return job->txtExtraStructures->text().toStdString();
+        case 10: return job->txtExtraRoads->text().toStdString();
+        case 11: return job->txtKVVNumber->text().toStdString();
+        case 12:
+        case 13: return RouteShown();
         default: return {};
         }
+    }
+    std::string RouteShown() const
+    {
+        std::string rows;
+        for (int r = 1; r < job->grdRoute->Rows(); ++r)
+            for (int c = 1; c < 4; ++c) rows += job->grdRoute->TextMatrix(r, c) + (c < 3 ? "," : ";");
+        return rows;
     }
     void Close(ClosingWay way)
     {
