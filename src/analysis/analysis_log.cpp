@@ -12,7 +12,10 @@
 #include "store/vehicles_library.h"
 #include "store/working_copy.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
+#include <optional>
 #include <cmath>
 
 namespace orvex {
@@ -118,6 +121,39 @@ std::string gRunOfJobHeld;
 
 std::filesystem::path LogJobPath() { return FileIn(gDefaults.TempDir, kLogJobFile, "TempDir"); }
 
+// Which file a job file is: the job's text alone does not tell an identical job's run by
+// another program from the held one. Every write of the job file puts a new file in place,
+// so a run's file keeps its device, inode and time of writing until the next run.
+struct FileIdentity {
+    std::filesystem::path path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    long long seconds = 0, nanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    return FileIdentity{path, status.st_dev, status.st_ino, static_cast<long long>(status.st_mtim.tv_sec),
+                        static_cast<long long>(status.st_mtim.tv_nsec)};
+}
+
+// The job file of the held run as it was when the run wrote it or the job was taken on.
+std::optional<FileIdentity> gRunFileOfJobHeld;
+
+void HoldRun(const std::string& job)
+{
+    gJobChangedSinceLog = false;
+    gRunOfJobHeld = job;
+    gRunFileOfJobHeld.reset();
+    try {
+        gRunFileOfJobHeld = IdentityOf(LogJobPath());
+    } catch (const std::exception&) {
+    }
+}
+
 // A link whose structures are the job's own choice rather than the link file's.
 bool ListsItsOwnStructures(const std::string& linkNumber)
 {
@@ -126,12 +162,10 @@ bool ListsItsOwnStructures(const std::string& linkNumber)
 
 } // namespace
 
-std::string AnalysedJobText()
+namespace {
+
+std::string JobText(const JobCopy& job)
 {
-    // The job as its working copy gives it back: a job analysed, then read back after a
-    // restart, is the same job, whatever the copy keeps in another form (the name of a
-    // list of selected structures, the direction of one-way travel).
-    const JobCopy job = JobAsWorkingCopyGivesBack();
     std::string text;
     const auto item = [&text](const std::string& name, const std::string& value) {
         text += name + "=" + value + "\r\n";
@@ -181,6 +215,16 @@ std::string AnalysedJobText()
     return text;
 }
 
+} // namespace
+
+std::string AnalysedJobText()
+{
+    // The job as its working copy gives it back: a job analysed, then read back after a
+    // restart, is the same job, whatever the copy keeps in another form (the name of a
+    // list of selected structures, the direction of one-way travel).
+    return JobText(JobAsWorkingCopyGivesBack());
+}
+
 void RemoveLogJob()
 {
     for (const std::filesystem::path& path : {LogJobPath(), RunCountPath()}) {
@@ -198,38 +242,63 @@ void WriteLogJob()
     AtomicFile file(LogJobPath(), false);
     file.Writer().Write(job);
     file.Commit();
-    gJobChangedSinceLog = false;
-    gRunOfJobHeld = job;
+    HoldRun(job);
 }
 
 void MarkJobChangedSinceLog()
 {
     gJobChangedSinceLog = true;
     gRunOfJobHeld.clear();
+    gRunFileOfJobHeld.reset();
 }
 bool JobChangedSinceLog() { return gJobChangedSinceLog; }
 void ClearJobChangeMark()
 {
     gJobChangedSinceLog = false;
     gRunOfJobHeld.clear();
+    gRunFileOfJobHeld.reset();
 }
 
-void HoldJobWithItsLog()
-{
-    gJobChangedSinceLog = false;
-    gRunOfJobHeld = AnalysedJobText();
-}
+void HoldJobWithItsLog() { HoldRun(AnalysedJobText()); }
 
 bool JobHeldWithItsLog() { return !gRunOfJobHeld.empty(); }
 
-bool LastRunIsAnotherJobs()
+LastRun LastRunInFolder()
+{
+    if (!JobHeldWithItsLog()) return LastRun::NoJobHeld;
+    // Without the folder the run was made in (the setting emptied or changed since, the
+    // folder gone) nothing tells whose the last run is.
+    if (!gRunFileOfJobHeld || TrimSpacesAndTabs(gDefaults.TempDir).empty()) return LastRun::Unknown;
+    std::filesystem::path path;
+    try {
+        path = LogJobPath();
+    } catch (const std::exception&) {
+        return LastRun::Unknown;
+    }
+    std::error_code ec;
+    if (path != gRunFileOfJobHeld->path || !std::filesystem::is_directory(path.parent_path(), ec))
+        return LastRun::Unknown;
+    // The job file gone from its folder: a run of another job has begun since.
+    const std::optional<FileIdentity> file = IdentityOf(path);
+    if (!file || *file != *gRunFileOfJobHeld) return LastRun::OfAnotherJob;
+    try {
+        return ReadWholeFile(path) == gRunOfJobHeld ? LastRun::OfJobHeld : LastRun::OfAnotherJob;
+    } catch (const std::exception&) {
+        return LastRun::Unknown;
+    }
+}
+
+bool LastRunIsAnotherJobs() { return LastRunInFolder() == LastRun::OfAnotherJob; }
+
+bool WorkingCopyIsOfRunHeld()
 {
     if (!JobHeldWithItsLog()) return false;
-    try {
-        return ReadWholeFile(LogJobPath()) != gRunOfJobHeld;
-    } catch (const std::exception&) {
-        return true; // the job file gone: a run of another job has begun since
-    }
+    const JobCopy copy = JobInWorkingCopy();
+    // The run's job text leaves out the list of extra structures that a load takes from
+    // the copy into the job form; a copy carrying another list is another job's.
+    const std::string list = Trim(copy.options.ExtraStructures);
+    return JobText(copy) == gRunOfJobHeld && (list.empty() || list == Trim(gJobOptions.ExtraStructures) ||
+                                              list == Trim(JobAsWorkingCopyGivesBack().options.ExtraStructures));
 }
 
 bool LogIsOfCurrentJob()

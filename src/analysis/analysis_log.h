@@ -107,9 +107,17 @@ void ClearJobChangeMark();
 void HoldJobWithItsLog();
 // Whether the program holds the job of a run, unchanged since.
 bool JobHeldWithItsLog();
-// Whether a job is held and the job file beside the log is no longer that of the run the
-// job's results came from: another run has been made in the folder since.
-bool LastRunIsAnotherJobs();
+// Whose the folder's last run is, while a job is held: the held run's own job file, in the
+// folder it was written in, unchanged since (the same file, not only the same text); or
+// another job file, or none, there (another run has been made in the folder since); or
+// unknown, when the folder setting no longer names that folder or the file cannot be read.
+enum class LastRun { NoJobHeld, OfJobHeld, OfAnotherJob, Unknown };
+LastRun LastRunInFolder();
+bool LastRunIsAnotherJobs(); // LastRunInFolder() == LastRun::OfAnotherJob
+// Whether a job is held and the folder's working copy, read without touching the job,
+// is the held run's job with the job's own list of extra structures: what a reload to show
+// the last results may take for the job.
+bool WorkingCopyIsOfRunHeld();
 
 // The heading line of a restriction or error record, by its code.
 const char* LogHeading(int code);

@@ -108,9 +108,16 @@ struct JobRecords {
 bool ReloadLastJobWithItsLog()
 {
     // A job held is compared with the folder before anything of it is replaced: the copy
-    // and the log of another job would pass any check made after the read.
-    if (JobHeldWithItsLog() && (LastRunIsAnotherJobs() || WorkingCopyIsOfAnotherJob(gJobID.KVNumber)))
-        return RefuseAnotherJobsRun();
+    // and the log of another job would pass any check made after the read, and the read
+    // itself fills the job form.
+    switch (LastRunInFolder()) {
+    case LastRun::NoJobHeld: break;
+    case LastRun::Unknown: return Refuse();
+    case LastRun::OfAnotherJob: return RefuseAnotherJobsRun();
+    case LastRun::OfJobHeld:
+        if (!WorkingCopyIsOfRunHeld()) return RefuseAnotherJobsRun();
+        break;
+    }
     if (!JobChangedSinceLog()) {
         const JobRecords before;
         // The extra roads of a list of selected structures are no part of its analysis:
@@ -137,8 +144,11 @@ bool ReloadLastJobWithItsLog()
 
 bool LogOfCurrentJobCheck()
 {
-    if (!LogPresent() || (!JobChangedSinceLog() && LogIsOfCurrentJob())) return true;
-    return LastRunIsAnotherJobs() ? RefuseAnotherJobsRun() : Refuse();
+    const LastRun last = LastRunInFolder();
+    if (!LogPresent() ||
+        (!JobChangedSinceLog() && LogIsOfCurrentJob() && (last == LastRun::NoJobHeld || last == LastRun::OfJobHeld)))
+        return true;
+    return last == LastRun::OfAnotherJob ? RefuseAnotherJobsRun() : Refuse();
 }
 
 std::string ResultsWindowCaption() { return "Analysis Results:  " + KVNumberText(gJobID.KVNumber); }

@@ -33,10 +33,11 @@ void EndResultsOfChangedJob();
 // For the commands that show the last log again without an analysis: the job's working
 // copy reloaded (saying so when it cannot be read whole), then true when the log beside
 // it is that job's. Otherwise the results end, the refusal is shown and false.
-// A job held with its log (JobHeldWithItsLog) is reloaded only from a copy of its own KV
-// number beside the log of its own run; when another program on the installation has put
-// another job there since, nothing of the job is replaced and AnotherJobsRunMessage is
-// the refusal. Without a job held yet (after a restart) the folder's last job is shown.
+// A job held with its log (JobHeldWithItsLog) is reloaded only beside its own run's job
+// file and from a copy that, read first without touching the job, is that run's job with
+// its own list; when another program on the installation has put another run or copy there
+// since, nothing of the job or its form is replaced and AnotherJobsRunMessage is the
+// refusal. Without a job held yet (after a restart) the folder's last job is shown.
 bool ReloadLastJobWithItsLog();
 // For the commands that open the log itself (also the results window's log buttons):
 // true when it is the log of the job as it now stands, or when there is no log (the

@@ -336,19 +336,18 @@ bool LoadJobFromTempFiles(WorkingCopyProblem* problem, bool keepAdhocList)
     return complete;
 }
 
-bool WorkingCopyIsOfAnotherJob(const std::string& kvNumber)
+namespace {
+
+// The link database gives a link's structures back as the job holds them.
+void LinkStructuresAsJobHolds(JobCopy& job)
 {
-    JobIdentification id;
-    try {
-        const auto files = WorkingCopyFiles();
-        FirstRecord(CopySource(files), kKva1, [&](const Record& record) { ReadIdentity(record, id); });
-    } catch (const WorkingCopyEnds&) {
-        return false;
-    } catch (const DatabaseFileError&) {
-        return false; // no temporary-files folder: no copy
-    }
-    return !EqualNoCase(Trim(id.KVNumber), Trim(kvNumber));
+    if (!IsSelectedStructuresRoute(job.route, job.links))
+        for (size_t i = 1; i < job.links.size() && i < gRouteLinks.size(); ++i)
+            if (job.links[i].LinkNumber == gRouteLinks[i].LinkNumber)
+                job.links[i].NumStructures = gRouteLinks[i].NumStructures;
 }
+
+} // namespace
 
 JobCopy JobAsWorkingCopyGivesBack()
 {
@@ -359,11 +358,23 @@ JobCopy JobAsWorkingCopyGivesBack()
     } catch (const WorkingCopyEnds&) {
         // A text just written that does not read back whole gives back what it gave.
     }
-    // The link database gives a link's structures back as the job holds them.
-    if (!IsSelectedStructuresRoute(job.route, job.links))
-        for (size_t i = 1; i < job.links.size() && i < gRouteLinks.size(); ++i)
-            if (job.links[i].LinkNumber == gRouteLinks[i].LinkNumber)
-                job.links[i].NumStructures = gRouteLinks[i].NumStructures;
+    LinkStructuresAsJobHolds(job);
+    return job;
+}
+
+JobCopy JobInWorkingCopy()
+{
+    // What the folder's copy does not hold stays as the job's own copy gives it back.
+    JobCopy job = JobAsWorkingCopyGivesBack();
+    try {
+        const auto files = WorkingCopyFiles();
+        ReadWorkingCopy(CopySource(files), {job.id, job.route, job.links, job.vehicle, job.options, job.selected});
+    } catch (const WorkingCopyEnds&) {
+        // What was read stands over the records, as a load would leave them.
+    } catch (const DatabaseFileError&) {
+        // No temporary-files folder: nothing read.
+    }
+    LinkStructuresAsJobHolds(job);
     return job;
 }
 

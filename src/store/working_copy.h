@@ -36,11 +36,6 @@ struct WorkingCopyProblem {
 // a reload only to show the last results keeps the links as its Begins took them.
 bool LoadJobFromTempFiles(WorkingCopyProblem* problem = nullptr, bool keepAdhocList = true);
 
-// Whether the working copy is of another job than `kvNumber`: its identity names another
-// KV number (blanks around them and letter case aside). Read without touching the job.
-// False without a copy or when its identity cannot be read: a reload then takes nothing.
-bool WorkingCopyIsOfAnotherJob(const std::string& kvNumber);
-
 // The job records as a write of the working copy and a read of it would give them back,
 // made in memory: what the copy does not keep comes back as the records hold it, and the
 // links keep the structures they hold (the link database gives them back as they are).
@@ -54,6 +49,11 @@ struct JobCopy {
     JobOptions options;
 };
 JobCopy JobAsWorkingCopyGivesBack();
+// The folder's working copy read as JobAsWorkingCopyGivesBack reads the job's own text,
+// without touching the job, the link files or the job form: what a load would make of
+// the job, to be judged before one replaces it. What the copy does not hold, or a read
+// stopped short does not reach, comes back as the job's own copy would give it back.
+JobCopy JobInWorkingCopy();
 
 // Empties the job (identity, route, vehicle, current structure; the options stay) and
 // gives it the next KV number and today's date.

@@ -283,9 +283,25 @@ TEST_F(LogJob, TheJobHeldIsTheJobOfTheRunItsResultsCameFrom)
         held(true, true);
     }
     {
-        SCOPED_TRACE("its own run put back");
-        TempInstall::Write(JobFile(), ownJob);
-        held(true, false);
+        // Another program's run of the same job, or its own put back, is another file.
+        SCOPED_TRACE("its own job file written again");
+        const fs::path written = install.temp / "Log-job.new";
+        TempInstall::Write(written, ownJob);
+        fs::rename(written, JobFile());
+        ASSERT_EQ(ReadWholeFile(JobFile()), ownJob);
+        held(true, true);
+    }
+    {
+        SCOPED_TRACE("the folder setting emptied, or naming another folder");
+        const std::string folder = gDefaults.TempDir;
+        for (const std::string& setting : {std::string(), (install.root / "elsewhere").string()}) {
+            fs::create_directories(install.root / "elsewhere");
+            TempInstall::Write(install.root / "elsewhere" / kLogJobFile, otherJob);
+            gDefaults.TempDir = setting;
+            EXPECT_EQ(LastRunInFolder(), LastRun::Unknown);
+            held(true, false);
+        }
+        gDefaults.TempDir = folder;
     }
     {
         SCOPED_TRACE("the job file gone");
@@ -303,6 +319,7 @@ TEST_F(LogJob, TheJobHeldIsTheJobOfTheRunItsResultsCameFrom)
         TempInstall::Write(JobFile(), ownJob);
         HoldJobWithItsLog();
         held(true, false);
+        EXPECT_EQ(LastRunInFolder(), LastRun::OfJobHeld);
         TempInstall::Write(JobFile(), otherJob);
         held(true, true);
     }

@@ -221,35 +221,32 @@ TEST_F(WorkingCopy, ACopyWithoutItsListTakesTheListOfItsOwnLastRunOrNone)
     EXPECT_EQ(UnknownAdhocListRefusal(), "");
 }
 
-// Whether the copy in the folder is of another job than the one held is read from the copy
-// alone: the job's records stay as they are, whatever job the copy holds. A copy that is
-// not there, or whose identity cannot be read, names no other job.
-TEST_F(WorkingCopy, AnotherJobsCopyIsToldWithoutTouchingTheJob)
+// A reload judges the folder's copy before it takes it: the copy is read into a job of its
+// own, and the job's records stay as they are, whatever job the copy holds. What the copy
+// does not hold comes back as the records hold it.
+TEST_F(WorkingCopy, AnotherJobsCopyIsReadWithoutTouchingTheJob)
 {
     ASSERT_TRUE(SaveJobToTempFiles());
     const std::string copy = Bytes(Temp("kva1.txt"));
     struct Case {
         const char* what;
         std::optional<std::string> identity; // the identity file's bytes; none: no file
-        const char* held;
-        bool another;
-    };
-    const Case cases[] = {
-        {"its own copy", copy, "KV106", false},
-        {"blanks around and small letters", copy, " kv106 ", false},
-        {"another job's copy", "\"KV107\",\"P-1\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n", "KV106", true},
-        {"a number that begins alike", "\"KV1066\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n", "KV106", true},
-        {"a job without a number held", copy, "", true},
-        {"an identity cut short", "\"KV107\",\"P-1\"\r\n", "KV106", false},
-        {"an empty identity file", "", "KV106", false},
-        {"no copy", std::nullopt, "KV106", false},
+        const char* kv;                      // the KV number read
+        const char* application;             // and the application number
     };
     const Job held = CurrentJob();
+    const Case cases[] = {
+        {"its own copy", copy, "KV106", held.id.ApplicationNumber.c_str()},
+        {"another job's copy", "\"KV107\",\"P-1\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n", "KV107", "P-1"},
+        {"no copy", std::nullopt, "KV106", held.id.ApplicationNumber.c_str()},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(Temp("kva1.txt"));
         if (c.identity) test::TempInstall::Write(Temp("kva1.txt"), *c.identity);
-        EXPECT_EQ(WorkingCopyIsOfAnotherJob(c.held), c.another);
+        const JobCopy read = JobInWorkingCopy();
+        EXPECT_EQ(read.id.KVNumber, c.kv);
+        EXPECT_EQ(read.id.ApplicationNumber, c.application);
         EXPECT_EQ(CurrentJob(), held);
     }
 }

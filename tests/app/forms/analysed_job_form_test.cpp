@@ -936,8 +936,34 @@ TEST_F(AnalysedJobWindows, AnotherProgramsJobInTheTemporaryFolderIsNeverTakenFor
     ASSERT_NE(ownMinute.find(", 8103, 5001, 0457</dd>"), std::string::npos);
     const std::string ownLog = test::TempInstall::Read(logFile);
     ASSERT_TRUE(fs::exists(install.temp / kExtraPlanDataFileName));
+    // A copy of KV505 itself that another program, without a run, gave another list.
+    std::map<std::string, std::string> sameKVCopy;
+    for (const auto& [name, bytes] : test::FolderBytes(install.temp))
+        if (name.rfind("kv", 0) == 0 || name == "vaz.txt") sameKVCopy[name] = bytes;
+    {
+        std::string& route = sameKVCopy.at("kvr1.txt");
+        const std::string list = "[EXTRA STRUCTURES = 5001, 0457]";
+        ASSERT_NE(route.find(list), std::string::npos) << route;
+        route.replace(route.find(list), list.size(), "[EXTRA STRUCTURES = 6001]");
+    }
+    // Everything the job form shows, on every tab: its title, tab, boxes and buttons.
+    const auto formState = [&] {
+        std::vector<std::string> state{job->windowTitle().toStdString(),
+                                       std::to_string(job->SSTabMain->currentIndex())};
+        for (const QWidget* w : job->findChildren<QWidget*>()) {
+            const std::string name = w->objectName().toStdString() + "=";
+            if (const auto* edit = qobject_cast<const QLineEdit*>(w))
+                state.push_back(name + edit->text().toStdString());
+            else if (const auto* label = qobject_cast<const QLabel*>(w))
+                state.push_back(name + label->text().toStdString());
+            else if (const auto* box = qobject_cast<const QAbstractButton*>(w))
+                state.push_back(name + (box->isChecked() ? "on," : "off,") +
+                                (box->isEnabled() ? "enabled" : "disabled"));
+        }
+        return state;
+    };
 
-    enum class Folder { AsLeft, OtherRun, OtherCopy };
+    enum class Folder { AsLeft, OtherRun, OtherCopy, SameKVCopy };
     struct Command {
         const char* name;
         std::function<void()> run;
@@ -951,21 +977,27 @@ TEST_F(AnalysedJobWindows, AnotherProgramsJobInTheTemporaryFolderIsNeverTakenFor
          kExtraPlanDataFileName},
     };
     for (const Command& command : commands) {
-        for (const Folder folder : {Folder::AsLeft, Folder::OtherRun, Folder::OtherCopy}) {
-            SCOPED_TRACE(std::string(command.name) + (folder == Folder::AsLeft     ? ", as KV505's run left it"
-                                                      : folder == Folder::OtherRun ? ", KV506's run put over it"
-                                                                                   : ", KV506's copy put over it"));
+        for (const Folder folder : {Folder::AsLeft, Folder::OtherRun, Folder::OtherCopy, Folder::SameKVCopy}) {
+            SCOPED_TRACE(std::string(command.name) + (folder == Folder::AsLeft      ? ", as KV505's run left it"
+                                                      : folder == Folder::OtherRun  ? ", KV506's run put over it"
+                                                      : folder == Folder::OtherCopy ? ", KV506's copy put over it"
+                                                                                    : ", KV505's copy with 6001"));
             // KV505's own run is the folder's last here: the first, or the one ending the case before.
             ASSERT_TRUE(host.Visible());
-            for (const auto& [name, bytes] : folder == Folder::OtherRun ? otherRun : otherCopy)
-                if (folder != Folder::AsLeft) test::TempInstall::Write(install.temp / name, bytes);
+            const std::map<std::string, std::string> none;
+            const auto& putOver = folder == Folder::OtherRun     ? otherRun
+                                  : folder == Folder::OtherCopy  ? otherCopy
+                                  : folder == Folder::SameKVCopy ? sameKVCopy
+                                                                 : none;
+            for (const auto& [name, bytes] : putOver) test::TempInstall::Write(install.temp / name, bytes);
             const std::map<std::string, std::string> folderBefore = test::FolderBytes(install.temp);
             const std::map<std::string, std::string> savedBefore = test::FolderBytes(install.database / "Application");
+            const std::vector<std::string> formBefore = formState();
             launcher.launches.clear();
 
             const std::vector<std::string> boxes = Do(command.run);
             // The log is KV505's unless KV506's run was put over it; the copy only then too.
-            const bool refused = folder == Folder::OtherRun || (folder == Folder::OtherCopy && !command.opens);
+            const bool refused = folder == Folder::OtherRun || (folder != Folder::AsLeft && !command.opens);
             if (refused) {
                 EXPECT_EQ(boxes, std::vector<std::string>{refusal});
                 EXPECT_TRUE(launcher.launches.empty());
@@ -979,7 +1011,8 @@ TEST_F(AnalysedJobWindows, AnotherProgramsJobInTheTemporaryFolderIsNeverTakenFor
                     EXPECT_EQ(fs::path(launcher.launches[0].back()).filename(), command.opens);
                 }
             }
-            // Nothing is written, and the job form shows KV505 alone.
+            // Nothing is written, and the job form shows KV505 alone, as before on every tab.
+            EXPECT_EQ(formState(), formBefore);
             EXPECT_EQ(test::FolderBytes(install.temp), folderBefore);
             EXPECT_EQ(test::FolderBytes(install.database / "Application"), savedBefore);
             EXPECT_EQ(gJobID.KVNumber, "KV505");
