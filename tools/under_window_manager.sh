@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Runs a command on a virtual display of its own with a window manager (Xvfb and openbox),
 # as on a user's desktop: there windows are framed after they show, which no offscreen
-# test sees. The command finds the display in DISPLAY, QT_QPA_PLATFORM=xcb and
-# ORVEX_TEST_WINDOW_MANAGER set.
+# test sees. The command finds the display in DISPLAY, QT_QPA_PLATFORM=xcb,
+# ORVEX_TEST_WINDOW_MANAGER set and the manager's process in ORVEX_TEST_WINDOW_MANAGER_PID
+# (a test may stop it for a while, as a busy machine holds it up).
 set -euo pipefail
 
 work=$(mktemp -d)
 xvfb="" wm=""
 cleanup() {
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
+  [ -n "$wm" ] && { kill -CONT "$wm"; kill "$wm"; } 2>/dev/null || true
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
@@ -37,5 +38,5 @@ openbox --startup "sh -c 'echo up >$work/wm'" >"$work/wm.log" 2>&1 &
 wm=$!
 wait_for "$work/wm" "openbox did not start: $(cat "$work/wm.log")"
 
-export QT_QPA_PLATFORM=xcb ORVEX_TEST_WINDOW_MANAGER=1
+export QT_QPA_PLATFORM=xcb ORVEX_TEST_WINDOW_MANAGER=1 ORVEX_TEST_WINDOW_MANAGER_PID=$wm
 "$@"

@@ -110,14 +110,15 @@ std::string ManagerName(xcb_connection_t* c)
     return name;
 }
 
-// A manager that left the question of a frame unanswered is not asked again (each wait
-// would hold up a window) until it is seen to answer, late.
+// A manager that left the question of a frame unanswered is still asked, but not waited
+// for (each wait would hold up a window), until it is seen to answer, late.
 bool gFrameRequestUnanswered = false;
 
 // The frame an X window manager draws (or will draw) around the window, as it says in the
 // window's _NET_FRAME_EXTENTS; asked for before the window is first mapped, which the
 // manager answers at once. Nothing on another window system or without a manager that
-// tells, or when it does not answer within a quarter of a second.
+// tells, or when it does not answer within a quarter of a second: the answer then comes
+// later, as the window's _NET_FRAME_EXTENTS changing.
 std::optional<QMargins> WindowManagerFrame(QWidget* window)
 {
     // Menus, tips and the splash are not placed: their frames are not asked for.
@@ -145,7 +146,6 @@ std::optional<QMargins> WindowManagerFrame(QWidget* window)
     const auto property = [c](xcb_window_t of, xcb_atom_t name, xcb_atom_t type, uint32_t longs) {
         return Property32(c, of, name, type, longs);
     };
-    if (gFrameRequestUnanswered) return std::nullopt;
     const xcb_window_t root = RootOf(c);
     // A manager runs while the window the screen names for it names itself; one that has
     // gone may have left its list of what it supports behind.
@@ -169,6 +169,7 @@ std::optional<QMargins> WindowManagerFrame(QWidget* window)
         xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                        reinterpret_cast<const char*>(&ask));
         xcb_flush(c);
+        if (gFrameRequestUnanswered) return std::nullopt;
         QElapsedTimer waited;
         waited.start();
         while ((frame = property(win, extents, XCB_ATOM_CARDINAL, 4)).size() != 4 && waited.elapsed() < 250)
@@ -193,9 +194,10 @@ bool Framed(QWidget* window)
 
 // The window's frame: what the window system draws around it. A window manager that says
 // tells it before the window is shown; otherwise it is known once the window is framed,
-// and until then the main window's stands in for it.
-QMargins FrameMargins(QWidget* window)
+// and until then the main window's stands in for it (`known` false: a guess).
+QMargins FrameMargins(QWidget* window, bool* known = nullptr)
 {
+    if (known) *known = true;
     const auto margins = [](const QWidget* w) {
         const QRect outer = w->frameGeometry(), inner = w->geometry();
         return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
@@ -203,6 +205,7 @@ QMargins FrameMargins(QWidget* window)
     };
     if (const std::optional<QMargins> frame = WindowManagerFrame(window)) return *frame;
     if (Framed(window)) return margins(window);
+    if (known) *known = false;
     QMainWindow* main = MainWindow();
     return main && main != window && Framed(main) ? margins(main) : QMargins();
 }
@@ -319,19 +322,40 @@ int Rule(QWidget* window, int asked)
     return KeptOnScreen;
 }
 
-// Where the rule puts the window's frame (its top-left corner), at the frame it has now.
-std::optional<QPoint> Target(QWidget* window, int rule, const QMargins& margins)
+bool IsCentring(int rule) { return rule == OnScreen || rule == OnOwner || rule == OverWorkingArea; }
+
+// What a centring rule centres a window of a given size in, as it was when the window
+// showed: the area (the screen's, or the main window's working area) or its owner's frame,
+// on the screen that it is kept on.
+struct Centring {
+    int rule = None;
+    QRect over, screen;
+    QSize size;
+};
+
+// Where the centring puts the window's frame (its top-left corner), with a given frame.
+QPoint CentredFrame(const Centring& centring, const QMargins& margins)
+{
+    const QSize frame = centring.size.grownBy(margins);
+    if (centring.rule != OnOwner) return CentredIn(centring.over, frame);
+    return KeptOn(centring.screen,
+                  QRect(centring.over.center() - QPoint(frame.width() / 2, frame.height() / 2), frame));
+}
+
+// Where the rule puts the window's frame (its top-left corner), at the frame it has now;
+// for a centring rule, `centring` takes what it centred in.
+std::optional<QPoint> Target(QWidget* window, int rule, const QMargins& margins, Centring* centring = nullptr)
 {
     const QRect screen = ScreenArea(window);
     if (screen.isEmpty()) return std::nullopt;
     const QSize frame = FrameSize(window, margins);
-    switch (rule) {
-    case OnScreen: return CentredIn(screen, frame);
-    case OnOwner: {
-        const QRect over = OwnerFrame(window);
-        return KeptOn(screen, QRect(over.center() - QPoint(frame.width() / 2, frame.height() / 2), frame));
+    if (IsCentring(rule)) {
+        const QRect over = rule == OnScreen ? screen : rule == OnOwner ? OwnerFrame(window) : WorkingArea(window);
+        const Centring c{rule, over, screen, window->size()};
+        if (centring) *centring = c;
+        return CentredFrame(c, margins);
     }
-    case OverWorkingArea: return CentredIn(WorkingArea(window), frame);
+    switch (rule) {
     case KeptOnScreen: {
         const QRect outer(window->pos(), frame);
         if (screen.contains(outer)) return std::nullopt;
@@ -341,49 +365,54 @@ std::optional<QPoint> Target(QWidget* window, int rule, const QMargins& margins)
     }
 }
 
-// Set on a window centred as it was shown until its window manager has framed it.
-constexpr const char* kCentredUntilFramed = "orvexCentredUntilFramed";
 // Set on a window that stays above the windows it blocks.
 constexpr const char* kStaysAbove = "orvexStaysAbove";
 
-bool IsCentring(int rule) { return rule == OnScreen || rule == OnOwner || rule == OverWorkingArea; }
+// A window centred with a guessed frame (its window manager had not said, in time, what
+// frame it draws), until the manager says: then it is centred again with that frame, as it
+// was centred when shown. Deleted with the window, or when the window shows again.
+class CentredWithGuessedFrame : public QObject {
+public:
+    CentredWithGuessedFrame(QWidget* window, const Centring& centring, const QMargins& guess)
+        : QObject(window), centring_(centring), guess_(guess)
+    {
+        setObjectName(kName);
+    }
 
-// Whether a window manager has taken the X window into its frame: its parent is no longer
-// the root window.
-bool FramedOnServer(xcb_connection_t* c, xcb_window_t window)
-{
-    xcb_generic_error_t* error = nullptr; // a window that is gone
-    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), &error);
-    std::free(error);
-    const bool framed = tree && tree->parent != tree->root;
-    std::free(tree);
-    return framed;
-}
+    static CentredWithGuessedFrame* Of(const QWidget* window)
+    {
+        return window->findChild<CentredWithGuessedFrame*>(kName, Qt::FindDirectChildrenOnly);
+    }
 
-// A centred window is centred again with the frame its window manager says it draws, as
-// soon as the manager says so: the frame it was centred with when shown may have been a
-// guess (a manager on a busy machine can answer the question of a frame only after the
-// window was mapped). Once the window is framed it is the user's to move, and is left
-// where it is from then on.
-void CentreAgainWithItsFrame(QWidget* window)
-{
-    const int rule = window->property(kCentredUntilFramed).toInt();
-    xcb_connection_t* c = X11Connection();
-    if (!IsCentring(rule) || !c || !window->isVisible() || !window->testAttribute(Qt::WA_WState_Created)) return;
-    const auto win = xcb_window_t(window->winId());
-    const std::vector<uint32_t> extents = Property32(c, win, Atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 4);
-    if (extents.size() != 4) return;
-    if (FramedOnServer(c, win)) window->setProperty(kCentredUntilFramed, QVariant());
-    // Told before the window was taken in: the manager answers the question after all.
-    else gFrameRequestUnanswered = false;
-    const QMargins frame{int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3])};
-    const std::optional<QPoint> at = ServerPosition(window);
-    const std::optional<QPoint> to = Target(window, rule, frame);
-    if (!at || !to) return;
-    // Where the client area goes; Qt moves a window by its frame as Qt knows the frame now.
-    const QPoint client = *to + QPoint(frame.left(), frame.top());
-    if (client != *at) window->move(client - (window->geometry().topLeft() - window->pos()));
-}
+    // Where the manager has said what frame it draws, the window goes where the centring
+    // puts it with that frame, worked out as when it showed: nothing is asked of the window
+    // system, which may still be framing it, nor of a size or an owner that Qt may have
+    // heard of late. Asked whenever the window's _NET_FRAME_EXTENTS changed.
+    void PlaceAgain(xcb_connection_t* c, xcb_atom_t extents)
+    {
+        auto* window = static_cast<QWidget*>(parent());
+        const std::vector<uint32_t> told = Property32(c, xcb_window_t(window->winId()), extents, XCB_ATOM_CARDINAL, 4);
+        // Taken off the window, the next change says; the manager may set it again as it
+        // frames the window, after the answer: the window is placed again once.
+        if (told.size() != 4 || placedAgain_) return;
+        placedAgain_ = true;
+        gFrameRequestUnanswered = false; // the manager answers, late
+        deleteLater();
+        const QMargins frame{int(told[0]), int(told[2]), int(told[1]), int(told[3])};
+        const QPoint placed = CentredFrame(centring_, guess_) + QPoint(guess_.left(), guess_.top());
+        const QPoint wanted = CentredFrame(centring_, frame) + QPoint(frame.left(), frame.top());
+        // Qt moves a window by its frame as Qt knows it now (which, while the window is
+        // framed, may lag behind): the client area goes to `wanted`.
+        if (wanted != placed && window->isVisible())
+            window->move(wanted - (window->geometry().topLeft() - window->pos()));
+    }
+
+private:
+    static constexpr const char* kName = "orvexCentredWithGuessedFrame";
+    Centring centring_;
+    QMargins guess_;
+    bool placedAgain_ = false;
+};
 
 QWidget* OwnerOf(const QWidget* window) { return window->parentWidget() ? window->parentWidget()->window() : nullptr; }
 
@@ -452,9 +481,8 @@ void KeepAboveBlockedWindows(xcb_connection_t* c, xcb_window_t root, xcb_atom_t 
 }
 
 // The X server's notices that placement and stacking follow: a window's frame becoming
-// known (its _NET_FRAME_EXTENTS set, the window taken into its frame) and the window
-// manager's stacking of the windows changing. Each is acted on once Qt has taken the
-// notice in itself.
+// known (its _NET_FRAME_EXTENTS set) and the window manager's stacking of the windows
+// changing. Each is acted on once Qt has taken the notice in itself.
 class WindowSystemNotices : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit WindowSystemNotices(xcb_connection_t* c)
@@ -480,28 +508,23 @@ public:
     {
         if (eventType != "xcb_generic_event_t" || !message) return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        switch (event->response_type & 0x7f) {
-        case XCB_PROPERTY_NOTIFY: {
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
             const auto* notice = reinterpret_cast<const xcb_property_notify_event_t*>(event);
             if (notice->window == root_ && notice->atom == stackingList_) RestackLater();
-            else if (notice->atom == extents_) CentreAgainLater(notice->window);
-            break;
-        }
-        case XCB_REPARENT_NOTIFY:
-            CentreAgainLater(reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window);
-            break;
-        default: break;
+            else if (notice->atom == extents_ && notice->state == XCB_PROPERTY_NEW_VALUE)
+                PlaceAgainLater(notice->window);
         }
         return false; // Qt handles the event as ever
     }
 
 private:
-    void CentreAgainLater(xcb_window_t id)
+    void PlaceAgainLater(xcb_window_t id)
     {
         QWidget* window = QWidget::find(WId(id));
-        if (!window || !window->isWindow() || !window->property(kCentredUntilFramed).isValid()) return;
-        QTimer::singleShot(0, window, [guarded = QPointer<QWidget>(window)] {
-            if (guarded) CentreAgainWithItsFrame(guarded);
+        CentredWithGuessedFrame* pending = window && window->isWindow() ? CentredWithGuessedFrame::Of(window) : nullptr;
+        if (!pending) return;
+        QTimer::singleShot(0, pending, [this, guarded = QPointer<CentredWithGuessedFrame>(pending)] {
+            if (guarded) guarded->PlaceAgain(c_, extents_);
         });
     }
 
@@ -555,7 +578,8 @@ void PlaceOnShow(QWidget* window)
     const int asked = window->property(kPlacement).toInt();
     if (asked != None) window->setProperty(kPlacement, QVariant());
     // The frame is the same whatever the window's size: found once.
-    const QMargins frame = FrameMargins(window);
+    bool known = false;
+    const QMargins frame = FrameMargins(window, &known);
     if (IsPlacedWindow(window)) FitCaption(window, frame);
     const QRect screen = ScreenArea(window);
     if (screen.isEmpty()) return;
@@ -564,13 +588,13 @@ void PlaceOnShow(QWidget* window)
     const QSize room = screen.size().shrunkBy(frame);
     if (window->width() > room.width() || window->height() > room.height())
         window->resize(window->size().boundedTo(room).expandedTo(window->minimumSize()));
-    const int rule = Rule(window, asked);
-    const std::optional<QPoint> to = Target(window, rule, frame);
-    window->setProperty(kCentredUntilFramed, QVariant());
+    delete CentredWithGuessedFrame::Of(window);
+    Centring centring;
+    const std::optional<QPoint> to = Target(window, Rule(window, asked), frame, &centring);
     if (!to) return;
     Move(window, *to, frame);
-    if (IsCentring(rule) && X11Connection()) {
-        window->setProperty(kCentredUntilFramed, rule);
+    if (!known && IsCentring(centring.rule) && X11Connection()) {
+        new CentredWithGuessedFrame(window, centring, frame);
         FollowWindowSystemNotices();
     }
 }

@@ -12,8 +12,8 @@
 // - the frame a window is centred with is the one the window manager will draw around it
 //   (on X, asked of the manager before the window is mapped), not a guess from the main
 //   window's, which a manager draws otherwise when it is maximised.
-// - a window centred as it is shown is centred again with the frame its window manager
-//   draws, as soon as the manager tells it (however late that comes), until it is framed.
+// - a window centred with a guessed frame (its manager had not said in time) is centred
+//   again with the frame the manager draws as soon as it says, however late that comes.
 // The application runs PlaceOnShow for every window it shows (OrvexApplication::notify).
 #pragma once
 

@@ -5,13 +5,16 @@
 // clear of the main window's menu bar and tool bar.
 #include "app/forms/frmDisclaimer.h"
 #include "app/forms/startup_fixture.h"
+#include "forms/on_screen.h"
 #include "forms/window_catalogue.h"
 #include "platform/qt/form_utils.h"
+#include "platform/qt/window_placement.h"
 #include "store/structure.h"
 #include "structures/forms/frmShearReactionCheck.h"
 #include "structures/forms/structure_widgets.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -19,10 +22,12 @@
 #include <QScreen>
 #include <QThread>
 
+#include <csignal>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace orvex {
 namespace {
@@ -200,6 +205,45 @@ TEST(CentreForm, CentresAtTheSizeTheWindowHasWhenShown)
     window.move(screen.topLeft() + QPoint(10, 10));
     window.show();
     EXPECT_EQ(window.pos(), screen.topLeft() + QPoint(10, 10));
+}
+
+// Windows centred while their window manager is held up (as on a busy machine), too late
+// to say before they show what frame it draws, are centred all the same once it frames
+// them: the first waits for the answer in vain, the next is not even waited for.
+TEST(CentreForm, CentredOnceTheWindowManagerFramesItHoweverLate)
+{
+    const int manager = qEnvironmentVariableIntValue("ORVEX_TEST_WINDOW_MANAGER_PID");
+    if (!test::UnderWindowManager() || manager <= 0) GTEST_SKIP() << "a window manager to hold up";
+    struct Resume {
+        ~Resume() { kill(pid, SIGCONT); }
+        pid_t pid;
+    } resume{manager};
+    QWidget owner(nullptr, Qt::Window);
+    owner.resize(700, 500);
+    owner.move(40, 60);
+    owner.show();
+    WaitUntilPlaced(&owner);
+    QDialog onScreen, onOwner(&owner);
+    onScreen.resize(300, 200);
+    onOwner.resize(260, 180);
+    CentreForm(&onScreen);
+    CentreOnOwnerWhenShown(&onOwner);
+    ASSERT_EQ(kill(manager, SIGSTOP), 0);
+    onScreen.show();
+    onOwner.show();
+    ASSERT_EQ(kill(manager, SIGCONT), 0);
+    const std::pair<QWidget*, QRect> cases[] = {{&onScreen, onScreen.screen()->availableGeometry()},
+                                                {&onOwner, owner.frameGeometry()}};
+    for (const auto& [window, over] : cases) {
+        SCOPED_TRACE(window == &onOwner ? "over its owner" : "on the screen");
+        const auto centred = [over = over](const QRect& frame) {
+            return std::abs(frame.center().x() - over.center().x()) <= 1 &&
+                   std::abs(frame.center().y() - over.center().y()) <= 1;
+        };
+        WaitUntilPlaced(window, centred);
+        EXPECT_TRUE(centred(window->frameGeometry()))
+            << window->frameGeometry().center().x() << "," << window->frameGeometry().center().y();
+    }
 }
 
 // A window a form placed partly off the screen comes back on it; one nobody placed opens
