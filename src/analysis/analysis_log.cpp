@@ -15,8 +15,8 @@
 #include <sys/stat.h>
 
 #include <charconv>
-#include <optional>
 #include <cmath>
+#include <optional>
 
 namespace orvex {
 
@@ -151,6 +151,8 @@ void HoldRun(const std::string& job)
     try {
         gRunFileOfJobHeld = IdentityOf(LogJobPath());
     } catch (const std::exception&) {
+        // No temporary-files folder to name the file: whose the folder's last run is
+        // cannot be told (LastRun::Unknown), which refuses as before.
     }
 }
 
@@ -287,8 +289,6 @@ LastRun LastRunInFolder()
         return LastRun::Unknown;
     }
 }
-
-bool LastRunIsAnotherJobs() { return LastRunInFolder() == LastRun::OfAnotherJob; }
 
 bool WorkingCopyIsOfRunHeld()
 {

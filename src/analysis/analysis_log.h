@@ -113,7 +113,6 @@ bool JobHeldWithItsLog();
 // unknown, when the folder setting no longer names that folder or the file cannot be read.
 enum class LastRun { NoJobHeld, OfJobHeld, OfAnotherJob, Unknown };
 LastRun LastRunInFolder();
-bool LastRunIsAnotherJobs(); // LastRunInFolder() == LastRun::OfAnotherJob
 // Whether a job is held and the folder's working copy, read without touching the job,
 // is the held run's job with the job's own list of extra structures: what a reload to show
 // the last results may take for the job.

@@ -244,7 +244,7 @@ TEST_F(LogJob, ARunWhoseLogCannotBeWrittenLeavesNoOldJobBesideIt)
     // Nor does the job still count as the job of a log.
     EXPECT_TRUE(JobChangedSinceLog());
     EXPECT_FALSE(JobHeldWithItsLog());
-    EXPECT_FALSE(LastRunIsAnotherJobs());
+    EXPECT_NE(LastRunInFolder(), LastRun::OfAnotherJob);
 }
 
 // A run holds the job it ran, and a job taken back with its log is held likewise; a change
@@ -255,7 +255,7 @@ TEST_F(LogJob, TheJobHeldIsTheJobOfTheRunItsResultsCameFrom)
     const auto held = [](bool expected, bool anotherRun) {
         EXPECT_EQ(JobHeldWithItsLog(), expected);
         EXPECT_FALSE(JobChangedSinceLog() && expected);
-        EXPECT_EQ(LastRunIsAnotherJobs(), anotherRun);
+        EXPECT_EQ(LastRunInFolder() == LastRun::OfAnotherJob, anotherRun);
     };
     LoadDemo("KV999");
     ASSERT_TRUE(SaveJobToTempFiles());
