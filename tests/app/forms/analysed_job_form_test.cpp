@@ -1745,8 +1745,9 @@ TEST_F(AnalysedJobWindows, AJobReadOrReloadedKeepsItsOwnRouteName)
 // over, its results stay and give the same minute; once the links read again at the Begin
 // have changed the route (another program deleted link 102103, or added a structure to it),
 // the results end with their menus and every command that shows them refuses: no minute
-// walks the new route against the old log. Begin again, the links as shipped, gives the
-// first minute again.
+// walks the new route against the old log. So too when the reload of Review & modify
+// restrictions finds the link deleted, and when the Begin cannot write its log (as on a
+// full disk). Begin again, the links as shipped, gives the first minute again.
 TEST_F(AnalysedJobWindows, ABeginThatStopsBeforeItsRunNeverLeavesItsLogUnderAnotherRoute)
 {
     const fs::path minuteFile = install.database / "Reports" / "KV999.html";
@@ -1754,6 +1755,7 @@ TEST_F(AnalysedJobWindows, ABeginThatStopsBeforeItsRunNeverLeavesItsLogUnderAnot
     const fs::path dlaTable = install.program / kDLATableFile;
     const std::string dlaBytes = test::TempInstall::Read(dlaTable);
     const auto putBack = [&] {
+        SetWriteFault(nullptr);
         test::TempInstall::Write(dlaTable, dlaBytes);
         SaveHollowGullyLink({"1022", "1187", "8101"});
     };
@@ -1769,8 +1771,9 @@ TEST_F(AnalysedJobWindows, ABeginThatStopsBeforeItsRunNeverLeavesItsLogUnderAnot
     struct Stop {
         const char* what;
         std::function<void()> make;
-        const char* refusal; // how the box that stops the Begin begins
-        bool routeChanged;
+        const char* refusal; // how the box that stops the Begin begins; no Begin without one
+        bool resultsEnd;
+        bool logKept = true;
     };
     const Stop stops[] = {
         {"a factor table missing, the links as the run took them", [&] { fs::remove(dlaTable); }, "ERROR!  ", false},
@@ -1782,6 +1785,13 @@ TEST_F(AnalysedJobWindows, ABeginThatStopsBeforeItsRunNeverLeavesItsLogUnderAnot
          "ERROR!  ", true},
         {"link 102103 deleted by another program", [&] { ASSERT_TRUE(DeleteLinkRecords("102103", 2)); },
          "The analysis cannot begin: the route holds a link", true},
+        // The reload of Review & modify restrictions reads the links too.
+        {"link 102103 deleted by another program, no Begin", [&] { ASSERT_TRUE(DeleteLinkRecords("102103", 2)); },
+         nullptr, true},
+        // The run lets the last log go as it opens its own.
+        {"the log cannot be written, as on a full disk",
+         [&] { SetWriteFault([](const fs::path& file) { return file.filename() == "Log.dat"; }); },
+         "ERROR!  The analysis log", true, false},
     };
 
     StartProgram();
@@ -1805,20 +1815,23 @@ TEST_F(AnalysedJobWindows, ABeginThatStopsBeforeItsRunNeverLeavesItsLogUnderAnot
         SCOPED_TRACE(stop.what);
         ASSERT_TRUE(host.IsLoaded());
         ASSERT_NO_FATAL_FAILURE(stop.make());
-        const std::vector<std::string> begun = Do([&] { main->mnuBeginAnalysis_Click(); });
-        ASSERT_FALSE(begun.empty());
-        EXPECT_EQ(begun.back().rfind(stop.refusal, 0), 0u) << begun.back();
-        EXPECT_EQ(test::TempInstall::Read(logFile), log);
+        if (stop.refusal) {
+            const std::vector<std::string> begun = Do([&] { main->mnuBeginAnalysis_Click(); });
+            ASSERT_FALSE(begun.empty());
+            EXPECT_EQ(begun.back().rfind(stop.refusal, 0), 0u) << begun.back();
+            EXPECT_EQ(host.IsLoaded(), !stop.resultsEnd);
+        }
+        if (stop.logKept) EXPECT_EQ(test::TempInstall::Read(logFile), log);
 
-        if (!stop.routeChanged) {
+        if (!stop.resultsEnd) {
             EXPECT_TRUE(host.IsLoaded());
             EXPECT_EQ(reviewedMinute(boxes), minute);
             EXPECT_EQ(boxes, std::vector<std::string>{});
         } else {
-            EXPECT_FALSE(host.IsLoaded());
-            EXPECT_FALSE(main->findChild<QAction*>("mnuPrintMinute")->isEnabled());
             EXPECT_EQ(reviewedMinute(boxes), "");
             EXPECT_EQ(boxes, (std::vector<std::string>{kNoResultsMessage, kNoResultsMessage}));
+            EXPECT_FALSE(host.IsLoaded());
+            EXPECT_FALSE(main->findChild<QAction*>("mnuPrintMinute")->isEnabled());
             for (const ResultCommand& command : ResultCommands()) {
                 SCOPED_TRACE(command.name);
                 launcher.launches.clear();
@@ -1827,7 +1840,7 @@ TEST_F(AnalysedJobWindows, ABeginThatStopsBeforeItsRunNeverLeavesItsLogUnderAnot
             }
             EXPECT_TRUE(MinutesWritten().empty());
         }
-        EXPECT_EQ(test::TempInstall::Read(logFile), log);
+        if (stop.logKept) EXPECT_EQ(test::TempInstall::Read(logFile), log);
 
         // Begin again over the links as shipped: the first minute again.
         putBack();
