@@ -173,34 +173,28 @@ bool LogIsOfJobAsItStands()
     return !JobChangedSinceLog() && LogIsOfCurrentJob() && (last == LastRun::NoJobHeld || last == LastRun::OfJobHeld);
 }
 
-bool LogOfCurrentJobCheck()
+namespace {
+
+// The refusal of a command whose log (or what its run wrote beside it) is not the job's.
+bool RefuseLogOfAnotherJob()
 {
-    if (!LogPresent() || LogIsOfJobAsItStands()) return true;
     return LastRunInFolder() == LastRun::OfAnotherJob ? RefuseAnotherProgramsUse(OtherProgramsUse::Run) : Refuse();
 }
 
+} // namespace
+
+bool LogOfCurrentJobCheck() { return !LogPresent() || LogIsOfJobAsItStands() || RefuseLogOfAnotherJob(); }
+
 bool EnvelopesAreOfCurrentJob()
 {
-    switch (LastRunInFolder()) {
-    case LastRun::OfJobHeld: return WorkingCopyIsOfRunHeld();
-    case LastRun::NoJobHeld: return !JobChangedSinceLog() && LogIsOfCurrentJob();
-    case LastRun::OfAnotherJob:
-    case LastRun::Unknown: break;
-    }
-    return false;
+    return LogIsOfJobAsItStands() && (LastRunInFolder() == LastRun::NoJobHeld || WorkingCopyIsOfRunHeld());
 }
 
 bool EnvelopesOfCurrentJobCheck()
 {
-    switch (LastRunInFolder()) {
-    case LastRun::OfJobHeld: return WorkingCopyIsOfRunHeld() || RefuseAnotherProgramsUse(OtherProgramsUse::WorkingCopy);
-    case LastRun::OfAnotherJob: return RefuseAnotherProgramsUse(OtherProgramsUse::Run);
-    case LastRun::NoJobHeld:
-        if (!JobChangedSinceLog() && LogIsOfCurrentJob()) return true;
-        break;
-    case LastRun::Unknown: break;
-    }
-    return Refuse();
+    if (!LogIsOfJobAsItStands()) return RefuseLogOfAnotherJob();
+    return LastRunInFolder() == LastRun::NoJobHeld || WorkingCopyIsOfRunHeld() ||
+           RefuseAnotherProgramsUse(OtherProgramsUse::WorkingCopy);
 }
 
 std::string ResultsWindowCaption() { return "Analysis Results:  " + KVNumberText(gJobID.KVNumber); }
