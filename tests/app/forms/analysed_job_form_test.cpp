@@ -1862,11 +1862,12 @@ struct ViewerRun : test::LetItRun {
 // Two programs on one installation: KV1000 (its Eastern Motorway Bridge 8202 continuous)
 // and KV999 (over Kerrin Highway bridge 8201) analysed, KV999 last. Before each command the
 // folder stays as KV999's run left it (the control), or another program puts over it
-// KV1000's run, KV1000's working copy (the read of a job clears the envelope files), or a
-// run of KV999 of its own. The results window's envelope lists and pages and the additional
-// structure data show KV999's run alone; otherwise the command refuses with one box that
-// says what the folder holds, lists and opens nothing, and the results end. The structure
-// data, which only a run replaces, is judged with the log it was written beside.
+// KV1000's run, KV1000's working copy (the read of a job clears the envelope files), a run
+// of KV999 of its own, or a run begun that never named its job. The results window's
+// envelope lists and pages and the additional structure data show KV999's run alone;
+// otherwise the command refuses with one box that says what the folder holds, lists and
+// opens nothing, and the results end. The structure data, which only a run replaces, is
+// judged with the log it was written beside.
 TEST_F(AnalysedJobWindows, TheEnvelopesAndStructureDataShownAreTheHeldRunsOwn)
 {
     StartProgram();
@@ -1909,8 +1910,14 @@ TEST_F(AnalysedJobWindows, TheEnvelopesAndStructureDataShownAreTheHeldRunsOwn)
         return 0;
     };
 
-    enum class Folder { AsLeft, OtherRun, OtherCopy, SameJobRun };
+    enum class Folder { AsLeft, OtherRun, OtherCopy, SameJobRun, RunBegun };
     const auto refusal = [](Folder folder) {
+        // A run begun that never wrote its job (its log could not be written) names no job.
+        if (folder == Folder::RunBegun)
+            return std::string("NOTE! Another program on this installation has begun another run in the "
+                               "temporary-files folder since the results of KV999 were made: the log and the files "
+                               "of the run there are not these results'.\r\nKV999 is left as it stands here. Press "
+                               "\"Begin the analysis\" to make its results again.");
         return folder == Folder::OtherRun    ? AnotherProgramsBox("KV999", PutThere::Run, "KV1000")
                : folder == Folder::OtherCopy ? AnotherProgramsBox("KV999", PutThere::WorkingCopy, "KV1000")
                                              : AnotherProgramsBox("KV999", PutThere::Run, "KV999");
@@ -1942,11 +1949,13 @@ TEST_F(AnalysedJobWindows, TheEnvelopesAndStructureDataShownAreTheHeldRunsOwn)
          Command::Views},
     };
     for (const Command& command : commands) {
-        for (const Folder folder : {Folder::AsLeft, Folder::OtherRun, Folder::OtherCopy, Folder::SameJobRun}) {
-            SCOPED_TRACE(std::string(command.name) + (folder == Folder::AsLeft      ? ", as KV999's run left it"
-                                                      : folder == Folder::OtherRun  ? ", KV1000's run put over it"
-                                                      : folder == Folder::OtherCopy ? ", KV1000's copy put over it"
-                                                                                    : ", KV999 run again over it"));
+        for (const Folder folder :
+             {Folder::AsLeft, Folder::OtherRun, Folder::OtherCopy, Folder::SameJobRun, Folder::RunBegun}) {
+            SCOPED_TRACE(std::string(command.name) + (folder == Folder::AsLeft       ? ", as KV999's run left it"
+                                                      : folder == Folder::OtherRun   ? ", KV1000's run put over it"
+                                                      : folder == Folder::OtherCopy  ? ", KV1000's copy put over it"
+                                                      : folder == Folder::SameJobRun ? ", KV999 run again over it"
+                                                                                     : ", a run begun over it"));
             ASSERT_TRUE(host.Visible());
             Do([&] { command.prepare(); });
             if (folder == Folder::OtherRun || folder == Folder::SameJobRun) {
@@ -1959,6 +1968,8 @@ TEST_F(AnalysedJobWindows, TheEnvelopesAndStructureDataShownAreTheHeldRunsOwn)
                     if (extension == ".ENV" || extension == ".OUT" || extension == ".HTML") fs::remove(file.path());
                 }
                 for (const auto& [name, bytes] : kv1000Copy) test::TempInstall::Write(install.temp / name, bytes);
+            } else if (folder == Folder::RunBegun) {
+                fs::remove(install.temp / kLogJobFile);
             }
             launcher.launches.clear();
             viewed.clear();
