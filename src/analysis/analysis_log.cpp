@@ -226,12 +226,14 @@ std::string AnalysedJobText()
 
 void RemoveLogJob()
 {
-    for (const std::filesystem::path& path : {LogJobPath(), RunCountPath()}) {
+    const std::filesystem::path jobFile = LogJobPath();
+    for (const std::filesystem::path& path : {jobFile, RunCountPath()}) {
         std::error_code ec;
-        std::filesystem::remove(path, ec);
+        // Once the job file is gone, and until the run writes the new one, the folder holds
+        // no log of the job: also when the count then cannot be removed.
+        if (std::filesystem::remove(path, ec) && path == jobFile) MarkJobChangedSinceLog();
         if (ec) throw FileWriteError(path, ec.message());
     }
-    // Until the run writes the new job file, the folder holds no log of the job.
     MarkJobChangedSinceLog();
 }
 
