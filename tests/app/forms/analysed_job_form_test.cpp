@@ -1821,7 +1821,9 @@ TEST_F(AnalysedJobWindows, ABeginThatStopsBeforeItsRunNeverLeavesItsLogUnderAnot
             EXPECT_EQ(begun.back().rfind(stop.refusal, 0), 0u) << begun.back();
             EXPECT_EQ(host.IsLoaded(), !stop.resultsEnd);
         }
-        if (stop.logKept) EXPECT_EQ(test::TempInstall::Read(logFile), log);
+        if (stop.logKept) {
+            EXPECT_EQ(test::TempInstall::Read(logFile), log);
+        }
 
         if (!stop.resultsEnd) {
             EXPECT_TRUE(host.IsLoaded());
@@ -1840,7 +1842,9 @@ TEST_F(AnalysedJobWindows, ABeginThatStopsBeforeItsRunNeverLeavesItsLogUnderAnot
             }
             EXPECT_TRUE(MinutesWritten().empty());
         }
-        if (stop.logKept) EXPECT_EQ(test::TempInstall::Read(logFile), log);
+        if (stop.logKept) {
+            EXPECT_EQ(test::TempInstall::Read(logFile), log);
+        }
 
         // Begin again over the links as shipped: the first minute again.
         putBack();
