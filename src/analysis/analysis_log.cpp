@@ -156,12 +156,6 @@ void HoldRun(const std::string& job)
     }
 }
 
-// A link whose structures are the job's own choice rather than the link file's.
-bool ListsItsOwnStructures(const std::string& linkNumber)
-{
-    return linkNumber == "XXXYYY" || linkNumber == "YYYXXX" || linkNumber == kSelectedStructuresLink;
-}
-
 } // namespace
 
 namespace {
@@ -194,12 +188,15 @@ std::string JobText(const JobCopy& job)
     item("Route", r.RouteName + "," + std::to_string(r.NumLinks));
     // A list of structures is assessed and reported without its extra roads.
     if (!selected) item("ExtraRoads", r.ExtraRoadStart + "," + r.ExtraRoadEnd);
+    // Each link with its structures as the route holds them: the reports walk the route
+    // against the log, so a route whose links were read again from the link database since
+    // (another engineer's change of a link) is another job, never the log's.
     for (int i = 1; i <= r.NumLinks && i < static_cast<int>(job.links.size()); ++i) {
         const RouteLink& link = job.links[static_cast<size_t>(i)];
         std::string value = link.LinkNumber + "," + (link.Included ? "included" : "left out");
         if (selected)
             for (const std::string& number : job.selected) value += "," + number;
-        else if (ListsItsOwnStructures(link.LinkNumber))
+        else
             for (int k = 1; k <= link.NumStructures; ++k) value += "," + LinkPlanNumber(i, k);
         item("Link" + std::to_string(i), value);
     }
@@ -229,12 +226,14 @@ std::string AnalysedJobText()
 
 void RemoveLogJob()
 {
-    for (const std::filesystem::path& path : {LogJobPath(), RunCountPath()}) {
+    const std::filesystem::path jobFile = LogJobPath();
+    for (const std::filesystem::path& path : {jobFile, RunCountPath()}) {
         std::error_code ec;
-        std::filesystem::remove(path, ec);
+        // Once the job file is gone, and until the run writes the new one, the folder holds
+        // no log of the job: also when the count then cannot be removed.
+        if (std::filesystem::remove(path, ec) && path == jobFile) MarkJobChangedSinceLog();
         if (ec) throw FileWriteError(path, ec.message());
     }
-    // Until the run writes the new job file, the folder holds no log of the job.
     MarkJobChangedSinceLog();
 }
 
@@ -265,6 +264,8 @@ void HoldJobWithItsLog() { HoldRun(AnalysedJobText()); }
 
 bool JobHeldWithItsLog() { return !gRunOfJobHeld.empty(); }
 
+bool RunHeldIsOf(const std::string& jobText) { return JobHeldWithItsLog() && jobText == gRunOfJobHeld; }
+
 LastRun LastRunInFolder()
 {
     if (!JobHeldWithItsLog()) return LastRun::NoJobHeld;
@@ -287,6 +288,20 @@ LastRun LastRunInFolder()
         return ReadWholeFile(path) == gRunOfJobHeld ? LastRun::OfJobHeld : LastRun::OfAnotherJob;
     } catch (const std::exception&) {
         return LastRun::Unknown;
+    }
+}
+
+std::string LastRunKVNumber()
+{
+    if (TrimSpacesAndTabs(gDefaults.TempDir).empty()) return {};
+    try {
+        // The first item names the job.
+        const std::vector<std::string> lines = ReadAllLines(LogJobPath());
+        const std::string kvItem = "KVNumber=";
+        if (lines.empty() || lines.front().rfind(kvItem, 0) != 0) return {};
+        return Trim(lines.front().substr(kvItem.size()));
+    } catch (const std::exception&) {
+        return {};
     }
 }
 

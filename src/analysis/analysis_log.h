@@ -107,12 +107,19 @@ void ClearJobChangeMark();
 void HoldJobWithItsLog();
 // Whether the program holds the job of a run, unchanged since.
 bool JobHeldWithItsLog();
+// Whether the held run was made of the job `jobText` (AnalysedJobText); false without a job
+// held. A job held that no edit let go can still be another since: a "Begin the analysis"
+// read the route's links again from the link database and then stopped before its run.
+bool RunHeldIsOf(const std::string& jobText);
 // Whose the folder's last run is, while a job is held: the held run's own job file, in the
 // folder it was written in, unchanged since (the same file, not only the same text); or
 // another job file, or none, there (another run has been made in the folder since); or
 // unknown, when the folder setting no longer names that folder or the file cannot be read.
 enum class LastRun { NoJobHeld, OfJobHeld, OfAnotherJob, Unknown };
 LastRun LastRunInFolder();
+// The KV number the folder's job file names (the job of the folder's last run), trimmed;
+// empty when there is none or it cannot be read.
+std::string LastRunKVNumber();
 // Whether a job is held and the folder's working copy, read without touching the job,
 // is the held run's job with the job's own list of extra structures: what a reload to show
 // the last results may take for the job.

@@ -586,6 +586,8 @@ void JobEntryModel::cmdAnalysePrintSolve_Click()
         // its own extra structures on the dummy link every job shares. The job's list goes
         // back on the route after the links are read, so that another job writing its own
         // list in the meantime is never assessed for this one, nor told as a change.
+        // A Begin that stops after this keeps the route as read; the last run's results end
+        // with it when a link changed (ChangesDone), as the log was written over the old one.
         std::vector<RouteLinkChange> changes;
         if (!RereadRouteLinks(changes)) return;
         if (!KeepJobAdhocList()) return;
@@ -629,7 +631,12 @@ void JobEntryModel::cmdAnalysePrintSolve_Click()
         }
         EnableResultMenus();
         if (view_) view_->ControlsChanged();
+        const bool heldBefore = JobHeldWithItsLog();
         AnalysisEngine().SolveProblem();
+        // A run that could not write its log has let the last run's log go with its job
+        // file: the results of that run end with it. Any other stop before the run leaves
+        // them, unless the links read again changed the route under them (ChangesDone).
+        if (heldBefore && !JobHeldWithItsLog()) EndResults();
     });
 }
 

@@ -39,25 +39,48 @@ bool Refuse()
     return false;
 }
 
-// The refusal when another program has put another job's run or working copy in the
-// temporary-files folder: the job stays as it is, its results end, and the user is told.
-bool RefuseAnotherJobsRun()
+// What another program on the installation has put in the temporary-files folder since
+// the held job's run: a run of its own, or a working copy without a run.
+enum class OtherProgramsUse { Run, WorkingCopy };
+
+// What the refusal says: what the folder now holds, of another job or of the held one,
+// and what to do.
+std::string AnotherProgramsUseMessage(OtherProgramsUse use)
 {
-    const std::string text = AnotherJobsRunMessage();
+    const bool run = use == OtherProgramsUse::Run;
+    const std::string kv = KVNumberText(gJobID.KVNumber);
+    const std::string other = run ? LastRunKVNumber() : Trim(JobInWorkingCopy().id.KVNumber);
+    const bool sameJob = !other.empty() && EqualNoCase(other, Trim(gJobID.KVNumber));
+    const std::string otherJob = other.empty() ? "another job" : "another job, " + KVNumberText(other) + ",";
+    const std::string folder = " the temporary-files folder";
+    const std::string since = sameJob ? " since these results were made" : " since the results of " + kv + " were made";
+    std::string what;
+    if (run && sameJob)
+        what = "run " + kv + " again in" + folder + since +
+               ": the log and the files of the run there are that program's, not these results'.";
+    else if (run && other.empty())
+        what = "begun another run in" + folder + since +
+               ": the log and the files of the run there are not these results'.";
+    else if (run)
+        what = "run " + otherJob + " in" + folder + since + ": the log and the files of the run there are that job's.";
+    else
+        what = "put " + (sameJob ? kv + ", read again or changed," : otherJob) + " in the working copy of" + folder +
+               since + " (without running it): the folder no longer holds " + kv + " as it was analysed.";
+    return "NOTE! Another program on this installation has " + what + vbCrLf + kv +
+           " is left as it stands here. Press \"Begin the analysis\" to make its results again.";
+}
+
+// The refusal when another program has put its run or its working copy in the
+// temporary-files folder: the job stays as it is, its results end, and the user is told.
+bool RefuseAnotherProgramsUse(OtherProgramsUse use)
+{
+    const std::string text = AnotherProgramsUseMessage(use);
     EndResults();
     MsgBox(text, vbOKOnly | vbExclamation);
     return false;
 }
 
 } // namespace
-
-std::string AnotherJobsRunMessage()
-{
-    const std::string kv = KVNumberText(gJobID.KVNumber);
-    return "NOTE! The last run in the temporary-files folder is of another job, not of " + kv +
-           ": another program on this installation has used the folder since." + vbCrLf + kv +
-           " is left as it stands, and its results must be made again with \"Begin the analysis\".";
-}
 
 bool ResultsCheck()
 {
@@ -79,7 +102,9 @@ void EndResults()
 void EndResultsOfChangedJob()
 {
     ResultsWindowHooks& window = ResultsWindow();
-    if (window.IsLoaded() && window.ResultsJob() != AnalysedJobText()) EndResults();
+    if (!window.IsLoaded() && !JobHeldWithItsLog()) return;
+    const std::string job = AnalysedJobText();
+    if ((window.IsLoaded() && window.ResultsJob() != job) || (JobHeldWithItsLog() && !RunHeldIsOf(job))) EndResults();
 }
 
 namespace {
@@ -113,9 +138,9 @@ bool ReloadLastJobWithItsLog()
     switch (LastRunInFolder()) {
     case LastRun::NoJobHeld: break;
     case LastRun::Unknown: return Refuse();
-    case LastRun::OfAnotherJob: return RefuseAnotherJobsRun();
+    case LastRun::OfAnotherJob: return RefuseAnotherProgramsUse(OtherProgramsUse::Run);
     case LastRun::OfJobHeld:
-        if (!WorkingCopyIsOfRunHeld()) return RefuseAnotherJobsRun();
+        if (!WorkingCopyIsOfRunHeld()) return RefuseAnotherProgramsUse(OtherProgramsUse::WorkingCopy);
         break;
     }
     if (!JobChangedSinceLog()) {
@@ -142,13 +167,34 @@ bool ReloadLastJobWithItsLog()
     return Refuse();
 }
 
-bool LogOfCurrentJobCheck()
+bool LogIsOfJobAsItStands()
 {
     const LastRun last = LastRunInFolder();
-    if (!LogPresent() ||
-        (!JobChangedSinceLog() && LogIsOfCurrentJob() && (last == LastRun::NoJobHeld || last == LastRun::OfJobHeld)))
-        return true;
-    return last == LastRun::OfAnotherJob ? RefuseAnotherJobsRun() : Refuse();
+    return !JobChangedSinceLog() && LogIsOfCurrentJob() && (last == LastRun::NoJobHeld || last == LastRun::OfJobHeld);
+}
+
+namespace {
+
+// The refusal of a command whose log (or what its run wrote beside it) is not the job's.
+bool RefuseLogOfAnotherJob()
+{
+    return LastRunInFolder() == LastRun::OfAnotherJob ? RefuseAnotherProgramsUse(OtherProgramsUse::Run) : Refuse();
+}
+
+} // namespace
+
+bool LogOfCurrentJobCheck() { return !LogPresent() || LogIsOfJobAsItStands() || RefuseLogOfAnotherJob(); }
+
+bool EnvelopesAreOfCurrentJob()
+{
+    return LogIsOfJobAsItStands() && (LastRunInFolder() == LastRun::NoJobHeld || WorkingCopyIsOfRunHeld());
+}
+
+bool EnvelopesOfCurrentJobCheck()
+{
+    if (!LogIsOfJobAsItStands()) return RefuseLogOfAnotherJob();
+    return LastRunInFolder() == LastRun::NoJobHeld || WorkingCopyIsOfRunHeld() ||
+           RefuseAnotherProgramsUse(OtherProgramsUse::WorkingCopy);
 }
 
 std::string ResultsWindowCaption() { return "Analysis Results:  " + KVNumberText(gJobID.KVNumber); }

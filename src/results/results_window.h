@@ -28,7 +28,9 @@ bool ResultsOfCurrentJob(const SectionResults& results);
 // result menus are switched off.
 void EndResults();
 // Ends the results the window holds when the job is no longer the one they were read
-// for; nothing otherwise.
+// for, and a held run's results when the job is no longer that run's (a Begin that read
+// the route's links again, found them changed and stopped before its run); nothing
+// otherwise. The reports never walk a route other than the one the log was written over.
 void EndResultsOfChangedJob();
 // For the commands that show the last log again without an analysis: the job's working
 // copy reloaded (saying so when it cannot be read whole), then true when the log beside
@@ -36,16 +38,28 @@ void EndResultsOfChangedJob();
 // A job held with its log (JobHeldWithItsLog) is reloaded only beside its own run's job
 // file and from a copy that, read first without touching the job, is that run's job with
 // its own list; when another program on the installation has put another run or copy there
-// since, nothing of the job or its form is replaced and AnotherJobsRunMessage is the
-// refusal. Without a job held yet (after a restart) the folder's last job is shown.
+// since, nothing of the job or its form is replaced and the refusal says which (a run or a
+// working copy, of another job or of this one) and to begin the analysis again. Without a
+// job held yet (after a restart) the folder's last job is shown.
 bool ReloadLastJobWithItsLog();
-// For the commands that open the log itself (also the results window's log buttons):
-// true when it is the log of the job as it now stands, or when there is no log (the
-// command then says so in its own words); otherwise the results end, the refusal is shown
-// (AnotherJobsRunMessage when another run has replaced the held job's) and false.
+// For the commands that open the log itself, or read what its run logged beside it (the
+// additional structure data): true when it is the log of the job as it now stands, or
+// when there is no log (the command then says so in its own words); otherwise the results
+// end, the refusal is shown (another program's run named as above) and false.
 bool LogOfCurrentJobCheck();
-// What the refusal says when the temporary-files folder holds another job's run.
-std::string AnotherJobsRunMessage();
+// The quiet question behind it, without the leave given where there is no log: the
+// folder's log is that of the job as it now stands, unchanged since, and no other
+// program's run has been made there since the job was held.
+bool LogIsOfJobAsItStands();
+// For the envelope files of the results window's Detailed Results lists and pages: the
+// folder's envelope files are those of the results held while the folder's last run is
+// the held one and its working copy is that run's job (another program that reads or
+// changes a job there clears the envelope files); without a job held, while the log is of
+// the job as it now stands. The quiet question, for what the lists show:
+bool EnvelopesAreOfCurrentJob();
+// The same for a command that lists or opens them: otherwise the results end, the refusal
+// is shown (another program's run or working copy named as above) and false.
+bool EnvelopesOfCurrentJobCheck();
 
 // "Analysis Results:  " and the job's KV number with "KV" in front unless it begins so.
 std::string ResultsWindowCaption();

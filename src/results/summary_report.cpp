@@ -8,6 +8,7 @@
 #include "platform/ui.h"
 #include "platform/vb_format.h"
 #include "results/report_headings.h"
+#include "results/results_window.h"
 #include "store/report_page.h"
 #include "results/section_results.h"
 #include "results/travel_conditions.h"
@@ -451,7 +452,7 @@ void PrintBlankMinute()
     SectionResults noResults;
     // A blank minute of the job the last run analysed totals what that run assessed; any
     // other job has no run, and its route is counted.
-    if (LogPresent() && !JobChangedSinceLog() && LogIsOfCurrentJob()) noResults.mPlansAssessed = RunCount();
+    if (LogPresent() && LogIsOfJobAsItStands()) noResults.mPlansAssessed = RunCount();
     gBlankMinute = true;
     PrintSummaryReport(noResults);
     gBlankMinute = false;

@@ -1,8 +1,8 @@
 // The job file the last analysis run leaves beside its log in the temporary-files folder:
 // the job as it stood when the run began, one "Name=Value" item a line (written by the
 // analysis, which defines its items). Its "KVNumber=" names the job; each "LinkN=" item a
-// route link ("number,included" or "number,left out"), followed, for a link whose
-// structures are the job's own choice, by those structures in route order.
+// route link ("number,included" or "number,left out"), followed by its structures in
+// route order (the dummy link's are the job's own extra structures).
 #pragma once
 
 #include "store/job.h"

@@ -82,6 +82,15 @@ TEST_F(LogJob, EachRunWritesItsJobBesideTheLogAndTheWorkingCopyGivesItBackAfterA
     }
 }
 
+// The first route link that holds structures.
+int LinkWithStructures()
+{
+    for (int i = 1; i <= gRouteHeader.NumLinks; ++i)
+        if (gRouteLinks[static_cast<size_t>(i)].NumStructures > 0) return i;
+    ADD_FAILURE() << "no link of the route holds structures";
+    return 1;
+}
+
 TEST_F(LogJob, EveryChangeTheAnalysisOrItsReportsDependOnTellsTheJobsApart)
 {
     struct Case {
@@ -103,6 +112,10 @@ TEST_F(LogJob, EveryChangeTheAnalysisOrItsReportsDependOnTellsTheJobsApart)
         {"one axle fewer", [] { --gCurrentKVV.NumberOfAxles; }, false},
         {"a link left out", [] { gRouteLinks[1].Included = !gRouteLinks[1].Included; }, false},
         {"a link fewer", [] { --gRouteHeader.NumLinks; }, false},
+        // The reports walk the route's links against the log: links read again from a link
+        // database that another engineer changed since give another route.
+        {"a structure gone from a link", [] { --gRouteLinks[LinkWithStructures()].NumStructures; }, false},
+        {"a structure of a link replaced", [] { gLinkPlans(LinkWithStructures(), 1) = "9999"; }, false},
         {"an extra road", [] { gRouteHeader.ExtraRoadEnd = "Kerrin Hwy"; }, false},
         {"route name", [] { gRouteHeader.RouteName += " (north)"; }, false},
         {"direction", [] { gJobOptions.TravelDirection = int16_t((gJobOptions.TravelDirection + 1) % 3); }, false},

@@ -144,6 +144,9 @@ void WindowSession::ShowResults(bool stopped)
     fs::copy_file(fs::path(ORVEX_FIXTURES) / "results" / "minute_two_way.dat",
                   FileIn(gDefaults.TempDir, "Log.dat", "TempDir"), fs::copy_options::overwrite_existing);
     if (stopped) MarkRunIncomplete("the Escape key was pressed at structure 2002");
+    // The job beside the log, as a run writes it: the window's tabs and viewers show what
+    // the folder holds only for the run it holds.
+    WriteLogJob();
     HandResultsToWindow();
     QApplication::processEvents();
 }

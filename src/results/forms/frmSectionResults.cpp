@@ -473,10 +473,14 @@ void frmSectionResults::ShowJob()
 
 void frmSectionResults::RefreshFileLists()
 {
-    const auto fill = [](QListWidget* list, const char* pattern) {
+    // The folder's envelope files are listed only while they are these results' own:
+    // another program's run or working copy since has put another job's there, or cleared them.
+    const bool own = EnvelopesAreOfCurrentJob();
+    const auto fill = [own](QListWidget* list, const char* pattern) {
         const QString selected = list->currentItem() ? list->currentItem()->text() : QString();
         list->clear();
-        for (const std::string& name : TempFileList(pattern)) list->addItem(ToQt(name));
+        if (own)
+            for (const std::string& name : TempFileList(pattern)) list->addItem(ToQt(name));
         const auto same = list->findItems(selected, Qt::MatchExactly);
         if (!selected.isEmpty() && !same.isEmpty()) list->setCurrentItem(same.front());
     };
@@ -531,6 +535,8 @@ int frmSectionResults::Tab() const { return SSTabMain->currentIndex(); }
 
 void frmSectionResults::SSTabMain_Click()
 {
+    // The Detailed Results tab lists the folder's envelope files: the folder is judged first.
+    if (SSTabMain->currentIndex() == 2 && !EnvelopesOfCurrentJobCheck()) return;
     RefreshFileLists();
     ShowLogWarning();
     if (SSTabMain->currentIndex() != 0) return;
@@ -679,6 +685,7 @@ void frmSectionResults::PrintReportAllBridges(bool restrictedOnly)
 void frmSectionResults::cmdViewMVEnvelopes_Click()
 {
     if (mResults.mCurrentIndex < 1 || mResults.mCurrentIndex > mResults.mRestrictedCount) return;
+    if (!EnvelopesOfCurrentJobCheck()) return;
     RefreshFileLists();
     std::vector<std::string> factored, raw;
     for (int i = 0; i < flbFactoredValues->count(); ++i) factored.push_back(FromQt(flbFactoredValues->item(i)->text()));
@@ -688,15 +695,20 @@ void frmSectionResults::cmdViewMVEnvelopes_Click()
     if (!files.raw.empty()) PrintRawMoment(files.raw);
 }
 
+// A file chosen from a list is opened only while the folder still holds these results'
+// run: another program may have run since the list was filled.
 void frmSectionResults::cmdRaw_Click()
 {
-    PrintRawMoment(flbRawValues->currentItem() ? FromQt(flbRawValues->currentItem()->text()) : std::string());
+    const std::string name = flbRawValues->currentItem() ? FromQt(flbRawValues->currentItem()->text()) : "";
+    if (!name.empty() && !EnvelopesOfCurrentJobCheck()) return;
+    PrintRawMoment(name);
 }
 
 void frmSectionResults::cmdVFactored_Click()
 {
-    PrintFactoredMoment(flbFactoredValues->currentItem() ? FromQt(flbFactoredValues->currentItem()->text())
-                                                         : std::string());
+    const std::string name = flbFactoredValues->currentItem() ? FromQt(flbFactoredValues->currentItem()->text()) : "";
+    if (!name.empty() && !EnvelopesOfCurrentJobCheck()) return;
+    PrintFactoredMoment(name);
 }
 
 void frmSectionResults::cmdEditMinute_Click() { PrintSummaryReport(); }
@@ -719,7 +731,13 @@ void frmSectionResults::cmdEditLog_Click()
     if (LogOfCurrentJobCheck()) OpenInEditor(kLogFile);
 }
 
-void frmSectionResults::cmdViewExtraPlanData_Click() { RunViewExtraPlanData(this); }
+// What the run logged of each structure is shown only while the folder's log is this
+// window's run's, as the log buttons judge it, before the dialog opens and at each look in it.
+void frmSectionResults::cmdViewExtraPlanData_Click()
+{
+    if (!LogOfCurrentJobCheck()) return;
+    if (RunViewExtraPlanData(this) == kExtraDataOfAnotherRun) LogOfCurrentJobCheck();
+}
 
 void frmSectionResults::cmdViewExtraPlanLog_Click()
 {

@@ -1,5 +1,6 @@
 #include "results/forms/frmViewExtraPlanData.h"
 
+#include "analysis/analysis_log.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/ui.h"
 #include "results/results_window.h"
@@ -54,15 +55,21 @@ frmViewExtraPlanData::frmViewExtraPlanData(QWidget* owner)
 
 void frmViewExtraPlanData::cmdGetExtraData_Click()
 {
+    // Another program may run in the folder while the dialog is open: what its run logged
+    // is never shown for the run whose results these are.
+    if (LogPresent() && !LogIsOfJobAsItStands()) {
+        done(kExtraDataOfAnotherRun);
+        return;
+    }
     const QString text = ToQtLines(ExtraPlanDataText(FromQt(txtStructureNumber->text())));
     txtExtraStructureData->setPlainText(text.left(kMaxCharacters));
 }
 
 void frmViewExtraPlanData::cmdClose_Click() { accept(); }
 
-void RunViewExtraPlanData(QWidget* owner)
+int RunViewExtraPlanData(QWidget* owner)
 {
-    ShowModal("frmViewExtraPlanData", [owner] {
+    return ShowModal("frmViewExtraPlanData", [owner] {
         frmViewExtraPlanData dialog(owner);
         if (owner) {
             const QPoint centre = owner->mapToGlobal(owner->rect().center());

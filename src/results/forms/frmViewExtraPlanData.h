@@ -25,7 +25,12 @@ public slots:
     void cmdClose_Click();
 };
 
-// Opens the dialog modally over `owner` (through ShowModal, as "frmViewExtraPlanData").
-void RunViewExtraPlanData(QWidget* owner);
+// What the dialog ends with when the folder's run is no longer the one whose results it was
+// opened for: it closes without showing anything of the other run, for the caller to refuse.
+inline constexpr int kExtraDataOfAnotherRun = 2;
+
+// Opens the dialog modally over `owner` (through ShowModal, as "frmViewExtraPlanData");
+// what it ended with.
+int RunViewExtraPlanData(QWidget* owner);
 
 } // namespace orvex

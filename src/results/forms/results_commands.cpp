@@ -82,7 +82,7 @@ void PrintAllBridgesCommand()
 
 void EnvelopesTabCommand()
 {
-    if (!ResultsCheck()) return;
+    if (!ResultsCheck() || !EnvelopesOfCurrentJobCheck()) return;
     ResultsHost().SetTab(2);
 }
 
@@ -95,6 +95,7 @@ void PrintEnvelopesCommand()
         host.Window()->ShowLastLog();
         Show(host);
     }
+    if (!EnvelopesOfCurrentJobCheck()) return;
     host.SetTab(2);
 }
 

@@ -14,10 +14,12 @@
 #include "network/forms/frmAddExtraRoad.h"
 #include "platform/qt/control_events.h"
 #include "platform/qt/flex_grid.h"
+#include "platform/encoding.h"
 #include "platform/qt/render_png.h"
 #include "platform/record_file.h"
 #include "results/forms/frmChangeRestriction.h"
 #include "results/forms/frmSectionResults.h"
+#include "results/forms/frmViewExtraPlanData.h"
 #include "results/forms/results_window_host.h"
 #include "results/results_window.h"
 #include "results/summary_report.h"
@@ -38,6 +40,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -281,12 +284,27 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Analyse(vbYes));
         folder = test::FolderBytes(install.temp);
     }
-    // The box of a command that finds another job's run in the temporary-files folder.
-    static std::string AnotherJobsRunBox(const std::string& kv)
+    // The box of a command that finds in the temporary-files folder, put there by another
+    // program since the run of `held`, a run or (without one) a working copy of `other`.
+    enum class PutThere { Run, WorkingCopy };
+    static std::string AnotherProgramsBox(const std::string& held, PutThere what, const std::string& other)
     {
-        return "NOTE! The last run in the temporary-files folder is of another job, not of " + kv +
-               ": another program on this installation has used the folder since.\r\n" + kv +
-               " is left as it stands, and its results must be made again with \"Begin the analysis\".";
+        const std::string since =
+            other == held ? " since these results were made" : " since the results of " + held + " were made";
+        std::string box = "NOTE! Another program on this installation has ";
+        if (what == PutThere::Run)
+            box += other == held ? "run " + held + " again in the temporary-files folder" + since +
+                                       ": the log and the files of the run there are that program's, not these "
+                                       "results'."
+                                 : "run another job, " + other + ", in the temporary-files folder" + since +
+                                       ": the log and the files of the run there are that job's.";
+        else
+            box += (other == held ? "put " + held + ", read again or changed, in the working copy"
+                                  : "put another job, " + other + ", in the working copy") +
+                   " of the temporary-files folder" + since + " (without running it): the folder no longer holds " +
+                   held + " as it was analysed.";
+        return box + "\r\n" + held +
+               " is left as it stands here. Press \"Begin the analysis\" to make its results again.";
     }
 
     AnalysisForms analysisForms;
@@ -907,7 +925,6 @@ TEST_F(AnalysedJobWindows, AfterARestartTheExtraStructuresAreTheJobsOwnWhateverA
 // written at the next tab change, the saved records and the next run's minute are KV505's.
 TEST_F(AnalysedJobWindows, AnotherProgramsJobInTheTemporaryFolderIsNeverTakenForTheJobHeld)
 {
-    const std::string refusal = AnotherJobsRunBox("KV505");
     const fs::path minuteFile = install.database / "Reports" / "KV505.html";
     const fs::path logFile = install.temp / "Log.dat";
     const auto savedRoute = [&](const std::string& kv) {
@@ -999,6 +1016,10 @@ TEST_F(AnalysedJobWindows, AnotherProgramsJobInTheTemporaryFolderIsNeverTakenFor
             // The log is KV505's unless KV506's run was put over it; the copy only then too.
             const bool refused = folder == Folder::OtherRun || (folder != Folder::AsLeft && !command.opens);
             if (refused) {
+                const std::string refusal =
+                    folder == Folder::OtherRun    ? AnotherProgramsBox("KV505", PutThere::Run, "KV506")
+                    : folder == Folder::OtherCopy ? AnotherProgramsBox("KV505", PutThere::WorkingCopy, "KV506")
+                                                  : AnotherProgramsBox("KV505", PutThere::WorkingCopy, "KV505");
                 EXPECT_EQ(boxes, std::vector<std::string>{refusal});
                 EXPECT_TRUE(launcher.launches.empty());
                 EXPECT_FALSE(host.Visible());
@@ -1101,7 +1122,8 @@ TEST_F(AnalysedJobWindows, AfterARestartTheFoldersLastJobIsShownWholeAndThenHeld
         for (const auto& [name, bytes] : ownRun) test::TempInstall::Write(install.temp / name, bytes);
         const std::map<std::string, std::string> before = test::FolderBytes(install.temp);
         const std::vector<std::string> shown = formTexts();
-        EXPECT_EQ(Do([&] { main->Toolbar1_ButtonClick(12); }), std::vector<std::string>{AnotherJobsRunBox("KV506")});
+        EXPECT_EQ(Do([&] { main->Toolbar1_ButtonClick(12); }),
+                  std::vector<std::string>{AnotherProgramsBox("KV506", PutThere::Run, "KV505")});
         EXPECT_FALSE(host.Visible());
         holdsKV506();
         EXPECT_EQ(formTexts(), shown);
@@ -1715,6 +1737,291 @@ TEST_F(AnalysedJobWindows, AJobReadOrReloadedKeepsItsOwnRouteName)
     ASSERT_EQ(answers.boxes.size(), 1u);
     EXPECT_NE(answers.boxes[0].find("description on the Route tab:\r\n  Arlen - Tallow Creek\r\n"), std::string::npos)
         << answers.boxes[0];
+}
+
+// KV999 analysed both ways: the minute through Review & modify restrictions names Hollow
+// Gully Bridge (1022) and 8101 on both trips. A "Begin the analysis" that then stops before
+// its run leaves the log as it was. While the route is still the one that log was written
+// over, its results stay and give the same minute; once the links read again at the Begin
+// have changed the route (another program deleted link 102103, or added a structure to it),
+// the results end with their menus and every command that shows them refuses: no minute
+// walks the new route against the old log. So too when the reload of Review & modify
+// restrictions finds the link deleted, and when the Begin cannot write its log (as on a
+// full disk). Begin again, the links as shipped, gives the first minute again.
+TEST_F(AnalysedJobWindows, ABeginThatStopsBeforeItsRunNeverLeavesItsLogUnderAnotherRoute)
+{
+    const fs::path minuteFile = install.database / "Reports" / "KV999.html";
+    const fs::path logFile = install.temp / "Log.dat";
+    const fs::path dlaTable = install.program / kDLATableFile;
+    const std::string dlaBytes = test::TempInstall::Read(dlaTable);
+    const auto putBack = [&] {
+        SetWriteFault(nullptr);
+        test::TempInstall::Write(dlaTable, dlaBytes);
+        SaveHollowGullyLink({"1022", "1187", "8101"});
+    };
+    // Review & modify restrictions, then Print > Minute: the boxes shown, and the minute.
+    const auto reviewedMinute = [&](std::vector<std::string>& boxes) {
+        fs::remove(minuteFile);
+        boxes = Do([&] {
+            main->mnuReviewRestrictions_Click();
+            main->mnuPrintMinute_Click();
+        });
+        return fs::exists(minuteFile) ? test::TempInstall::Read(minuteFile) : std::string();
+    };
+    struct Stop {
+        const char* what;
+        std::function<void()> make;
+        const char* refusal; // how the box that stops the Begin begins; no Begin without one
+        bool resultsEnd;
+        bool logKept = true;
+    };
+    const Stop stops[] = {
+        {"a factor table missing, the links as the run took them", [&] { fs::remove(dlaTable); }, "ERROR!  ", false},
+        {"a factor table missing, Arlen Creek Bridge added to link 102103 by another program",
+         [&] {
+             fs::remove(dlaTable);
+             SaveHollowGullyLink({"1022", "1187", "8101", "2301"});
+         },
+         "ERROR!  ", true},
+        {"link 102103 deleted by another program", [&] { ASSERT_TRUE(DeleteLinkRecords("102103", 2)); },
+         "The analysis cannot begin: the route holds a link", true},
+        // The reload of Review & modify restrictions reads the links too.
+        {"link 102103 deleted by another program, no Begin", [&] { ASSERT_TRUE(DeleteLinkRecords("102103", 2)); },
+         nullptr, true},
+        // The run lets the last log go as it opens its own.
+        {"the log cannot be written, as on a full disk",
+         [&] { SetWriteFault([](const fs::path& file) { return file.filename() == "Log.dat"; }); },
+         "ERROR!  The analysis log", true, false},
+    };
+
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(ReadApplication("KV999"));
+    Do([&] { job->optBothDirections->click(); });
+    ASSERT_NO_FATAL_FAILURE(Analyse(vbYes));
+    std::vector<std::string> boxes;
+    const std::string minute = reviewedMinute(boxes);
+    // The control: both trips name the bridges of link 102103, the return trip its overload.
+    const size_t returnTrip = minute.find("RETURN TRIP");
+    ASSERT_NE(returnTrip, std::string::npos) << minute;
+    for (const std::string& trip : {minute.substr(0, returnTrip), minute.substr(returnTrip)}) {
+        EXPECT_TRUE(Listed(trip, "1022"));
+        EXPECT_TRUE(Listed(trip, "8101"));
+        EXPECT_NE(trip.find("OVERLOAD: Not permitted over</strong></dt>\r\n<dd>Hollow Gully Bridge&nbsp;[1022]"),
+                  std::string::npos);
+    }
+    const std::string log = test::TempInstall::Read(logFile);
+
+    for (const Stop& stop : stops) {
+        SCOPED_TRACE(stop.what);
+        ASSERT_TRUE(host.IsLoaded());
+        ASSERT_NO_FATAL_FAILURE(stop.make());
+        if (stop.refusal) {
+            const std::vector<std::string> begun = Do([&] { main->mnuBeginAnalysis_Click(); });
+            ASSERT_FALSE(begun.empty());
+            EXPECT_EQ(begun.back().rfind(stop.refusal, 0), 0u) << begun.back();
+            EXPECT_EQ(host.IsLoaded(), !stop.resultsEnd);
+        }
+        if (stop.logKept) {
+            EXPECT_EQ(test::TempInstall::Read(logFile), log);
+        }
+
+        if (!stop.resultsEnd) {
+            EXPECT_TRUE(host.IsLoaded());
+            EXPECT_EQ(reviewedMinute(boxes), minute);
+            EXPECT_EQ(boxes, std::vector<std::string>{});
+        } else {
+            EXPECT_EQ(reviewedMinute(boxes), "");
+            EXPECT_EQ(boxes, (std::vector<std::string>{kNoResultsMessage, kNoResultsMessage}));
+            EXPECT_FALSE(host.IsLoaded());
+            EXPECT_FALSE(main->findChild<QAction*>("mnuPrintMinute")->isEnabled());
+            for (const ResultCommand& command : ResultCommands()) {
+                SCOPED_TRACE(command.name);
+                launcher.launches.clear();
+                EXPECT_EQ(Do([&] { command.run(*main); }), std::vector<std::string>{kNoResultsMessage});
+                EXPECT_TRUE(launcher.launches.empty());
+            }
+            EXPECT_TRUE(MinutesWritten().empty());
+        }
+        if (stop.logKept) {
+            EXPECT_EQ(test::TempInstall::Read(logFile), log);
+        }
+
+        // Begin again over the links as shipped: the first minute again.
+        putBack();
+        ASSERT_NO_FATAL_FAILURE(Analyse(vbYes));
+        EXPECT_EQ(reviewedMinute(boxes), minute);
+    }
+}
+
+// A box backend that lets every command run as LetItRun does and drives the additional
+// structure data viewer, when a command opens it, through `viewer`.
+struct ViewerRun : test::LetItRun {
+    std::function<int()> viewer;
+    int RunModal(const std::string& name, const std::function<int()>&) override
+    {
+        return name == "frmViewExtraPlanData" && viewer ? viewer() : 0;
+    }
+};
+
+// Two programs on one installation: KV1000 (its Eastern Motorway Bridge 8202 continuous)
+// and KV999 (over Kerrin Highway bridge 8201) analysed, KV999 last. Before each command the
+// folder stays as KV999's run left it (the control), or another program puts over it
+// KV1000's run, KV1000's working copy (the read of a job clears the envelope files), a run
+// of KV999 of its own, or a run begun that never named its job. The results window's
+// envelope lists and pages and the additional structure data show KV999's run alone;
+// otherwise the command refuses with one box that says what the folder holds, lists and
+// opens nothing, and the results end. The structure data, which only a run replaces, is
+// judged with the log it was written beside.
+TEST_F(AnalysedJobWindows, TheEnvelopesAndStructureDataShownAreTheHeldRunsOwn)
+{
+    StartProgram();
+    std::map<std::string, std::string> kv1000Run, kv999Run;
+    ASSERT_NO_FATAL_FAILURE(AnalyseKeepingFolder("KV1000", kv1000Run));
+    // The control of the other job: its own results list its own envelopes of 8202.
+    EXPECT_EQ(Do([&] { main->mnuFactoredMomentEnvelopes_Click(); }), std::vector<std::string>{});
+    ASSERT_TRUE(host.Visible());
+    EXPECT_EQ(host.Loaded()->Tab(), 2);
+    ASSERT_GT(host.Loaded()->flbFactoredValues->count(), 0);
+    EXPECT_EQ(host.Loaded()->flbFactoredValues->item(0)->text().toStdString().rfind("PN8202", 0), 0u);
+    std::map<std::string, std::string> kv1000Copy;
+    for (const auto& [name, bytes] : kv1000Run)
+        if (name.rfind("kv", 0) == 0 || name == "vaz.txt") kv1000Copy[name] = bytes;
+    ASSERT_NO_FATAL_FAILURE(AnalyseKeepingFolder("KV999", kv999Run));
+
+    // What each list of the Detailed Results tab shows.
+    const auto listed = [&] {
+        std::vector<std::string> names;
+        for (const QListWidget* list : {host.Loaded()->flbRawValues, host.Loaded()->flbFactoredValues})
+            for (int i = 0; i < list->count(); ++i) names.push_back(list->item(i)->text().toStdString());
+        return names;
+    };
+    // KV999's own envelopes (of 8201 among others), and none of KV1000's 8202.
+    const auto ownFiles = [](const std::vector<std::string>& names) {
+        return std::find(names.begin(), names.end(), "PN8201.ENV") != names.end() &&
+               std::none_of(names.begin(), names.end(),
+                            [](const std::string& name) { return name.rfind("PN8202", 0) == 0; });
+    };
+    // The viewer asked for 8201, then 8202: what it showed of each.
+    std::vector<std::string> viewed;
+    const auto viewer = [&] {
+        frmViewExtraPlanData dialog(host.Loaded());
+        for (const char* number : {"8201", "8202"}) {
+            dialog.txtStructureNumber->setText(number);
+            dialog.cmdGetExtraData->click();
+            if (dialog.result() != 0) return dialog.result();
+            viewed.push_back(dialog.txtExtraStructureData->toPlainText().toStdString());
+        }
+        return 0;
+    };
+
+    enum class Folder { AsLeft, OtherRun, OtherCopy, SameJobRun, RunBegun };
+    const auto refusal = [](Folder folder) {
+        // A run begun that never wrote its job (its log could not be written) names no job.
+        if (folder == Folder::RunBegun)
+            return std::string("NOTE! Another program on this installation has begun another run in the "
+                               "temporary-files folder since the results of KV999 were made: the log and the files "
+                               "of the run there are not these results'.\r\nKV999 is left as it stands here. Press "
+                               "\"Begin the analysis\" to make its results again.");
+        return folder == Folder::OtherRun    ? AnotherProgramsBox("KV999", PutThere::Run, "KV1000")
+               : folder == Folder::OtherCopy ? AnotherProgramsBox("KV999", PutThere::WorkingCopy, "KV1000")
+                                             : AnotherProgramsBox("KV999", PutThere::Run, "KV999");
+    };
+    struct Command {
+        const char* name;
+        std::function<void()> prepare; // before the folder changes
+        std::function<void()> run;
+        enum { Lists, Opens, Views } shows;
+    };
+    const Command commands[] = {
+        {"Reports > Factored moment envelopes", [] {}, [&] { main->mnuFactoredMomentEnvelopes_Click(); },
+         Command::Lists},
+        {"Print > Unfactored M,V envelopes", [] {}, [&] { main->mnuPrintUnfactoredMVEnvelopes_Click(); },
+         Command::Lists},
+        {"toolbar: View Envelopes", [&] { host.Loaded()->SetTab(1); }, [&] { main->Toolbar1_ButtonClick(14); },
+         Command::Lists},
+        {"results window: the Detailed Results tab", [&] { host.Loaded()->SetTab(1); },
+         [&] { host.Loaded()->SSTabMain->setCurrentIndex(2); }, Command::Lists},
+        {"results window: View Envelope of the factored file chosen",
+         [&] {
+             host.Loaded()->SetTab(2);
+             const auto items = host.Loaded()->flbFactoredValues->findItems("PN8201.ENV", Qt::MatchExactly);
+             ASSERT_EQ(items.size(), 1);
+             host.Loaded()->flbFactoredValues->setCurrentItem(items.front());
+         },
+         [&] { host.Loaded()->cmdVFactored->click(); }, Command::Opens},
+        {"results window: View additional structure data", [] {}, [&] { host.Loaded()->cmdViewExtraPlanData->click(); },
+         Command::Views},
+    };
+    for (const Command& command : commands) {
+        for (const Folder folder :
+             {Folder::AsLeft, Folder::OtherRun, Folder::OtherCopy, Folder::SameJobRun, Folder::RunBegun}) {
+            SCOPED_TRACE(std::string(command.name) + (folder == Folder::AsLeft       ? ", as KV999's run left it"
+                                                      : folder == Folder::OtherRun   ? ", KV1000's run put over it"
+                                                      : folder == Folder::OtherCopy  ? ", KV1000's copy put over it"
+                                                      : folder == Folder::SameJobRun ? ", KV999 run again over it"
+                                                                                     : ", a run begun over it"));
+            ASSERT_TRUE(host.Visible());
+            Do([&] { command.prepare(); });
+            if (folder == Folder::OtherRun || folder == Folder::SameJobRun) {
+                for (const fs::directory_entry& file : fs::directory_iterator(install.temp)) fs::remove(file.path());
+                for (const auto& [name, bytes] : folder == Folder::OtherRun ? kv1000Run : kv999Run)
+                    test::TempInstall::Write(install.temp / name, bytes);
+            } else if (folder == Folder::OtherCopy) {
+                for (const fs::directory_entry& file : fs::directory_iterator(install.temp)) {
+                    const std::string extension = UCase(file.path().extension().string());
+                    if (extension == ".ENV" || extension == ".OUT" || extension == ".HTML") fs::remove(file.path());
+                }
+                for (const auto& [name, bytes] : kv1000Copy) test::TempInstall::Write(install.temp / name, bytes);
+            } else if (folder == Folder::RunBegun) {
+                fs::remove(install.temp / kLogJobFile);
+            }
+            launcher.launches.clear();
+            viewed.clear();
+            fs::remove(install.temp / "FactoredMoments.html");
+
+            ViewerRun answers;
+            answers.viewer = viewer;
+            SetUiBackend(&answers);
+            command.run();
+            ProcessDeletes();
+            SetUiBackend(&ui);
+
+            // What the run logged beside its log stays the run's while the log does: a copy
+            // alone, which clears the envelope files, leaves both as they were.
+            const bool refused =
+                folder != Folder::AsLeft && !(folder == Folder::OtherCopy && command.shows == Command::Views);
+            if (refused) {
+                EXPECT_EQ(answers.boxes, std::vector<std::string>{refusal(folder)});
+                EXPECT_FALSE(host.IsLoaded());
+                EXPECT_TRUE(launcher.launches.empty());
+                EXPECT_TRUE(viewed.empty());
+                EXPECT_FALSE(fs::exists(install.temp / "FactoredMoments.html"));
+                EXPECT_EQ(gJobID.KVNumber, "KV999");
+                // KV999's own results again, for the next case.
+                ASSERT_NO_FATAL_FAILURE(Analyse(vbYes));
+                continue;
+            }
+            EXPECT_EQ(answers.boxes, std::vector<std::string>{});
+            ASSERT_TRUE(host.Visible());
+            switch (command.shows) {
+            case Command::Lists:
+                EXPECT_EQ(host.Loaded()->Tab(), 2);
+                EXPECT_TRUE(ownFiles(listed())) << testing::PrintToString(listed());
+                break;
+            case Command::Opens:
+                ASSERT_EQ(launcher.launches.size(), 1u);
+                EXPECT_EQ(fs::path(launcher.launches[0].back()).filename(), "FactoredMoments.html");
+                EXPECT_NE(test::TempInstall::Read(install.temp / "FactoredMoments.html").find("8201"),
+                          std::string::npos);
+                break;
+            case Command::Views:
+                ASSERT_EQ(viewed.size(), 2u);
+                EXPECT_NE(viewed[0], "No data for this structure number!");
+                EXPECT_EQ(viewed[1], "No data for this structure number!");
+                break;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -464,6 +464,8 @@ TEST_F(ResultsWindowForm, ButtonsOfTheReportsAndEnvelopeTabs)
     ui.Answer(vbOK);
     w->cmdSaveApplication->click();
     EXPECT_EQ(ui.MessageTexts().back(), "Cannot save this application - there is no KV Number!");
+    // The job as analysed again: the viewer and the envelope tab show the files of its run.
+    gJobID.KVNumber = "123";
 
     ui.Answer(vbOK); // the help page is not there
     w->cmdReportsHelp->click();
@@ -492,6 +494,7 @@ TEST_F(ResultsWindowForm, GraphicShowsTheNoticeWhenTheEffectsAreOutOfOrder)
     // M1 = M2: no picture can be drawn.
     log.replace(log.find("2,4,1200,1200,1250,1190,1100"), 28, "2,4,1200,1200,1190,1190,1100");
     WriteLog(log);
+    WriteLogJob(); // as the run writes it beside its log: the envelope buttons look only at the job's own
     HandOver();
     frmSectionResults* w = Window();
     EXPECT_FALSE(w->Graphic->isHidden());
