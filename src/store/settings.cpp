@@ -14,6 +14,7 @@
 #include <map>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace orvex {
 
@@ -128,6 +129,12 @@ void ApplyDefaultsKey(const std::string& key, const std::string& value)
         double number = 0;
         try {
             number = Val(value);
+        } catch (const std::overflow_error&) {
+            throw SettingsReadError(6, "Overflow: the value of " + key + " (\"" + value + "\") is too large");
+        }
+        // Never the leading digits of a damaged value: "1x5" is no ultimate load factor of 1.
+        if (!StoredNumber(value)) throw SettingNotANumber(key + "=" + value + " is not a number");
+        try {
             if (rule.kind == KeyKind::WholeNumber) number = CLng(number);
         } catch (const std::overflow_error&) {
             throw SettingsReadError(6, "Overflow: the value of " + key + " (\"" + value + "\") is too large");
@@ -155,12 +162,15 @@ namespace {
 // through. The line is 0 when the reading stopped before the first line.
 std::string gReadStop;
 int gReadStopLine = 0;
+// The lines of the last reading whose number settings were not numbers ("Line 12: ...").
+std::vector<std::string> gNotNumbers;
 
 // Every key line of the settings file in turn.
 void ReadSettingsLines(const std::filesystem::path& file)
 {
     gReadStop = "before its first line";
     gReadStopLine = 0;
+    gNotNumbers.clear();
     std::string content;
     try {
         content = ReadWholeFile(file);
@@ -185,6 +195,8 @@ void ReadSettingsLines(const std::filesystem::path& file)
             ApplyDefaultsKey(TrimSpacesAndTabs(line.substr(0, equals)), TrimSpacesAndTabs(line.substr(equals + 1)));
         } catch (const SettingsReadError& e) {
             throw SettingsReadError(e.number, e.description + where);
+        } catch (const SettingNotANumber&) {
+            gNotNumbers.push_back("Line " + std::to_string(lineNumber) + ": " + line);
         }
     }
     gReadStop.clear();
@@ -272,15 +284,30 @@ std::string DefaultsSaveRefusal()
            "and save them then.";
 }
 
+namespace {
+// One box for the number settings of the last reading that were not numbers.
+void ReportSettingsNotNumbers()
+{
+    if (gNotNumbers.empty()) return;
+    std::string text =
+        "WARNING!  These lines of " + DefaultsFilePath().string() + " hold no number where their setting needs one:";
+    for (const std::string& line : gNotNumbers) text += vbCrLf + ("    " + line);
+    ReportStoreWarning(text + vbCrLf + "Each of these settings keeps its default.  Mend the file, or the settings " +
+                       "on the Options form.");
+}
+} // namespace
+
 void ReadDefaultsFile()
 {
     ProgramDefaults& s = gSavedDefaults;
     try {
         ReadSettingsLines(DefaultsFilePath());
     } catch (const SettingsReadError& e) {
+        ReportSettingsNotNumbers();
         ReportStoreError(e.what());
         return;
     }
+    ReportSettingsNotNumbers();
 
     s.VehListFile = "KVV1";
     s.VehDataFile = "KVV2";

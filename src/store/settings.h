@@ -84,7 +84,9 @@ std::filesystem::path DefaultsFilePath();
 // Reads "Defaults.txt" into gSavedDefaults, fills in the base names and built-in values,
 // gives a pending new application the next KV number, copies the record into gDefaults
 // and sets the job's option defaults. A failure shows its error box and skips the steps
-// after it; an unreadable "lastapplication.dat" only leaves the KV number blank.
+// after it; an unreadable "lastapplication.dat" only leaves the KV number blank. Number
+// settings whose values are not numbers keep their values (and so their defaults), and
+// one box names each such line of the file.
 void ReadDefaultsFile();
 
 // Why a folder setting of gDefaults is blank, for the boxes of what needs the folder:
@@ -143,9 +145,17 @@ std::string DefaultsSaveRefusal();
 // Forgets where the last reading of the settings file stopped, as before the first one.
 void ClearDefaultsReadStop();
 
+// A number setting whose value is not a number from its first character to its last
+// ("1x5", "5O"): the setting is not taken, and keeps the value it had. The reading goes on.
+class SettingNotANumber : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Stores one key and value in gSavedDefaults; unknown keys are ignored. Throws
 // SettingsReadError for a ShowTotalPlanNumber that is no Boolean, a number too large
-// to read (error 6), or a NumVehMovementIncs other than 0 outside the range above.
+// to read (error 6), or a NumVehMovementIncs other than 0 outside the range above;
+// SettingNotANumber for a number setting that holds other text (an empty value is 0).
 void ApplyDefaultsKey(const std::string& key, const std::string& value);
 
 // Replaces "Defaults.txt" with gSavedDefaults. A failure leaves the old file whole,

@@ -200,6 +200,11 @@ std::optional<std::string> VehicleEditor::CheckFailure() const
         return std::string(kHeaderLikeName);
     if (Description.empty()) return std::string(kNoDescription);
     if (IsDesign() && Val(UDL) > 50) return std::string(kHighUDL);
+    // A UDL below 0 takes load off every envelope and ratio of the vehicle, as an axle
+    // load below 0 would.
+    if (IsDesign() && Val(UDL) < 0)
+        return "Vehicle " + name + " has a UDL of " + Trim(UDL) +
+               " kN/m.  A vehicle UDL cannot be below 0.  Please correct.";
     const int boxCount = CountOf(AxleCountText);
     if (AxleCount < 0 || AxleCount > kAxleGridRows || boxCount < 0 || boxCount > kAxleGridRows)
         return std::string(kAxleCountRange);
