@@ -347,6 +347,66 @@ TEST_F(VehicleEditors, AUDLBelow0IsNeverSavedAndOneOf6Is)
     EXPECT_EQ(FindDesignVehicle("T44").vehicle.UDL, 6);
 }
 
+// A box that is not a number as a whole was saved as typed (or as its leading digits)
+// under "saved", and the library's readers then refused the file: a count "3x" made the
+// whole design list unreadable. The save names the box, and nothing is written.
+TEST_F(VehicleEditors, ABoxThatIsNotANumberIsNeverSaved)
+{
+    struct Case {
+        VehicleLibrary library;
+        std::function<void(VehicleEditor&)> change;
+        const char* message;
+    };
+    const Case cases[] = {
+        {VehicleLibrary::Design, [](VehicleEditor& e) { e.Rows[2].Load = "12-3"; },
+         "Axle 2 of vehicle T44 has a load of \"12-3\", which is not a number.  Please correct."},
+        {VehicleLibrary::Design, [](VehicleEditor& e) { e.Rows[3].Load = "."; },
+         "Axle 3 of vehicle T44 has a load of \".\", which is not a number.  Please correct."},
+        {VehicleLibrary::Design, [](VehicleEditor& e) { e.Rows[3].Spacing = "1.2.3"; },
+         "Axle 3 of vehicle T44 has a spacing of \"1.2.3\", which is not a number.  Please correct."},
+        {VehicleLibrary::Design, [](VehicleEditor& e) { e.Rows[1].Spacing = "-"; },
+         "Axle 1 of vehicle T44 has a spacing of \"-\", which is not a number.  Please correct."},
+        {VehicleLibrary::Design, [](VehicleEditor& e) { e.UDL = "6x"; },
+         "Vehicle T44 has a UDL of \"6x\", which is not a number.  Please correct."},
+        {VehicleLibrary::Design,
+         [](VehicleEditor& e) {
+             e.AxleCountText = "3x";
+             e.AxleCountEntered();
+         },
+         "Vehicle T44 has a number of axles of \"3x\", which is not a number.  Please correct."},
+        // Pasted: the count box changed without its entry being taken.
+        {VehicleLibrary::Design, [](VehicleEditor& e) { e.AxleCountText = "3x"; },
+         "Vehicle T44 has a number of axles of \"3x\", which is not a number.  Please correct."},
+        {VehicleLibrary::Legal, [](VehicleEditor& e) { e.Rows[2].Load = "1,5"; },
+         "Axle 2 of vehicle T44 has a load of \"1,5\", which is not a number.  Please correct."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        VehicleEditor editor(c.library);
+        TypeT44(editor);
+        c.change(editor);
+        const auto before = Snapshot();
+        ui.Answer(vbOK);
+        EXPECT_FALSE(editor.SaveClicked());
+        EXPECT_EQ(ui.MessageTexts().back(), c.message);
+        EXPECT_EQ(Snapshot(), before);
+    }
+    // The control: numbers with blanks about them, a sign, an exponent, and "None" for the UDL.
+    VehicleEditor editor(VehicleLibrary::Design);
+    TypeT44(editor);
+    editor.UDL = " none ";
+    editor.AxleCountText = " 3 ";
+    editor.Rows[1].Load = "+5E1";
+    editor.Rows[2].Spacing = " 3.6 ";
+    ui.Answer(vbOK);
+    EXPECT_TRUE(editor.SaveClicked());
+    EXPECT_EQ(ui.MessageTexts().back(), "Design Vehicle data has been saved");
+    const VehicleLookup found = FindDesignVehicle("T44");
+    ASSERT_TRUE(found.found()) << found.problem;
+    EXPECT_EQ(found.vehicle.AxleLoad, (std::vector<double>{0, 50, 100, 100}));
+    EXPECT_EQ(found.vehicle.UDL, 0);
+}
+
 // A number of the library damaged by hand is named at its line when the vehicle is opened,
 // never shown to be saved back ("14x2.3" read as 14 by the studies and the analysis).
 TEST_F(VehicleEditors, ADamagedNumberInTheLibraryIsNamedAndNothingIsLoaded)
