@@ -162,7 +162,9 @@ namespace {
 // through. The line is 0 when the reading stopped before the first line.
 std::string gReadStop;
 int gReadStopLine = 0;
-// The lines of the last reading whose number settings were not numbers ("Line 12: ...").
+// The lines of the last reading whose number settings were not numbers ("Line 12: ..."):
+// each such setting holds no value from the file, so no run may use the settings, and no
+// save may write the value in use over the file's own, until the file is read again whole.
 std::vector<std::string> gNotNumbers;
 
 // Every key line of the settings file in turn.
@@ -216,6 +218,19 @@ void ClearDefaultsReadStop()
 {
     gReadStop.clear();
     gReadStopLine = 0;
+    gNotNumbers.clear();
+}
+
+std::string DamagedSettingsRefusal(const std::string& consequence)
+{
+    if (gNotNumbers.empty()) return "";
+    std::string text =
+        "ERROR!  These lines of " + DefaultsFilePath().string() + " hold no number where their setting needs one:";
+    for (const std::string& line : gNotNumbers) text += vbCrLf + ("    " + line);
+    return text + vbCrLf +
+           "The settings must be corrected in the file: mend it, then restart the program (or begin a new "
+           "application) so that the settings are read again." +
+           vbCrLf + consequence;
 }
 
 std::string WidthFactorFault(const ProgramDefaults& d)
@@ -250,6 +265,8 @@ std::string LoadFactorSettingFault(const ProgramDefaults& d)
 
 std::string RunSettingsRefusal(const ProgramDefaults& d)
 {
+    // A damaged number setting holds 0 or an earlier value, never the file's.
+    if (std::string damaged = DamagedSettingsRefusal("The analysis cannot be run."); !damaged.empty()) return damaged;
     std::string fault;
     if (!VehMovementIncsInRange(d.NumVehMovementIncs))
         fault = "The setting NumVehMovementIncs (" + std::to_string(d.NumVehMovementIncs) + ") is outside " +
@@ -270,8 +287,19 @@ std::string SettingRefusal(const std::string& fault, const std::string& conseque
 
 std::string DefaultsSaveRefusal()
 {
-    if (gReadStop.empty()) return "";
     const std::filesystem::path file = DefaultsFilePath();
+    if (gReadStop.empty() && !gNotNumbers.empty()) {
+        // The value in use for each damaged line is not the engineer's: writing it would
+        // put 0 (or an earlier value) in the file for good.
+        std::string text = "The settings cannot be saved: these lines of " + file.string() +
+                           " hold no number where their setting needs one, and saving would write over them "
+                           "values that are not the file's:";
+        for (const std::string& line : gNotNumbers) text += vbCrLf + ("    " + line);
+        return text + vbCrLf +
+               "Mend them in the file, then restart the program (or begin a new application) so that the "
+               "settings are read again, and save them then.";
+    }
+    if (gReadStop.empty()) return "";
     std::error_code ec;
     // A file that was missing then and still is holds nothing to lose.
     if (!std::filesystem::exists(file, ec)) return "";
@@ -292,8 +320,9 @@ void ReportSettingsNotNumbers()
     std::string text =
         "WARNING!  These lines of " + DefaultsFilePath().string() + " hold no number where their setting needs one:";
     for (const std::string& line : gNotNumbers) text += vbCrLf + ("    " + line);
-    ReportStoreWarning(text + vbCrLf + "Each of these settings keeps its default.  Mend the file, or the settings " +
-                       "on the Options form.");
+    ReportStoreWarning(text + vbCrLf +
+                       "Until they are mended no analysis is run and the settings cannot be saved from the Options "
+                       "form.  Mend the file, then restart the program (or begin a new application).");
 }
 } // namespace
 

@@ -286,8 +286,9 @@ TEST_F(Settings, ADamagedNumberKeepsItsDefaultAndIsNamedAtItsLine)
                                         "    Line 6: Maxwidth=4,5\r\n"
                                         "    Line 7: DLA10=0.1.5\r\n"
                                         "    Line 8: W1=abc\r\n"
-                                        "Each of these settings keeps its default.  Mend the file, or the settings on "
-                                        "the Options form.");
+                                        "Until they are mended no analysis is run and the settings cannot be saved "
+                                        "from the Options form.  Mend the file, then restart the program (or begin a "
+                                        "new application).");
     EXPECT_EQ(ui.Shown()[0].style, vbExclamation | vbOKOnly);
     const ProgramDefaults& s = gDefaults;
     EXPECT_EQ(s.UltimateLimitState, 0.0);
@@ -300,12 +301,15 @@ TEST_F(Settings, ADamagedNumberKeepsItsDefaultAndIsNamedAtItsLine)
     // The lines after them are read: the reading did not stop.
     EXPECT_EQ(s.workingoverstress, 140.0);
     EXPECT_EQ(s.Browser, "b");
-    EXPECT_EQ(DefaultsSaveRefusal(), "");
+    // The values in use are not the file's: a run and a save would take them for it.
+    EXPECT_NE(RunSettingsRefusal(gDefaults).find("    Line 7: DLA10=0.1.5\r\n"), std::string::npos);
+    EXPECT_NE(DefaultsSaveRefusal().find("    Line 2: UltimateLimitState= 1x5\r\n"), std::string::npos);
 
     // A setting read before keeps its value at a later reading of a damaged line.
     WriteDefaults(CrLf("UltimateLimitState= 1.5\n"));
     ReadDefaultsFile();
     EXPECT_EQ(gJobOptions.ULF, 1.5);
+    EXPECT_EQ(DefaultsSaveRefusal(), ""); // mended and read again
     WriteDefaults(CrLf("UltimateLimitState= 1x5\n"));
     ui.Answer(vbOK);
     ReadDefaultsFile();
