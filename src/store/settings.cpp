@@ -11,6 +11,7 @@
 #include "store/job.h"
 #include "store/saved_applications.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -166,6 +167,9 @@ int gReadStopLine = 0;
 // each such setting holds no value from the file, so no run may use the settings, and no
 // save may write the value in use over the file's own, until the file is read again whole.
 std::vector<std::string> gNotNumbers;
+// The damaged lines told already in this run of the program: each is told once, however
+// often the file is read again, and forgotten once a reading finds none.
+std::vector<std::string> gToldNotNumbers;
 
 // Every key line of the settings file in turn.
 void ReadSettingsLines(const std::filesystem::path& file)
@@ -219,6 +223,7 @@ void ClearDefaultsReadStop()
     gReadStop.clear();
     gReadStopLine = 0;
     gNotNumbers.clear();
+    gToldNotNumbers.clear();
 }
 
 std::string DamagedSettingsRefusal(const std::string& consequence)
@@ -313,10 +318,17 @@ std::string DefaultsSaveRefusal()
 }
 
 namespace {
-// One box for the number settings of the last reading that were not numbers.
+// One box for the number settings of the last reading that were not numbers, when one of
+// them has not been told in this run: the program reads the file at its start, on the
+// job form and at each new application, and the refusals of the runs and the save name
+// the lines again.
 void ReportSettingsNotNumbers()
 {
-    if (gNotNumbers.empty()) return;
+    const bool told = std::all_of(gNotNumbers.begin(), gNotNumbers.end(), [](const std::string& line) {
+        return std::find(gToldNotNumbers.begin(), gToldNotNumbers.end(), line) != gToldNotNumbers.end();
+    });
+    gToldNotNumbers = gNotNumbers;
+    if (told) return;
     std::string text =
         "WARNING!  These lines of " + DefaultsFilePath().string() + " hold no number where their setting needs one:";
     for (const std::string& line : gNotNumbers) text += vbCrLf + ("    " + line);

@@ -86,7 +86,7 @@ std::filesystem::path DefaultsFilePath();
 // and sets the job's option defaults. A failure shows its error box and skips the steps
 // after it; an unreadable "lastapplication.dat" only leaves the KV number blank. Number
 // settings whose values are not numbers keep their values (0 or an earlier reading's), and
-// one box names each such line of the file; until a reading
+// one box names each such line of the file, once in a run of the program; until a reading
 // finds none, the runs (RunSettingsRefusal) and the save (DefaultsSaveRefusal) are refused.
 void ReadDefaultsFile();
 
@@ -151,7 +151,7 @@ std::string SettingRefusal(const std::string& fault, const std::string& conseque
 std::string DefaultsSaveRefusal();
 
 // Forgets where the last reading of the settings file stopped, and the damaged lines it
-// found, as before the first one.
+// found and told, as before the first one.
 void ClearDefaultsReadStop();
 
 // A number setting whose value is not a number from its first character to its last

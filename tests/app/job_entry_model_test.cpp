@@ -356,9 +356,10 @@ TEST_F(JobForm, BeginTheAnalysisRunsTheJobAndHandsTheLogToTheResults)
 }
 
 // A DLA10 damaged by hand ("0.1O") held 0: every run went ahead with no dynamic allowance,
-// and the Options save wrote DLA10=0 over the line for good. Begin and the save are refused
-// naming it until the file is mended and read again.
-TEST_F(JobForm, ADamagedSettingRefusesTheRunAndTheSaveUntilMended)
+// and the Options save wrote DLA10=0 over the line for good. The start tells the line once
+// (the splash and the job form both read the file, and so does each new application);
+// Begin and the save are refused naming it until the file is mended and read again.
+TEST_F(JobForm, ADamagedSettingIsToldOnceAndRefusesTheRunAndTheSaveUntilMended)
 {
     WriteSettings(false);
     const fs::path settings = install.program / "Defaults.txt";
@@ -371,9 +372,13 @@ TEST_F(JobForm, ADamagedSettingRefusesTheRunAndTheSaveUntilMended)
     WriteLines(settings, lines);
     const std::string damaged = test::TempInstall::Read(settings);
 
-    ui.Answer(vbOK).Answer(vbOK);
+    ui.Answer(vbOK);
     StartUp();
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
     EXPECT_NE(ui.MessageTexts()[0].find("\r\n    " + line + "\r\n"), std::string::npos) << ui.MessageTexts()[0];
+    ui.Dialog("frmMsgYesNo", [] { return int(vbYes); });
+    model.cmdBeginNewAppn_Click();
+    EXPECT_EQ(ui.MessageTexts().size(), 1u);
 
     gJobID.KVNumber = "KV999";
     ASSERT_TRUE(LoadApplication());

@@ -304,6 +304,9 @@ TEST_F(Settings, ADamagedNumberKeepsItsDefaultAndIsNamedAtItsLine)
     // The values in use are not the file's: a run and a save would take them for it.
     EXPECT_NE(RunSettingsRefusal(gDefaults).find("    Line 7: DLA10=0.1.5\r\n"), std::string::npos);
     EXPECT_NE(DefaultsSaveRefusal().find("    Line 2: UltimateLimitState= 1x5\r\n"), std::string::npos);
+    // Read again as it is, as the job form and each new application read it: not told twice.
+    ReadDefaultsFile();
+    EXPECT_EQ(ui.MessageTexts().size(), 1u);
 
     // A setting read before keeps its value at a later reading of a damaged line.
     WriteDefaults(CrLf("UltimateLimitState= 1.5\n"));
