@@ -79,6 +79,10 @@ std::vector<ApplicationListRow> ReadApplicationList()
             const auto row = std::find_if(rows.begin(), rows.end(),
                                           [&](const ApplicationListRow& a) { return a.KVNumber == FieldText(r, 1); });
             if (row == rows.end()) continue;
+            // The axles show as stored and the mass as its number: a damaged one is named,
+            // never shown as its leading digits.
+            StoredNumberOf(files[kKvv2], r, 4);
+            StoredNumberOf(files[kKvv2], r, 5);
             row->Axles = FieldText(r, 4);
             row->Mass = ApplicationMassText(FieldText(r, 5));
         }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 
 namespace orvex {
 
@@ -31,6 +32,10 @@ std::vector<VehicleListRow> ReadVehicleList()
     std::vector<VehicleListRow> rows;
     for (size_t i = 1; i < records.size(); ++i) {
         const Record& r = records[i];
+        // The list shows the axles and the mass as stored; a damaged one would show and
+        // sort as its leading digits.
+        StoredNumberOf(file, r, 2);
+        StoredNumberOf(file, r, 3);
         rows.push_back({FieldText(r, 1), FieldText(r, 2), FieldText(r, 3), FieldText(r, 4)});
     }
     return rows;
@@ -59,53 +64,85 @@ void ToggleNumberPadding(std::vector<std::string>& numbers, bool& padded)
     padded = true;
 }
 
-bool GetLibraryVehicle(const std::string& gridText, KVVehicle& v, std::string* description)
+namespace {
+// A vehicle not found whole: the library holds no such vehicle (or a vehicle cut short).
+struct VehicleNotInLibrary {};
+
+bool LibraryFilesThere()
+{
+    try {
+        return StoreFileExists(VehicleDataFile()) && StoreFileExists(VehicleAxleFile());
+    } catch (const DatabaseFileError&) {
+        return false;
+    }
+}
+} // namespace
+
+bool GetLibraryVehicle(const std::string& gridText, KVVehicle& vehicle, std::string* description)
 {
     std::string number = gridText;
     StripLeadingZeros(number);
+    // The vehicle is read aside and taken only whole: a pick that fails leaves the job's
+    // vehicle as the form shows it.
+    KVVehicle v = vehicle;
     v.Number = number;
     try {
         // The data and the axles of one moment, never half of another user's save.
-        const StoreReadLock lock(std::vector<StoreFile>{VehicleDataFile(), VehicleAxleFile()});
+        const StoreFile dataFile = VehicleDataFile(), axleFile = VehicleAxleFile();
+        const StoreReadLock lock(std::vector<StoreFile>{dataFile, axleFile});
         const Record* found = nullptr;
-        const Records data = ReadStoreLineRecords(VehicleDataFile(), kDataFields);
+        const Records data = ReadStoreLineRecords(dataFile, kDataFields);
         for (const Record& r : data)
             if (FieldText(r, 1) == number) {
                 found = &r;
                 break;
             }
-        if (!found) throw DatabaseFileError("not in the library");
+        if (!found) throw VehicleNotInLibrary{};
         const Record& r = *found;
+        // A number damaged in the file is named at its line, never read as its leading digits.
+        const auto value = [&](const Record& record, size_t field) { return StoredNumberOf(dataFile, record, field); };
         v.Name = FieldText(r, 2);
-        if (description) *description = v.Name;
-        v.NumberOfAxles = CInt(Val(FieldText(r, 3)));
-        v.GrossMass = TwoDecimals(Val(FieldText(r, 4)));
-        v.GrossWeight = TwoDecimals(Val(FieldText(r, 5)));
-        v.OverallLength = TwoDecimals(Val(FieldText(r, 6)));
-        v.OverallHeight = TwoDecimals(Val(FieldText(r, 7)));
-        v.OverallWidth = TwoDecimals(Val(FieldText(r, 8)));
+        v.NumberOfAxles = CInt(value(r, 3));
+        v.GrossMass = TwoDecimals(value(r, 4));
+        v.GrossWeight = TwoDecimals(value(r, 5));
+        v.OverallLength = TwoDecimals(value(r, 6));
+        v.OverallHeight = TwoDecimals(value(r, 7));
+        v.OverallWidth = TwoDecimals(value(r, 8));
         const size_t size = static_cast<size_t>(std::max<int>(v.NumberOfAxles, 0)) + 1;
         for (std::vector<double>* axles : {&v.AxleLoad, &v.AxleSpacing, &v.AxleWidth, &v.ModifiedLoad})
             axles->assign(size, 0.0);
-        if (v.NumberOfAxles <= 0) throw DatabaseFileError("no axles");
+        if (v.NumberOfAxles <= 0) throw VehicleNotInLibrary{};
 
         long last = 0;
-        for (const Record& a : ReadStoreLineRecords(VehicleAxleFile(), kAxleFields)) {
+        for (const Record& a : ReadStoreLineRecords(axleFile, kAxleFields)) {
             if (FieldText(a, 1) == number) {
+                const auto axleValue = [&](size_t field) { return TwoDecimals(StoredNumberOf(axleFile, a, field)); };
                 // Compared before it becomes a whole number: "1e91" has no place in a long.
-                const double axle = RoundHalfEven(Val(FieldText(a, 2)));
-                if (!(axle >= 1 && axle <= v.NumberOfAxles)) throw DatabaseFileError("axle out of range");
+                const double axle = RoundHalfEven(StoredNumberOf(axleFile, a, 2));
+                if (!(axle >= 1 && axle <= v.NumberOfAxles)) throw VehicleNotInLibrary{};
                 last = static_cast<long>(axle);
                 const size_t i = static_cast<size_t>(last);
-                v.AxleLoad[i] = TwoDecimals(Val(FieldText(a, 3)));
-                v.AxleSpacing[i] = TwoDecimals(Val(FieldText(a, 4)));
-                v.AxleWidth[i] = TwoDecimals(Val(FieldText(a, 5)));
-                v.ModifiedLoad[i] = TwoDecimals(Val(FieldText(a, 6)));
+                v.AxleLoad[i] = axleValue(3);
+                v.AxleSpacing[i] = axleValue(4);
+                v.AxleWidth[i] = axleValue(5);
+                v.ModifiedLoad[i] = axleValue(6);
             }
-            if (last == v.NumberOfAxles) return true;
+            if (last == v.NumberOfAxles) {
+                vehicle = v;
+                if (description) *description = v.Name;
+                return true;
+            }
         }
-    } catch (const std::runtime_error&) {
-        // Files that cannot be read, numbers beyond range, a vehicle not found or cut short.
+    } catch (const DatabaseFileError& e) {
+        // A line of a library file damaged, or a file there that cannot be read: named where
+        // it stands. A library without its file holds no vehicle.
+        if (LibraryFilesThere()) {
+            ReportStoreError(e.what() + std::string(vbCrLf) + vbCrLf + kVehicleNotTakenMessage);
+            return false;
+        }
+    } catch (const VehicleNotInLibrary&) {
+    } catch (const std::overflow_error&) {
+        // An axle count beyond any vehicle's.
     }
     CloseAllOpenFiles();
     MsgBox(kVehicleMissingMessage, vbOKOnly);

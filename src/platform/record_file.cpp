@@ -286,6 +286,13 @@ double RecordReader::LenientOf(const Field& field) const
     }
 }
 
+double RecordReader::StoredOf(const Field& field) const
+{
+    const auto number = StoredNumber(field.text);
+    if (!number) Fail(field.line, "\"" + field.text + "\" is not a number");
+    return *number;
+}
+
 bool RecordReader::TruthOf(const Field& field) const
 {
     const auto truth = orvex::TruthOf(field.text);
@@ -297,6 +304,7 @@ std::string RecordReader::Text() { return ReadField().text; }
 double RecordReader::Number() { return NumberOf(ReadField()); }
 long RecordReader::Integer() { return IntegerOf(ReadField()); }
 double RecordReader::Lenient() { return LenientOf(ReadField()); }
+double RecordReader::Stored() { return StoredOf(ReadField()); }
 bool RecordReader::Truth() { return TruthOf(ReadField()); }
 
 // ---- Record forms -----------------------------------------------------------------

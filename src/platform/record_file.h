@@ -107,12 +107,14 @@ public:
     double Number();  // strict: the whole field must be a number, empty fails
     long Integer();   // strict number rounded to a whole number, halves to even
     double Lenient(); // the field's leading number, 0 when none; too large a one fails
+    double Stored();  // a number as a whole, or blanks alone for 0 (StoredNumber); else fails
     bool Truth();     // "True"/"False" in any case, or a number
 
     // The same conversions of a field already read.
     double NumberOf(const Field& field) const;
     long IntegerOf(const Field& field) const;
     double LenientOf(const Field& field) const;
+    double StoredOf(const Field& field) const;
     bool TruthOf(const Field& field) const;
 
     int Line() const { return line_; }

@@ -314,6 +314,12 @@ std::optional<double> StrictNumber(const std::string& text)
     return value;
 }
 
+std::optional<double> StoredNumber(const std::string& text)
+{
+    if (text.find_first_not_of(" \t") == std::string::npos) return 0.0;
+    return StrictNumber(text);
+}
+
 double RoundHalfEven(double value)
 {
     const double lower = std::floor(value);

@@ -65,6 +65,10 @@ double Val(const std::string& text);
 // number; otherwise nothing. An empty text, or a number beyond the range of a double,
 // is no number.
 std::optional<double> StrictNumber(const std::string& text);
+// A numeric field of a file as its readers take it: a field of blanks alone is 0, as it
+// always read; any other text must be a number as a whole (StrictNumber), never its
+// leading digits ("1x2" is no 1). Nothing when it is not.
+std::optional<double> StoredNumber(const std::string& text);
 // The value of a number written with a decimal point (as strtod reads it), whatever
 // locale the program runs under: the files and calculations never take a decimal comma.
 double DecimalPointNumber(const std::string& text);

@@ -105,9 +105,9 @@ std::vector<std::string> OptionFields(const JobOptions& o)
 
 // ---- Reading ---------------------------------------------------------------------------------
 
-int16_t ShortOf(const std::string& text)
+int16_t ShortOf(const StoreFile& file, const Record& record, size_t number)
 {
-    const double value = RoundHalfEven(Val(text));
+    const double value = RoundHalfEven(StoredNumberOf(file, record, number));
     return static_cast<int16_t>(std::clamp(value, -32768.0, 32767.0));
 }
 
@@ -123,11 +123,12 @@ std::string ReadIdentity(const Record& r, JobIdentification& id)
     return FieldText(r, 5);
 }
 
-bool ReadRouteHeader(const Record& r, size_t offset, RouteHeader& header, JobOptions& options)
+bool ReadRouteHeader(const StoreFile& file, const Record& r, size_t offset, RouteHeader& header, JobOptions& options)
 {
+    const int16_t links = std::max<int16_t>(0, ShortOf(file, r, offset + 3));
     header.RouteNumber = FieldText(r, offset + 1);
     header.RouteName = FieldText(r, offset + 2);
-    header.NumLinks = std::max<int16_t>(0, ShortOf(FieldText(r, offset + 3)));
+    header.NumLinks = links;
     header.ExtraRoadStart = FieldText(r, offset + 4);
     header.ExtraRoadEnd = FieldText(r, offset + 5);
     std::string name, list;
@@ -139,16 +140,20 @@ bool ReadRouteHeader(const Record& r, size_t offset, RouteHeader& header, JobOpt
     return true;
 }
 
-void ReadVehicle(const Record& r, size_t offset, KVVehicle& v)
+void ReadVehicle(const StoreFile& file, const Record& r, size_t offset, KVVehicle& vehicle)
 {
+    // Every number first: a damaged one leaves the vehicle as it was.
+    KVVehicle v = vehicle;
+    const auto number = [&](size_t field) { return StoredNumberOf(file, r, offset + field); };
     v.Number = FieldText(r, offset + 1);
     v.Name = FieldText(r, offset + 2);
-    v.NumberOfAxles = std::max<int16_t>(0, ShortOf(FieldText(r, offset + 3)));
-    v.GrossMass = Val(FieldText(r, offset + 4));
-    v.GrossWeight = Val(FieldText(r, offset + 5));
-    v.OverallLength = Val(FieldText(r, offset + 6));
-    v.OverallHeight = Val(FieldText(r, offset + 7));
-    v.OverallWidth = Val(FieldText(r, offset + 8));
+    v.NumberOfAxles = std::max<int16_t>(0, ShortOf(file, r, offset + 3));
+    v.GrossMass = number(4);
+    v.GrossWeight = number(5);
+    v.OverallLength = number(6);
+    v.OverallHeight = number(7);
+    v.OverallWidth = number(8);
+    vehicle = std::move(v);
 }
 
 void SizeAxles(KVVehicle& v)
@@ -160,32 +165,36 @@ void SizeAxles(KVVehicle& v)
     v.ModifiedLoad.assign(axles, 0.0);
 }
 
-void ReadAxle(const Record& r, size_t offset, KVVehicle& v, size_t axle)
+void ReadAxle(const StoreFile& file, const Record& r, size_t offset, KVVehicle& v, size_t axle)
 {
-    v.AxleLoad.at(axle) = Val(FieldText(r, offset + 3));
-    v.AxleSpacing.at(axle) = Val(FieldText(r, offset + 4));
-    v.AxleWidth.at(axle) = Val(FieldText(r, offset + 5));
-    v.ModifiedLoad.at(axle) = Val(FieldText(r, offset + 6));
+    const auto number = [&](size_t field) { return StoredNumberOf(file, r, offset + field); };
+    const double load = number(3), spacing = number(4), width = number(5), modified = number(6);
+    v.AxleLoad.at(axle) = load;
+    v.AxleSpacing.at(axle) = spacing;
+    v.AxleWidth.at(axle) = width;
+    v.ModifiedLoad.at(axle) = modified;
 }
 
-void ReadOptions(const Record& r, size_t offset, JobOptions& o)
+void ReadOptions(const StoreFile& file, const Record& r, size_t offset, JobOptions& options)
 {
+    JobOptions o = options;
     // Texts trimmed and compared exactly: anything but "True" is False, anything but
     // "False" keeps the forward pass.
     auto is = [&](size_t field, const char* text) { return TrimSpacesAndTabs(FieldText(r, offset + field)) == text; };
-    auto number = [&](size_t field) { return TrimSpacesAndTabs(FieldText(r, offset + field)); };
+    auto number = [&](size_t field) { return StoredNumberOf(file, r, offset + field); };
     o.SpareFlag = is(1, "True");
     o.DefaultDFsOnly = is(2, "True");
-    o.TravelDirection = ShortOf(number(3));
+    o.TravelDirection = ShortOf(file, r, offset + 3);
     o.ForwardPass = !is(4, "False");
-    o.SpareCode = ShortOf(number(5));
+    o.SpareCode = ShortOf(file, r, offset + 5);
     o.UseReducedLoads = is(6, "True");
-    o.DFAxleWidth = Val(number(7));
-    o.MaxTyres = ShortOf(number(8));
+    o.DFAxleWidth = number(7);
+    o.MaxTyres = ShortOf(file, r, offset + 8);
     o.StopAtRestricted = is(9, "True");
-    o.ULF = Val(number(10));
-    o.WSF = Val(number(11));
+    o.ULF = number(10);
+    o.WSF = number(11);
     if (o.TravelDirection != 2) o.TravelDirection = o.ForwardPass ? 0 : 1;
+    options = std::move(o);
 }
 
 // ---- A list of selected structures ------------------------------------------------------------

@@ -62,18 +62,22 @@ std::vector<std::string> AxleFields(const KVVehicle& vehicle, int axle);
 std::vector<std::string> OptionFields(const JobOptions& options);
 
 // ---- Reading: `offset` fields before the job's own (1 in the saved applications) ---------
-// A whole number of a stored field (its leading number rounded), kept within 16 bits.
-int16_t ShortOf(const std::string& text);
+// Every number field is read as StoredNumberOf reads it: one that is not a number from its
+// first character to its last throws DatabaseFileError naming `file` and the line, and the
+// record read gives nothing (the job's records are changed only once all of it is read).
+// A whole number of a stored field (its number rounded), kept within 16 bits.
+int16_t ShortOf(const StoreFile& file, const Record& record, size_t number);
 // The identity's fields but the comments, which are returned as stored.
 std::string ReadIdentity(const Record& record, JobIdentification& id);
 // The route header; a name with an extra-structures list gives the list to the options
 // and returns true (the caller shows it in the job form's extra-structures box).
-bool ReadRouteHeader(const Record& record, size_t offset, RouteHeader& header, JobOptions& options);
-void ReadVehicle(const Record& record, size_t offset, KVVehicle& vehicle);
+bool ReadRouteHeader(const StoreFile& file, const Record& record, size_t offset, RouteHeader& header,
+                     JobOptions& options);
+void ReadVehicle(const StoreFile& file, const Record& record, size_t offset, KVVehicle& vehicle);
 // The four axle arrays sized 0 to the number of axles, all zero.
 void SizeAxles(KVVehicle& vehicle);
-void ReadAxle(const Record& record, size_t offset, KVVehicle& vehicle, size_t axle);
-void ReadOptions(const Record& record, size_t offset, JobOptions& options);
+void ReadAxle(const StoreFile& file, const Record& record, size_t offset, KVVehicle& vehicle, size_t axle);
+void ReadOptions(const StoreFile& file, const Record& record, size_t offset, JobOptions& options);
 
 // ---- A list of selected structures ---------------------------------------------------------
 // Link 1 begins an empty list of structures.

@@ -354,6 +354,26 @@ long WholeNumberOf(const StoreFile& file, const Field& field)
     return static_cast<long>(RoundHalfEven(*number));
 }
 
+double StoredNumberOf(const StoreFile& file, const Field& field)
+{
+    const std::string line = "Line " + std::to_string(field.line) + ": ";
+    try {
+        // A number too large to hold is said so, as the readers always said it.
+        (void)Val(field.text);
+    } catch (const NumberOverflow& e) {
+        throw DatabaseFileError(ReadFailedMessage(file, line + e.what()));
+    }
+    const std::optional<double> number = StoredNumber(field.text);
+    if (!number) throw DatabaseFileError(ReadFailedMessage(file, line + "\"" + field.text + "\" is not a number."));
+    return *number;
+}
+
+double StoredNumberOf(const StoreFile& file, const Record& record, size_t number)
+{
+    if (number < 1 || number > record.size()) return 0.0;
+    return StoredNumberOf(file, record[number - 1]);
+}
+
 void ReportSkippedRecords(const std::string& heading, const std::vector<std::string>& records)
 {
     if (records.empty()) return;

@@ -163,6 +163,13 @@ std::string FieldText(const Record& record, size_t number);
 // A field that must hold a number (a count or a position), rounded to a whole number,
 // halves to even; other text throws DatabaseFileError naming the file and the line.
 long WholeNumberOf(const StoreFile& file, const Field& field);
+// A numeric field of a record (a load, a mass, a count): its number, 0 when it holds
+// blanks alone, as the stores always read an empty field. Any other text that is not a
+// number from its first character to its last ("1x2", "2,75", "5O") throws
+// DatabaseFileError naming the file and the line: its leading digits are never taken.
+double StoredNumberOf(const StoreFile& file, const Field& field);
+// The same for field `number` (from 1) of a record.
+double StoredNumberOf(const StoreFile& file, const Record& record, size_t number);
 
 // Runs `read` over records of `file`: a number too large to read (the forms engine's
 // overflow) becomes the file's reading error.

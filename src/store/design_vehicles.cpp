@@ -1,6 +1,7 @@
 #include "store/design_vehicles.h"
 
 #include "platform/atomic_file.h"
+#include "platform/encoding.h"
 #include "platform/folder_lock.h"
 #include "platform/paths.h"
 #include "platform/record_file.h"
@@ -150,9 +151,9 @@ VehicleLookup LookUp(const std::filesystem::path& folder, const Library& library
             if (!SameName(record[0].text, wanted)) continue;
             vehicle.Name = record[0].text;
             vehicle.Description = record[1].text;
-            const double axles = RoundHalfEven(list.LenientOf(record[2]));
+            const double axles = RoundHalfEven(list.StoredOf(record[2]));
             vehicle.NumAxles = axles < 1 ? 0 : axles > 1e6 ? 1000000 : static_cast<int>(axles);
-            if (library.listFields > 3) vehicle.UDL = list.LenientOf(record[3]);
+            if (library.listFields > 3) vehicle.UDL = NoUDLText(record[3].text) ? 0 : list.StoredOf(record[3]);
             listed = true;
             break;
         }
@@ -170,9 +171,9 @@ VehicleLookup LookUp(const std::filesystem::path& folder, const Library& library
         while (!details.AtEnd()) {
             const std::vector<Field> record = details.ReadLineRecord(4);
             if (!SameName(record[0].text, wanted)) continue;
-            const double number = RoundHalfEven(details.LenientOf(record[1]));
+            const double number = RoundHalfEven(details.StoredOf(record[1]));
             axles.push_back({number < -1e9 || number > 1e9 ? -1 : static_cast<long>(number),
-                             details.LenientOf(record[2]), details.LenientOf(record[3]), record[0].line});
+                             details.StoredOf(record[2]), details.StoredOf(record[3]), record[0].line});
         }
     } catch (const RecordError& e) {
         return Failure(VehicleLookup::Inconsistent,
@@ -244,6 +245,8 @@ VehicleLookup InDatabaseFolder(const Library& library, const std::string& wanted
 }
 
 } // namespace
+
+bool NoUDLText(const std::string& text) { return EqualNoCase(TrimSpacesAndTabs(text), "None"); }
 
 std::string DesignVehicleLookupName(const std::string& code)
 {

@@ -43,6 +43,11 @@ struct VehicleLookup {
     bool unusable() const { return status == LoadBelow0 || status == OutOfOrder; }
 };
 
+// A UDL field of the design list that holds the word "None" (any case, blanks around it),
+// as the editor shows a vehicle without a UDL: a UDL of 0, the one word such a number
+// field holds.
+bool NoUDLText(const std::string& text);
+
 // The name a structure's design vehicle code is looked for under: trimmed, in capitals,
 // "TS-14" as "TS14" and "D&RKM" as "DRKM".
 std::string DesignVehicleLookupName(const std::string& code);

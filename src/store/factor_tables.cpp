@@ -145,10 +145,12 @@ double GetDefaultDLA(double frequency)
 }
 
 namespace {
-std::vector<CurvePoint> DLATable(const std::filesystem::path& file, const std::string* content)
+std::vector<CurvePoint> DLATable(const std::filesystem::path& file, const std::string* content,
+                                 std::vector<int>* pointLines = nullptr)
 {
     std::vector<int> lines;
     const std::vector<CurvePoint> points = ReadCurve(file, lines, content);
+    if (pointLines) *pointLines = lines;
     if (points.empty()) Fail(file, "holds no points.");
     for (size_t i = 0; i < points.size(); ++i) {
         // A negative allowance would take load off the vehicle at unrestricted speed.
@@ -368,8 +370,25 @@ std::string NTTableText(const std::vector<CellPair>& rows)
 void WriteFactorTable(const std::string& fileName, const std::string& text)
 {
     const std::filesystem::path file = FactorTablePath(fileName);
-    if (fileName == kDLATableFile) DLATable(file, &text);
-    else if (fileName == kPhiTableFile) PhiTable(file, &text);
+    if (fileName == kDLATableFile) {
+        std::vector<int> lines;
+        const std::vector<CurvePoint> points = DLATable(file, &text, &lines);
+        // What the analysis would still read, but no bridge has: an allowance of 1 doubles the
+        // vehicle, and a frequency beyond any structure's would place the curve nowhere real.
+        for (size_t i = 0; i < points.size(); ++i) {
+            const std::string line = "(line " + std::to_string(lines[i]) + ")";
+            if (!(points[i].value < 1))
+                Fail(file,
+                     "holds a DLA of " + ShortestText(points[i].value) + " " + line +
+                         "; DLA values must be less than 1.",
+                     lines[i]);
+            if (!(points[i].x >= 0 && points[i].x <= kMostBridgeFrequency))
+                Fail(file,
+                     "holds a frequency of " + ShortestText(points[i].x) + " Hz " + line +
+                         "; a bridge's frequency lies from 0 to " + ShortestText(kMostBridgeFrequency) + " Hz.",
+                     lines[i]);
+        }
+    } else if (fileName == kPhiTableFile) PhiTable(file, &text);
     else if (fileName == kNTTableFile) NTTable(file, &text);
     ReplaceFile(file, text);
 }

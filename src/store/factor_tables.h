@@ -142,7 +142,10 @@ std::string NTTableText(const std::vector<CellPair>& rows);
 // Replaces the table `fileName` of the program folder with `text`, only when the
 // analysis's reader of that table accepts the text (otherwise every later analysis would
 // refuse to start): a refused text throws FactorTableError with the reader's message and
-// the old file stays; a failed write throws FileWriteError and the old file stays.
+// the old file stays; a failed write throws FileWriteError and the old file stays. A DLA
+// table is refused too for an allowance of 1 or more (as the settings' DLAs are) or a
+// frequency outside 0 to kMostBridgeFrequency, naming the line.
+inline constexpr double kMostBridgeFrequency = 100; // Hz: the stiffest short span stays far below it
 void WriteFactorTable(const std::string& fileName, const std::string& text);
 
 // ---- The check before a run ----------------------------------------------------------

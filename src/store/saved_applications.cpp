@@ -350,8 +350,8 @@ SavedApplication ReadSavedApplication(const std::string& kv)
     for (size_t i = 0; i < kVaz; ++i) saved.records[i] = ReadStoreRecords(files[i], kApplicationFiles[i].savedFields);
 
     const Record* route = FirstOf(saved.records[kKvr1], kv);
-    const int links = std::max<int>(0, route ? ReadingFile(files[kKvr1], [&] { return ShortOf(FieldText(*route, 4)); })
-                                             : gRouteHeader.NumLinks);
+    const int links = std::max<int>(
+        0, route ? ReadingFile(files[kKvr1], [&] { return ShortOf(files[kKvr1], *route, 4); }) : gRouteHeader.NumLinks);
     std::vector<std::string> linkNumbers;
     for (const Record& record : saved.records[kKvr2])
         if (static_cast<int>(linkNumbers.size()) < links && EqualNoCase(FieldText(record, 1), kv))
@@ -412,7 +412,7 @@ bool LoadApplication()
             id.JobIDComments = CommentsFromStore(comments);
         }
         if (const Record* r = FirstOf(saved.records[kKvr1], kv))
-            ReadingFile(files[kKvr1], [&] { extraStructures = ReadRouteHeader(*r, 1, header, options); });
+            ReadingFile(files[kKvr1], [&] { extraStructures = ReadRouteHeader(files[kKvr1], *r, 1, header, options); });
 
         // The route links, with their details from the link files; section numbers count
         // the changes of the section's route number.
@@ -438,15 +438,15 @@ bool LoadApplication()
                               std::to_string(header.NumLinks) + " route links");
 
         if (const Record* r = FirstOf(saved.records[kKvv2], kv))
-            ReadingFile(files[kKvv2], [&] { ReadVehicle(*r, 1, vehicle); });
+            ReadingFile(files[kKvv2], [&] { ReadVehicle(files[kKvv2], *r, 1, vehicle); });
         SizeAxles(vehicle);
         std::vector<bool> axleRead(static_cast<size_t>(std::max<int>(0, vehicle.NumberOfAxles)) + 1, false);
         ReadingFile(files[kKvv3], [&] {
             for (const Record& record : saved.records[kKvv3]) {
                 if (!EqualNoCase(FieldText(record, 1), kv)) continue;
-                const double axle = RoundHalfEven(Val(FieldText(record, 3)));
+                const double axle = RoundHalfEven(StoredNumberOf(files[kKvv3], record, 3));
                 if (axle >= 1 && axle <= vehicle.NumberOfAxles) {
-                    ReadAxle(record, 1, vehicle, static_cast<size_t>(axle));
+                    ReadAxle(files[kKvv3], record, 1, vehicle, static_cast<size_t>(axle));
                     axleRead[static_cast<size_t>(axle)] = true;
                 } else
                     skippedAxles.push_back("axle " + FieldText(record, 3) + " (line " + std::to_string(record[0].line) +
@@ -460,7 +460,7 @@ bool LoadApplication()
             missing.push_back("kvv3.txt holds no record of its vehicle's axle" +
                               std::string(axlesMissing.find(',') == std::string::npos ? " " : "s ") + axlesMissing);
         if (const Record* r = FirstOf(saved.records[kKvoa], kv))
-            ReadingFile(files[kKvoa], [&] { ReadOptions(*r, 1, options); });
+            ReadingFile(files[kKvoa], [&] { ReadOptions(files[kKvoa], *r, 1, options); });
 
         if (filled > 0) skippedPlans = FillLinkPlans(links, plans, saved.linkPlans, saved.linkPlanFile);
     } catch (const DatabaseFileError& e) {

@@ -11,9 +11,11 @@
 #include "store/job.h"
 #include "store/saved_applications.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace orvex {
 
@@ -128,6 +130,12 @@ void ApplyDefaultsKey(const std::string& key, const std::string& value)
         double number = 0;
         try {
             number = Val(value);
+        } catch (const std::overflow_error&) {
+            throw SettingsReadError(6, "Overflow: the value of " + key + " (\"" + value + "\") is too large");
+        }
+        // Never the leading digits of a damaged value: "1x5" is no ultimate load factor of 1.
+        if (!StoredNumber(value)) throw SettingNotANumber(key + "=" + value + " is not a number");
+        try {
             if (rule.kind == KeyKind::WholeNumber) number = CLng(number);
         } catch (const std::overflow_error&) {
             throw SettingsReadError(6, "Overflow: the value of " + key + " (\"" + value + "\") is too large");
@@ -155,12 +163,20 @@ namespace {
 // through. The line is 0 when the reading stopped before the first line.
 std::string gReadStop;
 int gReadStopLine = 0;
+// The lines of the last reading whose number settings were not numbers ("Line 12: ..."):
+// each such setting holds no value from the file, so no run may use the settings, and no
+// save may write the value in use over the file's own, until the file is read again whole.
+std::vector<std::string> gNotNumbers;
+// The damaged lines told already in this run of the program: each is told once, however
+// often the file is read again, and forgotten once a reading finds none.
+std::vector<std::string> gToldNotNumbers;
 
 // Every key line of the settings file in turn.
 void ReadSettingsLines(const std::filesystem::path& file)
 {
     gReadStop = "before its first line";
     gReadStopLine = 0;
+    gNotNumbers.clear();
     std::string content;
     try {
         content = ReadWholeFile(file);
@@ -185,6 +201,8 @@ void ReadSettingsLines(const std::filesystem::path& file)
             ApplyDefaultsKey(TrimSpacesAndTabs(line.substr(0, equals)), TrimSpacesAndTabs(line.substr(equals + 1)));
         } catch (const SettingsReadError& e) {
             throw SettingsReadError(e.number, e.description + where);
+        } catch (const SettingNotANumber&) {
+            gNotNumbers.push_back("Line " + std::to_string(lineNumber) + ": " + line);
         }
     }
     gReadStop.clear();
@@ -204,6 +222,20 @@ void ClearDefaultsReadStop()
 {
     gReadStop.clear();
     gReadStopLine = 0;
+    gNotNumbers.clear();
+    gToldNotNumbers.clear();
+}
+
+std::string DamagedSettingsRefusal(const std::string& consequence)
+{
+    if (gNotNumbers.empty()) return "";
+    std::string text =
+        "ERROR!  These lines of " + DefaultsFilePath().string() + " hold no number where their setting needs one:";
+    for (const std::string& line : gNotNumbers) text += vbCrLf + ("    " + line);
+    return text + vbCrLf +
+           "The settings must be corrected in the file: mend it, then restart the program (or begin a new "
+           "application) so that the settings are read again." +
+           vbCrLf + consequence;
 }
 
 std::string WidthFactorFault(const ProgramDefaults& d)
@@ -238,6 +270,8 @@ std::string LoadFactorSettingFault(const ProgramDefaults& d)
 
 std::string RunSettingsRefusal(const ProgramDefaults& d)
 {
+    // A damaged number setting holds 0 or an earlier value, never the file's.
+    if (std::string damaged = DamagedSettingsRefusal("The analysis cannot be run."); !damaged.empty()) return damaged;
     std::string fault;
     if (!VehMovementIncsInRange(d.NumVehMovementIncs))
         fault = "The setting NumVehMovementIncs (" + std::to_string(d.NumVehMovementIncs) + ") is outside " +
@@ -258,8 +292,19 @@ std::string SettingRefusal(const std::string& fault, const std::string& conseque
 
 std::string DefaultsSaveRefusal()
 {
-    if (gReadStop.empty()) return "";
     const std::filesystem::path file = DefaultsFilePath();
+    if (gReadStop.empty() && !gNotNumbers.empty()) {
+        // The value in use for each damaged line is not the engineer's: writing it would
+        // put 0 (or an earlier value) in the file for good.
+        std::string text = "The settings cannot be saved: these lines of " + file.string() +
+                           " hold no number where their setting needs one, and saving would write over them "
+                           "values that are not the file's:";
+        for (const std::string& line : gNotNumbers) text += vbCrLf + ("    " + line);
+        return text + vbCrLf +
+               "Mend them in the file, then restart the program (or begin a new application) so that the "
+               "settings are read again, and save them then.";
+    }
+    if (gReadStop.empty()) return "";
     std::error_code ec;
     // A file that was missing then and still is holds nothing to lose.
     if (!std::filesystem::exists(file, ec)) return "";
@@ -272,15 +317,38 @@ std::string DefaultsSaveRefusal()
            "and save them then.";
 }
 
+namespace {
+// One box for the number settings of the last reading that were not numbers, when one of
+// them has not been told in this run: the program reads the file at its start, on the
+// job form and at each new application, and the refusals of the runs and the save name
+// the lines again.
+void ReportSettingsNotNumbers()
+{
+    const bool told = std::all_of(gNotNumbers.begin(), gNotNumbers.end(), [](const std::string& line) {
+        return std::find(gToldNotNumbers.begin(), gToldNotNumbers.end(), line) != gToldNotNumbers.end();
+    });
+    gToldNotNumbers = gNotNumbers;
+    if (told) return;
+    std::string text =
+        "WARNING!  These lines of " + DefaultsFilePath().string() + " hold no number where their setting needs one:";
+    for (const std::string& line : gNotNumbers) text += vbCrLf + ("    " + line);
+    ReportStoreWarning(text + vbCrLf +
+                       "Until they are mended no analysis is run and the settings cannot be saved from the Options "
+                       "form.  Mend the file, then restart the program (or begin a new application).");
+}
+} // namespace
+
 void ReadDefaultsFile()
 {
     ProgramDefaults& s = gSavedDefaults;
     try {
         ReadSettingsLines(DefaultsFilePath());
     } catch (const SettingsReadError& e) {
+        ReportSettingsNotNumbers();
         ReportStoreError(e.what());
         return;
     }
+    ReportSettingsNotNumbers();
 
     s.VehListFile = "KVV1";
     s.VehDataFile = "KVV2";

@@ -84,7 +84,10 @@ std::filesystem::path DefaultsFilePath();
 // Reads "Defaults.txt" into gSavedDefaults, fills in the base names and built-in values,
 // gives a pending new application the next KV number, copies the record into gDefaults
 // and sets the job's option defaults. A failure shows its error box and skips the steps
-// after it; an unreadable "lastapplication.dat" only leaves the KV number blank.
+// after it; an unreadable "lastapplication.dat" only leaves the KV number blank. Number
+// settings whose values are not numbers keep their values (0 or an earlier reading's), and
+// one box names each such line of the file, once in a run of the program; until a reading
+// finds none, the runs (RunSettingsRefusal) and the save (DefaultsSaveRefusal) are refused.
 void ReadDefaultsFile();
 
 // Why a folder setting of gDefaults is blank, for the boxes of what needs the folder:
@@ -124,7 +127,13 @@ std::string GirderFactorFault(const ProgramDefaults& defaults);
 // A sentence naming the setting and its value.
 std::string LoadFactorSettingFault(const ProgramDefaults& defaults);
 
-// What of `defaults` a run cannot start with ("" when nothing): movement increments out of
+// The box's lines when the last reading of the settings file found number settings that
+// are not numbers ("" when it found none): the file and each such line, that the file must
+// be mended and read again, then `consequence`.
+std::string DamagedSettingsRefusal(const std::string& consequence);
+
+// What of `defaults` a run cannot start with ("" when nothing): a number setting the file
+// holds damaged (DamagedSettingsRefusal), movement increments out of
 // range, a width factor (WidthFactorFault), an allowance or a girder factor
 // (LoadFactorSettingFault). The box's lines: the fault, then where the setting comes from
 // and where to mend it. Checked before the vehicle, whose width-modified loads follow
@@ -136,16 +145,26 @@ std::string SettingRefusal(const std::string& fault, const std::string& conseque
 
 // Why the settings must not be written to "Defaults.txt" now ("" when they may): the last
 // reading of the file stopped at one of its lines (or could not read the file that is
-// there), so the settings in use are not what the file holds, and writing them would
-// lose the file's own. A sentence naming the file and the line to mend.
+// there), or found number settings that are not numbers, so the settings in use are not
+// what the file holds, and writing them would lose the file's own. Names the file and the
+// lines to mend.
 std::string DefaultsSaveRefusal();
 
-// Forgets where the last reading of the settings file stopped, as before the first one.
+// Forgets where the last reading of the settings file stopped, and the damaged lines it
+// found and told, as before the first one.
 void ClearDefaultsReadStop();
+
+// A number setting whose value is not a number from its first character to its last
+// ("1x5", "5O"): the setting is not taken, and keeps the value it had. The reading goes on.
+class SettingNotANumber : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Stores one key and value in gSavedDefaults; unknown keys are ignored. Throws
 // SettingsReadError for a ShowTotalPlanNumber that is no Boolean, a number too large
-// to read (error 6), or a NumVehMovementIncs other than 0 outside the range above.
+// to read (error 6), or a NumVehMovementIncs other than 0 outside the range above;
+// SettingNotANumber for a number setting that holds other text (an empty value is 0).
 void ApplyDefaultsKey(const std::string& key, const std::string& value);
 
 // Replaces "Defaults.txt" with gSavedDefaults. A failure leaves the old file whole,

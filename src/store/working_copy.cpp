@@ -126,6 +126,13 @@ public:
     {
         return files_ ? (*files_)[file].path : std::filesystem::path(kApplicationFiles[file].name);
     }
+    // The file as the read's messages name it.
+    StoreFile File(ApplicationFile file) const
+    {
+        if (files_) return (*files_)[file];
+        return StoreFile{Path(file), kApplicationFiles[file].name,
+                         std::string("Working copy of the job: ") + kApplicationFiles[file].role};
+    }
     RecordReader Reader(ApplicationFile file) const
     {
         return texts_ ? RecordReader((*texts_)[file], Path(file)) : RecordReader(Path(file));
@@ -241,7 +248,7 @@ void ReadWorkingCopy(const CopySource& source, CopyTarget job)
     });
 
     FirstRecord(source, kKvr1, [&](const Record& record) {
-        if (ReadRouteHeader(record, 0, job.route, job.options) && program)
+        if (ReadRouteHeader(source.File(kKvr1), record, 0, job.route, job.options) && program)
             JobEntryForm().SetExtraStructuresText(job.options.ExtraStructures);
     });
 
@@ -251,20 +258,24 @@ void ReadWorkingCopy(const CopySource& source, CopyTarget job)
     try {
         EachRecord(source, kKvr2, job.route.NumLinks, [&](int i, const Record& record) {
             RouteLink& link = job.links[i];
+            const int16_t section = ShortOf(source.File(kKvr2), record, 6);
             link.LinkNumber = FieldText(record, 3);
             if (program && link.LinkNumber != kSelectedStructuresLink) job.linkFiles->Details(link);
             link.SectionRouteNumber = FieldText(record, 4);
             link.SectionRouteName = FieldText(record, 5);
-            link.SectionNumber = ShortOf(FieldText(record, 6));
+            link.SectionNumber = section;
             link.Included = TruthOf(FieldText(record, 7)).value_or(false);
         });
 
-        FirstRecord(source, kKvv2, [&](const Record& record) { ReadVehicle(record, 0, job.vehicle); });
+        FirstRecord(source, kKvv2,
+                    [&](const Record& record) { ReadVehicle(source.File(kKvv2), record, 0, job.vehicle); });
         SizeAxles(job.vehicle);
-        EachRecord(source, kKvv3, job.vehicle.NumberOfAxles,
-                   [&](int i, const Record& record) { ReadAxle(record, 0, job.vehicle, static_cast<size_t>(i)); });
+        EachRecord(source, kKvv3, job.vehicle.NumberOfAxles, [&](int i, const Record& record) {
+            ReadAxle(source.File(kKvv3), record, 0, job.vehicle, static_cast<size_t>(i));
+        });
 
-        FirstRecord(source, kKvoa, [&](const Record& record) { ReadOptions(record, 0, job.options); });
+        FirstRecord(source, kKvoa,
+                    [&](const Record& record) { ReadOptions(source.File(kKvoa), record, 0, job.options); });
         // The reserved flag always comes back set from the working copy.
         job.options.SpareFlag = true;
     } catch (...) {

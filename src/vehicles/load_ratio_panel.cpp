@@ -296,6 +296,10 @@ std::optional<SimpleStudyResult> LoadRatioPanelModel::CheckAndRunStudy()
         gCurrentKVV = mSavedJobVehicle;
         gJobID.KVVDescription = gCurrentKVV.Name;
     }
+    // The study takes the lane width and the width factors from the settings: a damaged
+    // number there holds no value from the file.
+    if (const std::string damaged = DamagedSettingsRefusal("No ratios have been calculated."); !damaged.empty())
+        return refuse(damaged);
     // A vehicle no road vehicle can be gives ratios no bridge has: refused, as the
     // analysis refuses it, before anything is written.
     const std::string correct = std::string(vbCrLf) + "Correct the vehicle before the load ratios are calculated.";

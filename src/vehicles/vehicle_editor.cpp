@@ -32,6 +32,9 @@ int CountOf(const std::string& text)
     return count < -1e6 ? -1000000 : count > 1e6 ? 1000000 : static_cast<int>(count);
 }
 
+// The UDL box: a number, blank, or "None" as the editor shows a vehicle without one.
+bool IsUDLText(const std::string& text) { return EqualNoCase(Trim(text), "None") || StoredNumber(text); }
+
 bool InGrid(int axle) { return axle >= 1 && axle <= kAxleGridRows; }
 
 // A distance the axle file can hold: a number whose text, as the library writes it, reads
@@ -199,7 +202,29 @@ std::optional<std::string> VehicleEditor::CheckFailure() const
     if (IsHeaderName(name) || (IsDesign() && EqualNoCase(name, TrimSpacesAndTabs(DesignHeaderName()))))
         return std::string(kHeaderLikeName);
     if (Description.empty()) return std::string(kNoDescription);
+    // Each box is written as it is typed, or as its leading digits: a box that is not a
+    // number as a whole ("12-3", "1.2.3", "3x") would be saved as one the engineer never
+    // typed, or leave a library its readers refuse.
+    if (IsDesign() && !IsUDLText(UDL))
+        return "Vehicle " + name + " has a UDL of \"" + Trim(UDL) + "\", which is not a number.  Please correct.";
+    if (!StoredNumber(AxleCountText))
+        return "Vehicle " + name + " has a number of axles of \"" + Trim(AxleCountText) +
+               "\", which is not a number.  Please correct.";
+    if (AxleCount >= 0 && AxleCount <= kAxleGridRows)
+        for (int i = 1; i <= AxleCount; ++i) {
+            const AxleCells& row = Rows[static_cast<size_t>(i)];
+            const std::pair<const char*, const std::string*> cells[] = {{"load", &row.Load}, {"spacing", &row.Spacing}};
+            for (const auto& [column, text] : cells)
+                if (!StoredNumber(*text))
+                    return "Axle " + std::to_string(i) + " of vehicle " + name + " has a " + column + " of \"" +
+                           Trim(*text) + "\", which is not a number.  Please correct.";
+        }
     if (IsDesign() && Val(UDL) > 50) return std::string(kHighUDL);
+    // A UDL below 0 takes load off every envelope and ratio of the vehicle, as an axle
+    // load below 0 would.
+    if (IsDesign() && Val(UDL) < 0)
+        return "Vehicle " + name + " has a UDL of " + Trim(UDL) +
+               " kN/m.  A vehicle UDL cannot be below 0.  Please correct.";
     const int boxCount = CountOf(AxleCountText);
     if (AxleCount < 0 || AxleCount > kAxleGridRows || boxCount < 0 || boxCount > kAxleGridRows)
         return std::string(kAxleCountRange);

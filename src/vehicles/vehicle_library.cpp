@@ -105,24 +105,25 @@ std::vector<VehicleListEntry> ReadVehicleList(VehicleLibrary library, ListStart 
     CheckRecordLines(file, bytes, ListFields(library), skip);
     const StoreContent parsed(file, bytes, ListFields(library), skip);
     std::vector<VehicleListEntry> entries;
-    for (const Record& r : parsed.List())
+    for (const Record& r : parsed.List()) {
+        // The axle count and the UDL of a vehicle: a damaged one is named at its line, never
+        // read as its leading digits. The heading record the readers leave out is text.
+        if (!IsHeaderName(r[0].text))
+            for (size_t field = 3; field <= r.size(); ++field)
+                if (field < 4 || !NoUDLText(r[field - 1].text)) StoredNumberOf(file, r, field);
         entries.push_back({r[0].text, r[1].text, r[2].text, r.size() > 3 ? r[3].text : std::string(), r[0].line});
+    }
     return entries;
 }
 
 long VehicleAxleRow::Axle() const
 {
-    double number = -1;
-    try {
-        number = RoundHalfEven(Val(AxleNumber));
-    } catch (const NumberOverflow&) {
-        return -1; // outside every train
-    }
+    const double number = RoundHalfEven(StoredNumber(AxleNumber).value_or(-1));
     return number < -1e9 || number > 1e9 ? -1 : static_cast<long>(number);
 }
 
-double VehicleAxleRow::LoadValue() const { return Val(Load); }
-double VehicleAxleRow::DistanceValue() const { return Val(Distance); }
+double VehicleAxleRow::LoadValue() const { return StoredNumber(Load).value_or(0); }
+double VehicleAxleRow::DistanceValue() const { return StoredNumber(Distance).value_or(0); }
 
 std::vector<VehicleAxleRow> ReadAxleRows(VehicleLibrary library, const std::string& name,
                                          const std::filesystem::path& databaseFolder)
@@ -134,12 +135,10 @@ std::vector<VehicleAxleRow> ReadAxleRows(VehicleLibrary library, const std::stri
     std::vector<VehicleAxleRow> rows;
     for (const Record& r : parsed.List())
         if (SameVehicleName(r[0].text, name)) {
+            // A damaged number is the file's error here, named at its line, never its
+            // leading digits later.
+            for (size_t field = 2; field <= kAxleFields; ++field) StoredNumberOf(file, r, field);
             rows.push_back({r[0].text, r[1].text, r[2].text, r[3].text, r[0].line});
-            // Numbers too large to read are the file's error here, not a surprise later.
-            ReadingFile(file, [&] {
-                (void)rows.back().LoadValue();
-                (void)rows.back().DistanceValue();
-            });
         }
     return rows;
 }

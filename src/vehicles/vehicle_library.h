@@ -48,11 +48,12 @@ struct VehicleListEntry {
 // whole. Legal lists always skip their two header lines.
 enum class ListStart { FirstLine, AfterHeader };
 
-// Every record of the list, in file order.
+// Every record of the list, in file order. An axle count or UDL that is not a number
+// (StoredNumberOf) throws, naming its line.
 std::vector<VehicleListEntry> ReadVehicleList(VehicleLibrary library, ListStart start,
                                               const std::filesystem::path& databaseFolder = {});
 
-// One axle row, its fields as stored and their numbers (leading-number parse).
+// One axle row, its fields as stored and their numbers (StoredNumber: blanks alone are 0).
 struct VehicleAxleRow {
     std::string Name;
     std::string AxleNumber;
@@ -64,7 +65,8 @@ struct VehicleAxleRow {
     double DistanceValue() const;
 };
 
-// The axle rows whose name matches `name` (trimmed, any case), in file order.
+// The axle rows whose name matches `name` (trimmed, any case), in file order. A number of
+// theirs that is not one throws, naming its line.
 std::vector<VehicleAxleRow> ReadAxleRows(VehicleLibrary library, const std::string& name,
                                          const std::filesystem::path& databaseFolder = {});
 

@@ -11,6 +11,7 @@
 #include "store/settings.h"
 #include "store/working_copy.h"
 #include "support/let_it_run.h"
+#include "vehicles/options.h"
 
 #include <gtest/gtest.h>
 
@@ -352,6 +353,65 @@ TEST_F(JobForm, BeginTheAnalysisRunsTheJobAndHandsTheLogToTheResults)
     EXPECT_EQ(Lines(Temp("Log.dat")).at(0).rfind("LOG FILE ", 0), 0u);
     EXPECT_NE(std::find(results.calls.begin(), results.calls.end(), "LoadLogFile"), results.calls.end());
     EXPECT_EQ(gJobID.JobIDDate, TodayDateText());
+}
+
+// A DLA10 damaged by hand ("0.1O") held 0: every run went ahead with no dynamic allowance,
+// and the Options save wrote DLA10=0 over the line for good. The start tells the line once
+// (the splash and the job form both read the file, and so does each new application);
+// Begin and the save are refused naming it until the file is mended and read again.
+TEST_F(JobForm, ADamagedSettingIsToldOnceAndRefusesTheRunAndTheSaveUntilMended)
+{
+    WriteSettings(false);
+    const fs::path settings = install.program / "Defaults.txt";
+    const std::string shipped = test::TempInstall::Read(settings);
+    Text lines = Lines(settings);
+    const auto dla10 = std::find(lines.begin(), lines.end(), "DLA10=0.1");
+    ASSERT_NE(dla10, lines.end());
+    const std::string line = "Line " + std::to_string(dla10 - lines.begin() + 1) + ": DLA10=0.1O";
+    *dla10 = "DLA10=0.1O";
+    WriteLines(settings, lines);
+    const std::string damaged = test::TempInstall::Read(settings);
+
+    ui.Answer(vbOK);
+    StartUp();
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_NE(ui.MessageTexts()[0].find("\r\n    " + line + "\r\n"), std::string::npos) << ui.MessageTexts()[0];
+    ui.Dialog("frmMsgYesNo", [] { return int(vbYes); });
+    model.cmdBeginNewAppn_Click();
+    EXPECT_EQ(ui.MessageTexts().size(), 1u);
+
+    gJobID.KVNumber = "KV999";
+    ASSERT_TRUE(LoadApplication());
+    model.SetText("txtKVRouteName", Box("txtRouteDescription"));
+    ui.Clear();
+    ui.Answer(vbOK);
+    model.cmdAnalysePrintSolve_Click();
+    EXPECT_EQ(ui.MessageTexts(),
+              Text{"ERROR!  These lines of " + settings.string() +
+                   " hold no number where their setting needs one:\r\n    " + line +
+                   "\r\nThe settings must be corrected in the file: mend it, then restart the program (or begin a new "
+                   "application) so that the settings are read again.\r\nThe analysis cannot be run."});
+    EXPECT_FALSE(fs::exists(Temp("Log.dat")));
+    EXPECT_TRUE(results.calls.empty());
+
+    // The Options save would write the 0 in use over the line.
+    gIsAdministrator = true;
+    ui.Clear();
+    ui.Answer(vbOK);
+    EXPECT_FALSE(SaveSettings(ShowDefaultsOnForm(gDefaults)));
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_NE(ui.MessageTexts()[0].find("\r\n    " + line + "\r\n"), std::string::npos) << ui.MessageTexts()[0];
+    EXPECT_EQ(test::TempInstall::Read(settings), damaged);
+
+    // Mended and read again at a new application: the run goes ahead, with the file's 0.1.
+    test::TempInstall::Write(settings, shipped);
+    ui.Clear();
+    ui.Dialog("frmMsgYesNo", [] { return int(vbYes); });
+    model.cmdBeginNewAppn_Click();
+    EXPECT_TRUE(ui.MessageTexts().empty());
+    EXPECT_EQ(gDefaults.DLA10, 0.1);
+    EXPECT_EQ(RunSettingsRefusal(gDefaults), "");
+    EXPECT_EQ(DefaultsSaveRefusal(), "");
 }
 
 // KV999's axle 4 given a load, spacing or width-modified load, the settings a width

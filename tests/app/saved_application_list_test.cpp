@@ -109,6 +109,26 @@ TEST_F(ApplicationList, AFileThatCannotBeReadNamesWhichOne)
     }
 }
 
+// The list shows each application's axles and mass: a damaged one is named at its line,
+// never shown as its leading digits ("8x4" as 8 t).
+TEST_F(ApplicationList, ADamagedAxleCountOrMassIsNamedAtItsLine)
+{
+    for (const std::string& line : {std::string("\"2022\",\"V1\",\"Crane\",\"2\",\"8x4\",\"1\",\"1\",\"1\",\"1\""),
+                                    std::string("\"2022\",\"V1\",\"Crane\",\"2O\",\"8\",\"1\",\"1\",\"1\",\"1\"")}) {
+        SCOPED_TRACE(line);
+        WriteLines(App("kvv2.txt"), {"\"KV7\",\"V1\",\"Crane\",\"4\",\"120.2\",\"1\",\"1\",\"1\",\"1\"", line});
+        try {
+            ReadApplicationList();
+            FAIL();
+        } catch (const ApplicationListError& e) {
+            EXPECT_FALSE(e.inKva1);
+            EXPECT_NE(e.what.find("kvv2.txt"), std::string::npos) << e.what;
+            EXPECT_NE(e.what.find("Line 2: "), std::string::npos) << e.what;
+            EXPECT_NE(e.what.find("is not a number."), std::string::npos) << e.what;
+        }
+    }
+}
+
 TEST_F(ApplicationList, RangesAreCheckedAndChooseTheirApplications)
 {
     struct Case {

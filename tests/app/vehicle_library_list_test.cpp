@@ -112,13 +112,15 @@ TEST_F(LibraryVehicleRead, EachFailureOfTheReadSaysTheVehicleIsMissing)
     for (const Case& c : cases) {
         SetUp();
         c.arrange();
-        KVVehicle v;
+        // The vehicle the job had stays whole: a failed pick takes nothing, its number included.
+        KVVehicle v = {"Old crane", "OC1", 2.5, 4, 1, 12, 117.6, 0, {0, 12}, {0, 0}, {0, 2.5}, {0, 12}};
+        const KVVehicle before = v;
+        std::string description = "Old crane";
         ui.Answer(vbOK);
-        EXPECT_FALSE(GetLibraryVehicle(c.number, v, nullptr)) << c.what;
+        EXPECT_FALSE(GetLibraryVehicle(c.number, v, &description)) << c.what;
         EXPECT_EQ(ui.MessageTexts().back(), kVehicleMissingMessage) << c.what;
-        std::string stripped = c.number;
-        StripLeadingZeros(stripped);
-        EXPECT_EQ(v.Number, stripped) << c.what;
+        EXPECT_EQ(v, before) << c.what;
+        EXPECT_EQ(description, "Old crane") << c.what;
     }
 }
 
@@ -209,6 +211,139 @@ TEST_F(LibraryVehicleRead, ADamagedLineIsNamedAtItsOwnLineByEveryReaderAndNothin
         for (size_t i = texts.size() - 3; i < texts.size(); ++i) EXPECT_EQ(texts[i], expected);
         EXPECT_EQ(Snapshot(), before);
     }
+}
+
+TEST_F(LibraryVehicleRead, ADamagedNumberOfThePickedVehicleIsNamedAtItsLineAndNothingIsTaken)
+{
+    // Never the leading digits: "1x2" for 12 would under-load every bridge by 11 t.
+    struct Case {
+        const char* what;
+        std::string file;
+        int line;
+        size_t field; // from 1
+        std::string text;
+    };
+    const Case cases[] = {
+        {"an axle load with a letter inside", "KVV3.txt", 3, 3, "1x2"},
+        {"a spacing with a comma for its point", "KVV3.txt", 3, 4, "3,125"},
+        {"an axle number with a letter O for a zero", "KVV3.txt", 1, 2, "O1"},
+        {"a width-modified load with two points", "KVV3.txt", 1, 6, "12.3.75"},
+        {"an overall width with a comma", "KVV2.txt", 1, 8, "2,75"},
+        {"a gross mass with a letter O", "KVV2.txt", 1, 4, "24O"},
+        {"an axle count with a letter inside", "KVV2.txt", 1, 3, "2a"},
+    };
+    const std::map<std::string, std::string> roles = {{"KVV2.txt", "Kavari vehicle data"},
+                                                      {"KVV3.txt", "Kavari vehicle axles"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Text lines = Lines(Db(c.file));
+        std::string& line = lines[static_cast<size_t>(c.line - 1)];
+        line = WithField(line, c.field, c.text);
+        WriteLines(Db(c.file), lines);
+        const auto files = Snapshot();
+
+        KVVehicle v = {"Old crane", "OC1", 2.5, 4, 1, 12, 117.6, 0, {0, 12}, {0, 0}, {0, 2.5}, {0, 12}};
+        const KVVehicle before = v;
+        std::string description = "Old crane";
+        ui.Answer(vbOK);
+        EXPECT_FALSE(GetLibraryVehicle("12", v, &description));
+        EXPECT_EQ(ui.MessageTexts().back(), "Error in reading database file " + c.file + " (" + roles.at(c.file) +
+                                                ")\r\nThe file may be corrupted.\r\nLine " + std::to_string(c.line) +
+                                                ": \"" + c.text + "\" is not a number.\r\n\r\n" +
+                                                kVehicleNotTakenMessage);
+        EXPECT_EQ(v, before);
+        EXPECT_EQ(description, "Old crane");
+        EXPECT_EQ(Snapshot(), files);
+    }
+}
+
+TEST_F(LibraryVehicleRead, NumbersAsTheWritersWriteThemAndEmptyFieldsReadAsBefore)
+{
+    // Blanks around, a sign, a point without a leading zero, an exponent; an empty field is 0.
+    WriteLines(Db("KVV2.txt"), {"\"12\",\"Crane\",\" 2 \",\"+24.125\",\"2.40375E+02\",\"\",\".5\",\"2.5\""});
+    WriteLines(Db("KVV3.txt"),
+               {"\"12\",\"1\",\"1.2e1\",\"0\",\"\",\"-0.25\"", "\"12\",\"2\",\"12\",\"3.125\",\"2.5\",\"1E300\""});
+    KVVehicle v;
+    ASSERT_TRUE(GetLibraryVehicle("12", v, nullptr));
+    EXPECT_EQ(v.NumberOfAxles, 2);
+    EXPECT_DOUBLE_EQ(v.GrossMass, 24.12);
+    EXPECT_DOUBLE_EQ(v.GrossWeight, 240.38);
+    EXPECT_EQ(v.OverallLength, 0);
+    EXPECT_DOUBLE_EQ(v.OverallHeight, 0.5);
+    EXPECT_EQ(v.AxleLoad, (std::vector<double>{0, 12, 12}));
+    EXPECT_EQ(v.AxleWidth, (std::vector<double>{0, 0, 2.5}));
+    // A huge but real value stays as it is read.
+    EXPECT_EQ(v.ModifiedLoad, (std::vector<double>{0, -0.25, 1e300}));
+}
+
+TEST_F(LibraryVehicleRead, AnEmptyLineAmongAnotherVehiclesAxlesIsNamedAtThePickAndTheJobKeepsItsVehicle)
+{
+    WriteLines(Db("KVV3.txt"),
+               {"\"12\",\"1\",\"12.125\",\"0\",\"2.5\",\"12.375\"", "\"a7\",\"1\",\"1\",\"1\",\"1\",\"1\"", "",
+                "\"a7\",\"2\",\"1\",\"1\",\"1\",\"1\"", "\"12\",\"2\",\"12\",\"3.125\",\"2.5\",\"12\""});
+    const auto files = Snapshot();
+    for (const bool preview : {false, true}) {
+        SCOPED_TRACE(preview ? "the preview" : "the pick");
+        KVVehicle v = {"Old crane", "OC1", 2.5, 4, 1, 12, 117.6, 0, {0, 12}, {0, 0}, {0, 2.5}, {0, 12}};
+        const KVVehicle before = v;
+        std::string description = "Old crane";
+        ui.Answer(vbOK);
+        EXPECT_FALSE(GetLibraryVehicle("12", v, preview ? nullptr : &description));
+        const std::string box = ui.MessageTexts().back();
+        EXPECT_NE(box, kVehicleMissingMessage);
+        EXPECT_NE(box.find("KVV3.txt"), std::string::npos) << box;
+        EXPECT_NE(box.find("Line 3: the line is empty where a record should stand."), std::string::npos) << box;
+        EXPECT_EQ(v, before);
+        EXPECT_EQ(description, "Old crane");
+    }
+    EXPECT_EQ(Snapshot(), files);
+}
+
+TEST_F(LibraryVehicleRead, TheListNamesADamagedAxleCountOrMass)
+{
+    const std::string cases[] = {"\"A7\",\"1x\",\"9\",\"Float\"", "\"A7\",\"1\",\"9,5\",\"Float\"",
+                                 "\"A7\",\"1\",\"1.2.3\",\"Float\""};
+    for (const std::string& line : cases) {
+        SCOPED_TRACE(line);
+        WriteLines(Db("KVV1.txt"), {"\"Veh No\",\"Axles\",\"Mass\",\"Name\"", "\"12\",\"2\",\"24.5\",\"Crane\"", line});
+        try {
+            ReadVehicleList();
+            ADD_FAILURE() << "a damaged number was listed";
+        } catch (const DatabaseFileError& e) {
+            EXPECT_NE(std::string(e.what()).find("KVV1.txt"), std::string::npos);
+            EXPECT_NE(std::string(e.what()).find("Line 3: "), std::string::npos) << e.what();
+        }
+    }
+}
+
+class DemoLibraryVehicle : public test::DatabaseTest {};
+
+TEST_F(DemoLibraryVehicle, MC501IsPickedWholeAndAnEmptyLineBesideItIsNamed)
+{
+    for (const char* name : {"KVV1.txt", "KVV2.txt", "KVV3.txt"})
+        std::filesystem::copy_file(std::filesystem::path(ORVEX_DATA) / "Database" / name, Db(name),
+                                   std::filesystem::copy_options::overwrite_existing);
+    KVVehicle v;
+    ASSERT_TRUE(GetLibraryVehicle("MC501", v, nullptr));
+    EXPECT_EQ(v.NumberOfAxles, 5);
+    EXPECT_EQ(v.AxleLoad, (std::vector<double>{0, 12, 12, 12, 12, 12}));
+    EXPECT_EQ(v.GrossMass, 60);
+
+    // An empty line 10, among another vehicle's rows.
+    Text lines = Lines(Db("KVV3.txt"));
+    ASSERT_GE(lines.size(), 10u);
+    ASSERT_EQ(lines[8].rfind("\"MC501\"", 0), std::string::npos);
+    lines.insert(lines.begin() + 9, "");
+    WriteLines(Db("KVV3.txt"), lines);
+    const auto files = Snapshot();
+    const KVVehicle before = v;
+    ui.Answer(vbOK);
+    EXPECT_FALSE(GetLibraryVehicle("MC501", v, nullptr));
+    EXPECT_NE(ui.MessageTexts().back().find("Line 10: the line is empty"), std::string::npos)
+        << ui.MessageTexts().back();
+    EXPECT_EQ(v, before);
+    EXPECT_EQ(Snapshot(), files);
 }
 
 } // namespace

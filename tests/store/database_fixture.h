@@ -100,6 +100,13 @@ protected:
         TempInstall::Write(file, text);
     }
     static std::vector<std::string> Lines(const std::filesystem::path& file) { return ReadAllLines(file); }
+    // A line of quoted fields with field `field` (from 1) holding `text` instead.
+    static std::string WithField(const std::string& line, size_t field, const std::string& text)
+    {
+        size_t start = 1;
+        for (size_t f = 1; f < field; ++f) start = line.find("\",\"", start) + 3;
+        return line.substr(0, start) + text + line.substr(line.find('"', start));
+    }
     static std::string Bytes(const std::filesystem::path& file) { return TempInstall::Read(file); }
 
     // Every file of the database and temporary folders, byte for byte.

@@ -116,6 +116,53 @@ TEST_F(VehicleLibraries, MissingAndInconsistentDesignVehicles)
     }
 }
 
+// A number damaged by hand is named at its line; the vehicle is not taken with its leading
+// digits ("14x2.3" is no axle load of 14).
+TEST_F(VehicleLibraries, ADamagedNumberOfTheVehicleIsNamedAtItsLine)
+{
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string from, to;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"an axle load with a letter inside", kDesignVehicleDetailsFile, "\"T44\",\"3\",\"100\"",
+         "\"T44\",\"3\",\"14x2.3\"", "\"Design Vehicles Details.txt\", line 4: \"14x2.3\" is not a number"},
+        {"a distance with a comma", kDesignVehicleDetailsFile, "\"3.6\"", "\"3,6\"",
+         "\"Design Vehicles Details.txt\", line 1: \"3,6\" is not a number"},
+        {"an axle number with a letter O", kDesignVehicleDetailsFile, "\" t44 \",\"1\"", "\" t44 \",\"O1\"",
+         "\"Design Vehicles Details.txt\", line 3: \"O1\" is not a number"},
+        {"an axle count with two points", kDesignVehiclesFile, "\"3\",\"0\"\r\n\"ts14", "\"3.0.0\",\"0\"\r\n\"ts14",
+         "\"Design Vehicles.txt\", line 2: \"3.0.0\" is not a number"},
+        {"a UDL with a letter O", kDesignVehiclesFile, "T44 truck  [DLA Type = NAASRA]*\",\"3\",\"0\"",
+         "T44 truck  [DLA Type = NAASRA]*\",\"3\",\"O\"", "\"Design Vehicles.txt\", line 2: \"O\" is not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = c.file == std::string(kDesignVehiclesFile) ? kList : kDetails;
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, c.from.size(), c.to);
+        Put(c.file, text);
+        const VehicleLookup lookup = FindDesignVehicle(install.database, "T44");
+        EXPECT_EQ(lookup.status, VehicleLookup::Inconsistent);
+        EXPECT_EQ(lookup.problem, c.problem);
+        Put(kDesignVehiclesFile, kList);
+        Put(kDesignVehicleDetailsFile, kDetails);
+    }
+    // Numbers as the writers write them, blanks around them or an exponent, read as before.
+    Put(kDesignVehicleDetailsFile, std::string(kDetails) + "\"BIG\",\" 1 \",\"1E+300\",\"0\"\r\n");
+    Put(kDesignVehiclesFile, std::string(kList) + "\"BIG\",\"huge\",\"1\",\"\"\r\n");
+    const VehicleLookup big = FindDesignVehicle(install.database, "BIG");
+    ASSERT_TRUE(big.found()) << big.problem;
+    EXPECT_EQ(big.vehicle.AxleLoad, (std::vector<double>{0, 1e300}));
+    EXPECT_EQ(big.vehicle.UDL, 0);
+    // "None", as the editor shows a vehicle without a UDL, is a UDL of 0.
+    Put(kDesignVehiclesFile, std::string(kList) + "\"BIG\",\"huge\",\"1\",\" None \"\r\n");
+    EXPECT_EQ(FindDesignVehicle(install.database, "BIG").vehicle.UDL, 0);
+}
+
 TEST_F(VehicleLibraries, UnreadableOrMissingFiles)
 {
     Put(kDesignVehicleDetailsFile, std::string(kDetails) + "\"A160\",\"2\",\"16");

@@ -24,6 +24,15 @@ protected:
         SetSampleJob("KV106");
     }
     static void SetJob(const std::string& kv) { SetSampleJob(kv); }
+    // KV106 saved, then the job KV200 held, which a refused load leaves as it is.
+    Job SaveThenHoldAnother()
+    {
+        ui.Answer(vbOK);
+        EXPECT_TRUE(SaveApplication());
+        SetJob("KV200");
+        gJobID.CompanyName = "Unchanged";
+        return CurrentJob();
+    }
 
     static void ForgetJob()
     {
@@ -596,15 +605,59 @@ TEST_F(SavedApplications, ALoadThatCannotReadAFileLeavesTheJob)
     }
 }
 
+// A number damaged by hand is named at its line and the application is not read: its
+// leading digits would load axle 2 of "1x2" as 1 t, or a working stress of "1x40" as 1 %.
+TEST_F(SavedApplications, ADamagedNumberIsNamedAtItsLineAndTheApplicationIsNotRead)
+{
+    const Job before = SaveThenHoldAnother();
+    struct Case {
+        const char* file;
+        int line;
+        size_t field; // from 1
+        const char* text;
+        const char* role;
+    };
+    const Case cases[] = {
+        {"kvv3.txt", 2, 4, "1x2", "vehicle axles"},
+        {"kvv3.txt", 1, 3, "O1", "vehicle axles"},
+        {"kvv2.txt", 1, 9, "2,75", "vehicle"},
+        {"kvv2.txt", 1, 5, "2.4.1", "vehicle"},
+        {"kvoa.txt", 1, 12, "1x40", "analysis options"},
+        {"kvoa.txt", 1, 11, "1,5", "analysis options"},
+        {"kvr1.txt", 1, 4, "3O", "route"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.text);
+        const std::string whole = Bytes(App(c.file));
+        Text lines = Lines(App(c.file));
+        std::string& line = lines[static_cast<size_t>(c.line - 1)];
+        line = WithField(line, c.field, c.text);
+        WriteLines(App(c.file), lines);
+        const auto files = Snapshot();
+        gJobID.KVNumber = "KV106";
+        ui.Answer(vbOK);
+        EXPECT_FALSE(LoadApplication());
+        EXPECT_EQ(ui.MessageTexts().back(),
+                  std::string("Error in reading database file ") + c.file + " (Saved applications: " + c.role +
+                      ")\r\nThe file may be corrupted.\r\nLine " + std::to_string(c.line) + ": \"" + c.text +
+                      "\" is not a number.\r\nThe application has not been loaded.");
+        gJobID.KVNumber = "KV200";
+        EXPECT_EQ(CurrentJob(), before);
+        EXPECT_EQ(Snapshot(), files);
+        test::TempInstall::Write(App(c.file), whole);
+    }
+    // The control: the files as the save wrote them read whole.
+    gJobID.KVNumber = "KV106";
+    ASSERT_TRUE(LoadApplication());
+    EXPECT_EQ(gCurrentKVV.AxleLoad, (std::vector<double>{0, 12, 12}));
+    EXPECT_EQ(gJobOptions.WSF, 140);
+}
+
 // A record set that lost records (a save cut short, a file edited by hand) is refused
 // whole, naming the number: loaded, it would be a different vehicle or route.
 TEST_F(SavedApplications, AnIncompleteRecordSetIsRefusedNamingTheNumber)
 {
-    ui.Answer(vbOK);
-    ASSERT_TRUE(SaveApplication());
-    SetJob("KV200");
-    gJobID.CompanyName = "Unchanged";
-    const Job before = CurrentJob();
+    const Job before = SaveThenHoldAnother();
     struct Case {
         const char* file;
         int dropLine; // the line of the file taken away, from 1

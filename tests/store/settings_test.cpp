@@ -76,8 +76,8 @@ TEST_F(Settings, KeyLinesAreTakenByTheirRules)
         {"ShowTotalPlanNumber=FALSE", [&] { EXPECT_FALSE(s.ShowTotalPlanNumber); }},
         {"ShowTotalPlanNumber=-1", [&] { EXPECT_TRUE(s.ShowTotalPlanNumber); }},
         {"ShowTotalPlanNumber=0", [&] { EXPECT_FALSE(s.ShowTotalPlanNumber); }},
-        // Numbers: the leading number, blanks inside ignored, 0 without one.
-        {"Maxheight=4.6 m\nMaxwidth=1 234.5\nDLA10=abc\nDLA5=.25\nworkingoverstress= 140",
+        // Numbers as the writer writes them, blanks around them; an empty value is 0.
+        {"Maxheight=4.6\nMaxwidth= 1234.5 \nDLA10=\nDLA5=.25\nworkingoverstress= 140",
          [&] {
              EXPECT_EQ(s.Maxheight, 4.6);
              EXPECT_EQ(s.Maxwidth, 1234.5);
@@ -88,7 +88,7 @@ TEST_F(Settings, KeyLinesAreTakenByTheirRules)
         {"NumVehMovementIncs=12.5", [&] { EXPECT_EQ(s.NumVehMovementIncs, 12); }},
         {"NumVehMovementIncs=13.5", [&] { EXPECT_EQ(s.NumVehMovementIncs, 14); }},
         {"NumVehMovementIncs=0", [&] { EXPECT_EQ(s.NumVehMovementIncs, 50); }},
-        {"NumVehMovementIncs=none", [&] { EXPECT_EQ(s.NumVehMovementIncs, 50); }},
+        {"NumVehMovementIncs=", [&] { EXPECT_EQ(s.NumVehMovementIncs, 50); }},
     };
     for (const Case& c : cases) {
         test::ResetStoreGlobals();
@@ -259,6 +259,65 @@ TEST_F(Settings, AFailureStopsTheReadingWhereItHappens)
         EXPECT_EQ(gJobOptions.WSF, 77.0);
         EXPECT_FALSE(gJobOptions.ForwardPass);
     }
+}
+
+// A number setting damaged by hand is never its leading digits: "1x5" is no ultimate load
+// factor of 1. It keeps its default, one box names each such line, and the reading goes on.
+TEST_F(Settings, ADamagedNumberKeepsItsDefaultAndIsNamedAtItsLine)
+{
+    WriteDefaults(CrLf("# settings\n"
+                       "UltimateLimitState= 1x5\n"
+                       "workingoverstress= 140\n"
+                       "NumVehMovementIncs=5O\n"
+                       "Maxheight=4.6 m\n"
+                       "Maxwidth=4,5\n"
+                       "DLA10=0.1.5\n"
+                       "W1=abc\n"
+                       "Browser=b\n"));
+    ScriptedUi ui;
+    ui.Answer(vbOK);
+    ReadDefaultsFile();
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_EQ(ui.MessageTexts()[0], "WARNING!  These lines of " + DefaultsFilePath().string() +
+                                        " hold no number where their setting needs one:\r\n"
+                                        "    Line 2: UltimateLimitState= 1x5\r\n"
+                                        "    Line 4: NumVehMovementIncs=5O\r\n"
+                                        "    Line 5: Maxheight=4.6 m\r\n"
+                                        "    Line 6: Maxwidth=4,5\r\n"
+                                        "    Line 7: DLA10=0.1.5\r\n"
+                                        "    Line 8: W1=abc\r\n"
+                                        "Until they are mended no analysis is run and the settings cannot be saved "
+                                        "from the Options form.  Mend the file, then restart the program (or begin a "
+                                        "new application).");
+    EXPECT_EQ(ui.Shown()[0].style, vbExclamation | vbOKOnly);
+    const ProgramDefaults& s = gDefaults;
+    EXPECT_EQ(s.UltimateLimitState, 0.0);
+    EXPECT_EQ(gJobOptions.ULF, 0.0); // the analysis refuses a factor below 1 at Begin
+    EXPECT_EQ(s.NumVehMovementIncs, 50);
+    EXPECT_EQ(s.Maxheight, 0.0);
+    EXPECT_EQ(s.Maxwidth, 0.0);
+    EXPECT_EQ(s.DLA10, 0.0);
+    EXPECT_EQ(s.W1, 3.0);
+    // The lines after them are read: the reading did not stop.
+    EXPECT_EQ(s.workingoverstress, 140.0);
+    EXPECT_EQ(s.Browser, "b");
+    // The values in use are not the file's: a run and a save would take them for it.
+    EXPECT_NE(RunSettingsRefusal(gDefaults).find("    Line 7: DLA10=0.1.5\r\n"), std::string::npos);
+    EXPECT_NE(DefaultsSaveRefusal().find("    Line 2: UltimateLimitState= 1x5\r\n"), std::string::npos);
+    // Read again as it is, as the job form and each new application read it: not told twice.
+    ReadDefaultsFile();
+    EXPECT_EQ(ui.MessageTexts().size(), 1u);
+
+    // A setting read before keeps its value at a later reading of a damaged line.
+    WriteDefaults(CrLf("UltimateLimitState= 1.5\n"));
+    ReadDefaultsFile();
+    EXPECT_EQ(gJobOptions.ULF, 1.5);
+    EXPECT_EQ(DefaultsSaveRefusal(), ""); // mended and read again
+    WriteDefaults(CrLf("UltimateLimitState= 1x5\n"));
+    ui.Answer(vbOK);
+    ReadDefaultsFile();
+    EXPECT_EQ(gJobOptions.ULF, 1.5);
+    EXPECT_EQ(ui.MessageTexts().size(), 2u);
 }
 
 TEST_F(Settings, TextSettingsAreWrittenOnOneLineAndTheNextStartReadsThemThrough)

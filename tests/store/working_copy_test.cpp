@@ -380,6 +380,38 @@ TEST_F(WorkingCopy, ANumberTooLargeToReadEndsTheRead)
     EXPECT_EQ(OpenFileCount(), 0u);
 }
 
+// A damaged number ends the read at its line, and nothing of its record is taken.
+TEST_F(WorkingCopy, ADamagedNumberEndsTheReadNamingItsLine)
+{
+    ASSERT_TRUE(SaveJobToTempFiles());
+    const KVVehicle vehicle = gCurrentKVV;
+    const JobOptions options = gJobOptions;
+    struct Case {
+        const char* file;
+        std::string line;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"kvv2.txt", "\"MC2\",\"Crane\",\"2\",\"24\",\"235.2\",\"1.65\",\"4\",\"2,75\"", "2,75"},
+        {"kvoa.txt", "\"True\",\"True\",\"1\",\"True\",\"1\",\"True\",\"3.5\",\"4\",\"True\",\"1.5\",\"1x40\"", "1x40"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string whole = Bytes(Temp(c.file));
+        WriteLines(Temp(c.file), {c.line});
+        gCurrentKVV = vehicle;
+        gJobOptions = options;
+        WorkingCopyProblem problem;
+        EXPECT_FALSE(LoadJobFromTempFiles(&problem));
+        EXPECT_EQ(std::filesystem::path(problem.file).filename(), c.file);
+        EXPECT_NE(problem.what.find(std::string("Line 1: \"") + c.text + "\" is not a number."), std::string::npos)
+            << problem.what;
+        EXPECT_EQ(gCurrentKVV.OverallWidth, 2.75);
+        EXPECT_EQ(gJobOptions.WSF, 140);
+        test::TempInstall::Write(Temp(c.file), whole);
+    }
+}
+
 TEST_F(WorkingCopy, AFailedWriteKeepsTheOldCopy)
 {
     ASSERT_TRUE(SaveJobToTempFiles());

@@ -373,6 +373,37 @@ TEST_F(LoadRatioPanelTest, AWidthModifiedLoadBelow0IsRefusedWhereTheStudyUsesIt)
     }
 }
 
+// The study takes the lane width and the width factors from the settings: a line of the
+// settings file that holds no number ("3,5") left 0 in use, so the study is refused naming
+// the line until the file is mended and read again.
+TEST_F(LoadRatioPanelTest, ADamagedSettingRefusesTheStudyUntilTheFileIsMended)
+{
+    const ProgramDefaults kept = gDefaults;
+    const auto readSettings = [&](const std::string& text) {
+        test::TempInstall::Write(DefaultsFilePath(), text);
+        ReadDefaultsFile();
+        gDefaults = kept; // the folders of this installation
+    };
+    ui.Answer(vbOK); // the reading's box
+    readSettings("# settings\r\nStandardlanewidth=3,5\r\n");
+    ui.Clear();
+    ui.Answer(vbOK);
+    EXPECT_FALSE(TenMetresAgainstP100().Analyse().has_value());
+    EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"ERROR!  These lines of " + DefaultsFilePath().string() +
+                                                          " hold no number where their setting needs one:\r\n"
+                                                          "    Line 2: Standardlanewidth=3,5\r\n"
+                                                          "The settings must be corrected in the file: mend it, "
+                                                          "then restart the program (or begin a new application) so "
+                                                          "that the settings are read again.\r\n"
+                                                          "No ratios have been calculated."});
+    EXPECT_FALSE(std::filesystem::exists(Temp("LoadRatioResults.txt")));
+
+    readSettings("# settings\r\nStandardlanewidth=3.5\r\n");
+    ui.Clear();
+    EXPECT_TRUE(TenMetresAgainstP100().Analyse().has_value());
+    EXPECT_TRUE(ui.Shown().empty());
+}
+
 // A headway below 0 runs the second vehicle back over the first, and a reduction factor of
 // 0 or less takes the Kavari loads off: refused before any file is written; a headway of 0
 // and a factor above 0 are studied.

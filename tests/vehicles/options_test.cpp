@@ -276,6 +276,48 @@ TEST_F(Options, OnlyTheAdministratorSaves)
     EXPECT_EQ(GetNTFactor(1.5), 1.1);
 }
 
+// The DLA-frequency curve refuses what the DLA boxes refuse, an allowance of 1 or more, and
+// a frequency no bridge has; the file stays as it was.
+TEST_F(Options, TheDLACurveRefusesAnAllowanceOf1OrMoreAndAFrequencyNoBridgeHas)
+{
+    gIsAdministrator = true;
+    const std::filesystem::path file = install.program / kDLATableFile;
+    const std::string demo = DLATableText({{"1.0", "0.20"}, {"2.5", "0.40"}, {"4.5", "0.40"}, {"6.0", "0.20"}});
+    test::TempInstall::Write(file, demo);
+    struct Case {
+        std::vector<CellPair> rows;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{{"1.0", "0.20"}, {"2.5", "5"}, {"4.5", "0.40"}},
+         "The factor table \"DLA-FREQ.DAT\" holds a DLA of 5 (line 5); DLA values must be less than 1.\r\n"
+         "Line 5 of the file is row 2 of the grid, at the frequency 2.5."},
+        {{{"1.0", "1"}},
+         "The factor table \"DLA-FREQ.DAT\" holds a DLA of 1 (line 4); DLA values must be less than 1.\r\n"
+         "Line 4 of the file is row 1 of the grid, at the frequency 1.0."},
+        {{{"1.0", "0.20"}, {"1E+23", "0.2"}},
+         "The factor table \"DLA-FREQ.DAT\" holds a frequency of 1E+23 Hz (line 5); a bridge's frequency lies from 0 "
+         "to 100 Hz.\r\nLine 5 of the file is row 2 of the grid, at the frequency 1E+23."},
+        {{{"-1", "0.20"}, {"2", "0.2"}},
+         "The factor table \"DLA-FREQ.DAT\" holds a frequency of -1 Hz (line 4); a bridge's frequency lies from 0 "
+         "to 100 Hz.\r\nLine 4 of the file is row 1 of the grid, at the frequency -1."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        ui.Answer(vbOK);
+        EXPECT_FALSE(SaveTable(kDLATableFile, DLATableText(c.rows)));
+        EXPECT_EQ(ui.MessageTexts().back(), c.says + "\r\nThe table has not been saved.");
+        EXPECT_EQ(test::TempInstall::Read(file), demo);
+    }
+    // The control: an allowance of 0.55, and the ends of the frequencies a bridge may have.
+    const std::string saved = DLATableText({{"0", "0.2"}, {"2.5", "0.55"}, {"100", "0.2"}});
+    ui.Answer(vbOK);
+    EXPECT_TRUE(SaveTable(kDLATableFile, DLATableText({{"0", "0.2"}, {"2.5", "0.55"}, {"100", "0.2"}})));
+    EXPECT_EQ(ui.MessageTexts().back(), "These factors have been successfully saved!");
+    EXPECT_EQ(test::TempInstall::Read(file), saved);
+    EXPECT_EQ(GetDLAFromFrequency(2.5), 0.55);
+}
+
 // An NT grid row with an empty cell: the grid holds the fault, so the box names the row
 // and what it lacks, and the table stays as it was.
 TEST_F(Options, AnEmptyCellOfTheNTGridIsNamedByItsRow)

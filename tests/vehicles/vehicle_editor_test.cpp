@@ -228,6 +228,12 @@ TEST_F(VehicleEditors, ChecksInTheirOrder)
          },
          highUDL},
         {"UDL None", [](VehicleEditor& e) { e.UDL = "None"; }, nullptr},
+        // A UDL below 0 is refused as an axle load below 0 is.
+        {"UDL -6", [](VehicleEditor& e) { e.UDL = "-6"; },
+         "Vehicle T44 has a UDL of -6 kN/m.  A vehicle UDL cannot be below 0.  Please correct."},
+        {"UDL a hundredth below 0", [](VehicleEditor& e) { e.UDL = " -0.01 "; },
+         "Vehicle T44 has a UDL of -0.01 kN/m.  A vehicle UDL cannot be below 0.  Please correct."},
+        {"UDL 6", [](VehicleEditor& e) { e.UDL = "6"; }, nullptr},
         {"50 axles",
          [](VehicleEditor& e) {
              e.AxleCountText = "50";
@@ -319,6 +325,113 @@ TEST_F(VehicleEditors, ChecksInTheirOrder)
     EXPECT_EQ(ui.MessageTexts(), Texts{kZeroAxles});
     EXPECT_FALSE(editor.Saved);
     EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(VehicleEditors, AUDLBelow0IsNeverSavedAndOneOf6Is)
+{
+    VehicleEditor editor(VehicleLibrary::Design);
+    TypeT44(editor);
+    editor.UDL = "-6";
+    const auto before = Snapshot();
+    ui.Answer(vbOK);
+    EXPECT_FALSE(editor.SaveClicked());
+    EXPECT_EQ(ui.MessageTexts(),
+              Texts{"Vehicle T44 has a UDL of -6 kN/m.  A vehicle UDL cannot be below 0.  Please correct."});
+    EXPECT_EQ(Snapshot(), before);
+
+    editor.UDL = "6";
+    ui.Answer(vbOK);
+    EXPECT_TRUE(editor.SaveClicked());
+    EXPECT_EQ(ui.MessageTexts().back(), "Design Vehicle data has been saved");
+    EXPECT_EQ(Lines(Db(kDesignVehiclesFile)).back(), "\"T44\",\"T44 truck  [DLA Type = NAASRA]*\",\"3\",\"6\"");
+    EXPECT_EQ(FindDesignVehicle("T44").vehicle.UDL, 6);
+}
+
+// A box that is not a number as a whole was saved as typed (or as its leading digits)
+// under "saved", and the library's readers then refused the file: a count "3x" made the
+// whole design list unreadable. The save names the box, and nothing is written.
+TEST_F(VehicleEditors, ABoxThatIsNotANumberIsNeverSaved)
+{
+    struct Case {
+        VehicleLibrary library;
+        std::function<void(VehicleEditor&)> change;
+        const char* message;
+    };
+    const Case cases[] = {
+        {VehicleLibrary::Design, [](VehicleEditor& e) { e.Rows[2].Load = "12-3"; },
+         "Axle 2 of vehicle T44 has a load of \"12-3\", which is not a number.  Please correct."},
+        {VehicleLibrary::Design, [](VehicleEditor& e) { e.Rows[3].Load = "."; },
+         "Axle 3 of vehicle T44 has a load of \".\", which is not a number.  Please correct."},
+        {VehicleLibrary::Design, [](VehicleEditor& e) { e.Rows[3].Spacing = "1.2.3"; },
+         "Axle 3 of vehicle T44 has a spacing of \"1.2.3\", which is not a number.  Please correct."},
+        {VehicleLibrary::Design, [](VehicleEditor& e) { e.Rows[1].Spacing = "-"; },
+         "Axle 1 of vehicle T44 has a spacing of \"-\", which is not a number.  Please correct."},
+        {VehicleLibrary::Design, [](VehicleEditor& e) { e.UDL = "6x"; },
+         "Vehicle T44 has a UDL of \"6x\", which is not a number.  Please correct."},
+        {VehicleLibrary::Design,
+         [](VehicleEditor& e) {
+             e.AxleCountText = "3x";
+             e.AxleCountEntered();
+         },
+         "Vehicle T44 has a number of axles of \"3x\", which is not a number.  Please correct."},
+        // Pasted: the count box changed without its entry being taken.
+        {VehicleLibrary::Design, [](VehicleEditor& e) { e.AxleCountText = "3x"; },
+         "Vehicle T44 has a number of axles of \"3x\", which is not a number.  Please correct."},
+        {VehicleLibrary::Legal, [](VehicleEditor& e) { e.Rows[2].Load = "1,5"; },
+         "Axle 2 of vehicle T44 has a load of \"1,5\", which is not a number.  Please correct."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        VehicleEditor editor(c.library);
+        TypeT44(editor);
+        c.change(editor);
+        const auto before = Snapshot();
+        ui.Answer(vbOK);
+        EXPECT_FALSE(editor.SaveClicked());
+        EXPECT_EQ(ui.MessageTexts().back(), c.message);
+        EXPECT_EQ(Snapshot(), before);
+    }
+    // The control: numbers with blanks about them, a sign, an exponent, and "None" for the UDL.
+    VehicleEditor editor(VehicleLibrary::Design);
+    TypeT44(editor);
+    editor.UDL = " none ";
+    editor.AxleCountText = " 3 ";
+    editor.Rows[1].Load = "+5E1";
+    editor.Rows[2].Spacing = " 3.6 ";
+    ui.Answer(vbOK);
+    EXPECT_TRUE(editor.SaveClicked());
+    EXPECT_EQ(ui.MessageTexts().back(), "Design Vehicle data has been saved");
+    const VehicleLookup found = FindDesignVehicle("T44");
+    ASSERT_TRUE(found.found()) << found.problem;
+    EXPECT_EQ(found.vehicle.AxleLoad, (std::vector<double>{0, 50, 100, 100}));
+    EXPECT_EQ(found.vehicle.UDL, 0);
+}
+
+// A number of the library damaged by hand is named at its line when the vehicle is opened,
+// never shown to be saved back ("14x2.3" read as 14 by the studies and the analysis).
+TEST_F(VehicleEditors, ADamagedNumberInTheLibraryIsNamedAndNothingIsLoaded)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {kDesignVehicleDetailsFile, "\"HS20\",\"2\",\"14x2.3\",\"4.3\""},
+        {kDesignVehicleDetailsFile, "\"HS20\",\"2\",\"144\",\"4,3\""},
+        {kDesignVehiclesFile, "\"HS20\",\"HS20 truck  [DLA Type = AUSTROADS]\",\"2O\",\"0\""},
+    };
+    for (const auto& [file, line] : cases) {
+        SCOPED_TRACE(line);
+        SetUp();
+        Texts lines = Lines(Db(file));
+        lines[1] = line; // HS20's axle 2, or its list record
+        WriteLines(Db(file), lines);
+        VehicleEditor editor(VehicleLibrary::Design);
+        editor.Name = "typed";
+        ui.Answer(vbOK);
+        editor.Load("HS20");
+        const std::string box = ui.MessageTexts().back();
+        EXPECT_NE(box.find(file), std::string::npos) << box;
+        EXPECT_NE(box.find("Line 2: "), std::string::npos) << box;
+        EXPECT_NE(box.find("is not a number."), std::string::npos) << box;
+        EXPECT_EQ(editor.Name, "typed");
+    }
 }
 
 // Each spacing a number, their sum past the range: the axle file would hold a position

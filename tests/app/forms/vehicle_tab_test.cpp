@@ -533,6 +533,62 @@ TEST_F(VehicleTab, ThePreviewDrawsTheJobVehicleAndPrintsItToAPdfFile)
     EXPECT_FALSE(main->IsLoaded("frmKVVPreview"));
 }
 
+// Get Vehicle from DataBase, MC501: its five axles of 12 t. With an empty line 10 in KVV3.txt,
+// among another vehicle's axles, the box names the file and the line, and the job keeps the
+// vehicle it had, in its record as on the tab; the library stays as it was.
+TEST_F(VehicleTab, APickFromADamagedLibraryNamesTheLineAndTheJobKeepsItsVehicle)
+{
+    LibraryForms libraryForms;
+    const auto pickMC501 = [&] {
+        Button("cmdLookUpVehicle")->click();
+        frmSelectKVVeh* list = libraryForms.vehicles.Window();
+        if (!list) return false;
+        FlexGrid* rows = list->itGridKVVehicles;
+        int row = 1;
+        while (row < rows->Rows() && rows->TextMatrix(row, 0) != "MC501") ++row;
+        if (row >= rows->Rows()) return false;
+        rows->SetRow(row);
+        list->cmdOK->click();
+        return true;
+    };
+    const auto shown = [&] {
+        Text cells;
+        for (int r = 0; r < Grid()->Rows(); ++r)
+            for (int c = 0; c < Grid()->Cols(); ++c) cells.push_back(Grid()->TextMatrix(r, c));
+        return cells;
+    };
+
+    ShowTwoAxles();
+    ASSERT_TRUE(pickMC501());
+    EXPECT_TRUE(ui.Shown().empty());
+    EXPECT_EQ(gCurrentKVV.Number, "MC501");
+    EXPECT_EQ(gCurrentKVV.AxleLoad, (std::vector<double>{0, 12, 12, 12, 12, 12}));
+
+    ShowTwoAxles();
+    const KVVehicle before = gCurrentKVV;
+    const Text tab = shown();
+    std::vector<std::string> lines = ReadAllLines(install.database / "KVV3.txt");
+    lines.insert(lines.begin() + 9, "");
+    std::string damaged;
+    for (const std::string& line : lines) damaged += line + "\r\n";
+    test::TempInstall::Write(install.database / "KVV3.txt", damaged);
+    const std::string list1 = Lines("KVV1.txt"), list2 = Lines("KVV2.txt");
+
+    ui.Answer(vbOK);
+    ASSERT_TRUE(pickMC501());
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    const std::string box = ui.MessageTexts()[0];
+    EXPECT_EQ(box.find("does not exist"), std::string::npos) << box;
+    EXPECT_NE(box.find("KVV3.txt (Kavari vehicle axles)"), std::string::npos) << box;
+    EXPECT_NE(box.find("Line 10: the line is empty where a record should stand."), std::string::npos) << box;
+    EXPECT_EQ(gCurrentKVV, before);
+    EXPECT_EQ(shown(), tab);
+    EXPECT_TRUE(libraryForms.vehicles.Visible()); // the list stays open for another choice
+    EXPECT_EQ(test::TempInstall::Read(install.database / "KVV3.txt"), damaged);
+    EXPECT_EQ(Lines("KVV1.txt"), list1);
+    EXPECT_EQ(Lines("KVV2.txt"), list2);
+}
+
 // Whichever of its two openers shows it, the preview stands in front of the job form in the
 // document area and is the active window there: no part of it lies under the form, nor on
 // the screen under the library list, which stays open behind the main window. Preview
