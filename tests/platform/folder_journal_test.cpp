@@ -163,9 +163,9 @@ TEST_F(UnfinishedChange, AReaderNeverSeesItHalfDone)
 TEST_F(UnfinishedChange, AFileReadOutsideAnyLockHasItFinishedFirst)
 {
     KilledChange(2); // A.txt renamed, B.txt not yet
-    EXPECT_EQ(ReadWholeFileAsItStands(File("B.txt")), "old B.txt");
+    EXPECT_EQ(test::TempInstall::Read(File("B.txt")), "old B.txt");
     ui.Answer(vbOK);
-    EXPECT_EQ(test::TempInstall::Read(File("B.txt")), "new B.txt");
+    EXPECT_EQ(ReadWholeFile(File("B.txt")), "new B.txt");
     ASSERT_EQ(ui.Shown().size(), 1u);
     EXPECT_NE(ui.Shown()[0].text.find("It has now been finished"), std::string::npos) << ui.Shown()[0].text;
     EXPECT_EQ(State(), kNew);

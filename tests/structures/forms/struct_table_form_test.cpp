@@ -546,8 +546,7 @@ TEST_F(TableViewTest, ADeleteCutOffHalfWayIsFinishedAndToldBeforeTheRowsShow)
     waitpid(writer, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the delete was not cut off";
     ASSERT_TRUE(std::filesystem::exists(install.database / ".orvex-journal"));
-    // The capacities not yet changed (looked at as they stand: a read finishes the change).
-    ASSERT_NE(ReadWholeFileAsItStands(install.database / "VAZ3.txt").find("\"2302\""), std::string::npos);
+    ASSERT_NE(File("VAZ3.txt").find("\"2302\""), std::string::npos); // the capacities not yet changed
 
     bool rowsShownAtBox = false;
     ui.atBox = [&] {
