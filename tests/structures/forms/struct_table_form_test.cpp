@@ -563,6 +563,7 @@ TEST_F(TableViewTest, ADeleteCutOffHalfWayIsFinishedAndToldBeforeTheRowsShow)
     EXPECT_EQ(view->windowTitle().toStdString(),
               "Capacities of Simply Supported Structures:  (Total of 28 records in database)");
     EXPECT_EQ(File("VAZ3.txt").find("\"2302\""), std::string::npos);
+    RenderToPng(view, "table3-after-a-delete-cut-off");
 }
 
 // ---- Pictures ---------------------------------------------------------------------------------
