@@ -235,8 +235,9 @@ TEST_F(TableGridTest, EditingInPlaceIsSwitchedOnAndOff)
     EXPECT_FALSE(grid.viewport()->findChild<QLineEdit*>());
 }
 
-// The arrow keys from a position the column bar scrolled to: one column or row a key,
-// over the columns scrolled away as over any other, and the cell reached is in view.
+// The arrow keys, and Tab and Shift+Tab in an editor, from a position the column bar
+// scrolled to: one column or row a key, over the columns scrolled away as over any
+// other, and the cell reached is in view.
 class TableGridKeys : public TableGridTest {
 protected:
     void SetUp() override
@@ -248,10 +249,10 @@ protected:
         grid.SetFrozenCols(1);
         grid.setFocus();
     }
-    void Press(Qt::Key key)
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QWidget* to = nullptr)
     {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(&grid, &press);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(to ? to : &grid, &press);
     }
     // The current cell shows whole in the grid.
     bool CurrentInView() const
@@ -268,6 +269,7 @@ TEST_F(TableGridKeys, EachKeyMovesOneCellFromAScrolledGridAndShowsIt)
         int row, col, leftCol, topRow; // the current cell, then where the bars were put
         Qt::Key key;
         int toRow, toCol;
+        bool editing = false; // the key goes to the cell's editor
     };
     const Case cases[] = {
         {"Right from the frozen column", 1, 0, 6, 1, Qt::Key_Right, 1, 1},
@@ -277,6 +279,11 @@ TEST_F(TableGridKeys, EachKeyMovesOneCellFromAScrolledGridAndShowsIt)
         {"Down in a column scrolled away", 1, 3, 8, 1, Qt::Key_Down, 2, 3},
         {"Up from a row scrolled away", 30, 7, 6, 2, Qt::Key_Up, 29, 7},
         {"Down from a row scrolled away", 2, 7, 6, 20, Qt::Key_Down, 3, 7},
+        {"Tab from the frozen column", 1, 0, 6, 1, Qt::Key_Tab, 1, 1, true},
+        {"Shift+Tab from the first column in view", 1, 6, 6, 1, Qt::Key_Backtab, 1, 5, true},
+        {"Tab from a column scrolled away", 1, 3, 8, 1, Qt::Key_Tab, 1, 4, true},
+        {"Tab from the last column to the next row", 1, 11, 6, 1, Qt::Key_Tab, 2, 0, true},
+        {"Shift+Tab from the frozen column to the row above", 3, 0, 2, 1, Qt::Key_Backtab, 2, 11, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -285,10 +292,22 @@ TEST_F(TableGridKeys, EachKeyMovesOneCellFromAScrolledGridAndShowsIt)
         grid.SetLeftCol(c.leftCol); // as the bars scroll, the current cell staying
         grid.SetTopRow(c.topRow);
         ASSERT_EQ(grid.LeftCol(), c.leftCol);
-        Press(c.key);
+        if (c.editing) {
+            grid.SetEditable(true);
+            grid.edit(grid.currentIndex());
+            QWidget* editor = grid.indexWidget(grid.currentIndex());
+            ASSERT_TRUE(editor);
+            Press(c.key, c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier, editor);
+        } else {
+            Press(c.key);
+        }
         EXPECT_EQ(grid.Row(), c.toRow);
         EXPECT_EQ(grid.Col(), c.toCol);
         EXPECT_TRUE(CurrentInView());
+        if (c.editing) {
+            EXPECT_TRUE(grid.indexWidget(grid.currentIndex())); // editing goes on in the cell reached
+            grid.SetEditable(false);
+        }
     }
 }
 
