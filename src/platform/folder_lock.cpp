@@ -757,9 +757,11 @@ void SettleUnfinishedChange(const std::filesystem::path& given)
     } catch (const UnfinishedChangeError&) {
         throw;
     } catch (const FolderBusyError& e) {
-        throw UnfinishedChangeError(journal, UnfinishedChangeText(folder, "its files are being changed by " +
-                                                                              HolderText(e.holder) +
-                                                                              "; please try again in a moment"));
+        // A change still being made (and taking longer than the wait), not one cut off.
+        throw UnfinishedChangeError(journal, "A change of several files in the folder " + folder.string() +
+                                                 " is being made by " + HolderText(e.holder) +
+                                                 ". Nothing of its files is shown until it is finished; please try "
+                                                 "again in a moment.");
     } catch (const FileWriteError& e) {
         // The journal's own failures say already that the change is unfinished.
         if (e.file == journal)

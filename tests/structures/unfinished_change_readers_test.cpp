@@ -190,11 +190,13 @@ TEST_F(UnfinishedChangeReaders, EachShowsNothingOfAChangeItCannotFinishAndSaysWh
         EXPECT_EQ(shown.find_first_of("0123456789"), std::string::npos) << shown;
         ASSERT_EQ(ui.Shown().size(), 1u);
         const std::string box = ui.Shown().front().text;
+        // Still being made by the program that holds the folder, not cut off.
         EXPECT_NE(box.find("A change of several files in the folder " + demo.install.database.string() +
-                           " was cut off before it was finished"),
+                           " is being made by "),
                   std::string::npos)
             << box;
-        EXPECT_NE(box.find("being changed by"), std::string::npos) << box;
+        EXPECT_NE(box.find("please try again in a moment"), std::string::npos) << box;
+        EXPECT_EQ(box.find("cut off"), std::string::npos) << box;
         ui.Clear();
 
         kill(writer, SIGKILL);
