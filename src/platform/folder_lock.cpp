@@ -764,7 +764,7 @@ void SettleUnfinishedChange(const std::filesystem::path& given)
                                                  "again in a moment.");
     } catch (const FileWriteError& e) {
         // The journal's own failures say already that the change is unfinished.
-        if (e.file == journal)
+        if (e.file.filename() == kFolderJournalName)
             throw UnfinishedChangeError(journal, Sentence(Reason(e)) +
                                                      " Nothing of its files is shown until it is finished or undone.");
         throw UnfinishedChangeError(journal, UnfinishedChangeText(folder, Reason(e)));
