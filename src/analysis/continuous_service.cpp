@@ -241,6 +241,11 @@ double ContinuousCheck::LaneReductionFactor()
                 break;
             }
         }
+    } catch (const UnfinishedChangeError& e) {
+        // The file is there but may be half of a change: no factor, as for a file that
+        // cannot be read, never the 1 of a missing file.
+        note(std::string("LRFdv = 0 (<") + kLaneFactorFile + "> cannot be read: " + e.why + ")");
+        return 0;
     } catch (const FileOpenError&) {
         note(std::string("LRFdv = 1 (<") + kLaneFactorFile + "> file is missing)");
         return 1;

@@ -87,6 +87,9 @@ std::vector<MapHotSpot> LoadMapIndex()
     std::string bytes;
     try {
         bytes = ReadWholeFile(path);
+    } catch (const UnfinishedChangeError& e) {
+        MsgBox(e.why, vbOKOnly);
+        return {};
     } catch (const FileOpenError&) {
         CheckFileExists(path, missing, kWarnIfMissing);
         return {};

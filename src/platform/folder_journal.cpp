@@ -107,7 +107,7 @@ struct Journal {
 Journal ReadJournal(const std::filesystem::path& file)
 {
     Journal journal;
-    const std::string bytes = ReadWholeFile(file);
+    const std::string bytes = ReadWholeFileAsItStands(file);
     std::istringstream lines(bytes);
     std::string line;
     if (!std::getline(lines, line) || line != kJournalHeading) return journal;

@@ -718,6 +718,59 @@ void CheckFolderWriteLockStillHeld(const std::filesystem::path& folder)
                                         "changed");
 }
 
+namespace {
+std::string UnfinishedChangeText(const std::filesystem::path& folder, const std::string& why)
+{
+    return "A change of several files in the folder " + folder.string() +
+           " was cut off before it was finished, and it cannot be finished or undone now: " + why +
+           ". Nothing of its files is shown until it is.";
+}
+
+// What a failed write says, without the file it names first.
+std::string Reason(const FileWriteError& e)
+{
+    const std::string text = e.what();
+    const std::string named = "Cannot write " + e.file.string() + ": ";
+    return text.starts_with(named) ? text.substr(named.size()) : text;
+}
+
+std::string Sentence(std::string text)
+{
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    if (!text.empty() && text.back() != '.') text += '.';
+    return text;
+}
+} // namespace
+
+void SettleUnfinishedChange(const std::filesystem::path& given)
+{
+    const std::filesystem::path folder = given.empty() ? std::filesystem::path(".") : given;
+    if (!HasJournal(folder) || HoldsFolderLock(folder)) return;
+    const std::filesystem::path journal = folder / kFolderJournalName;
+    try {
+        // Taking the shared lock has a change left cut off finished or undone first.
+        const FolderLock lock(folder, LockKind::Read);
+        // Held, no change is being made: a journal still there is one that could not be
+        // mended (a folder this user may not write, which is therefore not locked).
+        if (HasJournal(folder))
+            throw UnfinishedChangeError(journal, UnfinishedChangeText(folder, "this user may not change the folder"));
+    } catch (const UnfinishedChangeError&) {
+        throw;
+    } catch (const FolderBusyError& e) {
+        // A change still being made (and taking longer than the wait), not one cut off.
+        throw UnfinishedChangeError(journal, "A change of several files in the folder " + folder.string() +
+                                                 " is being made by " + HolderText(e.holder) +
+                                                 ". Nothing of its files is shown until it is finished; please try "
+                                                 "again in a moment.");
+    } catch (const FileWriteError& e) {
+        // The journal's own failures say already that the change is unfinished.
+        if (e.file.filename() == kFolderJournalName)
+            throw UnfinishedChangeError(journal, Sentence(Reason(e)) +
+                                                     " Nothing of its files is shown until it is finished or undone.");
+        throw UnfinishedChangeError(journal, UnfinishedChangeText(folder, Reason(e)));
+    }
+}
+
 FolderLock::FolderLock(const std::filesystem::path& folder, LockKind kind) : key_(FolderKey(folder))
 {
     auto& held = HeldLocks();

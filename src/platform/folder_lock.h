@@ -146,6 +146,17 @@ bool HoldsFolderWriteLock(const std::filesystem::path& folder);
 // folder for writing.
 void CheckFolderWriteLockStillHeld(const std::filesystem::path& folder);
 
+// For a read of a file of `folder` by this process while it holds none of the folder's
+// locks (a single file read on its own, as the lists and table views read theirs): a
+// change of several files cut off in the folder is finished or undone first, and told
+// once as any holder of the lock tells it (the box shows once no lock is held, before the
+// reader shows anything); one that another program is making now is waited for. Nothing
+// but a look for the journal when there is none. Throws UnfinishedChangeError, naming the
+// journal and saying that a change there is unfinished, when it can be neither finished
+// nor undone now: this user may not change the folder, or another user holds it beyond
+// the wait. An empty path is the current folder.
+void SettleUnfinishedChange(const std::filesystem::path& folder);
+
 // A warning box (`text`, with OK) shown once this process holds no folder lock: at once
 // when it holds none, otherwise when it lets the last one go, so that nobody waits on a
 // box while other users are locked out.

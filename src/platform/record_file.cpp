@@ -1,6 +1,7 @@
 #include "platform/record_file.h"
 
 #include "platform/encoding.h"
+#include "platform/folder_lock.h"
 #include "platform/record_fields.h"
 #include "platform/vb_format.h"
 
@@ -44,6 +45,13 @@ std::function<bool(const std::filesystem::path&)>& ReadFault()
 void SetReadFault(std::function<bool(const std::filesystem::path&)> fails) { ReadFault() = std::move(fails); }
 
 std::string ReadWholeFile(const std::filesystem::path& file)
+{
+    // Every reader of every file passes here, whichever form or list it serves.
+    SettleUnfinishedChange(file.parent_path());
+    return ReadWholeFileAsItStands(file);
+}
+
+std::string ReadWholeFileAsItStands(const std::filesystem::path& file)
 {
     if (ReadFault() && ReadFault()(file)) throw FileOpenError(file, "access denied");
     // What the file is and how long comes from the open file, not from more looks at

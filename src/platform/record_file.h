@@ -32,6 +32,15 @@ public:
     bool PermissionDenied() const;
 };
 
+// A file of a folder in which a change of several files was cut off half way and could
+// not be finished or undone before the read (this user may not change the folder, or
+// another user holds it beyond the wait): nothing of the file is read, since it may be
+// half of that change. `why` tells the user so.
+class UnfinishedChangeError : public FileOpenError {
+public:
+    using FileOpenError::FileOpenError;
+};
+
 // A record that cannot be read: the file ends inside it, or a field is not what the
 // reader needs. Names the file and the line.
 class RecordError : public std::runtime_error {
@@ -131,8 +140,13 @@ private:
     int line_ = 1;
 };
 
-// Reads a whole file as bytes; throws FileOpenError.
+// Reads a whole file as bytes; throws FileOpenError. A change of several files cut off in
+// its folder is finished or undone first (SettleUnfinishedChange in folder_lock.h), so no
+// reader of a shared folder reads one file of half a change; where that cannot be done,
+// throws UnfinishedChangeError.
 std::string ReadWholeFile(const std::filesystem::path& file);
+// The bytes as they stand, nothing settled first: for the code that settles a change.
+std::string ReadWholeFileAsItStands(const std::filesystem::path& file);
 // The lines of a file without their line breaks (CR, LF or CR LF); throws FileOpenError.
 std::vector<std::string> ReadAllLines(const std::filesystem::path& file);
 

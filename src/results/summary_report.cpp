@@ -174,6 +174,8 @@ void RefreshSectionRouteNames()
     } catch (const EmptySettingError&) {
         throw MinuteError("The standard route list " + std::string(kRouteListName) +
                           " cannot be read: " + NoFolderSetText("database folder", "DataDirectory") + ".");
+    } catch (const UnfinishedChangeError& e) {
+        throw MinuteError("The standard route list " + path.string() + " cannot be read. " + e.why);
     } catch (const FileOpenError&) {
         throw MinuteError("The standard route list " + path.string() + " does not exist or cannot be read.");
     } catch (const RecordError& e) {

@@ -76,8 +76,22 @@ std::string WriteFailedMessage(const StoreFile& file, const std::string& detail)
     return "Error in writing " + Title(file) + vbCrLf + detail + vbCrLf + "Nothing has been changed.";
 }
 
+std::string UnfinishedChangeMessage(const StoreFile& file, const UnfinishedChangeError& e)
+{
+    return "Error in trying to open " + Title(file) + vbCrLf + e.why;
+}
+
 bool StoreFileExists(const StoreFile& file)
 {
+    // A file that a change cut off half way made or removed is there or not as the whole
+    // change has it, as its contents are.
+    if (file.shared) {
+        try {
+            SettleUnfinishedChange(file.path.parent_path());
+        } catch (const UnfinishedChangeError& e) {
+            throw DatabaseFileError(UnfinishedChangeMessage(file, e));
+        }
+    }
     const std::optional<bool> exists = ExistenceOf(file.path);
     if (!exists)
         throw DatabaseFileError("Error in trying to open " + Title(file) + vbCrLf +
@@ -89,6 +103,8 @@ std::string ReadStoreBytes(const StoreFile& file)
 {
     try {
         return ReadWholeFile(file.path);
+    } catch (const UnfinishedChangeError& e) {
+        throw DatabaseFileError(UnfinishedChangeMessage(file, e));
     } catch (const FileOpenError& e) {
         throw DatabaseFileError(e.PermissionDenied() ? ReadDeniedMessage(file) : OpenFailedMessage(file));
     }
@@ -408,6 +424,14 @@ std::vector<std::unique_ptr<FolderLock>> LockFolders(const std::vector<StoreFile
     };
     std::vector<std::unique_ptr<FolderLock>> locks;
     for (const auto& [folder, file] : folders) {
+        // A reader kept out by a change cut off there is told so, not only that the folder is busy.
+        if (kind == LockKind::Read) {
+            try {
+                SettleUnfinishedChange(folder);
+            } catch (const UnfinishedChangeError& e) {
+                throw DatabaseFileError(UnfinishedChangeMessage(*file, e));
+            }
+        }
         try {
             locks.push_back(std::make_unique<FolderLock>(folder, kind));
         } catch (const FolderBusyError& e) {

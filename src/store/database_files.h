@@ -79,6 +79,8 @@ std::string OpenFailedMessage(const StoreFile& file);
 std::string ReadDeniedMessage(const StoreFile& file);
 std::string ReadFailedMessage(const StoreFile& file, const std::string& detail);
 std::string WriteFailedMessage(const StoreFile& file, const std::string& detail);
+// A file of a folder where a change of several files is left unfinished (ReadWholeFile).
+std::string UnfinishedChangeMessage(const StoreFile& file, const UnfinishedChangeError& e);
 
 // Records back in the store form, every field quoted, CR LF after each (line breaks
 // kept only in field `keepsBreaks`, as StoreRecord writes them).

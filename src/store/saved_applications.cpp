@@ -52,6 +52,8 @@ void GetNextApplicationNumber(std::string& lastNumber, std::string& nextNumber)
     try {
         RecordReader reader(file);
         last = reader.ReadField().text;
+    } catch (const UnfinishedChangeError& e) {
+        throw LastApplicationNumberError(file, intro + vbCrLf + e.why);
     } catch (const FileOpenError&) {
         throw LastApplicationNumberError(file, intro + vbCrLf + "The file may not exist or it is being edited.");
     } catch (const RecordError&) {

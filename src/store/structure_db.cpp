@@ -549,6 +549,11 @@ void LoadStructureData(int /*unused*/)
                               "The file cannot be found: " + NoFolderSetText("database folder", "DataDirectory") + "." +
                               vbCrLf + vbCrLf + "You may not be able to perform an analysis or use other DB features.",
                           kStructureLoadFailed);
+    } catch (const UnfinishedChangeError& e) {
+        ShowDatabaseError(std::string("Error in reading database file VAZ1.txt (General structure data)!") + vbCrLf +
+                              e.why + vbCrLf + vbCrLf +
+                              "You may not be able to perform an analysis or use other DB features.",
+                          kStructureLoadFailed);
     } catch (const std::exception&) {
         ShowDatabaseError(message, kStructureLoadFailed);
     }

@@ -39,6 +39,10 @@ StructureListFile ReadStructureListFile()
             if (record[0].text.starts_with("0")) result.zeroLed = true;
             if (result.records > 1) result.numbers.push_back(record[0].text);
         }
+    } catch (const UnfinishedChangeError& e) {
+        result.failed = true;
+        result.unfinished =
+            "Error in reading database file VAZ1.txt (General structure data)" + std::string(vbCrLf) + e.why;
     } catch (const std::exception&) {
         result.failed = true;
     }
@@ -97,7 +101,7 @@ void StructureListModel::Form_Load()
     StructureListFile file = ReadStructureListFile();
     if (file.failed) {
         lstPlans = std::move(file.numbers);
-        ShowDatabaseError(kStructureListReadError, kStructureLoadFailed);
+        ShowDatabaseError(file.unfinished.empty() ? kStructureListReadError : file.unfinished, kStructureLoadFailed);
         return;
     }
     Fill(std::move(file.numbers), file.zeroLed);

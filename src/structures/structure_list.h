@@ -25,6 +25,7 @@ struct StructureListFile {
     int records = 0;                  // records read, the header included
     bool zeroLed = false;             // some first field (the header's too) begins with "0"
     bool failed = false;              // the file could not be opened or ends inside a record
+    std::string unfinished;           // on a failure: why a change left cut off in the folder keeps it unread
 };
 // Reads "VAZ1.txt" of the database folder, 27 fields a record; on a failure the numbers
 // read so far are kept.

@@ -166,8 +166,12 @@ SearchResults SearchStructures(SearchMode mode, const SearchCriteria& given, con
     const SearchCriteria criteria = mode == SearchMode::Criteria ? given : SearchCriteria{};
     SearchResults results;
     results.columns = values.Columns();
+    // The tables a search reads are of one moment: a change of another user never shows
+    // in half of them.
+    const StoreFile generalFile = DatabaseFile("VAZ1.txt", "General structure data");
+    const StoreReadLock lock(generalFile);
     Lookups lookups;
-    Records general = ReadStoreRecords(DatabaseFile("VAZ1.txt", "General structure data"), 27);
+    Records general = ReadStoreRecords(generalFile, 27);
     if (!general.empty()) general.erase(general.begin());
     for (const Record& r : general) {
         const std::string number = FieldText(r, 1);

@@ -55,8 +55,9 @@ struct SearchResults {
 
 // Scans "VAZ1.txt" once and looks up "VAZ2.txt", "VAZ3.txt", "VAZ4.txt" and "KVL2.txt",
 // each read at most once and only when a structure reaches its test. Outside the
-// criteria mode no criterion counts. A file that cannot be read, or that ends inside a
-// record, throws DatabaseFileError naming the file.
+// criteria mode no criterion counts. The files are read under the database folder's
+// shared lock. A file that cannot be read, or that ends inside a record, throws
+// DatabaseFileError naming the file.
 SearchResults SearchStructures(SearchMode mode, const SearchCriteria& criteria, const ReportValues& values);
 
 // Orders the rows by structure number, short numbers compared as padded with zeros; the

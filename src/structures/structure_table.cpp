@@ -166,12 +166,35 @@ std::string PlainDecimal(double value)
     return std::string(text, result.ptr);
 }
 
+namespace {
+std::string UnfinishedTableText(const std::filesystem::path& file, const UnfinishedChangeError& e)
+{
+    return "Error in database file   " + file.string() + vbCrLf + e.why;
+}
+} // namespace
+
+std::optional<std::string> SettleTableFolder(const std::filesystem::path& file)
+{
+    try {
+        SettleUnfinishedChange(file.parent_path());
+    } catch (const UnfinishedChangeError& e) {
+        return UnfinishedTableText(file, e);
+    }
+    return std::nullopt;
+}
+
 StructureTableRead ReadStructureTable(const StructureTableLayout& layout, const std::filesystem::path& file)
 {
     StructureTableRead read;
     read.file = file;
-    read.stamp = StampOf(file);
     read.table = TextTable(layout.columns.size());
+    // Settled before the file's stamp is taken, so the view's save compares with the file
+    // as the whole change left it.
+    if (std::optional<std::string> unfinished = SettleTableFolder(file)) {
+        read.error = std::move(*unfinished);
+        return read;
+    }
+    read.stamp = StampOf(file);
     try {
         // The cells keep their places in the file's own text, which the table takes over.
         RecordReader reader(file);
@@ -198,6 +221,8 @@ StructureTableRead ReadStructureTable(const StructureTableLayout& layout, const 
         } catch (const std::exception&) {
         }
         read.table.AdoptText(reader.ReleaseContent());
+    } catch (const UnfinishedChangeError& e) {
+        read.error = UnfinishedTableText(file, e);
     } catch (const std::exception&) {
     }
     if (layout.tableNo == 4) {
@@ -213,7 +238,7 @@ StructureTableRead ReadStructureTable(const StructureTableLayout& layout, const 
             }
         }
     }
-    if (!read.complete) read.error = TableReadErrorText(file);
+    if (!read.complete && read.error.empty()) read.error = TableReadErrorText(file);
     return read;
 }
 

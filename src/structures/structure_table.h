@@ -73,9 +73,15 @@ struct StructureTableRead {
     std::optional<FileStamp> stamp; // the file as it stood when read (nothing: missing)
 };
 
+// Finishes or undoes a change of several files cut off in the folder of a table file, and
+// tells it once (folder_lock.h), before the view shows anything; where that cannot be done,
+// the error box's text, and the view shows no row.
+std::optional<std::string> SettleTableFolder(const std::filesystem::path& file);
+
 // Reads the header line and then records of the layout's field count, each on a line
 // of its own. A missing file, a file ending inside a record or a line holding more or
-// fewer fields than a record stops the reading (error and the rows read so far).
+// fewer fields than a record stops the reading (error and the rows read so far). A change
+// cut off in the folder is settled first (SettleTableFolder).
 StructureTableRead ReadStructureTable(const StructureTableLayout& layout, const std::filesystem::path& file);
 
 // "Error in database file   <file>", CR LF, and the likely causes.

@@ -226,6 +226,10 @@ std::optional<std::vector<double>> ReadStandardSpans(const std::filesystem::path
         RecordReader reader(file);
         if (!reader.AtEndStrict()) reader.ReadLine();
         if (!reader.AtEnd()) text = reader.ReadField().text;
+    } catch (const UnfinishedChangeError& e) {
+        // The file is there, so not "does not exist": why it cannot be read now.
+        throw LoadRatioError("ERROR!" + std::string(vbCrLf) + "The file  '" + file.filename().string() +
+                             "'  cannot be read." + vbCrLf + e.why);
     } catch (const FileOpenError&) {
         return std::nullopt;
     } catch (const RecordError&) {
@@ -304,6 +308,9 @@ EnvelopeColumn ReadDesignEnvelope(const std::filesystem::path& file, int spanMod
     std::vector<std::string> lines;
     try {
         lines = ReadAllLines(file);
+    } catch (const UnfinishedChangeError& e) {
+        column.problem = "WARNING! File " + file.string() + " cannot be read. " + e.why;
+        return column;
     } catch (const FileOpenError&) {
         column.missing = true;
         column.problem = "WARNING! File " + file.string() + " does not exist.";

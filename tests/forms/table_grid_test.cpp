@@ -235,6 +235,115 @@ TEST_F(TableGridTest, EditingInPlaceIsSwitchedOnAndOff)
     EXPECT_FALSE(grid.viewport()->findChild<QLineEdit*>());
 }
 
+// The arrow keys, and Tab and Shift+Tab in an editor, from a position the column bar
+// scrolled to: one column or row a key, over the columns scrolled away as over any
+// other, and the cell reached is in view.
+class TableGridKeys : public TableGridTest {
+protected:
+    void SetUp() override
+    {
+        Rows rows(41, std::vector<std::string>(12));
+        for (int r = 0; r <= 40; ++r)
+            for (int c = 0; c < 12; ++c) rows[r][c] = std::to_string(r) + "," + std::to_string(c);
+        Fill(rows);
+        grid.SetFrozenCols(1);
+        grid.setFocus();
+    }
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QWidget* to = nullptr)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(to ? to : &grid, &press);
+    }
+    // The current cell shows whole in the grid.
+    bool CurrentInView() const
+    {
+        const QModelIndex cell = grid.currentIndex();
+        return !grid.isColumnHidden(cell.column()) && grid.viewport()->rect().contains(grid.visualRect(cell));
+    }
+};
+
+TEST_F(TableGridKeys, EachKeyMovesOneCellFromAScrolledGridAndShowsIt)
+{
+    struct Case {
+        const char* what;
+        int row, col, leftCol, topRow; // the current cell, then where the bars were put
+        Qt::Key key;
+        int toRow, toCol;
+        bool editing = false; // the key goes to the cell's editor
+    };
+    const Case cases[] = {
+        {"Right from the frozen column", 1, 0, 6, 1, Qt::Key_Right, 1, 1},
+        {"Left from the first column in view", 1, 6, 6, 1, Qt::Key_Left, 1, 5},
+        {"Left from a column scrolled away", 1, 3, 8, 1, Qt::Key_Left, 1, 2},
+        {"Right from a column scrolled away", 1, 3, 8, 1, Qt::Key_Right, 1, 4},
+        {"Down in a column scrolled away", 1, 3, 8, 1, Qt::Key_Down, 2, 3},
+        {"Up from a row scrolled away", 30, 7, 6, 2, Qt::Key_Up, 29, 7},
+        {"Down from a row scrolled away", 2, 7, 6, 20, Qt::Key_Down, 3, 7},
+        {"Tab from the frozen column", 1, 0, 6, 1, Qt::Key_Tab, 1, 1, true},
+        {"Shift+Tab from the first column in view", 1, 6, 6, 1, Qt::Key_Backtab, 1, 5, true},
+        {"Tab from a column scrolled away", 1, 3, 8, 1, Qt::Key_Tab, 1, 4, true},
+        {"Tab from the last column to the next row", 1, 11, 6, 1, Qt::Key_Tab, 2, 0, true},
+        {"Shift+Tab from the frozen column to the row above", 3, 0, 2, 1, Qt::Key_Backtab, 2, 11, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid.SetRow(c.row);
+        grid.SetCol(c.col);
+        grid.SetLeftCol(c.leftCol); // as the bars scroll, the current cell staying
+        grid.SetTopRow(c.topRow);
+        ASSERT_EQ(grid.LeftCol(), c.leftCol);
+        if (c.editing) {
+            grid.SetEditable(true);
+            grid.edit(grid.currentIndex());
+            QWidget* editor = grid.indexWidget(grid.currentIndex());
+            ASSERT_TRUE(editor);
+            Press(c.key, c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier, editor);
+        } else {
+            Press(c.key);
+        }
+        EXPECT_EQ(grid.Row(), c.toRow);
+        EXPECT_EQ(grid.Col(), c.toCol);
+        EXPECT_TRUE(CurrentInView());
+        if (c.editing) {
+            EXPECT_TRUE(grid.indexWidget(grid.currentIndex())); // editing goes on in the cell reached
+            grid.SetEditable(false);
+        }
+    }
+}
+
+TEST_F(TableGridKeys, TheArrowsWalkEveryCellOfARowAndAColumnInTurn)
+{
+    grid.SetRow(1);
+    grid.SetCol(0);
+    grid.SetLeftCol(5);
+    for (int col = 1; col < 12; ++col) {
+        Press(Qt::Key_Right);
+        ASSERT_EQ(grid.Col(), col);
+        ASSERT_TRUE(CurrentInView()) << col;
+    }
+    Press(Qt::Key_Right); // the last column stays current
+    EXPECT_EQ(grid.Col(), 11);
+    for (int col = 10; col >= 0; --col) {
+        Press(Qt::Key_Left);
+        ASSERT_EQ(grid.Col(), col);
+        ASSERT_TRUE(CurrentInView()) << col;
+    }
+    grid.SetCol(9);
+    for (int row = 2; row <= 40; ++row) {
+        Press(Qt::Key_Down);
+        ASSERT_EQ(grid.Row(), row);
+        ASSERT_EQ(grid.Col(), 9);
+        ASSERT_TRUE(CurrentInView()) << row;
+    }
+    grid.SetTopRow(1);
+    grid.SetLeftCol(1);
+    for (int row = 39; row >= 1; --row) {
+        Press(Qt::Key_Up);
+        ASSERT_EQ(grid.Row(), row);
+        ASSERT_TRUE(CurrentInView()) << row;
+    }
+}
+
 TEST_F(TableGridTest, ATableOfManyRowsScrollsSortsAndColoursByRow)
 {
     Fill({{"No", "Value"}});

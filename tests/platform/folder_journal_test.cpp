@@ -158,6 +158,21 @@ TEST_F(UnfinishedChange, AReaderNeverSeesItHalfDone)
     }
 }
 
+// A file read on its own, by a reader holding no lock (a list, a table view): the change
+// is finished first and told once, before the file's bytes are handed over.
+TEST_F(UnfinishedChange, AFileReadOutsideAnyLockHasItFinishedFirst)
+{
+    KilledChange(2); // A.txt renamed, B.txt not yet
+    EXPECT_EQ(test::TempInstall::Read(File("B.txt")), "old B.txt");
+    ui.Answer(vbOK);
+    EXPECT_EQ(ReadWholeFile(File("B.txt")), "new B.txt");
+    ASSERT_EQ(ui.Shown().size(), 1u);
+    EXPECT_NE(ui.Shown()[0].text.find("It has now been finished"), std::string::npos) << ui.Shown()[0].text;
+    EXPECT_EQ(State(), kNew);
+    EXPECT_FALSE(HasJournal(install.database));
+    EXPECT_EQ(ui.Shown().size(), 1u);
+}
+
 // A journal cut off while it was written (no end line): no rename had started; its
 // copies are leftovers, and nothing is changed or told.
 TEST_F(UnfinishedChange, AJournalWithoutItsEndChangesNothing)

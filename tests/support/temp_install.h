@@ -43,7 +43,9 @@ public:
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out << content;
     }
-    static std::string Read(const std::filesystem::path& file) { return ReadWholeFile(file); }
+    // The bytes on the disk now, as a test looks at them: a change cut off in the folder
+    // stays as it was left (a reader of the program's would finish it first).
+    static std::string Read(const std::filesystem::path& file) { return ReadWholeFileAsItStands(file); }
 
     std::filesystem::path root, program, database, temp;
 };

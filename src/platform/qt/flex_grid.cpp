@@ -1,6 +1,7 @@
 #include "platform/qt/flex_grid.h"
 
 #include "platform/column_settings.h"
+#include "platform/qt/grid_keys.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/row_table.h"
 #include "platform/qt/title_width.h"
@@ -420,28 +421,12 @@ void FlexGrid::scrollContentsBy(int, int) {}
 QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     if (rowCount() <= fixedRows_ || columnCount() <= fixedCols_) return {};
-    int row = row_, col = col_;
     const int page = std::max(1, (viewport()->height() - FixedHeight()) / std::max(1, RowHeight(row_)));
-    const bool ctrl = modifiers & Qt::ControlModifier;
-    switch (action) {
-    case MoveUp: --row; break;
-    case MoveDown: ++row; break;
-    case MoveLeft: --col; break;
-    case MoveRight: ++col; break;
-    case MovePageUp: row -= page; break;
-    case MovePageDown: row += page; break;
-    case MoveHome:
-        col = fixedCols_;
-        if (ctrl) row = fixedRows_;
-        break;
-    case MoveEnd:
-        col = columnCount() - 1;
-        if (ctrl) row = rowCount() - 1;
-        break;
-    default: return {};
-    }
-    row = std::clamp(row, fixedRows_, rowCount() - 1);
-    col = std::clamp(col, fixedCols_, columnCount() - 1);
+    const std::optional<GridCell> to =
+        KeyMoveTarget(static_cast<GridMove>(action), modifiers, {row_, col_}, {fixedRows_, fixedCols_},
+                      {rowCount() - 1, columnCount() - 1}, page);
+    if (!to) return {};
+    int row = to->row, col = to->col;
     if (keptCol_ >= 0) {
         // The current cell stays in its column: a move along the row scrolls the columns.
         switch (action) {

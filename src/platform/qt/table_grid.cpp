@@ -1,6 +1,7 @@
 #include "platform/qt/table_grid.h"
 
 #include "platform/column_settings.h"
+#include "platform/qt/grid_keys.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/title_width.h"
 #include "platform/vb_format.h"
@@ -420,6 +421,35 @@ void TableGrid::scrollTo(const QModelIndex& index, ScrollHint)
         if (left == col + 1) left = col;
         if (left > leftCol_) SetLeftCol(left);
     }
+}
+
+// The arrow keys move one row or column at a time over every column: Qt's own moves pass
+// over hidden columns, and the ones scrolled away are hidden here, so from beside them
+// Right would jump to the first column in view and Left back to the frozen ones. Tab and
+// Shift+Tab in an editor likewise move as Right and Left, going on from the end of a row
+// to the next one (and from the grid's last cell to its first) as Qt's own do. The cell
+// reached is brought into view by scrollTo.
+QModelIndex TableGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = currentIndex();
+    const int rows = model_->rowCount(), cols = model_->columnCount();
+    if (!current.isValid() || rows == 0 || cols == 0) return QTableView::moveCursor(action, modifiers);
+    if (action == MoveNext || action == MovePrevious) {
+        int row = current.row(), col = current.column() + (action == MoveNext ? 1 : -1);
+        if (col == cols) {
+            col = 0;
+            row = (row + 1) % rows;
+        } else if (col < 0) {
+            col = cols - 1;
+            row = (row + rows - 1) % rows;
+        }
+        return model_->index(row, col);
+    }
+    const int page = std::max(1, viewport()->height() / std::max(1, rowHeight(current.row())));
+    const std::optional<GridCell> to =
+        KeyMoveTarget(static_cast<GridMove>(action), modifiers, {current.row(), current.column()}, {0, 0},
+                      {rows - 1, cols - 1}, page);
+    return to ? model_->index(to->row, to->col) : QTableView::moveCursor(action, modifiers);
 }
 
 // ---- Extras ---------------------------------------------------------------------------------

@@ -155,10 +155,23 @@ void frmStructDatabaseTable::Form_Load()
     }
     SetUpGrid(layout);
 
+    // A change cut off in the database folder is finished, and told, before the hourglass
+    // shows; one that cannot be is told instead of any row.
+    std::optional<std::string> unfinished;
+    try {
+        unfinished = SettleTableFolder(StructureTableFile(layout));
+    } catch (const EmptySettingError&) {
+        // Said by the read.
+    }
     {
         BusyCursor busy;
         try {
-            mRead = ReadStructureTable(layout, StructureTableFile(layout));
+            if (unfinished) {
+                mRead = {};
+                mRead.error = *unfinished;
+            } else {
+                mRead = ReadStructureTable(layout, StructureTableFile(layout));
+            }
         } catch (const EmptySettingError&) {
             mRead = {};
             mRead.error = TableReadErrorText(layout.fileName);

@@ -13,6 +13,7 @@
 #include "store/settings.h"
 #include "store/store_globals.h"
 #include "store/structure.h"
+#include "store/structure_db.h"
 #include "support/grid_clicks.h"
 #include "support/temp_install.h"
 
@@ -25,6 +26,12 @@
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace orvex {
 namespace {
@@ -73,9 +80,11 @@ public:
     int MsgBox(const MsgBoxCall& call) override
     {
         hourglassAtBox = hourglassAtBox || CurrentMousePointer() == MousePointer::Hourglass;
+        if (atBox) atBox();
         return ScriptedUi::MsgBox(call);
     }
     bool hourglassAtBox = false;
+    std::function<void()> atBox; // looks at the windows as each box shows
 };
 
 class TableViewTest : public ::testing::Test {
@@ -500,6 +509,61 @@ TEST_F(TableViewTest, AnAnswerOfNoOrAFailedSaveKeepsTheEditMode)
     view->cmdSaveAndExit_Click();
     EXPECT_EQ(ui.Shown().at(0).title, "WARNING! Unauthorised Edit Privileges");
     EXPECT_TRUE(view);
+}
+
+// ---- A change of the database cut off half way ---------------------------------------------
+
+// The demo database's simply supported capacities list 2302's two rows; after a delete of
+// 2302 cut off after its first rename, its journal left in the folder, the view finishes
+// the change and says so before it shows a row, and lists the rows the whole change left.
+TEST_F(TableViewTest, ADeleteCutOffHalfWayIsFinishedAndToldBeforeTheRowsShow)
+{
+    std::filesystem::copy(std::filesystem::path(ORVEX_DATA) / "Database", install.database,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    const auto rowsOf2302 = [this] {
+        const std::vector<std::string> numbers = Column(0);
+        return std::count(numbers.begin(), numbers.end(), "2302");
+    };
+    Open(3);
+    EXPECT_EQ(rowsOf2302(), 2);
+    EXPECT_EQ(view->windowTitle().toStdString(),
+              "Capacities of Simply Supported Structures:  (Total of 30 records in database)");
+    EXPECT_TRUE(ui.Shown().empty());
+    view->close();
+    ProcessDeletes();
+
+    const pid_t writer = fork();
+    if (writer == 0) {
+        int renames = 0;
+        SetFileStepFault([&](FileStep step, const std::filesystem::path&) {
+            if (step == FileStep::Rename && ++renames == 2) raise(SIGKILL);
+            return false;
+        });
+        DeleteStructureRecords("2302");
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(writer, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the delete was not cut off";
+    ASSERT_TRUE(std::filesystem::exists(install.database / ".orvex-journal"));
+    ASSERT_NE(File("VAZ3.txt").find("\"2302\""), std::string::npos); // the capacities not yet changed
+
+    bool rowsShownAtBox = false;
+    ui.atBox = [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* table = qobject_cast<frmStructDatabaseTable*>(window))
+                rowsShownAtBox = rowsShownAtBox || (table->isVisible() && table->itGridDBTable->Rows() > 1);
+    };
+    ui.Answer(vbOK);
+    Open(3);
+    ASSERT_EQ(ui.Shown().size(), 1u);
+    EXPECT_NE(ui.Shown()[0].text.find("It has now been finished"), std::string::npos) << ui.Shown()[0].text;
+    EXPECT_FALSE(rowsShownAtBox);
+    EXPECT_EQ(rowsOf2302(), 0);
+    EXPECT_EQ(view->windowTitle().toStdString(),
+              "Capacities of Simply Supported Structures:  (Total of 28 records in database)");
+    EXPECT_EQ(File("VAZ3.txt").find("\"2302\""), std::string::npos);
+    RenderToPng(view, "table3-after-a-delete-cut-off");
 }
 
 // ---- Pictures ---------------------------------------------------------------------------------
