@@ -87,12 +87,25 @@ void PrintLogFile()
     if (LogOfCurrentJobCheck()) OpenLog("Report Editor may not be properly specified or the Log file may not exist");
 }
 
+bool ClosingAsksToSave() { return !gApplicationSaved && (!Trim(gJobID.CompanyName).empty() || gJobFormEdited); }
+
+bool SaveBeforeReplacing()
+{
+    // A cell left open is an edit of the job too: committed before the question, it asks it.
+    if (!JobEntryForm().CommitOpenEdits()) return false;
+    if (!gJobFormEdited || gApplicationSaved) return true;
+    if (MsgBox(kSaveFirstQuestion, vbYesNo) != vbYes) return true;
+    JobEntryForm().ReadFromDisplay();
+    // A number saved already opens the overwrite prompt on this job: nothing may replace it
+    // under the prompt, whose Continue saves the job as it then stands.
+    return SaveApplication() || gApplicationSaved;
+}
+
 bool NewKVJobStart()
 {
     // A cell left open is an edit of the job too: committed before the question, it asks it.
     if (!JobEntryForm().CommitOpenEdits()) return false;
-    if (!Trim(gJobID.CompanyName).empty() && !gApplicationSaved &&
-        MsgBox("Do you wish to first save the KV Application data?", vbYesNo) == vbYes) {
+    if (ClosingAsksToSave() && MsgBox(kSaveFirstQuestion, vbYesNo) == vbYes) {
         JobEntryForm().ReadFromDisplay();
         // A number saved already opens the overwrite prompt on this job: it must not be
         // cleared under the prompt, whose Continue would then store the empty job.
@@ -119,9 +132,11 @@ void BackupData() { SaveJobToTempFiles(); }
 
 void RecoverData()
 {
+    if (!SaveBeforeReplacing()) return;
     gApplicationSaved = false;
     LoadJobFromTempFiles();
     JobEntryForm().UpdateDisplay();
+    gJobFormEdited = false;
 }
 
 } // namespace orvex

@@ -31,11 +31,25 @@ bool BeginAnalysisAllowed();
 void EditLogFile();
 void PrintLogFile();
 
-// File > New KV job up to the window's part: the save question for a named job not
-// saved; Yes reads the form and saves. False when that save did not complete (the job
-// then stays as it is, with the overwrite prompt open on it); otherwise the flags are
-// cleared and true: the caller shows the job form on its first tab and then runs
-// NewKVJobFinish.
+inline constexpr const char* kSaveFirstQuestion = "Do you wish to first save the KV Application data?";
+
+// Whether closing the job form or the program, or File > New KV job, asks to save the job
+// first: it is not saved since it last changed, and it is named or the form was edited
+// since the job was cleared, read or saved (a new job's typing before it reaches the
+// records included).
+bool ClosingAsksToSave();
+
+// Before a command replaces the job by another (a saved application read, the last
+// application loaded, the working copy recovered): a job edited since it was cleared, read
+// or saved asks kSaveFirstQuestion; Yes reads the form and saves it. False when a cell left
+// open is refused or the save did not complete (the overwrite prompt then waits on this
+// job): the command replaces nothing.
+bool SaveBeforeReplacing();
+
+// File > New KV job up to the window's part: the save question (ClosingAsksToSave); Yes
+// reads the form and saves. False when that save did not complete (the job then stays as
+// it is, with the overwrite prompt open on it); otherwise the flags are cleared and true:
+// the caller shows the job form on its first tab and then runs NewKVJobFinish.
 bool NewKVJobStart();
 // The job menus switched off and a new application begun.
 void NewKVJobFinish();

@@ -318,6 +318,7 @@ bool SaveApplication()
     UpdateLastApplicationNumber(kv);
     MsgBox("Application has been saved", vbOKOnly);
     gApplicationSaved = true;
+    gJobFormEdited = false;
     return true;
 }
 
@@ -522,6 +523,7 @@ bool LoadApplication()
     JobEntryForm().JobReplaced();
     JobEntryForm().UpdateDisplay();
     SaveJobToTempFiles();
+    gJobFormEdited = false; // the form shows the application as saved
     return true;
 }
 

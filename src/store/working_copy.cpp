@@ -382,6 +382,7 @@ JobCopy JobInWorkingCopy()
 
 void ClearApplicationData()
 {
+    gJobFormEdited = false;
     gJobID.CompanyName.clear();
     gJobID.RouteDescription.clear();
     gJobID.KVNumber.clear();

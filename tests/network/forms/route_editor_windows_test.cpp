@@ -20,6 +20,7 @@
 #include "store/links.h"
 #include "store/routes.h"
 #include "store/security.h"
+#include "store/settings.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -29,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace orvex {
@@ -73,6 +75,25 @@ protected:
         return numbers;
     }
     Strings Lines(const char* name) const { return ReadAllLines(install.database / name); }
+    // Route > Create a standard route, the chooser's OK, and the panel either cancelled or
+    // building route 60 "Arlen - Corrin Gorge" of link 101-102, then OK.
+    void CreateStandardRoute(bool build)
+    {
+        ui.OpenDialog("frmRouteCreationOptions").OpenDialog("frmRouteCreationPanel");
+        WhenOpen<frmRouteCreationOptions>([build](frmRouteCreationOptions* chooser) {
+            chooser->cmdOKbutton->click();
+            WhenOpen<frmRouteCreationPanel>([build](frmRouteCreationPanel* panel) {
+                if (!build) return panel->cmdCancelButton->click();
+                panel->txtRouteNumber->setText("60");
+                panel->txtRouteDescription->setText("Arlen - Corrin Gorge");
+                panel->txtStartNode->setText("101");
+                panel->txtEndNode->setText("102");
+                panel->cmdAddToListButn->click();
+                panel->cmdOKbutton->click();
+            });
+        });
+        main->mnuCreateNonStdRoute_Click();
+    }
     // "Save Route to Database" as the Route tab runs it, confirmed.
     void SaveRoute()
     {
@@ -262,23 +283,7 @@ TEST_F(RouteEditorWindows, CreateAStandardRouteFromNodePairsThenSaveIt)
 // stores the route just built under its own number and name, not the remembered name.
 TEST_F(RouteEditorWindows, SaveStoresTheRouteJustBuiltNotARememberedOne)
 {
-    const auto create = [&](bool build) {
-        ui.OpenDialog("frmRouteCreationOptions").OpenDialog("frmRouteCreationPanel");
-        WhenOpen<frmRouteCreationOptions>([build](frmRouteCreationOptions* chooser) {
-            chooser->cmdOKbutton->click();
-            WhenOpen<frmRouteCreationPanel>([build](frmRouteCreationPanel* panel) {
-                if (!build) return panel->cmdCancelButton->click();
-                panel->txtRouteNumber->setText("60");
-                panel->txtRouteDescription->setText("Arlen - Corrin Gorge");
-                panel->txtStartNode->setText("101");
-                panel->txtEndNode->setText("102");
-                panel->cmdAddToListButn->click();
-                panel->cmdOKbutton->click();
-            });
-        });
-        main->mnuCreateNonStdRoute_Click();
-    };
-    create(false);
+    CreateStandardRoute(false);
     ASSERT_TRUE(job->Button("cmdSaveToDatabase")->isEnabled());
     job->txtKVRouteName->setText("Remembered road");
     gMapResolutionSet = true;
@@ -286,7 +291,7 @@ TEST_F(RouteEditorWindows, SaveStoresTheRouteJustBuiltNotARememberedOne)
     ASSERT_NE(frmSelectRouteFromMaps::Current(), nullptr);
     frmSelectRouteFromMaps::Current()->close();
 
-    create(true);
+    CreateStandardRoute(true);
     EXPECT_EQ(job->txtKVRouteName->text(), "Arlen - Corrin Gorge");
     EXPECT_EQ(job->txtRouteNumber->text(), "60");
     const Strings before = Lines("KVR1.txt");
@@ -298,6 +303,32 @@ TEST_F(RouteEditorWindows, SaveStoresTheRouteJustBuiltNotARememberedOne)
     EXPECT_EQ(after.back(), "\"60\",\"Arlen - Corrin Gorge\",\"1\"");
     EXPECT_EQ(Lines("KVR2.txt").back(), "\"60\",\"1\",\"101102\"");
     for (const std::string& line : after) EXPECT_EQ(line.find("Remembered road"), std::string::npos) << line;
+}
+
+// First thing after a start, with the KV number and company mandatory: the route built in
+// the creation panel is on the Route tab after its OK, with no warning about the job's KV
+// number and company (the refresh for a standard route has just emptied both); and so again
+// the second time, after the question that clears the route built before.
+TEST_F(RouteEditorWindows, AStandardRouteBuiltFirstThingAfterAStartIsOnTheRouteTab)
+{
+    gDefaults.Mandatory = true;
+    for (const int time : {1, 2}) {
+        SCOPED_TRACE(time);
+        ui.Clear();
+        Strings boxes;
+        if (time == 2) {
+            ui.Answer(vbYes);
+            boxes.push_back("Warning! The current KV Application data will be cleared. Do you want to continue?");
+        }
+        CreateStandardRoute(true);
+        EXPECT_EQ(ui.MessageTexts(), boxes);
+        EXPECT_EQ(job->SSTabMain->currentIndex(), 2);
+        EXPECT_EQ(job->txtKVRouteName->text(), "Arlen - Corrin Gorge");
+        EXPECT_EQ(job->txtRouteNumber->text(), "60");
+        EXPECT_EQ(Included(), (Strings{"101102"}));
+        ASSERT_EQ(job->grdRoute->Rows(), 2);
+        EXPECT_EQ(job->grdRoute->TextMatrix(1, 1), "60");
+    }
 }
 
 TEST_F(RouteEditorWindows, ChooserCancelChangesNothing)
