@@ -267,6 +267,8 @@ void JobEntryModel::QueryUnload()
 
 void JobEntryModel::Unload()
 {
+    // The closing asked about the typing; what was not saved goes with the form.
+    gJobFormEdited = false;
     grdAxleLoadData.mAxleGridRow = 0;
     grdAxleLoadData.mAxleGridCol = 0;
     grdAxleLoadData.editorOpen = false;

@@ -328,6 +328,7 @@ TEST_F(RouteEditorWindows, AStandardRouteBuiltFirstThingAfterAStartIsOnTheRouteT
         EXPECT_EQ(Included(), (Strings{"101102"}));
         ASSERT_EQ(job->grdRoute->Rows(), 2);
         EXPECT_EQ(job->grdRoute->TextMatrix(1, 1), "60");
+        if (time == 1) RenderToPng(job, "standard_route_built_first_thing");
     }
 }
 
