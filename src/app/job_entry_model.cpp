@@ -645,6 +645,7 @@ void JobEntryModel::cmdAnalysePrintSolve_Click()
 
 void JobEntryModel::cmdBeginNewAppn_Click()
 {
+    if (OverwritePromptWaits()) return;
     Changing([&] {
         gNewApplicationPending = true;
         const int answer =

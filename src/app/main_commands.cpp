@@ -36,9 +36,32 @@ bool EmptyJobCheck()
     return false;
 }
 
+bool OverwritePromptWaits()
+{
+    if (!KVAExistsPrompt().Open()) return false;
+    KVAExistsPrompt().Raise();
+    return true;
+}
+
+namespace {
+
+// Yes to the save question: the form read and saved. A number saved already opens the
+// overwrite prompt; its answer is awaited, and only a job then saved lets the command go on
+// (Cancel leaves the job as it is).
+bool SaveAsAnswered()
+{
+    JobEntryForm().ReadFromDisplay();
+    if (SaveApplication()) return true;
+    KVAExistsPrompt().WaitUntilAnswered();
+    return gApplicationSaved;
+}
+
+} // namespace
+
 bool ClearingQuestion()
 {
     if (gRouteHeader.NumLinks <= 0) return true;
+    if (OverwritePromptWaits()) return false;
     if (MsgBox("Warning! The current KV Application data will be cleared. Do you want to continue?", vbYesNo) != vbYes)
         return false;
     BeginNewApplication();
@@ -91,26 +114,20 @@ bool ClosingAsksToSave() { return !gApplicationSaved && (!Trim(gJobID.CompanyNam
 
 bool SaveBeforeReplacing()
 {
+    if (OverwritePromptWaits()) return false;
     // A cell left open is an edit of the job too: committed before the question, it asks it.
     if (!JobEntryForm().CommitOpenEdits()) return false;
     if (!gJobFormEdited || gApplicationSaved) return true;
     if (MsgBox(kSaveFirstQuestion, vbYesNo) != vbYes) return true;
-    JobEntryForm().ReadFromDisplay();
-    // A number saved already opens the overwrite prompt on this job: nothing may replace it
-    // under the prompt, whose Continue saves the job as it then stands.
-    return SaveApplication() || gApplicationSaved;
+    return SaveAsAnswered();
 }
 
 bool NewKVJobStart()
 {
+    if (OverwritePromptWaits()) return false;
     // A cell left open is an edit of the job too: committed before the question, it asks it.
     if (!JobEntryForm().CommitOpenEdits()) return false;
-    if (ClosingAsksToSave() && MsgBox(kSaveFirstQuestion, vbYesNo) == vbYes) {
-        JobEntryForm().ReadFromDisplay();
-        // A number saved already opens the overwrite prompt on this job: it must not be
-        // cleared under the prompt, whose Continue would then store the empty job.
-        if (!SaveApplication()) return false;
-    }
+    if (ClosingAsksToSave() && MsgBox(kSaveFirstQuestion, vbYesNo) == vbYes && !SaveAsAnswered()) return false;
     gApplicationSaved = false;
     gStdRouteMode = false;
     gPlanFromRoute = false;

@@ -35,6 +35,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QThread>
+#include <QTimer>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -912,6 +913,78 @@ TEST_P(EditedThenReplaced, TheQuestionComesBeforeAnEditedJobIsReplaced)
         EXPECT_EQ(StoredProcessedBy("KV1000"), answer == kYes ? "C. Closer" : storedBefore);
         if (answer != kYes) {
             EXPECT_EQ(SavedFiles(), saved);
+        }
+        RegisterKVAExistsPrompt(nullptr);
+    }
+}
+
+// The same edited KV1000, Yes to the question, and KV1000 is saved already: the overwrite
+// prompt opens and the command waits for its answer. While it is open the command given again
+// is refused without a question (it would put KV999 on the form for the prompt's Continue to
+// store as KV1000). Continue saves the typing under KV1000 and the command then goes on;
+// Cancel leaves KV1000 on the form and its records as they were.
+TEST_P(EditedThenReplaced, TheCommandWaitsOnTheOverwritePromptAndNothingSlipsPastIt)
+{
+    const ReplacingCommand command = GetParam();
+    StartProgram();
+    main->ShowForm("frmSectionEntry");
+    for (const bool continued : {true, false}) {
+        SCOPED_TRACE(continued ? "Continue" : "Cancel");
+        ContinueAtOnce overwrite;
+        ASSERT_NO_FATAL_FAILURE(LoadDemo("KV999"));
+        const std::map<fs::path, std::string> copyOfKV999 = WorkingCopy();
+        ASSERT_NO_FATAL_FAILURE(LoadDemo("KV1000"));
+        RegisterKVAExistsPrompt(&overwrite);
+        ui.Clear();
+        ui.Answer(vbOK);
+        main->mnuSaveCurrentKVApplication_Click();
+        ASSERT_EQ(ui.MessageTexts(), (Text{"Application has been saved"}));
+        PutBack(copyOfKV999);
+        RegisterKVAExistsPrompt(&forms.applicationExists);
+        const std::string storedBefore = StoredProcessedBy("KV1000");
+        const std::map<std::string, std::string> saved = SavedFiles();
+
+        ui.Clear();
+        job->txtProcessedBy->selectAll();
+        Type(job->txtProcessedBy, "C. Closer");
+        ui.Answer(vbYes);
+        Text boxes{"Do you wish to first save the KV Application data?"};
+        if (continued) {
+            ui.Answer(vbOK);
+            boxes.push_back("Application has been saved");
+        }
+        bool answered = false;
+        std::map<std::string, std::string> savedByTheAnswer;
+        QTimer::singleShot(0, [&] {
+            frmKVAExists* prompt = forms.applicationExists.Window();
+            ASSERT_TRUE(prompt && prompt->isVisible());
+            // The command again, under the open prompt: refused, the prompt still open.
+            Replace(command);
+            EXPECT_EQ(ui.MessageTexts(), (Text{boxes.front()}));
+            EXPECT_EQ(job->txtKVNumber->text(), "KV1000");
+            ASSERT_EQ(forms.applicationExists.Window(), prompt);
+            EXPECT_TRUE(prompt->isVisible());
+            (continued ? prompt->cmdContinue : prompt->cmdCancel)->click();
+            savedByTheAnswer = SavedFiles();
+            answered = true;
+        });
+        ASSERT_NO_FATAL_FAILURE(Replace(command));
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(ui.MessageTexts(), boxes);
+        EXPECT_EQ(forms.applicationExists.Window(), nullptr);
+        // Nothing stored after the answer: KV1000's records are as the answer left them.
+        EXPECT_EQ(SavedFiles(), savedByTheAnswer);
+        EXPECT_EQ(StoredProcessedBy("KV1000"), continued ? "C. Closer" : storedBefore);
+        if (!continued) {
+            EXPECT_EQ(SavedFiles(), saved);
+            EXPECT_EQ(job->txtKVNumber->text(), "KV1000");
+            EXPECT_EQ(job->txtProcessedBy->text(), "C. Closer");
+        } else if (command == kReadFromTheList) {
+            EXPECT_EQ(job->txtKVNumber->text(), "KV999");
+        } else {
+            // The save read the form into the working copy: the last application is the job saved.
+            EXPECT_EQ(job->txtKVNumber->text(), "KV1000");
+            EXPECT_EQ(job->txtProcessedBy->text(), "C. Closer");
         }
         RegisterKVAExistsPrompt(nullptr);
     }
