@@ -122,6 +122,12 @@ bool SaveBeforeReplacing()
     return SaveAsAnswered();
 }
 
+bool StandardRouteClearingQuestion()
+{
+    if (gRouteHeader.NumLinks > 0) return ClearingQuestion();
+    return SaveBeforeReplacing();
+}
+
 bool NewKVJobStart()
 {
     if (OverwritePromptWaits()) return false;

@@ -24,6 +24,10 @@ bool OverwritePromptWaits();
 // application and switches the job menus off; anything else returns false, and so does a
 // job with links whose save waits on the overwrite prompt.
 bool ClearingQuestion();
+// Before Route > Create a standard route or Edit a standard route from the database empties
+// the job: a job with a route gets the clearing question; one without gets SaveBeforeReplacing,
+// so what was typed into a new job is asked about before it goes.
+bool StandardRouteClearingQuestion();
 
 // Analysis > Begin analysis before it presses the job form's button: false, after its
 // box, without a route or without axles; otherwise the job counts as changed.

@@ -344,6 +344,78 @@ TEST_F(RouteEditorWindows, ChooserCancelChangesNothing)
     EXPECT_FALSE(gStdRouteMode);
 }
 
+// A new job with a company typed, then a command that makes the job a standard route (Route >
+// Create a standard route, its tool-bar button, Route > Edit a standard route from the
+// database): the save question comes first. Yes saves the company under the job's number, No
+// goes on to the command without saving, and nothing typed asks nothing.
+enum StandardRouteCommand { kCreateFromTheMenu, kCreateFromTheToolBar, kEditFromTheDatabase };
+enum NewJobTyping { kNothingTyped, kTypedAnsweredYes, kTypedAnsweredNo };
+
+class StandardRouteOverANewJob : public RouteEditorWindows,
+                                 public ::testing::WithParamInterface<std::tuple<StandardRouteCommand, NewJobTyping>> {
+};
+
+TEST_P(StandardRouteOverANewJob, AsksToSaveTheTypingFirst)
+{
+    const auto [command, typing] = GetParam();
+    main->ShowForm("frmSectionEntry");
+    const std::string kv = job->txtKVNumber->text().toStdString();
+    ASSERT_FALSE(kv.empty());
+    const fs::path applications = install.database / "Application" / "kva1.txt";
+    const std::string before = test::TempInstall::Read(applications);
+    if (typing != kNothingTyped) Type(job->txtCompanyName, "Acme Test");
+    ui.Clear();
+    Strings boxes;
+    if (typing != kNothingTyped) {
+        ui.Answer(typing == kTypedAnsweredYes ? vbYes : vbNo);
+        boxes.push_back("Do you wish to first save the KV Application data?");
+    }
+    if (typing == kTypedAnsweredYes) {
+        ui.Answer(vbOK);
+        boxes.push_back("Application has been saved");
+    }
+    bool wentOn = false;
+    if (command == kEditFromTheDatabase) {
+        ui.OpenDialog("frmSelectKVR");
+        WhenOpen<frmSelectKVR>([&](frmSelectKVR* list) {
+            wentOn = true;
+            list->cmdKVCancel->click();
+        });
+        main->mnuEditStdRouteFromDB_Click();
+    } else {
+        ui.OpenDialog("frmRouteCreationOptions");
+        WhenOpen<frmRouteCreationOptions>([&](frmRouteCreationOptions* chooser) {
+            wentOn = true;
+            chooser->cmdCancelButton->click();
+        });
+        if (command == kCreateFromTheMenu) main->mnuCreateNonStdRoute_Click();
+        else main->Toolbar1_ButtonClick(17);
+    }
+    EXPECT_EQ(ui.MessageTexts(), boxes);
+    EXPECT_TRUE(wentOn);
+    const std::string after = test::TempInstall::Read(applications);
+    if (typing == kTypedAnsweredYes) {
+        const std::string record = after.substr(std::min(after.rfind("\"" + kv + "\","), after.size()));
+        EXPECT_NE(record.find("\"Acme Test\""), std::string::npos) << after;
+    } else {
+        EXPECT_EQ(after, before);
+    }
+}
+
+std::string
+StandardRouteOverANewJobName(const ::testing::TestParamInfo<std::tuple<StandardRouteCommand, NewJobTyping>>& info)
+{
+    static const char* const commands[] = {"CreateFromTheMenu", "CreateFromTheToolBar", "EditFromTheDatabase"};
+    static const char* const typings[] = {"NothingTyped", "TypedAnsweredYes", "TypedAnsweredNo"};
+    return std::string(typings[std::get<1>(info.param)]) + "_" + commands[std::get<0>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStandardRouteCommand, StandardRouteOverANewJob,
+                         ::testing::Combine(::testing::Values(kCreateFromTheMenu, kCreateFromTheToolBar,
+                                                              kEditFromTheDatabase),
+                                            ::testing::Values(kNothingTyped, kTypedAnsweredYes, kTypedAnsweredNo)),
+                         StandardRouteOverANewJobName);
+
 TEST_F(RouteEditorWindows, ExtraRoadsTypedAcceptedAndRefilledOnActivation)
 {
     gRouteHeader.ExtraRoadStart = "Depot Rd";
