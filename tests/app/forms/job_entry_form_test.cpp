@@ -857,6 +857,23 @@ protected:
         return "(no record)";
     }
 
+    // KV1000 read and saved over its number, with KV999 the last application worked on: the
+    // working copy holds KV999.
+    void SaveKV1000WithKV999TheLast()
+    {
+        ContinueAtOnce overwrite;
+        ASSERT_NO_FATAL_FAILURE(LoadDemo("KV999"));
+        const std::map<fs::path, std::string> copyOfKV999 = WorkingCopy();
+        ASSERT_NO_FATAL_FAILURE(LoadDemo("KV1000"));
+        RegisterKVAExistsPrompt(&overwrite);
+        ui.Clear();
+        ui.Answer(vbOK);
+        main->mnuSaveCurrentKVApplication_Click();
+        RegisterKVAExistsPrompt(nullptr);
+        ASSERT_EQ(ui.MessageTexts(), (Text{"Application has been saved"}));
+        PutBack(copyOfKV999);
+    }
+
     LibraryForms forms; // the list and its prompt, as the program makes them
 };
 
@@ -870,16 +887,7 @@ TEST_P(EditedThenReplaced, TheQuestionComesBeforeAnEditedJobIsReplaced)
         SCOPED_TRACE(answer);
         ContinueAtOnce overwrite;
         PromptRecorder waiting;
-        // The last application worked on is KV999: the working copy holds it.
-        ASSERT_NO_FATAL_FAILURE(LoadDemo("KV999"));
-        const std::map<fs::path, std::string> copyOfKV999 = WorkingCopy();
-        ASSERT_NO_FATAL_FAILURE(LoadDemo("KV1000"));
-        RegisterKVAExistsPrompt(&overwrite);
-        ui.Clear();
-        ui.Answer(vbOK);
-        main->mnuSaveCurrentKVApplication_Click();
-        ASSERT_EQ(ui.MessageTexts(), (Text{"Application has been saved"}));
-        PutBack(copyOfKV999);
+        ASSERT_NO_FATAL_FAILURE(SaveKV1000WithKV999TheLast());
         RegisterKVAExistsPrompt(answer == kYesButThePromptWaits ? static_cast<KVAExistsHooks*>(&waiting) : &overwrite);
         const std::string storedBefore = StoredProcessedBy("KV1000");
         const std::map<std::string, std::string> saved = SavedFiles();
@@ -930,16 +938,7 @@ TEST_P(EditedThenReplaced, TheCommandWaitsOnTheOverwritePromptAndNothingSlipsPas
     main->ShowForm("frmSectionEntry");
     for (const bool continued : {true, false}) {
         SCOPED_TRACE(continued ? "Continue" : "Cancel");
-        ContinueAtOnce overwrite;
-        ASSERT_NO_FATAL_FAILURE(LoadDemo("KV999"));
-        const std::map<fs::path, std::string> copyOfKV999 = WorkingCopy();
-        ASSERT_NO_FATAL_FAILURE(LoadDemo("KV1000"));
-        RegisterKVAExistsPrompt(&overwrite);
-        ui.Clear();
-        ui.Answer(vbOK);
-        main->mnuSaveCurrentKVApplication_Click();
-        ASSERT_EQ(ui.MessageTexts(), (Text{"Application has been saved"}));
-        PutBack(copyOfKV999);
+        ASSERT_NO_FATAL_FAILURE(SaveKV1000WithKV999TheLast());
         RegisterKVAExistsPrompt(&forms.applicationExists);
         const std::string storedBefore = StoredProcessedBy("KV1000");
         const std::map<std::string, std::string> saved = SavedFiles();
