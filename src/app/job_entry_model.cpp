@@ -3,6 +3,7 @@
 #include "analysis/analysis_hooks.h"
 #include "analysis/result.h"
 #include "app/job_entry.h"
+#include "app/main_commands.h"
 #include "platform/record_file.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
@@ -147,6 +148,9 @@ void JobEntryModel::UserEdited(const std::string& controlName)
 {
     // What the form shows is no longer what was saved: every way of closing asks again.
     gApplicationSaved = false;
+    // A standard route being built is no application (every tab change empties its job
+    // fields, and the route has a save of its own): its edits ask no application save.
+    if (!gStdRouteMode) gJobFormEdited = true;
     if (EditChangesAnalysedJob(controlName)) JobEdited();
 }
 
@@ -252,8 +256,7 @@ void JobEntryModel::Load(JobEntryView* view)
 void JobEntryModel::QueryUnload()
 {
     Changing([&] {
-        if (Trim(gJobID.CompanyName).empty() || gApplicationSaved) return;
-        if (MsgBox("Do you wish to first save the KV Application data?", vbYesNo) != vbYes) return;
+        if (!ClosingAsksToSave() || MsgBox(kSaveFirstQuestion, vbYesNo) != vbYes) return;
         ReadFromDisplay();
         CloseAllOpenFiles();
         SaveApplication();
@@ -264,6 +267,8 @@ void JobEntryModel::QueryUnload()
 
 void JobEntryModel::Unload()
 {
+    // The closing asked about the typing; what was not saved goes with the form.
+    gJobFormEdited = false;
     grdAxleLoadData.mAxleGridRow = 0;
     grdAxleLoadData.mAxleGridCol = 0;
     grdAxleLoadData.editorOpen = false;
@@ -469,7 +474,10 @@ void JobEntryModel::TabChangeRefresh()
     ReadFromDisplay();
     UpdateDisplay();
     if (c_.tab == kRouteTab && view_) view_->DispFullRoute();
-    if (!mMandatoryWarned && !gNewApplicationPending) CheckForMandatedData();
+    // A standard route being built has just had the KV number and company emptied above:
+    // nobody could give them here, and the warning's move to Job ID would have the route
+    // the panel builds emptied by the tab change that shows it on the Route tab.
+    if (!mMandatoryWarned && !gNewApplicationPending && !gStdRouteMode) CheckForMandatedData();
 }
 
 void JobEntryModel::ClearApplicationFields()
@@ -644,6 +652,7 @@ void JobEntryModel::cmdAnalysePrintSolve_Click()
 
 void JobEntryModel::cmdBeginNewAppn_Click()
 {
+    if (OverwritePromptWaits()) return;
     Changing([&] {
         gNewApplicationPending = true;
         const int answer =
@@ -705,6 +714,7 @@ void JobEntryModel::cmdRetrieveAppn_Click()
 void JobEntryModel::cmdLoadLastAppn_Click()
 {
     Changing([&] {
+        if (!SaveBeforeReplacing()) return;
         gStdRouteMode = false;
         gEditStdRouteMode = false;
         ProgressView().SetMousePointer(MousePointer::Hourglass);
@@ -730,6 +740,7 @@ void JobEntryModel::cmdLoadLastAppn_Click()
         mFullRouteNumber = gRouteHeader.RouteNumber;
         EnableResultMenus();
         ProgressView().SetMousePointer(MousePointer::Default);
+        gJobFormEdited = false; // nothing typed into the job just read
 
         if (IsStructureListRoute(gRouteHeader.RouteNumber)) {
             gShowPlanNumbers = true;

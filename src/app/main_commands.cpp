@@ -36,9 +36,32 @@ bool EmptyJobCheck()
     return false;
 }
 
+bool OverwritePromptWaits()
+{
+    if (!KVAExistsPrompt().Open()) return false;
+    KVAExistsPrompt().Raise();
+    return true;
+}
+
+namespace {
+
+// Yes to the save question: the form read and saved. A number saved already opens the
+// overwrite prompt; its answer is awaited, and only a job then saved lets the command go on
+// (Cancel leaves the job as it is).
+bool SaveAsAnswered()
+{
+    JobEntryForm().ReadFromDisplay();
+    if (SaveApplication()) return true;
+    KVAExistsPrompt().WaitUntilAnswered();
+    return gApplicationSaved;
+}
+
+} // namespace
+
 bool ClearingQuestion()
 {
     if (gRouteHeader.NumLinks <= 0) return true;
+    if (OverwritePromptWaits()) return false;
     if (MsgBox("Warning! The current KV Application data will be cleared. Do you want to continue?", vbYesNo) != vbYes)
         return false;
     BeginNewApplication();
@@ -87,17 +110,30 @@ void PrintLogFile()
     if (LogOfCurrentJobCheck()) OpenLog("Report Editor may not be properly specified or the Log file may not exist");
 }
 
-bool NewKVJobStart()
+bool ClosingAsksToSave() { return !gApplicationSaved && (!Trim(gJobID.CompanyName).empty() || gJobFormEdited); }
+
+bool SaveBeforeReplacing()
 {
+    if (OverwritePromptWaits()) return false;
     // A cell left open is an edit of the job too: committed before the question, it asks it.
     if (!JobEntryForm().CommitOpenEdits()) return false;
-    if (!Trim(gJobID.CompanyName).empty() && !gApplicationSaved &&
-        MsgBox("Do you wish to first save the KV Application data?", vbYesNo) == vbYes) {
-        JobEntryForm().ReadFromDisplay();
-        // A number saved already opens the overwrite prompt on this job: it must not be
-        // cleared under the prompt, whose Continue would then store the empty job.
-        if (!SaveApplication()) return false;
-    }
+    if (!gJobFormEdited || gApplicationSaved) return true;
+    if (MsgBox(kSaveFirstQuestion, vbYesNo) != vbYes) return true;
+    return SaveAsAnswered();
+}
+
+bool StandardRouteClearingQuestion()
+{
+    if (gRouteHeader.NumLinks > 0) return ClearingQuestion();
+    return SaveBeforeReplacing();
+}
+
+bool NewKVJobStart()
+{
+    if (OverwritePromptWaits()) return false;
+    // A cell left open is an edit of the job too: committed before the question, it asks it.
+    if (!JobEntryForm().CommitOpenEdits()) return false;
+    if (ClosingAsksToSave() && MsgBox(kSaveFirstQuestion, vbYesNo) == vbYes && !SaveAsAnswered()) return false;
     gApplicationSaved = false;
     gStdRouteMode = false;
     gPlanFromRoute = false;
@@ -119,9 +155,11 @@ void BackupData() { SaveJobToTempFiles(); }
 
 void RecoverData()
 {
+    if (!SaveBeforeReplacing()) return;
     gApplicationSaved = false;
     LoadJobFromTempFiles();
     JobEntryForm().UpdateDisplay();
+    gJobFormEdited = false;
 }
 
 } // namespace orvex

@@ -21,6 +21,7 @@ void MainWindowLoadRecords()
 {
     gBlankMinute = false;
     gApplicationSaved = false;
+    gJobFormEdited = false;
     gMapResolutionSet = false;
     gPlanFromRoute = false;
     gNewApplicationPending = true;

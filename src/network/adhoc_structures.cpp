@@ -3,6 +3,7 @@
 #include "network/structure_lists.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
+#include "store/application_files.h"
 #include "store/database_files.h"
 #include "store/form_hooks.h"
 #include "store/helpers.h"
@@ -39,9 +40,23 @@ std::string CurrentAdhocList()
     return list;
 }
 
+std::string SelectedStructuresAdhocRefusal()
+{
+    // The route of selected structures is the one dummy link and its list: a saved
+    // application keeps the list only for a route of that link alone.
+    if (gRouteHeader.NumLinks < 1 || JobRouteLink(1).LinkNumber != kSelectedStructuresLink) return "";
+    return std::string("This job analyses a list of selected structures: extra structures cannot be added to it.") +
+           vbCrLf + "To analyse more structures, click \"Analyse Selected Structures\" on the Route tab and add " +
+           "their numbers to the list there.";
+}
+
 AdhocResult ApplyAdhocList(const std::string& typed, const std::string& currentList)
 {
     const std::string list = Trim(typed);
+    if (const std::string refusal = SelectedStructuresAdhocRefusal(); !list.empty() && !refusal.empty()) {
+        MsgBox(refusal, vbOKOnly | vbExclamation);
+        return AdhocResult::Refused;
+    }
     if (list.empty()) {
         try {
             WriteAdhocLink(nullptr);

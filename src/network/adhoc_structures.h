@@ -19,10 +19,16 @@ std::string CurrentAdhocList();
 // application keeps the list that was analysed.
 void SetExtraStructures(const std::string& list);
 
+// The box that refuses extra structures on a job analysing a list of selected structures
+// (its route the dummy link "999999"), saying how to add structures to the selection; empty
+// for any other job.
+std::string SelectedStructuresAdhocRefusal();
+
 enum class AdhocResult { Accepted, Refused, Failed };
 // OK of the dialog with the typed list and the list the route held. Accepted: the link
 // files, the job route and the job form follow the list, and a changed list marks the job
-// unsaved (an unchanged list writes nothing). Refused: numbers missing from the structure file were reported. Failed: a
+// unsaved (an unchanged list writes nothing). Refused: a list for a job of selected
+// structures, or numbers missing from the structure file, were reported. Failed: a
 // file could not be read or written (reported); nothing changed.
 AdhocResult ApplyAdhocList(const std::string& typed, const std::string& currentList);
 

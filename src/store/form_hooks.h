@@ -94,6 +94,10 @@ public:
     // Returns once the prompt shown is answered (Continue or Cancel); at once when it is
     // not shown. A save that must be done before the program goes on waits here.
     virtual void WaitUntilAnswered() {}
+    // Whether the prompt is shown and not yet answered; Raise brings it back to the front,
+    // with a beep, for a command refused while it waits.
+    virtual bool Open() { return false; }
+    virtual void Raise() {}
     // True only while the prompt's Continue runs the save again.
     bool OverwriteKVapp = false;
 };

@@ -22,6 +22,7 @@ BoundedArray<std::string, 2> gLinkPlans = EmptyLinkPlans();
 JobOptions gJobOptions;
 
 bool gApplicationSaved = false;
+bool gJobFormEdited = false;
 bool gNewApplicationPending = false;
 bool gBlankMinute = false;
 bool gShowPlanNumbers = false;

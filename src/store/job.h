@@ -129,6 +129,9 @@ extern bool gShowPlanNumbers;              // the route diagram shows structure 
 extern std::string gMapRouteList;          // the route as picked on the maps, a line per section
 extern std::string gLastApplicationNumber; // as "lastapplication.dat" last held it
 extern std::string gNextApplicationNumber; // the KV number that follows it
+// The engineer changed the job on its form (a box, a grid, a command of the form) since it
+// was cleared, read or saved: a new job's typing counts before it reaches the records.
+extern bool gJobFormEdited;
 
 // Report switches (the results reports read them) and the count of the run under way.
 extern bool gIncludeJobComments;    // the job's comments go into the minute and the all-bridges report

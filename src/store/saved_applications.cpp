@@ -320,6 +320,7 @@ bool SaveApplication()
     UpdateLastApplicationNumber(kv);
     MsgBox("Application has been saved", vbOKOnly);
     gApplicationSaved = true;
+    gJobFormEdited = false;
     return true;
 }
 
@@ -524,6 +525,7 @@ bool LoadApplication()
     JobEntryForm().JobReplaced();
     JobEntryForm().UpdateDisplay();
     SaveJobToTempFiles();
+    gJobFormEdited = false; // the form shows the application as saved
     return true;
 }
 

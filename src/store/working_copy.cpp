@@ -393,6 +393,7 @@ JobCopy JobInWorkingCopy()
 
 void ClearApplicationData()
 {
+    gJobFormEdited = false;
     gJobID.CompanyName.clear();
     gJobID.RouteDescription.clear();
     gJobID.KVNumber.clear();

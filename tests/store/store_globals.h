@@ -27,6 +27,7 @@ inline void ResetStoreGlobals()
     ForgetLinksTakenAtBegin();
     gJobOptions = {};
     gApplicationSaved = false;
+    gJobFormEdited = false;
     gNewApplicationPending = false;
     gBlankMinute = false;
     gShowPlanNumbers = false;

@@ -741,7 +741,7 @@ void frmMain::mnuDeleteExistingLegalVehicle_Click() { ShowVehicleDeleteDialog(th
 
 void frmMain::mnuCreateNonStdRoute_Click()
 {
-    if (!EditCheck() || !ClearingQuestion()) return;
+    if (!EditCheck() || !StandardRouteClearingQuestion()) return;
     EnableRouteEditButtons();
     // The route creation choice leaves 1 (from links), 2 (from maps) or 0 here.
     gRouteCreationChoice = 0;
@@ -767,7 +767,7 @@ void frmMain::mnuCreateNonStdRoute_Click()
 
 void frmMain::mnuEditStdRouteFromDB_Click()
 {
-    if (!EditCheck() || !ClearingQuestion()) return;
+    if (!EditCheck() || !StandardRouteClearingQuestion()) return;
     gEditStdRouteMode = true;
     ShowForm("frmSectionEntry");
     FrontForm("frmSectionEntry");

@@ -6,6 +6,7 @@
 #include "app/forms/frmSelectLinkOrRoute.h"
 #include "app/forms/frmSetScreenResolution.h"
 #include "app/route_tab.h"
+#include "network/adhoc_structures.h"
 #include "network/forms/frmAddExtraPlans.h"
 #include "network/forms/frmAddExtraRoad.h"
 #include "network/forms/frmCreatePlanList.h"
@@ -532,6 +533,10 @@ void frmSectionEntry::cmdAddExtraRoads_Click() { ShowExtraRoads(window(), false)
 
 void frmSectionEntry::cmdAddExtraPlans_Click()
 {
+    if (const std::string refusal = SelectedStructuresAdhocRefusal(); !refusal.empty()) {
+        MsgBox(refusal, vbOKOnly | vbExclamation);
+        return;
+    }
     ShowAddExtraPlans(this);
     gJobOptions.ExtraStructures = model_.Controls().Text("txtExtraStructures");
 }

@@ -2,6 +2,7 @@
 
 #include "app/forms/frmDeleteBlockKVArecs.h"
 #include "app/forms/list_grid.h"
+#include "app/main_commands.h"
 #include "platform/qt/widget_builders.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/mouse_pointer.h"
@@ -227,6 +228,8 @@ void frmSelectKVAppn::cmdLoadApplication_Click()
         QApplication::beep();
         return;
     }
+    // The job held is asked about before anything of it is replaced.
+    if (!SaveBeforeReplacing()) return;
     FileMessageHooks& message = FileMessageWindow();
     message.SetLabel("Please wait - loading data...");
     message.SetBarVisible(false);

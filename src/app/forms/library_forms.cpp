@@ -74,9 +74,18 @@ void KVAExistsHost::Show()
     BringToFront(window_);
 }
 
+bool KVAExistsHost::Open() { return window_ && window_->isVisible(); }
+
+void KVAExistsHost::Raise()
+{
+    if (!Open()) return;
+    QApplication::beep();
+    BringToFront(window_);
+}
+
 void KVAExistsHost::WaitUntilAnswered()
 {
-    if (!window_ || !window_->isVisible()) return;
+    if (!Open()) return;
     QEventLoop loop;
     QObject::connect(window_.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
     loop.exec();

@@ -30,6 +30,8 @@ class KVAExistsHost : public KVAExistsHooks {
 public:
     void Show() override;
     void WaitUntilAnswered() override;
+    bool Open() override;
+    void Raise() override;
     frmKVAExists* Window() const;
 
 private:

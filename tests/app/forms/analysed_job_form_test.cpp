@@ -651,12 +651,15 @@ TEST_F(AnalysedJobWindows, ARouteWhoseLinkWasDeletedIsToldAndNeverAnalysedWithou
     fs::remove(minuteFile);
     std::vector<std::string> boxes;
     ASSERT_NO_FATAL_FAILURE(ReadApplication("KV999", &boxes));
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].rfind("WARNING! The route of application KV999 names a link that is not in the link "
+    // The direction chosen since the first read is an edit of the job: the list asks to save
+    // it before it reads the application again (answered No).
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "Do you wish to first save the KV Application data?");
+    EXPECT_EQ(boxes[1].rfind("WARNING! The route of application KV999 names a link that is not in the link "
                              "database:\r\n    102103\r\n",
                              0),
               0u)
-        << boxes[0];
+        << boxes[1];
     ASSERT_GE(gRouteHeader.NumLinks, 2);
     EXPECT_EQ(gRouteLinks[2].LinkNumber, "102103");
     EXPECT_TRUE(gRouteLinks[2].Included);

@@ -18,6 +18,7 @@
 #include "platform/record_file.h"
 #include "platform/vb_format.h"
 #include "store/job.h"
+#include "store/routes.h"
 #include "support/let_it_run.h"
 #include "store/saved_applications.h"
 #include "store/working_copy.h"
@@ -34,6 +35,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QThread>
+#include <QTimer>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -75,6 +77,10 @@ public:
         OverwriteKVapp = false;
     }
 };
+
+// The ways a job is closed: the job form's close box (after a tab change or not), the main
+// window's close box, File > New KV job and File > Exit.
+enum ClosingWay { kCloseBox, kTabChangeThenCloseBox, kMainWindowCloseBox, kFileNewKVJob, kFileExit };
 
 class JobEntryWindow : public test::StartupFixture {
 protected:
@@ -120,6 +126,21 @@ protected:
             if (file.path().extension() == ".txt")
                 files[file.path().filename().string()] = test::TempInstall::Read(file.path());
         return files;
+    }
+
+    // The job closed one way.
+    void Close(ClosingWay way)
+    {
+        switch (way) {
+        case kTabChangeThenCloseBox:
+            job->SSTabMain->setCurrentIndex((job->SSTabMain->currentIndex() + 1) % 4);
+            [[fallthrough]];
+        case kCloseBox: main->mdiArea->subWindowList().front()->close(); break;
+        case kMainWindowCloseBox: main->close(); break;
+        case kFileNewKVJob: Item("mnuNewJob")->trigger(); break;
+        case kFileExit: Item("mnuExit")->trigger(); break;
+        }
+        ProcessDeletes();
     }
 
     RecordingResults results;
@@ -471,7 +492,6 @@ TEST_F(JobEntryWindow, TheApplicationDateIsKeptAsTheBoxShowsItThroughTheListAndA
 // A job read and saved, then one kind of edit (or only a read of the form), then the form or
 // the program closed one way: the question comes after every edit and only then; Yes saves
 // what the form shows, No keeps the saved records byte for byte.
-enum ClosingWay { kCloseBox, kTabChangeThenCloseBox, kMainWindowCloseBox, kFileNewKVJob, kFileExit };
 
 struct Edit {
     const char* name;
@@ -598,19 +618,6 @@ protected:
             for (int c = 1; c < 4; ++c) rows += job->grdRoute->TextMatrix(r, c) + (c < 3 ? "," : ";");
         return rows;
     }
-    void Close(ClosingWay way)
-    {
-        switch (way) {
-        case kTabChangeThenCloseBox:
-            job->SSTabMain->setCurrentIndex((job->SSTabMain->currentIndex() + 1) % 4);
-            [[fallthrough]];
-        case kCloseBox: main->mdiArea->subWindowList().front()->close(); break;
-        case kMainWindowCloseBox: main->close(); break;
-        case kFileNewKVJob: Item("mnuNewJob")->trigger(); break;
-        case kFileExit: Item("mnuExit")->trigger(); break;
-        }
-        ProcessDeletes();
-    }
 };
 
 TEST_P(EditedAfterASave, TheQuestionComesAfterAnEditAndYesSavesWhatTheFormShows)
@@ -729,6 +736,338 @@ TEST_F(JobEntryWindow, ABarTypedOrPastedIntoTheNotesIsKeptOutSoTheyReadBackAsThe
     LoadDemo("KV1000");
     EXPECT_EQ(notes->toPlainText(), "Route A\nRoute B");
     EXPECT_EQ(readBack(), "Route A\nRoute B");
+    RegisterKVAExistsPrompt(nullptr);
+}
+
+// A new job never saved, a company and notes typed, then closed one way (all but one with no
+// tab change, so nothing of the typing is in the records yet): the question comes, and Yes
+// saves what the form shows; a new job with nothing typed asks nothing but what File > Exit
+// asks of every job not saved.
+enum NewJobTyping { kNothingTyped, kTypedAnsweredYes, kTypedAnsweredNo };
+
+class NewJobClosed : public JobEntryWindow,
+                     public ::testing::WithParamInterface<std::tuple<ClosingWay, NewJobTyping>> {};
+
+TEST_P(NewJobClosed, TypingAsksToSaveAndYesSavesWhatTheFormShows)
+{
+    const auto [way, typing] = GetParam();
+    const bool typed = typing != kNothingTyped;
+    const bool yes = typing == kTypedAnsweredYes;
+    StartProgram();
+    main->ShowForm("frmSectionEntry");
+    const std::string kv = job->txtKVNumber->text().toStdString();
+    ASSERT_FALSE(kv.empty());
+    const std::map<std::string, std::string> saved = SavedFiles();
+    if (typed) {
+        Type(job->txtCompanyName, "Acme Test");
+        Type(job->txtJobIDComments, "Escort at night.");
+        ASSERT_EQ(job->txtCompanyName->text(), "Acme Test");
+        ASSERT_EQ(gJobID.CompanyName, "");
+    }
+    ui.Clear();
+    Text boxes;
+    if (way == kFileExit) {
+        ui.Answer(yes ? vbYes : vbNo);
+        boxes.push_back("Save application before quitting?");
+    }
+    if (typed && !(way == kFileExit && yes)) {
+        ui.Answer(yes ? vbYes : vbNo);
+        boxes.push_back("Do you wish to first save the KV Application data?");
+    }
+    if (yes) {
+        ui.Answer(vbOK);
+        boxes.push_back("Application has been saved");
+    }
+    Close(way);
+    EXPECT_EQ(ui.MessageTexts(), boxes);
+    if (!yes) {
+        EXPECT_EQ(SavedFiles(), saved);
+        return;
+    }
+    if (!main) StartProgram();
+    job = main->JobForm();
+    ui.Clear();
+    ASSERT_NO_FATAL_FAILURE(LoadDemo(kv));
+    EXPECT_EQ(job->txtCompanyName->text(), "Acme Test");
+    EXPECT_EQ(job->txtJobIDComments->toPlainText(), "Escort at night.");
+}
+
+std::string NewJobClosingName(const ::testing::TestParamInfo<std::tuple<ClosingWay, NewJobTyping>>& info)
+{
+    static const char* const ways[] = {"TheJobFormsCloseBox", "ATabChangeThenTheJobFormsCloseBox",
+                                       "TheMainWindowsCloseBox", "FileNewKVJob", "FileExit"};
+    static const char* const typings[] = {"NothingTyped", "TypedAnsweredYes", "TypedAnsweredNo"};
+    return std::string(typings[std::get<1>(info.param)]) + "_" + ways[std::get<0>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWayOfClosing, NewJobClosed,
+                         ::testing::Combine(::testing::Values(kCloseBox, kTabChangeThenCloseBox, kMainWindowCloseBox,
+                                                              kFileNewKVJob, kFileExit),
+                                            ::testing::Values(kNothingTyped, kTypedAnsweredYes, kTypedAnsweredNo)),
+                         NewJobClosingName);
+
+// KV1000 read and saved, then Processed By typed or not, then a command that replaces the job
+// by KV999 (read from the list, or the last application worked on): the question comes only
+// after the typing, before anything is replaced; Yes saves the typing under KV1000 first, No
+// leaves KV1000's records as they were, and a save that waits on the overwrite prompt
+// replaces nothing.
+enum ReplacingCommand { kReadFromTheList, kLoadTheLastApplication, kRecoverTheWorkingCopy };
+
+class EditedThenReplaced : public JobEntryWindow, public ::testing::WithParamInterface<ReplacingCommand> {
+protected:
+    void Replace(ReplacingCommand command)
+    {
+        switch (command) {
+        case kReadFromTheList: {
+            Item("mnuLoadPreviousJob")->trigger();
+            frmSelectKVAppn* list = forms.applications.Window();
+            ASSERT_TRUE(list && list->isVisible());
+            FlexGrid* grid = list->itGridKVApps;
+            int row = 1;
+            while (row < grid->Rows() && grid->TextMatrix(row, 0) != "KV999") ++row;
+            ASSERT_LT(row, grid->Rows());
+            grid->SetRow(row);
+            list->cmdLoadApplication_Click();
+            break;
+        }
+        case kLoadTheLastApplication: Button("cmdLoadLastAppn")->click(); break;
+        case kRecoverTheWorkingCopy: main->mnuRecoverData_Click(); break;
+        }
+        ProcessDeletes();
+    }
+    // The working copy's files as they are now, and put back.
+    std::map<fs::path, std::string> WorkingCopy() const
+    {
+        std::map<fs::path, std::string> files;
+        for (const fs::directory_entry& file : fs::directory_iterator(install.temp))
+            if (file.is_regular_file()) files[file.path()] = test::TempInstall::Read(file.path());
+        return files;
+    }
+    static void PutBack(const std::map<fs::path, std::string>& files)
+    {
+        for (const auto& [path, text] : files) test::TempInstall::Write(path, text);
+    }
+    std::string StoredProcessedBy(const std::string& kv) const
+    {
+        RecordReader reader(install.database / "Application" / "kva1.txt");
+        while (!reader.AtEnd()) {
+            const std::vector<Field> record = reader.ReadRecord(8);
+            if (record[0].text == kv) return record[7].text;
+        }
+        return "(no record)";
+    }
+
+    // KV1000 read and saved over its number, with KV999 the last application worked on: the
+    // working copy holds KV999.
+    void SaveKV1000WithKV999TheLast()
+    {
+        ContinueAtOnce overwrite;
+        ASSERT_NO_FATAL_FAILURE(LoadDemo("KV999"));
+        const std::map<fs::path, std::string> copyOfKV999 = WorkingCopy();
+        ASSERT_NO_FATAL_FAILURE(LoadDemo("KV1000"));
+        RegisterKVAExistsPrompt(&overwrite);
+        ui.Clear();
+        ui.Answer(vbOK);
+        main->mnuSaveCurrentKVApplication_Click();
+        RegisterKVAExistsPrompt(nullptr);
+        ASSERT_EQ(ui.MessageTexts(), (Text{"Application has been saved"}));
+        PutBack(copyOfKV999);
+    }
+
+    LibraryForms forms; // the list and its prompt, as the program makes them
+};
+
+TEST_P(EditedThenReplaced, TheQuestionComesBeforeAnEditedJobIsReplaced)
+{
+    const ReplacingCommand command = GetParam();
+    enum Answer { kNothingTypedNoQuestion, kYes, kNo, kYesButThePromptWaits };
+    StartProgram();
+    main->ShowForm("frmSectionEntry");
+    for (const Answer answer : {kNothingTypedNoQuestion, kYes, kNo, kYesButThePromptWaits}) {
+        SCOPED_TRACE(answer);
+        ContinueAtOnce overwrite;
+        PromptRecorder waiting;
+        ASSERT_NO_FATAL_FAILURE(SaveKV1000WithKV999TheLast());
+        RegisterKVAExistsPrompt(answer == kYesButThePromptWaits ? static_cast<KVAExistsHooks*>(&waiting) : &overwrite);
+        const std::string storedBefore = StoredProcessedBy("KV1000");
+        const std::map<std::string, std::string> saved = SavedFiles();
+
+        ui.Clear();
+        Text boxes;
+        if (answer != kNothingTypedNoQuestion) {
+            job->txtProcessedBy->selectAll();
+            Type(job->txtProcessedBy, "C. Closer");
+            ui.Answer(answer == kNo ? vbNo : vbYes);
+            boxes.push_back("Do you wish to first save the KV Application data?");
+        }
+        if (answer == kYes) {
+            ui.Answer(vbOK);
+            boxes.push_back("Application has been saved");
+        }
+        ASSERT_NO_FATAL_FAILURE(Replace(command));
+        EXPECT_EQ(ui.MessageTexts(), boxes);
+        if (answer == kYesButThePromptWaits) {
+            EXPECT_EQ(waiting.shown, 1);
+            EXPECT_EQ(gJobID.KVNumber, "KV1000");
+            EXPECT_EQ(job->txtKVNumber->text(), "KV1000");
+            EXPECT_EQ(job->txtProcessedBy->text(), "C. Closer");
+        } else if (answer == kYes && command != kReadFromTheList) {
+            // The save read the form into the working copy: the last application is the job saved.
+            EXPECT_EQ(job->txtKVNumber->text(), "KV1000");
+            EXPECT_EQ(job->txtProcessedBy->text(), "C. Closer");
+        } else {
+            EXPECT_EQ(job->txtKVNumber->text(), "KV999");
+        }
+        EXPECT_EQ(StoredProcessedBy("KV1000"), answer == kYes ? "C. Closer" : storedBefore);
+        if (answer != kYes) {
+            EXPECT_EQ(SavedFiles(), saved);
+        }
+        RegisterKVAExistsPrompt(nullptr);
+    }
+}
+
+// The same edited KV1000, Yes to the question, and KV1000 is saved already: the overwrite
+// prompt opens and the command waits for its answer. While it is open the command given again
+// is refused without a question (it would put KV999 on the form for the prompt's Continue to
+// store as KV1000). Continue saves the typing under KV1000 and the command then goes on;
+// Cancel leaves KV1000 on the form and its records as they were.
+TEST_P(EditedThenReplaced, TheCommandWaitsOnTheOverwritePromptAndNothingSlipsPastIt)
+{
+    const ReplacingCommand command = GetParam();
+    StartProgram();
+    main->ShowForm("frmSectionEntry");
+    for (const bool continued : {true, false}) {
+        SCOPED_TRACE(continued ? "Continue" : "Cancel");
+        ASSERT_NO_FATAL_FAILURE(SaveKV1000WithKV999TheLast());
+        RegisterKVAExistsPrompt(&forms.applicationExists);
+        const std::string storedBefore = StoredProcessedBy("KV1000");
+        const std::map<std::string, std::string> saved = SavedFiles();
+
+        ui.Clear();
+        job->txtProcessedBy->selectAll();
+        Type(job->txtProcessedBy, "C. Closer");
+        ui.Answer(vbYes);
+        Text boxes{"Do you wish to first save the KV Application data?"};
+        if (continued) {
+            ui.Answer(vbOK);
+            boxes.push_back("Application has been saved");
+        }
+        bool answered = false;
+        std::map<std::string, std::string> savedByTheAnswer;
+        QTimer::singleShot(0, [&] {
+            frmKVAExists* prompt = forms.applicationExists.Window();
+            ASSERT_TRUE(prompt && prompt->isVisible());
+            // The command again, under the open prompt: refused, the prompt still open.
+            Replace(command);
+            EXPECT_EQ(ui.MessageTexts(), (Text{boxes.front()}));
+            EXPECT_EQ(job->txtKVNumber->text(), "KV1000");
+            ASSERT_EQ(forms.applicationExists.Window(), prompt);
+            EXPECT_TRUE(prompt->isVisible());
+            (continued ? prompt->cmdContinue : prompt->cmdCancel)->click();
+            savedByTheAnswer = SavedFiles();
+            answered = true;
+        });
+        ASSERT_NO_FATAL_FAILURE(Replace(command));
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(ui.MessageTexts(), boxes);
+        EXPECT_EQ(forms.applicationExists.Window(), nullptr);
+        // Nothing stored after the answer: KV1000's records are as the answer left them.
+        EXPECT_EQ(SavedFiles(), savedByTheAnswer);
+        EXPECT_EQ(StoredProcessedBy("KV1000"), continued ? "C. Closer" : storedBefore);
+        if (!continued) {
+            EXPECT_EQ(SavedFiles(), saved);
+            EXPECT_EQ(job->txtKVNumber->text(), "KV1000");
+            EXPECT_EQ(job->txtProcessedBy->text(), "C. Closer");
+        } else if (command == kReadFromTheList) {
+            EXPECT_EQ(job->txtKVNumber->text(), "KV999");
+        } else {
+            // The save read the form into the working copy: the last application is the job saved.
+            EXPECT_EQ(job->txtKVNumber->text(), "KV1000");
+            EXPECT_EQ(job->txtProcessedBy->text(), "C. Closer");
+        }
+        RegisterKVAExistsPrompt(nullptr);
+    }
+}
+
+std::string ReplacingCommandName(const ::testing::TestParamInfo<ReplacingCommand>& info)
+{
+    static const char* const names[] = {"ReadFromTheList", "LoadTheLastApplication", "RecoverTheWorkingCopy"};
+    return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCommandThatReplacesTheJob, EditedThenReplaced,
+                         ::testing::Values(kReadFromTheList, kLoadTheLastApplication, kRecoverTheWorkingCopy),
+                         ReplacingCommandName);
+
+// KV1000 analyses the selected structures 7002, 7003, 7004 and 8202. Extra structures are
+// refused on it with a box that says how to add structures to the selection, whether asked
+// for on the job or given in a dialog left open from the job before, and nothing changes:
+// saved, read back and begun, the job assesses its selection.
+TEST_F(JobEntryWindow, ExtraStructuresAreRefusedOnASelectionWhichIsSavedReadAndBegunWhole)
+{
+    ContinueAtOnce overwrite;
+    RegisterKVAExistsPrompt(&overwrite);
+    StartProgram();
+    main->ShowForm("frmSectionEntry");
+    LoadDemo("KV999");
+    Button("cmdAddExtraPlans")->click();
+    frmAddExtraPlans* dialog = frmAddExtraPlans::Current();
+    ASSERT_NE(dialog, nullptr);
+    LoadDemo("KV1000");
+    ui.Clear();
+    ui.Answer(vbOK);
+    main->mnuSaveCurrentKVApplication_Click();
+    const std::map<std::string, std::string> saved = SavedFiles();
+    const auto linkFiles = [&] {
+        return test::TempInstall::Read(install.database / "KVL1.txt") +
+               test::TempInstall::Read(install.database / "KVL2.txt");
+    };
+    const std::string links = linkFiles();
+    const auto selection = [] {
+        Text numbers;
+        for (int p = 1; p <= JobRouteLink(1).NumStructures; ++p) numbers.push_back(LinkPlanNumber(1, p));
+        return std::to_string(gRouteHeader.NumLinks) + " " + JobRouteLink(1).LinkNumber + ": " +
+               ::testing::PrintToString(numbers);
+    };
+    const std::string kept = "1 999999: " + ::testing::PrintToString(Text{"7002", "7003", "7004", "8202"});
+    ASSERT_EQ(selection(), kept);
+
+    const std::string refusal = "This job analyses a list of selected structures: extra structures cannot be added "
+                                "to it.\r\nTo analyse more structures, click \"Analyse Selected Structures\" on the "
+                                "Route tab and add their numbers to the list there.";
+    ui.Clear();
+    ui.Answer(vbOK);
+    dialog->txtExtraPlansList->setText("6001");
+    dialog->cmdOK->click();
+    EXPECT_EQ(ui.MessageTexts(), (Text{refusal}));
+    dialog->cmdCancel->click();
+    ProcessDeletes();
+    ui.Answer(vbOK);
+    Button("cmdAddExtraPlans")->click();
+    EXPECT_EQ(frmAddExtraPlans::Current(), nullptr);
+    EXPECT_EQ(ui.MessageTexts(), (Text{refusal, refusal}));
+    EXPECT_EQ(selection(), kept);
+    EXPECT_EQ(job->txtExtraStructures->text(), "");
+    EXPECT_EQ(linkFiles(), links);
+
+    // Saved again and read back: the same records, and the same selection.
+    ui.Clear();
+    ui.Answer(vbOK);
+    main->mnuSaveCurrentKVApplication_Click();
+    EXPECT_EQ(ui.MessageTexts(), (Text{"Application has been saved"}));
+    EXPECT_EQ(SavedFiles(), saved);
+    LoadDemo("KV999");
+    LoadDemo("KV1000");
+    EXPECT_EQ(selection(), kept);
+
+    test::LetItRun answers;
+    SetUiBackend(&answers);
+    Item("mnuBeginAnalysis")->trigger();
+    SetUiBackend(&ui);
+    const std::string log = test::TempInstall::Read(install.temp / "Log.dat");
+    EXPECT_NE(log.find("7002"), std::string::npos) << ::testing::PrintToString(answers.boxes);
+    EXPECT_NE(log.find("8202"), std::string::npos);
+    EXPECT_EQ(log.find("6001"), std::string::npos);
     RegisterKVAExistsPrompt(nullptr);
 }
 

@@ -20,6 +20,7 @@
 #include "store/links.h"
 #include "store/routes.h"
 #include "store/security.h"
+#include "store/settings.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -29,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace orvex {
@@ -73,6 +75,25 @@ protected:
         return numbers;
     }
     Strings Lines(const char* name) const { return ReadAllLines(install.database / name); }
+    // Route > Create a standard route, the chooser's OK, and the panel either cancelled or
+    // building route 60 "Arlen - Corrin Gorge" of link 101-102, then OK.
+    void CreateStandardRoute(bool build)
+    {
+        ui.OpenDialog("frmRouteCreationOptions").OpenDialog("frmRouteCreationPanel");
+        WhenOpen<frmRouteCreationOptions>([build](frmRouteCreationOptions* chooser) {
+            chooser->cmdOKbutton->click();
+            WhenOpen<frmRouteCreationPanel>([build](frmRouteCreationPanel* panel) {
+                if (!build) return panel->cmdCancelButton->click();
+                panel->txtRouteNumber->setText("60");
+                panel->txtRouteDescription->setText("Arlen - Corrin Gorge");
+                panel->txtStartNode->setText("101");
+                panel->txtEndNode->setText("102");
+                panel->cmdAddToListButn->click();
+                panel->cmdOKbutton->click();
+            });
+        });
+        main->mnuCreateNonStdRoute_Click();
+    }
     // "Save Route to Database" as the Route tab runs it, confirmed.
     void SaveRoute()
     {
@@ -262,23 +283,7 @@ TEST_F(RouteEditorWindows, CreateAStandardRouteFromNodePairsThenSaveIt)
 // stores the route just built under its own number and name, not the remembered name.
 TEST_F(RouteEditorWindows, SaveStoresTheRouteJustBuiltNotARememberedOne)
 {
-    const auto create = [&](bool build) {
-        ui.OpenDialog("frmRouteCreationOptions").OpenDialog("frmRouteCreationPanel");
-        WhenOpen<frmRouteCreationOptions>([build](frmRouteCreationOptions* chooser) {
-            chooser->cmdOKbutton->click();
-            WhenOpen<frmRouteCreationPanel>([build](frmRouteCreationPanel* panel) {
-                if (!build) return panel->cmdCancelButton->click();
-                panel->txtRouteNumber->setText("60");
-                panel->txtRouteDescription->setText("Arlen - Corrin Gorge");
-                panel->txtStartNode->setText("101");
-                panel->txtEndNode->setText("102");
-                panel->cmdAddToListButn->click();
-                panel->cmdOKbutton->click();
-            });
-        });
-        main->mnuCreateNonStdRoute_Click();
-    };
-    create(false);
+    CreateStandardRoute(false);
     ASSERT_TRUE(job->Button("cmdSaveToDatabase")->isEnabled());
     job->txtKVRouteName->setText("Remembered road");
     gMapResolutionSet = true;
@@ -286,7 +291,7 @@ TEST_F(RouteEditorWindows, SaveStoresTheRouteJustBuiltNotARememberedOne)
     ASSERT_NE(frmSelectRouteFromMaps::Current(), nullptr);
     frmSelectRouteFromMaps::Current()->close();
 
-    create(true);
+    CreateStandardRoute(true);
     EXPECT_EQ(job->txtKVRouteName->text(), "Arlen - Corrin Gorge");
     EXPECT_EQ(job->txtRouteNumber->text(), "60");
     const Strings before = Lines("KVR1.txt");
@@ -300,6 +305,33 @@ TEST_F(RouteEditorWindows, SaveStoresTheRouteJustBuiltNotARememberedOne)
     for (const std::string& line : after) EXPECT_EQ(line.find("Remembered road"), std::string::npos) << line;
 }
 
+// First thing after a start, with the KV number and company mandatory: the route built in
+// the creation panel is on the Route tab after its OK, with no warning about the job's KV
+// number and company (the refresh for a standard route has just emptied both); and so again
+// the second time, after the question that clears the route built before.
+TEST_F(RouteEditorWindows, AStandardRouteBuiltFirstThingAfterAStartIsOnTheRouteTab)
+{
+    gDefaults.Mandatory = true;
+    for (const int time : {1, 2}) {
+        SCOPED_TRACE(time);
+        ui.Clear();
+        Strings boxes;
+        if (time == 2) {
+            ui.Answer(vbYes);
+            boxes.push_back("Warning! The current KV Application data will be cleared. Do you want to continue?");
+        }
+        CreateStandardRoute(true);
+        EXPECT_EQ(ui.MessageTexts(), boxes);
+        EXPECT_EQ(job->SSTabMain->currentIndex(), 2);
+        EXPECT_EQ(job->txtKVRouteName->text(), "Arlen - Corrin Gorge");
+        EXPECT_EQ(job->txtRouteNumber->text(), "60");
+        EXPECT_EQ(Included(), (Strings{"101102"}));
+        ASSERT_EQ(job->grdRoute->Rows(), 2);
+        EXPECT_EQ(job->grdRoute->TextMatrix(1, 1), "60");
+        if (time == 1) RenderToPng(job, "standard_route_built_first_thing");
+    }
+}
+
 TEST_F(RouteEditorWindows, ChooserCancelChangesNothing)
 {
     ui.OpenDialog("frmRouteCreationOptions");
@@ -311,6 +343,78 @@ TEST_F(RouteEditorWindows, ChooserCancelChangesNothing)
     EXPECT_EQ(gRouteCreationChoice, 0);
     EXPECT_FALSE(gStdRouteMode);
 }
+
+// A new job with a company typed, then a command that makes the job a standard route (Route >
+// Create a standard route, its tool-bar button, Route > Edit a standard route from the
+// database): the save question comes first. Yes saves the company under the job's number, No
+// goes on to the command without saving, and nothing typed asks nothing.
+enum StandardRouteCommand { kCreateFromTheMenu, kCreateFromTheToolBar, kEditFromTheDatabase };
+enum NewJobTyping { kNothingTyped, kTypedAnsweredYes, kTypedAnsweredNo };
+
+class StandardRouteOverANewJob : public RouteEditorWindows,
+                                 public ::testing::WithParamInterface<std::tuple<StandardRouteCommand, NewJobTyping>> {
+};
+
+TEST_P(StandardRouteOverANewJob, AsksToSaveTheTypingFirst)
+{
+    const auto [command, typing] = GetParam();
+    main->ShowForm("frmSectionEntry");
+    const std::string kv = job->txtKVNumber->text().toStdString();
+    ASSERT_FALSE(kv.empty());
+    const fs::path applications = install.database / "Application" / "kva1.txt";
+    const std::string before = test::TempInstall::Read(applications);
+    if (typing != kNothingTyped) Type(job->txtCompanyName, "Acme Test");
+    ui.Clear();
+    Strings boxes;
+    if (typing != kNothingTyped) {
+        ui.Answer(typing == kTypedAnsweredYes ? vbYes : vbNo);
+        boxes.push_back("Do you wish to first save the KV Application data?");
+    }
+    if (typing == kTypedAnsweredYes) {
+        ui.Answer(vbOK);
+        boxes.push_back("Application has been saved");
+    }
+    bool wentOn = false;
+    if (command == kEditFromTheDatabase) {
+        ui.OpenDialog("frmSelectKVR");
+        WhenOpen<frmSelectKVR>([&](frmSelectKVR* list) {
+            wentOn = true;
+            list->cmdKVCancel->click();
+        });
+        main->mnuEditStdRouteFromDB_Click();
+    } else {
+        ui.OpenDialog("frmRouteCreationOptions");
+        WhenOpen<frmRouteCreationOptions>([&](frmRouteCreationOptions* chooser) {
+            wentOn = true;
+            chooser->cmdCancelButton->click();
+        });
+        if (command == kCreateFromTheMenu) main->mnuCreateNonStdRoute_Click();
+        else main->Toolbar1_ButtonClick(17);
+    }
+    EXPECT_EQ(ui.MessageTexts(), boxes);
+    EXPECT_TRUE(wentOn);
+    const std::string after = test::TempInstall::Read(applications);
+    if (typing == kTypedAnsweredYes) {
+        const std::string record = after.substr(std::min(after.rfind("\"" + kv + "\","), after.size()));
+        EXPECT_NE(record.find("\"Acme Test\""), std::string::npos) << after;
+    } else {
+        EXPECT_EQ(after, before);
+    }
+}
+
+std::string
+StandardRouteOverANewJobName(const ::testing::TestParamInfo<std::tuple<StandardRouteCommand, NewJobTyping>>& info)
+{
+    static const char* const commands[] = {"CreateFromTheMenu", "CreateFromTheToolBar", "EditFromTheDatabase"};
+    static const char* const typings[] = {"NothingTyped", "TypedAnsweredYes", "TypedAnsweredNo"};
+    return std::string(typings[std::get<1>(info.param)]) + "_" + commands[std::get<0>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStandardRouteCommand, StandardRouteOverANewJob,
+                         ::testing::Combine(::testing::Values(kCreateFromTheMenu, kCreateFromTheToolBar,
+                                                              kEditFromTheDatabase),
+                                            ::testing::Values(kNothingTyped, kTypedAnsweredYes, kTypedAnsweredNo)),
+                         StandardRouteOverANewJobName);
 
 TEST_F(RouteEditorWindows, ExtraRoadsTypedAcceptedAndRefilledOnActivation)
 {
