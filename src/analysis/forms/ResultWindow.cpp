@@ -168,6 +168,7 @@ void ResultWindow::Show()
     if (!isVisible()) {
         sincePaint_.invalidate();
         routeDrawn_ = false;
+        inFront_ = false;
     }
     show();
 }
@@ -245,9 +246,21 @@ bool ResultWindow::event(QEvent* event)
 
 void ResultWindow::ZOrder()
 {
-    // Asked for at every structure: a window that is already the active one is in front,
-    // and raising it again would only load the window system.
-    if (isActiveWindow()) return;
+    if (!isVisible()) return;
+    // A run that starts brings its window in front with the keyboard: the engineer has just
+    // begun it, and the main window went down to the task bar.
+    if (!inFront_) {
+        inFront_ = true;
+        raise();
+        activateWindow();
+        return;
+    }
+    // Asked for again at every structure, in front within the program only: another
+    // program that the user brought in front keeps the top of the screen and the keyboard
+    // until the user comes back (the window then stays above the windows it blocks). A
+    // window that is already the active one is in front, and raising it again would only
+    // load the window system.
+    if (isActiveWindow() || !QApplication::activeWindow()) return;
     raise();
     activateWindow();
 }

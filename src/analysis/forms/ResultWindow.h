@@ -100,6 +100,7 @@ private:
     bool updating_ = false;           // a paint asked for by an update request is under way
     std::optional<int> pendingRoute_; // the diagram's first item, not drawn yet
     bool routeDrawn_ = false;         // a diagram has been drawn since the window appeared
+    bool inFront_ = false;            // brought in front since the window appeared
 };
 
 } // namespace orvex
