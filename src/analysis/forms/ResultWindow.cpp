@@ -115,10 +115,12 @@ ResultWindow::ResultWindow()
     label(lblWOS, "lblWOS", options);
     QVBoxLayout* link = frame("Link Details", results);
     label(lblLinkName, "lblLinkName", link);
+    lblLinkName->setWordWrap(true); // so do long names of links and structures
     label(lblNumPlans, "lblNumPlans", link);
     QVBoxLayout* structure = frame("Structure Details", results);
     label(lblPlanDetail, "lblPlanDetail", structure);
     label(lblPlanName, "lblPlanName", structure);
+    lblPlanName->setWordWrap(true);
     label(lblStructType, "lblStructType", structure);
     label(lblSpanGroup, "lblSpanGroup", structure);
     results->addStretch();
@@ -274,6 +276,16 @@ void ResultWindow::SetLabel(const std::string& control, const std::string& text)
     QWidget* target = found->second;
     if (auto* box = qobject_cast<QGroupBox*>(target)) box->setTitle(ToQt(text));
     else if (target) ::orvex::SetCaption(target, text);
+    if (auto* l = qobject_cast<QLabel*>(target)) FitLines(l);
+}
+
+void ResultWindow::FitLines(QLabel* label)
+{
+    // A name that takes another line than the one before gets the height it needs, so it
+    // shows whole; the frames below move down into the room left under them.
+    if (!labelsFixed_ || !label->wordWrap()) return;
+    const int needed = std::max(label->heightForWidth(label->width()), label->fontMetrics().height());
+    if (needed != label->height()) label->setFixedHeight(needed);
 }
 
 QScrollBar* ResultWindow::JobFormScrollBar()

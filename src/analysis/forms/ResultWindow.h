@@ -83,6 +83,7 @@ protected:
 
 private:
     QScrollBar* JobFormScrollBar();
+    void FitLines(QLabel* label);
     bool PaintDue() const;
     // Paints the window at the end of the current interval.
     void PaintLater();

@@ -12,6 +12,7 @@
 
 #include "vehicles/forms/frmDesignVehicle.h"
 
+#include "forms/drawn_text.h"
 #include "platform/qt/render_png.h"
 #include "platform/scripted_ui.h"
 #include "platform/system.h"
@@ -405,20 +406,6 @@ TEST_F(LoadRatioForms, AContinuousStudyShowsItsProgressAndStopsAtEscape)
     QApplication::processEvents();
 }
 
-// Whether the label shows its text whole: on one line within it (or, wrapped, within its
-// height), and the label within its window.
-bool ShownWhole(const QLabel* label)
-{
-    const QRect room = label->contentsRect();
-    const QFontMetrics metrics = label->fontMetrics();
-    const QSize needed =
-        label->wordWrap()
-            ? metrics.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, label->text()).size()
-            : QSize(metrics.horizontalAdvance(label->text()), metrics.height());
-    return needed.width() <= room.width() && needed.height() <= room.height() &&
-           label->window()->rect().contains(QRect(label->mapTo(label->window(), QPoint(0, 0)), label->size()));
-}
-
 // The texts a progress window of a two-span study shows are whole as they are painted:
 // the first one of a study of 301 spans, and the same with the counts of later spans and
 // of the longest studies, each shown in a window of its own.
@@ -443,7 +430,7 @@ TEST_F(LoadRatioForms, TheProgressWindowOfAStudyShowsEveryTextWhole)
         void SetProgress(const std::string& text, double done) override
         {
             window->SetProgress(text, done);
-            if (!ShownWhole(window->lblProgress)) cut.push_back(text);
+            if (!test::ShownWhole(window->lblProgress)) cut.push_back(text);
             texts.push_back(text);
         }
         void Hide() override { window->Hide(); }
@@ -467,9 +454,10 @@ TEST_F(LoadRatioForms, TheProgressWindowOfAStudyShowsEveryTextWhole)
         LoadRatioProgressWindow shown(panel);
         shown.Show(1);
         shown.SetProgress(text, 0.5);
-        EXPECT_TRUE(ShownWhole(shown.lblProgress));
+        EXPECT_TRUE(test::ShownWhole(shown.lblProgress));
         EXPECT_TRUE(shown.screen()->availableGeometry().contains(shown.frameGeometry()));
-        if (std::string(later).find("32767") != std::string::npos) RenderToPng(&shown, "LoadRatioProgressWindow_longest");
+        if (std::string(later).find("32767") != std::string::npos)
+            RenderToPng(&shown, "LoadRatioProgressWindow_longest");
         shown.Hide();
     }
     panel->cmdClose->click();
