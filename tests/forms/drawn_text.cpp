@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStyle>
@@ -82,6 +84,18 @@ std::optional<DrawnBox> DrawBox(QWidget* w)
             }
     }
     return std::nullopt;
+}
+
+bool ShownWhole(const QLabel* label)
+{
+    const QRect room = label->contentsRect();
+    const QFontMetrics metrics = label->fontMetrics();
+    const QSize needed =
+        label->wordWrap()
+            ? metrics.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, label->text()).size()
+            : QSize(metrics.horizontalAdvance(label->text()), metrics.height());
+    return needed.width() <= room.width() && needed.height() <= room.height() &&
+           label->window()->rect().contains(QRect(label->mapTo(label->window(), QPoint(0, 0)), label->size()));
 }
 
 } // namespace orvex::test

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class QLabel;
 class QWidget;
 
 namespace orvex::test {
@@ -30,5 +31,9 @@ struct DrawnBox {
     QRect area;
 };
 std::optional<DrawnBox> DrawBox(QWidget* w);
+
+// Whether the label shows its text whole: on one line within it (or, wrapped, within its
+// height), and the label within its window.
+bool ShownWhole(const QLabel* label);
 
 } // namespace orvex::test

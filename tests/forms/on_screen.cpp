@@ -17,6 +17,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace orvex::test {
 
@@ -112,17 +113,14 @@ xcb_window_t OnRoot(xcb_connection_t* c, xcb_window_t window)
     }
     return XCB_WINDOW_NONE;
 }
-} // namespace
 
-std::optional<bool> StandsInFrontOf(QWidget* upper, QWidget* lower)
+// Whether the root's child that holds `upper` lies above the one that holds `lower`.
+bool StacksAbove(xcb_connection_t* c, xcb_window_t upper, xcb_window_t lower)
 {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-    if (!c) return std::nullopt;
-    const xcb_window_t up = OnRoot(c, xcb_window_t(upper->winId())), low = OnRoot(c, xcb_window_t(lower->winId()));
+    const xcb_window_t up = OnRoot(c, upper), low = OnRoot(c, lower);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
-    if (!tree) return std::nullopt;
+    if (!tree) return false;
     // The root's children from the bottom up.
     const xcb_window_t* children = xcb_query_tree_children(tree);
     const int count = xcb_query_tree_children_length(tree);
@@ -133,6 +131,93 @@ std::optional<bool> StandsInFrontOf(QWidget* upper, QWidget* lower)
     }
     std::free(tree);
     return upAt >= 0 && lowAt >= 0 && upAt > lowAt;
+}
+
+xcb_atom_t AtomOf(xcb_connection_t* c, const char* name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// The first 32-bit value of a window's property, or none.
+std::optional<uint32_t> Value32(xcb_connection_t* c, xcb_window_t of, xcb_atom_t name, xcb_atom_t type)
+{
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, xcb_get_property(c, 0, of, name, type, 0, 1), nullptr);
+    std::optional<uint32_t> value;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
+        value = *static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    std::free(reply);
+    return value;
+}
+} // namespace
+
+std::optional<bool> StandsInFrontOf(QWidget* upper, QWidget* lower)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return std::nullopt;
+    return StacksAbove(c, xcb_window_t(upper->winId()), xcb_window_t(lower->winId()));
+}
+
+AnotherProgramWindow::AnotherProgramWindow()
+{
+    if (!UnderWindowManager()) return;
+    c_ = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c_)) return;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+    root_ = screen->root;
+    window_ = xcb_generate_id(c_);
+    const uint32_t values[] = {screen->white_pixel};
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, root_, 100, 100, 320, 200, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_BACK_PIXEL, values);
+    const char title[] = "Another program";
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        uint32_t(sizeof title - 1), title);
+    // It takes the keyboard when the manager gives it (input hint set).
+    const uint32_t hints[9] = {1, 1, 0, 0, 0, 0, 0, 0, 0};
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
+    xcb_map_window(c_, window_);
+    xcb_flush(c_);
+    // Managed once the manager has given it a state.
+    const xcb_atom_t state = AtomOf(c_, "WM_STATE");
+    SettleUntil([&] { return Value32(c_, window_, state, state).value_or(0) == 1; });
+}
+
+AnotherProgramWindow::~AnotherProgramWindow()
+{
+    if (c_) xcb_disconnect(c_);
+}
+
+void AnotherProgramWindow::Activate()
+{
+    if (!window_) return;
+    // As a task bar or pager asks for it (source 2), which a manager always grants.
+    xcb_client_message_event_t ask{};
+    ask.response_type = XCB_CLIENT_MESSAGE;
+    ask.format = 32;
+    ask.window = window_;
+    ask.type = AtomOf(c_, "_NET_ACTIVE_WINDOW");
+    ask.data.data32[0] = 2;
+    xcb_send_event(c_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&ask));
+    xcb_flush(c_);
+}
+
+bool AnotherProgramWindow::Active() const
+{
+    if (!window_) return false;
+    xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
+    const bool keyboard = focus && focus->focus == window_;
+    std::free(focus);
+    return keyboard && Value32(c_, root_, AtomOf(c_, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW) == window_;
+}
+
+bool AnotherProgramWindow::InFrontOf(QWidget* w) const
+{
+    return window_ && StacksAbove(c_, window_, xcb_window_t(w->winId()));
 }
 
 std::optional<QString> TextOnScreen(QWidget* w)

@@ -5,10 +5,12 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
 class QWidget;
+struct xcb_connection_t;
 
 namespace orvex::test {
 
@@ -35,6 +37,28 @@ void ExpectWholeOnScreen(QWidget* w);
 // Whether the X server stacks `upper` (with its frame, under a window manager) in front of
 // `lower`; nothing offscreen.
 std::optional<bool> StandsInFrontOf(QWidget* upper, QWidget* lower);
+
+// A window of another program on the X display (a client with a connection of its own),
+// shown and managed by the window manager once made; nothing offscreen.
+class AnotherProgramWindow {
+public:
+    AnotherProgramWindow();
+    ~AnotherProgramWindow();
+    AnotherProgramWindow(const AnotherProgramWindow&) = delete;
+    AnotherProgramWindow& operator=(const AnotherProgramWindow&) = delete;
+
+    // Asks the window manager to make it the active window, as a click on its task bar
+    // entry does.
+    void Activate();
+    // Whether it is the active window with the keyboard.
+    bool Active() const;
+    // Whether the X server stacks it in front of `w` (with its frame).
+    bool InFrontOf(QWidget* w) const;
+
+private:
+    xcb_connection_t* c_ = nullptr;
+    uint32_t root_ = 0, window_ = 0;
+};
 
 // The text the screen shows in the window's place, read by OCR (tesseract); nothing
 // offscreen or without tesseract.

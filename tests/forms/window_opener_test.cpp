@@ -7,6 +7,8 @@
 
 #include "forms/on_screen.h"
 
+#include "analysis/analysis_hooks.h"
+#include "analysis/forms/analysis_forms.h"
 #include "app/forms/frmMain.h"
 #include "app/forms/frmSectionEntry.h"
 #include "network/forms/frmBuildLink.h"
@@ -29,6 +31,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QRadioButton>
+#include <QScreen>
 #include <QProcess>
 #include <QPushButton>
 #include <QThread>
@@ -107,6 +110,14 @@ struct Escape : EscapeKeySource {
     bool press = false;
     bool Poll() override { return press; }
     void Flush() override {}
+};
+
+// That key, the one the program reads while it lives.
+struct EscapeWhileItLives : Escape {
+    EscapeWhileItLives() { SetEscapeKeySource(this); }
+    ~EscapeWhileItLives() override { SetEscapeKeySource(nullptr); }
+    EscapeWhileItLives(const EscapeWhileItLives&) = delete;
+    EscapeWhileItLives& operator=(const EscapeWhileItLives&) = delete;
 };
 
 void Press(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers)
@@ -456,6 +467,108 @@ TEST_F(OpenedWindows, TheProgressWindowOfAStudyStaysInFrontOfTheWindowsItBlocks)
     panel->cmdBeginAnalysis->click();
     EXPECT_TRUE(looked);
     EXPECT_FALSE(window->isVisible());
+}
+
+// The progress window of a route analysis as the run drives it, with `at` called after each
+// time the run brings it to the front (the start of the run, then every link and structure),
+// numbered from 1.
+struct WatchedRun : ProgressViewHooks {
+    explicit WatchedRun(ResultWindow& window) : window(window) { RegisterProgressView(this); }
+    ~WatchedRun() override { RegisterProgressView(&window); }
+    void CentreForm() override { window.CentreForm(); }
+    void Show() override { window.Show(); }
+    void Hide() override { window.Hide(); }
+    void Unload() override { window.Unload(); }
+    void Refresh() override { window.Refresh(); }
+    void ZOrder() override
+    {
+        window.ZOrder();
+        if (window.isVisible() && at) at(++fronts);
+    }
+    void SetCaption(const std::string& text) override { window.SetCaption(text); }
+    void SetLabel(const std::string& control, const std::string& text) override { window.SetLabel(control, text); }
+    void DrawRoute(int firstItem) override { window.DrawRoute(firstItem); }
+    void SetMousePointer(MousePointer pointer) override { window.SetMousePointer(pointer); }
+    ResultWindow& window;
+    std::function<void(int)> at;
+    int fronts = 0;
+};
+
+// While a route analysis runs, a window of another program that the user brings in front
+// (as its task bar entry does) keeps the keyboard and the top of the screen through the
+// structures that follow, once the program has seen it lose them; the progress window came
+// in front with the keyboard when the run started.
+TEST_F(OpenedWindows, AnotherProgramBroughtInFrontDuringARouteAnalysisKeepsTheKeyboard)
+{
+    if (!UnderWindowManager()) GTEST_SKIP() << "another program's window, a manager that activates it";
+    session.LoadDemoApplication();
+    ResultWindow& window = session.Analysis().window;
+    EscapeWhileItLives escape;
+    std::unique_ptr<AnotherProgramWindow> other;
+    WatchedRun run(window);
+    constexpr int kLater = 8; // structures after the other program took over
+    bool tookOver = false, looked = false;
+    run.at = [&](int front) {
+        if (front == 2) {
+            // The first structure: the run's window is in front with the keyboard (the control).
+            EXPECT_TRUE(BecomesActive(&window)) << Name(QApplication::activeWindow()).toStdString();
+            other = std::make_unique<AnotherProgramWindow>();
+            other->Activate();
+            SettleUntil([&] { return other->Active() && !QApplication::activeWindow(); });
+            ASSERT_TRUE(other->Active());
+            ASSERT_EQ(QApplication::activeWindow(), nullptr) << "the program never saw the keyboard go";
+            tookOver = true;
+        } else if (front == 2 + kLater && tookOver) {
+            looked = true;
+            QApplication::processEvents();
+            WindowManagerCaughtUp();
+            EXPECT_TRUE(other->Active()) << Name(QApplication::activeWindow()).toStdString();
+            EXPECT_TRUE(other->InFrontOf(&window));
+            EXPECT_EQ(QApplication::activeWindow(), nullptr);
+            escape.press = true;
+        }
+    };
+    session.Trigger("mnuBeginAnalysis");
+    EXPECT_TRUE(looked);
+    EXPECT_FALSE(window.isVisible());
+}
+
+// The progress window of a route analysis opens centred on the screen, by the frame the
+// window manager draws, on its first run and on every later one while the program stays
+// open.
+TEST_F(OpenedWindows, TheRouteProgressWindowOpensCentredOnEveryRun)
+{
+    session.LoadDemoApplication();
+    ResultWindow& window = session.Analysis().window;
+    EscapeWhileItLives escape;
+    const QRect screen = session.Main()->screen()->availableGeometry();
+    const auto centred = [&] {
+        const QRect frame = window.frameGeometry();
+        const bool framed = !UnderWindowManager() || (frame != window.geometry() && frame.contains(window.geometry()));
+        return framed && std::abs(frame.center().x() - screen.center().x()) <= 1 &&
+               std::abs(frame.center().y() - screen.center().y()) <= 1;
+    };
+    WatchedRun run(window);
+    for (int runs = 1; runs <= 3; ++runs) {
+        SCOPED_TRACE("run " + std::to_string(runs));
+        bool looked = false;
+        escape.press = false;
+        run.fronts = 0;
+        run.at = [&](int front) {
+            if (front != 2) return;
+            looked = true;
+            // Placed again once the manager has framed it, when it must be.
+            SettleUntil(centred);
+            QApplication::processEvents();
+            WindowManagerCaughtUp();
+            const QRect frame = window.frameGeometry();
+            EXPECT_TRUE(centred()) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                   << frame.height();
+            escape.press = true;
+        };
+        session.Trigger("mnuBeginAnalysis");
+        EXPECT_TRUE(looked);
+    }
 }
 
 // A window hidden while another has the focus takes it from no one.

@@ -115,10 +115,12 @@ ResultWindow::ResultWindow()
     label(lblWOS, "lblWOS", options);
     QVBoxLayout* link = frame("Link Details", results);
     label(lblLinkName, "lblLinkName", link);
+    lblLinkName->setWordWrap(true); // so do long names of links and structures
     label(lblNumPlans, "lblNumPlans", link);
     QVBoxLayout* structure = frame("Structure Details", results);
     label(lblPlanDetail, "lblPlanDetail", structure);
     label(lblPlanName, "lblPlanName", structure);
+    lblPlanName->setWordWrap(true);
     label(lblStructType, "lblStructType", structure);
     label(lblSpanGroup, "lblSpanGroup", structure);
     results->addStretch();
@@ -168,6 +170,7 @@ void ResultWindow::Show()
     if (!isVisible()) {
         sincePaint_.invalidate();
         routeDrawn_ = false;
+        inFront_ = false;
     }
     show();
 }
@@ -245,9 +248,21 @@ bool ResultWindow::event(QEvent* event)
 
 void ResultWindow::ZOrder()
 {
-    // Asked for at every structure: a window that is already the active one is in front,
-    // and raising it again would only load the window system.
-    if (isActiveWindow()) return;
+    if (!isVisible()) return;
+    // A run that starts brings its window in front with the keyboard: the engineer has just
+    // begun it, and the main window went down to the task bar.
+    if (!inFront_) {
+        inFront_ = true;
+        raise();
+        activateWindow();
+        return;
+    }
+    // Asked for again at every structure, in front within the program only: another
+    // program that the user brought in front keeps the top of the screen and the keyboard
+    // until the user comes back (the window then stays above the windows it blocks). A
+    // window that is already the active one is in front, and raising it again would only
+    // load the window system.
+    if (isActiveWindow() || !QApplication::activeWindow()) return;
     raise();
     activateWindow();
 }
@@ -261,6 +276,16 @@ void ResultWindow::SetLabel(const std::string& control, const std::string& text)
     QWidget* target = found->second;
     if (auto* box = qobject_cast<QGroupBox*>(target)) box->setTitle(ToQt(text));
     else if (target) ::orvex::SetCaption(target, text);
+    if (auto* l = qobject_cast<QLabel*>(target)) FitLines(l);
+}
+
+void ResultWindow::FitLines(QLabel* label)
+{
+    // A name that takes another line than the one before gets the height it needs, so it
+    // shows whole; the frames below move down into the room left under them.
+    if (!labelsFixed_ || !label->wordWrap()) return;
+    const int needed = std::max(label->heightForWidth(label->width()), label->fontMetrics().height());
+    if (needed != label->height()) label->setFixedHeight(needed);
 }
 
 QScrollBar* ResultWindow::JobFormScrollBar()

@@ -83,6 +83,7 @@ protected:
 
 private:
     QScrollBar* JobFormScrollBar();
+    void FitLines(QLabel* label);
     bool PaintDue() const;
     // Paints the window at the end of the current interval.
     void PaintLater();
@@ -100,6 +101,7 @@ private:
     bool updating_ = false;           // a paint asked for by an update request is under way
     std::optional<int> pendingRoute_; // the diagram's first item, not drawn yet
     bool routeDrawn_ = false;         // a diagram has been drawn since the window appeared
+    bool inFront_ = false;            // brought in front since the window appeared
 };
 
 } // namespace orvex

@@ -110,6 +110,16 @@ std::string ManagerName(xcb_connection_t* c)
     return name;
 }
 
+// Whether the X server shows the window (mapped, its parents too).
+bool Viewable(xcb_connection_t* c, xcb_window_t window)
+{
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(attributes);
+    return viewable;
+}
+
 // A manager that left the question of a frame unanswered is still asked, but not waited
 // for (each wait would hold up a window), until it is seen to answer, late.
 bool gFrameRequestUnanswered = false;
@@ -159,6 +169,9 @@ std::optional<QMargins> WindowManagerFrame(QWidget* window)
     }
     if (!supportsRequest) return std::nullopt;
     const auto win = xcb_window_t(window->winId());
+    // A manager that lets a window go (it was hidden) may leave its last word on it, a frame
+    // of nothing: for a window about to be shown the frame is asked for anew.
+    if (!Viewable(c, win)) xcb_delete_property(c, win, extents);
     std::vector<uint32_t> frame = property(win, extents, XCB_ATOM_CARDINAL, 4);
     if (frame.size() != 4) {
         xcb_client_message_event_t ask{};

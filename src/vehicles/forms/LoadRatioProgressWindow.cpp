@@ -67,6 +67,7 @@ void LoadRatioProgressWindow::Show(int steps)
 void LoadRatioProgressWindow::SetProgress(const std::string& text, double done)
 {
     lblProgress->setText(ToQt(text));
+    FitText();
     const double units = std::clamp(done * unitsPerStep_, 0.0, static_cast<double>(pbProgress->maximum()));
     pbProgress->setValue(static_cast<int>(units));
     // Painted now: the study holds the event loop until its next look for Escape. The
@@ -75,6 +76,18 @@ void LoadRatioProgressWindow::SetProgress(const std::string& text, double done)
     // so a tap of Escape stopped the study late or never.
     QCoreApplication::processEvents();
     if (isVisible()) repaint();
+}
+
+void LoadRatioProgressWindow::FitText()
+{
+    // The text is one line, shown whole: a longer one widens the window, which stays
+    // centred over the panel, with room for a few more digits so that the counts of a
+    // study, as they grow, do not widen it again.
+    const QMargins margins = layout()->contentsMargins();
+    const int wanted = lblProgress->sizeHint().width() + margins.left() + margins.right();
+    if (wanted <= width()) return;
+    setFixedWidth(wanted + lblProgress->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
+    if (isVisible()) CentreOnOwnerWhenShown(this);
 }
 
 void LoadRatioProgressWindow::Hide()

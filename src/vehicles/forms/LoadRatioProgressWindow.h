@@ -28,6 +28,7 @@ public:
     QProgressBar* pbProgress;
 
 private:
+    void FitText();
     // Bar units a step: the bar moves on within a long step too.
     int unitsPerStep_ = 1;
 

@@ -1,5 +1,6 @@
 #include "analysis/forms/analysis_forms.h"
 #include "analysis/run_fixture.h"
+#include "forms/drawn_text.h"
 #include "app/forms/frmMain.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/qt_platform.h"
@@ -16,6 +17,7 @@
 #include <QTimer>
 
 #include <map>
+#include <set>
 
 namespace orvex::test {
 namespace {
@@ -134,6 +136,40 @@ TEST_F(RunWindows, QuitInThePromptStopsTheRunAndGivesTheProgramBack)
     EXPECT_EQ(CurrentMousePointer(), MousePointer::Default);
     EXPECT_TRUE(Arrow());
     EXPECT_EQ(forms->prompt.Form(), nullptr); // unloaded after its one question
+    EXPECT_TRUE(unexpected.empty());
+}
+
+// Long names of the vehicle, a link and a structure show whole in the progress window, each
+// over the lines it needs, as do the shorter names after them and every other text.
+TEST_F(RunWindows, LongNamesShowWholeInTheProgressWindow)
+{
+    const std::string vehicle =
+        "Prime mover with a 24-axle platform trailer and a second prime mover pushing at its rear";
+    const std::string link = "Salt Creek Interchange - Kerrin Hwy Interchange by the old Corrin River crossing and "
+                             "the Eastern Motorway service road";
+    const std::string structure = "Eastern Motorway Bridge over the Corrin River and the Kerrin Highway (right)";
+    gCurrentKVV.Name = vehicle;
+    SetJobRoute({{.no = "4082", .name = structure}, {.no = "4083"}, {.no = "4084"}},
+                {{"100200", link, "Link A", {"4082", "4083"}}, {"200300", "Short road", "Link B", {"4084"}}});
+    std::set<std::string> seen, cut;
+    // Looked at whenever the run lets events in (once a structure).
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (!forms->window.isVisible()) return;
+        for (QLabel* label : forms->window.findChildren<QLabel*>()) {
+            if (label->text().isEmpty()) continue;
+            const std::string text = label->text().toStdString();
+            seen.insert(text);
+            if (!test::ShownWhole(label)) cut.insert(label->objectName().toStdString() + ": " + text);
+            if (text == structure) RenderToPng(&forms->window, "progress_window_long_names");
+        }
+    });
+    look.start(0);
+    engine.SolveProblem();
+
+    for (const std::string& name : {vehicle, link, structure, std::string("Short road"), std::string("Bridge 4083")})
+        EXPECT_TRUE(seen.count(name)) << name;
+    EXPECT_TRUE(cut.empty()) << *cut.begin();
     EXPECT_TRUE(unexpected.empty());
 }
 

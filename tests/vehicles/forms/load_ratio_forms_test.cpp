@@ -12,6 +12,7 @@
 
 #include "vehicles/forms/frmDesignVehicle.h"
 
+#include "forms/drawn_text.h"
 #include "platform/qt/render_png.h"
 #include "platform/scripted_ui.h"
 #include "platform/system.h"
@@ -28,8 +29,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace orvex {
 namespace {
@@ -398,6 +402,64 @@ TEST_F(LoadRatioForms, AContinuousStudyShowsItsProgressAndStopsAtEscape)
     EXPECT_FALSE(panel->cmdDisplayReport->isEnabled());
     EXPECT_FALSE(std::filesystem::exists(install.temp / "LoadRatioResults.txt"));
     EXPECT_FALSE(std::filesystem::exists(install.temp / "VehicleRatios.html"));
+    panel->cmdClose->click();
+    QApplication::processEvents();
+}
+
+// The texts a progress window of a two-span study shows are whole as they are painted:
+// the first one of a study of 301 spans, and the same with the counts of later spans and
+// of the longest studies, each shown in a window of its own.
+TEST_F(LoadRatioForms, TheProgressWindowOfAStudyShowsEveryTextWhole)
+{
+    CopyInfluenceLine();
+    auto* panel = ShowLoadRatioPanel();
+    panel->chkAnalyseContBridge->setChecked(true);
+    panel->optSpanRange->setChecked(true);
+    panel->txtFirstSpan->setText("1");
+    panel->txtLastSpan->setText("301");
+    panel->txtSpanIncrement->setText("1");
+    panel->model.contOptions = ContBeamOptions{"1", "0", "10", false};
+    LoadRatioProgressWindow* window = panel->progressWindow;
+    ASSERT_NE(window, nullptr);
+    struct Restore {
+        ~Restore() { RegisterLoadRatioProgress(window); }
+        LoadRatioProgressHooks* window;
+    } restore{window};
+    struct Watch : LoadRatioProgressHooks {
+        void Show(int steps) override { window->Show(steps); }
+        void SetProgress(const std::string& text, double done) override
+        {
+            window->SetProgress(text, done);
+            if (!test::ShownWhole(window->lblProgress)) cut.push_back(text);
+            texts.push_back(text);
+        }
+        void Hide() override { window->Hide(); }
+        LoadRatioProgressWindow* window;
+        std::vector<std::string> texts, cut;
+    } watch;
+    watch.window = window;
+    RegisterLoadRatioProgress(&watch);
+    panel->cmdBeginAnalysis->click();
+    EXPECT_TRUE(std::filesystem::exists(install.temp / "LoadRatioResults.txt"));
+    ASSERT_FALSE(watch.texts.empty());
+    EXPECT_TRUE(watch.cut.empty()) << watch.cut.front();
+    const std::string first = watch.texts.front();
+    const size_t counts = first.find("span 1 of 301");
+    ASSERT_NE(counts, std::string::npos) << first;
+
+    for (const char* later : {"span 104 of 301", "span 301 of 301", "span 32767 of 32767", "span 99999 of 99999"}) {
+        std::string text = first;
+        text.replace(counts, std::strlen("span 1 of 301"), later);
+        SCOPED_TRACE(text);
+        LoadRatioProgressWindow shown(panel);
+        shown.Show(1);
+        shown.SetProgress(text, 0.5);
+        EXPECT_TRUE(test::ShownWhole(shown.lblProgress));
+        EXPECT_TRUE(shown.screen()->availableGeometry().contains(shown.frameGeometry()));
+        if (std::string(later).find("32767") != std::string::npos)
+            RenderToPng(&shown, "LoadRatioProgressWindow_longest");
+        shown.Hide();
+    }
     panel->cmdClose->click();
     QApplication::processEvents();
 }
