@@ -466,6 +466,11 @@ void JobEntryModel::TabChangeRefresh()
         SetButtonEnabled("cmdSaveToDatabase", true);
         ClearApplicationData();
         ClearApplicationFields();
+    } else if (gEditStdRouteMode) {
+        // A standard route of the database being edited: the route is saved back there, and
+        // the job it replaced keeps its boxes.
+        SetButtonEnabled("cmdSelectedStructures", false);
+        SetButtonEnabled("cmdSaveToDatabase", true);
     } else {
         SetButtonEnabled("cmdSelectedStructures", true);
         SetButtonEnabled("cmdSaveToDatabase", false);
@@ -476,8 +481,10 @@ void JobEntryModel::TabChangeRefresh()
     if (c_.tab == kRouteTab && view_) view_->DispFullRoute();
     // A standard route being built has just had the KV number and company emptied above:
     // nobody could give them here, and the warning's move to Job ID would have the route
-    // the panel builds emptied by the tab change that shows it on the Route tab.
-    if (!mMandatoryWarned && !gNewApplicationPending && !gStdRouteMode) CheckForMandatedData();
+    // the panel builds emptied by the tab change that shows it on the Route tab. A standard
+    // route being edited is no application either: the warning would take the form off the
+    // Route tab the route is chosen for.
+    if (!mMandatoryWarned && !gNewApplicationPending && !gStdRouteMode && !gEditStdRouteMode) CheckForMandatedData();
 }
 
 void JobEntryModel::ClearApplicationFields()

@@ -136,6 +136,8 @@ bool NewKVJobStart()
     if (ClosingAsksToSave() && MsgBox(kSaveFirstQuestion, vbYesNo) == vbYes && !SaveAsAnswered()) return false;
     gApplicationSaved = false;
     gStdRouteMode = false;
+    // A new job ends the editing of a standard route too, as a new application does.
+    gEditStdRouteMode = false;
     gPlanFromRoute = false;
     return true;
 }

@@ -50,6 +50,21 @@ std::string SelectedStructuresAdhocRefusal()
            "their numbers to the list there.";
 }
 
+void ExtraStructuresFollowRoute()
+{
+    const JobRouteState before = CurrentJobRoute();
+    const ExtrasFitted fitted = FitExtraStructuresToRoute(gStdRouteMode || gEditStdRouteMode);
+    JobEntryForm().SetExtraStructuresText(gJobOptions.ExtraStructures);
+    if (CurrentJobRoute() != before) {
+        JobEntryForm().UpdateDisplay();
+        JobEntryForm().DisplayFullRoute();
+    }
+    if (const std::string taken = ExtrasTakenOffText(fitted); !taken.empty()) {
+        JobEntryForm().UserEdited("txtExtraStructures");
+        MsgBox(taken, vbOKOnly | vbExclamation);
+    }
+}
+
 AdhocResult ApplyAdhocList(const std::string& typed, const std::string& currentList)
 {
     const std::string list = Trim(typed);
@@ -103,22 +118,8 @@ AdhocResult ApplyAdhocList(const std::string& typed, const std::string& currentL
     }
 
     const int16_t count = static_cast<int16_t>(entries.size());
-    if (!RouteEndsWithAdhocLink()) {
-        RouteLink link;
-        link.LinkNumber = kAdhocLink;
-        link.FullName = kAdhocFullName;
-        link.AbbrevName = kAdhocAbbrevName;
-        link.NumStructures = count;
-        link.Included = true;
-        link.SectionRouteNumber = std::string("L") + kAdhocLink;
-        link.SectionRouteName = "Dummy Link used for analysing ad-hoc structures";
-        link.SectionNumber = static_cast<int16_t>(JobRouteLink(gRouteHeader.NumLinks).SectionNumber + 1);
-        ++gRouteHeader.NumLinks;
-        gRouteLinks.resize(gRouteHeader.NumLinks);
-        gRouteLinks.push_back(link);
-    } else {
-        gRouteLinks[gRouteHeader.NumLinks].NumStructures = count;
-    }
+    if (!RouteEndsWithAdhocLink()) AppendAdhocLinkToRoute();
+    gRouteLinks[gRouteHeader.NumLinks].NumStructures = count;
     gRouteLinks[gRouteHeader.NumLinks].LinkNumber = kAdhocLink;
     // The files hold the link again, so a route read while they did not may be analysed.
     gRouteLinks[gRouteHeader.NumLinks].NotInLinkList = false;

@@ -24,6 +24,12 @@ void SetExtraStructures(const std::string& list);
 // for any other job.
 std::string SelectedStructuresAdhocRefusal();
 
+// After a command changed the job route: the job's extra structures follow it
+// (FitExtraStructuresToRoute; a route built or edited in standard-route work is one for the
+// route database), the job form shows the list the job now names and the route as it now
+// stands, and a list taken off is named in a box and leaves the job unsaved.
+void ExtraStructuresFollowRoute();
+
 enum class AdhocResult { Accepted, Refused, Failed };
 // OK of the dialog with the typed list and the list the route held. Accepted: the link
 // files, the job route and the job form follow the list, and a changed list marks the job

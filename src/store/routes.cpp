@@ -443,6 +443,100 @@ std::string UnknownAdhocListRefusal()
     return {};
 }
 
+void AppendAdhocLinkToRoute()
+{
+    FitRouteLinks();
+    RouteLink link;
+    link.LinkNumber = kAdhocLink;
+    link.FullName = kAdhocFullName;
+    link.AbbrevName = kAdhocAbbrevName;
+    link.Included = true;
+    link.SectionRouteNumber = std::string("L") + kAdhocLink;
+    link.SectionRouteName = "Dummy Link used for analysing ad-hoc structures";
+    link.SectionNumber = static_cast<int16_t>(JobRouteLink(NumLinks()).SectionNumber + 1);
+    gRouteLinks.resize(static_cast<size_t>(NumLinks()) + 1);
+    gRouteLinks.push_back(link);
+    gRouteHeader.NumLinks = static_cast<int16_t>(NumLinks() + 1);
+}
+
+namespace {
+
+// Every dummy link off the route with its structures; the sections after each move up one.
+void TakeAdhocLinksOffRoute()
+{
+    const std::vector<int> adhoc = AdhocLinksOnRoute(gRouteHeader, gRouteLinks);
+    if (adhoc.empty()) return;
+    const int links = NumLinks();
+    const int places = gLinkPlans.Empty() ? 0 : gLinkPlans.Upper(1);
+    std::vector<RouteLink> kept(1);
+    std::vector<int> from(1);
+    std::vector<int> sectionsOff; // the section numbers of the dummy links taken off, in route order
+    for (int i = 1; i <= links; ++i) {
+        RouteLink link = gRouteLinks[static_cast<size_t>(i)];
+        if (std::find(adhoc.begin(), adhoc.end(), i) != adhoc.end()) {
+            if (sectionsOff.empty() || sectionsOff.back() != link.SectionNumber)
+                sectionsOff.push_back(link.SectionNumber);
+            continue;
+        }
+        link.SectionNumber =
+            static_cast<int16_t>(link.SectionNumber - std::count_if(sectionsOff.begin(), sectionsOff.end(),
+                                                                    [&](int off) { return off < link.SectionNumber; }));
+        kept.push_back(std::move(link));
+        from.push_back(i);
+    }
+    const int remaining = static_cast<int>(kept.size()) - 1;
+    BoundedArray<std::string, 2> plans;
+    plans.ReDim({{0, remaining}, {0, places}});
+    for (int l = 1; l <= remaining; ++l)
+        for (int p = 1; p <= places; ++p) plans(l, p) = LinkPlanNumber(from[static_cast<size_t>(l)], p);
+    gLinkPlans = std::move(plans);
+    gRouteLinks = std::move(kept);
+    gRouteHeader.NumLinks = static_cast<int16_t>(remaining);
+    gRouteHeader.NumSections = static_cast<int16_t>(std::max<int>(0, gRouteHeader.NumSections - sectionsOff.size()));
+}
+
+} // namespace
+
+ExtrasFitted FitExtraStructuresToRoute(bool routeForDatabase)
+{
+    ExtrasFitted fitted{ExtrasOnRoute::Kept, Trim(gJobOptions.ExtraStructures)};
+    if (fitted.list.empty()) return fitted;
+    if (routeForDatabase || IsSelectedStructuresRoute()) {
+        TakeAdhocLinksOffRoute();
+        gJobOptions.ExtraStructures.clear();
+        fitted.what = ExtrasOnRoute::TakenOff;
+        return fitted;
+    }
+    if (NumLinks() == 0) {
+        fitted.what = ExtrasOnRoute::Waiting;
+        return fitted;
+    }
+    const std::vector<int> adhoc = AdhocLinksOnRoute(gRouteHeader, gRouteLinks);
+    const bool held = adhoc.size() == 1 && adhoc.front() == NumLinks() && JobRouteLink(NumLinks()).Included;
+    if (!held) {
+        TakeAdhocLinksOffRoute();
+        AppendAdhocLinkToRoute();
+        fitted.what = ExtrasOnRoute::MadeAgain;
+    }
+    PutJobAdhocListOnRoute();
+    return fitted;
+}
+
+std::string ExtrasTakenOffText(const ExtrasFitted& fitted)
+{
+    if (fitted.what != ExtrasOnRoute::TakenOff) return {};
+    if (IsSelectedStructuresRoute())
+        return "A job that analyses a list of selected structures cannot have extra structures: this job's extra "
+               "structures (" +
+               fitted.list + ") have been taken off it and will not be analysed." + vbCrLf +
+               "To analyse them, click \"Analyse Selected Structures\" on the Route tab and add their numbers to the "
+               "list there.";
+    return "A standard route of the route database cannot carry extra structures: the extra structures (" +
+           fitted.list + ") have been taken off this job and will not be analysed." + vbCrLf +
+           "To analyse them with a job's route, enter them again with \"Add extra structures ..\" on the Analysis "
+           "Options tab.";
+}
+
 std::vector<std::string> FillLinkPlans(const std::vector<RouteLink>& links, BoundedArray<std::string, 2>& plans,
                                        const Records& linkPlans, const StoreFile& linkPlanFile)
 {

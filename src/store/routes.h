@@ -145,6 +145,33 @@ void PutJobAdhocListOnRoute();
 // extra structures and the job has no list of its own. Empty otherwise.
 std::string UnknownAdhocListRefusal();
 
+// The dummy link of the extra structures put on the job route as a section of its own
+// after the last link, with no structures yet.
+void AppendAdhocLinkToRoute();
+
+// What a route change leaves of the job's extra structures.
+enum class ExtrasOnRoute {
+    Kept,      // no list, or the route ends with the dummy link holding it
+    MadeAgain, // the dummy link was missing or stood elsewhere: it is the route's last section again
+    Waiting,   // the route has no link: the list goes on the end of the next route taken
+    TakenOff,  // the route cannot carry extra structures: the list is taken off the job
+};
+struct ExtrasFitted {
+    ExtrasOnRoute what = ExtrasOnRoute::Kept;
+    std::string list; // the job's list as it was, trimmed
+};
+// After the job route was changed or read: the extra structures the job names
+// (gJobOptions.ExtraStructures) are the ones its run assesses. A route of selected
+// structures, or with `routeForDatabase` a standard route being built or edited for the
+// route database (whose save would store the dummy link as a link of the standard
+// route), cannot carry them: the list is emptied and every dummy link taken off the
+// route. Any other route with links has the dummy link, holding the list, as its one
+// last section, included. The job form is not touched.
+ExtrasFitted FitExtraStructuresToRoute(bool routeForDatabase);
+// The box that tells the engineer the list `fitted` took off the job, naming the
+// structures and saying how to have them analysed; empty when nothing was taken off.
+std::string ExtrasTakenOffText(const ExtrasFitted& fitted);
+
 // ---- For the loaders of saved jobs, which read the link files once ------------------
 
 // The names, count and Included flag of `link` from the records of "KVL1.txt"; false

@@ -513,6 +513,14 @@ bool LoadApplication()
     }
 
     ReportSkippedLinkPlans(saved.linkPlanFile, skippedPlans);
+    // A record saved by an earlier version may name extra structures without the dummy link
+    // that analyses them (the route was changed after they were added): they are put back
+    // on the end of an ordinary route, and taken off a job of selected structures, which
+    // cannot carry them, so the list the job names is the one its run assesses.
+    ExtrasFitted extras;
+    if (!Trim(gJobOptions.ExtraStructures).empty() &&
+        (IsSelectedStructuresRoute() || AdhocLinksOnRoute(gRouteHeader, gRouteLinks).empty()))
+        extras = FitExtraStructuresToRoute(false);
     // The dummy link holds the list of whichever job wrote it last: this job's own list
     // is written back, so that its route shows, and is assessed with, its own structures.
     KeepJobAdhocList();
@@ -522,10 +530,20 @@ bool LoadApplication()
     if (!IsSelectedStructuresRoute())
         ReportLinksNotInLinkList("The route of application " + kv,
                                  LinksNotInLinkList(gRouteLinks, 1, gRouteHeader.NumLinks, false));
+    const std::string unassessed = "The saved application " + kv + " names extra structures (" + extras.list +
+                                   ") that were not assessed when it was analysed.";
+    if (extras.what == ExtrasOnRoute::MadeAgain)
+        MsgBox(unassessed + " Their dummy link was missing from the end of its route." + vbCrLf +
+                   "The dummy link has been put back at the end of the route, so the next analysis assesses them. To "
+                   "leave them out, empty the list with \"Add extra structures ..\" on the Analysis Options tab.",
+               vbOKOnly | vbExclamation);
+    else if (extras.what == ExtrasOnRoute::TakenOff)
+        MsgBox(unassessed + vbCrLf + ExtrasTakenOffText(extras), vbOKOnly | vbExclamation);
     JobEntryForm().JobReplaced();
     JobEntryForm().UpdateDisplay();
     SaveJobToTempFiles();
-    gJobFormEdited = false; // the form shows the application as saved
+    // The form shows the application as saved, unless its extra structures were put right.
+    gJobFormEdited = extras.what == ExtrasOnRoute::MadeAgain || extras.what == ExtrasOnRoute::TakenOff;
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "app/job_entry_model.h"
 #include "app/main_commands.h"
 #include "app/startup.h"
+#include "network/adhoc_structures.h"
 #include "network/forms/frmAddExtraRoad.h"
 #include "network/forms/frmBuildLink.h"
 #include "network/forms/frmDivideLink.h"
@@ -753,6 +754,7 @@ void frmMain::mnuCreateNonStdRoute_Click()
         ShowForm("frmSectionEntry");
         if (ShowRouteCreationPanel(this)) JobEntry().TakeBuiltRoute();
         LoadLinkPlanNumbers();
+        ExtraStructuresFollowRoute();
         DisableRouteEntryButtons();
         JobEntryForm().UpdateDisplay();
         gJobID.RouteDescription = gRouteHeader.RouteName;
@@ -773,6 +775,7 @@ void frmMain::mnuEditStdRouteFromDB_Click()
     FrontForm("frmSectionEntry");
     JobForm()->SetTab(2);
     ShowStandardRouteList(this);
+    ExtraStructuresFollowRoute();
 }
 
 void frmMain::mnuDeleteKVR_Click()

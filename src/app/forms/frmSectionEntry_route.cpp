@@ -102,14 +102,18 @@ void frmSectionEntry::ConnectRouteTab()
         if (!drawingRoute_) scrpic_Change();
     });
     // A command that changed the route is the user's edit of the job, as a node typed is;
-    // one cancelled, refused or only showing the route leaves the job as saved.
+    // one cancelled, refused or only showing the route leaves the job as saved. The job's
+    // extra structures follow every change of its route, so the list the job names is the
+    // list its run assesses.
     const auto click = [this](const char* name, void (frmSectionEntry::*handler)()) {
         connect(Button(name), &QPushButton::clicked, this, [this, handler] {
             if (!CommitGridEdits(this)) return;
             TakeAxleGrid();
             const JobRouteState before = CurrentJobRoute();
             (this->*handler)();
-            if (CurrentJobRoute() != before) model_.UserEdited("grdRoute");
+            if (CurrentJobRoute() == before) return;
+            ExtraStructuresFollowRoute();
+            model_.UserEdited("grdRoute");
         });
     };
     click("cmdDispFullRoute", &frmSectionEntry::cmdDispFullRoute_Click);
@@ -305,7 +309,10 @@ void frmSectionEntry::txtgrdSections_KeyPress(int& keyAscii)
     const JobRouteState before = CurrentJobRoute();
     SetSectionNodeRange(routeNumber, r, startNode, endNode);
     // A node entered as it was leaves the job as saved.
-    if (CurrentJobRoute() != before) model_.UserEdited("grdRoute");
+    if (CurrentJobRoute() != before) {
+        ExtraStructuresFollowRoute();
+        model_.UserEdited("grdRoute");
+    }
 
     const int row = grdRoute->Row();
     cmdDispFullRoute_Click();
@@ -430,10 +437,21 @@ void frmSectionEntry::cmdRouteDelete_Click()
 {
     if (MsgBox("Are you sure you want to delete this section?", vbYesNo, "Deleting a section") != vbYes) return;
     const int s = grdRoute->Row();
+    const size_t adhocLinks = AdhocLinksOnRoute(gRouteHeader, gRouteLinks).size();
     // A row whose number and section no link carries deletes nothing.
     if (s > 0 && DeleteRouteSection(grdRoute->TextMatrix(s, 1), s)) {
         LoadLinkPlanNumbers();
         PutJobAdhocListOnRoute();
+    }
+    // The section of the extra structures deleted takes them off the job: they would
+    // otherwise be put back on the end of the route.
+    if (const std::string list = Trim(gJobOptions.ExtraStructures);
+        !list.empty() && AdhocLinksOnRoute(gRouteHeader, gRouteLinks).size() < adhocLinks) {
+        SetExtraStructures("");
+        MsgBox("The extra structures of this job (" + list +
+                   ") have been taken off it with their section, and will not be analysed." + vbCrLf +
+                   "To analyse them again, enter them with \"Add extra structures ..\" on the Analysis Options tab.",
+               vbOKOnly | vbInformation);
     }
     model_.UpdateDisplay();
     gShowPlanNumbers = false;

@@ -1,5 +1,6 @@
 #include "network/forms/frmSelectRouteFromMaps.h"
 
+#include "network/adhoc_structures.h"
 #include "platform/paths.h"
 #include "platform/qt/control_events.h"
 #include "platform/qt/main_shell.h"
@@ -277,6 +278,8 @@ void frmSelectRouteFromMaps::cmdOK_Click()
         if (result == MapRouteResult::Built) {
             if (CurrentJobRoute() != before) JobEntryForm().UserEdited("grdRoute");
             close();
+            // The maps build the route afresh, without the dummy link of the extra structures.
+            ExtraStructuresFollowRoute();
             JobEntryForm().UpdateDisplay();
             // The job form's own "Display Full Route" redraws the whole route.
             JobEntryForm().DisplayFullRoute();

@@ -19,6 +19,7 @@
 #include "platform/vb_format.h"
 #include "store/job.h"
 #include "store/routes.h"
+#include "support/continue_at_once.h"
 #include "support/let_it_run.h"
 #include "store/saved_applications.h"
 #include "store/working_copy.h"
@@ -66,17 +67,7 @@ public:
     void Show() override { ++shown; }
 };
 
-// Stands in for the prompt "Application already exists in Database" answered Continue at
-// once: the job is saved over its number.
-class ContinueAtOnce : public KVAExistsHooks {
-public:
-    void Show() override
-    {
-        OverwriteKVapp = true;
-        SaveApplication();
-        OverwriteKVapp = false;
-    }
-};
+using test::ContinueAtOnce;
 
 // The ways a job is closed: the job form's close box (after a tab change or not), the main
 // window's close box, File > New KV job and File > Exit.

@@ -332,6 +332,42 @@ TEST_F(RouteEditorWindows, AStandardRouteBuiltFirstThingAfterAStartIsOnTheRouteT
     }
 }
 
+// First thing after a start, with the KV number and company mandatory: Route > Edit a standard
+// KV route in database puts the route chosen (14) on the Route tab with no warning about the
+// job's KV number and company, and after Accept in the editor "Save Route to Database" is on,
+// as it stays when the engineer looks at another tab and comes back.
+TEST_F(RouteEditorWindows, AStandardRouteEditedFirstThingAfterAStartIsOnTheRouteTab)
+{
+    gDefaults.Mandatory = true;
+    ui.Clear();
+    ui.OpenDialog("frmSelectKVR").Answer(vbYes).OpenDialog("frmEditStandardRoute");
+    WhenOpen<frmSelectKVR>([](frmSelectKVR* list) {
+        list->grdKVRList->SetRow(1); // 14, 14A, 31, 208 by number
+        list->cmdKVStdROK->click();
+        WhenOpen<frmEditStandardRoute>([](frmEditStandardRoute* editor) {
+            EXPECT_EQ(editor->txtStndRouteNumber->text(), "14");
+            editor->cmdAcceptButton->click();
+        });
+    });
+    main->mnuEditStdRouteFromDB_Click();
+    const Strings asked{"Are you sure that this the route you want to edit?"};
+    EXPECT_EQ(ui.MessageTexts(), asked);
+    EXPECT_EQ(job->SSTabMain->currentIndex(), 2);
+    EXPECT_EQ(job->txtRouteNumber->text(), "14");
+    EXPECT_EQ(Included().size(), 8u);
+    ASSERT_EQ(job->grdRoute->Rows(), 2);
+    EXPECT_EQ(job->grdRoute->TextMatrix(1, 1), "14");
+    EXPECT_TRUE(job->Button("cmdSaveToDatabase")->isEnabled());
+    RenderToPng(job, "standard_route_edited_first_thing");
+
+    job->SSTabMain->setCurrentIndex(3);
+    job->SSTabMain->setCurrentIndex(2);
+    EXPECT_EQ(ui.MessageTexts(), asked);
+    EXPECT_EQ(job->SSTabMain->currentIndex(), 2);
+    EXPECT_EQ(job->grdRoute->TextMatrix(1, 1), "14");
+    EXPECT_TRUE(job->Button("cmdSaveToDatabase")->isEnabled());
+}
+
 TEST_F(RouteEditorWindows, ChooserCancelChangesNothing)
 {
     ui.OpenDialog("frmRouteCreationOptions");
