@@ -50,12 +50,13 @@ std::string SelectedStructuresAdhocRefusal()
            "their numbers to the list there.";
 }
 
-void ExtraStructuresFollowRoute()
+void ExtraStructuresFollowRoute(const JobRouteState& before)
 {
-    const JobRouteState before = CurrentJobRoute();
+    const JobRouteState changed = CurrentJobRoute();
+    if (changed == before) return;
     const ExtrasFitted fitted = FitExtraStructuresToRoute(gStdRouteMode || gEditStdRouteMode);
     JobEntryForm().SetExtraStructuresText(gJobOptions.ExtraStructures);
-    if (CurrentJobRoute() != before) {
+    if (CurrentJobRoute() != changed) {
         JobEntryForm().UpdateDisplay();
         JobEntryForm().DisplayFullRoute();
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "store/links.h"
+#include "store/routes.h"
 
 #include <string>
 #include <vector>
@@ -24,11 +25,12 @@ void SetExtraStructures(const std::string& list);
 // for any other job.
 std::string SelectedStructuresAdhocRefusal();
 
-// After a command changed the job route: the job's extra structures follow it
-// (FitExtraStructuresToRoute; a route built or edited in standard-route work is one for the
-// route database), the job form shows the list the job now names and the route as it now
-// stands, and a list taken off is named in a box and leaves the job unsaved.
-void ExtraStructuresFollowRoute();
+// After a command that may have changed the job route, which stood as `before`: when it did,
+// the job's extra structures follow it (FitExtraStructuresToRoute; a route built or edited in
+// standard-route work is one for the route database), the job form shows the list the job
+// now names and the route as it now stands, and a list taken off is named in a box and
+// leaves the job unsaved. A command that changed nothing changes nothing here either.
+void ExtraStructuresFollowRoute(const JobRouteState& before);
 
 enum class AdhocResult { Accepted, Refused, Failed };
 // OK of the dialog with the typed list and the list the route held. Accepted: the link

@@ -167,7 +167,8 @@ protected:
         gCurrentKVV = {"Crane",     "MC2",        2.75,           4,
                        2,           24,           235.2,          1.65,
                        {0, 12, 12}, {0, 0, 1.65}, {0, 2.75, 3.5}, {0, 12, 10.2857142857143}};
-        gJobOptions = {"S8, S9", false, true, true, 1, true, 3.5, 4, 2, true, false, 1.5, 0.9, 140};
+        // No extra structures: a job names them only with the dummy link that analyses them.
+        gJobOptions = {"", false, true, true, 1, true, 3.5, 4, 2, true, false, 1.5, 0.9, 140};
     }
 
     // A list of three selected structures instead of the route.

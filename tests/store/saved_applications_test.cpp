@@ -60,9 +60,7 @@ TEST_F(SavedApplications, ASaveWritesOneRecordSetAndALoadBringsEveryFieldBack)
     EXPECT_EQ(Bytes(App("kva1.txt")),
               "\"KV106\",\"P-1\",\"Arlen to Corrin\",\"Crane\",\"First line\r\nSecond line  "
               "*VehReductnFactor=.9\",\"01/02/2012\",\"Corrin Heavy Haulage\",\"R. Tanner\"\r\n");
-    EXPECT_EQ(
-        Lines(App("kvr1.txt")),
-        (Text{"\"KV106\",\"NA\",\"Ann - Gus [EXTRA STRUCTURES = S8, S9]\",\"3\",\"Corrin depot\",\"Site track\""}));
+    EXPECT_EQ(Lines(App("kvr1.txt")), (Text{"\"KV106\",\"NA\",\"Ann - Gus\",\"3\",\"Corrin depot\",\"Site track\""}));
     EXPECT_EQ(Lines(App("kvr2.txt")), (Text{"\"KV106\",\"NA\",\"1\",\"100200\",\"R5\",\"True\"",
                                             "\"KV106\",\"NA\",\"2\",\"200300\",\"R5\",\"False\"",
                                             "\"KV106\",\"NA\",\"3\",\"600700\",\"L600700\",\"True\""}));
@@ -89,7 +87,7 @@ TEST_F(SavedApplications, ASaveWritesOneRecordSetAndALoadBringsEveryFieldBack)
     EXPECT_EQ(loaded.links, saved.links);
     EXPECT_EQ(loaded.plans, saved.plans);
     EXPECT_EQ(loaded.options, saved.options);
-    EXPECT_EQ(jobForm.extraStructures, "S8, S9");
+    EXPECT_EQ(jobForm.extraStructures, "");
     EXPECT_EQ(jobForm.calls, (Text{"UpdateDisplay"}));
     // The load writes the working copy.
     EXPECT_EQ(Lines(Temp("kvr1.txt")), (Text{"\"NA\",\"Ann - Gus\",\"3\",\"Corrin depot\",\"Site track\""}));

@@ -446,6 +446,7 @@ TEST_F(WorkingCopy, ANewApplicationEmptiesTheJobButItsOptions)
     gPlan.PlanNo = "1021";
     gPlan.TwoCapSets = true;
     gShowPlanNumbers = true;
+    AddDummyLinkWithS8S9();
     ASSERT_FALSE(gJobOptions.ExtraStructures.empty());
     JobOptions options = gJobOptions;
     options.ExtraStructures.clear(); // the route's ad-hoc structures go with the route

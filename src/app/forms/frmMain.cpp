@@ -752,9 +752,10 @@ void frmMain::mnuCreateNonStdRoute_Click()
         gEditStdRouteMode = false;
         JobForm()->SetTab(2);
         ShowForm("frmSectionEntry");
+        const JobRouteState before = CurrentJobRoute();
         if (ShowRouteCreationPanel(this)) JobEntry().TakeBuiltRoute();
         LoadLinkPlanNumbers();
-        ExtraStructuresFollowRoute();
+        ExtraStructuresFollowRoute(before);
         DisableRouteEntryButtons();
         JobEntryForm().UpdateDisplay();
         gJobID.RouteDescription = gRouteHeader.RouteName;
@@ -774,8 +775,9 @@ void frmMain::mnuEditStdRouteFromDB_Click()
     ShowForm("frmSectionEntry");
     FrontForm("frmSectionEntry");
     JobForm()->SetTab(2);
+    const JobRouteState before = CurrentJobRoute();
     ShowStandardRouteList(this);
-    ExtraStructuresFollowRoute();
+    ExtraStructuresFollowRoute(before);
 }
 
 void frmMain::mnuDeleteKVR_Click()

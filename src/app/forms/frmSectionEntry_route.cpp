@@ -112,7 +112,7 @@ void frmSectionEntry::ConnectRouteTab()
             const JobRouteState before = CurrentJobRoute();
             (this->*handler)();
             if (CurrentJobRoute() == before) return;
-            ExtraStructuresFollowRoute();
+            ExtraStructuresFollowRoute(before);
             model_.UserEdited("grdRoute");
         });
     };
@@ -310,7 +310,7 @@ void frmSectionEntry::txtgrdSections_KeyPress(int& keyAscii)
     SetSectionNodeRange(routeNumber, r, startNode, endNode);
     // A node entered as it was leaves the job as saved.
     if (CurrentJobRoute() != before) {
-        ExtraStructuresFollowRoute();
+        ExtraStructuresFollowRoute(before);
         model_.UserEdited("grdRoute");
     }
 

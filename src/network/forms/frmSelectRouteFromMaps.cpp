@@ -279,7 +279,7 @@ void frmSelectRouteFromMaps::cmdOK_Click()
             if (CurrentJobRoute() != before) JobEntryForm().UserEdited("grdRoute");
             close();
             // The maps build the route afresh, without the dummy link of the extra structures.
-            ExtraStructuresFollowRoute();
+            ExtraStructuresFollowRoute(before);
             JobEntryForm().UpdateDisplay();
             // The job form's own "Display Full Route" redraws the whole route.
             JobEntryForm().DisplayFullRoute();

@@ -224,7 +224,6 @@ TEST_P(RouteCommandOverExtras, TheRunAssessesWhatTheFormAndTheSavedRecordName)
     if (!c.takenOff) {
         EXPECT_EQ(job->grdRoute->TextMatrix(lastRow, 1), "LXXXYYY");
     }
-    RenderToPng(job, QString("extras_after_") + c.name);
 
     Text boxes;
     const std::string log = SaveAndBegin(boxes);
@@ -244,6 +243,10 @@ TEST_P(RouteCommandOverExtras, TheRunAssessesWhatTheFormAndTheSavedRecordName)
     EXPECT_EQ(ui.MessageTexts(), Text{});
     EXPECT_EQ(job->txtExtraStructures->text().toStdString(), named);
     EXPECT_EQ(AdhocLinks(), c.takenOff ? Text{} : Text{"XXXYYY last: 2301"});
+    for (const int tab : {2, 3}) {
+        job->SSTabMain->setCurrentIndex(tab);
+        RenderToPng(job, QString("extras_after_") + c.name + (tab == 2 ? "_route" : "_options"));
+    }
 }
 
 using T = RouteCommandOverExtras;
