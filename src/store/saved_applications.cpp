@@ -531,7 +531,7 @@ bool LoadApplication()
         ReportLinksNotInLinkList("The route of application " + kv,
                                  LinksNotInLinkList(gRouteLinks, 1, gRouteHeader.NumLinks, false));
     const std::string unassessed = "The saved application " + kv + " names extra structures (" + extras.list +
-                                   ") that were not assessed when it was analysed.";
+                                   ") that an analysis of it as saved does not assess.";
     if (extras.what == ExtrasOnRoute::MadeAgain)
         MsgBox(unassessed + " Their dummy link was missing from the end of its route." + vbCrLf +
                    "The dummy link has been put back at the end of the route, so the next analysis assesses them. To "

@@ -380,7 +380,7 @@ TEST_P(OldRecordWithExtras, IsToldWhenReadAndPutRight)
     gJobID.KVNumber = c.kv;
     ASSERT_TRUE(LoadApplication());
     const std::string told = std::string("The saved application ") + c.kv +
-                             " names extra structures (2301) that were not assessed when it was analysed.";
+                             " names extra structures (2301) that an analysis of it as saved does not assess.";
     EXPECT_EQ(ui.MessageTexts(),
               (Text{c.kept ? told + " Their dummy link was missing from the end of its route.\r\nThe dummy link has "
                                     "been put back at the end of the route, so the next analysis assesses them. To "
