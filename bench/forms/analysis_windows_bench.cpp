@@ -161,15 +161,19 @@ private:
 };
 
 // Runs the job shown on the job form through its window and alone, in turn, and prints
-// the ratio of the two (goal: at most 1.5; also of their processor times), the progress
-// window's paints a run and the first run's ratio (the results window is loaded then).
+// the ratio of the two (window_over_engine, goal: at most 1.4; also of their processor
+// times), the progress window's paints a run, the times a run made it lay its frames out
+// again (a name that took other lines than the one before) and the first run's ratio (the
+// results window is loaded then).
 // Begin Analysis saves the job's working copy (flushed to the disk) as it starts: on a
 // busy disk that wait shows in the wall-clock ratio only.
 void MeasureAnalysis(benchmark::State& state, Program& program, const std::function<void()>& showJob)
 {
+    long layoutsInRuns = 0;
     const auto windowed = [&] {
         showJob();
         const long paints = program.analysis.window.Paints();
+        const long layouts = program.analysis.window.Layouts();
         const bench::Stopwatch clock;
         program.BeginAnalysis();
         // The results window painted, and whatever its showing set going after that (a
@@ -179,6 +183,7 @@ void MeasureAnalysis(benchmark::State& state, Program& program, const std::funct
         const bench::Elapsed elapsed = clock.Read();
         if (AnalysisEngine().StopAnalysis || !ResultsHost().Visible())
             state.SkipWithError("the run did not end in its results");
+        layoutsInRuns += program.analysis.window.Layouts() - layouts;
         return std::make_pair(elapsed, program.analysis.window.Paints() - paints);
     };
     const auto alone = [&] {
@@ -192,6 +197,7 @@ void MeasureAnalysis(benchmark::State& state, Program& program, const std::funct
     const bench::Elapsed firstAlone = alone();
     bench::Elapsed window, engine;
     double paints = 0;
+    layoutsInRuns = 0;
     for (auto _ : state) {
         const auto [elapsed, runPaints] = windowed();
         window += elapsed;
@@ -208,6 +214,7 @@ void MeasureAnalysis(benchmark::State& state, Program& program, const std::funct
     state.counters["first_run_over_engine"] = firstAlone.wall > 0 ? firstWindowed.wall / firstAlone.wall : 0;
     state.counters["paints_per_run"] = paints / runs;
     state.counters["paints_per_s"] = window.wall > 0 ? paints / window.wall : 0;
+    state.counters["layouts_per_run"] = static_cast<double>(layoutsInRuns) / runs;
     state.counters["structures"] = gTotalPlansAssessed;
 }
 

@@ -10,7 +10,9 @@
 #include "analysis/analysis_hooks.h"
 #include "analysis/forms/analysis_forms.h"
 #include "app/forms/frmMain.h"
+#include "app/forms/frmKVAExists.h"
 #include "app/forms/frmSectionEntry.h"
+#include "app/forms/frmSelectKVAppn.h"
 #include "network/forms/frmBuildLink.h"
 #include "network/forms/frmDivideLink.h"
 #include "network/forms/frmSelectKVL.h"
@@ -18,6 +20,8 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/window_placement.h"
 #include "platform/qt/window_opener.h"
+#include "store/form_hooks.h"
+#include "store/job.h"
 #include "support/when_open.h"
 #include "vehicles/forms/LoadRatioProgressWindow.h"
 #include "vehicles/forms/frmLoadRatioPanel.h"
@@ -29,6 +33,8 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLabel>
+#include <QMessageBox>
 #include <QMdiArea>
 #include <QRadioButton>
 #include <QScreen>
@@ -531,6 +537,147 @@ TEST_F(OpenedWindows, AnotherProgramBroughtInFrontDuringARouteAnalysisKeepsTheKe
     session.Trigger("mnuBeginAnalysis");
     EXPECT_TRUE(looked);
     EXPECT_FALSE(window.isVisible());
+}
+
+// A route analysis left to finish. With the program in front its results come in front
+// with the keyboard (the control). With another program brought in front during the run,
+// that program still has the keyboard and stands in front of the main window 1 s and 3 s
+// after the run's end; the results wait in the main window, which asks for attention and
+// comes back once the user turns to the program again.
+TEST_F(OpenedWindows, TheEndOfARouteAnalysisLeavesTheKeyboardWithTheProgramInFront)
+{
+    if (!UnderWindowManager()) GTEST_SKIP() << "another program's window, a manager that activates it";
+    session.LoadDemoApplication();
+    ResultWindow& window = session.Analysis().window;
+    frmMain* main = session.Main();
+    WatchedRun run(window);
+    for (const bool turnedAway : {false, true}) {
+        SCOPED_TRACE(turnedAway ? "another program in front" : "the program in front");
+        std::unique_ptr<AnotherProgramWindow> other;
+        run.fronts = 0;
+        run.at = [&](int front) {
+            if (front != 2 || !turnedAway) return;
+            EXPECT_TRUE(BecomesActive(&window)) << Name(QApplication::activeWindow()).toStdString();
+            other = std::make_unique<AnotherProgramWindow>();
+            other->Activate();
+            SettleUntil([&] { return other->Active() && !QApplication::activeWindow(); });
+            ASSERT_TRUE(other->Active());
+        };
+        session.Trigger("mnuBeginAnalysis");
+        ASSERT_FALSE(window.isVisible());
+        EXPECT_TRUE(main->FormVisible("frmSectionResults"));
+        if (!turnedAway) {
+            EXPECT_TRUE(BecomesActive(main)) << Name(QApplication::activeWindow()).toStdString();
+            EXPECT_FALSE(main->isMinimized());
+            continue;
+        }
+        ASSERT_TRUE(other);
+        QElapsedTimer sinceEnd;
+        sinceEnd.start();
+        bool kept = true;
+        for (const int at : {1000, 3000}) {
+            SettleUntil(
+                [&] {
+                    kept = kept && other->Active();
+                    return sinceEnd.elapsed() >= at;
+                },
+                at + 1000);
+            WindowManagerCaughtUp();
+            EXPECT_TRUE(kept && other->Active())
+                << at << " ms after the end: " << Name(QApplication::activeWindow()).toStdString();
+            EXPECT_TRUE(main->isMinimized() || other->InFrontOf(main)) << at << " ms after the end";
+        }
+        // The user comes back to the program (as a task bar entry asks the manager): the main
+        // window with its results.
+        QProcess::execute("xdotool", {"windowactivate", QString::number(main->winId())});
+        EXPECT_TRUE(BecomesActive(main)) << Name(QApplication::activeWindow()).toStdString();
+        SettleUntil([&] { return !main->isMinimized(); });
+        EXPECT_FALSE(main->isMinimized());
+        EXPECT_TRUE(main->FormVisible("frmSectionResults"));
+    }
+}
+
+// With the prompt "Application already exists in Database" open (a window kept above the
+// others), a question that a command asks comes in front of it as the active window, where
+// the user can answer it (the prompt is the active window before, the control); "No" changes
+// nothing, and the prompt stands above the program's windows again, waiting.
+TEST_F(OpenedWindows, AQuestionAskedWhileTheOverwritePromptWaitsComesInFrontOfIt)
+{
+    if (!UnderWindowManager()) GTEST_SKIP() << "a window manager that keeps the prompt above the others";
+    session.LoadDemoApplication();
+    session.Main()->ShowForm("frmSectionEntry");
+    KVAExistsPrompt().Show();
+    auto* prompt = qobject_cast<frmKVAExists*>(WindowSession::Find("frmKVAExists"));
+    ASSERT_TRUE(prompt);
+    ASSERT_TRUE(BecomesActive(prompt)) << Name(QApplication::activeWindow()).toStdString();
+    const auto promptAbove = [&] { return StandsInFrontOf(prompt, session.Main()).value_or(false); };
+    SettleUntil(promptAbove);
+    ASSERT_TRUE(promptAbove());
+    const int links = gRouteHeader.NumLinks;
+    const auto savedApplications = [] {
+        auto* list = qobject_cast<frmSelectKVAppn*>(WindowSession::Find("frmSelectKVAppn"));
+        return list ? list->itGridKVApps->Rows() : -1;
+    };
+    session.Trigger("mnuKVApplicationsData");
+    QPointer<frmSelectKVAppn> list = qobject_cast<frmSelectKVAppn*>(WindowSession::Find("frmSelectKVAppn"));
+    ASSERT_TRUE(list);
+    const int rows = savedApplications();
+    ASSERT_GT(rows, 1);
+    // Each asked from the window the user works in, which the prompt stays above: the list
+    // just opened, then (the list closed) the main window, activated as a click on it does.
+    struct Command {
+        const char* name;
+        QWidget* in;
+        std::function<void()> ask;
+    };
+    const std::vector<Command> commands{
+        {"Delete the record", list,
+         [&] {
+             list->itGridKVApps->SetRow(1);
+             list->cmdDelete_Click();
+         }},
+        {"Clear Route Data", session.Main(), [&] { session.Job()->cmdNewRoute_Click(); }}};
+    QtUiBackend boxes;
+    SetUiBackend(&boxes);
+    for (const Command& command : commands) {
+        SCOPED_TRACE(command.name);
+        if (command.in == session.Main()) {
+            if (list) list->cmdCancel->click();
+            QProcess::execute("xdotool", {"windowactivate", QString::number(command.in->winId())});
+        }
+        QProcess::execute("xdotool", {"mousemove", "0", "0"});
+        ASSERT_TRUE(BecomesActive(command.in)) << Name(QApplication::activeWindow()).toStdString();
+        SettleUntil(promptAbove);
+        ASSERT_TRUE(promptAbove());
+        bool answered = false;
+        WhenOpen<QMessageBox>(
+            [&](QMessageBox* box) {
+                EXPECT_TRUE(BecomesActive(box)) << Name(QApplication::activeWindow()).toStdString();
+                // Its question shows whole on the screen (its buttons may be drawn lit there).
+                QWidget* question = box->findChild<QLabel*>("qt_msgbox_label");
+                ASSERT_TRUE(question);
+                const auto inFront = [&] {
+                    return StandsInFrontOf(box, prompt).value_or(false) && ShownOnScreen(question).value_or(0) == 1;
+                };
+                SettleUntil(inFront);
+                EXPECT_TRUE(StandsInFrontOf(box, prompt).value_or(false));
+                EXPECT_EQ(ShownOnScreen(question).value_or(0), 1.0);
+                answered = true;
+                box->button(QMessageBox::No)->click();
+            },
+            QDeadlineTimer(60000));
+        command.ask();
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(gRouteHeader.NumLinks, links);
+        if (list) {
+            EXPECT_EQ(savedApplications(), rows);
+        }
+        SettleUntil(promptAbove);
+        EXPECT_TRUE(promptAbove());
+        EXPECT_TRUE(prompt->isVisible());
+    }
+    SetUiBackend(&session.ui);
+    prompt->cmdCancel->click();
 }
 
 // The progress window of a route analysis opens centred on the screen, by the frame the

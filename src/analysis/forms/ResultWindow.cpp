@@ -81,7 +81,8 @@ ResultWindow::ResultWindow()
     // (the main window restored from the minimised state, another of the program's windows)
     // would leave a run that looks hung.
     StayAboveBlockedWindows(this);
-    setFixedSize(597, 489); // 8955 x 7335 twips
+    setFixedSize(597, 489); // 8955 x 7335 twips; taller while its names need more lines
+    designHeight_ = height();
     setWindowTitle(kCaption);
 
     const auto label = [this](QLabel*& to, const char* name, QLayout* layout) {
@@ -89,9 +90,10 @@ ResultWindow::ResultWindow()
         to->setObjectName(name);
         layout->addWidget(to);
     };
-    const auto frame = [](const char* caption, QLayout* into) {
+    const auto frame = [this](const char* caption, QLayout* into) {
         auto* box = new ProgressFrame(caption);
         into->addWidget(box);
+        frames_.push_back(box);
         auto* lines = new QVBoxLayout(box);
         lines->setContentsMargins(8, 2, 8, 2);
         lines->setSpacing(1);
@@ -104,7 +106,7 @@ ResultWindow::ResultWindow()
     results->setSpacing(4);
     QVBoxLayout* vehicle = frame("Vehicle Details", results);
     label(lblVehicleName, "lblVehicleName", vehicle);
-    lblVehicleName->setWordWrap(true); // a long description takes a second line
+    lblVehicleName->setWordWrap(true); // a long description takes the lines it needs
     label(lblKVVwidth, "lblKVVwidth", vehicle);
     label(lblKVVheight, "lblKVVheight", vehicle);
     QVBoxLayout* options = frame("Analysis Options", results);
@@ -166,11 +168,13 @@ void ResultWindow::CentreForm() { ::orvex::CentreForm(this); }
 
 void ResultWindow::Show()
 {
-    // A window that appears is painted at once, with its first diagram.
+    // A window that appears is painted at once, with its first diagram, and laid out for
+    // the texts it has now.
     if (!isVisible()) {
         sincePaint_.invalidate();
         routeDrawn_ = false;
         inFront_ = false;
+        FitAllLines();
     }
     show();
 }
@@ -180,6 +184,7 @@ void ResultWindow::Hide()
     paintLater_->stop();
     pendingRoute_.reset();
     hide();
+    PutBackDesignTexts();
 }
 
 void ResultWindow::Unload()
@@ -188,12 +193,19 @@ void ResultWindow::Unload()
     paintLater_->stop();
     pendingRoute_.reset();
     hide();
+    PutBackDesignTexts();
+    setWindowTitle(designCaption_);
+    picResult->Cls();
+}
+
+void ResultWindow::PutBackDesignTexts()
+{
+    // The next run never opens on this run's names, nor on the room they took.
     for (const auto& [control, text] : designTexts_) {
         if (auto* box = qobject_cast<QGroupBox*>(control)) box->setTitle(text);
         else if (auto* l = qobject_cast<QLabel*>(control)) l->setText(text);
     }
-    setWindowTitle(designCaption_);
-    picResult->Cls();
+    FitAllLines();
 }
 
 void ResultWindow::Refresh()
@@ -276,16 +288,57 @@ void ResultWindow::SetLabel(const std::string& control, const std::string& text)
     QWidget* target = found->second;
     if (auto* box = qobject_cast<QGroupBox*>(target)) box->setTitle(ToQt(text));
     else if (target) ::orvex::SetCaption(target, text);
-    if (auto* l = qobject_cast<QLabel*>(target)) FitLines(l);
+    if (auto* l = qobject_cast<QLabel*>(target); l && FitLines(l)) LayOutFrames();
 }
 
-void ResultWindow::FitLines(QLabel* label)
+bool ResultWindow::FitLines(QLabel* label)
 {
-    // A name that takes another line than the one before gets the height it needs, so it
-    // shows whole; the frames below move down into the room left under them.
-    if (!labelsFixed_ || !label->wordWrap()) return;
-    const int needed = std::max(label->heightForWidth(label->width()), label->fontMetrics().height());
-    if (needed != label->height()) label->setFixedHeight(needed);
+    // A name takes the lines it needs, so it shows whole. Measured only when its text is
+    // new: a run sets the same names several times a structure.
+    if (!labelsFixed_ || !label->wordWrap()) return false;
+    const QString text = label->text();
+    const auto last = measured_.find(label);
+    if (last != measured_.end() && last->second == text) return false;
+    measured_[label] = text;
+    const QFontMetrics metrics = label->fontMetrics();
+    int needed = metrics.height();
+    // A text narrower than the label is one line; only a longer one is wrapped to be measured.
+    if (!text.isEmpty() && metrics.horizontalAdvance(text) >= label->contentsRect().width())
+        needed = std::max(needed, label->heightForWidth(label->width()));
+    if (needed == label->height()) return false;
+    label->setFixedHeight(needed);
+    return true;
+}
+
+void ResultWindow::FitAllLines()
+{
+    if (!labelsFixed_) return;
+    bool changed = false;
+    for (QLabel* l : findChildren<QLabel*>()) changed = FitLines(l) || changed;
+    if (changed) LayOutFrames();
+}
+
+void ResultWindow::LayOutFrames()
+{
+    // The labels keep fixed sizes (a text set again repaints a label without a layout):
+    // the frames' and the window's size hints are worked out again from them, the window
+    // is made as tall as they need (never less than its design), and everything is placed
+    // at once, from the window down, before the next paint.
+    for (QGroupBox* frame : frames_) {
+        frame->layout()->invalidate();
+        frame->updateGeometry();
+    }
+    frameResults->layout()->invalidate();
+    frameResults->updateGeometry();
+    layout()->invalidate();
+    // The frames' column fills the window's height but for the line below it.
+    const int height =
+        std::max(designHeight_, this->height() - frameResults->height() + frameResults->minimumSizeHint().height());
+    if (height != this->height()) setFixedHeight(height);
+    layout()->activate();
+    frameResults->layout()->activate();
+    for (QGroupBox* frame : frames_) frame->layout()->activate();
+    ++layouts_;
 }
 
 QScrollBar* ResultWindow::JobFormScrollBar()
@@ -326,13 +379,16 @@ void ResultWindow::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 void ResultWindow::showEvent(QShowEvent* event)
 {
-    // The window's size is fixed, and each label one line across its frame: the place the
-    // first layout gives a label holds for every text. Kept there, a label whose text
-    // changes (several do at every structure of a run) is repainted without laying the
-    // whole window out again.
+    // Each label keeps the width the first layout gives it and the height of its text's
+    // lines: a label whose text changes (several do at every structure of a run) is
+    // repainted without laying the whole window out again, unless it needs other lines.
     if (!labelsFixed_) {
-        for (QLabel* l : findChildren<QLabel*>()) l->setFixedSize(l->size());
+        layout()->activate();
+        for (QLabel* l : findChildren<QLabel*>()) l->setFixedSize(l->width(), l->fontMetrics().height());
         labelsFixed_ = true;
+        measured_.clear();
+        FitAllLines();
+        LayOutFrames(); // the one-line labels too
     }
     QWidget::showEvent(event);
 }

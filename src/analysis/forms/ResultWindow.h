@@ -22,6 +22,7 @@
 #include <map>
 #include <string>
 #include <optional>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -75,6 +76,9 @@ public:
     static constexpr int kPaintIntervalMs = 33;
     // The paints of the window since it was made (for the run's own measurements).
     long Paints() const { return paints_; }
+    // The times the window laid out its frames again since it was made (a label's text
+    // took another number of lines).
+    long Layouts() const { return layouts_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -83,12 +87,19 @@ protected:
 
 private:
     QScrollBar* JobFormScrollBar();
-    void FitLines(QLabel* label);
+    // Gives a label of several lines the height its text needs; returns whether it changed.
+    bool FitLines(QLabel* label);
+    // Each label of several lines as tall as its text, the frames and the window grown or
+    // shrunk to hold them, laid out now when any height changed.
+    void FitAllLines();
+    void LayOutFrames();
+    void PutBackDesignTexts();
     bool PaintDue() const;
     // Paints the window at the end of the current interval.
     void PaintLater();
     void DrawPendingRoute();
     std::map<QObject*, QString> designTexts_;
+    std::vector<QGroupBox*> frames_; // the frames inside frameResults
     // The window's controls by name, found once: the run sets several at every structure.
     std::map<std::string, QWidget*> controls_;
     QString designCaption_;
@@ -97,11 +108,14 @@ private:
     QElapsedTimer sincePaint_;           // invalid until the window is first painted while shown
     QTimer* paintLater_ = nullptr;
     long paints_ = 0;
-    bool labelsFixed_ = false;        // each label keeps the place the window's first layout gave it
-    bool updating_ = false;           // a paint asked for by an update request is under way
-    std::optional<int> pendingRoute_; // the diagram's first item, not drawn yet
-    bool routeDrawn_ = false;         // a diagram has been drawn since the window appeared
-    bool inFront_ = false;            // brought in front since the window appeared
+    long layouts_ = 0;
+    bool labelsFixed_ = false;            // each label keeps the size the window's layout gave it
+    int designHeight_ = 0;                // the window's height with one line a label
+    std::map<QLabel*, QString> measured_; // the text each label of several lines was last measured for
+    bool updating_ = false;               // a paint asked for by an update request is under way
+    std::optional<int> pendingRoute_;     // the diagram's first item, not drawn yet
+    bool routeDrawn_ = false;             // a diagram has been drawn since the window appeared
+    bool inFront_ = false;                // brought in front since the window appeared
 };
 
 } // namespace orvex

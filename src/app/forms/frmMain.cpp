@@ -22,6 +22,7 @@
 #include "results/forms/frmSectionResults.h"
 #include "results/forms/results_commands.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/window_placement.h"
 #include "platform/ui.h"
 #include "results/route_reports.h"
 #include "results/summary_report.h"
@@ -494,6 +495,14 @@ void frmMain::FrontForm(const QString& name)
 {
     QWidget* frame = Frame(name);
     if (!frame) return;
+    // Long work ended while the user was in another program: the form comes in front within
+    // the main window only, which asks for the user's attention.
+    if (LeftInTheBackground()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) mdiArea->setActiveSubWindow(sub);
+        if (!frame->isWindow()) frame->raise();
+        QApplication::alert(frame->window());
+        return;
+    }
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
         mdiArea->setActiveSubWindow(sub);
         // A child window is in front when the main window is: a window manager that will not
@@ -572,6 +581,21 @@ void frmMain::SetMenuEnabled(const std::string& menuName, bool enabled)
 
 void frmMain::SetWindowState(WindowState state)
 {
+    // A minimised main window that long work, ended while the user was in another program,
+    // would bring back: it asks for the user's attention, and comes back once the user
+    // comes back to the program.
+    if (state != WindowState::Minimized && isMinimized() && LeftInTheBackground()) {
+        QApplication::alert(this);
+        disconnect(backInFront_);
+        backInFront_ =
+            connect(qApp, &QGuiApplication::applicationStateChanged, this, [this, state](Qt::ApplicationState now) {
+                if (now != Qt::ApplicationActive) return;
+                disconnect(backInFront_);
+                SetWindowState(state);
+            });
+        return;
+    }
+    disconnect(backInFront_);
     switch (state) {
     case WindowState::Minimized: showMinimized(); break;
     case WindowState::Maximized: ShowMaximised(); break;

@@ -181,6 +181,8 @@ private:
     // The file-message window as the stores reach it while this window lives.
     std::unique_ptr<FileMessageHost> fileMessage_;
     bool loaded_ = false;
+    // Brings the window back from the minimised state once the program is active again.
+    QMetaObject::Connection backInFront_;
     bool closing_ = false;
     bool mOpenOnJobIDTab = false;
 };

@@ -77,6 +77,8 @@ bool OrvexApplication::notify(QObject* receiver, QEvent* event)
                 NoMinimiseButtonOnShow(widget);
                 PlaceOnShow(widget);
                 NoteOpenerOnShow(widget);
+                NewerBoxesInFrontOnShow(widget);
+                NoteWorkOnShowOrHide(widget, true);
             }
         }
         // A modal window is never left minimised.
@@ -85,7 +87,11 @@ bool OrvexApplication::notify(QObject* receiver, QEvent* event)
         // A window that closes gives the focus back to the window it was opened from.
         if (event->type() == QEvent::Hide && !event->spontaneous() && receiver->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(receiver);
-            if (widget->isWindow()) ReturnFocusOnHide(widget);
+            if (widget->isWindow()) {
+                KeptAboveAgainOnHide(widget);
+                NoteWorkOnShowOrHide(widget, false);
+                ReturnFocusOnHide(widget);
+            }
         }
         // Every one-line box, once, before it is first shown.
         if (event->type() == QEvent::Polish)

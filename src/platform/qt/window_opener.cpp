@@ -96,6 +96,15 @@ void ShowNotMinimised(QWidget* window)
 void BringToFront(QWidget* window)
 {
     if (!window) return;
+    // Long work ended while the user was in another program: the window waits behind it.
+    if (LeftInTheBackground()) {
+        const bool quiet = window->testAttribute(Qt::WA_ShowWithoutActivating);
+        window->setAttribute(Qt::WA_ShowWithoutActivating);
+        window->show();
+        window->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+        QApplication::alert(window);
+        return;
+    }
     if (window->isVisible()) NoteOpenerOnShow(window);
     ShowNotMinimised(window);
     window->raise();

@@ -438,22 +438,67 @@ bool Stacked(const QWidget* window)
            !window->isMinimized() && window->testAttribute(Qt::WA_WState_Created);
 }
 
+// The order in which the program's windows were last shown: a window shown later has a
+// larger number.
+constexpr const char* kShownAt = "orvexShownAt";
+qint64 ShownAt(const QWidget* window) { return window->property(kShownAt).toLongLong(); }
+
+// A modal window shown after `window`: a box or question newer than it.
+bool NewerModal(const QWidget* candidate, const QWidget* window)
+{
+    return candidate != window && candidate->isModal() && ShownAt(candidate) > ShownAt(window);
+}
+
 // What a window that stays above the windows it blocks keeps in front, from the bottom:
-// the windows that own it but the main window, it, and its own windows (its boxes).
+// the windows that own it but the main window, it, and its own windows (its boxes), then
+// any box or question shown after it, whoever owns it: it never stands over one.
 std::vector<QWidget*> KeptInFront(QWidget* window)
 {
     std::vector<QWidget*> kept;
     for (QWidget* w = window; w && !qobject_cast<QMainWindow*>(w); w = OwnerOf(w))
         if (Stacked(w)) kept.insert(kept.begin(), w);
+    std::vector<QWidget*> newer;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w == window || !Stacked(w)) continue;
-        for (const QWidget* owner = OwnerOf(w); owner; owner = OwnerOf(owner))
-            if (owner == window) {
-                kept.push_back(w);
-                break;
-            }
+        bool owned = false;
+        for (const QWidget* owner = OwnerOf(w); owner && !owned; owner = OwnerOf(owner)) owned = owner == window;
+        if (owned) kept.push_back(w);
+        else if (NewerModal(w, window)) newer.push_back(w);
     }
+    std::sort(newer.begin(), newer.end(), [](const QWidget* a, const QWidget* b) { return ShownAt(a) < ShownAt(b); });
+    kept.insert(kept.end(), newer.begin(), newer.end());
     return kept;
+}
+
+// Set on a window kept above the others while it stands below a newer box or question.
+constexpr const char* kMadeWay = "orvexMadeWay";
+
+// Asks the window manager to keep the window above the others, or no longer (its
+// _NET_WM_STATE_ABOVE); a request on the program's own connection, so that the manager
+// takes it before any window the program maps after it. Nothing off X or without a manager.
+void KeepAboveOnServer(QWidget* window, bool above)
+{
+    xcb_connection_t* c = X11Connection();
+    if (!c || xcb_connection_has_error(c) || !window->testAttribute(Qt::WA_WState_Created)) return;
+    static xcb_connection_t* atomsOf = nullptr;
+    static xcb_atom_t state = XCB_ATOM_NONE, aboveState = XCB_ATOM_NONE;
+    if (atomsOf != c) {
+        state = Atom(c, "_NET_WM_STATE");
+        aboveState = Atom(c, "_NET_WM_STATE_ABOVE");
+        atomsOf = c;
+    }
+    constexpr uint32_t kRemove = 0, kAdd = 1, kFromApplication = 1;
+    xcb_client_message_event_t ask{};
+    ask.response_type = XCB_CLIENT_MESSAGE;
+    ask.format = 32;
+    ask.window = xcb_window_t(window->winId());
+    ask.type = state;
+    ask.data.data32[0] = above ? kAdd : kRemove;
+    ask.data.data32[1] = aboveState;
+    ask.data.data32[3] = kFromApplication;
+    xcb_send_event(c, 0, RootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&ask));
+    xcb_flush(c);
 }
 
 // Where the window manager stacked the program's windows over another of them: each shown
@@ -618,6 +663,110 @@ void StayAboveBlockedWindows(QWidget* window)
     window->setProperty(kStaysAbove, true);
     FollowWindowSystemNotices();
 }
+
+namespace {
+
+// Whether a window of another program has the X server's keyboard while the program holds
+// it in none of its own windows: the user has turned to that program. The window manager's
+// own window (where it puts the keyboard when no window has it) is nobody's.
+bool KeyboardWithAnotherProgram()
+{
+    if (QGuiApplication::applicationState() == Qt::ApplicationActive) return false;
+    xcb_connection_t* c = X11Connection();
+    if (!c || xcb_connection_has_error(c)) return false;
+    xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    xcb_window_t at = focus ? focus->focus : xcb_window_t(XCB_NONE);
+    std::free(focus);
+    const xcb_window_t root = RootOf(c);
+    constexpr xcb_window_t kPointerRoot = 1;
+    if (at == XCB_NONE || at == kPointerRoot || at == root) return false;
+    const std::vector<uint32_t> manager = Property32(c, root, Atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 1);
+    if (manager.size() == 1 && manager[0] == at) return false;
+    // The window with the keyboard or one of the windows it lies in may be the program's.
+    while (at != XCB_NONE && at != root) {
+        if (QWidget::find(WId(at))) return false;
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, at), nullptr);
+        at = tree ? tree->parent : xcb_window_t(XCB_NONE);
+        std::free(tree);
+    }
+    return true;
+}
+
+// What the end of the last long work found: another program had the keyboard (unset while
+// work runs, and once the program is active again).
+std::optional<bool> gEndedBehindAnotherProgram;
+
+bool WorkShown(const QWidget* except = nullptr)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != except && w->property(kStaysAbove).toBool() && w->isVisible()) return true;
+    return false;
+}
+
+} // namespace
+
+void NoteWorkOnShowOrHide(QWidget* window, bool shown)
+{
+    if (!window || !window->property(kStaysAbove).toBool()) return;
+    static bool following = false;
+    if (!following) {
+        following = true;
+        QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, [](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive) gEndedBehindAnotherProgram.reset();
+        });
+    }
+    if (shown) gEndedBehindAnotherProgram.reset();
+    // As it hides: the keyboard it leaves may go anywhere next, the window manager's choice.
+    else if (!WorkShown(window)) gEndedBehindAnotherProgram = KeyboardWithAnotherProgram();
+}
+
+bool LeftInTheBackground()
+{
+    if (WorkShown()) return KeyboardWithAnotherProgram();
+    return gEndedBehindAnotherProgram.value_or(false);
+}
+
+void ShowWithoutTakingTheKeyboard(QWidget* window)
+{
+    if (!window) return;
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    // Marked as wanting the user's attention once the window system has it.
+    QTimer::singleShot(0, window, [guarded = QPointer<QWidget>(window)] {
+        if (guarded && guarded->isVisible()) QApplication::alert(guarded);
+    });
+}
+
+void NewerBoxesInFrontOnShow(QWidget* window)
+{
+    if (!window || !window->isWindow()) return;
+    static qint64 shown = 0;
+    window->setProperty(kShownAt, ++shown);
+    if (!window->isModal()) return;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == window || !(w->windowFlags() & Qt::WindowStaysOnTopHint) || !w->isVisible() ||
+            w->property(kMadeWay).toBool())
+            continue;
+        w->setProperty(kMadeWay, true);
+        KeepAboveOnServer(w, false);
+    }
+}
+
+void KeptAboveAgainOnHide(QWidget* window)
+{
+    if (!window || !window->isWindow()) return;
+    // A window that made way and is hidden takes its flags afresh when it is shown again.
+    window->setProperty(kMadeWay, QVariant());
+    if (!window->isModal()) return;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != window && w->isModal() && w->isVisible()) return; // a box still waits
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->property(kMadeWay).toBool()) continue;
+        w->setProperty(kMadeWay, QVariant());
+        if (w->isVisible()) KeepAboveOnServer(w, true);
+    }
+}
+
+bool MakesWayForNewerBoxes(const QWidget* window) { return window && window->property(kMadeWay).toBool(); }
 
 void FitFrameToForm(QWidget* form)
 {

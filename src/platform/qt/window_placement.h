@@ -38,6 +38,34 @@ void PlaceOnShow(QWidget* window);
 // brings a blocked window in front.
 void StayAboveBlockedWindows(QWidget* window);
 
+// A box, question or dialog of the program (a modal window) is about to be shown (its Show
+// event, before the window system maps it): every window kept above the others (Qt's
+// WindowStaysOnTopHint) stops standing above them while a modal window is shown, so that
+// the box comes in front of it where the user can answer it; the window manager stacks and
+// activates the box as any other. A window that stays above the windows it blocks (above)
+// likewise keeps every box shown after it in front of it. Notes, for every window, the
+// order in which the windows were shown.
+void NewerBoxesInFrontOnShow(QWidget* window);
+// A window has been hidden: once no modal window is left, the windows kept above the
+// others stand above them again.
+void KeptAboveAgainOnHide(QWidget* window);
+// Whether a window kept above the others stands below the boxes now (for tests).
+bool MakesWayForNewerBoxes(const QWidget* window);
+
+// Long work that the user may leave for another program (a run, a study: a window that
+// stays above the windows it blocks is shown while it runs) ends without taking the
+// keyboard or the top of the screen from that program. The program notes, as the last such
+// window hides, whether another program had the keyboard (the application runs this for
+// every window shown or hidden); until the program is active again, what the end of the
+// work shows asks for the user's attention instead (LeftInTheBackground).
+void NoteWorkOnShowOrHide(QWidget* window, bool shown);
+// While such work runs: whether another program has the keyboard now. After it: whether it
+// had when the work ended, and the user has not come back to the program since. Never off X.
+bool LeftInTheBackground();
+// A window or box about to be shown comes without taking the keyboard (nor, with a window
+// manager, the top of the screen), and the program is marked as wanting attention.
+void ShowWithoutTakingTheKeyboard(QWidget* window);
+
 // A form of fixed size inside a main-window child frame: the frame takes the form's size
 // with its own borders and title bar, now and whenever the form's size changes.
 void FitFrameToForm(QWidget* form);

@@ -332,6 +332,8 @@ void frmLoadRatioPanel::cmdBeginAnalysis_Click()
         model.Analyse();
     }
     ShowModel();
+    // A study the user left for another program leaves the keyboard there.
+    if (LeftInTheBackground()) return;
     // Where the program lost track of the keyboard before the study, the panel clicked has it.
     if (active || !QApplication::activeWindow()) TakeKeyboardBack(control);
 }

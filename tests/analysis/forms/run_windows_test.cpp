@@ -173,6 +173,111 @@ TEST_F(RunWindows, LongNamesShowWholeInTheProgressWindow)
     EXPECT_TRUE(unexpected.empty());
 }
 
+// What the progress window shows wrongly now: a text not whole, a label over another or
+// over its frame's title or border, a frame over another or outside the window.
+std::set<std::string> LayoutFaults(QWidget* window)
+{
+    std::set<std::string> faults;
+    const auto place = [window](const QWidget* w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); };
+    const QList<QLabel*> labels = window->findChildren<QLabel*>();
+    for (QLabel* label : labels) {
+        if (!label->isVisible()) continue;
+        const std::string name = label->objectName().toStdString();
+        if (!test::ShownWhole(label)) faults.insert(name + " not whole");
+        for (QLabel* other : labels)
+            if (other != label && other->isVisible() && place(label).intersects(place(other)))
+                faults.insert(name + " over " + other->objectName().toStdString());
+        if (auto* frame = qobject_cast<QGroupBox*>(label->parentWidget()))
+            if (!frame->contentsRect().translated(place(frame).topLeft()).contains(place(label)))
+                faults.insert(name + " over its frame's title or border");
+    }
+    const QList<QGroupBox*> frames = window->findChildren<QGroupBox*>();
+    for (QGroupBox* frame : frames) {
+        if (!window->rect().contains(place(frame))) faults.insert(frame->title().toStdString() + " outside the window");
+        for (QGroupBox* other : frames)
+            if (other != frame && other->parentWidget() == frame->parentWidget() &&
+                place(frame).intersects(place(other)))
+                faults.insert(frame->title().toStdString() + " over " + other->title().toStdString());
+    }
+    return faults;
+}
+
+// The progress window lays its labels out from their texts every time: names of three and
+// four lines push the lines below them down and the window grows to hold them; the demo's
+// short names in the runs before and after them (in one program) show in the design's
+// room again, and no run opens on the names of the one before.
+TEST_F(RunWindows, LabelsStayApartForLongAndShortNamesRunAfterRun)
+{
+    struct Names {
+        std::string vehicle, link, structure;
+    };
+    const Names demo{"KAVARI 1 - 6 axle crane", "Kerrin Hwy - Arlen", "Kerrin Hwy Bridge over Dry Creek"};
+    const Names longNames{
+        "Prime mover with a 24-axle platform trailer, a second prime mover pushing at its rear and pilot vehicles "
+        "ahead and behind it on each link.",
+        "Salt Creek Interchange - Kerrin Hwy Interchange by the old Corrin River crossing, the Eastern Motorway "
+        "service road and the Arlen ramps",
+        "Eastern Motorway Bridge over the Corrin River, the Kerrin Highway and the rail line to the northern port "
+        "(right carriageway, span 2a)"};
+    ResultWindow& window = forms->window;
+    const int lineHeight = window.lblLinkName->fontMetrics().height();
+    std::map<std::string, int> designHeights; // each frame's height in the first run
+    std::string previousLink, previousStructure;
+    int run = 0;
+    for (const Names& names : {demo, longNames, demo}) {
+        ++run;
+        SCOPED_TRACE("run " + std::to_string(run) + ": " + names.vehicle);
+        gCurrentKVV.Name = names.vehicle;
+        SetJobRoute({{.no = "4082", .name = names.structure, .support = "2"}, {.no = "4083"}},
+                    {{"100200", names.link, "Link A", {"4082", "4083"}}});
+        std::set<std::string> faults;
+        std::map<std::string, int> mostLines;
+        bool first = true, sawAll = false;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (!window.isVisible()) return;
+            for (const std::string& fault : LayoutFaults(&window)) faults.insert(fault);
+            for (QLabel* label : {window.lblVehicleName, window.lblLinkName, window.lblPlanName}) {
+                int& lines = mostLines[label->objectName().toStdString()];
+                lines = std::max(lines, label->height() / lineHeight);
+            }
+            if (first && !previousLink.empty()) {
+                EXPECT_NE(window.lblLinkName->text().toStdString(), previousLink);
+                EXPECT_NE(window.lblPlanName->text().toStdString(), previousStructure);
+            }
+            first = false;
+            if (window.lblPlanName->text().toStdString() != names.structure) return;
+            sawAll = window.lblVehicleName->text().toStdString() == names.vehicle &&
+                     window.lblLinkName->text().toStdString() == names.link;
+            // The frames and the window shrink back for the short names.
+            std::map<std::string, int> heights{{"window", window.height()}};
+            for (QGroupBox* frame : window.findChildren<QGroupBox*>())
+                heights[frame->title().toStdString()] = frame->height();
+            if (run == 1) designHeights = heights;
+            if (run == 3) {
+                EXPECT_EQ(heights, designHeights);
+            }
+            if (run == 2) RenderToPng(&window, "progress_window_names_of_four_lines");
+            else RenderToPng(&window, QString("progress_window_short_names_run_%1").arg(run));
+        });
+        look.start(0);
+        engine.SolveProblem();
+
+        EXPECT_TRUE(sawAll);
+        EXPECT_TRUE(faults.empty()) << *faults.begin();
+        const int least = run == 2 ? 3 : 1;
+        for (const auto& [label, lines] : mostLines) {
+            EXPECT_GE(lines, least) << label;
+            if (run != 2) {
+                EXPECT_EQ(lines, 1) << label;
+            }
+        }
+        previousLink = names.link;
+        previousStructure = names.structure;
+    }
+    EXPECT_TRUE(unexpected.empty());
+}
+
 TEST_F(RunWindows, EscapeInThePromptDoesNotAnswerItButStopsTheRunAtTheNextStructure)
 {
     gJobOptions.StopAtRestricted = true;
