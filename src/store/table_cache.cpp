@@ -39,12 +39,15 @@ std::shared_ptr<const ParsedTable> TableCache::Get(const std::filesystem::path& 
     const std::optional<FileStamp> current = StampOf(file);
     if (!current) {
         entries_.erase(file.string());
+        ConfirmReadOfOneMoment(file, std::nullopt);
         throw FileOpenError(file, "no such file");
     }
     const FileStamp& stamp = *current;
 
     const auto found = entries_.find(file.string());
     if (found != entries_.end() && found->second.stamp == stamp && same(found->second)) {
+        // The copy is the file as it stands: taken as a read of it now.
+        ConfirmReadOfOneMoment(file, stamp);
         // A file that does not parse whole is read literally, as it is now, at each call:
         // it is never one of the run's files of one moment.
         found->second.run = found->second.table->complete ? run : 0;
