@@ -875,9 +875,11 @@ void ConfirmReadOfOneMoment(const std::filesystem::path& file, const std::option
     // The first read of a file counts: a later read of another version differs from it.
     held.reads.emplace(file.string(), read);
     AsUnfinishedChange(folder, [&] {
-        // No lock file and no journal: no writer has been at work since the hold began.
-        // Where a writer has made the lock file meanwhile, it is held shared now, the
-        // writer waited for: what was read must still stand as it was read.
+        // Still no lock file (a writer makes it before its first change, and it stays)
+        // and no journal: no writer has been at work. Where a writer has made the lock
+        // file meanwhile, it is held shared now, the writer waited for. Either way, and
+        // where the folder offers no system locks (a lock file there goes with its
+        // writer), what was read must still stand as it was read.
         Held now = Lock(it->first, LockKind::Read, std::chrono::steady_clock::now() + gWait);
         for (const std::string& notice : now.notices) TellWhenUnlocked(notice);
         const bool unchanged = std::all_of(held.reads.begin(), held.reads.end(),
