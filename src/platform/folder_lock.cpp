@@ -50,6 +50,7 @@ struct Held {
     bool kept = false;                // System: `fd` is a run's kept lock file, unlocked rather than closed
     // Watched: each file read in the hold, as it was read (nothing: none stood there).
     std::map<std::string, std::optional<FileStamp>> reads;
+    int refused = 0; // Watched: the system's answer to making the lock file
 };
 std::map<std::string, Held>& HeldLockMap()
 {
@@ -402,10 +403,10 @@ std::optional<Held> SystemLock(const std::string& folder, LockKind kind, std::ch
         } else {
             int made = 0;
             const Opened opened = OpenLockFile(folder, file, kind, fd, made);
-            if (opened == Opened::NoFolder) return Held{0, kind, Mechanism::None, -1, file, {}, {}, false, {}};
+            if (opened == Opened::NoFolder) return Held{0, kind, Mechanism::None, -1, file, {}, {}, false, {}, 0};
             if (opened == Opened::Absent) {
                 if (kind == LockKind::Write) RefuseLockFileNotMade(folder, file, made);
-                return Held{0, kind, Mechanism::Watched, -1, file, {}, {}, false, {}};
+                return Held{0, kind, Mechanism::Watched, -1, file, {}, {}, false, {}, made};
             }
             if (opened == Opened::Gone) {
                 if (std::chrono::steady_clock::now() >= deadline)
@@ -468,7 +469,7 @@ std::optional<Held> SystemLock(const std::string& folder, LockKind kind, std::ch
                 throw LockFileError(file, "it keeps being replaced while it is locked");
             continue;
         }
-        Held held{0, kind, Mechanism::System, fd, file, {}, {}, kept != nullptr, {}};
+        Held held{0, kind, Mechanism::System, fd, file, {}, {}, kept != nullptr, {}, 0};
         if (kept && !reused) *kept = KeptLockFile{fd, status.st_dev, status.st_ino};
         if (kind == LockKind::Write) {
             // Only to name the holder in another user's busy box.
@@ -598,12 +599,12 @@ Held Lock(const std::string& folder, LockKind kind, std::chrono::steady_clock::t
         const std::string text = NewLockText();
         int refused = 0;
         const Made made = MakeExclusive(file, text, &refused);
-        if (made == Made::NoFolder) return Held{0, kind, Mechanism::None, -1, file, {}, told, false, {}};
+        if (made == Made::NoFolder) return Held{0, kind, Mechanism::None, -1, file, {}, told, false, {}, 0};
         if (made == Made::Refused) {
             if (kind == LockKind::Write) RefuseLockFileNotMade(folder, file, refused);
-            return Held{0, kind, Mechanism::Watched, -1, file, {}, told, false, {}};
+            return Held{0, kind, Mechanism::Watched, -1, file, {}, told, false, {}, refused};
         }
-        if (made == Made::Made) return Held{0, kind, Mechanism::Exclusive, -1, file, text, told, false, {}};
+        if (made == Made::Made) return Held{0, kind, Mechanism::Exclusive, -1, file, text, told, false, {}, 0};
         long long modified = 0;
         const auto holder = ReadHolder(file, modified);
         if (holder) {
@@ -675,13 +676,21 @@ void Mend(const std::string& folder, Held& held)
     }
 }
 
-// The text of a change cut off in `folder` that this user may not mend.
-FileWriteError CutOffChange(const std::string& folder)
+// The text of a change cut off in `folder` that cannot be mended now: this user may not
+// change the folder, or (`refused`, the system's answer to making the lock file there) the
+// lock file that mending needs cannot be made.
+FileWriteError CutOffChange(const std::string& folder, int refused = 0)
 {
-    return FileWriteError(std::filesystem::path(folder) / kFolderJournalName,
-                          "a change of several files in this folder was cut off before it was finished, and "
-                          "this user may not change the folder to finish or undo it. It is finished or undone "
-                          "by the next save of a user who may");
+    const std::filesystem::path journal = std::filesystem::path(folder) / kFolderJournalName;
+    if (refused != 0 && refused != EACCES && refused != EPERM && refused != EROFS)
+        return FileWriteError(journal, "a change of several files in this folder was cut off before it was finished, "
+                                       "and it cannot be finished or undone now: the folder's lock file cannot be "
+                                       "made there (" +
+                                           std::string(std::strerror(refused)) +
+                                           "). It is finished or undone by the next save that can make it");
+    return FileWriteError(journal, "a change of several files in this folder was cut off before it was finished, and "
+                                   "this user may not change the folder to finish or undo it. It is finished or "
+                                   "undone by the next save of a user who may");
 }
 
 bool LockFileStands(const std::string& folder)
@@ -710,7 +719,7 @@ Held Lock(const std::string& folder, LockKind kind, std::chrono::steady_clock::t
             // A journal with no lock file beside it is a change cut off: nobody is at
             // work there, unless a writer made the lock file since it was looked for.
             if (LockFileStands(folder)) continue;
-            throw CutOffChange(folder);
+            throw CutOffChange(folder, held->refused);
         }
         if (kind == LockKind::Write || held->how == Mechanism::Exclusive) {
             Mend(folder, *held);
@@ -839,6 +848,9 @@ void AsUnfinishedChange(const std::filesystem::path& folder, Look look)
         if (e.file.filename() == kFolderJournalName)
             throw UnfinishedChangeError(journal, Sentence(Reason(e)) +
                                                      " Nothing of its files is shown until it is finished or undone.");
+        // With no change left unfinished there, what kept the reader out is the lock file's
+        // own fault (one made meanwhile that cannot serve), told as such.
+        if (!HasJournal(folder)) throw UnfinishedChangeError(e.file, e.what());
         throw UnfinishedChangeError(journal, UnfinishedChangeText(folder, Reason(e)));
     }
 }
@@ -865,12 +877,32 @@ bool WatchingReads()
     return std::any_of(held.begin(), held.end(), [](const auto& h) { return h.second.how == Mechanism::Watched; });
 }
 
+namespace {
+std::filesystem::path FolderOf(const std::filesystem::path& file)
+{
+    return file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+}
+
+// The hold of `file`'s folder where this process watches it rather than locks it.
+std::map<std::string, Held>::iterator WatchedHoldOf(const std::filesystem::path& file)
+{
+    if (!WatchingReads()) return HeldLocks().end();
+    const auto it = HeldLocks().find(FolderKey(FolderOf(file)));
+    return it != HeldLocks().end() && it->second.how == Mechanism::Watched ? it : HeldLocks().end();
+}
+} // namespace
+
+void NoteReadOfOneMoment(const std::filesystem::path& file, const FileStamp& read)
+{
+    const auto it = WatchedHoldOf(file);
+    if (it != HeldLocks().end()) it->second.reads.emplace(file.string(), read);
+}
+
 void ConfirmReadOfOneMoment(const std::filesystem::path& file, const std::optional<FileStamp>& read)
 {
-    if (!WatchingReads()) return;
-    const std::filesystem::path folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
-    const auto it = HeldLocks().find(FolderKey(folder));
-    if (it == HeldLocks().end() || it->second.how != Mechanism::Watched) return;
+    const auto it = WatchedHoldOf(file);
+    if (it == HeldLocks().end()) return;
+    const std::filesystem::path folder = FolderOf(file);
     Held& held = it->second;
     // The first read of a file counts: a later read of another version differs from it.
     held.reads.emplace(file.string(), read);

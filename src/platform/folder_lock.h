@@ -182,6 +182,11 @@ bool WatchingReads();
 // UnfinishedChangeError, nothing shown of the read, when the folder's files changed
 // during the hold or a change there is unfinished. Nothing for a folder locked or not held.
 void ConfirmReadOfOneMoment(const std::filesystem::path& file, const std::optional<FileStamp>& read);
+// For a copy of `file` kept from an earlier read and used now as it stood then (`read`,
+// the stamp it was read with), while this process watches its folder: noted as a read of
+// the hold, so that the confirmation of the hold's next read compares it too. Nothing for
+// a folder locked or not held.
+void NoteReadOfOneMoment(const std::filesystem::path& file, const FileStamp& read);
 
 // A warning box (`text`, with OK) shown once this process holds no folder lock: at once
 // when it holds none, otherwise when it lets the last one go, so that nobody waits on a

@@ -25,13 +25,28 @@ std::shared_ptr<const ParsedTable> TableCache::Get(const std::filesystem::path& 
             for (auto& [path, entry] : entries_) entry.run = 0;
         }
         const auto seen = entries_.find(file.string());
-        if (seen != entries_.end() && seen->second.run == run && same(seen->second))
-            return seen->second.table->complete ? seen->second.table : nullptr;
-        // A file the run has not used yet: the ones it has are looked at again with it.
+        if (seen != entries_.end() && seen->second.run == run && same(seen->second)) {
+            // Where the folder is watched rather than locked, nothing kept a writer out
+            // since the copy was read: it serves only while the file still stands so, and
+            // counts as a read of it now, which the hold's next read confirms. A file
+            // changed since is read again, with every file read beside it (Changes()).
+            if (!WatchingReads() || StampOf(file) == seen->second.stamp) {
+                NoteReadOfOneMoment(file, seen->second.stamp);
+                return seen->second.table->complete ? seen->second.table : nullptr;
+            }
+            seen->second.run = 0;
+            ++changes_;
+        }
+        // A file the run has not used yet: the ones it has are looked at again with it
+        // (where the folder is watched, without a lock: noted for the read that follows
+        // to confirm under it).
         for (auto& [path, entry] : entries_) {
             if (entry.run != run || path == file.string()) continue;
             const std::optional<FileStamp> now = StampOf(path);
-            if (now && *now == entry.stamp) continue;
+            if (now && *now == entry.stamp) {
+                NoteReadOfOneMoment(path, entry.stamp);
+                continue;
+            }
             entry.run = 0;
             ++changes_;
         }

@@ -10,9 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <optional>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -568,6 +572,15 @@ TEST_F(FolderLockTest, AReaderWatchingAFolderItMayOnlyReadNeverSeesTwoMoments)
          },
          "Cannot open " + (install.database / kFolderJournalName).string() +
              ": A change of several files in the folder " + install.database.string() + " is being made by "},
+        {"a lock file made meanwhile that this user may not open", false,
+         [&] {
+             test::TempInstall::Write(LockFile(), "");
+             std::filesystem::permissions(LockFile(),
+                                          std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+             return nullptr;
+         },
+         "Cannot open " + LockFile().string() + ": Cannot write " + LockFile().string() +
+             ": this is where the folder's lock file stands, but this user may not open it (permission denied)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -620,6 +633,59 @@ TEST_F(FolderLockTest, AReaderWatchingAFolderItMayOnlyReadNeverSeesTwoMoments)
         ForceFolderLockFallback(false);
         ui.Clear();
     }
+}
+
+// A folder on a full drive, which this user may write, with a change cut off there: the
+// lock file cannot be made, so the change cannot be mended; the reader is told that cause,
+// not that this user may not change the folder, and so is a writer.
+TEST_F(FolderLockTest, AChangeCutOffOnAFullDriveIsToldWithItsCause)
+{
+    const std::filesystem::path full = install.root / "full";
+    std::filesystem::create_directory(full);
+    const auto reports = test::RunInProcesses(1, [&](int, std::vector<std::string>& report, auto&) {
+        // A small drive of its own, seen only by this process.
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("none", full.c_str(), "tmpfs", 0, "size=256k,nr_inodes=16") != 0) {
+            report.push_back(std::string(test::kNotPermitted) + std::strerror(errno));
+            return;
+        }
+        test::TempInstall::Write(full / "A.txt", "0");
+        WriteJournal(full, {JournalEntry{"A.txt", "", 0, ""}});
+        for (int i = 0;; ++i) {
+            const int fd = open((full / ("filler" + std::to_string(i))).c_str(), O_CREAT | O_WRONLY, 0644);
+            if (fd < 0) break;
+            close(fd);
+        }
+        const auto said = [](const std::function<void()>& look) {
+            try {
+                look();
+                return std::string("nothing said");
+            } catch (const std::exception& e) {
+                return std::string(e.what());
+            }
+        };
+        report.push_back(said([&] { ReadWholeFile(full / "A.txt"); }));
+        report.push_back(said([&] { const FolderLock lock(full, LockKind::Read); }));
+        report.push_back(said([&] { const FolderLock lock(full); }));
+    });
+    ASSERT_FALSE(reports.front().empty());
+    if (reports.front().front().starts_with(test::kNotPermitted)) GTEST_SKIP() << reports.front().front();
+    ASSERT_EQ(reports.front().size(), 3u);
+    const std::string journal = (full / kFolderJournalName).string();
+    EXPECT_EQ(reports.front()[0], "Cannot open " + journal +
+                                      ": A change of several files in this folder was cut off before it was finished, "
+                                      "and it cannot be finished or undone now: the folder's lock file cannot be "
+                                      "made there (No space left on device). It is finished or undone by the next "
+                                      "save that can make it. Nothing of its files is shown until it is finished or "
+                                      "undone.");
+    EXPECT_EQ(reports.front()[1], "Cannot write " + journal +
+                                      ": a change of several files in this folder was cut off before it was finished, "
+                                      "and it cannot be finished or undone now: the folder's lock file cannot be "
+                                      "made there (No space left on device). It is finished or undone by the next "
+                                      "save that can make it");
+    EXPECT_EQ(reports.front()[2], "Cannot write " + (full / kFolderLockName).string() +
+                                      ": the folder's lock file cannot be made there (No space left on device), so "
+                                      "the folder cannot be locked and nothing has been changed");
 }
 
 // Where the file system refuses system locks, the lock file made exclusively is used, the

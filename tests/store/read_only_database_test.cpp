@@ -20,6 +20,7 @@
 #include "store/store_globals.h"
 #include "store/structure.h"
 #include "store/structure_db.h"
+#include "store/table_cache.h"
 #include "store/vehicles_library.h"
 #include "structures/structure_list.h"
 #include "structures/structure_search.h"
@@ -191,6 +192,9 @@ protected:
             test::RunInProcesses(1, [&](int, std::vector<std::string>& report, test::DefaultAnswers& boxes) {
                 if (setgid(kReader) != 0 || setuid(kReader) != 0)
                     throw std::runtime_error("could not become another user");
+                // The copies of the structure files this process read as the owner would
+                // spare the reader its own reads of them.
+                StructureTables().Clear();
                 const auto started = std::chrono::steady_clock::now();
                 std::string shown;
                 try {
@@ -354,6 +358,108 @@ TEST_F(ReadOnlyDatabase, AChangeLeftHalfDoneIsNeverShownHalfDone)
         EXPECT_FALSE(HasJournal(database));
         EXPECT_EQ(owner.shown.find("2302|"), std::string::npos);
         EXPECT_EQ(AsReader(structureList).shown, owner.shown);
+    }
+}
+
+// An analysis run loads structure 0456 (whose location has its GPS coordinates, so the
+// file of coordinates is not read), then 2302, taking the coordinates file for the first
+// time in the run beside the run's copies of the other files. A user who may write the
+// folder changes 2302's name and coordinates together, with no lock file left after it:
+// while the coordinates are being read, or between the two loads. The reader never shows
+// the name of before that change with the coordinates of after it.
+TEST_F(ReadOnlyDatabase, AStructureOfARunIsNeverLoadedHalfChanged)
+{
+    const std::string before = "Elstow Overpass Kerrin Hwy over rail, Elstow  [GPS COORDS:  -33.8795, 146.6710]";
+    const std::string after = "Elstow Bridge Kerrin Hwy over rail, Elstow  [GPS COORDS:  -33.1111, 146.6710]";
+    const auto change = [this] {
+        const auto replaced = [](const std::filesystem::path& file, const std::string& from, const std::string& to) {
+            std::string text = test::TempInstall::Read(file);
+            text.replace(text.find(from), from.size(), to);
+            return text;
+        };
+        {
+            const FolderLock lock(database);
+            AtomicFile vaz1(database / "VAZ1.txt"), vaz7(database / "VAZ7.txt");
+            vaz1.Writer().Write(replaced(database / "VAZ1.txt", "\"Elstow Overpass\"", "\"Elstow Bridge\""));
+            vaz7.Writer().Write(replaced(database / "VAZ7.txt", "\"2302\",\"-33.8795\"", "\"2302\",\"-33.1111\""));
+            CommitTogether({&vaz1, &vaz7});
+        }
+        std::filesystem::remove(database / kFolderLockName);
+    };
+    struct Case {
+        const char* what;
+        bool whileReadingCoordinates; // otherwise between the two loads
+        std::string second;           // what the load of 2302 shows
+        std::string box;              // the start of the box it shows, if any
+    };
+    const Case cases[] = {
+        {"while the coordinates are read", true, "failed",
+         "Error in trying to open database file VAZ7.txt (GPS Coords).\r\nThe files of the folder " +
+             database.string() + " were changed while they were being read together"},
+        {"between the two loads", false, after, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* file : {"VAZ1.txt", "VAZ7.txt"})
+            std::filesystem::copy_file(std::filesystem::path(ORVEX_DATA) / "Database" / file, database / file,
+                                       std::filesystem::copy_options::overwrite_existing);
+        ASSERT_FALSE(std::filesystem::exists(database / kFolderLockName));
+        // The writer, in a process of its own, changes the files when the reader stops.
+        int stopped[2], go[2];
+        ASSERT_EQ(pipe(stopped), 0);
+        ASSERT_EQ(pipe(go), 0);
+        const pid_t writer = fork();
+        if (writer == 0) {
+            close(stopped[1]);
+            close(go[0]);
+            char s;
+            if (read(stopped[0], &s, 1) == 1) {
+                test::DefaultAnswers boxes;
+                change();
+                (void)!write(go[1], "g", 1);
+            }
+            _exit(0);
+        }
+        close(stopped[0]);
+        close(go[1]);
+        const auto stop = [&] {
+            (void)!write(stopped[1], "s", 1);
+            char g;
+            (void)!read(go[0], &g, 1);
+        };
+        const Outcome other = AsReader([&] {
+            const auto shown = [] {
+                return gLoadError ? std::string("failed") : gPlan.StructureName + " " + gPlan.Location;
+            };
+            const FolderLockRun run;
+            LoadPlanFromDatabase("0456");
+            std::string text = shown() + "|";
+            if (c.whileReadingCoordinates)
+                SetReadFault([&, once = true](const std::filesystem::path& file) mutable {
+                    if (file.filename() == "VAZ7.txt" && once) {
+                        once = false;
+                        stop();
+                    }
+                    return false;
+                });
+            else stop();
+            LoadPlanFromDatabase("2302");
+            SetReadFault(nullptr);
+            text += shown() + "|";
+            LoadPlanFromDatabase("2302"); // tried again
+            return text + shown();
+        });
+        close(stopped[1]);
+        close(go[0]);
+        waitpid(writer, nullptr, 0);
+        EXPECT_EQ(other.shown, "Coach Creek Timber Bridge Old Coach Road, Dunmore  [GPS COORDS:  -34.0127, 146.1189]|" +
+                                   c.second + "|" + after);
+        if (!c.box.empty()) {
+            ASSERT_EQ(other.boxes.size(), 1u);
+            EXPECT_EQ(other.boxes.front().substr(0, c.box.size()), c.box) << other.boxes.front();
+        } else {
+            EXPECT_TRUE(other.boxes.empty()) << other.boxes.front();
+        }
     }
 }
 
