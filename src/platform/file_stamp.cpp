@@ -4,10 +4,10 @@
 
 namespace orvex {
 
-std::optional<FileStamp> StampOf(const std::filesystem::path& file)
+namespace {
+std::optional<FileStamp> StampOfStatus(const struct stat& st)
 {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (!S_ISREG(st.st_mode)) return std::nullopt;
     FileStamp stamp;
     stamp.size = static_cast<uintmax_t>(st.st_size);
     stamp.mtimeSec = st.st_mtim.tv_sec;
@@ -17,6 +17,21 @@ std::optional<FileStamp> StampOf(const std::filesystem::path& file)
     stamp.inode = st.st_ino;
     stamp.device = st.st_dev;
     return stamp;
+}
+} // namespace
+
+std::optional<FileStamp> StampOf(const std::filesystem::path& file)
+{
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+    return StampOfStatus(st);
+}
+
+std::optional<FileStamp> StampOfOpenFile(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    return StampOfStatus(st);
 }
 
 } // namespace orvex

@@ -19,5 +19,7 @@ struct FileStamp {
 // The stamp of the regular file at `file`; nothing when none stands there (missing, a
 // folder, a path that cannot be searched).
 std::optional<FileStamp> StampOf(const std::filesystem::path& file);
+// The stamp of the regular file open as `fd`, as the read of it found it.
+std::optional<FileStamp> StampOfOpenFile(int fd);
 
 } // namespace orvex

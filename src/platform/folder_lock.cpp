@@ -34,9 +34,10 @@ std::function<long long()> gClock;
 bool gForceFallback = false;
 
 // How a folder is held: by a system lock on the lock file, by an exclusively created
-// lock file where the folder's file system refuses system locks, or not at all (the
-// folder cannot be written, or does not exist).
-enum class Mechanism { None, System, Exclusive };
+// lock file where the folder's file system refuses system locks, watched (no lock file
+// stands and none can be made: the reads are confirmed instead), or not at all (the
+// folder does not exist).
+enum class Mechanism { None, System, Exclusive, Watched };
 
 struct Held {
     int count = 0;
@@ -47,6 +48,9 @@ struct Held {
     std::string text;                 // Exclusive: this holder's text, to remove only its own file
     std::vector<std::string> notices; // to tell the user once no lock is held
     bool kept = false;                // System: `fd` is a run's kept lock file, unlocked rather than closed
+    // Watched: each file read in the hold, as it was read (nothing: none stood there).
+    std::map<std::string, std::optional<FileStamp>> reads;
+    int refused = 0; // Watched: the system's answer to making the lock file
 };
 std::map<std::string, Held>& HeldLockMap()
 {
@@ -213,6 +217,36 @@ std::string TimeText(long long since)
 
 bool FolderWritable(const std::string& folder) { return access(folder.c_str(), W_OK) == 0; }
 
+// Why this user may not change anything in `folder`, an existing folder (`error` the
+// system's answer to writing there): refused at once, as waiting cannot mend it.
+[[noreturn]] void RefuseUnwritable(const std::string& folder, int error)
+{
+    const std::string ask = ". Please ask whoever keeps the Orvex installation for the right to write it.";
+    if (error == EROFS)
+        throw FileWriteError(folder, "this folder is on a drive that may only be read (read-only file system), so "
+                                     "nothing can be changed in it" +
+                                         ask);
+    throw FileWriteError(folder, "this user may not write this folder (" + std::string(std::strerror(error)) +
+                                     "), so nothing can be changed in it" + ask);
+}
+
+// For a writer: refuses at once an existing folder this user may not write.
+void CheckWritable(const std::string& folder)
+{
+    if (access(folder.c_str(), W_OK) == 0) return;
+    const int error = errno;
+    if (error == EACCES || error == EPERM || error == EROFS) RefuseUnwritable(folder, error);
+}
+
+// For a writer where no lock file stands and none can be made (`error` the system's
+// answer to making it).
+[[noreturn]] void RefuseLockFileNotMade(const std::string& folder, const std::filesystem::path& file, int error)
+{
+    if (error == EACCES || error == EPERM || error == EROFS) RefuseUnwritable(folder, error);
+    throw FileWriteError(file, "the folder's lock file cannot be made there (" + std::string(std::strerror(error)) +
+                                   "), so the folder cannot be locked and nothing has been changed");
+}
+
 // ---- The system lock -------------------------------------------------------------------
 
 // The lock file's bytes: the first is the lock itself; the second is taken by whoever
@@ -264,18 +298,23 @@ std::string DeleteAdvice(const std::filesystem::path& file)
     return "If no copy of Orvex is working on this folder, delete " + file.string();
 }
 
-enum class Opened { File, NoFolder, Gone };
+// NoFolder: the folder does not exist. Gone: the lock file was there when it was to be
+// made and is gone when it is opened. Absent: none stands, and none can be made (`made`
+// says why).
+enum class Opened { File, NoFolder, Gone, Absent };
 
 // Opens the lock file at `file`, making it when it is not there; never through a
-// symbolic link. NoFolder: nothing can be written there and no lock file stands.
-Opened OpenLockFile(const std::string& folder, const std::filesystem::path& file, LockKind kind, int& fd)
+// symbolic link.
+Opened OpenLockFile(const std::string& folder, const std::filesystem::path& file, LockKind kind, int& fd, int& made)
 {
     fd = open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd >= 0) {
         fchmod(fd, LockFileMode(folder)); // not narrowed by this user's umask
         return Opened::File;
     }
-    if (errno == ENOENT || errno == ENOTDIR) return Opened::NoFolder;
+    made = errno;
+    if (made == ENOENT || made == ENOTDIR) return Opened::NoFolder;
+    const Opened none = made == EEXIST ? Opened::Gone : Opened::Absent;
     fd = open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     int error = fd < 0 ? errno : 0;
     if (fd < 0 && (error == EACCES || error == EPERM || error == EROFS)) {
@@ -283,7 +322,7 @@ Opened OpenLockFile(const std::string& folder, const std::filesystem::path& file
         // either changes nothing there, and the write that follows says why.
         if (kind == LockKind::Read || !FolderWritable(folder)) {
             fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-            if (fd < 0 && errno == ENOENT) return Opened::NoFolder;
+            if (fd < 0 && errno == ENOENT) return none;
             if (fd >= 0 && kind == LockKind::Write) {
                 close(fd);
                 return Opened::NoFolder;
@@ -292,7 +331,7 @@ Opened OpenLockFile(const std::string& folder, const std::filesystem::path& file
         }
     }
     if (fd < 0) {
-        if (error == ENOENT) return Opened::Gone; // removed meanwhile, or a folder that cannot be written
+        if (error == ENOENT) return none;
         if (error == ELOOP) throw LockFileError(file, "it is a symbolic link, which a lock file may never be");
         if (error == EISDIR) throw LockFileError(file, "it is a folder, not a file");
         if (error == EACCES || error == EPERM)
@@ -362,8 +401,13 @@ std::optional<Held> SystemLock(const std::string& folder, LockKind kind, std::ch
         if (reused) {
             fd = kept->fd;
         } else {
-            const Opened opened = OpenLockFile(folder, file, kind, fd);
-            if (opened == Opened::NoFolder) return Held{0, kind, Mechanism::None, -1, file, {}, {}, false};
+            int made = 0;
+            const Opened opened = OpenLockFile(folder, file, kind, fd, made);
+            if (opened == Opened::NoFolder) return Held{0, kind, Mechanism::None, -1, file, {}, {}, false, {}, 0};
+            if (opened == Opened::Absent) {
+                if (kind == LockKind::Write) RefuseLockFileNotMade(folder, file, made);
+                return Held{0, kind, Mechanism::Watched, -1, file, {}, {}, false, {}, made};
+            }
             if (opened == Opened::Gone) {
                 if (std::chrono::steady_clock::now() >= deadline)
                     throw LockFileError(file, "it keeps disappearing while it is opened");
@@ -425,7 +469,7 @@ std::optional<Held> SystemLock(const std::string& folder, LockKind kind, std::ch
                 throw LockFileError(file, "it keeps being replaced while it is locked");
             continue;
         }
-        Held held{0, kind, Mechanism::System, fd, file, {}, {}, kept != nullptr};
+        Held held{0, kind, Mechanism::System, fd, file, {}, {}, kept != nullptr, {}, 0};
         if (kept && !reused) *kept = KeptLockFile{fd, status.st_dev, status.st_ino};
         if (kind == LockKind::Write) {
             // Only to name the holder in another user's busy box.
@@ -440,15 +484,22 @@ std::optional<Held> SystemLock(const std::string& folder, LockKind kind, std::ch
 
 namespace exclusive {
 
-enum class Made { Made, Exists, NoFolder };
+// Refused: none can be made in an existing folder (only where the caller asks to know why).
+enum class Made { Made, Exists, NoFolder, Refused };
 
 // Creates `file` holding `text`, failing when it exists already, also on a shared folder.
-Made MakeExclusive(const std::filesystem::path& file, const std::string& text)
+// With `refused`, a file that cannot be made in an existing folder is Refused, the
+// system's answer in `refused`.
+Made MakeExclusive(const std::filesystem::path& file, const std::string& text, int* refused = nullptr)
 {
     const int fd = ::open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         const int error = errno;
         if (error == EEXIST) return Made::Exists;
+        if (refused && error != ENOENT && error != ENOTDIR) {
+            *refused = error;
+            return Made::Refused;
+        }
         if (error == ENOENT || error == ENOTDIR || error == EACCES || error == EROFS || error == EPERM)
             return Made::NoFolder;
         throw LockFileError(file, std::string("it cannot be made (") + std::strerror(error) + ")");
@@ -546,9 +597,14 @@ Held Lock(const std::string& folder, LockKind kind, std::chrono::steady_clock::t
     std::vector<std::string> told;
     for (;;) {
         const std::string text = NewLockText();
-        const Made made = MakeExclusive(file, text);
-        if (made == Made::NoFolder) return Held{0, kind, Mechanism::None, -1, file, {}, told, false};
-        if (made == Made::Made) return Held{0, kind, Mechanism::Exclusive, -1, file, text, told, false};
+        int refused = 0;
+        const Made made = MakeExclusive(file, text, &refused);
+        if (made == Made::NoFolder) return Held{0, kind, Mechanism::None, -1, file, {}, told, false, {}, 0};
+        if (made == Made::Refused) {
+            if (kind == LockKind::Write) RefuseLockFileNotMade(folder, file, refused);
+            return Held{0, kind, Mechanism::Watched, -1, file, {}, told, false, {}, refused};
+        }
+        if (made == Made::Made) return Held{0, kind, Mechanism::Exclusive, -1, file, text, told, false, {}, 0};
         long long modified = 0;
         const auto holder = ReadHolder(file, modified);
         if (holder) {
@@ -620,8 +676,32 @@ void Mend(const std::string& folder, Held& held)
     }
 }
 
+// The text of a change cut off in `folder` that cannot be mended now: this user may not
+// change the folder, or (`refused`, the system's answer to making the lock file there) the
+// lock file that mending needs cannot be made.
+FileWriteError CutOffChange(const std::string& folder, int refused = 0)
+{
+    const std::filesystem::path journal = std::filesystem::path(folder) / kFolderJournalName;
+    if (refused != 0 && refused != EACCES && refused != EPERM && refused != EROFS)
+        return FileWriteError(journal, "a change of several files in this folder was cut off before it was finished, "
+                                       "and it cannot be finished or undone now: the folder's lock file cannot be "
+                                       "made there (" +
+                                           std::string(std::strerror(refused)) +
+                                           "). It is finished or undone by the next save that can make it");
+    return FileWriteError(journal, "a change of several files in this folder was cut off before it was finished, and "
+                                   "this user may not change the folder to finish or undo it. It is finished or "
+                                   "undone by the next save of a user who may");
+}
+
+bool LockFileStands(const std::string& folder)
+{
+    struct stat status {};
+    return lstat((std::filesystem::path(folder) / kFolderLockName).c_str(), &status) == 0;
+}
+
 Held Lock(const std::string& folder, LockKind kind, std::chrono::steady_clock::time_point deadline)
 {
+    if (kind == LockKind::Write) CheckWritable(folder);
     std::vector<std::string> told;
     for (;;) {
         std::optional<Held> held;
@@ -634,6 +714,13 @@ Held Lock(const std::string& folder, LockKind kind, std::chrono::steady_clock::t
         }
         held->notices.insert(held->notices.begin(), told.begin(), told.end());
         if (held->how == Mechanism::None) return *held;
+        if (held->how == Mechanism::Watched) {
+            if (!HasJournal(folder)) return *held;
+            // A journal with no lock file beside it is a change cut off: nobody is at
+            // work there, unless a writer made the lock file since it was looked for.
+            if (LockFileStands(folder)) continue;
+            throw CutOffChange(folder, held->refused);
+        }
         if (kind == LockKind::Write || held->how == Mechanism::Exclusive) {
             Mend(folder, *held);
             return *held;
@@ -642,15 +729,12 @@ Held Lock(const std::string& folder, LockKind kind, std::chrono::steady_clock::t
         // A change that a writer could not finish: a reader may not see it half done, and
         // only a writer mends it. Taken for writing for a moment, then read again.
         LetGo(*held);
+        if (!FolderWritable(folder)) throw CutOffChange(folder);
         Held writer = Lock(folder, LockKind::Write, deadline);
         told = writer.notices;
         const bool mended = writer.how != Mechanism::None;
         LetGo(writer);
-        if (!mended)
-            throw FileWriteError(std::filesystem::path(folder) / kFolderJournalName,
-                                 "a change of several files in this folder was cut off before it was finished, and "
-                                 "this user may not change the folder to finish or undo it. It is finished or undone "
-                                 "by the next save of a user who may");
+        if (!mended) throw CutOffChange(folder);
     }
 }
 
@@ -742,18 +826,15 @@ std::string Sentence(std::string text)
 }
 } // namespace
 
-void SettleUnfinishedChange(const std::filesystem::path& given)
+namespace {
+// Runs `look` (a look of a reader at `folder`'s lock and journal), telling every failure
+// as UnfinishedChangeError: a reader is kept from the folder's files by a change there.
+template <class Look>
+void AsUnfinishedChange(const std::filesystem::path& folder, Look look)
 {
-    const std::filesystem::path folder = given.empty() ? std::filesystem::path(".") : given;
-    if (!HasJournal(folder) || HoldsFolderLock(folder)) return;
     const std::filesystem::path journal = folder / kFolderJournalName;
     try {
-        // Taking the shared lock has a change left cut off finished or undone first.
-        const FolderLock lock(folder, LockKind::Read);
-        // Held, no change is being made: a journal still there is one that could not be
-        // mended (a folder this user may not write, which is therefore not locked).
-        if (HasJournal(folder))
-            throw UnfinishedChangeError(journal, UnfinishedChangeText(folder, "this user may not change the folder"));
+        look();
     } catch (const UnfinishedChangeError&) {
         throw;
     } catch (const FolderBusyError& e) {
@@ -767,8 +848,88 @@ void SettleUnfinishedChange(const std::filesystem::path& given)
         if (e.file.filename() == kFolderJournalName)
             throw UnfinishedChangeError(journal, Sentence(Reason(e)) +
                                                      " Nothing of its files is shown until it is finished or undone.");
+        // With no change left unfinished there, what kept the reader out is the lock file's
+        // own fault (one made meanwhile that cannot serve), told as such.
+        if (!HasJournal(folder)) throw UnfinishedChangeError(e.file, e.what());
         throw UnfinishedChangeError(journal, UnfinishedChangeText(folder, Reason(e)));
     }
+}
+} // namespace
+
+void SettleUnfinishedChange(const std::filesystem::path& given)
+{
+    const std::filesystem::path folder = given.empty() ? std::filesystem::path(".") : given;
+    if (!HasJournal(folder) || HoldsFolderLock(folder)) return;
+    AsUnfinishedChange(folder, [&] {
+        // Taking the shared lock has a change left cut off finished or undone first.
+        const FolderLock lock(folder, LockKind::Read);
+        // Held, no change is being made: a journal still there is one that could not be
+        // mended (a folder this user may not write, which is therefore not locked).
+        if (HasJournal(folder))
+            throw UnfinishedChangeError(folder / kFolderJournalName,
+                                        UnfinishedChangeText(folder, "this user may not change the folder"));
+    });
+}
+
+bool WatchingReads()
+{
+    const auto& held = HeldLocks();
+    return std::any_of(held.begin(), held.end(), [](const auto& h) { return h.second.how == Mechanism::Watched; });
+}
+
+namespace {
+std::filesystem::path FolderOf(const std::filesystem::path& file)
+{
+    return file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+}
+
+// The hold of `file`'s folder where this process watches it rather than locks it.
+std::map<std::string, Held>::iterator WatchedHoldOf(const std::filesystem::path& file)
+{
+    if (!WatchingReads()) return HeldLocks().end();
+    const auto it = HeldLocks().find(FolderKey(FolderOf(file)));
+    return it != HeldLocks().end() && it->second.how == Mechanism::Watched ? it : HeldLocks().end();
+}
+} // namespace
+
+void NoteReadOfOneMoment(const std::filesystem::path& file, const FileStamp& read)
+{
+    const auto it = WatchedHoldOf(file);
+    if (it != HeldLocks().end()) it->second.reads.emplace(file.string(), read);
+}
+
+void ConfirmReadOfOneMoment(const std::filesystem::path& file, const std::optional<FileStamp>& read)
+{
+    const auto it = WatchedHoldOf(file);
+    if (it == HeldLocks().end()) return;
+    const std::filesystem::path folder = FolderOf(file);
+    Held& held = it->second;
+    // The first read of a file counts: a later read of another version differs from it.
+    held.reads.emplace(file.string(), read);
+    AsUnfinishedChange(folder, [&] {
+        // Still no lock file (a writer makes it before its first change, and it stays)
+        // and no journal: no writer has been at work. Where a writer has made the lock
+        // file meanwhile, it is held shared now, the writer waited for. Either way, and
+        // where the folder offers no system locks (a lock file there goes with its
+        // writer), what was read must still stand as it was read.
+        Held now = Lock(it->first, LockKind::Read, std::chrono::steady_clock::now() + gWait);
+        for (const std::string& notice : now.notices) TellWhenUnlocked(notice);
+        const bool unchanged = std::all_of(held.reads.begin(), held.reads.end(),
+                                           [](const auto& r) { return StampOf(r.first) == r.second; });
+        if (!unchanged) {
+            LetGo(now);
+            throw UnfinishedChangeError(file, "The files of the folder " + folder.string() +
+                                                  " were changed while they were being read together, so nothing "
+                                                  "of them is shown. Please try again.");
+        }
+        if (now.how == Mechanism::Watched || now.how == Mechanism::None) return;
+        held.how = now.how;
+        held.fd = now.fd;
+        held.file = now.file;
+        held.text = now.text;
+        held.kept = now.kept;
+        held.reads.clear();
+    });
 }
 
 FolderLock::FolderLock(const std::filesystem::path& folder, LockKind kind) : key_(FolderKey(folder))

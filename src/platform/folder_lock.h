@@ -25,6 +25,17 @@
 // exclusively and removed on release, judged by its holder's process and age; the user
 // is told once that this folder can only be locked in that weaker way.
 //
+// A folder with no lock file in it that this user cannot make one in (a folder the user
+// may only read, as a shared installation is for those who only assess) cannot be locked
+// by its readers. No writer can be at work there either: a writer makes the lock file
+// before it changes anything, and it stays. Such a folder is watched instead of locked:
+// a reader reads at once, and after each of its reads confirms that the folder still has
+// no lock file and no unfinished change, and that every file the hold has read still
+// stands as it was read. A lock file made meanwhile is locked shared there and then (a
+// writer at work is waited for); a file read earlier in the hold that has changed since
+// ends the read, showing nothing, so no read of several files ever sees two moments. A
+// writer that may not write the folder is refused at once, saying so.
+//
 // Whoever takes a folder's write lock first finishes or undoes a change of several files
 // that a writer could not finish (folder_journal.h), and removes the hidden copies such
 // writers left. A reader that finds an unfinished change takes the write lock for a
@@ -34,11 +45,13 @@
 // waits for the user.
 #pragma once
 
+#include "platform/file_stamp.h"
 #include "platform/record_file.h"
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace orvex {
@@ -81,10 +94,12 @@ enum class LockKind { Write, Read };
 // Write hold of the same folder in this process is satisfied by the Write hold. A Write
 // asked for while this process holds the folder only for reading would wait for itself:
 // it throws std::logic_error (callers never upgrade a hold). A folder that does not exist
-// or cannot be written is not locked for writing (nothing can be changed there, and the
-// write that follows reports why). Throws FolderBusyError after the wait, LockFileError
-// for a lock file that cannot serve, and FileWriteError when an unfinished change found
-// in the folder can be neither finished nor undone.
+// is not locked (nothing can be changed there, and the write that follows reports why); a
+// folder this user may not write is refused for writing at once, with FileWriteError
+// naming the folder and the cause, and is watched for reading where it has no lock file.
+// Throws FolderBusyError after the wait, LockFileError for a lock file that cannot serve,
+// and FileWriteError when an unfinished change found in the folder can be neither finished
+// nor undone.
 class FolderLock {
 public:
     explicit FolderLock(const std::filesystem::path& folder, LockKind kind = LockKind::Write);
@@ -156,6 +171,22 @@ void CheckFolderWriteLockStillHeld(const std::filesystem::path& folder);
 // nor undone now: this user may not change the folder, or another user holds it beyond
 // the wait. An empty path is the current folder.
 void SettleUnfinishedChange(const std::filesystem::path& folder);
+
+// Whether this process holds a folder watched rather than locked (see FolderLock): only
+// then need a read be confirmed.
+bool WatchingReads();
+// For a read of `file` (the stamp of what was read, nothing when no file stood there)
+// made while this process watches its folder: confirms that no writer has been at work
+// there since the hold began, and that every file the hold has read still stands as it
+// was read; a lock file made there meanwhile is locked shared from now on. Throws
+// UnfinishedChangeError, nothing shown of the read, when the folder's files changed
+// during the hold or a change there is unfinished. Nothing for a folder locked or not held.
+void ConfirmReadOfOneMoment(const std::filesystem::path& file, const std::optional<FileStamp>& read);
+// For a copy of `file` kept from an earlier read and used now as it stood then (`read`,
+// the stamp it was read with), while this process watches its folder: noted as a read of
+// the hold, so that the confirmation of the hold's next read compares it too. Nothing for
+// a folder locked or not held.
+void NoteReadOfOneMoment(const std::filesystem::path& file, const FileStamp& read);
 
 // A warning box (`text`, with OK) shown once this process holds no folder lock: at once
 // when it holds none, otherwise when it lets the last one go, so that nobody waits on a

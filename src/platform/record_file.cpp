@@ -1,6 +1,7 @@
 #include "platform/record_file.h"
 
 #include "platform/encoding.h"
+#include "platform/file_stamp.h"
 #include "platform/folder_lock.h"
 #include "platform/record_fields.h"
 #include "platform/vb_format.h"
@@ -44,14 +45,10 @@ std::function<bool(const std::filesystem::path&)>& ReadFault()
 
 void SetReadFault(std::function<bool(const std::filesystem::path&)> fails) { ReadFault() = std::move(fails); }
 
-std::string ReadWholeFile(const std::filesystem::path& file)
-{
-    // Every reader of every file passes here, whichever form or list it serves.
-    SettleUnfinishedChange(file.parent_path());
-    return ReadWholeFileAsItStands(file);
-}
-
-std::string ReadWholeFileAsItStands(const std::filesystem::path& file)
+namespace {
+// The bytes of `file`; with `read`, also the stamp of the file the bytes came from, as it
+// stood once they were read.
+std::string ReadBytes(const std::filesystem::path& file, std::optional<FileStamp>* read)
 {
     if (ReadFault() && ReadFault()(file)) throw FileOpenError(file, "access denied");
     // What the file is and how long comes from the open file, not from more looks at
@@ -77,8 +74,31 @@ std::string ReadWholeFileAsItStands(const std::filesystem::path& file)
         if (n == 0) break;
         data.append(block, static_cast<size_t>(n));
     }
+    if (read) *read = StampOfOpenFile(fd);
     return data;
 }
+} // namespace
+
+std::string ReadWholeFile(const std::filesystem::path& file)
+{
+    // Every reader of every file passes here, whichever form or list it serves.
+    SettleUnfinishedChange(file.parent_path());
+    if (!WatchingReads()) return ReadBytes(file, nullptr);
+    // A folder watched instead of locked: the read is confirmed to be of one moment with
+    // the others of its hold, a file found missing as well as one read.
+    std::optional<FileStamp> read;
+    std::string data;
+    try {
+        data = ReadBytes(file, &read);
+    } catch (const FileOpenError& e) {
+        if (e.error == ENOENT) ConfirmReadOfOneMoment(file, std::nullopt);
+        throw;
+    }
+    ConfirmReadOfOneMoment(file, read);
+    return data;
+}
+
+std::string ReadWholeFileAsItStands(const std::filesystem::path& file) { return ReadBytes(file, nullptr); }
 
 std::vector<std::string> ReadAllLines(const std::filesystem::path& file)
 {

@@ -143,7 +143,8 @@ private:
 // Reads a whole file as bytes; throws FileOpenError. A change of several files cut off in
 // its folder is finished or undone first (SettleUnfinishedChange in folder_lock.h), so no
 // reader of a shared folder reads one file of half a change; where that cannot be done,
-// throws UnfinishedChangeError.
+// throws UnfinishedChangeError. In a folder this process watches rather than locks (see
+// FolderLock), the read is confirmed to be of one moment with the hold's other reads.
 std::string ReadWholeFile(const std::filesystem::path& file);
 // The bytes as they stand, nothing settled first: for the code that settles a change.
 std::string ReadWholeFileAsItStands(const std::filesystem::path& file);

@@ -96,6 +96,14 @@ bool StoreFileExists(const StoreFile& file)
     if (!exists)
         throw DatabaseFileError("Error in trying to open " + Title(file) + vbCrLf +
                                 "Whether the file exists could not be checked: " + file.path.string());
+    if (file.shared && WatchingReads()) {
+        // Whether it is there is read as its bytes are, of one moment with the others.
+        try {
+            ConfirmReadOfOneMoment(file.path, *exists ? StampOf(file.path) : std::nullopt);
+        } catch (const UnfinishedChangeError& e) {
+            throw DatabaseFileError(UnfinishedChangeMessage(file, e));
+        }
+    }
     return *exists;
 }
 

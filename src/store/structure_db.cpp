@@ -152,6 +152,10 @@ public:
                 reader_.emplace(path_);
                 if (file.skipFirstLine && !reader_->AtEndStrict()) reader_->ReadLine();
             }
+        } catch (const UnfinishedChangeError& e) {
+            // The file may be there or not, whole or not: nothing of it counts, and the
+            // user is told why rather than that it may be missing.
+            throw LoadFailure{std::string(file.openMessage) + vbCrLf + e.why};
         } catch (const std::exception&) {
             if (optional && !Readable()) {
                 absent_ = true;

@@ -25,13 +25,28 @@ std::shared_ptr<const ParsedTable> TableCache::Get(const std::filesystem::path& 
             for (auto& [path, entry] : entries_) entry.run = 0;
         }
         const auto seen = entries_.find(file.string());
-        if (seen != entries_.end() && seen->second.run == run && same(seen->second))
-            return seen->second.table->complete ? seen->second.table : nullptr;
-        // A file the run has not used yet: the ones it has are looked at again with it.
+        if (seen != entries_.end() && seen->second.run == run && same(seen->second)) {
+            // Where the folder is watched rather than locked, nothing kept a writer out
+            // since the copy was read: it serves only while the file still stands so, and
+            // counts as a read of it now, which the hold's next read confirms. A file
+            // changed since is read again, with every file read beside it (Changes()).
+            if (!WatchingReads() || StampOf(file) == seen->second.stamp) {
+                NoteReadOfOneMoment(file, seen->second.stamp);
+                return seen->second.table->complete ? seen->second.table : nullptr;
+            }
+            seen->second.run = 0;
+            ++changes_;
+        }
+        // A file the run has not used yet: the ones it has are looked at again with it
+        // (where the folder is watched, without a lock: noted for the read that follows
+        // to confirm under it).
         for (auto& [path, entry] : entries_) {
             if (entry.run != run || path == file.string()) continue;
             const std::optional<FileStamp> now = StampOf(path);
-            if (now && *now == entry.stamp) continue;
+            if (now && *now == entry.stamp) {
+                NoteReadOfOneMoment(path, entry.stamp);
+                continue;
+            }
             entry.run = 0;
             ++changes_;
         }
@@ -39,12 +54,15 @@ std::shared_ptr<const ParsedTable> TableCache::Get(const std::filesystem::path& 
     const std::optional<FileStamp> current = StampOf(file);
     if (!current) {
         entries_.erase(file.string());
+        ConfirmReadOfOneMoment(file, std::nullopt);
         throw FileOpenError(file, "no such file");
     }
     const FileStamp& stamp = *current;
 
     const auto found = entries_.find(file.string());
     if (found != entries_.end() && found->second.stamp == stamp && same(found->second)) {
+        // The copy is the file as it stands: taken as a read of it now.
+        ConfirmReadOfOneMoment(file, stamp);
         // A file that does not parse whole is read literally, as it is now, at each call:
         // it is never one of the run's files of one moment.
         found->second.run = found->second.table->complete ? run : 0;

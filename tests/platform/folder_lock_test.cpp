@@ -1,3 +1,5 @@
+#include "platform/atomic_file.h"
+#include "platform/folder_journal.h"
 #include "platform/folder_lock.h"
 #include "platform/record_file.h"
 #include "platform/scripted_ui.h"
@@ -8,9 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <optional>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -476,17 +482,210 @@ TEST_F(FolderLockTest, LockFilesAndFoldersAnotherUserMayNotWrite)
     EXPECT_EQ(asOther(LockKind::Write), "locked");
 
     // A folder the other user may only read: a reader still takes the lock (and waits for
-    // a writer); a writer takes none, and the write that follows says why.
+    // a writer); a writer is refused at once, told that this user may not write the folder.
     std::filesystem::permissions(install.database,
                                  std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
                                      std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
                                      std::filesystem::perms::others_exec);
     std::filesystem::permissions(LockFile(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                                                  std::filesystem::perms::others_read);
+    SetFolderLockTimes(std::chrono::milliseconds(3000), std::chrono::seconds(0));
+    const auto refusedAtOnce = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const auto started = std::chrono::steady_clock::now();
+        const std::string result = asOther(LockKind::Write);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+        EXPECT_EQ(result, "Cannot write " + install.database.string() +
+                              ": this user may not write this folder (Permission denied), so nothing can be changed "
+                              "in it. Please ask whoever keeps the Orvex installation for the right to write it.");
+    };
     EXPECT_EQ(asOther(LockKind::Read), "locked");
-    EXPECT_EQ(asOther(LockKind::Write), "not locked");
-    const auto writer = Holder();
-    EXPECT_EQ(asOther(LockKind::Read), "busy");
+    refusedAtOnce("with a lock file");
+    {
+        const auto writer = Holder();
+        EXPECT_EQ(asOther(LockKind::Read), "busy");
+    }
+    // With no lock file, which this user cannot make: the reader reads at once, watching
+    // the folder instead (see the tests below); the writer is told the same as before.
+    std::filesystem::remove(LockFile());
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(asOther(LockKind::Read), "locked");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+    refusedAtOnce("without a lock file");
+    EXPECT_FALSE(std::filesystem::exists(LockFile()));
+}
+
+// A reader of a folder it may only read, with no lock file there, reads at once; a writer
+// (another user, who may write the folder) that starts between two of its reads makes the
+// lock file and changes files: the reader never takes one file from before that change
+// and another from after it.
+TEST_F(FolderLockTest, AReaderWatchingAFolderItMayOnlyReadNeverSeesTwoMoments)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs to run as root to act as another user";
+    constexpr uid_t kOther = 65534;
+    std::filesystem::permissions(install.root, std::filesystem::perms::all);
+    const std::filesystem::path a = install.database / "A.txt", b = install.database / "B.txt",
+                                other = install.database / "C.txt";
+    // Another user's change of `files`, whole, under the folder's write lock.
+    const auto change = [](std::vector<std::filesystem::path> files) {
+        const FolderLock lock(files.front().parent_path());
+        std::vector<std::unique_ptr<AtomicFile>> news;
+        std::vector<AtomicFile*> all;
+        for (const auto& file : files) {
+            news.push_back(std::make_unique<AtomicFile>(file));
+            news.back()->Writer().Write("1");
+            all.push_back(news.back().get());
+        }
+        CommitTogether(all);
+    };
+    struct Case {
+        const char* what;
+        bool fallback;
+        std::function<std::shared_ptr<void>()> between; // done between the reader's two reads
+        std::string shown;                              // what the reader shows, or the start of what it says
+    };
+    const Case cases[] = {
+        {"both files changed", false,
+         [&] {
+             change({a, b});
+             return nullptr;
+         },
+         "Cannot open " + b.string() + ": The files of the folder " + install.database.string() +
+             " were changed while they were being read together"},
+        {"both files changed where the folder offers no system locks", true,
+         [&] {
+             change({a, b});
+             return nullptr;
+         },
+         "Cannot open " + b.string() + ": The files of the folder " + install.database.string() +
+             " were changed while they were being read together"},
+        {"another file changed", false,
+         [&] {
+             change({other});
+             return nullptr;
+         },
+         "0|0"},
+        {"a writer still at work", false,
+         [&] {
+             return std::make_shared<test::HolderProcess>(
+                 [&] { return std::make_shared<FolderLock>(install.database); });
+         },
+         "Cannot open " + (install.database / kFolderJournalName).string() +
+             ": A change of several files in the folder " + install.database.string() + " is being made by "},
+        {"a lock file made meanwhile that this user may not open", false,
+         [&] {
+             test::TempInstall::Write(LockFile(), "");
+             std::filesystem::permissions(LockFile(),
+                                          std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+             return nullptr;
+         },
+         "Cannot open " + LockFile().string() + ": Cannot write " + LockFile().string() +
+             ": this is where the folder's lock file stands, but this user may not open it (permission denied)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(LockFile());
+        for (const auto& file : {a, b, other}) test::TempInstall::Write(file, "0");
+        ForceFolderLockFallback(c.fallback);
+        int read[2], go[2], out[2];
+        ASSERT_EQ(pipe(read), 0);
+        ASSERT_EQ(pipe(go), 0);
+        ASSERT_EQ(pipe(out), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            std::string result;
+            test::DefaultAnswers boxes;
+            if (setgid(kOther) != 0 || setuid(kOther) != 0) {
+                result = "could not become the other user";
+            } else {
+                try {
+                    const FolderLock lock(install.database, LockKind::Read);
+                    result = ReadWholeFile(a);
+                    (void)!write(read[1], "r", 1);
+                    char g;
+                    (void)!::read(go[0], &g, 1);
+                    result += "|" + ReadWholeFile(b);
+                } catch (const std::exception& e) {
+                    result = e.what();
+                }
+            }
+            (void)!write(read[1], "r", 1); // also when the first read failed
+            (void)!write(out[1], result.data(), result.size());
+            _exit(0);
+        }
+        close(read[1]);
+        close(go[0]);
+        close(out[1]);
+        char r;
+        ASSERT_EQ(::read(read[0], &r, 1), 1);
+        if (c.fallback) ui.Answer(vbOK); // that the folder offers no system locks
+        std::shared_ptr<void> held = c.between();
+        (void)!write(go[1], "g", 1);
+        close(go[1]);
+        std::string result;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) result.append(buffer, static_cast<size_t>(n));
+        close(out[0]);
+        close(read[0]);
+        waitpid(pid, nullptr, 0);
+        held.reset();
+        EXPECT_EQ(result.substr(0, c.shown.size()), c.shown) << result;
+        ForceFolderLockFallback(false);
+        ui.Clear();
+    }
+}
+
+// A folder on a full drive, which this user may write, with a change cut off there: the
+// lock file cannot be made, so the change cannot be mended; the reader is told that cause,
+// not that this user may not change the folder, and so is a writer.
+TEST_F(FolderLockTest, AChangeCutOffOnAFullDriveIsToldWithItsCause)
+{
+    const std::filesystem::path full = install.root / "full";
+    std::filesystem::create_directory(full);
+    const auto reports = test::RunInProcesses(1, [&](int, std::vector<std::string>& report, auto&) {
+        // A small drive of its own, seen only by this process.
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("none", full.c_str(), "tmpfs", 0, "size=256k,nr_inodes=16") != 0) {
+            report.push_back(std::string(test::kNotPermitted) + std::strerror(errno));
+            return;
+        }
+        test::TempInstall::Write(full / "A.txt", "0");
+        WriteJournal(full, {JournalEntry{"A.txt", "", 0, ""}});
+        for (int i = 0;; ++i) {
+            const int fd = open((full / ("filler" + std::to_string(i))).c_str(), O_CREAT | O_WRONLY, 0644);
+            if (fd < 0) break;
+            close(fd);
+        }
+        const auto said = [](const std::function<void()>& look) {
+            try {
+                look();
+                return std::string("nothing said");
+            } catch (const std::exception& e) {
+                return std::string(e.what());
+            }
+        };
+        report.push_back(said([&] { ReadWholeFile(full / "A.txt"); }));
+        report.push_back(said([&] { const FolderLock lock(full, LockKind::Read); }));
+        report.push_back(said([&] { const FolderLock lock(full); }));
+    });
+    ASSERT_FALSE(reports.front().empty());
+    if (reports.front().front().starts_with(test::kNotPermitted)) GTEST_SKIP() << reports.front().front();
+    ASSERT_EQ(reports.front().size(), 3u);
+    const std::string journal = (full / kFolderJournalName).string();
+    EXPECT_EQ(reports.front()[0], "Cannot open " + journal +
+                                      ": A change of several files in this folder was cut off before it was finished, "
+                                      "and it cannot be finished or undone now: the folder's lock file cannot be "
+                                      "made there (No space left on device). It is finished or undone by the next "
+                                      "save that can make it. Nothing of its files is shown until it is finished or "
+                                      "undone.");
+    EXPECT_EQ(reports.front()[1], "Cannot write " + journal +
+                                      ": a change of several files in this folder was cut off before it was finished, "
+                                      "and it cannot be finished or undone now: the folder's lock file cannot be "
+                                      "made there (No space left on device). It is finished or undone by the next "
+                                      "save that can make it");
+    EXPECT_EQ(reports.front()[2], "Cannot write " + (full / kFolderLockName).string() +
+                                      ": the folder's lock file cannot be made there (No space left on device), so "
+                                      "the folder cannot be locked and nothing has been changed");
 }
 
 // Where the file system refuses system locks, the lock file made exclusively is used, the

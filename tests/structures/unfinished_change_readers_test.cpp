@@ -17,6 +17,7 @@
 #include "structures/structure_search.h"
 #include "structures/structure_table.h"
 #include "structures/vehicle_lists.h"
+#include "support/cut_off_delete.h"
 #include "support/temp_install.h"
 
 #include <gtest/gtest.h>
@@ -109,27 +110,8 @@ public:
         gShowLoadProgress = false;
     }
 
-    // Structure 2302 deleted by another program, which stops before the delete's second
-    // rename: killed (`stopped` false), or held up with the folder still locked.
-    pid_t CutOffDelete(bool stopped)
-    {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            int renames = 0;
-            SetFileStepFault([&](FileStep step, const std::filesystem::path&) {
-                if (step == FileStep::Rename && ++renames == 2) raise(stopped ? SIGSTOP : SIGKILL);
-                return false;
-            });
-            DeleteStructureRecords("2302");
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(pid, &status, stopped ? WUNTRACED : 0);
-        const bool cut = stopped ? WIFSTOPPED(status) : WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        EXPECT_TRUE(cut) << "the delete was not stopped half way";
-        EXPECT_TRUE(HasJournal(install.database));
-        return pid;
-    }
+    // Structure 2302 deleted by another program that stops half way (see test::CutOffDelete).
+    pid_t CutOffDelete(bool stopped) const { return test::CutOffDelete(install.database, "2302", stopped); }
 
     test::TempInstall install;
 };
