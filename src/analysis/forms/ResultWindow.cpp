@@ -303,7 +303,10 @@ bool ResultWindow::FitLines(QLabel* label)
     const QFontMetrics metrics = label->fontMetrics();
     int needed = metrics.height();
     // A text narrower than the label is one line; only a longer one is wrapped to be measured.
-    if (!text.isEmpty() && metrics.horizontalAdvance(text) >= label->contentsRect().width())
+    // A short text (a structure's number and a few words) is known to be narrower by its
+    // length alone, without laying it out.
+    const int room = label->contentsRect().width();
+    if (!text.isEmpty() && text.size() * metrics.maxWidth() >= room && metrics.horizontalAdvance(text) >= room)
         needed = std::max(needed, label->heightForWidth(label->width()));
     if (needed == label->height()) return false;
     label->setFixedHeight(needed);

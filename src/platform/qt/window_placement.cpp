@@ -766,8 +766,6 @@ void KeptAboveAgainOnHide(QWidget* window)
     }
 }
 
-bool MakesWayForNewerBoxes(const QWidget* window) { return window && window->property(kMadeWay).toBool(); }
-
 void FitFrameToForm(QWidget* form)
 {
     auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget());

@@ -49,8 +49,6 @@ void NewerBoxesInFrontOnShow(QWidget* window);
 // A window has been hidden: once no modal window is left, the windows kept above the
 // others stand above them again.
 void KeptAboveAgainOnHide(QWidget* window);
-// Whether a window kept above the others stands below the boxes now (for tests).
-bool MakesWayForNewerBoxes(const QWidget* window);
 
 // Long work that the user may leave for another program (a run, a study: a window that
 // stays above the windows it blocks is shown while it runs) ends without taking the
