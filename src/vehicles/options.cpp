@@ -31,16 +31,6 @@ void Refuse(const char* firstLine)
 // checks of OK and the save refuse, so no setting takes a box's leading digits.
 double NumberOr(const std::string& text, double current) { return StoredNumber(text).value_or(current); }
 
-bool TooLargeToRead(const std::string& text)
-{
-    try {
-        Val(text);
-        return false;
-    } catch (const NumberOverflow&) {
-        return true;
-    }
-}
-
 int32_t WholeNumber(const std::string& text, int32_t current)
 {
     const double value = RoundHalfEven(NumberOr(text, current));
@@ -152,7 +142,7 @@ LeaveBoxCheck CheckDLABox(int box, const std::string& text, const std::string& p
     // A text that is not a number is left to OK and the save, which name the box; one too
     // large to read is no allowance.
     const std::optional<double> number = StoredNumber(text);
-    if (!number && !TooLargeToRead(text)) return {"", text};
+    if (!number && !NumberOverflows(text)) return {"", text};
     const double v = number.value_or(1e300);
     // One plus the allowance is taken less 1, once; a value that would still be 1 or more
     // (or is -1 or less, stored as its size) is no allowance at all.
@@ -270,7 +260,7 @@ std::string OptionsFault(const OptionsControls& c)
         {&C::txtGF3, "GF3"},
     };
     for (const Box& box : numbers) {
-        if (TooLargeToRead(c.*box.text))
+        if (NumberOverflows(c.*box.text))
             return "The value " + Trim(c.*box.text) + " of \"" + box.caption + "\" is too large a number.";
         // Saved as its leading digits, "1x5" would be a factor of 1 and "14O" an overload of 14 %.
         if (!StoredNumber(c.*box.text))
