@@ -218,7 +218,7 @@ std::string AnalysisOptionsNumberFault(const std::function<std::string(const cha
     };
     for (const auto& [name, caption] : boxes) {
         const std::string box = text(name);
-        if (!StoredNumber(box) && !NumberOverflows(box))
+        if (NotANumber(box))
             return "WARNING! The value \"" + Trim(box) + "\" of \"" + caption +
                    "\" on the Analysis Options tab is not a number.";
     }
@@ -228,7 +228,7 @@ std::string AnalysisOptionsNumberFault(const std::function<std::string(const cha
 std::string ChangeFactorRefusal(const std::string& text)
 {
     // Its leading digits would make "14O" an overload of 14 % for the job.
-    if (!StoredNumber(text) && !NumberOverflows(text))
+    if (NotANumber(text))
         return "Warning! The factor \"" + Trim(text) +
                "\" is not a number.  Enter the over-load percentage as a "
                "number (140 for example).";

@@ -428,7 +428,7 @@ bool JobEntryModel::ReadDisplayIntoRecords()
         // the save name the box): its leading digits are never the job's.
         const auto number = [&](const char* box, const std::function<void(const std::string&)>& take) {
             const std::string text = c_.Text(box);
-            if (StoredNumber(text) || NumberOverflows(text)) take(text);
+            if (!NotANumber(text)) take(text);
         };
         number("txtULF",
                [](const std::string& t) { gJobOptions.ULF = FactorFromBox(t, gSavedDefaults.UltimateLimitState); });

@@ -324,6 +324,8 @@ bool NumberOverflows(const std::string& text)
     }
 }
 
+bool NotANumber(const std::string& text) { return !StoredNumber(text) && !NumberOverflows(text); }
+
 std::optional<double> StoredNumber(const std::string& text)
 {
     if (text.find_first_not_of(" \t") == std::string::npos) return 0.0;

@@ -68,7 +68,7 @@ double SpanNumber(const std::string& text)
 std::string NotANumberBox(const std::vector<std::pair<const char*, std::string>>& boxes)
 {
     for (const auto& [caption, text] : boxes)
-        if (!StoredNumber(text) && !NumberOverflows(text))
+        if (NotANumber(text))
             return "WARNING!  The value \"" + Trim(text) + "\" of \"" + caption + "\" is not a number.";
     return "";
 }
@@ -392,8 +392,7 @@ std::optional<AdHocDisplay> LoadRatioPanelModel::CalculateAdHocRatios(const std:
 {
     const double span = SpanNumber(spanText);
     std::string refusal;
-    if (!StoredNumber(spanText) && !NumberOverflows(spanText))
-        refusal = "ERROR! The span length \"" + Trim(spanText) + "\" is not a number.";
+    if (NotANumber(spanText)) refusal = "ERROR! The span length \"" + Trim(spanText) + "\" is not a number.";
     else if (!IsStudySpan(span)) refusal = "ERROR! You must enter a span length.";
     else if (!WithinStudySpanLimit(span)) refusal = "ERROR! " + LongerThanTheLimit("The span length") + ".";
     if (!refusal.empty()) {
