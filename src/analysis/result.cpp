@@ -17,8 +17,11 @@
 #include "store/job.h"
 #include "store/settings.h"
 #include "store/structure.h"
+#include "store/structure_db.h"
+#include "store/table_cache.h"
 
 #include <algorithm>
+#include <set>
 #include <unistd.h>
 
 namespace orvex {
@@ -76,6 +79,10 @@ void Result::SolveProblem()
     // for it (a structure whose files are all the run's copies reads nothing); what stays
     // the same from one structure to the next is looked at once.
     const FolderLockRun structureReads;
+    if (!RouteStructuresReadable()) {
+        StopAnalysis = true;
+        return;
+    }
     InitialiseAnalysisRun();
     bool logOpen = true;
     try {
@@ -132,6 +139,30 @@ bool Result::SettingsUsable()
     if (refusal.empty()) return true;
     MsgBox(refusal, vbOKOnly | vbExclamation);
     return false;
+}
+
+bool Result::RouteStructuresReadable()
+{
+    // A structure whose files hold a damaged record or number would stop the run half way,
+    // after the log of the last run is gone, or be assessed with values its files do not
+    // hold: such a structure is named before anything is written, and the run does not
+    // begin. The run reads the same files of one moment after this.
+    std::set<std::string> read;
+    for (int i = 1; i <= gRouteHeader.NumLinks; ++i) {
+        const RouteLink& link = RouteLinkAt(i);
+        if (!link.Included) continue;
+        for (int k = 1; k <= link.NumStructures; ++k) {
+            const std::string number = LinkPlanAt(i, k);
+            if (TrimSpacesAndTabs(number).empty() || !read.insert(StructureKey(number)).second) continue;
+            if (const std::optional<std::string> failure = StructureReadFailure(number)) {
+                MsgBox(*failure + vbCrLf + "Structure " + TrimSpacesAndTabs(number) +
+                           " of the route cannot be read from the structure database. Nothing has been analysed.",
+                       vbOKOnly | vbExclamation, StructureBoxTitle(number));
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 bool Result::TempFolderUsable()

@@ -254,6 +254,9 @@ private:
     bool TempFolderUsable();
     // Whether the vehicle record holds every axle it counts; says why not.
     bool VehicleUsable();
+    // Whether every structure of the route's included links can be read from the structure
+    // database; says which cannot, naming its file and line.
+    bool RouteStructuresReadable();
     void DeleteOldOutputFiles();
     // The structures of link LinkIndex, in the direction of the pass.
     void TakeLinkStructures(bool selectedStructures);

@@ -27,7 +27,11 @@ void Result::ReadLinkData()
         if (record[0].text != LinkNumber) return false; // the run compares link numbers exactly
         LinkFullName = record[1].text;
         LinkAbbrevName = record[2].text;
-        NumPlansInLink = static_cast<int>(RoundHalfEven(std::clamp(Val(record[3].text), -32768.0, 32767.0)));
+        // The count Begin read again from this file; one that is not a number (written
+        // since) is taken as the route holds it, never as its leading digits.
+        const std::optional<double> count = StoredNumber(record[3].text);
+        NumPlansInLink = count ? static_cast<int>(RoundHalfEven(std::clamp(*count, -32768.0, 32767.0)))
+                               : static_cast<int>(link.NumStructures);
         return true;
     };
     try {

@@ -208,8 +208,30 @@ std::string TyreCountWarning(const std::string& text)
     return {};
 }
 
+std::string AnalysisOptionsNumberFault(const std::function<std::string(const char*)>& text)
+{
+    static const std::pair<const char*, const char*> boxes[] = {
+        {"txtULF", "Ultimate Load Factor"},
+        {"txtVehicleFactor", "Apply a Veh Reduction Factor of:"},
+        {"txtDFAxleWidth", "Axle width to use for the KV vehicle"},
+        {"txtDFNumbTyres", "Maximum number of tyres in the axle"},
+    };
+    for (const auto& [name, caption] : boxes) {
+        const std::string box = text(name);
+        if (NotANumber(box))
+            return "WARNING! The value \"" + Trim(box) + "\" of \"" + caption +
+                   "\" on the Analysis Options tab is not a number.";
+    }
+    return {};
+}
+
 std::string ChangeFactorRefusal(const std::string& text)
 {
+    // Its leading digits would make "14O" an overload of 14 % for the job.
+    if (NotANumber(text))
+        return "Warning! The factor \"" + Trim(text) +
+               "\" is not a number.  Enter the over-load percentage as a "
+               "number (140 for example).";
     if (Val(text) <= 140) return {};
     const std::string nl = vbCrLf;
     return "Warning! The factor you have just entered exceeds 140%." + nl +

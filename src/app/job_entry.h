@@ -8,6 +8,7 @@
 #include "network/route_editors.h" // ExtraRoadsText
 #include "store/job.h"
 
+#include <functional>
 #include <string>
 
 namespace orvex {
@@ -84,8 +85,14 @@ std::string VehicleFactorWarning(const std::string& text);
 std::string TyreCountWarning(const std::string& text);
 
 // The working-stress factor dialog's OK: empty when `text` may become the job's factor
-// (140 or less), else the refusal.
+// (a number as a whole, 140 or less), else the refusal.
 std::string ChangeFactorRefusal(const std::string& text);
+
+// The number boxes of the Analysis Options tab as the job form shows them: the first that
+// holds a text that is not a number from its first character to its last ("1x5", "0,9"),
+// as a sentence naming the box; "" when every one is a number (blanks alone read 0).
+// `text` gives a box's text by its control name.
+std::string AnalysisOptionsNumberFault(const std::function<std::string(const char*)>& text);
 
 // Why "Begin the analysis" cannot run the job as it stands, or empty when it can: a
 // setting the run refuses (RunSettingsRefusal), then an axle of the vehicle with a load,

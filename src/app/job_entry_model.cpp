@@ -424,11 +424,19 @@ bool JobEntryModel::ReadDisplayIntoRecords()
         gJobOptions.DefaultDFsOnly = gDefaults.UseDefaultDFs = c_.Checked("chkUseDefaultDFs");
         gJobOptions.UseReducedLoads = gDefaults.UseReducedAxleLoads = c_.Checked("chkUseReducedLoads");
 
-        gJobOptions.ULF = FactorFromBox(c_.Text("txtULF"), gSavedDefaults.UltimateLimitState);
-        gJobOptions.VehReductionFactor = Val(c_.Text("txtVehicleFactor"));
-        gJobOptions.WSF = FactorFromBox(c_.Text("txtWSF"), gSavedDefaults.workingoverstress);
-        gJobOptions.DFAxleWidth = Val(c_.Text("txtDFAxleWidth"));
-        gJobOptions.MaxTyres = TyreCountFromBox(c_.Text("txtDFNumbTyres"));
+        // A box that holds no number as a whole leaves the job's value as it was (Begin and
+        // the save name the box): its leading digits are never the job's.
+        const auto number = [&](const char* box, const std::function<void(const std::string&)>& take) {
+            const std::string text = c_.Text(box);
+            if (!NotANumber(text)) take(text);
+        };
+        number("txtULF",
+               [](const std::string& t) { gJobOptions.ULF = FactorFromBox(t, gSavedDefaults.UltimateLimitState); });
+        number("txtVehicleFactor", [](const std::string& t) { gJobOptions.VehReductionFactor = Val(t); });
+        number("txtWSF",
+               [](const std::string& t) { gJobOptions.WSF = FactorFromBox(t, gSavedDefaults.workingoverstress); });
+        number("txtDFAxleWidth", [](const std::string& t) { gJobOptions.DFAxleWidth = Val(t); });
+        number("txtDFNumbTyres", [](const std::string& t) { gJobOptions.MaxTyres = TyreCountFromBox(t); });
 
         writesCopy = (!gJobID.KVVDescription.empty() || !gJobID.RouteDescription.empty()) && !gStdRouteMode;
     });
@@ -582,6 +590,12 @@ void JobEntryModel::cmdAnalysePrintSolve_Click()
         // description question comes in between, nothing can happen between the two writes,
         // so only the second is made; while the question waits (and after a Cancel) the copy
         // holds the form as read.
+        // A number box that holds no number is named before the form is read.
+        if (const std::string fault = AnalysisOptionsNumberFault([this](const char* box) { return c_.Text(box); });
+            !fault.empty()) {
+            MsgBox(fault + vbCrLf + "Nothing has been analysed.", vbOKOnly | vbExclamation);
+            return;
+        }
         const bool readWritesCopy = ReadDisplayIntoRecords();
         // A vehicle or a load factor that no bridge can be assessed with is refused before
         // anything is written.
@@ -703,6 +717,12 @@ void JobEntryModel::cmdSaveApp_Click()
             MsgBox(kNoKVNumberMessage, vbOKOnly);
             return;
         }
+        // Nor a job whose form shows a number box the record cannot hold.
+        if (const std::string fault = AnalysisOptionsNumberFault([this](const char* box) { return c_.Text(box); });
+            !fault.empty()) {
+            MsgBox(fault + vbCrLf + "The application has not been saved.", vbOKOnly | vbExclamation);
+            return;
+        }
         SaveApplication();
     });
 }
@@ -790,7 +810,7 @@ bool JobEntryModel::ChangeFactorOk(const std::string& factorText)
             MsgBox(refusal, vbOKOnly);
             return;
         }
-        const double factor = Val(factorText);
+        const double factor = StoredNumber(factorText).value_or(gJobOptions.WSF); // a number: refused otherwise
         // The dialog is the only way to change the factor, so it is the factor's edit.
         if (factor != gJobOptions.WSF) UserEdited("txtWSF");
         gJobOptions.WSF = factor;

@@ -22,12 +22,21 @@ std::string Mid(const std::string& text, size_t start, size_t length = std::stri
     return start < text.size() ? text.substr(start, length) : std::string();
 }
 
-// A structure count as the forms read it: its leading number, rounded to a whole one.
-int16_t CountValue(const std::string& text)
+// A count of a list file (a route's links, a link's structures) rounded to a whole one,
+// blanks alone 0; nothing when the field is not a number as a whole.
+std::optional<int16_t> CountValue(const std::string& text)
 {
-    const double value = Val(text);
-    if (value >= 32767.5 || value <= -32768.5) return 0;
-    return CInt(value);
+    const std::optional<double> value = StoredNumber(text);
+    if (!value) return std::nullopt;
+    if (*value >= 32767.5 || *value <= -32768.5) return int16_t{0};
+    return CInt(*value);
+}
+
+// The line of a count that is not a number, for the box that names it.
+std::string DamagedCountLine(const Record& record, size_t number, const std::string& what)
+{
+    return "Line " + std::to_string(record[number - 1].line) + ": " + what + " " + Trim(FieldText(record, 1)) + ", \"" +
+           FieldText(record, number) + "\" is not a number.";
 }
 
 // The records of a list file, or nothing after the database error box.
@@ -107,11 +116,24 @@ bool AcceptStandardRouteEdit(const std::string& name, const std::string& number,
     // be read leaves the route as it was.
     const std::optional<Records> linkList = ReadListFile(&LinkListFile, kLinkListFields);
     if (!linkList) return false;
+    const std::vector<std::string> links = ParseRouteLinkLines(linksText);
+    // Nor does a link whose structure count is not a number: the route would hold some of
+    // its structures as all of them.
+    for (const std::string& number : links)
+        for (size_t r = 1; r < linkList->size(); ++r) {
+            const Record& record = (*linkList)[r];
+            if (!EqualNoCase(FieldText(record, 1), number)) continue;
+            if (!CountValue(FieldText(record, 4))) {
+                ReportStoreError(ReadFailedMessage(LinkListFile(), DamagedCountLine(record, 4, "link")) + vbCrLf +
+                                 "The route has not been changed.");
+                return false;
+            }
+            break;
+        }
 
     gRouteHeader.RouteName = Trim(name);
     gRouteHeader.RouteNumber = Trim(number);
     const int16_t section = gRouteHeader.NumLinks > 0 ? JobRouteLink(1).SectionNumber : int16_t(1);
-    const std::vector<std::string> links = ParseRouteLinkLines(linksText);
     gRouteHeader.NumLinks = static_cast<int16_t>(std::min<size_t>(links.size(), 32767));
     gRouteLinks.assign(static_cast<size_t>(gRouteHeader.NumLinks) + 1, RouteLink{});
     for (int i = 1; i <= gRouteHeader.NumLinks; ++i) {
@@ -127,7 +149,7 @@ bool AcceptStandardRouteEdit(const std::string& name, const std::string& number,
             if (!EqualNoCase(FieldText(record, 1), link.LinkNumber)) continue;
             link.FullName = FieldText(record, 2);
             link.AbbrevName = FieldText(record, 3);
-            link.NumStructures = CountValue(FieldText(record, 4));
+            link.NumStructures = CountValue(FieldText(record, 4)).value_or(0);
             found = true;
         }
         if (!found) {
@@ -164,11 +186,21 @@ bool ManualRouteEntry::Load()
     mRouteLinkCounts.clear();
     const std::optional<Records> routes = ReadListFile(&RouteListFile, kRouteListFields);
     if (!routes) return false;
-    for (const Record& record : *routes) {
+    // A route whose number of links is not a number is not offered, and its line is named.
+    std::vector<std::string> damaged;
+    for (size_t r = 0; r < routes->size(); ++r) {
+        const Record& record = (*routes)[r];
+        const std::optional<int16_t> count = CountValue(FieldText(record, 3));
+        if (r > 0 && !count) {
+            damaged.push_back(DamagedCountLine(record, 3, "route"));
+            continue;
+        }
         mRouteNumbers.push_back(Trim(FieldText(record, 1)));
         mRouteNames.push_back(Trim(FieldText(record, 2)));
-        mRouteLinkCounts.push_back(CountValue(FieldText(record, 3)));
+        mRouteLinkCounts.push_back(count.value_or(0)); // the header record's heading counts 0
     }
+    if (!damaged.empty())
+        ReportSkippedRecords(ReadFailedMessage(RouteListFile(), "These routes cannot be entered:"), damaged);
     return true;
 }
 
@@ -289,9 +321,20 @@ bool RouteCreationPanel::Load()
     mLinkTable.clear();
     const std::optional<Records> links = ReadListFile(&LinkListFile, kLinkListFields);
     if (!links) return false;
-    for (const Record& record : *links)
+    // A link whose structure count is not a number is not offered, and its line is named.
+    std::vector<std::string> damaged;
+    for (size_t r = 0; r < links->size(); ++r) {
+        const Record& record = (*links)[r];
+        const std::optional<int16_t> count = CountValue(FieldText(record, 4));
+        if (r > 0 && !count) {
+            damaged.push_back(DamagedCountLine(record, 4, "link"));
+            continue;
+        }
         mLinkTable.push_back(
-            {UCase(FieldText(record, 1)), FieldText(record, 2), FieldText(record, 3), FieldText(record, 4)});
+            {UCase(FieldText(record, 1)), FieldText(record, 2), FieldText(record, 3), count.value_or(0)});
+    }
+    if (!damaged.empty())
+        ReportSkippedRecords(ReadFailedMessage(LinkListFile(), "These links cannot be put on a route:"), damaged);
     return true;
 }
 
@@ -353,7 +396,7 @@ bool RouteCreationPanel::Ok()
             if (row.linkNumber != UCase(number)) continue;
             link.FullName = row.fullName;
             link.AbbrevName = row.abbrevName;
-            link.NumStructures = CountValue(row.numStructures);
+            link.NumStructures = row.numStructures;
             break;
         }
         link.LinkNumber = number;

@@ -112,7 +112,8 @@ public:
     std::vector<std::string> mListedLinks;
 
     struct LinkRow {
-        std::string linkNumber, fullName, abbrevName, numStructures;
+        std::string linkNumber, fullName, abbrevName;
+        int16_t numStructures = 0;
     };
     std::vector<LinkRow> mLinkTable; // the link list's records, header included
     std::string mStartNode, mEndNode;

@@ -37,7 +37,11 @@ void InsertionSort(std::vector<RouteListRow>& rows, Key key)
     if (!rows.empty() && rows.front().number.empty()) std::rotate(rows.begin(), rows.begin() + 1, rows.end());
 }
 
-int16_t LinkCountOf(const std::string& cell) { return CInt(std::clamp(Val(cell), 0.0, 32767.0)); }
+// The list holds only rows whose count is a number (ReadRouteList).
+int16_t LinkCountOf(const std::string& cell)
+{
+    return CInt(std::clamp(StoredNumber(cell).value_or(0.0), 0.0, 32767.0));
+}
 
 } // namespace
 
@@ -45,9 +49,23 @@ RouteListTable ReadRouteList()
 {
     RouteListTable table;
     try {
-        const Records records = ReadStoreRecords(RouteListFile(), kRouteListFields);
+        const StoreFile file = RouteListFile();
+        const Records records = ReadStoreRecords(file, kRouteListFields);
         if (!records.empty()) table.heading = RowOf(records.front());
-        for (size_t k = 1; k < records.size(); ++k) table.rows.push_back(RowOf(records[k]));
+        // A route whose number of links is not a number is left out, its line named: taken
+        // as its leading digits it would put some of its links on the job's route, and
+        // the run would assess that much of the road as the whole route.
+        std::vector<std::string> damaged;
+        for (size_t k = 1; k < records.size(); ++k) {
+            if (!StoredNumber(FieldText(records[k], 3))) {
+                damaged.push_back("Line " + std::to_string(records[k][2].line) + ": route " +
+                                  Trim(FieldText(records[k], 1)) + ", number of links \"" + FieldText(records[k], 3) +
+                                  "\" is not a number.");
+                continue;
+            }
+            table.rows.push_back(RowOf(records[k]));
+        }
+        ReportSkippedRecords(ReadFailedMessage(file, "These routes are not listed:"), damaged);
     } catch (const DatabaseFileError& error) {
         ReportStoreError(error.what());
         table = {};

@@ -314,6 +314,18 @@ std::optional<double> StrictNumber(const std::string& text)
     return value;
 }
 
+bool NumberOverflows(const std::string& text)
+{
+    try {
+        (void)Val(text);
+        return false;
+    } catch (const NumberOverflow&) {
+        return true;
+    }
+}
+
+bool NotANumber(const std::string& text) { return !StoredNumber(text) && !NumberOverflows(text); }
+
 std::optional<double> StoredNumber(const std::string& text)
 {
     if (text.find_first_not_of(" \t") == std::string::npos) return 0.0;

@@ -65,6 +65,13 @@ double Val(const std::string& text);
 // number; otherwise nothing. An empty text, or a number beyond the range of a double,
 // is no number.
 std::optional<double> StrictNumber(const std::string& text);
+// Whether the number a text begins with is too large for Val to read (NumberOverflow):
+// such a text is said to be too large a number rather than no number.
+bool NumberOverflows(const std::string& text);
+// A text typed where a number belongs that is no number: neither a number as a whole
+// (StoredNumber: blanks alone are 0) nor one too large to read, which the checks of its
+// value refuse as such.
+bool NotANumber(const std::string& text);
 // A numeric field of a file as its readers take it: a field of blanks alone is 0, as it
 // always read; any other text must be a number as a whole (StrictNumber), never its
 // leading digits ("1x2" is no 1). Nothing when it is not.

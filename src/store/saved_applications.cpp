@@ -87,11 +87,17 @@ std::string CommentsWithFactorMarker(const std::string& comments, bool applyFact
     return trimmed + (trimmed.empty() ? "" : "  ") + kFactorMarker + TrimSpacesAndTabs(StrText(factor));
 }
 
-bool TakeFactorMarker(std::string& comments, double& factor)
+bool TakeFactorMarker(std::string& comments, double& factor, const StoreFile& file, int line)
 {
     const size_t at = comments.find(kFactorMarker);
     if (at == std::string::npos) return false;
-    factor = Val(comments.substr(at + std::char_traits<char>::length(kFactorMarker)));
+    // The writers put the factor at the end of its line (a note of the working copy may
+    // follow on the next): all that stands between the marker and the line's end is the
+    // number. Stored comments mark their line breaks with "|".
+    const size_t from = at + std::char_traits<char>::length(kFactorMarker);
+    const size_t to = comments.find_first_of("\r\n|", from);
+    factor = StoredNumberOf(
+        file, Field{comments.substr(from, to == std::string::npos ? std::string::npos : to - from), true, line});
     comments = at == 0 ? std::string() : TrimSpacesAndTabs(comments.substr(0, at));
     return true;
 }
@@ -409,8 +415,10 @@ bool LoadApplication()
         if (!anyRecord) missing.clear(); // nothing was saved under the number: there is nothing to load
         if (const Record* r = FirstOf(saved.records[kKva1], kv)) {
             std::string comments = ReadIdentity(*r, id);
-            ReadingFile(files[kKva1],
-                        [&] { options.ApplyVehFactor = TakeFactorMarker(comments, options.VehReductionFactor); });
+            ReadingFile(files[kKva1], [&] {
+                options.ApplyVehFactor =
+                    TakeFactorMarker(comments, options.VehReductionFactor, files[kKva1], r->front().line);
+            });
             if (!options.ApplyVehFactor) options.VehReductionFactor = 0.9;
             id.JobIDComments = CommentsFromStore(comments);
         }

@@ -87,8 +87,9 @@ double KVNumericValue(const std::string& kvNumber);
 // ("Wide load  *VehReductnFactor=.9").
 std::string CommentsWithFactorMarker(const std::string& comments, bool applyFactor, double factor);
 // Takes the marker off stored comments: true, with the factor, when it was there; the
-// comments become the text before it, trimmed.
-bool TakeFactorMarker(std::string& comments, double& factor);
+// comments become the text before it, trimmed. A factor that is not a number as a whole
+// throws DatabaseFileError naming `file` and `line`, the line of the record.
+bool TakeFactorMarker(std::string& comments, double& factor, const StoreFile& file, int line);
 // Each "|" of stored comments becomes a form feed and a carriage return.
 std::string CommentsFromStore(const std::string& stored);
 

@@ -211,43 +211,60 @@ private:
     bool absent_ = false;
 };
 
-// Field conversions of the structure files; a failure is the file's reading message.
+// Field conversions of the structure files; a failure is the file's reading message, and
+// a field that is not what it should be is named with its line. A number is a number from
+// its first character to its last, never its leading digits: a structure read with a
+// capacity, a group or a factor that is not the one its file holds would be analysed
+// with values that are not the bridge's.
 class Convert {
 public:
     explicit Convert(const StructureFile& file) : file_(file) {}
-    [[noreturn]] void Fail() const { throw LoadFailure{std::string(file_.readMessage) + vbCrLf + kReadReason}; }
+    [[noreturn]] void Fail(const RecordError& e) const { Fail(e.line, e.problem); }
+    [[noreturn]] void Fail(int line, const std::string& problem) const
+    {
+        throw LoadFailure{Message() + vbCrLf + "Line " + std::to_string(line) + ": " + problem + "."};
+    }
+    // A number as a whole; an empty field fails.
     double Number(const Field& f) const
     {
         const auto value = StrictNumber(f.text);
-        if (!value) Fail();
+        if (!value) Fail(f.line, "\"" + f.text + "\" is not a number");
         return *value;
     }
-    int16_t Integer(const Field& f) const { return ToInt16(Number(f)); }
-    double Lenient(const Field& f) const
+    int16_t Integer(const Field& f) const { return ToInt16(f, Number(f)); }
+    // A number as a whole, or blanks alone for 0, as these fields have always read an
+    // empty field.
+    double Stored(const Field& f) const
     {
-        try {
-            return Val(f.text);
-        } catch (const NumberOverflow&) {
-            Fail();
-        }
+        const auto value = StoredNumber(f.text);
+        if (!value) Fail(f.line, "\"" + f.text + "\" is not a number");
+        return *value;
     }
-    int16_t LenientInteger(const Field& f) const { return ToInt16(Lenient(f)); }
+    // A group, set, section or tyre count: the same, rounded to a whole number.
+    int16_t StoredWhole(const Field& f) const
+    {
+        const auto value = StoredNumber(f.text);
+        if (!value) Fail(f.line, "\"" + f.text + "\" is not a whole number");
+        return ToInt16(f, *value);
+    }
     bool Truth(const Field& f) const
     {
         const auto value = TruthOf(f.text);
-        if (!value) Fail();
+        if (!value) Fail(f.line, "\"" + f.text + "\" is neither True nor False");
         return *value;
     }
-    int16_t ToInt16(double value) const
+
+private:
+    std::string Message() const { return std::string(file_.readMessage) + vbCrLf + kReadReason; }
+    int16_t ToInt16(const Field& f, double value) const
     {
         try {
             return CInt(value);
         } catch (const std::overflow_error&) {
-            Fail();
+            Fail(f.line, "\"" + f.text + "\" is too large a whole number");
         }
     }
 
-private:
     const StructureFile& file_;
 };
 
@@ -260,15 +277,16 @@ void SetProgress(int value)
 }
 
 // Column 23: the legal-vehicle marker and the exclude-vehicle-factor marker come out.
-void TakeComment2Markers(std::string text, const Convert& convert)
+void TakeComment2Markers(const Field& field, const Convert& convert)
 {
+    std::string text = field.text;
     static const std::string kLegal = "[LEGAL VEHICLE =";
     static const std::string kExclude = "*ExcludeVehFactor";
     gPlan.LegalVehicle.clear();
     if (const size_t at = text.find(kLegal); at != std::string::npos) {
         const std::string after = text.substr(at + kLegal.size());
         const size_t close = after.find(']');
-        if (close == std::string::npos) convert.Fail();
+        if (close == std::string::npos) convert.Fail(field.line, "the legal vehicle's name has no closing \"]\"");
         gPlan.LegalVehicle = TrimSpacesAndTabs(after.substr(0, close));
         text = text.substr(0, at) + TrimSpacesAndTabs(after.substr(close + 1));
     }
@@ -304,7 +322,7 @@ void ReadGeneralRecord(const std::vector<Field>& r, const Convert& c)
     gPlan.Skew = c.Number(r[19]);
     gPlan.KerbWidth = c.Number(r[20]);
     gPlan.Comments = r[21].text;
-    TakeComment2Markers(r[22].text, c);
+    TakeComment2Markers(r[22], c);
     gPlan.OneCapacitySet = c.Truth(r[23]);
     gPlan.SecondSetPurpose = c.Truth(r[24]);
     gPlan.DesignVehFactor = c.Number(r[25]);
@@ -316,16 +334,19 @@ void ReadGeneralRecord(const std::vector<Field>& r, const Convert& c)
 template <class Take>
 void ReadAll(RecordScan& scan, const Convert& convert, Take take)
 {
+    int line = 0;
     try {
         while (scan.HasNext()) {
             bool belongs = false;
             const std::vector<Field>& record = scan.Next(belongs);
-            if (belongs) take(record);
+            if (!belongs) continue;
+            line = record.front().line;
+            take(record);
         }
-    } catch (const RecordError&) {
-        convert.Fail();
+    } catch (const RecordError& e) {
+        convert.Fail(e);
     } catch (const SubscriptError&) {
-        convert.Fail();
+        convert.Fail(line, "its span group, capacity set or section is not one of the structure's");
     }
 }
 
@@ -343,13 +364,14 @@ int LoadSteps(const std::string& number)
                 const std::vector<Field>& record = scan.Next(belongs);
                 if (!belongs) continue;
                 ReadGeneralRecord(record, convert);
+                if (gPlan.NumGroups < 0)
+                    convert.Fail(record[8].line, "\"" + record[8].text + "\" span groups are fewer than none");
                 ++rows;
                 break;
             }
-        } catch (const RecordError&) {
-            convert.Fail();
+        } catch (const RecordError& e) {
+            convert.Fail(e);
         }
-        if (gPlan.NumGroups < 0) convert.Fail();
         SetProgress(1);
     }
     const int groups = gPlan.NumGroups;
@@ -366,10 +388,11 @@ int LoadSteps(const std::string& number)
                 bool belongs = false;
                 const std::vector<Field>& r = scan.Next(belongs);
                 if (!belongs) continue;
-                const double group = RoundHalfEven(c.Lenient(r[1]));
-                if (group < 0 || group > groups) c.Fail();
+                const int group = c.StoredWhole(r[1]);
+                if (group < 0 || group > groups)
+                    c.Fail(r[1].line, "\"" + r[1].text + "\" is not one of the structure's span groups");
                 SpanGroup& g = gSpanGroups[static_cast<size_t>(group)];
-                g.NumSpans = c.LenientInteger(r[2]);
+                g.NumSpans = c.StoredWhole(r[2]);
                 g.SpanLength = c.Number(r[3]);
                 g.GirderSpacing1 = c.Number(r[4]);
                 g.GirderSpacing2 = c.Number(r[5]);
@@ -380,8 +403,8 @@ int LoadSteps(const std::string& number)
                 ++rows;
                 ++found;
             }
-        } catch (const RecordError&) {
-            c.Fail();
+        } catch (const RecordError& e) {
+            c.Fail(e);
         }
         SetProgress(2);
     }
@@ -391,8 +414,8 @@ int LoadSteps(const std::string& number)
         RecordScan scan(kVaz3, key);
         const Convert c(kVaz3);
         ReadAll(scan, c, [&](const std::vector<Field>& r) {
-            const int group = c.LenientInteger(r[1]);
-            const int set = c.LenientInteger(r[2]);
+            const int group = c.StoredWhole(r[1]);
+            const int set = c.StoredWhole(r[2]);
             if (group > groups) return;
             SSCapacity& cap = gSSCapacities(group, set);
             cap.Overload = c.Number(r[3]);
@@ -407,9 +430,9 @@ int LoadSteps(const std::string& number)
             RecordScan scan(kVaz4, key);
             const Convert c(kVaz4);
             ReadAll(scan, c, [&](const std::vector<Field>& r) {
-                const int group = c.LenientInteger(r[1]);
-                const int set = c.LenientInteger(r[2]);
-                const int section = c.LenientInteger(r[3]);
+                const int group = c.StoredWhole(r[1]);
+                const int set = c.StoredWhole(r[2]);
+                const int section = c.StoredWhole(r[3]);
                 if (group > groups) return;
                 ContCapacity& cap = gContCapacities(group, section, set);
                 cap.Ix = c.Number(r[4]) / kMm4PerIxUnit;
@@ -431,7 +454,7 @@ int LoadSteps(const std::string& number)
         RecordScan scan(kVaz5, key);
         const Convert c(kVaz5);
         ReadAll(scan, c, [&](const std::vector<Field>& r) {
-            SpanNote& note = gSpanNotes(c.LenientInteger(r[1]), c.LenientInteger(r[2]));
+            SpanNote& note = gSpanNotes(c.StoredWhole(r[1]), c.StoredWhole(r[2]));
             note.Text = r[3].text;
             note.Comment = r[4].text;
             note.SymmetricTo = c.Integer(r[5]);
@@ -444,11 +467,11 @@ int LoadSteps(const std::string& number)
         const Convert c(kVaz6);
         ReadAll(scan, c, [&](const std::vector<Field>& r) {
             DistFactor df;
-            df.AxleWidth = c.Lenient(r[1]);
-            df.NumTyres = c.LenientInteger(r[2]);
-            df.DF1 = c.Lenient(r[3]);
-            df.DF2 = c.Lenient(r[4]);
-            df.DF3 = c.Lenient(r[5]);
+            df.AxleWidth = c.Stored(r[1]);
+            df.NumTyres = c.StoredWhole(r[2]);
+            df.DF1 = c.Stored(r[3]);
+            df.DF2 = c.Stored(r[4]);
+            df.DF3 = c.Stored(r[5]);
             gPlanDFs.push_back(df);
         });
     }
@@ -466,8 +489,8 @@ int LoadSteps(const std::string& number)
                         "  [GPS COORDS:  " + TrimSpacesAndTabs(r[1].text) + ", " + TrimSpacesAndTabs(r[2].text) + "]";
                     break;
                 }
-            } catch (const RecordError&) {
-                c.Fail();
+            } catch (const RecordError& e) {
+                c.Fail(e);
             }
         }
     }
@@ -476,16 +499,11 @@ int LoadSteps(const std::string& number)
 
 } // namespace
 
-void LoadPlanFromDatabase(const std::string& planNumber)
+namespace {
+
+// Loads one structure; the message of the step that failed, nothing when it loaded.
+std::optional<std::string> LoadPlan(const std::string& planNumber)
 {
-    if (gShowLoadProgress) {
-        FileMessageHooks& window = FileMessageWindow();
-        window.Show();
-        window.SetLabel("Loading structure number " + planNumber);
-        window.SetBarRange(0, 4);
-        window.SetBarValue(0);
-        window.Refresh();
-    }
     ResetPlanRecord();
     try {
         const int rows = [&] {
@@ -515,18 +533,54 @@ void LoadPlanFromDatabase(const std::string& planNumber)
             ResetPlanRecord();
             return LoadSteps(TrimSpacesAndTabs(planNumber));
         }();
+        gLoadError = false;
+        gPlanDataOK = rows >= gPlan.NumGroups + 1;
+        return std::nullopt;
+    } catch (const LoadFailure& failure) {
+        gLoadError = true;
+        gPlanDataOK = false;
+        return failure.message;
+    }
+}
+
+} // namespace
+
+void LoadPlanFromDatabase(const std::string& planNumber)
+{
+    if (gShowLoadProgress) {
+        FileMessageHooks& window = FileMessageWindow();
+        window.Show();
+        window.SetLabel("Loading structure number " + planNumber);
+        window.SetBarRange(0, 4);
+        window.SetBarValue(0);
+        window.Refresh();
+    }
+    const std::optional<std::string> failure = LoadPlan(planNumber);
+    if (!failure) {
         if (gShowLoadProgress) {
             FileMessageWindow().SetBarValue(4);
             FileMessageWindow().Hide();
         }
-        gLoadError = false;
-        gPlanDataOK = rows >= gPlan.NumGroups + 1;
-    } catch (const LoadFailure& failure) {
-        // Named in the title, as the run's other boxes of one structure are: the files name
-        // only themselves, and a run's progress window still shows the structure before.
-        ShowDatabaseError(failure.message, kStructureLoadFailed, "Structure No:  " + TrimSpacesAndTabs(planNumber));
-        gLoadError = true;
+        return;
     }
+    // Named in the title, as the run's other boxes of one structure are: the files name
+    // only themselves, and a run's progress window still shows the structure before.
+    ShowDatabaseError(*failure, kStructureLoadFailed, StructureBoxTitle(planNumber));
+}
+
+std::optional<std::string> StructureReadFailure(const std::string& planNumber)
+{
+    const bool shown = gShowLoadProgress;
+    gShowLoadProgress = false;
+    std::optional<std::string> failure = LoadPlan(planNumber);
+    gShowLoadProgress = shown;
+    if (failure) CloseAllOpenFiles();
+    return failure;
+}
+
+std::string StructureBoxTitle(const std::string& planNumber)
+{
+    return "Structure No:  " + TrimSpacesAndTabs(planNumber);
 }
 
 void LoadStructureData(int /*unused*/)
@@ -541,12 +595,28 @@ void LoadStructureData(int /*unused*/)
     try {
         RecordReader reader(DatabaseFile(kVaz1));
         reader.ReadRecord(kVaz1.fields);
+        // A carriageway type that is not a number marks the structure as neither
+        // carriageway; the others are listed, and its line is named.
+        std::string damaged;
         while (!reader.AtEnd()) {
             const std::vector<Field> record = reader.ReadRecord(kVaz1.fields);
-            const double type = RoundHalfEven(Val(record[10].text));
+            const std::optional<double> number = StoredNumber(record[10].text);
+            if (!number) {
+                damaged += vbCrLf + ("Line " + std::to_string(record[10].line) + ": \"" + record[10].text +
+                                     "\" is not a number.");
+                continue;
+            }
+            const double type = RoundHalfEven(*number);
             if (type == 2) gLeftCWPlans.push_back(TrimSpacesAndTabs(record[0].text));
             if (type == 3) gRightCWPlans.push_back(TrimSpacesAndTabs(record[0].text));
         }
+        if (!damaged.empty())
+            ShowDatabaseError(std::string("Error in reading database file VAZ1.txt (General structure data)!") +
+                                  vbCrLf +
+                                  "The carriageway type of these structures is not a number; they are not "
+                                  "marked as either carriageway of a divided road:" +
+                                  damaged,
+                              kCloseFilesOnly);
     } catch (const EmptySettingError&) {
         // Nothing was read, so nothing can be said of the table itself.
         ShowDatabaseError(std::string("Error in reading database file VAZ1.txt (General structure data)!") + vbCrLf +
@@ -557,6 +627,9 @@ void LoadStructureData(int /*unused*/)
         ShowDatabaseError(std::string("Error in reading database file VAZ1.txt (General structure data)!") + vbCrLf +
                               e.why + vbCrLf + vbCrLf +
                               "You may not be able to perform an analysis or use other DB features.",
+                          kStructureLoadFailed);
+    } catch (const RecordError& e) {
+        ShowDatabaseError(message + vbCrLf + vbCrLf + "Line " + std::to_string(e.line) + ": " + e.problem + ".",
                           kStructureLoadFailed);
     } catch (const std::exception&) {
         ShowDatabaseError(message, kStructureLoadFailed);

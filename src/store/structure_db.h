@@ -4,6 +4,7 @@
 // a structure from the structure files.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace orvex {
@@ -14,6 +15,12 @@ class TableCache;
 // gSpanNotes, and gPlanDFs. Results: gLoadError (the load failed; its box was shown),
 // gPlan.PlanNo (empty: not in the database) and gPlanDataOK.
 void LoadPlanFromDatabase(const std::string& planNumber);
+// The same load without its progress window or box: the box's message when the structure's
+// files cannot be read (a record or a field of its own that is damaged is named with the
+// file and the line), nothing when it loaded. gLoadError is set as the load sets it.
+std::optional<std::string> StructureReadFailure(const std::string& planNumber);
+// The title of a box about one structure: "Structure No:  1021".
+std::string StructureBoxTitle(const std::string& planNumber);
 
 // Fills gLeftCWPlans and gRightCWPlans from the general structure file. The argument
 // is not used.

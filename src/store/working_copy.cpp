@@ -243,7 +243,8 @@ void ReadWorkingCopy(const CopySource& source, CopyTarget job)
     // to read ends the read there and names the file.
     FirstRecord(source, kKva1, [&](const Record& record) {
         std::string comments = ReadIdentity(record, job.id);
-        if (TakeFactorMarker(comments, job.options.VehReductionFactor)) job.options.ApplyVehFactor = true;
+        if (TakeFactorMarker(comments, job.options.VehReductionFactor, source.File(kKva1), record.front().line))
+            job.options.ApplyVehFactor = true;
         job.id.JobIDComments = CommentsFromStore(comments);
     });
 

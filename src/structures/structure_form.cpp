@@ -55,7 +55,11 @@ int IntegerOf(const std::string& text)
 
 bool InRange(const std::string& text, double low, double high)
 {
-    const double value = RoundHalfEven(Val(text));
+    // A text that is not a number as a whole is in no range: its leading digits are not
+    // the count the files would hold.
+    const std::optional<double> number = StoredNumber(text);
+    if (!number) return false;
+    const double value = RoundHalfEven(*number);
     return value >= low && value <= high;
 }
 

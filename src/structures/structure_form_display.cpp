@@ -431,6 +431,19 @@ void StructureFormModel::RefuseOutOfRangeEntries()
         const std::string& previous = prevSpanNo_[static_cast<size_t>(set - 1)];
         page.txtSpanNo = InRange(previous, -32768, 32767) ? previous : std::string();
     }
+    // The measures of the structure: a text that is not a number as a whole goes back to
+    // the value the record holds, named, so the box shows what is saved.
+    const std::pair<std::string*, std::pair<const char*, double>> measures[] = {
+        {&txtSkew, {"Skew (Degrees):", gPlan.Skew}},
+        {&txtWidth, {"Kerb-Kerb Width  (m):", gPlan.KerbWidth}},
+        {&txtBarrierWidth, {"Barrier/Overall Width  (m):", gPlan.BarrierWidth}},
+        {&txtClearance, {"Overhead Clearance  (m):", gPlan.VertClearance}},
+    };
+    for (const auto& [box, held] : measures) {
+        if (StoredNumber(*box)) continue;
+        MsgBox("ERROR!  The value \"" + Trim(*box) + "\" of \"" + held.first + "\" is not a number.", vbOKOnly);
+        *box = Num(held.second);
+    }
     RememberIntegerEntries();
 }
 

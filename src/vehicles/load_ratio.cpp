@@ -222,9 +222,11 @@ double CalcRatioWithDL(double phi, double L, double designEffect, double kvEffec
 std::optional<std::vector<double>> ReadStandardSpans(const std::filesystem::path& file)
 {
     std::string text;
+    int line = 2;
     try {
         RecordReader reader(file);
         if (!reader.AtEndStrict()) reader.ReadLine();
+        line = reader.Line();
         if (!reader.AtEnd()) text = reader.ReadField().text;
     } catch (const UnfinishedChangeError& e) {
         // The file is there, so not "does not exist": why it cannot be read now.
@@ -235,17 +237,26 @@ std::optional<std::vector<double>> ReadStandardSpans(const std::filesystem::path
     } catch (const RecordError&) {
         // An unclosed quote: whatever the line holds is taken as it stands.
     }
+    // Each length is a number as a whole, blanks alone 0 (a trailing comma); taken as its
+    // leading digits, "1O" would be a study of a 1 m span.
     std::vector<double> spans;
-    try {
-        size_t comma;
-        while ((comma = text.find(',')) != std::string::npos) {
-            spans.push_back(Val(text.substr(0, comma)));
-            text = text.substr(comma + 1);
+    for (size_t start = 0;;) {
+        const size_t comma = text.find(',', start);
+        const std::string length = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        try {
+            (void)Val(length);
+        } catch (const NumberOverflow& e) {
+            throw LoadRatioError("ERROR!" + std::string(vbCrLf) + "The file " + file.string() +
+                                 " cannot be read: " + e.what() + ".");
         }
-        spans.push_back(Val(text));
-    } catch (const NumberOverflow& e) {
-        throw LoadRatioError("ERROR!" + std::string(vbCrLf) + "The file " + file.string() +
-                             " cannot be read: " + e.what() + ".");
+        const std::optional<double> span = StoredNumber(length);
+        if (!span)
+            throw LoadRatioError("ERROR!" + std::string(vbCrLf) + "The file " + file.string() +
+                                 " cannot be read: line " + std::to_string(line) + ": the span length \"" +
+                                 Trim(length) + "\" is not a number." + vbCrLf + "No ratios have been calculated.");
+        spans.push_back(*span);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
     }
     return spans;
 }

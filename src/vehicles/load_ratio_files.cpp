@@ -26,7 +26,8 @@ void WriteWhole(const std::filesystem::path& file, const std::vector<std::string
     out.Commit();
 }
 
-// Numbers of a line that Print # wrote, split at blanks.
+// Numbers of a line that Print # wrote, split at blanks; as far as they are numbers as a
+// whole (a damaged one and those after it are not taken, as a file cut short there).
 std::vector<double> NumbersOf(const std::string& line)
 {
     std::vector<double> numbers;
@@ -35,7 +36,11 @@ std::vector<double> NumbersOf(const std::string& line)
         const size_t start = line.find_first_not_of(" \t", pos);
         if (start == std::string::npos) break;
         const size_t end = line.find_first_of(" \t", start);
-        numbers.push_back(Val(line.substr(start, end == std::string::npos ? std::string::npos : end - start)));
+        const std::string text = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        (void)Val(text); // too large a number is said so, as it always was
+        const std::optional<double> number = StrictNumber(text);
+        if (!number) break;
+        numbers.push_back(*number);
         pos = end == std::string::npos ? line.size() : end;
     }
     return numbers;
@@ -96,7 +101,8 @@ std::optional<LoadRatioPanelSettings> ReadLoadRatioSettings(const std::filesyste
         if (listsOnly) return s;
         s.useReducedLoads = reader->ReadField().text == "1";
         reader->ReadLine(); // the span range heading
-        s.spanMode = static_cast<int>(std::clamp(Fix(reader->Lenient()), -32768.0, 32767.0));
+        // A mode that is not a number ends the reading there, as a file cut short does.
+        s.spanMode = static_cast<int>(std::clamp(Fix(reader->Stored()), -32768.0, 32767.0));
         reader->ReadLine(); // the heading of the span values
         if (s.spanMode == 1) {
             s.standardSpanText = reader->ReadField().text;

@@ -62,6 +62,17 @@ double SpanNumber(const std::string& text)
     }
 }
 
+// The first box (caption, text) that holds a text that is not a number as a whole, as a
+// sentence naming it; "" when every one is a number. A number too large to read is left to
+// the checks of its value. Taken as its leading digits, "1O" would be a span of 1 m.
+std::string NotANumberBox(const std::vector<std::pair<const char*, std::string>>& boxes)
+{
+    for (const auto& [caption, text] : boxes)
+        if (NotANumber(text))
+            return "WARNING!  The value \"" + Trim(text) + "\" of \"" + caption + "\" is not a number.";
+    return "";
+}
+
 std::string LongerThanTheLimit(const std::string& span)
 {
     return span + " must not be longer than " + ShortestText(kMaxStudySpan) + " m";
@@ -115,8 +126,18 @@ void LoadRatioPanelModel::Load()
     }
 }
 
+namespace {
+std::string ContBeamOptionsNotANumber(const ContBeamOptions& o)
+{
+    return NotANumberBox({{"Axle number 'n'", o.startAxleText},
+                          {"Maximum variable axle group spacing 'S'", o.tandemText},
+                          {"Number of vehicle movement increments", o.incrementsText}});
+}
+} // namespace
+
 std::string ContBeamOptionsProblem(const ContBeamOptions& o, int axleCount)
 {
+    if (std::string box = ContBeamOptionsNotANumber(o); !box.empty()) return box;
     if (!(Val(o.incrementsText) >= 10))
         return "WARNING!  The vehicle movement increment is too large.  (1/20 of span is a reasonable value)";
     const double S = Val(o.tandemText);
@@ -250,6 +271,22 @@ std::optional<SimpleStudyResult> LoadRatioPanelModel::CheckAndRunStudy()
     };
     if (gCurrentKVV.NumberOfAxles <= 0) return refuse("KV vehicle data has not been entered!");
     if (Trim(gCurrentKVV.Name).empty()) return refuse("A KV vehicle name has not been entered!");
+    // Every box the study takes a number from is a number before its value is judged.
+    {
+        std::vector<std::pair<const char*, std::string>> boxes;
+        if (range) {
+            boxes.insert(boxes.end(), {{"First span length:", firstSpanText},
+                                       {"Last span length:", lastSpanText},
+                                       {"Span increment:", incrementText}});
+        } else if (spanOption != 1) {
+            boxes.push_back({"Span length  (m):", singleSpanText});
+        }
+        if (useVehFactor) boxes.push_back({"KV Vehicle Reduction Factor", vehFactorText});
+        if (useTwoVehicles) boxes.push_back({"Headway of second vehicle (m)", headwayText});
+        if (const std::string box = NotANumberBox(boxes); !box.empty()) return refuse(box);
+        if (continuous)
+            if (const std::string box = ContBeamOptionsNotANumber(ContOptions()); !box.empty()) return refuse(box);
+    }
     if (range && Trim(incrementText).empty()) return refuse("The span increment has not been entered!");
     if (range && SpanNumber(firstSpanText) == 0 && SpanNumber(lastSpanText) == 0)
         return refuse("Start and end span lengths have not been entered!");
@@ -258,6 +295,7 @@ std::optional<SimpleStudyResult> LoadRatioPanelModel::CheckAndRunStudy()
     if (secondVehicleVisible && secondVehicleTitle.rfind("<<", 0) == 0)
         return refuse("A second comparison vehicle has not been entered!");
     if (vehicles.empty() && envelopes.empty()) return refuse("A comparison vehicle has not been selected!");
+
     if (continuous && !envelopes.empty()) {
         const std::string nl = vbCrLf;
         return refuse("ERROR!" + nl + "Cannot perform continuous beam analysis with envelopes in list." + nl +
@@ -354,7 +392,8 @@ std::optional<AdHocDisplay> LoadRatioPanelModel::CalculateAdHocRatios(const std:
 {
     const double span = SpanNumber(spanText);
     std::string refusal;
-    if (!IsStudySpan(span)) refusal = "ERROR! You must enter a span length.";
+    if (NotANumber(spanText)) refusal = "ERROR! The span length \"" + Trim(spanText) + "\" is not a number.";
+    else if (!IsStudySpan(span)) refusal = "ERROR! You must enter a span length.";
     else if (!WithinStudySpanLimit(span)) refusal = "ERROR! " + LongerThanTheLimit("The span length") + ".";
     if (!refusal.empty()) {
         // A refused span is a study ended by a box, as in the panel.

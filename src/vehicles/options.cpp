@@ -26,16 +26,10 @@ void Refuse(const char* firstLine)
            vbExclamation | vbOKOnly, "ORVEX: Unauthorised Edit Privileges");
 }
 
-// The leading number of a box; `current` for one too large to read, which the checks of
-// OK and the save refuse (a change of tab applies the rest of the boxes all the same).
-double NumberOr(const std::string& text, double current)
-{
-    try {
-        return Val(text);
-    } catch (const NumberOverflow&) {
-        return current;
-    }
-}
+// The number of a box, as the settings file reads it back (blanks alone are 0);
+// `current` for a text that is not a number as a whole or too large to read, which the
+// checks of OK and the save refuse, so no setting takes a box's leading digits.
+double NumberOr(const std::string& text, double current) { return StoredNumber(text).value_or(current); }
 
 int32_t WholeNumber(const std::string& text, int32_t current)
 {
@@ -145,7 +139,11 @@ CriterionCaptions CriterionCaptionsOf(const ProgramDefaults& d)
 
 LeaveBoxCheck CheckDLABox(int box, const std::string& text, const std::string& previous)
 {
-    const double v = NumberOr(text, 1e300);
+    // A text that is not a number is left to OK and the save, which name the box; one too
+    // large to read is no allowance.
+    const std::optional<double> number = StoredNumber(text);
+    if (!number && !NumberOverflows(text)) return {"", text};
+    const double v = number.value_or(1e300);
     // One plus the allowance is taken less 1, once; a value that would still be 1 or more
     // (or is -1 or less, stored as its size) is no allowance at all.
     if (v >= 1 && v - 1 < 1) return {"DLA values must be less than 1.", Number(v - 1)};
@@ -170,8 +168,9 @@ LeaveBoxCheck CheckDLABox(int box, const std::string& text, const std::string& p
 
 LeaveBoxCheck CheckVehReductionFactorBox(const std::string& text)
 {
-    const double v = Val(text);
-    if (v < 0.8 || v > 1.0) return {"WARNING!  Vehicle Reduction Factor is generally in the range 0.8 - 1.0", text};
+    const std::optional<double> v = StoredNumber(text);
+    if (!v) return {"", text}; // named by OK and the save
+    if (*v < 0.8 || *v > 1.0) return {"WARNING!  Vehicle Reduction Factor is generally in the range 0.8 - 1.0", text};
     return {"", text};
 }
 
@@ -261,11 +260,11 @@ std::string OptionsFault(const OptionsControls& c)
         {&C::txtGF3, "GF3"},
     };
     for (const Box& box : numbers) {
-        try {
-            Val(c.*box.text);
-        } catch (const NumberOverflow&) {
+        if (NumberOverflows(c.*box.text))
             return "The value " + Trim(c.*box.text) + " of \"" + box.caption + "\" is too large a number.";
-        }
+        // Saved as its leading digits, "1x5" would be a factor of 1 and "14O" an overload of 14 %.
+        if (!StoredNumber(c.*box.text))
+            return "The value \"" + Trim(c.*box.text) + "\" of \"" + box.caption + "\" is not a number.";
     }
 
     ProgramDefaults d;

@@ -10,6 +10,7 @@
 #include "store/settings.h"
 
 #include <algorithm>
+#include <map>
 
 namespace orvex::test {
 namespace {
@@ -324,6 +325,88 @@ TEST_F(DemoApplicationRun, SettingsAndTablesThatWouldTakeLoadOffStopTheRunBefore
         engine.SolveProblem();
         EXPECT_FALSE(engine.StopAnalysis) << kv << (answers.boxes.empty() ? "" : ": " + answers.boxes.back());
     }
+}
+
+// One field of a structure file of the demo damaged as a hand or another program might
+// leave it: the run does not begin, its box names the file, the line and the structure,
+// and the last run's log (and so its minute, which restricts 1021) stays as it was.
+TEST_F(DemoApplicationRun, ADamagedStructureFieldStopsTheRunBeforeItBeginsNamingFileAndLine)
+{
+    RecordingLauncher editor;
+    {
+        LetTheRunGoOn answers;
+        ASSERT_NO_FATAL_FAILURE(RunKV999BothWays());
+    }
+    const std::string heldLog = TempInstall::Read(install.temp / "Log.dat");
+    const auto minuteOfHeldLog = [this] {
+        SectionResults results;
+        results.LoadLogFile();
+        PrintSummaryReport(results);
+        return TempInstall::Read(install.temp / "Restrictions.html");
+    };
+    // Tallow Creek Bridge and Corrin River Viaduct restricted on both trips.
+    const auto restricted = [&](const std::string& plan) {
+        return NamedAfter(minuteOfHeldLog(), "<strong>5 kph down centre over</strong></dt>", plan);
+    };
+    EXPECT_EQ(restricted("1021"), 2);
+    EXPECT_EQ(restricted("8103"), 2);
+
+    struct Case {
+        const char* file;
+        std::string record, damaged; // the whole line as shipped and as damaged
+        int line;
+        std::string plan, problem;
+    };
+    const Case cases[] = {
+        {"VAZ3.txt", R"("1021","1","1","1050","1570","740")", R"("1021","l","1","1050","1570","740")", 2, "1021",
+         "\"l\" is not a whole number."},
+        {"VAZ3.txt", R"("1021","1","1","1050","1570","740")", R"("1021","O1","1","1050","1570","740")", 2, "1021",
+         "\"O1\" is not a whole number."},
+        {"VAZ4.txt", R"("8103","1","1","10","43800000000")", R"("8103","1","1","1O","43800000000")", 55, "8103",
+         "\"1O\" is not a whole number."},
+        {"VAZ6-DF.txt", R"("1021","3","4","0.43")", R"("1021","3","4","0.4x3")", 4, "1021",
+         "\"0.4x3\" is not a number."},
+        {"VAZ6-DF.txt", R"("1021","3","4","0.43")", R"("1021","3","4","0,43")", 4, "1021", "\"0,43\" is not a number."},
+        {"VAZ2.txt", R"("8201","1","3","21")", R"("8201","1","1x3","21")", 61, "8201",
+         "\"1x3\" is not a whole number."},
+    };
+    const std::map<std::string, std::string> titles = {
+        {"VAZ2.txt", "VAZ2.txt (Span details data)"},
+        {"VAZ3.txt", "VAZ3.txt (Simply supported capacities)"},
+        {"VAZ4.txt", "VAZ4.txt (Continuous span capacities)"},
+        {"VAZ6-DF.txt", "VAZ6-DF.txt (Distribution Factors)"},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path path = install.database / c.file;
+        const std::string shipped = TempInstall::Read(path);
+        std::string text = shipped;
+        const size_t at = text.find(c.record);
+        ASSERT_NE(at, std::string::npos) << c.record;
+        ASSERT_EQ(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1, c.line);
+        text.replace(at, c.record.size(), c.damaged);
+        TempInstall::Write(path, text);
+
+        LetTheRunGoOn answers;
+        ASSERT_NO_FATAL_FAILURE(LoadKV999BothWays());
+        Result engine;
+        engine.SolveProblem();
+        EXPECT_TRUE(engine.StopAnalysis) << c.damaged;
+        EXPECT_EQ(answers.boxes,
+                  std::vector<std::string>{"Error in reading database file " + titles.at(c.file) +
+                                           "\r\nThe file may be corrupted.\r\nLine " + std::to_string(c.line) + ": " +
+                                           c.problem + "\r\nStructure " + c.plan +
+                                           " of the route cannot be read from the structure database. "
+                                           "Nothing has been analysed."})
+            << c.damaged;
+        EXPECT_EQ(TempInstall::Read(install.temp / "Log.dat"), heldLog) << c.damaged;
+        EXPECT_EQ(restricted("1021"), 2) << c.damaged;
+        TempInstall::Write(path, shipped);
+    }
+    // Mended, the run goes through to the same log.
+    LetTheRunGoOn answers;
+    ASSERT_NO_FATAL_FAILURE(RunKV999BothWays());
+    EXPECT_EQ(restricted("1021"), 2);
+    EXPECT_EQ(restricted("8103"), 2);
 }
 
 // The demo structure file with one value of one structure changed: a span of Bexley Flat

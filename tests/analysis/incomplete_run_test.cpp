@@ -63,9 +63,15 @@ TEST_F(IncompleteRun, AStoppedRunLeavesItsLogMarkedUntilARunEnds)
     }
 }
 
-TEST_F(IncompleteRun, AStructureThatCannotBeLoadedMarksTheLog)
+TEST_F(IncompleteRun, AStructureThatCannotBeLoadedLeavesTheLastRunsLogAsItWas)
 {
     WriteStructures({{.no = "1001"}});
+    SetRoute("NA", "Some roads", {{"100200", "Road A", "A", {"1001"}}});
+    {
+        CheckRecorder whole;
+        whole.SolveProblem();
+    }
+    const std::string log = TempInstall::Read(install.temp / "Log.dat");
     std::string vaz1 = TempInstall::Read(install.database / "VAZ1.txt");
     vaz1 +=
         StoreRecord({"1003", "Bad", "Loc", "A1", "Main Rd", "T44", "1980", "x", "1", "100",  "0",     "1", "2",   "1",
@@ -76,9 +82,11 @@ TEST_F(IncompleteRun, AStructureThatCannotBeLoadedMarksTheLog)
     ui.Answer(vbOK);
     CheckRecorder engine;
     engine.SolveProblem();
-    const SectionResults read = Read();
-    EXPECT_EQ(read.mLogState, LogReadState::Partial);
-    EXPECT_EQ(read.mRunStopReason, "structure 1003 could not be loaded");
+    // The run did not begin: the last run's log stays whole and unmarked.
+    EXPECT_TRUE(engine.StopAnalysis);
+    EXPECT_FALSE(Marked());
+    EXPECT_EQ(TempInstall::Read(install.temp / "Log.dat"), log);
+    EXPECT_EQ(Read().mLogState, LogReadState::Complete);
 }
 
 TEST_F(IncompleteRun, ALogCutShortAndMarkedSaysBoth)

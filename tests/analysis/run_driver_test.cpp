@@ -231,6 +231,9 @@ TEST_F(RunDriver, EscapeIsPolledOncePerStructureAndAPressBeforeTheRunIsForgotten
     EXPECT_EQ(RunCount(), 1);
 }
 
+// A structure whose files cannot be read is found before the run begins: the box names it
+// with the file and the line, and nothing is logged (the last run's log is not replaced by
+// a log of the structures before it).
 TEST_F(RunDriver, AStructureThatCannotBeReadStopsTheRun)
 {
     WriteStructures({{.no = "1001"}, {.no = "1002"}});
@@ -246,12 +249,15 @@ TEST_F(RunDriver, AStructureThatCannotBeReadStopsTheRun)
     CheckRecorder engine;
     engine.SolveProblem();
     EXPECT_EQ(ui.Shown().at(0).text, std::string("Error in reading database file VAZ1.txt (General structure data)") +
-                                         "\r\nThe file may be corrupted.");
-    // The progress window still shows the structure before: the box names the one it is about.
+                                         "\r\nThe file may be corrupted.\r\nLine 4: \"x\" is not a number.\r\n"
+                                         "Structure 1003 of the route cannot be read from the structure database. "
+                                         "Nothing has been analysed.");
+    // The box names the structure it is about.
     EXPECT_EQ(ui.Shown().at(0).title, "Structure No:  1003");
-    EXPECT_EQ(LogLines(), (Lines{"LOG FILE "} + NextLink(R"("A","Road A","100","200")") + Block("1001")));
+    EXPECT_FALSE(std::filesystem::exists(install.temp / "Log.dat"));
+    EXPECT_TRUE(engine.Plans().empty());
     EXPECT_TRUE(engine.StopAnalysis);
-    EXPECT_EQ(results.calls, std::vector<std::string>{"Hide"});
+    EXPECT_TRUE(results.calls.empty());
 }
 
 TEST_F(RunDriver, AStructureMissingFromTheDatabaseIsLoggedInvalidWithoutTheStructureBeforeIt)

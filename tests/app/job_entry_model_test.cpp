@@ -245,6 +245,16 @@ TEST_F(JobForm, TheWorkingStressFactorDialogAcceptsUpTo140)
     EXPECT_EQ(Box("txtWSF"), "120");
     EXPECT_TRUE(model.ChangeFactorOk("140"));
     EXPECT_EQ(gJobOptions.WSF, 140);
+    // A factor that is not a number as a whole is refused: "14O" is no overload of 14 %.
+    for (const char* typed : {"14O", "1x40", "140%"}) {
+        ui.Answer(vbOK);
+        EXPECT_FALSE(model.ChangeFactorOk(typed)) << typed;
+        EXPECT_EQ(ui.MessageTexts().back(), "Warning! The factor \"" + std::string(typed) +
+                                                "\" is not a number.  Enter the over-load percentage as a number "
+                                                "(140 for example).");
+        EXPECT_EQ(gJobOptions.WSF, 140) << typed;
+        EXPECT_EQ(Box("txtWSF"), "140") << typed;
+    }
 
     // The button shows only while the settings' factor is exactly 140.
     gSavedDefaults.workingoverstress = 150;
@@ -274,6 +284,43 @@ TEST_F(JobForm, CheckBoxesAndDirectionButtons)
     model.DirectionClicked(2);
     EXPECT_EQ(Box("lblDirection"), "");
     EXPECT_EQ(gJobOptions.TravelDirection, 2);
+}
+
+// A number box of the Analysis Options tab that holds a text that is not a number as a
+// whole is named by Begin and by the save, which run and write nothing; the job keeps the
+// value it had, where "1x5" once became an ultimate load factor of 1.
+TEST_F(JobForm, ANumberBoxThatIsNotANumberIsNamedByBeginAndTheSave)
+{
+    WriteSettings(false);
+    StartUp();
+    gJobID.KVNumber = "KV1000";
+    ASSERT_TRUE(LoadApplication());
+    model.UpdateDisplay();
+    const double ulf = gJobOptions.ULF;
+    const std::string saved = ReadWholeFile(App("kva1.txt"));
+    model.SetText("txtULF", "1x5");
+    fs::remove(Temp("kva1.txt"));
+    ui.Answer(vbOK);
+    model.cmdAnalysePrintSolve_Click();
+    const std::string named = "WARNING! The value \"1x5\" of \"Ultimate Load Factor\" on the Analysis Options tab is "
+                              "not a number.";
+    EXPECT_EQ(ui.MessageTexts(), (Text{named + "\r\nNothing has been analysed."}));
+    EXPECT_FALSE(fs::exists(Temp("kva1.txt")));
+    EXPECT_TRUE(results.calls.empty());
+    EXPECT_EQ(gJobOptions.ULF, ulf);
+
+    ui.Clear();
+    ui.Answer(vbOK);
+    model.cmdSaveApp_Click();
+    EXPECT_EQ(ui.MessageTexts(), (Text{named + "\r\nThe application has not been saved."}));
+    EXPECT_EQ(ReadWholeFile(App("kva1.txt")), saved);
+
+    // A tab change reads the form: the job keeps its factor, never the box's leading digits.
+    model.ReadFromDisplay();
+    EXPECT_EQ(gJobOptions.ULF, ulf);
+    model.SetText("txtULF", " 1.6 ");
+    model.ReadFromDisplay();
+    EXPECT_EQ(gJobOptions.ULF, 1.6);
 }
 
 TEST_F(JobForm, BeginTheAnalysisAsksAboutTheRouteThenWritesTheCopyThenRefusesWithoutAxles)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace orvex {
 namespace {
 
@@ -253,6 +255,24 @@ TEST(JobEntryRules, RangeWarningsAndTheWorkingStressLimit)
     EXPECT_EQ(TyreCountWarning("21"), "WARNING! Are you sure the maximum number of tyres is correct?");
     EXPECT_EQ(ChangeFactorRefusal("140"), "");
     EXPECT_EQ(ChangeFactorRefusal("0"), "");
+    EXPECT_EQ(ChangeFactorRefusal(" 1.2e2 "), "");
+
+    // The number boxes of the Analysis Options tab: the first that is not a number is named.
+    std::map<std::string, std::string> boxes = {
+        {"txtULF", "1.5"}, {"txtVehicleFactor", "0.9"}, {"txtDFAxleWidth", ""}, {"txtDFNumbTyres", " 8 "}};
+    const auto fault = [&] { return AnalysisOptionsNumberFault([&](const char* box) { return boxes.at(box); }); };
+    EXPECT_EQ(fault(), "");
+    const std::pair<const char*, const char*> damaged[] = {
+        {"txtDFNumbTyres", "8O"}, {"txtDFAxleWidth", "2,5"}, {"txtVehicleFactor", "O.9"}, {"txtULF", "1x5"}};
+    const std::map<std::string, std::string> captions = {{"txtULF", "Ultimate Load Factor"},
+                                                         {"txtVehicleFactor", "Apply a Veh Reduction Factor of:"},
+                                                         {"txtDFAxleWidth", "Axle width to use for the KV vehicle"},
+                                                         {"txtDFNumbTyres", "Maximum number of tyres in the axle"}};
+    for (const auto& [box, text] : damaged) {
+        boxes[box] = text;
+        EXPECT_EQ(fault(), "WARNING! The value \"" + std::string(text) + "\" of \"" + captions.at(box) +
+                               "\" on the Analysis Options tab is not a number.");
+    }
     EXPECT_EQ(ChangeFactorRefusal("140.5"), "Warning! The factor you have just entered exceeds 140%.\r\n"
                                             "A factor larger than 140 is not permitted.  Refer to the on-\r\n"
                                             "line User Guide for further details (click the 'Help' button).");

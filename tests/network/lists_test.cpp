@@ -83,6 +83,55 @@ TEST_F(NetworkListTest, ListFilesHeaderOnlyEmptyAndMalformed)
     EXPECT_NE(ui.Shown()[0].text.find("KVL1.txt"), std::string::npos);
 }
 
+// The demo's route 14 with its number of links damaged: the list leaves it out and names
+// its line, where its leading digits would have put one of its eight links on the job's
+// route as the whole route.
+TEST_F(NetworkListTest, ARouteWhoseNumberOfLinksIsNotANumberIsLeftOutAndNamed)
+{
+    for (const char* file : {"KVR1.txt", "KVR2.txt", "KVL1.txt", "KVL2.txt"})
+        std::filesystem::copy_file(std::filesystem::path(ORVEX_DATA) / "Database" / file, Db(file),
+                                   std::filesystem::copy_options::overwrite_existing);
+    const std::string shipped = TempInstall::Read(Db("KVR1.txt"));
+    const std::string route14 = R"("14","Kerrin Highway A14: Arlen - Blackwood","8")";
+    ASSERT_NE(shipped.find(route14), std::string::npos);
+
+    // As shipped: eight links.
+    RouteListTable table = ReadRouteList();
+    ASSERT_FALSE(table.rows.empty());
+    EXPECT_EQ(table.rows.front(), (RouteListRow{"14", "Kerrin Highway A14: Arlen - Blackwood", "8"}));
+    gShowSelectedSection = false;
+    RouteListOk(table.rows.front());
+    EXPECT_EQ(gRouteHeader.NumLinks, 8);
+    EXPECT_EQ(gRouteLinks[8].LinkNumber, "108109");
+
+    for (const char* count : {"1x8", "8O", "8,0", "l", "8 links"}) {
+        std::string text = shipped;
+        text.replace(text.find(route14), route14.size(),
+                     std::string(R"("14","Kerrin Highway A14: Arlen - Blackwood",")") + count + "\"");
+        TempInstall::Write(Db("KVR1.txt"), text);
+        ui.Clear();
+        ui.Answer(vbOK);
+        table = ReadRouteList();
+        EXPECT_EQ(RouteNumbers(table.rows), (std::vector<std::string>{"14A", "31", "208", ""})) << count;
+        EXPECT_EQ(ui.MessageTexts(),
+                  std::vector<std::string>{"Error in reading database file KVR1.txt (Standard route list)\r\nThe file "
+                                           "may be corrupted.\r\nThese routes are not listed:\r\n    Line 2: route "
+                                           "14, number of links \"" +
+                                           std::string(count) + "\" is not a number."})
+            << count;
+    }
+    // As another system may write it: blanks around and a point.
+    std::string text = shipped;
+    text.replace(text.find(route14), route14.size(), R"("14","Kerrin Highway A14: Arlen - Blackwood"," 8.0 ")");
+    TempInstall::Write(Db("KVR1.txt"), text);
+    ui.Clear();
+    table = ReadRouteList();
+    EXPECT_TRUE(ui.Shown().empty());
+    gShowSelectedSection = false;
+    RouteListOk(table.rows.front());
+    EXPECT_EQ(gRouteHeader.NumLinks, 8);
+}
+
 TEST_F(NetworkListTest, LinkOkAppendsSectionsWithFreshElements)
 {
     WriteSampleNetwork();

@@ -215,6 +215,62 @@ TEST_F(RouteEditorsTest, ManualEntryWithoutARouteListFindsNothing)
     EXPECT_EQ(gRouteHeader.NumLinks, 0);
 }
 
+// A count of the route list or the link list that is not a number is named with its file
+// and line by every editor that reads it, never taken as its leading digits: the route
+// typed by hand is not offered, the link is not put on a route, and the standard-route
+// editor leaves the route as it was.
+TEST_F(RouteEditorsTest, ACountThatIsNotANumberIsNamedAndNeverTaken)
+{
+    const auto damage = [this](const char* file, const std::string& from, const std::string& to) {
+        std::string text = test::TempInstall::Read(Db(file));
+        text.replace(text.find(from), from.size(), to);
+        test::TempInstall::Write(Db(file), text);
+    };
+    damage("KVR1.txt", R"("14","Kerrin Highway A14: Arlen - Blackwood","8")",
+           R"("14","Kerrin Highway A14: Arlen - Blackwood","1x8")");
+    damage("KVL1.txt", R"("102103","Hollow Gully - Corrin","H Gully - Corrin","3")",
+           R"("102103","Hollow Gully - Corrin","H Gully - Corrin","3,0")");
+
+    ManualRouteEntry entry;
+    ui.Answer(vbOK);
+    ASSERT_TRUE(entry.Load());
+    EXPECT_EQ(ui.MessageTexts().back(),
+              "Error in reading database file KVR1.txt (Standard route list)\r\nThe file may be corrupted.\r\n"
+              "These routes cannot be entered:\r\n    Line 2: route 14, \"1x8\" is not a number.");
+    entry.Text1 = "14";
+    EXPECT_FALSE(entry.RouteNumberEntered());
+    EXPECT_EQ(gRouteHeader.NumLinks, 0);
+    entry.Text1 = "14A"; // the others are offered as ever
+    EXPECT_TRUE(entry.RouteNumberEntered());
+    EXPECT_EQ(gRouteHeader.NumLinks, 8);
+
+    RouteCreationPanel panel;
+    ui.Answer(vbOK);
+    ASSERT_TRUE(panel.Load());
+    EXPECT_EQ(ui.MessageTexts().back(),
+              "Error in reading database file KVL1.txt (Link list)\r\nThe file may be corrupted.\r\n"
+              "These links cannot be put on a route:\r\n    Line 4: link 102103, \"3,0\" is not a number.");
+    panel.txtStartNode = "102";
+    panel.txtEndNode = "103";
+    ui.Answer(vbOK);
+    EXPECT_FALSE(panel.AddToList());
+    panel.txtEndNode = "101";
+    EXPECT_TRUE(panel.AddToList());
+
+    gRouteHeader.RouteNumber = "14";
+    gRouteHeader.RouteName = "Kerrin";
+    gRouteHeader.NumLinks = 1;
+    gRouteLinks.assign(2, RouteLink{});
+    gRouteLinks[1] = {"101102", "", "", 2, "14", "Kerrin", 1, true};
+    ui.Answer(vbOK);
+    EXPECT_FALSE(AcceptStandardRouteEdit("Kerrin", "14", "101 - 102\r\n102 - 103\r\n"));
+    EXPECT_EQ(ui.MessageTexts().back(),
+              "Error in reading database file KVL1.txt (Link list)\r\nThe file may be corrupted.\r\n"
+              "Line 4: link 102103, \"3,0\" is not a number.\r\nThe route has not been changed.");
+    EXPECT_EQ(LinkNumbers(), Strings{"101102"});
+    EXPECT_EQ(gRouteHeader.RouteName, "Kerrin");
+}
+
 // ---- Route creation from links ----------------------------------------------------------------
 
 TEST_F(RouteEditorsTest, PanelBuildsOneSectionFromNodePairs)

@@ -244,6 +244,12 @@ TEST(VbFormat, StrictNumbersAndTruth)
     EXPECT_FALSE(StrictNumber("12a"));
     EXPECT_FALSE(StrictNumber("1e"));
     EXPECT_FALSE(StrictNumber("."));
+    // A typed text that is no number: blanks alone are 0 and a number too large to read is
+    // judged by its value, everything else that is not a number as a whole is none.
+    for (const char* text : {"1x5", "14O", "3,5", "5e", "O.9", "1.2.3", "- 1", "0x10", "&H10"})
+        EXPECT_TRUE(NotANumber(text)) << text;
+    for (const char* text : {"", "  ", " 1.5 ", "+2", "-.5", "5.", "1E3", "1d2", "1e999"})
+        EXPECT_FALSE(NotANumber(text)) << text;
     EXPECT_EQ(TruthOf("True"), true);
     EXPECT_EQ(TruthOf("fAlSe"), false);
     EXPECT_EQ(TruthOf("#TRUE#"), true);

@@ -148,6 +148,17 @@ TEST_F(SavedApplications, TheVehicleFactorMarkerAndTheStoredBar)
     const Text stored = Lines(App("kva1.txt"));
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_NE(stored[i].find(std::string("\"") + cases[i].stored + "\""), std::string::npos) << stored[i];
+
+    // A factor that is not a number as a whole is named, never read as its leading digits.
+    Text damaged = stored;
+    damaged[0].replace(damaged[0].find("*VehReductnFactor=.9"), 20, "*VehReductnFactor=.9x");
+    WriteLines(App("kva1.txt"), damaged);
+    gJobID.KVNumber = "KV301";
+    ui.Answer(vbOK);
+    EXPECT_FALSE(LoadApplication());
+    EXPECT_EQ(ui.MessageTexts().back(), "Error in reading database file kva1.txt (Saved applications: identity)\r\n"
+                                        "The file may be corrupted.\r\nLine 1: \".9x\" is not a number.\r\nThe "
+                                        "application has not been loaded.");
 }
 
 // The date field of the KV number's identity record, as the file holds it.

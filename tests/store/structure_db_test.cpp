@@ -96,7 +96,7 @@ protected:
         files["VAZ4.txt"] = vaz4;
         files["VAZ5.txt"] = {Header(7), {"0456C", "1", "2", "Set two", "*R=450", "0", "1"}};
         files["VAZ6-DF.txt"] = {{"Plan No, Axle width, Tyres, DF1, DF2, DF3"},
-                                {"1234", "2.4", "8.5", "1.7", "1.5", "x"},
+                                {"1234", "2.4", "8.5", "1.7", "1.5", " "},
                                 {"0456C", "3.0", "8", "1.9", "1.8", "1.6"},
                                 {"1234", "3.6", "16", "2.1", "1.9", "1.8"}};
         files["VAZ7.txt"] = {{"Plan No, Lat, Long"}, {"1234", " -33.1 ", " 151.2 "}, {"1234", "0", "0"}};
@@ -115,6 +115,18 @@ protected:
         }
     }
     std::string File(const std::string& name) { return test::TempInstall::Read(install.database / name); }
+    // The files as set up, with one field changed, and `plan` loaded with the box it may
+    // show answered.
+    void LoadWithField(const std::string& file, size_t row, size_t column, const std::string& value,
+                       const std::string& plan)
+    {
+        SetUp();
+        files[file][row][column] = value;
+        WriteAll();
+        ui.Clear();
+        ui.Answer(vbOK);
+        LoadPlanFromDatabase(plan);
+    }
 
     test::TempInstall install;
     std::map<std::string, Rows> files;
@@ -144,7 +156,7 @@ TEST_F(StructureDb, LoadsASimplySupportedStructure)
     EXPECT_EQ(gSSCapacities(1, 1).Ultimate, 2500.0);
     EXPECT_EQ(gSSCapacities(1, 1).WorkingStress, 2000.0);
     EXPECT_EQ(gSSCapacities(2, 2).WorkingStress, 400.0);
-    // Distribution factors: lenient fields, tyres rounded half to even.
+    // Distribution factors: blanks alone read 0, tyres rounded half to even.
     ASSERT_EQ(gPlanDFs.size(), 3u);
     EXPECT_EQ(gPlanDFs[1].NumTyres, 8);
     EXPECT_EQ(gPlanDFs[1].DF3, 0.0);
@@ -198,7 +210,7 @@ TEST_F(StructureDb, MarkersOfTheSecondComment)
 TEST_F(StructureDb, FailedLoadsShowTheFilesMessage)
 {
     const std::string vaz1Read =
-        "Error in reading database file VAZ1.txt (General structure data)\r\nThe file may be corrupted.";
+        "Error in reading database file VAZ1.txt (General structure data)\r\nThe file may be corrupted.\r\n";
     struct Case {
         std::string file;
         size_t row, column;
@@ -207,39 +219,111 @@ TEST_F(StructureDb, FailedLoadsShowTheFilesMessage)
         std::string message;
     };
     const Case cases[] = {
-        {"VAZ1.txt", 1, 17, "", "1234", vaz1Read},    // number: empty fails
-        {"VAZ1.txt", 1, 7, "two", "1234", vaz1Read},  // integer
-        {"VAZ1.txt", 1, 23, "Yes", "1234", vaz1Read}, // truth
-        {"VAZ1.txt", 1, 22, "[LEGAL VEHICLE = T44", "1234", vaz1Read},
+        {"VAZ1.txt", 1, 17, "", "1234", vaz1Read + "Line 2: \"\" is not a number."},      // number: empty fails
+        {"VAZ1.txt", 1, 7, "two", "1234", vaz1Read + "Line 2: \"two\" is not a number."}, // integer
+        {"VAZ1.txt", 1, 23, "Yes", "1234", vaz1Read + "Line 2: \"Yes\" is neither True nor False."},
+        {"VAZ1.txt", 1, 22, "[LEGAL VEHICLE = T44", "1234",
+         vaz1Read + "Line 2: the legal vehicle's name has no closing \"]\"."},
+        {"VAZ1.txt", 1, 8, "-1", "1234", vaz1Read + "Line 2: \"-1\" span groups are fewer than none."},
         {"VAZ2.txt", 1, 1, "5", "1234",
-         "Error in reading database file VAZ2.txt (Span details data)\r\nThe file may be corrupted."},
+         "Error in reading database file VAZ2.txt (Span details data)\r\nThe file may be corrupted.\r\n"
+         "Line 2: \"5\" is not one of the structure's span groups."},
         {"VAZ3.txt", 2, 5, "n/a", "1234",
-         "Error in reading database file VAZ3.txt (Simply supported capacities)\r\nThe file may be corrupted."},
+         "Error in reading database file VAZ3.txt (Simply supported capacities)\r\nThe file may be corrupted.\r\n"
+         "Line 3: \"n/a\" is not a number."},
         {"VAZ3.txt", 1, 2, "3", "1234",
-         "Error in reading database file VAZ3.txt (Simply supported capacities)\r\nThe file may be corrupted."},
+         "Error in reading database file VAZ3.txt (Simply supported capacities)\r\nThe file may be corrupted.\r\n"
+         "Line 2: its span group, capacity set or section is not one of the structure's."},
         {"VAZ4.txt", 3, 3, "12", "0456C",
-         "Error in reading database file VAZ4.txt (Continuous span capacities)\r\nThe file may be corrupted."},
+         "Error in reading database file VAZ4.txt (Continuous span capacities)\r\nThe file may be corrupted.\r\n"
+         "Line 4: its span group, capacity set or section is not one of the structure's."},
         {"VAZ5.txt", 1, 1, "5", "0456C",
-         "Error in reading database file VAZ5.txt (Cont span symmetry details)\r\nThe file may be corrupted."},
+         "Error in reading database file VAZ5.txt (Cont span symmetry details)\r\nThe file may be corrupted.\r\n"
+         "Line 2: its span group, capacity set or section is not one of the structure's."},
     };
     for (const Case& c : cases) {
-        SetUp();
-        files[c.file][c.row][c.column] = c.value;
-        WriteAll();
-        ui.Clear();
-        ui.Answer(vbOK);
-        LoadPlanFromDatabase(c.plan);
+        LoadWithField(c.file, c.row, c.column, c.value, c.plan);
         EXPECT_TRUE(gLoadError) << c.file << " " << c.value;
         EXPECT_FALSE(gPlanDataOK);
         EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{c.message}) << c.file << " " << c.value;
     }
-    // A lenient field holding text reads as 0 and fails nothing.
+}
+
+// A field that is not a number from its first character to its last is the damage it is,
+// in every structure file, whatever number its first characters spell: the load fails
+// naming the file and the line, never reading the field's leading digits. Numbers as
+// another system writes them read as they always did.
+TEST_F(StructureDb, ADamagedNumberIsNamedWithItsFileAndLine)
+{
+    const std::map<std::string, std::string> heads = {
+        {"VAZ1.txt", "Error in reading database file VAZ1.txt (General structure data)"},
+        {"VAZ2.txt", "Error in reading database file VAZ2.txt (Span details data)"},
+        {"VAZ3.txt", "Error in reading database file VAZ3.txt (Simply supported capacities)"},
+        {"VAZ4.txt", "Error in reading database file VAZ4.txt (Continuous span capacities)"},
+        {"VAZ5.txt", "Error in reading database file VAZ5.txt (Cont span symmetry details)"},
+        {"VAZ6-DF.txt", "Error in reading database file VAZ6-DF.txt (Distribution Factors)"},
+    };
+    const std::string number = "is not a number.", whole = "is not a whole number.";
+    struct Case {
+        std::string file;
+        size_t row, column; // row 1 is line 2
+        std::string value, problem;
+    };
+    const Case cases[] = {
+        {"VAZ1.txt", 1, 7, "1x3", number},      // spans
+        {"VAZ1.txt", 1, 19, "1,5", number},     // skew
+        {"VAZ1.txt", 1, 25, "1O", number},      // design vehicle factor
+        {"VAZ2.txt", 1, 1, "l", whole},         // span group
+        {"VAZ2.txt", 1, 1, "O1", whole},        //
+        {"VAZ2.txt", 1, 2, "1x3", whole},       // spans of the group
+        {"VAZ2.txt", 1, 3, "2O", number},       // span length
+        {"VAZ2.txt", 1, 8, "1,25", number},     // DLA
+        {"VAZ3.txt", 1, 1, "l", whole},         // span group
+        {"VAZ3.txt", 1, 2, "O1", whole},        // capacity set
+        {"VAZ3.txt", 1, 3, "3,000", number},    // overload capacity
+        {"VAZ3.txt", 1, 5, "2OOO", number},     // working stress capacity
+        {"VAZ4.txt", 3, 3, "1O", whole},        // section
+        {"VAZ4.txt", 3, 1, "1x3", whole},       // span group
+        {"VAZ4.txt", 3, 4, "4.5e1O", number},   // second moment of area
+        {"VAZ4.txt", 3, 7, "2,500", number},    // ultimate capacity
+        {"VAZ5.txt", 1, 2, "2x", whole},        // capacity set
+        {"VAZ5.txt", 1, 5, "O", number},        // symmetric to
+        {"VAZ6-DF.txt", 1, 3, "1.7x3", number}, // DF1
+        {"VAZ6-DF.txt", 1, 4, "1,5", number},   // DF2
+        {"VAZ6-DF.txt", 1, 1, "2.4m", number},  // axle width
+        {"VAZ6-DF.txt", 1, 2, "8O", whole},     // tyres
+    };
+    for (const Case& c : cases) {
+        const std::string plan = files[c.file][c.row][0];
+        LoadWithField(c.file, c.row, c.column, c.value, plan);
+        EXPECT_TRUE(gLoadError) << c.file << " " << c.value;
+        EXPECT_FALSE(gPlanDataOK) << c.file << " " << c.value;
+        const std::string expected = heads.at(c.file) + "\r\nThe file may be corrupted.\r\nLine " +
+                                     std::to_string(c.row + 1) + ": \"" + c.value + "\" " + c.problem;
+        EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{expected}) << c.file << " " << c.value;
+        ASSERT_EQ(ui.Shown().size(), 1u);
+        EXPECT_EQ(ui.Shown()[0].title, "Structure No:  " + plan);
+        // The quiet load of a run gives the same message and shows nothing.
+        ui.Clear();
+        EXPECT_EQ(StructureReadFailure(plan), std::optional<std::string>(expected));
+        EXPECT_TRUE(gLoadError);
+        EXPECT_TRUE(ui.Shown().empty());
+    }
+
+    // Blanks around, a sign, a point without a digit before or after, an exponent, and an
+    // empty field where one always read 0.
     SetUp();
-    files["VAZ6-DF.txt"][1][1] = "wide";
+    files["VAZ3.txt"][1] = {"1234", " 1 ", "+1", " 3e3 ", "2500.", ".2E4"};
+    files["VAZ6-DF.txt"][1] = {"1234", "", "8", "1.7", "1.5", ""};
     WriteAll();
     LoadPlanFromDatabase("1234");
-    EXPECT_FALSE(gLoadError);
+    ASSERT_FALSE(gLoadError);
+    EXPECT_EQ(gSSCapacities(1, 1).Overload, 3000.0);
+    EXPECT_EQ(gSSCapacities(1, 1).Ultimate, 2500.0);
+    EXPECT_EQ(gSSCapacities(1, 1).WorkingStress, 2000.0);
     EXPECT_EQ(gPlanDFs[1].AxleWidth, 0.0);
+    EXPECT_EQ(gPlanDFs[1].DF3, 0.0);
+    EXPECT_TRUE(ui.Shown().empty());
 }
 
 TEST_F(StructureDb, MissingFilesAndMissingStructures)
@@ -289,8 +373,11 @@ TEST_F(StructureDb, ReadingStopsWhereAReadFromTheTopWould)
     ui.Answer(vbOK);
     LoadPlanFromDatabase("1234");
     EXPECT_TRUE(gLoadError);
-    EXPECT_EQ(ui.MessageTexts().back(),
-              "Error in reading database file VAZ3.txt (Simply supported capacities)\r\nThe file may be corrupted.");
+    EXPECT_EQ(ui.MessageTexts().back().rfind(
+                  "Error in reading database file VAZ3.txt (Simply supported capacities)\r\nThe file may be "
+                  "corrupted.\r\nLine 6: ",
+                  0),
+              0u);
     // A structure that is not there reads "VAZ1.txt" to its end and meets the cut record.
     ui.Answer(vbOK);
     LoadPlanFromDatabase("4321");
@@ -470,10 +557,22 @@ TEST_F(StructureDb, CarriagewayLists)
     files["VAZ1.txt"].push_back(General("78R", 1, 1, "", "3"));
     files["VAZ1.txt"].push_back(General("79", 1, 1, "", "two"));
     files["VAZ1.txt"].push_back(General("80L", 1, 1, "", "2.4"));
+    files["VAZ1.txt"].push_back(General("82L", 1, 1, "", "2x"));
     WriteAll();
+    ui.Answer(vbOK);
     LoadStructureData(1);
     EXPECT_EQ(gLeftCWPlans, (std::vector<std::string>{"", "77L", "80L"}));
     EXPECT_EQ(gRightCWPlans, (std::vector<std::string>{"", "78R"}));
+    // A type that is not a number marks neither carriageway ("2x" is no 2), and is named.
+    EXPECT_EQ(ui.MessageTexts(),
+              std::vector<std::string>{"Error in reading database file VAZ1.txt (General structure data)!\r\nThe "
+                                       "carriageway type of these structures is not a number; they are not marked as "
+                                       "either carriageway of a divided road:\r\nLine 6: \"two\" is not a "
+                                       "number.\r\nLine 8: \"2x\" is not a number."});
+    ui.Clear();
+    files["VAZ1.txt"].pop_back();
+    files["VAZ1.txt"][5][10] = "0";
+    WriteAll();
 
     test::TempInstall::Write(install.database / "VAZ1.txt", File("VAZ1.txt") + "\"81L\",\"x\"");
     ui.Answer(vbOK);

@@ -562,9 +562,9 @@ TEST_F(StructureFormTest, ReadStoresEveryControl)
     form.txtDesignYear = " 1990";
     form.cboDesignVehicle = 3;
     form.cboLegalVehicle = 2;
-    form.txtSkew = "12.5 deg";
+    form.txtSkew = " 12.5 ";
     form.txtWidth = "7.3";
-    form.txtBarrierWidth = "x";
+    form.txtBarrierWidth = "";
     form.txtClearance = "4.6";
     form.optBridge = false;
     form.optConcretePipe = true;
@@ -689,6 +689,41 @@ TEST_F(StructureFormTest, NumbersOfSixteenBitsAreRefused)
     form.itGridSpanDetails.SetTextMatrix(1, 1, "32767");
     form.ReadFromDisplay();
     EXPECT_EQ(gSpanGroups[1].NumSpans, 32767);
+}
+
+// A box of a count or a measure that holds a text that is not a number as a whole is
+// refused naming it and goes back to what the record holds: its leading digits would be
+// written to the structure files ("1x3" as one span, "15x" as a skew of 15).
+TEST_F(StructureFormTest, TextsThatAreNotNumbersAreRefusedAndTheBoxesShowTheRecord)
+{
+    SetContinuousStructure();
+    StructureFormModel form = Loaded();
+    form.UpdateDisplay();
+    const PlanHeader before = gPlan;
+    form.txtNumberOfSpans = "1x3";
+    form.itGridSpanDetails.SetTextMatrix(2, 1, "1O");
+    form.txtSkew = "15x";
+    form.txtClearance = "4,6";
+    ui.Answer(vbOK).Answer(vbOK).Answer(vbOK).Answer(vbOK);
+    form.ReadFromDisplay();
+    EXPECT_EQ(ui.MessageTexts(),
+              (std::vector<std::string>{
+                  "ERROR!  The number of spans must be a whole number from 0 to 32767.",
+                  "ERROR!  The number of spans of a span group must be a whole number from -32768 to 32767.",
+                  "ERROR!  The value \"15x\" of \"Skew (Degrees):\" is not a number.",
+                  "ERROR!  The value \"4,6\" of \"Overhead Clearance  (m):\" is not a number."}));
+    EXPECT_EQ(form.txtNumberOfSpans, " 4");
+    EXPECT_EQ(form.itGridSpanDetails.TextMatrix(2, 1), "1");
+    EXPECT_EQ(form.txtSkew, ShortestText(before.Skew));
+    EXPECT_EQ(form.txtClearance, ShortestText(before.VertClearance));
+    EXPECT_EQ(gPlan.Skew, before.Skew);
+    EXPECT_EQ(gPlan.VertClearance, before.VertClearance);
+    EXPECT_EQ(gPlan.NumSpans, before.NumSpans);
+
+    // Numbers as ever are taken as ever.
+    form.txtSkew = " 22.5 ";
+    form.ReadFromDisplay();
+    EXPECT_EQ(gPlan.Skew, 22.5);
 }
 
 } // namespace

@@ -457,6 +457,84 @@ TEST_F(LoadRatioPanelTest, AHeadwayBelow0OrAReductionFactorNotAbove0IsRefused)
     }
 }
 
+// A box the study takes a number from that holds a text that is not a number as a whole
+// is refused naming the box, before anything is written: taken as its leading digits,
+// "1O" would be a study of a 1 m span and "O.9" a reduction factor of 0.
+TEST_F(LoadRatioPanelTest, ABoxThatIsNotANumberIsRefusedNamingIt)
+{
+    struct Case {
+        const char* caption;
+        std::function<void(LoadRatioPanelModel&, const std::string&)> type;
+        const char* text;
+    };
+    const auto range = [](LoadRatioPanelModel& p) {
+        p.spanOption = 2;
+        p.firstSpanText = "10";
+        p.lastSpanText = "30";
+        p.incrementText = "10";
+    };
+    const Case cases[] = {
+        {"Span length  (m):", [](LoadRatioPanelModel& p, const std::string& t) { p.singleSpanText = t; }, "1O"},
+        {"First span length:",
+         [&](LoadRatioPanelModel& p, const std::string& t) {
+             range(p);
+             p.firstSpanText = t;
+         },
+         "1x3"},
+        {"Last span length:",
+         [&](LoadRatioPanelModel& p, const std::string& t) {
+             range(p);
+             p.lastSpanText = t;
+         },
+         "3O"},
+        {"Span increment:",
+         [&](LoadRatioPanelModel& p, const std::string& t) {
+             range(p);
+             p.incrementText = t;
+         },
+         "5,0"},
+        {"Headway of second vehicle (m)",
+         [](LoadRatioPanelModel& p, const std::string& t) {
+             p.SetUseTwoVehicles(true);
+             p.headwayText = t;
+         },
+         "17m"},
+        {"KV Vehicle Reduction Factor",
+         [](LoadRatioPanelModel& p, const std::string& t) {
+             p.useVehFactor = true;
+             p.vehFactorText = t;
+         },
+         "O.9"},
+    };
+    for (const Case& c : cases) {
+        gCurrentKVV = KV("Twin ten", {10, 10}, {0, 1.2});
+        std::filesystem::remove(Temp("LoadRatioResults.txt"));
+        ui.Clear();
+        LoadRatioPanelModel panel = TenMetresAgainstP100();
+        c.type(panel, c.text);
+        ui.Answer(vbOK);
+        EXPECT_FALSE(panel.Analyse().has_value()) << c.caption;
+        EXPECT_FALSE(panel.mAnalysed) << c.caption;
+        EXPECT_FALSE(std::filesystem::exists(Temp("LoadRatioResults.txt"))) << c.caption;
+        EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"WARNING!  The value \"" + std::string(c.text) +
+                                                              "\" of \"" + c.caption + "\" is not a number."})
+            << c.caption;
+    }
+
+    ui.Clear();
+    LoadRatioPanelModel panel = TenMetresAgainstP100();
+    ui.Answer(vbOK);
+    EXPECT_FALSE(panel.CalculateAdHocRatios("1O").has_value());
+    EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"ERROR! The span length \"1O\" is not a number."});
+    EXPECT_EQ(panel.singleSpanText, "10");
+
+    EXPECT_EQ(ContBeamOptionsProblem({"1", "0", "2O", false}, 2),
+              "WARNING!  The value \"2O\" of \"Number of vehicle movement increments\" is not a number.");
+    EXPECT_EQ(ContBeamOptionsProblem({"l", "0", "20", false}, 2),
+              "WARNING!  The value \"l\" of \"Axle number 'n'\" is not a number.");
+    EXPECT_EQ(ContBeamOptionsProblem({"1", "0", "20", false}, 2), "");
+}
+
 TEST_F(LoadRatioPanelTest, StandardSpansOfZeroOrLessAreLeftOut)
 {
     // The Kavari vehicle, 98 kN axles 1.2 m apart, against P100's 100 kN axle: on 5 m
@@ -843,7 +921,7 @@ TEST_F(LoadRatioPanelTest, AdHocSpansLeaveThePanelAsItWasButForTheRangeStart)
 
     ui.Answer(vbOK);
     EXPECT_FALSE(panel.CalculateAdHocRatios("abc"));
-    EXPECT_EQ(ui.Shown().back().text, "ERROR! You must enter a span length.");
+    EXPECT_EQ(ui.Shown().back().text, "ERROR! The span length \"abc\" is not a number.");
 
     const std::optional<AdHocDisplay> d = panel.CalculateAdHocRatios("10");
     ASSERT_TRUE(d);

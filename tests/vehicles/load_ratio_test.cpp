@@ -152,7 +152,22 @@ TEST_F(LoadRatioStudy, StandardSpansAreReadFromTheirFileInEveryMode)
     EXPECT_EQ(*ReadStandardSpans(Db("LoadRatio Standard Spans.txt")), (std::vector<double>{5, 10, 15, 20}));
     test::WriteLines(Db("LoadRatio Standard Spans.txt"), {"\"LOADRATIO\"", "\"6,,9\""});
     EXPECT_EQ(*ReadStandardSpans(Db("LoadRatio Standard Spans.txt")), (std::vector<double>{6, 0, 9}));
+    test::WriteLines(Db("LoadRatio Standard Spans.txt"), {"\"LOADRATIO\"", "\" 5 , +1e1,12.5 \""});
+    EXPECT_EQ(*ReadStandardSpans(Db("LoadRatio Standard Spans.txt")), (std::vector<double>{5, 10, 12.5}));
     EXPECT_FALSE(ReadStandardSpans(Db("none.txt")));
+    // A length that is not a number as a whole is named, never taken as its leading digits.
+    for (const char* damaged : {"1O", "2.5.0", "l5", "1x3"}) {
+        test::WriteLines(Db("LoadRatio Standard Spans.txt"),
+                         {"\"LOADRATIO\"", "\"5, " + std::string(damaged) + ", 20\""});
+        try {
+            ReadStandardSpans(Db("LoadRatio Standard Spans.txt"));
+            FAIL() << damaged;
+        } catch (const LoadRatioError& e) {
+            EXPECT_EQ(std::string(e.what()), "ERROR!\r\nThe file " + Db("LoadRatio Standard Spans.txt").string() +
+                                                 " cannot be read: line 2: the span length \"" + damaged +
+                                                 "\" is not a number.\r\nNo ratios have been calculated.");
+        }
+    }
 
     std::filesystem::remove(Db("LoadRatio Standard Spans.txt"));
     try {

@@ -103,10 +103,14 @@ TEST(OptionsMapping, ShownAndStored)
          [](const ProgramDefaults& r) { return r.NumVehMovementIncs == 12; }},
         {"13.5 increments", [](OptionsControls& x) { x.txtNumVehMovementIncs = "13.5"; },
          [](const ProgramDefaults& r) { return r.NumVehMovementIncs == 14; }},
+        // A text that is not a number as a whole keeps the value (OK and the save name it).
         {"no number", [](OptionsControls& x) { x.txtNumVehMovementIncs = "many"; },
-         [](const ProgramDefaults& r) { return r.NumVehMovementIncs == 0; }},
+         [](const ProgramDefaults& r) { return r.NumVehMovementIncs == 20; }},
         {"leading number", [](OptionsControls& x) { x.txtW1 = " 2.75 m"; },
+         [](const ProgramDefaults& r) { return r.W1 == 2.5; }},
+        {"blanks around, sign, exponent", [](OptionsControls& x) { x.txtW1 = " +2.75e0 "; },
          [](const ProgramDefaults& r) { return r.W1 == 2.75; }},
+        {"empty", [](OptionsControls& x) { x.txtC2 = ""; }, [](const ProgramDefaults& r) { return r.C2 == 0; }},
         {"label trimmed", [](OptionsControls& x) { x.txtM1Label = "  Open  "; },
          [](const ProgramDefaults& r) { return r.M1Label == "Open"; }},
         {"path trimmed", [](OptionsControls& x) { x.txtDatabasefiles = " /data "; },
@@ -155,6 +159,9 @@ TEST(OptionsMapping, LeaveBoxChecks)
         {2, "0.3", {"", "0.3"}},
         {3, "0.2", {"WARNING!  DLA3 values are generally less than 0.1 (10%)!", "0.2"}},
         {3, "1.05", {belowOne, "0.05"}},
+        // Not a number: no allowance is judged by its leading digits; OK and the save name it.
+        {1, "1x5", {"", "1x5"}},
+        {3, "0.2,5", {"", "0.2,5"}},
     };
     for (const Case& c : cases) EXPECT_EQ(CheckDLABox(c.box, c.text), c.check) << c.box << " " << c.text;
 
@@ -172,6 +179,7 @@ TEST(OptionsMapping, LeaveBoxChecks)
         EXPECT_EQ(CheckVehReductionFactorBox(text), (LeaveBoxCheck{"", text}));
     for (const char* text : {"0.79", "1.01", ""})
         EXPECT_EQ(CheckVehReductionFactorBox(text), (LeaveBoxCheck{range, text}));
+    EXPECT_EQ(CheckVehReductionFactorBox("0.5x"), (LeaveBoxCheck{"", "0.5x"}));
 }
 
 // Where a line of a table the form wrote stands in its grid: the DLA and NT tables a row a
@@ -425,12 +433,28 @@ TEST_F(Options, ValuesTheReaderOrTheRunRefuseAreNeitherAppliedNorSaved)
         {&OptionsControls::txtNumVehMovementIncs, "99999999999", incsRange},
         {&OptionsControls::txtNumVehMovementIncs, "0", incsRange},
         {&OptionsControls::txtNumVehMovementIncs, "-5", incsRange},
-        {&OptionsControls::txtNumVehMovementIncs, "many", incsRange},
+        {&OptionsControls::txtNumVehMovementIncs, "many",
+         "The value \"many\" of \"Number of vehicle movement increments per span\" is not a number."},
+        {&OptionsControls::txtNumVehMovementIncs, "5e",
+         "The value \"5e\" of \"Number of vehicle movement increments per span\" is not a number."},
         {&OptionsControls::txtNumVehMovementIncs, "0.4", incsRange}, // rounds to 0
         {&OptionsControls::txtC1, "0",
          "The width factor C1 (for axle widths up to W1) is 0; it must be greater than 0."},
         {&OptionsControls::txtC1, "-1", "The width factor C1 (for axle widths up to W1) is -1;"},
-        {&OptionsControls::txtC1, "text", "The width factor C1 (for axle widths up to W1) is 0;"},
+        {&OptionsControls::txtC1, "text",
+         "The value \"text\" of \"Width factor C1 for axle widths up to W1\" is not a number."},
+        // Taken by their leading digits these were a factor of 1, an overload of 14 % and a
+        // lane of 3 m.
+        {&OptionsControls::txtUltimateLimitStateFactor, "1x5",
+         "The value \"1x5\" of \"Ultimate Limit State Factor:\" is not a number."},
+        {&OptionsControls::txtWorkingOverstressLimit, "14O",
+         "The value \"14O\" of \"Working Overload Factor (%):\" is not a number."},
+        {&OptionsControls::txtStandardlanewidth, "3,5",
+         "The value \"3,5\" of \"Standard lane width  (m):\" is not a number."},
+        {&OptionsControls::txtVehReductionFactor, "O.9",
+         "The value \"O.9\" of \"Vehicle Reduction Factor:\" is not a number."},
+        {&OptionsControls::txtDLA2, "0.1x", "The value \"0.1x\" of \"DLA2\" is not a number."},
+        {&OptionsControls::txtGF1, "1.7.1", "The value \"1.7.1\" of \"GF1\" is not a number."},
         {&OptionsControls::txtC2, "-3", "The width factor C2 (for axle widths > W1) is -3; it must be greater than 0."},
         {&OptionsControls::txtC2, "0", "The width factor C2 (for axle widths > W1) is 0;"},
         {&OptionsControls::txtDLA1, "1.3", "The DLA1 value 1.3 must be less than 1."},
@@ -467,6 +491,15 @@ TEST_F(Options, ValuesTheReaderOrTheRunRefuseAreNeitherAppliedNorSaved)
         EXPECT_EQ(test::TempInstall::Read(install.program / "Defaults.txt"), file) << c.text;
     }
     EXPECT_EQ(ui.Pending(), 0u);
+
+    // A number typed as ever is saved as ever.
+    OptionsControls typed = good;
+    typed.txtUltimateLimitStateFactor = "1.6";
+    ui.Answer(vbOK);
+    ASSERT_TRUE(SaveSettings(typed));
+    EXPECT_NE(test::TempInstall::Read(install.program / "Defaults.txt").find("UltimateLimitState= 1.6\r\n"),
+              std::string::npos);
+    EXPECT_EQ(gDefaults.UltimateLimitState, 1.6);
 
     // The edges of what may be saved, as the next start reads them.
     OptionsControls edges = good;
