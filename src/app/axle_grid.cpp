@@ -176,8 +176,15 @@ void AxleGridModel::ReplicateCurrentRow()
 
 void AxleGridModel::CalculateReducedLoad(double C1, double C2, double W1)
 {
-    // The heading row has no load: its heading stays.
-    if (row >= 1) SetText(row, 4, Format(ModifiedAxleLoad(Val(Text(row, 1)), Val(Text(row, 3)), C1, C2, W1), "0.00"));
+    // The heading row has no load: its heading stays. A load or width that is not a number
+    // as a whole gives no modified load, never one of its leading digits.
+    if (row >= 1) {
+        const std::string load = Text(row, 1), width = Text(row, 3);
+        SetText(row, 4,
+                NotANumber(load) || NotANumber(width)
+                    ? std::string()
+                    : Format(ModifiedAxleLoad(Val(load), Val(width), C1, C2, W1), "0.00"));
+    }
     PutBackCurrentCell();
     MoveCurrentCell();
 }

@@ -281,6 +281,7 @@ void JobEntryModel::Unload()
 VehicleBoxes JobEntryModel::VehicleBoxesShown() const
 {
     VehicleBoxes boxes;
+    boxes.txtKVVNumberOfAxles = c_.Text("txtKVVNumberOfAxles");
     boxes.txtKVVOverallWidth = c_.Text("txtKVVOverallWidth");
     boxes.txtKVVOverallHeight = c_.Text("txtKVVOverallHeight");
     boxes.lblGrossMassTxt = c_.Text("lblGrossMassTxt");
@@ -288,6 +289,12 @@ VehicleBoxes JobEntryModel::VehicleBoxesShown() const
     boxes.lblOverallLengthTxt = c_.Text("lblOverallLengthTxt");
     boxes.grid = grdAxleLoadData.cells;
     return boxes;
+}
+
+std::string JobEntryModel::NumberBoxFault() const
+{
+    if (std::string fault = VehicleNumberFault(VehicleBoxesShown()); !fault.empty()) return fault;
+    return AnalysisOptionsNumberFault([this](const char* box) { return c_.Text(box); });
 }
 
 void JobEntryModel::LoadVehicleData()
@@ -591,8 +598,7 @@ void JobEntryModel::cmdAnalysePrintSolve_Click()
         // so only the second is made; while the question waits (and after a Cancel) the copy
         // holds the form as read.
         // A number box that holds no number is named before the form is read.
-        if (const std::string fault = AnalysisOptionsNumberFault([this](const char* box) { return c_.Text(box); });
-            !fault.empty()) {
+        if (const std::string fault = NumberBoxFault(); !fault.empty()) {
             MsgBox(fault + vbCrLf + "Nothing has been analysed.", vbOKOnly | vbExclamation);
             return;
         }
@@ -718,8 +724,7 @@ void JobEntryModel::cmdSaveApp_Click()
             return;
         }
         // Nor a job whose form shows a number box the record cannot hold.
-        if (const std::string fault = AnalysisOptionsNumberFault([this](const char* box) { return c_.Text(box); });
-            !fault.empty()) {
+        if (const std::string fault = NumberBoxFault(); !fault.empty()) {
             MsgBox(fault + vbCrLf + "The application has not been saved.", vbOKOnly | vbExclamation);
             return;
         }

@@ -202,6 +202,9 @@ private:
     void LoadVehicleData();
     // The Vehicle tab's sizes, totals and grid as shown, for reading into the vehicle.
     VehicleBoxes VehicleBoxesShown() const;
+    // The first number box of the Vehicle or Analysis Options tab that holds no number, as
+    // a sentence naming it; "" when there is none.
+    std::string NumberBoxFault() const;
     void SetTextQuiet(const std::string& name, const std::string& text);
 
     JobEntryControls c_;

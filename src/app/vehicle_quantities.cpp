@@ -1,6 +1,7 @@
 #include "app/vehicle_quantities.h"
 
 #include "platform/vb_format.h"
+#include "store/vehicles_library.h"
 
 #include <algorithm>
 
@@ -13,6 +14,12 @@ const AxleGridRow& AxleGridHeadings()
 }
 
 AxleGrid DesignAxleGrid() { return {AxleGridHeadings(), AxleGridRow{}}; }
+
+namespace {
+// A cell's number for the totals: a text that is not a number as a whole adds nothing
+// (Begin and the saves name it), never its leading digits.
+double CellNumber(const std::string& text) { return NotANumber(text) ? 0 : Val(text); }
+} // namespace
 
 double WidthModificationFactor(double width, double C1, double C2, double W1)
 {
@@ -39,7 +46,7 @@ std::string LoadColumnFormat(const std::vector<double>& loads, int count)
 std::string GrossMassText(const AxleGrid& grid)
 {
     double sum = 0;
-    for (size_t i = 1; i < grid.size(); ++i) sum += Val(grid[i][1]);
+    for (size_t i = 1; i < grid.size(); ++i) sum += CellNumber(grid[i][1]);
     return Format(sum, "0.00");
 }
 
@@ -48,7 +55,7 @@ std::string GrossWeightText(const std::string& grossMassText) { return Format(Va
 std::string OverallLengthText(const AxleGrid& grid)
 {
     double total = 0;
-    for (size_t i = 1; i < grid.size(); ++i) total = TwoDecimals(total + Val(grid[i][2]));
+    for (size_t i = 1; i < grid.size(); ++i) total = TwoDecimals(total + CellNumber(grid[i][2]));
     return Format(total, "0.00");
 }
 
@@ -89,12 +96,35 @@ void LoadVehicleBoxes(KVVehicle& vehicle, JobOptions& options, double C1, double
     boxes.lblOverallLengthTxt = OverallLengthText(boxes.grid);
 }
 
+std::string VehicleNumberFault(const VehicleBoxes& boxes)
+{
+    const auto named = [](const std::string& text, const std::string& what) {
+        return "WARNING! The value \"" + Trim(text) + "\" of " + what + " on the Vehicle tab is not a number.";
+    };
+    const std::pair<const std::string*, const char*> sizes[] = {{&boxes.txtKVVNumberOfAxles, "Number Of Axles"},
+                                                                {&boxes.txtKVVOverallWidth, "Overall Width"},
+                                                                {&boxes.txtKVVOverallHeight, "Overall Height"}};
+    for (const auto& [text, caption] : sizes)
+        if (NotANumber(*text)) return named(*text, "\"" + std::string(caption) + "\"");
+    for (size_t i = 1; i < boxes.grid.size(); ++i)
+        for (size_t c = 1; c < kAxleGridCols; ++c)
+            if (NotANumber(boxes.grid[i][c]))
+                return named(boxes.grid[i][c], "\"" + AxleGridHeadings()[c] + "\" of axle " + std::to_string(i));
+    return {};
+}
+
 void ReadVehicleBoxes(const VehicleBoxes& boxes, KVVehicle& vehicle)
 {
+    // A box or cell that holds no number as a whole leaves the vehicle's value as it was
+    // (Begin and the saves name it): its leading digits are never the vehicle's.
+    const KVVehicle before = vehicle;
+    const auto number = [](const std::string& text, double previous) {
+        return NotANumber(text) ? previous : Val(text);
+    };
     const int n = std::max<int>(0, static_cast<int>(boxes.grid.size()) - 1);
     vehicle.NumberOfAxles = static_cast<int16_t>(n);
-    vehicle.OverallWidth = Val(boxes.txtKVVOverallWidth);
-    vehicle.OverallHeight = Val(boxes.txtKVVOverallHeight);
+    vehicle.OverallWidth = number(boxes.txtKVVOverallWidth, before.OverallWidth);
+    vehicle.OverallHeight = number(boxes.txtKVVOverallHeight, before.OverallHeight);
     vehicle.GrossMass = Val(boxes.lblGrossMassTxt);
     vehicle.GrossWeight = Val(boxes.lblGrossWeightTxt);
     vehicle.OverallLength = Val(boxes.lblOverallLengthTxt);
@@ -105,10 +135,10 @@ void ReadVehicleBoxes(const VehicleBoxes& boxes, KVVehicle& vehicle)
     vehicle.ModifiedLoad.assign(size, 0.0);
     for (int i = 1; i <= n; ++i) {
         const AxleGridRow& row = boxes.grid[i];
-        vehicle.AxleLoad[i] = Val(row[1]);
-        vehicle.AxleSpacing[i] = Val(row[2]);
-        vehicle.AxleWidth[i] = Val(row[3]);
-        vehicle.ModifiedLoad[i] = Val(row[4]);
+        vehicle.AxleLoad[i] = number(row[1], AxleAt(before.AxleLoad, i));
+        vehicle.AxleSpacing[i] = number(row[2], AxleAt(before.AxleSpacing, i));
+        vehicle.AxleWidth[i] = number(row[3], AxleAt(before.AxleWidth, i));
+        vehicle.ModifiedLoad[i] = number(row[4], AxleAt(before.ModifiedLoad, i));
         vehicle.OverallWidth = std::max(vehicle.OverallWidth, vehicle.AxleWidth[i]);
     }
 }

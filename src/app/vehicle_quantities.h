@@ -33,10 +33,10 @@ double ModifiedAxleLoad(double load, double width, double C1, double C2, double 
 // in all without one, as 100 has), else "0.00".
 std::string LoadColumnFormat(const std::vector<double>& loads, int count);
 
-// The totals as the tab shows them, from the grid's texts (each read by its leading
-// number). Gross mass: the sum of the loads; gross weight: the mass as shown, times 9.8;
-// overall length: the running sum of the spacings, rounded to two decimals after each
-// axle. All "0.00", also without axle rows.
+// The totals as the tab shows them, from the grid's texts (a cell that is not a number as
+// a whole adds nothing). Gross mass: the sum of the loads; gross weight: the mass as
+// shown, times 9.8; overall length: the running sum of the spacings, rounded to two
+// decimals after each axle. All "0.00", also without axle rows.
 std::string GrossMassText(const AxleGrid& grid);
 std::string GrossWeightText(const std::string& grossMassText);
 std::string OverallLengthText(const AxleGrid& grid);
@@ -63,8 +63,15 @@ struct VehicleBoxes {
 // becomes the widest axle.
 void LoadVehicleBoxes(KVVehicle& vehicle, JobOptions& options, double C1, double C2, double W1, VehicleBoxes& boxes);
 
+// The tab's number boxes and the axle grid's load, spacing, width and modified load cells:
+// the first that holds a text that is not a number from its first character to its last
+// ("12.5.1", "1-2"), as a sentence naming the box or the axle and column; "" when every
+// one is a number (an empty box or cell reads 0).
+std::string VehicleNumberFault(const VehicleBoxes& boxes);
+
 // Reads the tab into the vehicle (name and number are the caller's rules): the number of
-// axles is the grid's rows less the heading; sizes, totals and axles are numbers; the
+// axles is the grid's rows less the heading; sizes, totals and axles are numbers, a box or
+// cell that is not one (VehicleNumberFault) leaving the vehicle's value as it was; the
 // overall width is raised to the widest axle.
 void ReadVehicleBoxes(const VehicleBoxes& boxes, KVVehicle& vehicle);
 

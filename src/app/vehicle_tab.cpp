@@ -165,7 +165,17 @@ bool JobEntryModel::txtKVVNumberOfAxles_LostFocus()
 {
     bool focusBack = false;
     Changing([&] {
-        const double count = Val(c_.Text("txtKVVNumberOfAxles"));
+        const std::string text = c_.Text("txtKVVNumberOfAxles");
+        // A pasted "1-2" is no count of 1.
+        if (NotANumber(text)) {
+            MsgBox("The number of axles \"" + Trim(text) + "\" is not a number." + vbCrLf +
+                       "Please enter another value.",
+                   vbExclamation | vbOKOnly);
+            focusBack = true;
+            if (view_) view_->SetFocusTo("txtKVVNumberOfAxles");
+            return;
+        }
+        const double count = Val(text);
         switch (AxleCountCheck(count)) {
         case AxleCountAction::Refuse:
             MsgBox(std::string("The maximum number of axles allowed is 100.") + vbCrLf + "Please enter another value.",
@@ -200,7 +210,8 @@ void JobEntryModel::cmdVehicleOk_Click()
     Changing([&] {
         gCurrentKVV.Name = c_.Text("txtKVVName");
         gCurrentKVV.Number = c_.Text("txtKVVNumber");
-        ReadVehicleBoxes(VehicleBoxesShown(), gCurrentKVV);
+        const VehicleBoxes shown = VehicleBoxesShown();
+        ReadVehicleBoxes(shown, gCurrentKVV);
         gJobID.KVVDescription = gCurrentKVV.Name;
         SetText("txtKVVDescription", gCurrentKVV.Name);
         SaveJobToTempFiles();
@@ -208,8 +219,12 @@ void JobEntryModel::cmdVehicleOk_Click()
         // Width-modified loads below 0 follow from width factors the analysis names when
         // it is begun; entering the vehicle again would not mend them.
         const bool modifiedLoads = gJobOptions.UseReducedLoads && WidthFactorFault(gDefaults).empty();
-        if (const std::string axle = ImpossibleAxleText(gCurrentKVV, modifiedLoads); !axle.empty()) {
-            MsgBox("WARNING! " + axle + vbCrLf + "The analysis will not begin until the vehicle is corrected.",
+        // A box or cell that is no number kept the vehicle's value when read: it is named.
+        std::string fault = VehicleNumberFault(shown);
+        if (const std::string axle = ImpossibleAxleText(gCurrentKVV, modifiedLoads); fault.empty() && !axle.empty())
+            fault = "WARNING! " + axle;
+        if (!fault.empty()) {
+            MsgBox(fault + vbCrLf + "The analysis will not begin until the vehicle is corrected.",
                    vbOKOnly | vbExclamation);
             return;
         }
@@ -237,6 +252,10 @@ void JobEntryModel::cmdLookUpVehicle_Click() { VehicleLibraryList().Show(); }
 void JobEntryModel::cmdKVVDataSaveToDB_Click()
 {
     Changing([&] {
+        if (const std::string fault = VehicleNumberFault(VehicleBoxesShown()); !fault.empty()) {
+            MsgBox(fault + vbCrLf + "The vehicle has not been saved.", vbOKOnly | vbExclamation);
+            return;
+        }
         ReadFromDisplay();
         SetTab(kVehicleTab);
         const std::optional<bool> stored = VehicleNumberInLibrary(gCurrentKVV.Number);

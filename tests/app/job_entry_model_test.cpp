@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 
 namespace orvex {
 namespace {
@@ -321,6 +322,109 @@ TEST_F(JobForm, ANumberBoxThatIsNotANumberIsNamedByBeginAndTheSave)
     model.SetText("txtULF", " 1.6 ");
     model.ReadFromDisplay();
     EXPECT_EQ(gJobOptions.ULF, 1.6);
+}
+
+// A number box of the Vehicle tab or a cell of the axle grid that holds a text that is not
+// a number as a whole is named by Begin, the application save, the vehicle library's save
+// and the tab's OK, which run and write nothing; the vehicle keeps its value, where "1.2.3"
+// once became an axle load of 1.2. Numbers typed as ever are taken and run as ever.
+TEST_F(JobForm, AVehicleBoxOrAxleCellThatIsNotANumberIsNamedByBeginAndTheSaves)
+{
+    struct Case {
+        const char* box; // or the grid's cell at axle, column
+        size_t axle, column;
+        const char* text;
+        std::string named;
+    };
+    const Case cases[] = {
+        {nullptr, 2, 1, "1.2.3", "\"Axle Load\" of axle 2"},
+        {nullptr, 3, 2, "1-2", "\"Axle Spacing\" of axle 3"},
+        {nullptr, 4, 3, "12.5.1", "\"Axle Width\" of axle 4"},
+        {"txtKVVOverallWidth", 0, 0, "12..5", "\"Overall Width\""},
+        {"txtKVVNumberOfAxles", 0, 0, "1-2", "\"Number Of Axles\""},
+    };
+    const auto database = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(install.database))
+            if (entry.is_regular_file()) files[entry.path().string()] = ReadWholeFile(entry.path());
+        return files;
+    };
+    WriteSettings(false);
+    StartUp();
+    const auto load = [&] {
+        gJobID.KVNumber = "KV999";
+        ASSERT_TRUE(LoadApplication());
+        model.SetText("txtKVRouteName", Box("txtRouteDescription"));
+        model.SetTab(kVehicleTab);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        load();
+        const KVVehicle before = gCurrentKVV;
+        if (c.box) {
+            model.SetText(c.box, c.text);
+        } else {
+            AxleGrid grid = model.grdAxleLoadData.cells;
+            ASSERT_GT(grid.size(), c.axle);
+            grid[c.axle][c.column] = c.text;
+            model.SetAxleGrid(grid);
+        }
+        const auto stored = database();
+        for (const char* file : {"kva1.txt", "kvv3.txt", "Log.dat"}) fs::remove(Temp(file));
+        results.calls.clear();
+        const std::string named = "WARNING! The value \"" + std::string(c.text) + "\" of " + c.named +
+                                  " on the Vehicle tab is not a number.\r\n";
+        const std::pair<void (JobEntryModel::*)(), const char*> commands[] = {
+            {&JobEntryModel::cmdAnalysePrintSolve_Click, "Nothing has been analysed."},
+            {&JobEntryModel::cmdSaveApp_Click, "The application has not been saved."},
+            {&JobEntryModel::cmdKVVDataSaveToDB_Click, "The vehicle has not been saved."},
+        };
+        for (const auto& [command, outcome] : commands) {
+            ui.Clear();
+            ui.Answer(vbOK);
+            (model.*command)();
+            EXPECT_EQ(ui.MessageTexts(), (Text{named + outcome}));
+        }
+        for (const char* file : {"kva1.txt", "kvv3.txt", "Log.dat"}) EXPECT_FALSE(fs::exists(Temp(file))) << file;
+        EXPECT_TRUE(results.calls.empty());
+        EXPECT_EQ(database(), stored);
+
+        ui.Clear();
+        ui.Answer(vbOK);
+        model.cmdVehicleOk_Click();
+        EXPECT_EQ(ui.MessageTexts(), (Text{named + "The analysis will not begin until the vehicle is corrected."}));
+        EXPECT_EQ(model.Controls().tab, kVehicleTab);
+        // The read keeps the vehicle's values, never the text's leading digits.
+        EXPECT_EQ(gCurrentKVV.AxleLoad, before.AxleLoad);
+        EXPECT_EQ(gCurrentKVV.AxleSpacing, before.AxleSpacing);
+        EXPECT_EQ(gCurrentKVV.AxleWidth, before.AxleWidth);
+        EXPECT_EQ(gCurrentKVV.OverallWidth, before.OverallWidth);
+    }
+
+    // A count pasted as "1-2" is refused where it is left, not taken as 1.
+    load();
+    model.SetText("txtKVVNumberOfAxles", "1-2");
+    ui.Clear();
+    ui.Answer(vbOK);
+    EXPECT_TRUE(model.txtKVVNumberOfAxles_LostFocus());
+    EXPECT_EQ(ui.MessageTexts(), (Text{"The number of axles \"1-2\" is not a number.\r\nPlease enter another value."}));
+
+    // The control: numbers typed as ever are read and run.
+    load();
+    AxleGrid grid = model.grdAxleLoadData.cells;
+    grid[2][1] = " 12.5 ";
+    grid[3][2] = "1.25";
+    model.SetAxleGrid(grid);
+    model.SetText("txtKVVOverallWidth", "2.5");
+    for (const char* file : {"kva1.txt", "Log.dat"}) fs::remove(Temp(file));
+    test::LetItRun answers;
+    SetUiBackend(&answers);
+    model.cmdAnalysePrintSolve_Click();
+    SetUiBackend(&ui);
+    EXPECT_TRUE(answers.boxes.empty()) << answers.boxes.front();
+    EXPECT_TRUE(fs::exists(Temp("Log.dat")));
+    EXPECT_EQ(gCurrentKVV.AxleLoad.at(2), 12.5);
+    EXPECT_EQ(gCurrentKVV.AxleSpacing.at(3), 1.25);
 }
 
 TEST_F(JobForm, BeginTheAnalysisAsksAboutTheRouteThenWritesTheCopyThenRefusesWithoutAxles)

@@ -57,8 +57,11 @@ TEST(VehicleQuantities, Totals)
     // The running length is rounded after every axle, halves to the even hundredth.
     EXPECT_EQ(OverallLengthText(GridOf({{"1", "1.004"}, {"1", "1.004"}})), "2.00");
     EXPECT_EQ(OverallLengthText(GridOf({{"1", "0.125"}})), "0.12");
-    // Cells read by their leading number; no rows give zeros.
-    EXPECT_EQ(GrossMassText(GridOf({{"12.5t", ""}, {"x", ""}})), "12.50");
+    // A cell that is not a number as a whole adds nothing, never its leading digits; no
+    // rows give zeros.
+    const AxleGrid damaged = GridOf({{"12.5t", ""}, {"10", "1-2"}, {"12..5", " 1.5 "}, {"x", "1.2.3"}});
+    EXPECT_EQ(GrossMassText(damaged), "10.00");
+    EXPECT_EQ(OverallLengthText(damaged), "1.50");
     const AxleGrid none{AxleGridHeadings()};
     EXPECT_EQ(GrossMassText(none), "0.00");
     EXPECT_EQ(GrossWeightText(GrossMassText(none)), "0.00");
@@ -110,11 +113,13 @@ TEST(VehicleQuantities, ReadingTheTabRaisesTheOverallWidthToTheWidestAxle)
     boxes.lblGrossWeightTxt = "215.60";
     boxes.lblOverallLengthTxt = "1.50";
     boxes.grid = {AxleGridHeadings(), {"1", "12", "0", "3.2", "10.5"}, {"2", "10", "1.5", "", "abc"}};
+    // A box or cell that is not a number as a whole keeps the vehicle's value.
     KVVehicle v;
+    v.OverallHeight = 4.3;
     ReadVehicleBoxes(boxes, v);
     EXPECT_EQ(v.NumberOfAxles, 2);
     EXPECT_EQ(v.OverallWidth, 3.2);
-    EXPECT_EQ(v.OverallHeight, 4.1);
+    EXPECT_EQ(v.OverallHeight, 4.3);
     EXPECT_EQ(v.GrossWeight, 215.6);
     EXPECT_EQ(v.AxleLoad, (std::vector<double>{0, 12, 10}));
     EXPECT_EQ(v.AxleSpacing, (std::vector<double>{0, 0, 1.5}));
