@@ -253,16 +253,23 @@ void JobEntryModel::Load(JobEntryView* view)
     });
 }
 
-void JobEntryModel::QueryUnload()
+bool JobEntryModel::QueryUnload()
 {
+    bool closes = true;
     Changing([&] {
         if (!ClosingAsksToSave() || MsgBox(kSaveFirstQuestion, vbYesNo) != vbYes) return;
+        // A number the job cannot be saved with keeps the form open with what was typed.
+        if (RefusesSaveOfDamagedNumber()) {
+            closes = false;
+            return;
+        }
         ReadFromDisplay();
         CloseAllOpenFiles();
         SaveApplication();
         // The program may be ending: an overwrite prompt is answered before it goes on.
         KVAExistsPrompt().WaitUntilAnswered();
     });
+    return closes;
 }
 
 void JobEntryModel::Unload()
@@ -589,6 +596,16 @@ void JobEntryModel::HelpClicked(const std::string& buttonName)
 
 // ---- Beginning the analysis -----------------------------------------------------------------------
 
+bool JobEntryModel::RefusesSaveOfDamagedNumber()
+{
+    // Every save of the job comes here: the record would hold the value before the typing.
+    if (!Visible()) return false;
+    const std::string fault = NumberBoxFault();
+    if (fault.empty()) return false;
+    MsgBox(fault + vbCrLf + "The application has not been saved.", vbOKOnly | vbExclamation);
+    return true;
+}
+
 void JobEntryModel::cmdAnalysePrintSolve_Click()
 {
     Changing([&] {
@@ -721,11 +738,6 @@ void JobEntryModel::cmdSaveApp_Click()
         // The record as last read: a KV number typed since is not yet in it.
         if (Trim(gJobID.KVNumber).empty()) {
             MsgBox(kNoKVNumberMessage, vbOKOnly);
-            return;
-        }
-        // Nor a job whose form shows a number box the record cannot hold.
-        if (const std::string fault = NumberBoxFault(); !fault.empty()) {
-            MsgBox(fault + vbCrLf + "The application has not been saved.", vbOKOnly | vbExclamation);
             return;
         }
         SaveApplication();

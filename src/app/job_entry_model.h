@@ -78,8 +78,9 @@ public:
     // ---- The window's life -------------------------------------------------------------
     // Called by the window when it is created: controls as designed, then the form's load.
     void Load(JobEntryView* view);
-    // The closing question (never cancels), then the unload.
-    void QueryUnload();
+    // The closing question, then the unload. False only when the save asked for meets a box
+    // that holds no number (RefusesSaveOfDamagedNumber): the form stays open as typed.
+    bool QueryUnload();
     void Unload();
     bool Loaded() const { return view_ != nullptr; }
     // Inside a handler or command of the model: the window has not been shown the
@@ -88,6 +89,7 @@ public:
 
     // ---- JobEntryHooks ---------------------------------------------------------------------
     bool Visible() override;
+    bool RefusesSaveOfDamagedNumber() override;
     void ReadFromDisplay() override;
     void UpdateDisplay() override;
     void LoadRouteData() override;

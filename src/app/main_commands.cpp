@@ -50,6 +50,7 @@ namespace {
 // (Cancel leaves the job as it is).
 bool SaveAsAnswered()
 {
+    if (JobEntryForm().RefusesSaveOfDamagedNumber()) return false;
     JobEntryForm().ReadFromDisplay();
     if (SaveApplication()) return true;
     KVAExistsPrompt().WaitUntilAnswered();

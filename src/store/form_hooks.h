@@ -33,6 +33,9 @@ public:
     // outside the form reads the job; false when the grid refused the text (its box said
     // so), and the command then stops.
     virtual bool CommitOpenEdits() { return true; }
+    // A number box or axle cell shown that holds no number, named in a box ending with
+    // "The application has not been saved.": true when the job must not be saved.
+    virtual bool RefusesSaveOfDamagedNumber() { return false; }
     // Copies the four tabs into the job records (and writes the job's working copy).
     virtual void ReadFromDisplay() {}
     // Fills the four tabs from the job records.

@@ -267,6 +267,9 @@ void ShowDeletingMessage()
 
 bool SaveApplication()
 {
+    // A box of the form that holds no number is named and nothing is written, whichever
+    // command saves: the record would hold the value before the typing.
+    if (JobEntryForm().RefusesSaveOfDamagedNumber()) return false;
     if (JobEntryForm().Visible()) JobEntryForm().ReadFromDisplay();
     const bool overwrite = KVAExistsPrompt().OverwriteKVapp;
     // The number is looked up, replaced and noted as the records will hold it.

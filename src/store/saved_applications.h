@@ -51,7 +51,8 @@ inline constexpr const char* kNoKVNumberMessage = "Cannot save this application 
 // prompt "Application already exists in Database" takes over and nothing is written;
 // its Continue sets OverwriteKVapp and saves again, replacing every record of the number.
 // Says "Application has been saved" and sets gApplicationSaved only when every file
-// was written.
+// was written. A job form showing a box that holds no number is refused first
+// (RefusesSaveOfDamagedNumber) and nothing is written.
 bool SaveApplication();
 
 // Replaces the current job by the saved application whose KV number is in

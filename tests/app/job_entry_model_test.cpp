@@ -4,6 +4,7 @@
 #include "analysis/analysis_hooks.h"
 #include "analysis/analysis_log.h"
 #include "app/job_entry_model.h"
+#include "app/main_commands.h"
 #include "platform/atomic_file.h"
 #include "platform/system.h"
 #include "store/database_fixture.h"
@@ -425,6 +426,79 @@ TEST_F(JobForm, AVehicleBoxOrAxleCellThatIsNotANumberIsNamedByBeginAndTheSaves)
     EXPECT_TRUE(fs::exists(Temp("Log.dat")));
     EXPECT_EQ(gCurrentKVV.AxleLoad.at(2), 12.5);
     EXPECT_EQ(gCurrentKVV.AxleSpacing.at(3), 1.25);
+}
+
+// Every save of the job (the closing question, File > New's question, the menu's, the
+// toolbar's and the results window's save) names a box or axle cell that holds no number and
+// writes nothing: the job stays unsaved and a closing that asked keeps the form open.
+TEST_F(JobForm, EverySaveOfTheJobNamesABoxThatIsNotANumberAndWritesNothing)
+{
+    struct Case {
+        const char* box; // or the axle grid's cell at axle 2, column 1
+        const char* text;
+        std::string named;
+    };
+    const Case cases[] = {
+        {"txtULF", "1x5", "\"Ultimate Load Factor\" on the Analysis Options tab"},
+        {"txtKVVOverallWidth", "12..5", "\"Overall Width\" on the Vehicle tab"},
+        {nullptr, "1.2.3", "\"Axle Load\" of axle 2 on the Vehicle tab"},
+    };
+    WriteSettings(false);
+    StartUp();
+    const auto load = [&] {
+        gJobID.KVNumber = "KV1000";
+        ASSERT_TRUE(LoadApplication());
+        model.UpdateDisplay();
+        gApplicationSaved = false;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        load();
+        if (c.box) {
+            model.SetText(c.box, c.text);
+        } else {
+            AxleGrid grid = model.grdAxleLoadData.cells;
+            ASSERT_GT(grid.size(), 2u);
+            grid[2][1] = c.text;
+            model.SetAxleGrid(grid);
+        }
+        const std::string saved = ReadWholeFile(App("kva1.txt"));
+        const std::string named = "WARNING! The value \"" + std::string(c.text) + "\" of " + c.named +
+                                  " is not a number.\r\nThe application has not been saved.";
+        // The menu's, the toolbar's and the results window's save.
+        ui.Clear();
+        ui.Answer(vbOK);
+        EXPECT_FALSE(SaveApplication());
+        EXPECT_EQ(ui.MessageTexts(), (Text{named}));
+        // The closing question: Yes, then the box; the form is not closed.
+        ui.Clear();
+        ui.Answer(vbYes).Answer(vbOK);
+        EXPECT_FALSE(model.QueryUnload());
+        EXPECT_EQ(ui.MessageTexts(), (Text{"Do you wish to first save the KV Application data?", named}));
+        // File > New: the job is neither saved nor cleared.
+        ui.Clear();
+        ui.Answer(vbYes).Answer(vbOK);
+        EXPECT_FALSE(NewKVJobStart());
+        EXPECT_EQ(ui.MessageTexts(), (Text{"Do you wish to first save the KV Application data?", named}));
+        EXPECT_FALSE(gApplicationSaved);
+        EXPECT_EQ(gJobID.KVNumber, "KV1000");
+        EXPECT_EQ(ReadWholeFile(App("kva1.txt")), saved);
+        EXPECT_EQ(c.box ? Box(c.box) : model.grdAxleLoadData.cells[2][1], c.text); // nothing typed is lost
+    }
+
+    // The control: numbers typed as ever are saved by the closing question.
+    load();
+    model.SetText("txtULF", " 1.6 ");
+    model.SetText("txtKVNumber", "KV3000");
+    model.ReadFromDisplay();
+    ui.Clear();
+    ui.Answer(vbYes).Answer(vbOK);
+    EXPECT_TRUE(model.QueryUnload());
+    EXPECT_EQ(ui.MessageTexts(),
+              (Text{"Do you wish to first save the KV Application data?", "Application has been saved"}));
+    EXPECT_TRUE(gApplicationSaved);
+    EXPECT_NE(ReadWholeFile(App("kva1.txt")).find("\"KV3000\""), std::string::npos);
+    EXPECT_EQ(gJobOptions.ULF, 1.6);
 }
 
 TEST_F(JobForm, BeginTheAnalysisAsksAboutTheRouteThenWritesTheCopyThenRefusesWithoutAxles)

@@ -630,10 +630,16 @@ void frmMain::closeEvent(QCloseEvent* event)
         return;
     }
     closing_ = true;
-    // The children first: each may ask its own question, and none can stop the closing.
+    // The children first: each may ask its own question, and none can stop the closing but
+    // the job form, whose save asked for met a box that holds no number.
     for (QMdiSubWindow* sub : mdiArea->subWindowList()) {
         QPointer<QMdiSubWindow> child = sub;
-        child->close();
+        const bool jobForm = sub->widget() && sub->widget()->objectName() == "frmSectionEntry";
+        if (!child->close() && child && jobForm) {
+            closing_ = false;
+            event->ignore();
+            return;
+        }
         if (child) delete child.data();
     }
     UnloadOtherForms();
@@ -650,6 +656,8 @@ void frmMain::mnuExit_Click()
     if (!JobEntryForm().CommitOpenEdits()) return;
     if (!gApplicationSaved) {
         if (MsgBox("Save application before quitting?", vbYesNo) == vbYes) {
+            // A box that holds no number keeps the program open, the job unsaved.
+            if (JobEntryForm().RefusesSaveOfDamagedNumber()) return;
             JobEntryForm().ReadFromDisplay();
             SaveApplication();
             // An application already saved under this KV number: its prompt is answered first.

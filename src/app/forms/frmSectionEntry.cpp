@@ -647,10 +647,14 @@ void frmSectionEntry::ShowLoadRatioPanel()
 
 void frmSectionEntry::closeEvent(QCloseEvent* event)
 {
-    // Never refused: at most the one question (and the overwrite prompt it may open),
-    // which sees what the grids show (a node refused is back as it was).
+    // At most the one question (and the overwrite prompt it may open), which sees what the
+    // grids show (a node refused is back as it was); refused only when the save asked for
+    // meets a box that holds no number, so nothing typed is lost.
     CommitGridEdits(this);
-    model_.QueryUnload();
+    if (!model_.QueryUnload()) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 
