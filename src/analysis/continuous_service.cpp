@@ -13,6 +13,7 @@
 #include "store/job.h"
 #include "store/settings.h"
 #include "store/structure.h"
+#include "store/structure_db.h"
 
 #include <algorithm>
 #include <cmath>
@@ -187,7 +188,7 @@ void ContinuousCheck::PrepareRatioCheck()
     if (tag != std::string::npos) {
         const std::string after = r.PlanComments.substr(tag + 4);
         const size_t equals = after.find('=');
-        double s = Val(equals == std::string::npos ? after : after.substr(equals + 1));
+        double s = Val(CodeValueText(equals == std::string::npos ? after : after.substr(equals + 1)));
         if (s > 2) s /= 100;
         note("Structure has a *WSF of" + SignedText(s));
         if (r.WSF >= 140) {

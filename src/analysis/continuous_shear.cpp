@@ -7,6 +7,7 @@
 #include "platform/vb_format.h"
 #include "store/helpers.h"
 #include "store/structure.h"
+#include "store/structure_db.h"
 
 #include <algorithm>
 #include <cctype>
@@ -100,7 +101,7 @@ bool ContinuousCheck::ShearCheck(int span, const std::string& rest, double loadF
     const std::string code = UCase(Trim(rest.substr(0, equals)));
     const bool ultimate = Has(code, "U");
     int section = ShearSection(code);
-    const double c = Val(rest.substr(equals + 1));
+    const double c = Val(CodeValueText(rest.substr(equals + 1)));
     double c5 = c;
     if (set == 1 && r.NumCapSets == 2 && gPlan.SecondSetPurpose)
         c5 = SecondSetCapacity(span, true, section, ultimate, c);
@@ -131,7 +132,7 @@ bool ContinuousCheck::ReactionCheck(int span, const std::string& rest, double lo
     const std::string code = UCase(rest.substr(0, equals));
     const bool ultimate = Has(code, "U");
     int support = ReactionSupport(code);
-    const double c = Val(rest.substr(equals + 1));
+    const double c = Val(CodeValueText(rest.substr(equals + 1)));
     double c5 = c;
     // "*Rt": the total reaction of the structure, without girder distribution.
     r.TotalReactionCheck = rest.compare(0, 2, "Rt") == 0;
@@ -182,7 +183,7 @@ double ContinuousCheck::SecondSetCapacity(int span, bool shear, int number, bool
             n = ReactionSupport(code);
         }
         if (Has(code, "U") && !ultimate) n = 0;
-        if (n == number) return Val(t.substr(equals + 1));
+        if (n == number) return Val(CodeValueText(t.substr(equals + 1)));
         t.erase(0, 1);
     }
 }

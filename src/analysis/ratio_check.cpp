@@ -15,6 +15,7 @@
 #include "store/helpers.h"
 #include "store/settings.h"
 #include "store/structure.h"
+#include "store/structure_db.h"
 
 namespace orvex::analysis_detail {
 
@@ -31,7 +32,7 @@ void SimpleSupportedCheck::FindStructureWSF()
     if (tag == std::string::npos) return;
     const std::string rest = r.PlanComments.substr(tag + 4);
     const size_t equals = rest.find('=');
-    double v = Val(equals == std::string::npos ? rest : rest.substr(equals + 1));
+    double v = Val(CodeValueText(equals == std::string::npos ? rest : rest.substr(equals + 1)));
     // Written as a fraction (1.25) or as a percentage (125).
     if (v > 2) v = v / 100;
     if (r.WSF >= 140) structureWSF = v * 100;
@@ -62,7 +63,7 @@ Flow SimpleSupportedCheck::RatioCheck(int& PlanStatus)
     // A share of the design vehicle may follow its code in brackets: "T44 (0.8)".
     double F = 0;
     if (const size_t bracket = code.find('('); bracket != std::string::npos) {
-        F = Val(code.substr(bracket + 1));
+        F = Val(CodeValueText(code.substr(bracket + 1)));
         code = RTrim(code.substr(0, bracket));
     }
     if (gPlan.DesignVehFactor > 0) F = gPlan.DesignVehFactor;

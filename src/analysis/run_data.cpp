@@ -339,7 +339,7 @@ double Result::GetEqvGirdSpacing(int capacitySet, const std::string& note)
         if (!tag) continue;
         const size_t equals = text.find('=');
         if (equals == std::string::npos) continue;
-        return Val(text.substr(equals + 1));
+        return Val(CodeValueText(text.substr(equals + 1)));
     }
 }
 

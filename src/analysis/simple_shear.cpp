@@ -9,6 +9,7 @@
 
 #include "platform/vb_format.h"
 #include "store/helpers.h"
+#include "store/structure_db.h"
 
 #include <cctype>
 
@@ -76,7 +77,7 @@ Flow SimpleSupportedCheck::ShearAndReactionChecks()
             break;
         default: break;
         }
-        const double cap = Val(t.substr(equals + 1));
+        const double cap = Val(CodeValueText(t.substr(equals + 1)));
 
         // Only an item that is judged marks a total reaction: the mark is cleared again
         // by the factoring, and must never reach the item or the structure after it.

@@ -1,5 +1,7 @@
 #include "store/structure_db.h"
 
+#include <cctype>
+
 #include "platform/atomic_file.h"
 #include "platform/folder_lock.h"
 #include "platform/paths.h"
@@ -12,6 +14,7 @@
 #include "store/structure.h"
 #include "store/table_cache.h"
 
+#include <cctype>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -268,6 +271,22 @@ private:
     const StructureFile& file_;
 };
 
+// The fields of the loaded structure whose codes the analysis reads as numbers: its
+// comments and span notes ("*WSF=130", "*V=355", "*E5=2.1"), its design vehicle's share
+// ("T44 (0.8)") and its design year; judged when the structure is read for a run.
+struct CodeField {
+    const StructureFile* file;
+    int line;
+    std::string text;
+    CodeKind kind;
+};
+std::vector<CodeField> gCodeFields;
+
+void NoteCodes(const StructureFile& file, const Field& field, CodeKind kind)
+{
+    gCodeFields.push_back({&file, field.line, field.text, kind});
+}
+
 void SetProgress(int value)
 {
     if (gShowLoadProgress) {
@@ -323,6 +342,10 @@ void ReadGeneralRecord(const std::vector<Field>& r, const Convert& c)
     gPlan.KerbWidth = c.Number(r[20]);
     gPlan.Comments = r[21].text;
     TakeComment2Markers(r[22], c);
+    NoteCodes(kVaz1, r[5], CodeKind::DesignVehicle);
+    NoteCodes(kVaz1, r[6], CodeKind::DesignYear);
+    NoteCodes(kVaz1, r[21], CodeKind::Comment);
+    NoteCodes(kVaz1, r[22], CodeKind::Comment);
     gPlan.OneCapacitySet = c.Truth(r[23]);
     gPlan.SecondSetPurpose = c.Truth(r[24]);
     gPlan.DesignVehFactor = c.Number(r[25]);
@@ -398,6 +421,7 @@ int LoadSteps(const std::string& number)
                 g.GirderSpacing2 = c.Number(r[5]);
                 g.KFactor = c.Number(r[6]);
                 g.Notes = r[7].text;
+                NoteCodes(kVaz2, r[7], CodeKind::Comment);
                 const double dla = c.Number(r[8]);
                 g.DLA = dla > 1 ? dla - 1 : dla;
                 ++rows;
@@ -457,6 +481,7 @@ int LoadSteps(const std::string& number)
             SpanNote& note = gSpanNotes(c.StoredWhole(r[1]), c.StoredWhole(r[2]));
             note.Text = r[3].text;
             note.Comment = r[4].text;
+            NoteCodes(kVaz5, r[4], CodeKind::Comment);
             note.SymmetricTo = c.Integer(r[5]);
             note.SymmetryOrder = c.Integer(r[6]);
         });
@@ -505,6 +530,7 @@ namespace {
 std::optional<std::string> LoadPlan(const std::string& planNumber)
 {
     ResetPlanRecord();
+    gCodeFields.clear();
     try {
         const int rows = [&] {
             // Every file of the structure of one moment, read under the folder's shared
@@ -531,6 +557,7 @@ std::optional<std::string> LoadPlan(const std::string& planNumber)
                 if (StructureTables().Changes() == changes) throw;
             }
             ResetPlanRecord();
+            gCodeFields.clear();
             return LoadSteps(TrimSpacesAndTabs(planNumber));
         }();
         gLoadError = false;
@@ -574,8 +601,63 @@ std::optional<std::string> StructureReadFailure(const std::string& planNumber)
     gShowLoadProgress = false;
     std::optional<std::string> failure = LoadPlan(planNumber);
     gShowLoadProgress = shown;
+    if (!failure)
+        for (const CodeField& field : gCodeFields)
+            if (const std::optional<std::string> damage = DamagedCommentCode(field.text, field.kind)) {
+                failure = std::string(field.file->readMessage) + vbCrLf + kReadReason + vbCrLf + "Line " +
+                          std::to_string(field.line) + ": " + *damage + ".";
+                break;
+            }
     if (failure) CloseAllOpenFiles();
     return failure;
+}
+
+std::string CodeValueText(const std::string& text)
+{
+    const size_t start = text.find_first_not_of(" \t");
+    if (start == std::string::npos) return {};
+    // A comma or a semicolon with a digit after it is no end of the value but a decimal
+    // comma or a slip, which the value then holds: "*R=5,40" is no 5.
+    size_t end = start;
+    for (;;) {
+        end = text.find_first_of(" \t,;)]", end);
+        if (end == std::string::npos || (text[end] != ',' && text[end] != ';') || end + 1 >= text.size() ||
+            !std::isdigit(static_cast<unsigned char>(text[end + 1])))
+            break;
+        ++end;
+    }
+    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+std::optional<std::string> DamagedCommentCode(const std::string& text, CodeKind kind)
+{
+    const auto notANumber = [](const std::string& code) { return "\"" + code + "\" is not a number"; };
+    switch (kind) {
+    case CodeKind::DesignYear:
+        if (TrimSpacesAndTabs(text).empty() || StrictNumber(text)) return std::nullopt;
+        return "the design year " + notANumber(text);
+    case CodeKind::DesignVehicle: {
+        const size_t bracket = text.find('(');
+        if (bracket == std::string::npos || StrictNumber(CodeValueText(text.substr(bracket + 1)))) return std::nullopt;
+        return "the design vehicle's share " + notANumber(TrimSpacesAndTabs(text.substr(bracket)));
+    }
+    case CodeKind::Comment: break;
+    }
+    // Every starred code with a value: "*" and the code's name (blanks may stand between),
+    // then "=" and the value.
+    for (size_t star = text.find('*'); star != std::string::npos; star = text.find('*', star + 1)) {
+        size_t at = text.find_first_not_of(" \t", star + 1);
+        const size_t name = at;
+        while (at < text.size() && std::isalnum(static_cast<unsigned char>(text[at]))) ++at;
+        if (at == name || at == std::string::npos) continue;
+        const size_t equals = text.find_first_not_of(" \t", at);
+        if (equals == std::string::npos || text[equals] != '=') continue;
+        const std::string value = CodeValueText(text.substr(equals + 1));
+        if (StrictNumber(value)) continue;
+        const size_t valueEnd = value.empty() ? equals + 1 : text.find(value, equals + 1) + value.size();
+        return "the code " + notANumber(text.substr(star, valueEnd - star));
+    }
+    return std::nullopt;
 }
 
 std::string StructureBoxTitle(const std::string& planNumber)

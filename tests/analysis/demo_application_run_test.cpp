@@ -56,6 +56,12 @@ protected:
         gDefaults.TempDir = install.temp.string();
     }
 
+public:
+    TempInstall& Install() { return install; }
+    void LoadBothWays() { LoadKV999BothWays(); }
+    void RunBothWays() { RunKV999BothWays(); }
+
+protected:
     // KV999 as saved, to be run both ways without stopping at a restriction.
     static void LoadKV999BothWays()
     {
@@ -327,67 +333,57 @@ TEST_F(DemoApplicationRun, SettingsAndTablesThatWouldTakeLoadOffStopTheRunBefore
     }
 }
 
-// One field of a structure file of the demo damaged as a hand or another program might
-// leave it: the run does not begin, its box names the file, the line and the structure,
-// and the last run's log (and so its minute, which restricts 1021) stays as it was.
-TEST_F(DemoApplicationRun, ADamagedStructureFieldStopsTheRunBeforeItBeginsNamingFileAndLine)
+// One line of a structure file of the demo, as shipped and as damaged.
+struct DamagedLine {
+    const char* file;
+    std::string record, damaged; // the whole record (or a part of it only it holds) as shipped and as damaged
+    int line;
+    std::string plan, problem;
+};
+
+// Each line damaged in turn, with KV999's log of a run of the demo held: the run does not
+// begin, its box names the file, the line and the structure, and the held log (and so its
+// minute, which restricts 1021 and 8103 on both trips) stays as it was; mended, the run
+// goes through to the same restrictions.
+void ExpectEachDamagedLineStopsTheRun(DemoApplicationRun& test, const std::vector<DamagedLine>& cases)
 {
+    TempInstall& install = test.Install();
     RecordingLauncher editor;
     {
         LetTheRunGoOn answers;
-        ASSERT_NO_FATAL_FAILURE(RunKV999BothWays());
+        ASSERT_NO_FATAL_FAILURE(test.RunBothWays());
     }
     const std::string heldLog = TempInstall::Read(install.temp / "Log.dat");
-    const auto minuteOfHeldLog = [this] {
+    const auto minuteOfHeldLog = [&install] {
         SectionResults results;
         results.LoadLogFile();
         PrintSummaryReport(results);
         return TempInstall::Read(install.temp / "Restrictions.html");
     };
-    // Tallow Creek Bridge and Corrin River Viaduct restricted on both trips.
     const auto restricted = [&](const std::string& plan) {
         return NamedAfter(minuteOfHeldLog(), "<strong>5 kph down centre over</strong></dt>", plan);
     };
     EXPECT_EQ(restricted("1021"), 2);
     EXPECT_EQ(restricted("8103"), 2);
 
-    struct Case {
-        const char* file;
-        std::string record, damaged; // the whole line as shipped and as damaged
-        int line;
-        std::string plan, problem;
-    };
-    const Case cases[] = {
-        {"VAZ3.txt", R"("1021","1","1","1050","1570","740")", R"("1021","l","1","1050","1570","740")", 2, "1021",
-         "\"l\" is not a whole number."},
-        {"VAZ3.txt", R"("1021","1","1","1050","1570","740")", R"("1021","O1","1","1050","1570","740")", 2, "1021",
-         "\"O1\" is not a whole number."},
-        {"VAZ4.txt", R"("8103","1","1","10","43800000000")", R"("8103","1","1","1O","43800000000")", 55, "8103",
-         "\"1O\" is not a whole number."},
-        {"VAZ6-DF.txt", R"("1021","3","4","0.43")", R"("1021","3","4","0.4x3")", 4, "1021",
-         "\"0.4x3\" is not a number."},
-        {"VAZ6-DF.txt", R"("1021","3","4","0.43")", R"("1021","3","4","0,43")", 4, "1021", "\"0,43\" is not a number."},
-        {"VAZ2.txt", R"("8201","1","3","21")", R"("8201","1","1x3","21")", 61, "8201",
-         "\"1x3\" is not a whole number."},
-    };
     const std::map<std::string, std::string> titles = {
-        {"VAZ2.txt", "VAZ2.txt (Span details data)"},
-        {"VAZ3.txt", "VAZ3.txt (Simply supported capacities)"},
-        {"VAZ4.txt", "VAZ4.txt (Continuous span capacities)"},
-        {"VAZ6-DF.txt", "VAZ6-DF.txt (Distribution Factors)"},
+        {"VAZ1.txt", "VAZ1.txt (General structure data)"},      {"VAZ2.txt", "VAZ2.txt (Span details data)"},
+        {"VAZ3.txt", "VAZ3.txt (Simply supported capacities)"}, {"VAZ4.txt", "VAZ4.txt (Continuous span capacities)"},
+        {"VAZ5.txt", "VAZ5.txt (Cont span symmetry details)"},  {"VAZ6-DF.txt", "VAZ6-DF.txt (Distribution Factors)"},
     };
-    for (const Case& c : cases) {
+    for (const DamagedLine& c : cases) {
         const std::filesystem::path path = install.database / c.file;
         const std::string shipped = TempInstall::Read(path);
         std::string text = shipped;
         const size_t at = text.find(c.record);
         ASSERT_NE(at, std::string::npos) << c.record;
+        ASSERT_EQ(text.find(c.record, at + 1), std::string::npos) << c.record;
         ASSERT_EQ(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1, c.line);
         text.replace(at, c.record.size(), c.damaged);
         TempInstall::Write(path, text);
 
         LetTheRunGoOn answers;
-        ASSERT_NO_FATAL_FAILURE(LoadKV999BothWays());
+        ASSERT_NO_FATAL_FAILURE(test.LoadBothWays());
         Result engine;
         engine.SolveProblem();
         EXPECT_TRUE(engine.StopAnalysis) << c.damaged;
@@ -402,11 +398,51 @@ TEST_F(DemoApplicationRun, ADamagedStructureFieldStopsTheRunBeforeItBeginsNaming
         EXPECT_EQ(restricted("1021"), 2) << c.damaged;
         TempInstall::Write(path, shipped);
     }
-    // Mended, the run goes through to the same log.
     LetTheRunGoOn answers;
-    ASSERT_NO_FATAL_FAILURE(RunKV999BothWays());
+    ASSERT_NO_FATAL_FAILURE(test.RunBothWays());
     EXPECT_EQ(restricted("1021"), 2);
     EXPECT_EQ(restricted("8103"), 2);
+}
+
+// One field of a structure file of the demo damaged as a hand or another program might
+// leave it.
+TEST_F(DemoApplicationRun, ADamagedStructureFieldStopsTheRunBeforeItBeginsNamingFileAndLine)
+{
+    ExpectEachDamagedLineStopsTheRun(
+        *this, {
+                   {"VAZ3.txt", R"("1021","1","1","1050","1570","740")", R"("1021","l","1","1050","1570","740")", 2,
+                    "1021", "\"l\" is not a whole number."},
+                   {"VAZ3.txt", R"("1021","1","1","1050","1570","740")", R"("1021","O1","1","1050","1570","740")", 2,
+                    "1021", "\"O1\" is not a whole number."},
+                   {"VAZ4.txt", R"("8103","1","1","10","43800000000")", R"("8103","1","1","1O","43800000000")", 55,
+                    "8103", "\"1O\" is not a whole number."},
+                   {"VAZ6-DF.txt", R"("1021","3","4","0.43")", R"("1021","3","4","0.4x3")", 4, "1021",
+                    "\"0.4x3\" is not a number."},
+                   {"VAZ6-DF.txt", R"("1021","3","4","0.43")", R"("1021","3","4","0,43")", 4, "1021",
+                    "\"0,43\" is not a number."},
+                   {"VAZ2.txt", R"("8201","1","3","21")", R"("8201","1","1x3","21")", 61, "8201",
+                    "\"1x3\" is not a whole number."},
+               });
+}
+
+// A code the run reads as a number from a structure's comments or span notes (a working
+// stress factor, a shear or reaction capacity, an equivalent girder spacing), its design
+// vehicle's share or its design year, damaged: never read as its leading digits.
+TEST_F(DemoApplicationRun, ADamagedCodeInAStructuresCommentsStopsTheRunBeforeItBeginsNamingFileAndLine)
+{
+    ExpectEachDamagedLineStopsTheRun(
+        *this,
+        {
+            {"VAZ1.txt", "*WSF=150", "*WSF=1x50", 12, "3105", "the code \"*WSF=1x50\" is not a number."},
+            {"VAZ1.txt", "\"T44 (0.8)\"", "\"T44 (0.8x)\"", 14, "3107",
+             "the design vehicle's share \"(0.8x)\" is not a number."},
+            {"VAZ1.txt", R"("T44","1984")", R"("T44","19B3")", 2, "1021", "the design year \"19B3\" is not a number."},
+            {"VAZ2.txt", "*E5=2.1", "*E5=2,1", 39, "8101", "the code \"*E5=2,1\" is not a number."},
+            {"VAZ5.txt", "*VL=365", "*VL=3O5", 6, "8103", "the code \"*VL=3O5\" is not a number."},
+            {"VAZ5.txt", "*Rt=1000 *R=540", "*Rt=1000 *R=5,40", 5, "8102", "the code \"*R=5,40\" is not a number."},
+            {"VAZ5.txt", "*VL=640 *VR=540 *RU=880", "*VL=640 *VR=540 *RU=", 4, "8102",
+             "the code \"*RU=\" is not a number."},
+        });
 }
 
 // The demo structure file with one value of one structure changed: a span of Bexley Flat

@@ -56,10 +56,10 @@ TEST_F(ShearCheck, StructureCommentsOutrankTheGroupNotes)
 {
     // Both groups judge the comments' items; the group's own item is passed over.
     const TestGroup g = ShearGroup("*V=50");
-    const Lines log = Run({{.no = "6002", .comments = "Half joints *V=90", .comments2 = "*R=abc", .groups = {g, g}}});
+    const Lines log = Run({{.no = "6002", .comments = "Half joints *V=90", .comments2 = "*R=0.0", .groups = {g, g}}});
     const Lines items =
         GroupRecord(R"(1,0,20,2,"*V=50")") + Lines{R"(62,0,90,"98.00","86.24","65.33","137.20",150,"10 kph Edge",1)"} +
-        // A capacity that is no number is 0.
+        // A capacity of 0 (one that is no number stops the run before it begins).
         GroupRecord(R"(1,0,20,2,"*V=50")") + Lines{R"(54,0,0,"98.00","86.24","65.33","137.20",150,"Overloaded",1)"};
     Lines second = items;
     second[1] = R"(2,0,20,2,"*V=50")";

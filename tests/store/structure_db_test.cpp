@@ -710,6 +710,37 @@ TEST(TableCache, RecordsSplitAsAReadOfTheWholeFile)
     EXPECT_FALSE(cache.Get(file, 3, true));
 }
 
+// A code's value ends at a blank, a comma, a semicolon or a closing bracket, as the codes
+// of the files are written; what the value holds must be a number as a whole.
+TEST(CommentCodes, AValueIsItsWholeTokenAndMustBeANumber)
+{
+    const struct {
+        const char* text;
+        CodeKind kind;
+        std::optional<std::string> damage;
+    } cases[] = {
+        {"Minor spalling.  *V=355 *Rt=500", CodeKind::Comment, std::nullopt},
+        {"*V=265  *VU=520  *E5=1.8", CodeKind::Comment, std::nullopt},
+        {"*V=265, *R=300; (*E5=2.1) [*WSF=130]", CodeKind::Comment, std::nullopt},
+        {"* V = 265 *ExcludeVehFactor no codes *", CodeKind::Comment, std::nullopt},
+        {"*WSF=1x30", CodeKind::Comment, "the code \"*WSF=1x30\" is not a number"},
+        {"*V=265 *VU=3O5 *R=1", CodeKind::Comment, "the code \"*VU=3O5\" is not a number"},
+        {"*R=5,40", CodeKind::Comment, "the code \"*R=5,40\" is not a number"},
+        {"*R= ;", CodeKind::Comment, "the code \"*R=\" is not a number"},
+        {"T44 (0.8)", CodeKind::DesignVehicle, std::nullopt},
+        {"T44", CodeKind::DesignVehicle, std::nullopt},
+        {"T44 (0.8x)", CodeKind::DesignVehicle, "the design vehicle's share \"(0.8x)\" is not a number"},
+        {"1984", CodeKind::DesignYear, std::nullopt},
+        {" ", CodeKind::DesignYear, std::nullopt},
+        {"19B3", CodeKind::DesignYear, "the design year \"19B3\" is not a number"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DamagedCommentCode(c.text, c.kind), c.damage) << c.text;
+    EXPECT_EQ(CodeValueText(" 355 *Rt=500"), "355");
+    EXPECT_EQ(CodeValueText("0.8)"), "0.8");
+    EXPECT_EQ(CodeValueText("130]"), "130");
+    EXPECT_EQ(CodeValueText("5,40 *V=1"), "5,40");
+}
+
 TEST(DemoDatabase, EveryStructureLoads)
 {
     // A copy: reading the database takes its folder's lock, whose file stays in the folder.
@@ -728,6 +759,8 @@ TEST(DemoDatabase, EveryStructureLoads)
         EXPECT_FALSE(gLoadError) << number;
         EXPECT_TRUE(gPlanDataOK) << number;
         EXPECT_EQ(gPlan.PlanNo, number);
+        // Every code its comments, span notes, design vehicle and design year hold is a number.
+        EXPECT_EQ(StructureReadFailure(number), std::nullopt) << number;
         ++count;
     }
     EXPECT_GE(count, 40);
