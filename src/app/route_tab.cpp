@@ -2,6 +2,7 @@
 
 #include "platform/vb_format.h"
 #include "store/helpers.h"
+#include "store/links.h"
 #include "store/routes.h"
 
 #include <algorithm>
@@ -51,6 +52,31 @@ std::vector<RouteGridRow> RouteGridRows(const std::vector<RouteLink>& links, int
         }
     }
     return rows;
+}
+
+bool IsAdhocRow(const RouteGridRow& row)
+{
+    const std::string number = UCase(Trim(row.routeNumber));
+    return number == std::string("L") + kAdhocLink || number == std::string("L") + kAdhocReverseLink ||
+           IsAdhocLink(row.startNode + row.endNode);
+}
+
+std::string DiscontinuityQuestion(const std::vector<RouteGridRow>& rows, int r, int col, const std::string& node)
+{
+    const int count = static_cast<int>(rows.size());
+    if (r < 1 || r > count || IsAdhocRow(rows[r - 1])) return {};
+    const int step = col == 2 ? -1 : col == 3 ? 1 : 0;
+    if (step == 0) return {};
+    int other = r + step;
+    while (other >= 1 && other <= count && IsAdhocRow(rows[other - 1])) other += step;
+    if (other < 1 || other > count) return {};
+    if (col == 2)
+        return node == rows[other - 1].endNode
+                   ? std::string()
+                   : "The start node you have entered will make this route discontinous.  Is this OK?";
+    return node == rows[other - 1].startNode
+               ? std::string()
+               : "The end node you have entered will make this route discontinous.  Is this OK?";
 }
 
 std::string PadNode(const std::string& typed)

@@ -28,6 +28,17 @@ struct RouteGridRow {
 // (letter case counts) and section number equal the previous included link's.
 std::vector<RouteGridRow> RouteGridRows(const std::vector<RouteLink>& links, int numLinks);
 
+// Whether `row` is the section of the dummy link of the extra structures ("LXXXYYY").
+bool IsAdhocRow(const RouteGridRow& row);
+
+// The question the node editor asks before it takes `node`, typed into column `col` (2 the
+// start node, 3 the end node) of row `r` (1 to rows.size(), rows[r - 1] showing the node
+// already): a start node that differs from the end node of the row above, an end node that
+// differs from the start node of the row below, each compared exactly. The dummy link's row
+// is no road: the rows compared are the nearest real ones, and a node typed into the dummy
+// link's row asks nothing. Empty when nothing is to be asked.
+std::string DiscontinuityQuestion(const std::vector<RouteGridRow>& rows, int r, int col, const std::string& node);
+
 // A node as typed into the grid, ready to compare: blanks trimmed, one character gets
 // "00" in front, two characters "0"; longer texts stay as they are.
 std::string PadNode(const std::string& typed);

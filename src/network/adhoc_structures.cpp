@@ -40,14 +40,21 @@ std::string CurrentAdhocList()
     return list;
 }
 
-std::string SelectedStructuresAdhocRefusal()
+std::string ExtraStructuresRefusal()
 {
     // The route of selected structures is the one dummy link and its list: a saved
     // application keeps the list only for a route of that link alone.
-    if (gRouteHeader.NumLinks < 1 || JobRouteLink(1).LinkNumber != kSelectedStructuresLink) return "";
-    return std::string("This job analyses a list of selected structures: extra structures cannot be added to it.") +
-           vbCrLf + "To analyse more structures, click \"Analyse Selected Structures\" on the Route tab and add " +
-           "their numbers to the list there.";
+    if (gRouteHeader.NumLinks >= 1 && JobRouteLink(1).LinkNumber == kSelectedStructuresLink)
+        return std::string("This job analyses a list of selected structures: extra structures cannot be added to it.") +
+               vbCrLf + "To analyse more structures, click \"Analyse Selected Structures\" on the Route tab and add " +
+               "their numbers to the list there.";
+    if (gStdRouteMode || gEditStdRouteMode)
+        return std::string("A standard route is being built or edited for the route database, which cannot carry "
+                           "extra structures: none can be added to it.") +
+               vbCrLf +
+               "To analyse extra structures over this route, save it, click <Begin a New Application> on the Job ID "
+               "tab, take the route with \"Get Standard Route\" on the Route tab and add them there.";
+    return "";
 }
 
 void ExtraStructuresFollowRoute(const JobRouteState& before)
@@ -69,7 +76,7 @@ void ExtraStructuresFollowRoute(const JobRouteState& before)
 AdhocResult ApplyAdhocList(const std::string& typed, const std::string& currentList)
 {
     const std::string list = Trim(typed);
-    if (const std::string refusal = SelectedStructuresAdhocRefusal(); !list.empty() && !refusal.empty()) {
+    if (const std::string refusal = ExtraStructuresRefusal(); !list.empty() && !refusal.empty()) {
         MsgBox(refusal, vbOKOnly | vbExclamation);
         return AdhocResult::Refused;
     }

@@ -20,10 +20,11 @@ std::string CurrentAdhocList();
 // application keeps the list that was analysed.
 void SetExtraStructures(const std::string& list);
 
-// The box that refuses extra structures on a job analysing a list of selected structures
-// (its route the dummy link "999999"), saying how to add structures to the selection; empty
-// for any other job.
-std::string SelectedStructuresAdhocRefusal();
+// The box that refuses extra structures where the route cannot carry them, saying what to do
+// instead: a job analysing a list of selected structures (its route the dummy link
+// "999999"), and a standard route being built or edited for the route database, whose save
+// would hand one job's list to every job that takes the route. Empty for any other job.
+std::string ExtraStructuresRefusal();
 
 // After a command that may have changed the job route, which stood as `before`: when it did,
 // the job's extra structures follow it (FitExtraStructuresToRoute; a route built or edited in
@@ -35,8 +36,9 @@ void ExtraStructuresFollowRoute(const JobRouteState& before);
 enum class AdhocResult { Accepted, Refused, Failed };
 // OK of the dialog with the typed list and the list the route held. Accepted: the link
 // files, the job route and the job form follow the list, and a changed list marks the job
-// unsaved (an unchanged list writes nothing). Refused: a list for a job of selected
-// structures, or numbers missing from the structure file, were reported. Failed: a
+// unsaved (an unchanged list writes nothing). Refused: a list where the route cannot
+// carry one (ExtraStructuresRefusal), or numbers missing from the structure file, were
+// reported; nothing changed. Failed: a
 // file could not be read or written (reported); nothing changed.
 AdhocResult ApplyAdhocList(const std::string& typed, const std::string& currentList);
 

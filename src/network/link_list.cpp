@@ -41,8 +41,11 @@ std::string LinkUsersText(const std::string& linkNumber)
     try {
         const StoreReadLock lock(RouteLinkFile());
         const Records records = ReadStoreRecords(RouteLinkFile(), kRouteLinkFields);
+        // A standard route is read without the dummy link of the extra structures, so that
+        // link's delete takes nothing from one (a job's route may carry it).
         for (size_t r = 1; r < records.size(); ++r)
-            if (names(FieldText(records[r], 3))) AddOnce(routes, Trim(FieldText(records[r], 1)));
+            if (names(FieldText(records[r], 3)) && !IsAdhocLink(FieldText(records[r], 3)))
+                AddOnce(routes, Trim(FieldText(records[r], 1)));
     } catch (const DatabaseFileError&) {
     }
     try {

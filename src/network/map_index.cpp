@@ -306,6 +306,8 @@ std::string RouteLinksText(const std::string& routeNumber)
         for (const Record& record : ReadStoreRecords(RouteLinkFile(), kRouteLinkFields)) {
             if (!EqualNoCase(FieldText(record, 1), routeNumber)) continue;
             const std::string link = FieldText(record, 3);
+            // A route saved with the dummy link of the extra structures is read without it.
+            if (IsAdhocLink(link)) continue;
             if (!text.empty()) text += vbCrLf;
             text += link.substr(0, 3) + " - " + (link.size() > 3 ? link.substr(link.size() - 3) : link);
         }
@@ -339,6 +341,8 @@ std::optional<RouteDetails> ReadRouteDetails(const std::string& routeNumber)
             if (EqualNoCase(FieldText(routeLink, 1), routeNumber)) {
                 const std::string link = FieldText(routeLink, 3);
                 for (const Record& listed : linkList) {
+                    // A route saved with the dummy link of the extra structures is read without it.
+                    if (IsAdhocLink(link)) break;
                     if (!EqualNoCase(FieldText(listed, 1), link)) continue;
                     const std::string name = FieldText(listed, 2);
                     details.entries.push_back(Trim(name).empty() ? "< This link has no name >" : name);

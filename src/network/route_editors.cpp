@@ -60,6 +60,14 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
     return out + text.substr(at);
 }
 
+// The box that refuses the dummy link of the extra structures on a standard route.
+std::string AdhocLinkOnStandardRouteRefusal(const std::string& number)
+{
+    return "Link " + UCase(Trim(number)) +
+           " is the dummy link of the extra structures, which a standard route cannot carry: a job adds its own "
+           "extra structures with \"Add extra structures ..\" on the Analysis Options tab.";
+}
+
 } // namespace
 
 // ---- Standard-route editor ---------------------------------------------------------------
@@ -117,6 +125,14 @@ bool AcceptStandardRouteEdit(const std::string& name, const std::string& number,
     const std::optional<Records> linkList = ReadListFile(&LinkListFile, kLinkListFields);
     if (!linkList) return false;
     const std::vector<std::string> links = ParseRouteLinkLines(linksText);
+    // Nor does the dummy link of the extra structures: its list is one job's, and the
+    // route is saved for every job.
+    for (const std::string& number : links)
+        if (IsAdhocLink(number)) {
+            MsgBox(AdhocLinkOnStandardRouteRefusal(number) + vbCrLf + "The route has not been changed.",
+                   vbOKOnly | vbExclamation);
+            return false;
+        }
     // Nor does a link whose structure count is not a number: the route would hold some of
     // its structures as all of them.
     for (const std::string& number : links)
@@ -298,7 +314,9 @@ bool ManualRouteEntry::IsRouteContinuous() const
 {
     for (int i = gRouteHeader.NumLinks; i >= 1; --i) {
         const RouteLink& link = JobRouteLink(i);
-        if (link.SectionRouteNumber == Text1 || !link.Included) continue;
+        // The dummy link of the extra structures is no road: the new section follows the
+        // last real link, and the dummy goes on the end again once the entry is done.
+        if (link.SectionRouteNumber == Text1 || !link.Included || IsAdhocLink(link.LinkNumber)) continue;
         return Text2 == Mid(link.LinkNumber, 3, 3);
     }
     return true;
@@ -348,6 +366,10 @@ bool RouteCreationPanel::AddToList()
     }
     PadNodeNumbers(mStartNode, mEndNode);
     const std::string number = mStartNode + mEndNode;
+    if (IsAdhocLink(number)) {
+        MsgBox(AdhocLinkOnStandardRouteRefusal(number), vbOKOnly | vbExclamation);
+        return false;
+    }
     const bool found =
         std::any_of(mLinkTable.begin(), mLinkTable.end(), [&](const LinkRow& row) { return row.linkNumber == number; });
     if (!found) {

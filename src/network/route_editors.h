@@ -36,7 +36,8 @@ void CancelStandardRouteEdit();
 // one section (the first link's section number kept), every link included, names and
 // structure counts from the link list. A link the list does not hold stops it with
 // "Link ... does not exist": the route is then rebuilt up to that link. False also when
-// the link list cannot be read (the route is then unchanged).
+// the link list cannot be read, or a line names the dummy link of the extra structures
+// (refused with a box): the route is then unchanged.
 bool AcceptStandardRouteEdit(const std::string& name, const std::string& number, const std::string& linksText);
 
 // ---- Route entry by hand -------------------------------------------------------------------
@@ -62,8 +63,9 @@ public:
     bool StartNodeEntered();
     // Enter in Text3: narrows it to this node and clears the boxes for the next route.
     bool EndNodeEntered();
-    // The start node meets the end of the section before (links of the same route number
-    // and links not included are passed over); true for the first section.
+    // The start node meets the end of the section before (links of the same route number,
+    // links not included and the dummy link of the extra structures are passed over); true
+    // for the first section.
     bool IsRouteContinuous() const;
     // Closing by Exit or the close box: the job form shows section gSelectedSection of
     // the route still in the first box.
@@ -99,7 +101,8 @@ public:
     bool Load();
 
     // Add to List with the two node boxes: true when the link exists and was added
-    // (the start box then takes the end node as typed, the end box is emptied).
+    // (the start box then takes the end node as typed, the end box is emptied). The dummy
+    // link of the extra structures is refused with a box.
     bool AddToList();
     // OK: false, after its box, when the route number or description or both node boxes
     // are blank; otherwise the job route becomes the listed links, one section.

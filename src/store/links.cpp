@@ -111,6 +111,12 @@ bool DeleteLinkRecords(const std::string& linkNumber, int passes)
 
 // ---- The dummy link of the extra structures -------------------------------------------
 
+bool IsAdhocLink(const std::string& linkNumber)
+{
+    const std::string number = UCase(TrimSpacesAndTabs(linkNumber));
+    return number == kAdhocLink || number == kAdhocReverseLink;
+}
+
 std::vector<std::string> AdhocEntries(const std::string& typed)
 {
     const std::string text = UCase(Trim(typed));
@@ -277,6 +283,23 @@ bool SaveRouteData()
         return false;
     }
     const std::string number = TrimSpacesAndTabs(gRouteHeader.RouteNumber);
+    // The dummy link of the extra structures holds one job's list, and the route database is
+    // every job's: it never becomes a link of a standard route.
+    std::vector<std::string> linkNumbers;
+    bool adhocLeftOut = false;
+    for (int i = 1; i <= gRouteHeader.NumLinks; ++i) {
+        const RouteLink& link = JobRouteLink(i);
+        if (!link.Included) continue;
+        if (IsAdhocLink(link.LinkNumber)) adhocLeftOut = true;
+        else linkNumbers.push_back(link.LinkNumber);
+    }
+    if (adhocLeftOut && linkNumbers.empty()) {
+        MsgBox(std::string("The route holds only the dummy link ") + kAdhocLink +
+                   " of the extra structures, which a standard route cannot carry: there is no route to save." +
+                   vbCrLf + "Nothing has been saved.",
+               vbOKOnly | vbExclamation);
+        return false;
+    }
     try {
         const StoreFile listFile = RouteListFile();
         const StoreFile linkFile = RouteLinkFile();
@@ -292,10 +315,7 @@ bool SaveRouteData()
         if (replaced && !existed) throw SavedMeanwhileError("Route " + number);
         std::string routeLinks;
         int included = 0;
-        for (int i = 1; i <= gRouteHeader.NumLinks; ++i) {
-            const RouteLink& link = JobRouteLink(i);
-            if (link.Included) routeLinks += StoreLine({number, std::to_string(++included), link.LinkNumber});
-        }
+        for (const std::string& link : linkNumbers) routeLinks += StoreLine({number, std::to_string(++included), link});
         const auto removed = replaced ? Keyed({key}, true) : nullptr;
         ReplaceTogether({{listFile, list.Changed(removed, StoreLine({number, TrimSpacesAndTabs(gRouteHeader.RouteName),
                                                                      std::to_string(included)}))},
@@ -304,8 +324,12 @@ bool SaveRouteData()
         ReportStoreError(e.what());
         return false;
     }
-    MsgBox(std::string("Route data has been saved!") + vbCrLf + vbCrLf +
-               "NOTE: You must first click  <Begin a New Application>" + vbCrLf +
+    std::string saved = "Route data has been saved!";
+    if (adhocLeftOut)
+        saved += std::string(vbCrLf) + "The dummy link " + kAdhocLink +
+                 " of the extra structures has been left out of the standard route: a job adds its own extra "
+                 "structures with \"Add extra structures ..\" on the Analysis Options tab.";
+    MsgBox(saved + vbCrLf + vbCrLf + "NOTE: You must first click  <Begin a New Application>" + vbCrLf +
                "on the Job ID tab if you wish to process a KV job now.",
            vbOKOnly);
     return true;

@@ -97,6 +97,10 @@ inline constexpr const char* kAdhocReverseLink = "YYYXXX";
 inline constexpr const char* kAdhocFullName = "ADDITIONAL STRUCTURES AT THE END OF THE KV ROUTE";
 inline constexpr const char* kAdhocAbbrevName = "ADDITIONAL PLANS";
 
+// Whether `linkNumber` (blanks and letter case aside) is the dummy link or its reverse.
+// A standard route of the route database never carries it: its list belongs to one job.
+bool IsAdhocLink(const std::string& linkNumber);
+
 // The entries of a typed list: trimmed, in capitals, cut at commas; an empty part after
 // the last comma dropped, other empty parts kept.
 std::vector<std::string> AdhocEntries(const std::string& typed);
@@ -112,7 +116,9 @@ bool DeleteRouteRecords(std::string& routeNumber);
 bool DeleteRouteRecords(const std::string& routeNumber);
 
 // Writes the job route (gRouteHeader, the included links of gRouteLinks) as a standard
-// route, replacing a route of the same number after the user agrees.
+// route, replacing a route of the same number after the user agrees. The dummy link of the
+// extra structures is left out (the box that tells the save says so); a route of nothing
+// else is refused and nothing is written.
 bool SaveRouteData();
 
 } // namespace orvex

@@ -732,6 +732,31 @@ void PlaceRouteLinks(const Records& routeLinks, const StoreFile& file, const std
     MsgBox(text, vbExclamation + vbOKOnly);
 }
 
+// Takes the dummy link of the extra structures out of links first + 1 to first + count of
+// a standard route as read, the links after it moving up; returns how many it took out.
+// A route saved with it would hand one job's list to every job that takes the route.
+int LeaveOutAdhocLinks(std::vector<RouteLink>& links, int first, int count)
+{
+    const auto begin = links.begin() + first + 1, end = links.begin() + first + count + 1;
+    const auto kept =
+        std::stable_partition(begin, end, [](const RouteLink& link) { return !IsAdhocLink(link.LinkNumber); });
+    const int out = static_cast<int>(end - kept);
+    links.erase(kept, end);
+    return out;
+}
+
+// The box that tells that standard route `route` was read without its dummy link.
+void ReportAdhocLinksLeftOut(const std::string& route)
+{
+    MsgBox("WARNING! The standard route " + route + " holds the dummy link " + kAdhocLink +
+               " of the extra structures, which a standard route cannot carry: it has been left out of the route, "
+               "and no extra structures come with it." +
+               vbCrLf +
+               "To store the route without it, edit the route (Route > Edit a standard KV route in database) and "
+               "save it to the database.",
+           vbExclamation + vbOKOnly);
+}
+
 // Names, count and Included flag of links first + 1 to first + count from the link list.
 void FillRouteLinkDetails(const Records& linkList, const StoreFile& file, std::vector<RouteLink>& links, int first,
                           int count, const std::string& route, const std::string* routeName)
@@ -772,7 +797,7 @@ void FillRouteLinkDetails(const Records& linkList, const StoreFile& file, std::v
 bool AppendStandardRoute(int linkCount)
 {
     const int before = NumLinks();
-    const int count = std::max(0, linkCount);
+    int count = std::max(0, linkCount);
     if (count > 32767 - before) {
         // The route's link count is a 16-bit number: a standard route that would carry it
         // beyond cannot be appended (its count in the route list cannot be right).
@@ -791,6 +816,7 @@ bool AppendStandardRoute(int linkCount)
     links.push_back(caller);
     links.resize(before + count + 1);
     LinkPlanRecords plans;
+    int adhocLeftOut = 0;
     try {
         const StoreFile routeFile = RouteLinkFile();
         const StoreFile listFile = LinkListFile();
@@ -800,7 +826,8 @@ bool AppendStandardRoute(int linkCount)
         plans = ReadLinkPlanRecords();
         std::vector<RouteLink> placed = links;
         PlaceRouteLinks(routeLinks, routeFile, route, count, placed, before);
-        FillRouteLinkDetails(linkList, listFile, placed, before, count, route, &name);
+        adhocLeftOut = LeaveOutAdhocLinks(placed, before, count);
+        FillRouteLinkDetails(linkList, listFile, placed, before, count - adhocLeftOut, route, &name);
         links = std::move(placed);
     } catch (const DatabaseFileError& e) {
         // The element the caller added for the route goes again: the route is as it was.
@@ -808,6 +835,8 @@ bool AppendStandardRoute(int linkCount)
         ReportStoreError(e.what());
         return false;
     }
+    count -= adhocLeftOut;
+    if (adhocLeftOut > 0) ReportAdhocLinksLeftOut(route);
 
     int lastSection = 0;
     for (int i = 1; i <= before + count; ++i) {
@@ -826,9 +855,10 @@ bool AppendStandardRoute(int linkCount)
 bool LoadStandardRoute()
 {
     const std::string route = gRouteHeader.RouteNumber;
-    const int count = NumLinks();
+    int count = NumLinks();
     std::vector<RouteLink> links(count + 1);
     LinkPlanRecords plans;
+    int adhocLeftOut = 0;
     try {
         const StoreFile routeFile = RouteLinkFile();
         const StoreFile listFile = LinkListFile();
@@ -837,11 +867,15 @@ bool LoadStandardRoute()
         const Records linkList = ReadStoreRecords(listFile, kLinkListFields);
         plans = ReadLinkPlanRecords();
         PlaceRouteLinks(routeLinks, routeFile, route, count, links, 0);
-        FillRouteLinkDetails(linkList, listFile, links, 0, count, route, nullptr);
+        adhocLeftOut = LeaveOutAdhocLinks(links, 0, count);
+        FillRouteLinkDetails(linkList, listFile, links, 0, count - adhocLeftOut, route, nullptr);
     } catch (const DatabaseFileError& e) {
         ReportStoreError(e.what());
         return false;
     }
+    count -= adhocLeftOut;
+    gRouteHeader.NumLinks = static_cast<int16_t>(count);
+    if (adhocLeftOut > 0) ReportAdhocLinksLeftOut(route);
     gRouteLinks = std::move(links);
     LoadLinkPlanNumbers([&] { return plans; });
     JobEntryForm().LoadRouteData();

@@ -54,6 +54,9 @@ bool AppendStandardRoute(int linkCount);
 
 // Replaces the route by the standard route gRouteHeader.RouteNumber of
 // gRouteHeader.NumLinks links; then the job form rebuilds its route grid.
+// Both read a standard route without the dummy link of the extra structures, which a
+// route saved before it was kept out may hold: a box tells it once, and the route's count
+// leaves it out, so that a save of the route stores it without it.
 bool LoadStandardRoute();
 
 // Within the last section, which came from standard route `routeNumber`, keeps only

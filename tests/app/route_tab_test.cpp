@@ -78,6 +78,47 @@ TEST(RouteTabTest, MapRouteListText)
     EXPECT_EQ(MapRouteListText({{"LXXXYYY", "001", "002"}}), "LXXXYYY, 1 - 2\r\n");
 }
 
+// The node editor's discontinuity question judges the real sections only: the dummy link's
+// row of the extra structures neither makes a discontinuity nor hides one, and a node typed
+// into that row asks nothing.
+TEST(RouteTabTest, DiscontinuityQuestionJudgesOnlyTheRealSections)
+{
+    const std::string start = "The start node you have entered will make this route discontinous.  Is this OK?";
+    const std::string end = "The end node you have entered will make this route discontinous.  Is this OK?";
+    const RouteGridRow r14{"14", "101", "103"}, r31{"31", "103", "113"}, dummy{"LXXXYYY", "XXX", "YYY"};
+    const struct {
+        const char* name;
+        std::vector<RouteGridRow> rows;
+        int r, col;
+        std::string node;
+        std::string asked;
+    } cases[] = {
+        // Without the extra structures (the control).
+        {"end joins the next", {r14, r31}, 1, 3, "103", ""},
+        {"end parts from the next", {r14, r31}, 1, 3, "102", end},
+        {"start joins the last", {r14, r31}, 2, 2, "103", ""},
+        {"start parts from the last", {r14, r31}, 2, 2, "110", start},
+        {"end of the last row", {r14, r31}, 2, 3, "112", ""},
+        {"start of the first row", {r14, r31}, 1, 2, "102", ""},
+        // The extra structures' row last.
+        {"end of the last real row", {r14, r31, dummy}, 2, 3, "112", ""},
+        {"end joins the next real row", {r14, r31, dummy}, 1, 3, "103", ""},
+        {"end parts from the next real row", {r14, r31, dummy}, 1, 3, "102", end},
+        {"start joins", {r14, r31, dummy}, 2, 2, "103", ""},
+        {"start parts", {r14, r31, dummy}, 2, 2, "110", start},
+        {"the dummy row's own start", {r14, r31, dummy}, 3, 2, "XXX", ""},
+        {"the dummy row's own end", {r14, dummy}, 2, 3, "YYY", ""},
+        // The extra structures' row between two real ones, as a reversed dummy link.
+        {"start joins over the dummy", {r14, {"LYYYXXX", "YYY", "XXX"}, r31}, 3, 2, "103", ""},
+        {"start parts over the dummy", {r14, {"LYYYXXX", "YYY", "XXX"}, r31}, 3, 2, "XXX", start},
+        {"end joins over the dummy", {r14, {"lxxxyyy", "XXX", "YYY"}, r31}, 1, 3, "103", ""},
+        {"end parts over the dummy", {r14, {"lxxxyyy", "XXX", "YYY"}, r31}, 1, 3, "YYY", end},
+        // A section read before the dummy link was kept off standard routes.
+        {"an old section of the dummy link", {r14, {"31", "XXX", "YYY"}}, 1, 3, "102", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DiscontinuityQuestion(c.rows, c.r, c.col, c.node), c.asked) << c.name;
+}
+
 class RouteTabRecordsTest : public DatabaseTest {
 protected:
     void SetUp() override

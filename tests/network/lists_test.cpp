@@ -271,5 +271,25 @@ TEST_F(NetworkListTest, DeletesWithRights)
     EXPECT_EQ(ReadRouteList().rows.size(), 1u); // both R5 and r5 went: numbers compare without case
 }
 
+// The dummy link of the extra structures is deleted as any link, but a standard route saved
+// with it is read without it: the question names only the saved applications that carry it.
+TEST_F(NetworkListTest, DeletingTheDummyLinkNamesNoStandardRoute)
+{
+    WriteSampleNetwork();
+    WriteLines(Db("KVL1.txt"), {"\"Link No\",\"Link Name\",\"Abbreviated Name\",\"No of Structures\"",
+                                "\"XXXYYY\",\"Extra\",\"E\",\"0\"", "\"YYYXXX\",\"Extra\",\"E\",\"0\""});
+    WriteLines(Db("KVR2.txt"),
+               {"\"Route No\",\"Position\",\"Link No\"", "\"R5\",\"1\",\"100200\"", "\"R5\",\"2\",\"XXXYYY\""});
+    WriteLines(App("kvr2.txt"), {"\"KV7\",\"NA\",\"2\",\"XXXYYY\",\"LXXXYYY\",\"True\""});
+    gEditPrivilege = true;
+    ui.Answer(vbNo);
+    EXPECT_FALSE(LinkListDelete({"YYYXXX", "", "", ""}));
+    EXPECT_EQ(ui.MessageTexts().back(), "Are you sure you want to delete link YYYXXX\r\n\r\n"
+                                        "The link or its reverse link is on these routes:\r\n"
+                                        "    saved application KV7\r\n"
+                                        "Once it is deleted, their structures there cannot be assessed until the link "
+                                        "is rebuilt or the routes are changed.");
+}
+
 } // namespace
 } // namespace orvex::test

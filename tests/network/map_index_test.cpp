@@ -281,6 +281,29 @@ TEST_F(MapRouteBuild, AnUnknownRouteStopsAfterTheSectionsBeforeIt)
     EXPECT_EQ(Links(), (std::vector<std::string>{"100200+1", "200300-1", "300400-1", "400500-1"}));
 }
 
+// A standard route saved with the dummy link of the extra structures (here route R2, at its
+// second place) is shown without it: the map's route details and the list of its links
+// name the real links only, never another job's extra structures.
+TEST_F(MapRouteBuild, TheMapsShowAStandardRouteWithoutTheDummyLink)
+{
+    std::vector<std::string> list = Lines(Db("KVL1.txt")), plans = Lines(Db("KVL2.txt"));
+    list.push_back("\"XXXYYY\",\"ADDITIONAL STRUCTURES AT THE END OF THE KV ROUTE\",\"ADDITIONAL PLANS\",\"1\"");
+    plans.push_back("\"XXXYYY\",\"1\",\"6002\"");
+    WriteLines(Db("KVL1.txt"), list);
+    WriteLines(Db("KVL2.txt"), plans);
+    WriteLines(Db("KVR1.txt"), {"\"Route No\",\"Route Name\",\"No of Links\"", "\"R2\",\"Fay - Hal\",\"3\""});
+    WriteLines(Db("KVR2.txt"), {"\"Route No\",\"Position\",\"Link No\"", "\"R2\",\"1\",\"600700\"",
+                                "\"R2\",\"2\",\"XXXYYY\"", "\"R2\",\"3\",\"700800\""});
+    const std::optional<RouteDetails> details = ReadRouteDetails("R2");
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->entries, (std::vector<std::string>{"Fay - Gus", "S7", "Gus - Hal", "S8"}));
+
+    ui.Answer(vbOK).Answer(vbYes); // the route read without the dummy link, then the nodes off it
+    EXPECT_EQ(Build("R2, 6 - 9"), MapRouteResult::Stopped);
+    ASSERT_EQ(shownLinks.size(), 1u);
+    EXPECT_EQ(shownLinks[0].second, "600 - 700\r\n700 - 800");
+}
+
 TEST_F(MapRouteBuild, RouteDetailsListLinksWithTheirStructures)
 {
     const std::optional<RouteDetails> details = ReadRouteDetails("r5");

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace orvex {
 namespace {
 
@@ -201,6 +203,85 @@ TEST_F(RouteEditorsTest, ManualEntryRefusalsAndTheContinuityQuestion)
     EXPECT_TRUE(entry.IsRouteContinuous());
     entry.Text1 = "208 "; // route numbers are compared exactly
     EXPECT_FALSE(entry.IsRouteContinuous());
+}
+
+// Route 14 entered by hand from 101 to 103, with or without the extra structures on the
+// end, then route 31 from a start node: the question comes only where the real links part.
+TEST_F(RouteEditorsTest, ManualEntryJudgesTheRealLinksNotTheDummyLink)
+{
+    const std::string question = "The start node you have entered will make this route discontinous.  Is this OK?";
+    const struct {
+        bool extras;
+        const char* start;
+        bool asked;
+    } cases[] = {{false, "103", false}, {false, "110", true}, {true, "103", false}, {true, "110", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.extras ? "with" : "without") + " extras, from " + c.start);
+        ClearRouteData();
+        ui.Clear();
+        ManualRouteEntry entry;
+        ASSERT_TRUE(entry.Load());
+        entry.Text1 = "14";
+        ASSERT_TRUE(entry.RouteNumberEntered());
+        entry.Text2 = "101";
+        entry.Text3 = "103";
+        ASSERT_TRUE(entry.StartNodeEntered());
+        ASSERT_TRUE(entry.EndNodeEntered());
+        if (c.extras) AppendAdhocLinkToRoute();
+
+        ManualRouteEntry next; // a second opening of the window: no end node remembered
+        ASSERT_TRUE(next.Load());
+        next.Text1 = "31";
+        ASSERT_TRUE(next.RouteNumberEntered());
+        next.Text2 = c.start;
+        if (c.asked) ui.Answer(vbYes);
+        ASSERT_TRUE(next.StartNodeEntered());
+        EXPECT_EQ(ui.MessageTexts(), c.asked ? Strings{question} : Strings{});
+        EXPECT_EQ(next.IsRouteContinuous(), !c.asked);
+    }
+}
+
+// The dummy link of the extra structures holds one job's list: neither editor of a
+// standard route takes it as a link, whatever the link files hold.
+TEST_F(RouteEditorsTest, TheStandardRouteEditorsRefuseTheDummyLink)
+{
+    Strings list = Lines(Db("KVL1.txt"));
+    list.push_back("\"XXXYYY\",\"ADDITIONAL STRUCTURES AT THE END OF THE KV ROUTE\",\"ADDITIONAL PLANS\",\"1\"");
+    list.push_back("\"YYYXXX\",\"ADDITIONAL STRUCTURES AT THE END OF THE KV ROUTE\",\"ADDITIONAL PLANS\",\"1\"");
+    WriteLines(Db("KVL1.txt"), list);
+    const auto refusal = [](const char* link) {
+        return std::string("Link ") + link +
+               " is the dummy link of the extra structures, which a standard route cannot carry: a job adds its own "
+               "extra structures with \"Add extra structures ..\" on the Analysis Options tab.";
+    };
+
+    for (const auto& [typed, link] :
+         {std::pair{"103 - 110\r\nXXX - YYY\r\n", "XXXYYY"}, std::pair{"yyy-xxx\r\n103 - 110", "YYYXXX"}}) {
+        gRouteHeader.RouteNumber = "31";
+        gRouteHeader.RouteName = "Tallow";
+        gRouteHeader.NumLinks = 1;
+        gRouteLinks.assign(2, RouteLink{});
+        gRouteLinks[1] = {"103110", "", "", 2, "31", "Tallow", 1, true};
+        const Job before = CurrentJob();
+        ui.Clear();
+        ui.Answer(vbOK);
+        EXPECT_FALSE(AcceptStandardRouteEdit("Tallow", "31", typed)) << typed;
+        EXPECT_EQ(ui.MessageTexts(), Strings{refusal(link) + "\r\nThe route has not been changed."});
+        EXPECT_EQ(CurrentJob(), before);
+    }
+
+    RouteCreationPanel panel;
+    ASSERT_TRUE(panel.Load());
+    for (const auto& [from, to, link] : {std::tuple{"XXX", "YYY", "XXXYYY"}, std::tuple{" yyy ", "xxx", "YYYXXX"}}) {
+        panel.txtStartNode = from;
+        panel.txtEndNode = to;
+        ui.Clear();
+        ui.Answer(vbOK);
+        EXPECT_FALSE(panel.AddToList()) << from;
+        EXPECT_EQ(ui.MessageTexts(), Strings{refusal(link)});
+        EXPECT_TRUE(panel.lstLinksInRoute.empty());
+        EXPECT_EQ(panel.txtEndNode, to);
+    }
 }
 
 TEST_F(RouteEditorsTest, ManualEntryWithoutARouteListFindsNothing)

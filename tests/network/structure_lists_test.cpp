@@ -268,6 +268,33 @@ TEST_F(AdhocFiles, UnchangedRefusedAndFailedListsWriteNothing)
     EXPECT_EQ(gRouteLinks, route);
 }
 
+// A standard route being built or edited for the route database takes no extra structures:
+// its save would hand the list to every job that takes the route.
+TEST_F(AdhocFiles, AStandardRouteOfTheDatabaseTakesNoList)
+{
+    const std::string refusal =
+        "A standard route is being built or edited for the route database, which cannot carry extra structures: none "
+        "can be added to it.\r\nTo analyse extra structures over this route, save it, click <Begin a New "
+        "Application> on the Job ID tab, take the route with \"Get Standard Route\" on the Route tab and add them "
+        "there.";
+    for (bool* mode : {&gStdRouteMode, &gEditStdRouteMode}) {
+        *mode = true;
+        const auto before = Snapshot();
+        const std::vector<RouteLink> route = gRouteLinks;
+        EXPECT_EQ(ExtraStructuresRefusal(), refusal);
+        ui.Clear();
+        ui.Answer(vbOK);
+        EXPECT_EQ(ApplyAdhocList("1021", ""), AdhocResult::Refused);
+        EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{refusal});
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(gRouteLinks, route);
+        EXPECT_EQ(gJobOptions.ExtraStructures, "");
+        *mode = false;
+    }
+    EXPECT_EQ(ExtraStructuresRefusal(), "");
+    EXPECT_EQ(ApplyAdhocList("1021", ""), AdhocResult::Accepted);
+}
+
 TEST_F(AdhocFiles, AnEmptiedListTakesTheLinkOffTheFilesAndTheRoute)
 {
     const std::string list1 = Bytes(Db("KVL1.txt"));

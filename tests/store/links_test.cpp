@@ -248,6 +248,61 @@ TEST_F(LinkFiles, SavingTheJobRouteKeepsItsIncludedLinksOnly)
               before2 + "\"31\",\"1\",\"102103\"\r\n\"31\",\"2\",\"103104\"\r\n\"31\",\"3\",\"105106\"\r\n");
 }
 
+// The dummy link of the extra structures never becomes a link of a standard route: the
+// save leaves it out wherever it stands, says so, and counts the real links only.
+TEST_F(LinkFiles, TheDummyLinkOfTheExtraStructuresIsLeftOutOfTheSave)
+{
+    const std::string leftOut =
+        "Route data has been saved!\r\nThe dummy link XXXYYY of the extra structures has been left out of the "
+        "standard route: a job adds its own extra structures with \"Add extra structures ..\" on the Analysis "
+        "Options tab.\r\n\r\nNOTE: You must first click  <Begin a New Application>\r\non the Job ID tab if you "
+        "wish to process a KV job now.";
+    const struct {
+        const char* name;
+        std::vector<const char*> links;
+    } cases[] = {
+        {"last", {"001002", "002003", "XXXYYY"}},
+        {"reversed", {"001002", "002003", "YYYXXX"}},
+        {"small letters", {"001002", "002003", "xxxyyy"}},
+        {"between the links", {"001002", "XXXYYY", "002003"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteLines(Db("KVR1.txt"), {"\"Route No\",\"Route Name\",\"No of Links\"", "\"7\",\"Seven\",\"1\""});
+        WriteLines(Db("KVR2.txt"), {"\"Route No\",\"Position\",\"Link No\"", "\"7\",\"1\",\"002003\""});
+        gRouteHeader.RouteNumber = "31";
+        gRouteHeader.RouteName = "Tallow Creek Road";
+        gRouteHeader.NumLinks = static_cast<int16_t>(c.links.size());
+        gRouteLinks.assign(c.links.size() + 1, RouteLink{});
+        for (size_t i = 0; i < c.links.size(); ++i) {
+            gRouteLinks[i + 1].LinkNumber = c.links[i];
+            gRouteLinks[i + 1].Included = true;
+        }
+        ui.Clear();
+        ui.Answer(vbOK);
+        EXPECT_TRUE(SaveRouteData());
+        EXPECT_EQ(ui.MessageTexts(), Text{leftOut});
+        EXPECT_EQ(Bytes(Db("KVR1.txt")), "\"Route No\",\"Route Name\",\"No of Links\"\r\n\"7\",\"Seven\",\"1\"\r\n"
+                                         "\"31\",\"Tallow Creek Road\",\"2\"\r\n");
+        EXPECT_EQ(Bytes(Db("KVR2.txt")), "\"Route No\",\"Position\",\"Link No\"\r\n\"7\",\"1\",\"002003\"\r\n"
+                                         "\"31\",\"1\",\"001002\"\r\n\"31\",\"2\",\"002003\"\r\n");
+    }
+
+    // A route of the dummy link alone is no route: nothing is written.
+    gRouteHeader.NumLinks = 1;
+    gRouteLinks.assign(2, RouteLink{});
+    gRouteLinks[1].LinkNumber = "XXXYYY";
+    gRouteLinks[1].Included = true;
+    const auto before = Snapshot();
+    ui.Clear();
+    ui.Answer(vbOK);
+    EXPECT_FALSE(SaveRouteData());
+    EXPECT_EQ(ui.MessageTexts(), Text{"The route holds only the dummy link XXXYYY of the extra structures, which a "
+                                      "standard route cannot carry: there is no route to save.\r\nNothing has been "
+                                      "saved."});
+    EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_F(LinkFiles, RouteNumbersMatchTrimmedInAnyCase)
 {
     gRouteHeader.RouteNumber = " 12a ";

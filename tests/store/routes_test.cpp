@@ -381,6 +381,64 @@ TEST_F(RouteAssembly, AStandardRouteKeepsALinkTheLinkListLostAndTellsIt)
     EXPECT_EQ(ui.Shown().size(), 4u);
 }
 
+// A standard route saved with the dummy link of the extra structures (as a route could be
+// before the save kept it out) is read without it, whether it replaces the route or is
+// appended to it, and wherever it stands: one box tells it, the count is of the real links,
+// and no job that takes the route is handed another job's list.
+TEST_F(RouteAssembly, AStandardRouteHoldingTheDummyLinkIsReadWithoutIt)
+{
+    // The link files hold the dummy link with the list of the job that wrote it last.
+    std::vector<std::string> list = Lines(Db("KVL1.txt")), plans = Lines(Db("KVL2.txt"));
+    list.push_back("\"XXXYYY\",\"ADDITIONAL STRUCTURES AT THE END OF THE KV ROUTE\",\"ADDITIONAL PLANS\",\"1\"");
+    list.push_back("\"YYYXXX\",\"ADDITIONAL STRUCTURES AT THE END OF THE KV ROUTE\",\"ADDITIONAL PLANS\",\"1\"");
+    plans.push_back("\"XXXYYY\",\"1\",\"6002\"");
+    plans.push_back("\"YYYXXX\",\"1\",\"6002\"");
+    WriteLines(Db("KVL1.txt"), list);
+    WriteLines(Db("KVL2.txt"), plans);
+    const std::string told =
+        "WARNING! The standard route R5 holds the dummy link XXXYYY of the extra structures, which a standard route "
+        "cannot carry: it has been left out of the route, and no extra structures come with it.\r\nTo store the "
+        "route without it, edit the route (Route > Edit a standard KV route in database) and save it to the "
+        "database.";
+    const struct {
+        const char* name;
+        Text stored; // R5's links at positions 1 to 5
+    } cases[] = {
+        {"last", {"100200", "200300", "300400", "400500", "XXXYYY"}},
+        {"reversed", {"100200", "200300", "300400", "400500", "YYYXXX"}},
+        {"between the links", {"100200", "200300", "XXXYYY", "300400", "400500"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteLines(Db("KVR1.txt"), {"\"Route No\",\"Route Name\",\"No of Links\"", "\"R5\",\"Ann - Eve\",\"5\""});
+        Text routeLinks{"\"Route No\",\"Position\",\"Link No\""};
+        for (size_t k = 0; k < c.stored.size(); ++k)
+            routeLinks.push_back("\"R5\",\"" + std::to_string(k + 1) + "\",\"" + c.stored[k] + "\"");
+        WriteLines(Db("KVR2.txt"), routeLinks);
+
+        for (const bool appended : {false, true}) {
+            SCOPED_TRACE(appended ? "appended" : "loaded");
+            ClearRouteData();
+            ui.Clear();
+            ui.Answer(vbOK);
+            if (appended) {
+                Append("R5", "Ann - Eve", 5);
+            } else {
+                gRouteHeader.RouteNumber = "R5";
+                gRouteHeader.NumLinks = 5;
+                ASSERT_TRUE(LoadStandardRoute());
+            }
+            EXPECT_EQ(ui.MessageTexts(), Text{told});
+            EXPECT_EQ(gRouteHeader.NumLinks, 4);
+            EXPECT_EQ(LinkNumbers(), (Text{"100200", "200300", "300400", "400500"}));
+            EXPECT_EQ(IncludedFlags(), (Text{"in", "in", "in", "in"}));
+            EXPECT_TRUE(AdhocLinksOnRoute(gRouteHeader, gRouteLinks).empty());
+            EXPECT_EQ(gLinkPlans(4, 3), "S6");
+            EXPECT_EQ(gRouteLinks[2].NumStructures, 1);
+        }
+    }
+}
+
 TEST_F(RouteAssembly, ClearingEmptiesTheRoute)
 {
     Append("R5", "Ann - Eve", 4);

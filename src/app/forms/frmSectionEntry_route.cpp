@@ -270,7 +270,6 @@ void frmSectionEntry::grdRoute_KeyPress(int& keyAscii)
 void frmSectionEntry::txtgrdSections_KeyPress(int& keyAscii)
 {
     const int r = grdRoute->Row();
-    const int lastRow = grdRoute->Rows() - 1;
     const bool enter = keyAscii == 13;
     GridEditKeyPress(keyAscii, txtgrdSections, grdRoute);
     if (!enter) return;
@@ -292,19 +291,10 @@ void frmSectionEntry::txtgrdSections_KeyPress(int& keyAscii)
         return;
     }
     const int col = grdRoute->Col();
-    if (col == 2 && r > 1 && startNode != grdRoute->TextMatrix(r - 1, 3)) {
-        if (MsgBox("The start node you have entered will make this route discontinous.  Is this OK?", vbYesNo,
-                   "Route creation") == vbNo) {
-            RefuseGridEdit(txtgrdSections, grdRoute);
-            return;
-        }
-    }
-    if (col == 3 && r < lastRow && lastRow > 1 && endNode != grdRoute->TextMatrix(r + 1, 2)) {
-        if (MsgBox("The end node you have entered will make this route discontinous.  Is this OK?", vbYesNo,
-                   "Route creation") == vbNo) {
-            RefuseGridEdit(txtgrdSections, grdRoute);
-            return;
-        }
+    if (const std::string question = DiscontinuityQuestion(GridRows(grdRoute), r, col, col == 2 ? startNode : endNode);
+        !question.empty() && MsgBox(question, vbYesNo, "Route creation") == vbNo) {
+        RefuseGridEdit(txtgrdSections, grdRoute);
+        return;
     }
     const JobRouteState before = CurrentJobRoute();
     SetSectionNodeRange(routeNumber, r, startNode, endNode);
@@ -551,7 +541,7 @@ void frmSectionEntry::cmdAddExtraRoads_Click() { ShowExtraRoads(window(), false)
 
 void frmSectionEntry::cmdAddExtraPlans_Click()
 {
-    if (const std::string refusal = SelectedStructuresAdhocRefusal(); !refusal.empty()) {
+    if (const std::string refusal = ExtraStructuresRefusal(); !refusal.empty()) {
         MsgBox(refusal, vbOKOnly | vbExclamation);
         return;
     }

@@ -95,7 +95,9 @@ void frmAddExtraPlans::cmdOK_Click()
 
 void frmAddExtraPlans::cmdCancel_Click()
 {
-    SetExtraStructures(Trim(mCurrentExtraList));
+    // A route that can no longer carry extra structures (a standard route taken up for the
+    // route database while the dialog stood open) takes none back.
+    SetExtraStructures(ExtraStructuresRefusal().empty() ? Trim(mCurrentExtraList) : std::string());
     gAddExtraPlans = nullptr;
     hide();
     deleteLater();

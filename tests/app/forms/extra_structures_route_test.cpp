@@ -11,6 +11,8 @@
 #include "network/forms/frmCreatePlanList.h"
 #include "network/forms/frmEditStandardRoute.h"
 #include "network/forms/frmManually.h"
+#include "network/forms/frmRouteCreationOptions.h"
+#include "network/forms/frmRouteCreationPanel.h"
 #include "network/forms/frmSelectKVL.h"
 #include "network/forms/frmSelectKVR.h"
 #include "network/forms/frmSelectRouteFromMaps.h"
@@ -404,6 +406,440 @@ INSTANTIATE_TEST_SUITE_P(OrdinaryRouteAndSelection, OldRecordWithExtras,
                                            OldRecordCase{"SelectedStructures", "KV1000",
                                                          "Analysis of selected structures only", false}),
                          [](const ::testing::TestParamInfo<OldRecordCase>& info) { return info.param.name; });
+
+// ---- The standard routes of the route database ------------------------------------------
+// The dummy link of the extra structures holds one job's list: it never enters the route
+// database, where every job that takes the route would be handed that list.
+
+const char* const kNoExtrasOnAStandardRoute =
+    "A standard route is being built or edited for the route database, which cannot carry extra structures: none "
+    "can be added to it.\r\nTo analyse extra structures over this route, save it, click <Begin a New Application> on "
+    "the Job ID tab, take the route with \"Get Standard Route\" on the Route tab and add them there.";
+const char* const kRouteSaved = "Route data has been saved!\r\n\r\nNOTE: You must first click  <Begin a New "
+                                "Application>\r\non the Job ID tab if you wish to process a KV job now.";
+const char* const kRoute31Name = "Tallow Creek Road B31: Corrin - Tallow Creek";
+const std::string kRoute31Listed = std::string("\"31\",\"") + kRoute31Name + "\",\"4\"";
+const Text kRoute31Records = {"\"31\",\"1\",\"103110\"", "\"31\",\"2\",\"110111\"", "\"31\",\"3\",\"111112\"",
+                              "\"31\",\"4\",\"112113\""};
+
+class StandardRouteFiles : public ExtraStructuresFollowTheRoute {
+protected:
+    std::string Bytes(const char* file) const { return test::TempInstall::Read(install.database / file); }
+    // The file's text with the records of route `number` taken out and `records` put at its
+    // end, as a save of the route writes it.
+    static std::string WithRouteLast(const std::string& text, const std::string& number, const Text& records)
+    {
+        std::string kept;
+        for (size_t from = 0; from < text.size();) {
+            const size_t end = text.find("\r\n", from);
+            const std::string line = text.substr(from, end - from);
+            if (line.rfind("\"" + number + "\",", 0) != 0) kept += line + "\r\n";
+            from = end == std::string::npos ? text.size() : end + 2;
+        }
+        for (const std::string& record : records) kept += record + "\r\n";
+        return kept;
+    }
+    // Route > Edit a standard KV route in database, route `number` (its read told to have left
+    // out the dummy link with `toldLeftOut`), Yes, "Accept data & redisplay route".
+    void EditStandardRoute(const std::string& number, bool toldLeftOut = false)
+    {
+        ui.OpenDialog("frmSelectKVR");
+        if (toldLeftOut) ui.Answer(vbOK);
+        ui.Answer(vbYes).OpenDialog("frmEditStandardRoute");
+        WhenOpen<frmSelectKVR>([number](frmSelectKVR* list) {
+            list->grdKVRList->SetRow(RowOf(list->grdKVRList, number));
+            list->cmdKVStdROK->click();
+            WhenOpen<frmEditStandardRoute>([](frmEditStandardRoute* editor) { editor->cmdAcceptButton->click(); });
+        });
+        main->mnuEditStdRouteFromDB_Click();
+    }
+    // "Add extra structures .." where the route cannot carry them: refused at the button.
+    void AddExtraStructuresRefused()
+    {
+        ui.Answer(vbOK);
+        Button("cmdAddExtraPlans")->click();
+        EXPECT_EQ(frmAddExtraPlans::Current(), nullptr);
+    }
+    // File > New, then Get Standard Route `number` on the Route tab: the route as a new job
+    // takes it.
+    void NewJobOverRoute(const std::string& number)
+    {
+        test::LetItRun answers;
+        SetUiBackend(&answers);
+        main->mnuNewJob_Click();
+        SetUiBackend(&ui);
+        job->SSTabMain->setCurrentIndex(2);
+        PickRoute(number);
+        Button("cmdStandardRoute")->click();
+    }
+};
+
+// A standard-route command, then "Add extra structures .." (refused) or not, then "Save
+// Route to Database": the route files hold the route as built, byte for byte, and a new
+// job over it has no extra structures.
+class StandardRouteCommand;
+
+struct StandardRouteCase {
+    const char* name;
+    bool addExtras;
+    const char* number; // the route saved
+    Text records;       // its records of "KVR2.txt" as saved
+    std::string listed; // its record of "KVR1.txt"
+    std::function<void(StandardRouteCommand&)> command;
+};
+
+void PrintTo(const StandardRouteCase& c, std::ostream* os) { *os << c.name; }
+
+class StandardRouteCommand : public StandardRouteFiles, public ::testing::WithParamInterface<StandardRouteCase> {
+public:
+    using ExtraStructuresFollowTheRoute::Button;
+    using ExtraStructuresFollowTheRoute::main;
+    using ExtraStructuresFollowTheRoute::PickRoute;
+    using ExtraStructuresFollowTheRoute::RowOf;
+    using ExtraStructuresFollowTheRoute::ui;
+    using StandardRouteFiles::EditStandardRoute;
+};
+
+TEST_P(StandardRouteCommand, TheSavedRouteHoldsNoDummyLink)
+{
+    const StandardRouteCase& c = GetParam();
+    const std::string kvr1 = Bytes("KVR1.txt"), kvr2 = Bytes("KVR2.txt");
+    ui.Clear();
+    c.command(*this);
+    ASSERT_TRUE(gStdRouteMode || gEditStdRouteMode);
+    Text boxes;
+    if (c.addExtras) {
+        AddExtraStructuresRefused();
+        boxes.push_back(kNoExtrasOnAStandardRoute);
+    }
+    EXPECT_EQ(AdhocLinks(), Text{});
+    EXPECT_EQ(job->txtExtraStructures->text().toStdString(), "");
+
+    ui.Clear();
+    const bool existed = kvr1.find("\n\"" + std::string(c.number) + "\",") != std::string::npos;
+    if (existed) ui.Answer(vbYes);
+    ui.Answer(vbOK);
+    ASSERT_TRUE(Button("cmdSaveToDatabase")->isEnabled());
+    Button("cmdSaveToDatabase")->click();
+    Text saved;
+    if (existed) saved.push_back("This route number already exists. Do you wish to overwrite it?");
+    saved.push_back(kRouteSaved);
+    EXPECT_EQ(ui.MessageTexts(), saved);
+    EXPECT_EQ(Bytes("KVR1.txt"), WithRouteLast(kvr1, c.number, {c.listed}));
+    EXPECT_EQ(Bytes("KVR2.txt"), WithRouteLast(kvr2, c.number, c.records));
+
+    ui.Clear();
+    NewJobOverRoute(c.number);
+    EXPECT_EQ(ui.MessageTexts(), Text{});
+    EXPECT_EQ(gRouteHeader.NumLinks, static_cast<int>(c.records.size()));
+    EXPECT_EQ(AdhocLinks(), Text{});
+    EXPECT_EQ(job->txtExtraStructures->text().toStdString(), "");
+    EXPECT_EQ(gJobOptions.ExtraStructures, "");
+    EXPECT_EQ(job->grdRoute->TextMatrix(job->grdRoute->Rows() - 1, 1), c.number);
+}
+
+using S = StandardRouteCommand;
+
+const Text kRoute60 = {"\"60\",\"1\",\"101102\""};
+
+void CreateRoute60(S& t)
+{
+    t.ui.OpenDialog("frmRouteCreationOptions").OpenDialog("frmRouteCreationPanel");
+    WhenOpen<frmRouteCreationOptions>([](frmRouteCreationOptions* chooser) {
+        chooser->cmdOKbutton->click();
+        WhenOpen<frmRouteCreationPanel>([](frmRouteCreationPanel* panel) {
+            panel->txtRouteNumber->setText("60");
+            panel->txtRouteDescription->setText("Arlen - Corrin Gorge");
+            panel->txtStartNode->setText("101");
+            panel->txtEndNode->setText("102");
+            panel->cmdAddToListButn->click();
+            panel->cmdOKbutton->click();
+        });
+    });
+    t.main->mnuCreateNonStdRoute_Click();
+}
+
+const StandardRouteCase kStandardRouteCases[] = {
+    {"EditRoute31", false, "31", kRoute31Records, kRoute31Listed, [](S& t) { t.EditStandardRoute("31"); }},
+    {"EditRoute31AddingExtras", true, "31", kRoute31Records, kRoute31Listed, [](S& t) { t.EditStandardRoute("31"); }},
+    {"EditAnotherRouteAddingExtras", true, "31", kRoute31Records, kRoute31Listed,
+     [](S& t) {
+         t.EditStandardRoute("208");
+         t.ui.OpenDialog("frmSelectKVR").Answer(vbYes).OpenDialog("frmEditStandardRoute");
+         WhenOpen<frmSelectKVR>([](frmSelectKVR* list) {
+             list->grdKVRList->SetRow(S::RowOf(list->grdKVRList, "31"));
+             list->cmdKVStdROK->click();
+             WhenOpen<frmEditStandardRoute>([](frmEditStandardRoute* editor) { editor->cmdAcceptButton->click(); });
+         });
+         t.Button("cmdEditAnotherRoute")->click();
+     }},
+    {"CreateFromLinksAddingExtras", true, "60", kRoute60, "\"60\",\"Arlen - Corrin Gorge\",\"1\"", CreateRoute60},
+    {"CreateFromRoutesAddingExtras", true, "31", kRoute31Records, kRoute31Listed,
+     [](S& t) {
+         t.ui.OpenDialog("frmRouteCreationOptions");
+         WhenOpen<frmRouteCreationOptions>([](frmRouteCreationOptions* chooser) {
+             chooser->optCreateFromRoutes->setChecked(true);
+             chooser->cmdOKbutton->click();
+         });
+         t.main->mnuCreateNonStdRoute_Click();
+         t.PickRoute("31");
+         t.Button("cmdStandardRoute")->click();
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(EachStandardRouteCommand, StandardRouteCommand, ::testing::ValuesIn(kStandardRouteCases),
+                         [](const ::testing::TestParamInfo<StandardRouteCase>& info) { return info.param.name; });
+
+// "Add extra structures .." opened over a job's route with extra structures stays open while
+// the engineer takes up a standard route for the route database: its OK refuses a list and
+// its Cancel gives the job none back, so the save holds no dummy link either.
+TEST_F(StandardRouteFiles, TheOpenDialogTakesNoListOnceTheRouteIsForTheDatabase)
+{
+    const std::string kvr1 = Bytes("KVR1.txt"), kvr2 = Bytes("KVR2.txt");
+    LoadKV999();
+    AddExtraStructures("2301");
+    Button("cmdAddExtraPlans")->click();
+    QPointer<frmAddExtraPlans> dialog = frmAddExtraPlans::Current();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->txtExtraPlansList->text(), "2301");
+    ui.Clear();
+    ui.Answer(vbYes); // the job's data cleared
+    EditStandardRoute("31");
+    ASSERT_TRUE(gEditStdRouteMode);
+    EXPECT_EQ(ui.Pending(), 0u);
+
+    for (const char* list : {"6002", "2301, 6002"}) {
+        ui.Clear();
+        ui.Answer(vbOK);
+        dialog->txtExtraPlansList->setText(list);
+        dialog->cmdOK->click();
+        EXPECT_EQ(ui.MessageTexts(), Text{kNoExtrasOnAStandardRoute});
+        ASSERT_TRUE(dialog->isVisible());
+        EXPECT_EQ(AdhocLinks(), Text{});
+        EXPECT_EQ(gJobOptions.ExtraStructures, "");
+    }
+    dialog->cmdCancel->click();
+    ProcessDeletes();
+    EXPECT_EQ(gJobOptions.ExtraStructures, "");
+    EXPECT_EQ(job->txtExtraStructures->text().toStdString(), "");
+
+    ui.Clear();
+    ui.Answer(vbYes).Answer(vbOK);
+    Button("cmdSaveToDatabase")->click();
+    EXPECT_EQ(Bytes("KVR1.txt"), WithRouteLast(kvr1, "31", {kRoute31Listed}));
+    EXPECT_EQ(Bytes("KVR2.txt"), WithRouteLast(kvr2, "31", kRoute31Records));
+}
+
+// Route 31 as a save made before the dummy link was kept out left it: five links, the
+// fifth the dummy link, whose structures the link files hold from the job that wrote them.
+// Every reader takes the route without it and tells it once; the route editor's save
+// stores it without it.
+class OldStandardRoute;
+
+struct OldStandardRouteCase {
+    const char* name;
+    Text links; // the job route's links after the read
+    std::function<void(OldStandardRoute&)> read;
+};
+
+void PrintTo(const OldStandardRouteCase& c, std::ostream* os) { *os << c.name; }
+
+class OldStandardRoute : public StandardRouteFiles, public ::testing::WithParamInterface<OldStandardRouteCase> {
+public:
+    using ExtraStructuresFollowTheRoute::Button;
+    using ExtraStructuresFollowTheRoute::Enter;
+    using ExtraStructuresFollowTheRoute::job;
+    using ExtraStructuresFollowTheRoute::main;
+    using ExtraStructuresFollowTheRoute::PickRoute;
+    using ExtraStructuresFollowTheRoute::ui;
+    using StandardRouteFiles::EditStandardRoute;
+
+protected:
+    void SetUp() override
+    {
+        StandardRouteFiles::SetUp();
+        const auto put = [this](const char* file, const std::string& from, const std::string& to) {
+            std::string text = Bytes(file);
+            const size_t at = text.find(from);
+            ASSERT_NE(at, std::string::npos) << file;
+            text.replace(at, from.size(), to);
+            test::TempInstall::Write(install.database / file, text);
+        };
+        cleanKvr1 = Bytes("KVR1.txt");
+        cleanKvr2 = Bytes("KVR2.txt");
+        put("KVR1.txt", kRoute31Listed, std::string("\"31\",\"") + kRoute31Name + "\",\"5\"");
+        put("KVR2.txt", "\"31\",\"4\",\"112113\"\r\n", "\"31\",\"4\",\"112113\"\r\n\"31\",\"5\",\"XXXYYY\"\r\n");
+        const std::string adhoc = std::string("\",\"") + kAdhocFullName + "\",\"" + kAdhocAbbrevName + "\",\"1\"\r\n";
+        test::TempInstall::Write(install.database / "KVL1.txt",
+                                 Bytes("KVL1.txt") + "\"XXXYYY" + adhoc + "\"YYYXXX" + adhoc);
+        test::TempInstall::Write(install.database / "KVL2.txt",
+                                 Bytes("KVL2.txt") + "\"XXXYYY\",\"1\",\"6002\"\r\n\"YYYXXX\",\"1\",\"6002\"\r\n");
+        job->SSTabMain->setCurrentIndex(2);
+    }
+    std::string cleanKvr1, cleanKvr2;
+};
+
+const char* const kToldRoute31 =
+    "WARNING! The standard route 31 holds the dummy link XXXYYY of the extra structures, which a standard route "
+    "cannot carry: it has been left out of the route, and no extra structures come with it.\r\nTo store the route "
+    "without it, edit the route (Route > Edit a standard KV route in database) and save it to the database.";
+
+TEST_P(OldStandardRoute, IsReadWithoutTheDummyLinkAndToldOnce)
+{
+    const OldStandardRouteCase& c = GetParam();
+    ui.Clear();
+    c.read(*this);
+    const Text shown = ui.MessageTexts();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), kToldRoute31), 1) << ::testing::PrintToString(shown);
+    EXPECT_EQ(ui.Pending(), 0u);
+    Text links;
+    for (int i = 1; i <= gRouteHeader.NumLinks; ++i)
+        if (gRouteLinks[i].Included) links.push_back(gRouteLinks[i].LinkNumber);
+    EXPECT_EQ(links, c.links);
+    EXPECT_EQ(AdhocLinks(), Text{});
+    EXPECT_EQ(job->txtExtraStructures->text().toStdString(), "");
+    EXPECT_EQ(gJobOptions.ExtraStructures, "");
+    for (int r = 1; r < job->grdRoute->Rows(); ++r) EXPECT_NE(job->grdRoute->TextMatrix(r, 1), "LXXXYYY");
+    if (gEditStdRouteMode) {
+        // The editor's save stores the route without it.
+        ui.Clear();
+        ui.Answer(vbYes).Answer(vbOK);
+        Button("cmdSaveToDatabase")->click();
+        EXPECT_EQ(Bytes("KVR1.txt"), WithRouteLast(cleanKvr1, "31", {kRoute31Listed}));
+        EXPECT_EQ(Bytes("KVR2.txt"), WithRouteLast(cleanKvr2, "31", kRoute31Records));
+    }
+}
+
+using O = OldStandardRoute;
+const Text kRoute31 = {"103110", "110111", "111112", "112113"};
+
+const OldStandardRouteCase kOldStandardRouteCases[] = {
+    {"GetStandardRoute", kRoute31,
+     [](O& t) {
+         t.PickRoute("31");
+         t.ui.Answer(vbOK);
+         t.Button("cmdStandardRoute")->click();
+     }},
+    {"AppendSection",
+     {"120121", "121122", "122123", "103110", "110111", "111112", "112113"},
+     [](O& t) {
+         t.PickRoute("208");
+         t.Button("cmdStandardRoute")->click();
+         t.PickRoute("31");
+         t.ui.Answer(vbOK);
+         t.Button("cmdInsAfter")->click();
+     }},
+    {"EnterRouteManually",
+     {"103110", "110111", "111112"},
+     [](O& t) {
+         t.ui.OpenDialog("frmManually").Answer(vbOK);
+         WhenOpen<frmManually>([](frmManually* form) {
+             O::Enter(form->Text1, "31");
+             O::Enter(form->Text2, "103");
+             O::Enter(form->Text3, "112");
+             form->cmdOK->click();
+         });
+         t.Button("cmdManually")->click();
+     }},
+    {"SelectRouteFromMaps",
+     {"110111", "111112", "112113"},
+     [](O& t) {
+         t.Button("cmdSelectFromMaps")->click();
+         frmSelectRouteFromMaps* maps = frmSelectRouteFromMaps::Current();
+         ASSERT_NE(maps, nullptr);
+         maps->txtRouteList->setPlainText("31, 110 - 113\n");
+         t.ui.Answer(vbOK);
+         maps->cmdOK->click();
+     }},
+    {"EditAndSaveIt", kRoute31,
+     [](O& t) {
+         t.EditStandardRoute("31", true);
+         ASSERT_TRUE(gEditStdRouteMode);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(EachReader, OldStandardRoute, ::testing::ValuesIn(kOldStandardRouteCases),
+                         [](const ::testing::TestParamInfo<OldStandardRouteCase>& info) { return info.param.name; });
+
+// ---- The discontinuity questions with extra structures on the route ------------------------
+
+// Route 14 entered by hand from 101 to 103, with or without the extra structures 6002 on the
+// end, then route 31 entered by hand from a start node, then a node typed into the grid: a
+// question only where the real links part; the extra structures stay the last section.
+struct DiscontinuityCase {
+    const char* name;
+    bool extras;
+    const char* start31; // route 31's start node typed by hand
+    bool askedByHand;
+    int row, col; // the grid cell typed afterwards (its row among the real sections)
+    const char* node;
+    bool askedInTheGrid;
+};
+
+void PrintTo(const DiscontinuityCase& c, std::ostream* os) { *os << c.name; }
+
+class DiscontinuityQuestion : public ExtraStructuresFollowTheRoute,
+                              public ::testing::WithParamInterface<DiscontinuityCase> {
+protected:
+    void EnterByHand(const char* route, const char* from, const char* to, bool asked)
+    {
+        ui.OpenDialog("frmManually");
+        if (asked) ui.Answer(vbYes);
+        WhenOpen<frmManually>([=](frmManually* form) {
+            Enter(form->Text1, route);
+            Enter(form->Text2, from);
+            Enter(form->Text3, to);
+            form->cmdOK->click();
+        });
+        Button("cmdManually")->click();
+    }
+    Text Rows() const
+    {
+        Text rows;
+        for (int r = 1; r < job->grdRoute->Rows(); ++r)
+            rows.push_back(job->grdRoute->TextMatrix(r, 1) + " " + job->grdRoute->TextMatrix(r, 2) + "-" +
+                           job->grdRoute->TextMatrix(r, 3));
+        return rows;
+    }
+};
+
+TEST_P(DiscontinuityQuestion, IsAskedOnlyWhereTheRealLinksPart)
+{
+    const DiscontinuityCase& c = GetParam();
+    const std::string startAsked = "The start node you have entered will make this route discontinous.  Is this OK?";
+    const std::string endAsked = "The end node you have entered will make this route discontinous.  Is this OK?";
+    job->SSTabMain->setCurrentIndex(2);
+    EnterByHand("14", "101", "103", false);
+    if (c.extras) AddExtraStructures("6002");
+    ui.Clear();
+    EnterByHand("31", c.start31, "113", c.askedByHand);
+    EXPECT_EQ(ui.MessageTexts(), c.askedByHand ? Text{startAsked} : Text{});
+    EXPECT_EQ(ui.Pending(), 0u);
+    Text rows{"14 101-103", std::string("31 ") + c.start31 + "-113"};
+    if (c.extras) rows.push_back("LXXXYYY XXX-YYY");
+    EXPECT_EQ(Rows(), rows);
+    EXPECT_EQ(AdhocLinks(), c.extras ? Text{"XXXYYY last: 6002"} : Text{});
+
+    ui.Clear();
+    if (c.askedInTheGrid) ui.Answer(vbYes);
+    TypeNode(c.row, c.col, c.node);
+    EXPECT_EQ(ui.MessageTexts(), c.askedInTheGrid ? Text{c.col == 2 ? startAsked : endAsked} : Text{});
+    EXPECT_EQ(ui.Pending(), 0u);
+    EXPECT_EQ(job->grdRoute->TextMatrix(c.row, c.col), c.node);
+    EXPECT_EQ(AdhocLinks(), c.extras ? Text{"XXXYYY last: 6002"} : Text{});
+    EXPECT_EQ(job->grdRoute->TextMatrix(job->grdRoute->Rows() - 1, 1), c.extras ? "LXXXYYY" : "31");
+}
+
+const DiscontinuityCase kDiscontinuityCases[] = {
+    {"JoinedWithoutExtras", false, "103", false, 2, 3, "112", false},
+    {"JoinedWithExtras", true, "103", false, 2, 3, "112", false},
+    {"PartedWithoutExtras", false, "110", true, 1, 3, "102", true},
+    {"PartedWithExtras", true, "110", true, 1, 3, "102", true},
+    {"StartPartedInTheGridWithExtras", true, "103", false, 2, 2, "110", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutExtras, DiscontinuityQuestion, ::testing::ValuesIn(kDiscontinuityCases),
+                         [](const ::testing::TestParamInfo<DiscontinuityCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace orvex
