@@ -417,6 +417,10 @@ const char* const kNoExtrasOnAStandardRoute =
     "the Job ID tab, take the route with \"Get Standard Route\" on the Route tab and add them there.";
 const char* const kRouteSaved = "Route data has been saved!\r\n\r\nNOTE: You must first click  <Begin a New "
                                 "Application>\r\non the Job ID tab if you wish to process a KV job now.";
+const char* const kRouteSavedWithoutTheDummyLink =
+    "Route data has been saved!\r\nThe dummy link XXXYYY of the extra structures has been left out of the standard "
+    "route: a job adds its own extra structures with \"Add extra structures ..\" on the Analysis Options tab.\r\n\r\n"
+    "NOTE: You must first click  <Begin a New Application>\r\non the Job ID tab if you wish to process a KV job now.";
 const char* const kRoute31Name = "Tallow Creek Road B31: Corrin - Tallow Creek";
 const std::string kRoute31Listed = std::string("\"31\",\"") + kRoute31Name + "\",\"4\"";
 const Text kRoute31Records = {"\"31\",\"1\",\"103110\"", "\"31\",\"2\",\"110111\"", "\"31\",\"3\",\"111112\"",
@@ -456,8 +460,10 @@ protected:
     // "Add extra structures .." where the route cannot carry them: refused at the button.
     void AddExtraStructuresRefused()
     {
+        ui.Clear();
         ui.Answer(vbOK);
         Button("cmdAddExtraPlans")->click();
+        EXPECT_EQ(ui.MessageTexts(), Text{kNoExtrasOnAStandardRoute});
         EXPECT_EQ(frmAddExtraPlans::Current(), nullptr);
     }
     // File > New, then Get Standard Route `number` on the Route tab: the route as a new job
@@ -474,14 +480,17 @@ protected:
     }
 };
 
-// A standard-route command, then "Add extra structures .." (refused) or not, then "Save
-// Route to Database": the route files hold the route as built, byte for byte, and a new
-// job over it has no extra structures.
+// A standard-route command, then "Add extra structures .." (refused), the dummy link
+// appended as a link (which the save leaves out) or neither, then "Save Route to Database":
+// the route files hold the route as built, byte for byte, and a new job over it has no extra
+// structures.
 class StandardRouteCommand;
+
+enum class ThenTried { Nothing, AddExtras, AppendTheDummyLink };
 
 struct StandardRouteCase {
     const char* name;
-    bool addExtras;
+    ThenTried tried;
     const char* number; // the route saved
     Text records;       // its records of "KVR2.txt" as saved
     std::string listed; // its record of "KVR1.txt"
@@ -507,12 +516,20 @@ TEST_P(StandardRouteCommand, TheSavedRouteHoldsNoDummyLink)
     ui.Clear();
     c.command(*this);
     ASSERT_TRUE(gStdRouteMode || gEditStdRouteMode);
-    Text boxes;
-    if (c.addExtras) {
-        AddExtraStructuresRefused();
-        boxes.push_back(kNoExtrasOnAStandardRoute);
+    if (c.tried == ThenTried::AddExtras) AddExtraStructuresRefused();
+    if (c.tried == ThenTried::AppendTheDummyLink) {
+        // The link files hold the dummy link, as the last job that added extra structures left it.
+        const std::string adhoc = std::string("\",\"") + kAdhocFullName + "\",\"" + kAdhocAbbrevName + "\",\"1\"\r\n";
+        test::TempInstall::Write(install.database / "KVL1.txt",
+                                 Bytes("KVL1.txt") + "\"XXXYYY" + adhoc + "\"YYYXXX" + adhoc);
+        test::TempInstall::Write(install.database / "KVL2.txt",
+                                 Bytes("KVL2.txt") + "\"XXXYYY\",\"1\",\"6002\"\r\n\"YYYXXX\",\"1\",\"6002\"\r\n");
+        PickLink("XXXYYY");
+        Button("cmdAppendLink")->click();
+        ASSERT_EQ(job->grdRoute->TextMatrix(job->grdRoute->Rows() - 1, 1), "LXXXYYY");
+    } else {
+        EXPECT_EQ(AdhocLinks(), Text{});
     }
-    EXPECT_EQ(AdhocLinks(), Text{});
     EXPECT_EQ(job->txtExtraStructures->text().toStdString(), "");
 
     ui.Clear();
@@ -523,7 +540,7 @@ TEST_P(StandardRouteCommand, TheSavedRouteHoldsNoDummyLink)
     Button("cmdSaveToDatabase")->click();
     Text saved;
     if (existed) saved.push_back("This route number already exists. Do you wish to overwrite it?");
-    saved.push_back(kRouteSaved);
+    saved.push_back(c.tried == ThenTried::AppendTheDummyLink ? kRouteSavedWithoutTheDummyLink : kRouteSaved);
     EXPECT_EQ(ui.MessageTexts(), saved);
     EXPECT_EQ(Bytes("KVR1.txt"), WithRouteLast(kvr1, c.number, {c.listed}));
     EXPECT_EQ(Bytes("KVR2.txt"), WithRouteLast(kvr2, c.number, c.records));
@@ -559,10 +576,24 @@ void CreateRoute60(S& t)
     t.main->mnuCreateNonStdRoute_Click();
 }
 
+// Route > Create a standard route from standard routes, then Get Standard Route 31.
+void CreateFromRoutesThenTake31(S& t)
+{
+    t.ui.OpenDialog("frmRouteCreationOptions");
+    WhenOpen<frmRouteCreationOptions>([](frmRouteCreationOptions* chooser) {
+        chooser->optCreateFromRoutes->setChecked(true);
+        chooser->cmdOKbutton->click();
+    });
+    t.main->mnuCreateNonStdRoute_Click();
+    t.PickRoute("31");
+    t.Button("cmdStandardRoute")->click();
+}
+
 const StandardRouteCase kStandardRouteCases[] = {
-    {"EditRoute31", false, "31", kRoute31Records, kRoute31Listed, [](S& t) { t.EditStandardRoute("31"); }},
-    {"EditRoute31AddingExtras", true, "31", kRoute31Records, kRoute31Listed, [](S& t) { t.EditStandardRoute("31"); }},
-    {"EditAnotherRouteAddingExtras", true, "31", kRoute31Records, kRoute31Listed,
+    {"EditRoute31", ThenTried::Nothing, "31", kRoute31Records, kRoute31Listed, [](S& t) { t.EditStandardRoute("31"); }},
+    {"EditRoute31AddingExtras", ThenTried::AddExtras, "31", kRoute31Records, kRoute31Listed,
+     [](S& t) { t.EditStandardRoute("31"); }},
+    {"EditAnotherRouteAddingExtras", ThenTried::AddExtras, "31", kRoute31Records, kRoute31Listed,
      [](S& t) {
          t.EditStandardRoute("208");
          t.ui.OpenDialog("frmSelectKVR").Answer(vbYes).OpenDialog("frmEditStandardRoute");
@@ -573,18 +604,12 @@ const StandardRouteCase kStandardRouteCases[] = {
          });
          t.Button("cmdEditAnotherRoute")->click();
      }},
-    {"CreateFromLinksAddingExtras", true, "60", kRoute60, "\"60\",\"Arlen - Corrin Gorge\",\"1\"", CreateRoute60},
-    {"CreateFromRoutesAddingExtras", true, "31", kRoute31Records, kRoute31Listed,
-     [](S& t) {
-         t.ui.OpenDialog("frmRouteCreationOptions");
-         WhenOpen<frmRouteCreationOptions>([](frmRouteCreationOptions* chooser) {
-             chooser->optCreateFromRoutes->setChecked(true);
-             chooser->cmdOKbutton->click();
-         });
-         t.main->mnuCreateNonStdRoute_Click();
-         t.PickRoute("31");
-         t.Button("cmdStandardRoute")->click();
-     }},
+    {"CreateFromLinksAddingExtras", ThenTried::AddExtras, "60", kRoute60, "\"60\",\"Arlen - Corrin Gorge\",\"1\"",
+     CreateRoute60},
+    {"CreateFromRoutesAddingExtras", ThenTried::AddExtras, "31", kRoute31Records, kRoute31Listed,
+     CreateFromRoutesThenTake31},
+    {"CreateFromRoutesAppendingTheDummyLink", ThenTried::AppendTheDummyLink, "31", kRoute31Records, kRoute31Listed,
+     CreateFromRoutesThenTake31},
 };
 
 INSTANTIATE_TEST_SUITE_P(EachStandardRouteCommand, StandardRouteCommand, ::testing::ValuesIn(kStandardRouteCases),
