@@ -129,6 +129,16 @@ void DivideLink(const LinkDivisionInput& input, bool& linkSaved)
         ShowStructureDbNotAuthorisedMessage();
         return;
     }
+    // The dummy link of the extra structures is no road: divided, it would leave links of
+    // its nodes in the standard routes, as real ones.
+    if (IsAdhocLink(TrimSpacesAndTabs(input.fromNode) + TrimSpacesAndTabs(input.toNode))) {
+        MsgBox(std::string("Link ") + UCase(TrimSpacesAndTabs(input.fromNode)) + " - " +
+                   UCase(TrimSpacesAndTabs(input.toNode)) +
+                   " is the dummy link of the extra structures, which is no road: it cannot be divided.",
+               vbExclamation + vbOKOnly, "ORVEX: Node number error");
+        linkSaved = false;
+        return;
+    }
     if (TrimSpacesAndTabs(input.newNode).empty()) {
         MsgBox("You have not inserted a new node number!", vbExclamation + vbOKOnly, "ORVEX: Node number error");
         linkSaved = false;

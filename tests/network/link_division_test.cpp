@@ -167,6 +167,12 @@ TEST_F(LinkDivision, RefusalsAndDeclinedOverwritesWriteNothing)
     };
     const Case cases[] = {
         {[](LinkDivisionInput& in) { in.newNode = " "; }, {vbOK}, "You have not inserted a new node number!"},
+        {[](LinkDivisionInput& in) {
+             in.fromNode = "XXX";
+             in.toNode = "yyy";
+         },
+         {vbOK},
+         "Link XXX - YYY is the dummy link of the extra structures, which is no road: it cannot be divided."},
         {[](LinkDivisionInput& in) { in.newNode = "0055"; },
          {vbOK},
          "Node can only have a maximum of 3 alpha-numeric characters!"},
