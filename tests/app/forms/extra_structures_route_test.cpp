@@ -324,8 +324,7 @@ const RouteCommandCase kRouteCommands[] = {
      [](T& t) {
          t.job->SSTabMain->setCurrentIndex(2);
          t.job->grdRoute->SetTextMatrix(1, 2, "123");
-         t.ui.Answer(vbYes); // 120 does not join the extra structures' XXX
-         t.TypeNode(1, 3, "120");
+         t.TypeNode(1, 3, "120"); // the extra structures' row after it is no road: nothing is asked
          ASSERT_EQ(gRouteLinks[1].LinkNumber, "123122");
      }},
     {"ReverseDirection", true, nullptr, nullptr,
