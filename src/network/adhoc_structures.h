@@ -38,8 +38,8 @@ enum class AdhocResult { Accepted, Refused, Failed };
 // files, the job route and the job form follow the list, and a changed list marks the job
 // unsaved (an unchanged list writes nothing). Refused: a list where the route cannot
 // carry one (ExtraStructuresRefusal), or numbers missing from the structure file, were
-// reported; nothing changed. Failed: a
-// file could not be read or written (reported); nothing changed.
+// reported; nothing changed. Failed: a file could not be read or written (reported);
+// nothing changed.
 AdhocResult ApplyAdhocList(const std::string& typed, const std::string& currentList);
 
 } // namespace orvex
