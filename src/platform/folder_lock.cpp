@@ -1084,10 +1084,17 @@ Use MarkUse(const std::string& folder, const std::string& text)
     }
 }
 
+// Folders found to refuse system locks for a use: marked from then on.
+std::set<std::string>& FoldersWithoutUseLocks()
+{
+    static std::set<std::string> folders;
+    return folders;
+}
+
 Use TakeUse(const std::string& folder, const std::string& what)
 {
     const std::string text = NewLockText() + what + "\n";
-    if (gForceFallback || FoldersWithoutSystemLocks().count(folder) > 0) return MarkUse(folder, text);
+    if (gForceFallback || FoldersWithoutUseLocks().count(folder) > 0) return MarkUse(folder, text);
     const std::filesystem::path file = std::filesystem::path(folder) / kFolderUseName;
     for (int attempt = 0;; ++attempt) {
         const int fd = OpenUseFile(folder, file);
@@ -1117,7 +1124,13 @@ Use TakeUse(const std::string& folder, const std::string& what)
         close(fd);
         if (tried == Tried::Failed)
             throw LockFileError(file, std::string("the system cannot lock it (") + std::strerror(error) + ")");
-        if (FoldersWithoutSystemLocks().insert(folder).second) TellWhenUnlocked(NoSystemLocksMessage(folder));
+        if (FoldersWithoutUseLocks().insert(folder).second)
+            TellWhenUnlocked("The folder " + folder +
+                             " does not offer the locks by which Orvex keeps one program's analysis files there from "
+                             "another's. A mark file, " +
+                             (std::filesystem::path(folder) / kFolderUseMarkName).string() +
+                             ", is made there instead while a program uses them: should a program end without "
+                             "removing it, the others are refused until it is deleted.");
         return MarkUse(folder, text);
     }
 }
