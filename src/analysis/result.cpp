@@ -19,6 +19,7 @@
 #include "store/structure.h"
 #include "store/structure_db.h"
 #include "store/table_cache.h"
+#include "store/temp_folder_use.h"
 
 #include <algorithm>
 #include <set>
@@ -55,6 +56,15 @@ void Result::SolveProblem()
 {
     StopAnalysis = false;
     StopReason.clear();
+    // The log, its job file and the envelope and solver files are this run's from here to
+    // its end, its questions included: another program's run, study or report in the
+    // folder is refused meanwhile, and this run is refused while another program's lasts.
+    const TempFolderUse runFiles(AnalysisUseText(gJobID.KVNumber));
+    if (!runFiles.HeldOrTold(kNothingAnalysed)) {
+        StopAnalysis = true;
+        StopReason = "another program was using the temporary-files folder";
+        return;
+    }
     // Presses made before the run do not stop it; a key still held down does.
     FlushEscapeKey();
     // A factor table the checks cannot use stops the run before it starts, with a box

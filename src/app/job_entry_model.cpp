@@ -17,6 +17,7 @@
 #include "store/saved_applications.h"
 #include "store/settings.h"
 #include "store/structure_db.h"
+#include "store/temp_folder_use.h"
 #include "store/vehicles_library.h"
 #include "store/working_copy.h"
 
@@ -614,6 +615,12 @@ void JobEntryModel::cmdAnalysePrintSolve_Click()
         // description question comes in between, nothing can happen between the two writes,
         // so only the second is made; while the question waits (and after a Cancel) the copy
         // holds the form as read.
+        // While another program on the installation runs in the temporary-files folder, its
+        // run's files there are its own: this Begin is refused before anything of the job,
+        // its route or its results is touched. Held from here, through this run's questions,
+        // to its end.
+        const TempFolderUse runFiles(AnalysisUseText(c_.Text("txtKVNumber")));
+        if (!runFiles.HeldOrTold(kNothingAnalysed)) return;
         // A number box that holds no number is named before the form is read.
         if (const std::string fault = NumberBoxFault(); !fault.empty()) {
             MsgBox(fault + vbCrLf + "Nothing has been analysed.", vbOKOnly | vbExclamation);
@@ -758,6 +765,11 @@ void JobEntryModel::cmdRetrieveAppn_Click()
 void JobEntryModel::cmdLoadLastAppn_Click()
 {
     Changing([&] {
+        // The log another program's run is writing now is no job's results yet.
+        const TempFolderUse lastRun("a read of the last application and its log");
+        if (!lastRun.HeldOrTold("The last application has not been loaded. Please try again when that program has "
+                                "finished."))
+            return;
         if (!SaveBeforeReplacing()) return;
         gStdRouteMode = false;
         gEditStdRouteMode = false;

@@ -78,6 +78,20 @@ LockRun& TheRunState()
 }
 bool gForked = false;
 
+// A use of a folder's files held by this process (FolderUse): the use lock file it holds
+// locked, or the mark it made where the folder takes no system locks.
+struct Use {
+    int count = 0;
+    int fd = -1;
+    std::filesystem::path mark;
+    std::string text; // the mark's text, to remove only its own
+};
+std::map<std::string, Use>& UseMap()
+{
+    static std::map<std::string, Use> uses;
+    return uses;
+}
+
 // A child process forked while this one holds locks is another process: it holds none.
 // (Its copies of the lock files' descriptors would keep the locks alive after this
 // process let them go, and a run's kept lock files share their locks with this
@@ -89,6 +103,8 @@ void ForgetHeldLocksInChild()
         if (held.fd >= 0 && !held.kept) close(held.fd);
     for (auto& [folder, kept] : TheRunState().files)
         if (kept.fd >= 0) close(kept.fd);
+    for (auto& [folder, use] : UseMap())
+        if (use.fd >= 0) close(use.fd);
     gForked = true;
 }
 [[maybe_unused]] const int kForgetInChildren = pthread_atfork(nullptr, nullptr, ForgetHeldLocksInChild);
@@ -99,12 +115,19 @@ void ForgetAfterFork()
     gForked = false;
     HeldLockMap().clear();
     TheRunState().files.clear();
+    UseMap().clear(); // the parent's mark is the parent's to remove
 }
 
 std::map<std::string, Held>& HeldLocks()
 {
     ForgetAfterFork();
     return HeldLockMap();
+}
+
+std::map<std::string, Use>& Uses()
+{
+    ForgetAfterFork();
+    return UseMap();
 }
 
 LockRun& Run()
@@ -181,6 +204,9 @@ LockHolder ParseHolder(const std::string& text)
     std::getline(lines, holder.host);
     std::getline(lines, process);
     std::getline(lines, since);
+    std::string number;
+    std::getline(lines, number);
+    std::getline(lines, holder.what);
     try {
         holder.process = std::stol(process);
         holder.since = std::stoll(since);
@@ -992,6 +1018,172 @@ FolderLockRun::~FolderLockRun()
     }
     run.files.clear();
     run.keys.clear();
+}
+
+// ---- A folder's files used for the whole of a command -----------------------------------
+
+FolderInUseError::FolderInUseError(const std::filesystem::path& folder, const LockHolder& h,
+                                   const std::filesystem::path& markFile)
+    : FileWriteError(folder, "its files are in use by another program: " +
+                                 (h.what.empty() ? std::string() : h.what + " by ") + HolderText(h) + "." +
+                                 (markFile.empty() ? std::string()
+                                                   : " If that program is no longer running, delete " +
+                                                         markFile.string() + " and try again.")),
+      holder(h), mark(markFile)
+{
+}
+
+namespace {
+
+// What the use lock file `fd` says of its holder. A holder that has just locked it may
+// not have written its text yet: read again for a moment before it counts as unnamed.
+LockHolder UseHolder(int fd)
+{
+    LockHolder holder = ParseHolder(ReadText(fd));
+    for (int look = 0; look < 5 && holder.user.empty(); ++look) {
+        Pause();
+        holder = ParseHolder(ReadText(fd));
+    }
+    return holder;
+}
+
+// Opens the use lock file of `folder`, making it when it is not there; -1 when none can be
+// opened for writing in the folder (it does not exist, or this user may not write it).
+int OpenUseFile(const std::string& folder, const std::filesystem::path& file)
+{
+    const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR || error == EACCES || error == EPERM || error == EROFS) return -1;
+        if (error == ELOOP) throw LockFileError(file, "it is a symbolic link, which a lock file may never be");
+        if (error == EISDIR) throw LockFileError(file, "it is a folder, not a file");
+        throw LockFileError(file, std::string("it cannot be opened (") + std::strerror(error) + ")");
+    }
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(fd);
+        throw LockFileError(file, "it is not an ordinary file");
+    }
+    if (status.st_size == 0) fchmod(fd, LockFileMode(folder)); // just made: whoever may write the folder may use it
+    return fd;
+}
+
+// The mark of a use where the folder takes no system locks.
+Use MarkUse(const std::string& folder, const std::string& text)
+{
+    const std::filesystem::path mark = std::filesystem::path(folder) / kFolderUseMarkName;
+    int refused = 0;
+    switch (exclusive::MakeExclusive(mark, text, &refused)) {
+    case exclusive::Made::Made: return Use{0, -1, mark, text};
+    case exclusive::Made::Exists: {
+        long long modified = 0;
+        const auto holder = exclusive::ReadHolder(mark, modified);
+        throw FolderInUseError(folder, holder.value_or(LockHolder{}), mark);
+    }
+    default: return Use{}; // nothing can be written there: nothing to hold
+    }
+}
+
+// Folders found to refuse system locks for a use: marked from then on.
+std::set<std::string>& FoldersWithoutUseLocks()
+{
+    static std::set<std::string> folders;
+    return folders;
+}
+
+Use TakeUse(const std::string& folder, const std::string& what)
+{
+    const std::string text = NewLockText() + what + "\n";
+    if (gForceFallback || FoldersWithoutUseLocks().count(folder) > 0) return MarkUse(folder, text);
+    const std::filesystem::path file = std::filesystem::path(folder) / kFolderUseName;
+    for (int attempt = 0;; ++attempt) {
+        const int fd = OpenUseFile(folder, file);
+        if (fd < 0) {
+            // A folder this user may not write holds nothing of this user's command; one
+            // another program uses is still refused.
+            if (const auto other = FolderUsedByAnother(folder)) throw FolderInUseError(folder, *other, {});
+            return Use{};
+        }
+        int error = 0;
+        const Tried tried = TryLock(fd, F_WRLCK, kLockByte, error);
+        if (tried == Tried::Got) {
+            // Somebody deleted or replaced the file after it was opened: another program
+            // may hold the one now under its name.
+            if (!StillNamed(fd, file) && attempt < 10) {
+                close(fd);
+                continue;
+            }
+            if (ftruncate(fd, 0) == 0) (void)!pwrite(fd, text.data(), text.size(), 0);
+            return Use{0, fd, {}, {}};
+        }
+        if (tried == Tried::Busy) {
+            const LockHolder holder = UseHolder(fd);
+            close(fd);
+            throw FolderInUseError(folder, holder, {});
+        }
+        close(fd);
+        if (tried == Tried::Failed)
+            throw LockFileError(file, std::string("the system cannot lock it (") + std::strerror(error) + ")");
+        if (FoldersWithoutUseLocks().insert(folder).second)
+            TellWhenUnlocked("The folder " + folder +
+                             " does not offer the locks by which Orvex keeps one program's analysis files there from "
+                             "another's. A mark file, " +
+                             (std::filesystem::path(folder) / kFolderUseMarkName).string() +
+                             ", is made there instead while a program uses them: should a program end without "
+                             "removing it, the others are refused until it is deleted.");
+        return MarkUse(folder, text);
+    }
+}
+
+} // namespace
+
+FolderUse::FolderUse(const std::filesystem::path& folder, const std::string& what) : key_(FolderKey(folder))
+{
+    auto& uses = Uses();
+    if (auto it = uses.find(key_); it != uses.end()) {
+        ++it->second.count;
+        return;
+    }
+    Use use = TakeUse(key_, what);
+    use.count = 1;
+    uses[key_] = std::move(use);
+}
+
+FolderUse::~FolderUse()
+{
+    auto& uses = Uses();
+    const auto it = uses.find(key_);
+    if (it == uses.end() || --it->second.count > 0) return;
+    if (it->second.fd >= 0) close(it->second.fd); // lets the lock go
+    if (!it->second.mark.empty()) exclusive::RemoveIfStill(it->second.mark, it->second.text);
+    uses.erase(it);
+}
+
+bool UsesFolder(const std::filesystem::path& folder) { return Uses().count(FolderKey(folder)) > 0; }
+
+std::optional<LockHolder> FolderUsedByAnother(const std::filesystem::path& given)
+{
+    const std::string folder = FolderKey(given);
+    if (Uses().count(folder) > 0) return std::nullopt;
+    const std::filesystem::path mark = std::filesystem::path(folder) / kFolderUseMarkName;
+    long long modified = 0;
+    try {
+        if (auto holder = exclusive::ReadHolder(mark, modified)) return holder;
+    } catch (const LockFileError&) {
+        // Something else stands at the mark's place: no use marked there.
+    }
+    const std::filesystem::path file = std::filesystem::path(folder) / kFolderUseName;
+    const int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kLockByte;
+    lock.l_len = 1;
+    std::optional<LockHolder> holder;
+    if (fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK) holder = UseHolder(fd);
+    close(fd);
+    return holder;
 }
 
 } // namespace orvex

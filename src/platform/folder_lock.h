@@ -63,6 +63,7 @@ struct LockHolder {
     long process = 0;
     long long since = 0; // seconds since 1970 on the holder's clock; 0 when unknown
     std::string text;    // the lock file's bytes, to recognise the same lock again
+    std::string what;    // a use of the folder's files (FolderUse): what the holder does there
 };
 
 // "KTAYLOR on host PC-17 (since 14/12/2026 10:02:11)", or "another user" when the lock
@@ -187,6 +188,60 @@ void ConfirmReadOfOneMoment(const std::filesystem::path& file, const std::option
 // the hold, so that the confirmation of the hold's next read compares it too. Nothing for
 // a folder locked or not held.
 void NoteReadOfOneMoment(const std::filesystem::path& file, const FileStamp& read);
+
+// ---- A folder's files used for the whole of a command -----------------------------
+//
+// Some files belong to one program for longer than one read-change-write: an analysis
+// run writes its log and its envelope files from its Begin to its end, its questions to
+// the user included, and whatever reads them must not see them half written. Such a use
+// holds the folder's use lock, an operating-system lock (an open file description lock)
+// on a second lock file that stays in the folder, for as long as the command lasts,
+// windows waiting included. Another process's use of the folder is refused at once,
+// never waited for: the user is told who holds it. As with the folder's lock, the kernel
+// lets the lock go when its holder ends, however it ends; the file's text (user, host,
+// process, time and what it does) only names the holder. Within one process uses nest:
+// a command of the program that holds the folder is not kept out by its own hold.
+//
+// Where the folder's file system refuses such locks, a use is marked by a file created
+// exclusively beside it and removed when the use ends. Nothing judges whether its
+// holder still runs: the refusal names the holder and the file, to be deleted by the
+// user who knows that program has ended.
+
+// The use lock file, and the mark made in its place where the folder takes no system locks.
+inline constexpr const char* kFolderUseName = ".orvex-in-use.lock";
+inline constexpr const char* kFolderUseMarkName = ".orvex-in-use.mark";
+
+// Another process uses the folder's files now. `file` is the folder; `mark` the mark
+// file where the folder takes no system locks (empty otherwise).
+class FolderInUseError : public FileWriteError {
+public:
+    FolderInUseError(const std::filesystem::path& folder, const LockHolder& holder, const std::filesystem::path& mark);
+    LockHolder holder;
+    std::filesystem::path mark;
+};
+
+// Holds `folder`'s files for this process while it lives; `what` says what it does there
+// ("an analysis of KV1002"), for another user's refusal. Nests within a process (the
+// outermost use's words stay). Throws FolderInUseError at once while another process uses
+// the folder, and LockFileError when what stands at the use lock file's place cannot
+// serve. A folder that does not exist, or in which this user may not make the lock file,
+// is not held: nothing of the command can be written there, and the command says why.
+class FolderUse {
+public:
+    FolderUse(const std::filesystem::path& folder, const std::string& what);
+    ~FolderUse();
+    FolderUse(const FolderUse&) = delete;
+    FolderUse& operator=(const FolderUse&) = delete;
+
+private:
+    std::string key_;
+};
+
+// Who uses `folder`'s files now, when another process does; nothing when none does or
+// this process does. Only a look: nothing is made or locked.
+std::optional<LockHolder> FolderUsedByAnother(const std::filesystem::path& folder);
+// Whether this process uses `folder`'s files now (a FolderUse of it lives).
+bool UsesFolder(const std::filesystem::path& folder);
 
 // A warning box (`text`, with OK) shown once this process holds no folder lock: at once
 // when it holds none, otherwise when it lets the last one go, so that nobody waits on a

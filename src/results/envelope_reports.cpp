@@ -5,6 +5,7 @@
 #include "platform/ui.h"
 #include "platform/vb_format.h"
 #include "store/report_page.h"
+#include "store/temp_folder_use.h"
 #include "results/section_results.h"
 #include "store/helpers.h"
 #include "store/kv_number.h"
@@ -562,6 +563,9 @@ void PrintRawMoment(SectionResults& results, const std::string& fileName)
 {
     results.mFilePath.clear();
     if (fileName.empty()) return;
+    // Another program's run may be writing the envelope files now.
+    const TempFolderUse use("an envelope report");
+    if (!use.HeldOrTold(kNoReportMade)) return;
     const std::optional<fs::path> file = ChooseEnvelopeFile(fileName, ".OUT");
     if (!file) return;
     results.mFilePath = file->filename().string();
@@ -587,6 +591,8 @@ void PrintRawMoment(SectionResults& results, const std::string& fileName)
 void PrintFactoredMoment(const SectionResults& results, const std::string& fileName)
 {
     if (fileName.empty()) return;
+    const TempFolderUse use("an envelope report");
+    if (!use.HeldOrTold(kNoReportMade)) return;
     const std::optional<fs::path> file = ChooseEnvelopeFile(fileName, ".ENV");
     if (!file) return;
     const std::string chosen = file->filename().string();

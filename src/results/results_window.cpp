@@ -15,6 +15,7 @@
 #include "store/kv_number.h"
 #include "store/saved_applications.h"
 #include "store/settings.h"
+#include "store/temp_folder_use.h"
 #include "store/working_copy.h"
 
 #include <algorithm>
@@ -80,17 +81,26 @@ bool RefuseAnotherProgramsUse(OtherProgramsUse use)
     return false;
 }
 
+// While another program on the installation holds the temporary-files folder (its run
+// writing the log and the envelope files now), no command reads or reports them: it is
+// told who holds the folder, and the job and its results stay as they are.
+bool FolderFree() { return TempFolderFreeOrTold(kNoReportMade); }
+
 } // namespace
 
 bool ResultsCheck()
 {
+    if (!FolderFree()) return false;
     if (ResultsShownForCurrentJob()) return true;
     EndResultsOfChangedJob();
     MsgBox(kNoResultsMessage, vbOKOnly);
     return false;
 }
 
-bool ResultsOfCurrentJob(const SectionResults& results) { return results.mJob == AnalysedJobText() || Refuse(); }
+bool ResultsOfCurrentJob(const SectionResults& results)
+{
+    return FolderFree() && (results.mJob == AnalysedJobText() || Refuse());
+}
 
 void EndResults()
 {
@@ -135,6 +145,7 @@ bool ReloadLastJobWithItsLog()
     // A job held is compared with the folder before anything of it is replaced: the copy
     // and the log of another job would pass any check made after the read, and the read
     // itself fills the job form.
+    if (!FolderFree()) return false;
     switch (LastRunInFolder()) {
     case LastRun::NoJobHeld: break;
     case LastRun::Unknown: return Refuse();
@@ -183,7 +194,10 @@ bool RefuseLogOfAnotherJob()
 
 } // namespace
 
-bool LogOfCurrentJobCheck() { return !LogPresent() || LogIsOfJobAsItStands() || RefuseLogOfAnotherJob(); }
+bool LogOfCurrentJobCheck()
+{
+    return FolderFree() && (!LogPresent() || LogIsOfJobAsItStands() || RefuseLogOfAnotherJob());
+}
 
 bool EnvelopesAreOfCurrentJob()
 {
@@ -192,6 +206,7 @@ bool EnvelopesAreOfCurrentJob()
 
 bool EnvelopesOfCurrentJobCheck()
 {
+    if (!FolderFree()) return false;
     if (!LogIsOfJobAsItStands()) return RefuseLogOfAnotherJob();
     return LastRunInFolder() == LastRun::NoJobHeld || WorkingCopyIsOfRunHeld() ||
            RefuseAnotherProgramsUse(OtherProgramsUse::WorkingCopy);
@@ -256,6 +271,7 @@ std::string ExtraPlanDataText(const std::string& structureNumber)
 {
     const std::string wanted = UCase(Trim(structureNumber));
     if (wanted.empty()) return "Enter a structure number!";
+    if (const std::string inUse = TempFolderInUseText(); !inUse.empty()) return inUse;
 
     std::filesystem::path path;
     int missing = 1;

@@ -12,6 +12,10 @@ class SectionResults;
 
 inline constexpr const char* kNoResultsMessage = "Report unavailable - analysis must first be performed!";
 
+// Every check below first refuses, naming who holds it, while another program on the
+// installation holds the temporary-files folder (its analysis run writing the log and the
+// envelope files now): nothing is read or reported, and the job and its results stay.
+//
 // Results check: the results window is shown (an analysis has been shown in this run)
 // and holds the results of the job as it now stands; otherwise results of another job
 // end and "Report unavailable - analysis must first be performed!" and false.

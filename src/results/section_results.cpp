@@ -7,6 +7,7 @@
 #include "store/helpers.h"
 #include "store/job.h"
 #include "store/settings.h"
+#include "store/temp_folder_use.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -109,6 +110,12 @@ void SectionResults::LoadLogFile()
     mPlansAssessed = RunCount();
     mPlansAssessedByMinute = false;
 
+    // A log another program's run is writing now is not read: it holds half of that run.
+    const TempFolderUse use("a read of the analysis log");
+    if (!use.Held()) {
+        mLogProblem = use.InUseText();
+        return;
+    }
     std::filesystem::path path;
     try {
         path = FileIn(gDefaults.TempDir, kLogFile, "TempDir");

@@ -10,6 +10,7 @@
 #include "results/report_headings.h"
 #include "results/results_window.h"
 #include "store/report_page.h"
+#include "store/temp_folder_use.h"
 #include "results/section_results.h"
 #include "results/travel_conditions.h"
 #include "store/form_hooks.h"
@@ -408,6 +409,9 @@ std::string SummaryRouteLine()
 
 void PrintSummaryReport(SectionResults& results)
 {
+    // Never while another program's run writes the log and the run's files beside the page.
+    const TempFolderUse use("a minute of " + KVNumberText(Trim(gJobID.KVNumber)));
+    if (!use.HeldOrTold(kNoReportMade)) return;
     const bool forwardBefore = gJobOptions.ForwardPass;
     std::filesystem::path page = kPageName;
     std::string failure;

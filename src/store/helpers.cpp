@@ -8,6 +8,7 @@
 #include "store/form_hooks.h"
 #include "store/settings.h"
 #include "store/structure.h"
+#include "store/temp_folder_use.h"
 
 #include <algorithm>
 #include <fstream>
@@ -20,6 +21,10 @@ namespace orvex {
 void DeleteTempFiles(const std::vector<std::string>& extensions, bool asSpares)
 {
     if (TrimSpacesAndTabs(gDefaults.TempDir).empty()) return;
+    // Files another program's run is writing now are that run's: they stay (the commands
+    // that clear them go on; what a later reader finds there is judged as another run's).
+    const TempFolderUse use("a removal of old analysis files");
+    if (!use.Held()) return;
     std::error_code ec;
     const std::filesystem::path folder = LocalPath(gDefaults.TempDir);
     std::vector<std::filesystem::path> old;

@@ -50,7 +50,8 @@ bool DateToNumber(const std::string& dateText, int32_t& number);
 // of `extensions` (".ENV", in any letter case). A blank setting deletes nothing; a file
 // that cannot be removed is left. Never fails itself. With `asSpares`, the files are taken
 // away from their names as spares the files written next in the folder may take
-// (RemoveAsSpareForAnyName), until DiscardSpareWorkingFiles.
+// (RemoveAsSpareForAnyName), until DiscardSpareWorkingFiles. While another program on the
+// installation holds the folder (an analysis run there), nothing is deleted.
 void DeleteTempFiles(const std::vector<std::string>& extensions, bool asSpares = false);
 
 // The display format that shows values 1 to `count` (element 0 unused) to the decimals

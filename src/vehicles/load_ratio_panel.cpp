@@ -7,6 +7,7 @@
 #include "store/form_hooks.h"
 #include "store/helpers.h"
 #include "store/settings.h"
+#include "store/temp_folder_use.h"
 #include "vehicles/load_ratio_continuous.h"
 #include "vehicles/load_ratio_settings.h"
 #include "vehicles/vehicle_library.h"
@@ -242,6 +243,11 @@ void LoadRatioPanelModel::WithdrawResults()
 
 std::optional<SimpleStudyResult> LoadRatioPanelModel::Analyse()
 {
+    // The study writes its pages and results into the temporary-files folder and removes
+    // the last ones: never while another program's run holds the folder.
+    const TempFolderUse study("a load-ratio study");
+    if (!study.HeldOrTold("No load ratios have been calculated. Please try again when that program has finished."))
+        return std::nullopt;
     if (Exists(TempFile(kLoadRatioResultsFile)) && mExported) {
         const std::string nl = vbCrLf;
         if (MsgBox("WARNING!" + nl + "You may already have a report open in EXCEL." + nl +

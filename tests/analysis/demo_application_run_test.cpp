@@ -3,14 +3,19 @@
 // checks, the solver in the same process), the log read back, and the minute written.
 
 #include "analysis/run_fixture.h"
+#include "platform/paths.h"
 #include "platform/system.h"
 #include "results/section_results.h"
 #include "results/summary_report.h"
+#include "store/helpers.h"
 #include "store/saved_applications.h"
 #include "store/settings.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace orvex::test {
 namespace {
@@ -641,6 +646,193 @@ TEST_F(DemoApplicationRun, ADesignVehicleWithAnAxleBelow0OrOutOfPlaceIsNeverJudg
         EXPECT_EQ(NamedAfter(minute, "<strong>10 kph left lane over</strong></dt>", "3106"), assessed ? 2 : 0);
         StructureTables().Clear();
     }
+}
+
+// Answers as LetTheRunGoOn does, and holds the run at the force restriction's note until
+// the test lets it go: as an engineer who has not yet answered that box.
+class HeldAtTheBypassNote : public LetTheRunGoOn {
+public:
+    HeldAtTheBypassNote(int heldSignal, int goOn) : held_(heldSignal), go_(goOn) {}
+    int MsgBox(const MsgBoxCall& call) override
+    {
+        if (!waited_ && call.text.find("A Force Restriction (<Bypass>) was encountered.") != std::string::npos) {
+            waited_ = true;
+            (void)!write(held_, "h", 1);
+            char c;
+            while (read(go_, &c, 1) > 0) {}
+        }
+        return LetTheRunGoOn::MsgBox(call);
+    }
+
+private:
+    int held_, go_;
+    bool waited_ = false;
+};
+
+// KV999's route taken over link 108109 too, whose structure 6008 (Old Fenton Bridge) has a
+// force restriction: the run stops at its note.
+void OverOldFentonBridge()
+{
+    for (RouteLink& link : gRouteLinks)
+        if (link.LinkNumber == "108109") link.Included = true;
+}
+
+// KV999 over Old Fenton Bridge run both ways by another program on the same
+// installation, whose run stops at the note of structure 6008's force restriction until
+// `whileHeld` (this program, meanwhile) has done its part; then answered, its log read
+// back and its minute made. Returns whether that program's run reached its end.
+bool OtherProgramRunsKV999(const std::function<void()>& whileHeld)
+{
+    int held[2], go[2];
+    if (pipe(held) != 0 || pipe(go) != 0) throw std::runtime_error("pipe failed");
+    const pid_t other = fork();
+    if (other < 0) throw std::runtime_error("fork failed");
+    if (other == 0) {
+        close(held[0]);
+        close(go[1]);
+        int status = 1;
+        try {
+            HeldAtTheBypassNote answers(held[1], go[0]);
+            gJobID.KVNumber = "KV999";
+            if (LoadApplication()) {
+                OverOldFentonBridge();
+                gJobOptions.StopAtRestricted = false;
+                gJobOptions.TravelDirection = 2;
+                gJobOptions.ForwardPass = true;
+                Result engine;
+                engine.SolveProblem();
+                SectionResults results;
+                results.LoadLogFile();
+                PrintSummaryReport(results);
+                status = engine.StopAnalysis ? 2 : 0;
+            }
+        } catch (const std::exception&) {
+            status = 3;
+        }
+        _exit(status);
+    }
+    close(held[1]);
+    close(go[0]);
+    char c = 0;
+    const bool stopped = read(held[0], &c, 1) == 1;
+    close(held[0]);
+    if (stopped) whileHeld();
+    close(go[1]);
+    int status = 0;
+    waitpid(other, &status, 0);
+    return stopped && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Two programs on one installation share its temporary-files folder. A run's files there
+// are its own from Begin to its end, its questions included: while one program's run waits
+// at a question, another program's Begin is refused naming who runs, and so are its
+// reads and reports of the run's files and the deletes that would take them; the waiting
+// run then ends with the log and the minute it makes alone.
+TEST_F(DemoApplicationRun, ARunWaitingAtItsQuestionKeepsItsFilesFromAnotherProgram)
+{
+    RecordingLauncher editor;
+    // The control: KV999 over Old Fenton Bridge alone. Its minute names the structures that restrict the vehicle.
+    std::string controlLog, controlMinute;
+    {
+        LetTheRunGoOn answers;
+        ASSERT_NO_FATAL_FAILURE(LoadKV999BothWays());
+        OverOldFentonBridge();
+        Result engine;
+        engine.SolveProblem();
+        ASSERT_FALSE(engine.StopAnalysis);
+        ASSERT_TRUE(std::any_of(answers.boxes.begin(), answers.boxes.end(), [](const std::string& box) {
+            return box.find("A Force Restriction (<Bypass>) was encountered.") != std::string::npos;
+        }));
+        SectionResults results;
+        results.LoadLogFile();
+        ASSERT_EQ(results.mLogState, LogReadState::Complete) << results.mLogProblem;
+        PrintSummaryReport(results);
+        controlLog = TempInstall::Read(install.temp / "Log.dat");
+        controlMinute = TempInstall::Read(install.temp / "Restrictions.html");
+        ASSERT_EQ(NamedAfter(controlMinute, "<strong>NOT ASSESSED (Incomplete data):</strong></dt>", "2411"), 2);
+        ASSERT_EQ(controlMinute.find("No restrictions apply"), std::string::npos);
+    }
+
+    // This program holds KV1000, whose structures KV999 never meets, while the other
+    // program's run of KV999 waits at its note.
+    const std::string inUse = "is in use by another program on this installation: an analysis of KV999 by " +
+                              GetWindowsUserName() + " on host ";
+    struct Command {
+        const char* name;
+        std::function<void()> run;
+        const char* told; // in the refusal, after who holds the folder; nothing: no box
+    };
+    const std::vector<Command> commands = {
+        {"Begin",
+         [] {
+             Result engine;
+             engine.SolveProblem();
+             EXPECT_TRUE(engine.StopAnalysis);
+         },
+         "Nothing has been analysed."},
+        {"the delete of the run files",
+         [] {
+             const auto envelopes = [] {
+                 int n = 0;
+                 for (const auto& entry : std::filesystem::directory_iterator(LocalPath(gDefaults.TempDir)))
+                     n += entry.path().extension() == ".ENV" || entry.path().extension() == ".OUT";
+                 return n;
+             };
+             const int before = envelopes();
+             EXPECT_GT(before, 0);
+             DeleteTempFiles({".ENV", ".OUT", ".HTML"});
+             EXPECT_EQ(envelopes(), before);
+         },
+         nullptr},
+        {"the read of the log",
+         [] {
+             SectionResults results;
+             results.LoadLogFile();
+             EXPECT_NE(results.mLogState, LogReadState::Complete);
+             EXPECT_NE(results.mLogProblem.find("an analysis of KV999 by"), std::string::npos) << results.mLogProblem;
+         },
+         nullptr},
+        {"the minute",
+         [] {
+             SectionResults results;
+             PrintSummaryReport(results);
+             EXPECT_FALSE(std::filesystem::exists(LocalPath(gDefaults.TempDir) / "Restrictions.html"));
+         },
+         "No report has been made"},
+    };
+    std::string logWhileHeld;
+    const bool otherEnded = OtherProgramRunsKV999([&] {
+        logWhileHeld = TempInstall::Read(install.temp / "Log.dat");
+        gJobID.KVNumber = "KV1000";
+        ASSERT_TRUE(LoadApplication());
+        gJobOptions.StopAtRestricted = false;
+        for (const Command& command : commands) {
+            SCOPED_TRACE(command.name);
+            LetTheRunGoOn answers;
+            command.run();
+            if (!command.told) {
+                EXPECT_TRUE(answers.boxes.empty()) << answers.boxes.front();
+                continue;
+            }
+            ASSERT_EQ(answers.boxes.size(), 1u);
+            EXPECT_NE(answers.boxes[0].find(inUse), std::string::npos) << answers.boxes[0];
+            EXPECT_NE(answers.boxes[0].find(command.told), std::string::npos) << answers.boxes[0];
+            EXPECT_EQ(TempInstall::Read(install.temp / "Log.dat"), logWhileHeld);
+        }
+    });
+    ASSERT_TRUE(otherEnded);
+
+    // The waiting run's log and minute are those it makes alone: none of KV1000's
+    // structures, and no hole of NUL bytes where another run wrote meanwhile.
+    const std::string log = TempInstall::Read(install.temp / "Log.dat");
+    EXPECT_EQ(log.find('\0'), std::string::npos);
+    EXPECT_EQ(log.find("Eastern Motorway"), std::string::npos);
+    EXPECT_TRUE(log == controlLog) << "the log is not the control's";
+    const std::string minute = TempInstall::Read(install.temp / "Restrictions.html");
+    EXPECT_EQ(minute.find("Mallee Transformer Logistics"), std::string::npos);
+    EXPECT_EQ(minute.find("No restrictions apply"), std::string::npos);
+    EXPECT_EQ(NamedAfter(minute, "<strong>OVERLOAD: Not permitted over</strong></dt>", "1022"), 2);
+    EXPECT_TRUE(minute == controlMinute) << "the minute is not the control's";
 }
 
 } // namespace

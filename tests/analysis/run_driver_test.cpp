@@ -1,5 +1,6 @@
 #include "analysis/run_fixture.h"
 #include "analysis/analysis_log.h"
+#include "platform/folder_lock.h"
 
 #include <set>
 
@@ -359,8 +360,9 @@ TEST_F(RunDriver, OldOutputFilesOfTheTemporaryFolderAreDeletedAndNothingElse)
     engine.SolveProblem();
     std::set<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(install.temp)) left.insert(entry.path().filename());
-    EXPECT_EQ(left, (std::set<std::string>{"Folder.OUT", "Log-count.txt", "Log-job.txt", "Log.dat", "Map.htm",
-                                           "ZELKOR.INP", "keep.txt", "kva1.txt"}));
+    // The lock file by which the run held the folder stays, as every folder's lock file does.
+    EXPECT_EQ(left, (std::set<std::string>{kFolderUseName, "Folder.OUT", "Log-count.txt", "Log-job.txt", "Log.dat",
+                                           "Map.htm", "ZELKOR.INP", "keep.txt", "kva1.txt"}));
     EXPECT_TRUE(std::filesystem::exists(install.database / "Data.ENV"));
 }
 

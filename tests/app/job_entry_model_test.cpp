@@ -6,12 +6,19 @@
 #include "app/job_entry_model.h"
 #include "app/main_commands.h"
 #include "platform/atomic_file.h"
+#include "platform/folder_lock.h"
+#include "platform/paths.h"
 #include "platform/system.h"
+#include "results/results_window.h"
+#include "results/section_results.h"
+#include "results/summary_report.h"
 #include "store/database_fixture.h"
 #include "store/saved_applications.h"
 #include "store/settings.h"
 #include "store/working_copy.h"
+#include "store/temp_folder_use.h"
 #include "support/let_it_run.h"
+#include "support/writer_processes.h"
 #include "vehicles/options.h"
 
 #include <gtest/gtest.h>
@@ -578,6 +585,100 @@ TEST_F(JobForm, BeginTheAnalysisRunsTheJobAndHandsTheLogToTheResults)
     EXPECT_EQ(Lines(Temp("Log.dat")).at(0).rfind("LOG FILE ", 0), 0u);
     EXPECT_NE(std::find(results.calls.begin(), results.calls.end(), "LoadLogFile"), results.calls.end());
     EXPECT_EQ(gJobID.JobIDDate, TodayDateText());
+}
+
+// Every program started on the installation shares its temporary-files folder. While
+// another program's run holds it (at one of its questions, say), each command of this one
+// that would write, delete, read or report the run's files there is refused with words
+// naming who runs, and changes nothing: the job, its route, its results and every file
+// stay; the commands that only clear old run files go on and leave them. Once that run
+// has ended, the same commands work again.
+TEST_F(JobForm, WhileAnotherProgramsRunHoldsTheTemporaryFolderItsFilesAreLeftAlone)
+{
+    WriteSettings(false);
+    StartUp();
+    gJobID.KVNumber = "KV999";
+    ASSERT_TRUE(LoadApplication());
+    model.SetText("txtKVRouteName", Box("txtRouteDescription"));
+    RecordingLauncher editor;
+    {
+        test::LetItRun answers;
+        SetUiBackend(&answers);
+        model.cmdAnalysePrintSolve_Click();
+        SetUiBackend(&ui);
+    }
+    ASSERT_TRUE(JobHeldWithItsLog());
+    WriteLines(Temp("PN8101.ENV"), {"x"});
+
+    const fs::path folder = install.temp;
+    auto other = std::make_unique<test::HolderProcess>(
+        [folder] { return std::make_shared<FolderUse>(folder, "an analysis of KV1002"); });
+    ASSERT_TRUE(other->holding);
+    const std::string inUse = "The temporary-files folder " + LocalPath(gDefaults.TempDir).string() +
+                              " is in use by another program on this installation: an analysis of KV1002 by " +
+                              GetWindowsUserName() + " on host ";
+    struct Command {
+        const char* name;
+        std::function<void()> run;
+        std::string told;
+    };
+    const std::vector<Command> commands = {
+        {"Begin the analysis", [&] { model.cmdAnalysePrintSolve_Click(); }, kNothingAnalysed},
+        {"Load the last application", [&] { model.cmdLoadLastAppn_Click(); },
+         "The last application has not been loaded."},
+        {"the results check of the minute and the bridge lists", [] { EXPECT_FALSE(ResultsCheck()); }, kNoReportMade},
+        {"the reload of the last results", [] { EXPECT_FALSE(ReloadLastJobWithItsLog()); }, kNoReportMade},
+        {"Edit > Log File", [] { EditLogFile(); }, kNoReportMade},
+        {"the envelope files' lists and reports", [] { EXPECT_FALSE(EnvelopesOfCurrentJobCheck()); }, kNoReportMade},
+        {"the minute",
+         [] {
+             SectionResults results;
+             PrintSummaryReport(results);
+         },
+         kNoReportMade},
+        {"the additional structure data",
+         [] { EXPECT_NE(ExtraPlanDataText("8101").find(" is in use by "), std::string::npos); }, ""},
+        {"the read of the log",
+         [] {
+             SectionResults results;
+             results.LoadLogFile();
+             EXPECT_NE(results.mLogState, LogReadState::Complete);
+             EXPECT_NE(results.mLogProblem.find("an analysis of KV1002 by "), std::string::npos);
+         },
+         ""},
+    };
+    const auto files = Snapshot();
+    const Job job = CurrentJob();
+    for (const Command& command : commands) {
+        SCOPED_TRACE(command.name);
+        test::LetItRun answers;
+        SetUiBackend(&answers);
+        command.run();
+        SetUiBackend(&ui);
+        if (command.told.empty()) {
+            EXPECT_TRUE(answers.boxes.empty()) << answers.boxes.front();
+        } else {
+            ASSERT_EQ(answers.boxes.size(), 1u);
+            EXPECT_EQ(answers.boxes[0].rfind(inUse, 0), 0u) << answers.boxes[0];
+            EXPECT_NE(answers.boxes[0].find(command.told), std::string::npos) << answers.boxes[0];
+        }
+        EXPECT_EQ(Snapshot(), files);
+        EXPECT_EQ(CurrentJob(), job);
+        EXPECT_TRUE(JobHeldWithItsLog());
+        EXPECT_TRUE(editor.launches.empty());
+    }
+    // A new application clears the job as ever, but not the other run's files.
+    view.newApplicationAnswer = vbYes;
+    ui.Dialog("frmMsgYesNo", [] { return int(vbYes); });
+    model.cmdBeginNewAppn_Click();
+    EXPECT_EQ(gRouteHeader.NumLinks, 0);
+    EXPECT_TRUE(fs::exists(Temp("PN8101.ENV")));
+
+    // That run has ended: the folder is this program's again.
+    other->LetGo();
+    ui.Dialog("frmMsgYesNo", [] { return int(vbYes); });
+    model.cmdBeginNewAppn_Click();
+    EXPECT_FALSE(fs::exists(Temp("PN8101.ENV")));
 }
 
 // A DLA10 damaged by hand ("0.1O") held 0: every run went ahead with no dynamic allowance,

@@ -740,6 +740,110 @@ TEST_F(FolderLockTest, WithoutSystemLocksTheExclusiveLockFileIsUsedAndTheUserTol
     EXPECT_THROW(FolderLock{install.database}, FolderBusyError);
 }
 
+// A use of a folder's files lasts a whole command (an analysis run, its questions to the
+// user included): another process's use is refused at once, naming who holds the folder
+// and what it does there, while this process's own commands nest inside its use.
+TEST_F(FolderLockTest, AFolderInUseByAnotherProcessIsRefusedAtOnceNamingItsHolder)
+{
+    SetFolderLockTimes(std::chrono::milliseconds(5000), std::chrono::seconds(0));
+    const std::filesystem::path folder = install.temp;
+    const auto use = [folder] { return std::make_shared<FolderUse>(folder, "an analysis of KV1002"); };
+    const auto usableByAnotherProcess = [&] { return test::HolderProcess(use).holding; };
+    {
+        test::HolderProcess other(use);
+        ASSERT_TRUE(other.holding);
+        const std::optional<LockHolder> seen = FolderUsedByAnother(folder);
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(seen->user, GetWindowsUserName());
+        EXPECT_EQ(seen->host, ThisHost());
+        EXPECT_EQ(seen->process, static_cast<long>(other.pid));
+        EXPECT_EQ(seen->what, "an analysis of KV1002");
+        const auto started = std::chrono::steady_clock::now();
+        try {
+            const FolderUse mine(folder, "an analysis of KV999");
+            FAIL() << "a folder another process uses was taken";
+        } catch (const FolderInUseError& e) {
+            EXPECT_NE(std::string(e.what()).find("in use by another program: an analysis of KV1002 by " +
+                                                 GetWindowsUserName() + " on host " + ThisHost() + " (since "),
+                      std::string::npos)
+                << e.what();
+            EXPECT_TRUE(e.mark.empty());
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000)) << "waited";
+        EXPECT_FALSE(UsesFolder(folder));
+        // The folder's lock of one read-change-write is another matter: a working copy is
+        // still saved there meanwhile.
+        EXPECT_NO_THROW(FolderLock{folder});
+    }
+    // Let go by its holder, or by its holder's death however it ends.
+    EXPECT_FALSE(FolderUsedByAnother(folder));
+    {
+        const pid_t dying = fork();
+        if (dying == 0) {
+            const FolderUse held(folder, "an analysis of KV1002");
+            pause();
+            _exit(0);
+        }
+        for (int look = 0; look < 200 && !FolderUsedByAnother(folder); ++look)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(FolderUsedByAnother(folder));
+        kill(dying, SIGKILL);
+        waitpid(dying, nullptr, 0);
+        EXPECT_FALSE(FolderUsedByAnother(folder));
+    }
+    {
+        const FolderUse outer(folder, "an analysis of KV999");
+        EXPECT_TRUE(UsesFolder(folder));
+        EXPECT_FALSE(FolderUsedByAnother(folder)) << "this process's own use counted as another's";
+        {
+            const FolderUse inner(folder / "." / "..", "a report");
+            const FolderUse same(folder, "a report");
+        }
+        EXPECT_TRUE(UsesFolder(folder));
+        // A child forked meanwhile is another program: it holds nothing of this use.
+        EXPECT_FALSE(usableByAnotherProcess()) << "the inner use let go of the outer one's, or a child took it";
+    }
+    EXPECT_FALSE(UsesFolder(folder));
+    EXPECT_TRUE(usableByAnotherProcess());
+}
+
+// Where the folder takes no system locks, a use is a mark created exclusively and removed
+// at its end; a mark left behind is never judged by its process or its age: the refusal
+// names it, to be deleted by whoever knows its program has ended.
+TEST_F(FolderLockTest, WithoutSystemLocksAUseIsAMarkThatOnlyItsHolderOrTheUserRemoves)
+{
+    ForceFolderLockFallback(true);
+    const std::filesystem::path folder = install.temp;
+    const std::filesystem::path mark = folder / kFolderUseMarkName;
+    {
+        const FolderUse mine(folder, "an analysis of KV999");
+        EXPECT_TRUE(std::filesystem::exists(mark));
+        const test::HolderProcess other([folder] { return std::make_shared<FolderUse>(folder, "a report"); });
+        EXPECT_FALSE(other.holding);
+    }
+    EXPECT_FALSE(std::filesystem::exists(mark));
+    // Left by a program that ended long ago on this host.
+    test::TempInstall::Write(mark, "KTAYLOR\n" + ThisHost() + "\n" + std::to_string(test::EndedProcess()) + "\n" +
+                                       std::to_string(Now() - 86400) + "\n7\nan analysis of KV1002\n");
+    try {
+        const FolderUse mine(folder, "an analysis of KV999");
+        FAIL() << "a mark left behind was taken over";
+    } catch (const FolderInUseError& e) {
+        EXPECT_EQ(e.mark, mark);
+        EXPECT_NE(std::string(e.what()).find("an analysis of KV1002 by KTAYLOR on host " + ThisHost()),
+                  std::string::npos)
+            << e.what();
+        EXPECT_NE(std::string(e.what()).find("If that program is no longer running, delete " + mark.string()),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_TRUE(std::filesystem::exists(mark));
+    ASSERT_TRUE(FolderUsedByAnother(folder));
+    std::filesystem::remove(mark);
+    EXPECT_NO_THROW(FolderUse(folder, "an analysis of KV999"));
+    EXPECT_FALSE(std::filesystem::exists(mark));
+}
+
 // The proof that only one writer at a time is inside: each adds one to a number in a
 // file, read and rewritten under the lock, and no addition may be lost. The writers run
 // as ordinary processes, and as process 1 each of its own process namespace on one host

@@ -20,7 +20,8 @@ inline std::map<std::string, std::string> FolderBytes(const std::filesystem::pat
 {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
-        if (entry.is_regular_file() && entry.path().filename() != kFolderLockName)
+        if (entry.is_regular_file() && entry.path().filename() != kFolderLockName &&
+            entry.path().filename() != kFolderUseName)
             files[entry.path().lexically_relative(root).string()] = ReadWholeFile(entry.path());
     return files;
 }

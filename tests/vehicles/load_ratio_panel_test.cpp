@@ -2,9 +2,11 @@
 // study in their order, the second vehicle, the ad-hoc span, the export and Close.
 #include "vehicles/load_ratio_panel.h"
 
+#include "platform/folder_lock.h"
 #include "platform/record_file.h"
 #include "store/form_hooks.h"
 #include "store/settings.h"
+#include "support/writer_processes.h"
 #include "support/xlsx_reader.h"
 #include "vehicles/load_ratio_fixture.h"
 
@@ -75,6 +77,35 @@ protected:
     RecordingJobEntry jobForm;
     RecordingVehicleList vehicleList;
 };
+
+// The study writes its pages into the temporary-files folder every program on the
+// installation shares, and removes the last ones: while another program's analysis run
+// holds the folder, it is refused naming who runs, and the last study's pages stay.
+TEST_F(LoadRatioPanelTest, AStudyIsRefusedWhileAnotherProgramsRunHoldsTheTemporaryFolder)
+{
+    LoadRatioPanelModel panel = TenMetresAgainstP100();
+    ASSERT_TRUE(panel.Analyse());
+    const std::string page = test::TempInstall::Read(Temp("VehicleRatios.html"));
+    {
+        const std::filesystem::path folder = install.temp;
+        const test::HolderProcess other(
+            [folder] { return std::make_shared<FolderUse>(folder, "an analysis of KV1002"); });
+        ASSERT_TRUE(other.holding);
+        panel.singleSpanText = "15";
+        ui.Answer(vbOK);
+        EXPECT_FALSE(panel.Analyse());
+        ASSERT_EQ(ui.Shown().size(), 1u);
+        const std::string& told = ui.Shown()[0].text;
+        EXPECT_NE(told.find("is in use by another program on this installation: an analysis of KV1002 by " +
+                            GetWindowsUserName()),
+                  std::string::npos)
+            << told;
+        EXPECT_NE(told.find("No load ratios have been calculated."), std::string::npos) << told;
+        EXPECT_EQ(test::TempInstall::Read(Temp("VehicleRatios.html")), page);
+    }
+    EXPECT_TRUE(panel.Analyse());
+    EXPECT_NE(test::TempInstall::Read(Temp("VehicleRatios.html")), page);
+}
 
 TEST_F(LoadRatioPanelTest, LoadsTheDefaultsThenTheSettingsOfTheLastRun)
 {
