@@ -80,6 +80,18 @@ TEST_F(ShearCheck, EachItemReadsItsOwnCapacity)
     }
 }
 
+// The note the run adds to the comments of a structure that leaves the vehicle reduction
+// factor out ("* Vehicle Reduction Factor excluded from analysis") holds no capacity: the
+// group's own items are judged.
+TEST_F(ShearCheck, TheNoteOfAnExcludedVehicleFactorIsNoItem)
+{
+    gJobOptions.ApplyVehFactor = true;
+    gJobOptions.VehReductionFactor = 0.8;
+    const Lines log = Run({{.no = "6011", .comments2 = "*ExcludeVehFactor", .groups = {ShearGroup("*V=90")}}});
+    EXPECT_EQ(After(log, "6011"), Lines{"SERVICEABILITY CHECK"} + GroupRecord(R"(1,0,20,2,"*V=90")") +
+                                      Lines{R"(62,0,90,"98.00","86.24","65.33","137.20",150,"10 kph Edge",1)"});
+}
+
 TEST_F(ShearCheck, StructureCommentsOutrankTheGroupNotes)
 {
     // Both groups judge the comments' items; the group's own item is passed over.
