@@ -5,6 +5,7 @@
 
 #include "analysis/result.h"
 #include "platform/bounded_array.h"
+#include "store/comment_codes.h"
 
 #include <string>
 #include <vector>
@@ -48,8 +49,8 @@ private:
     // ---- Shears and reactions of a span (false: quit) ---------------------------------
     bool ShearsAndReactions(int span);
     bool CheckSpecifications(int span, const std::string& text);
-    bool ShearCheck(int span, const std::string& rest, double loadFactor);
-    bool ReactionCheck(int span, const std::string& rest, double loadFactor);
+    bool ShearCheck(int span, const CommentCode& item, double loadFactor);
+    bool ReactionCheck(int span, const CommentCode& item, double loadFactor);
     // The capacity the second set's comment of the span gives for the same section or
     // support; `fallback` when it gives none.
     double SecondSetCapacity(int span, bool shear, int number, bool ultimate, double fallback) const;

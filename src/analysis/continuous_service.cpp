@@ -13,7 +13,7 @@
 #include "store/job.h"
 #include "store/settings.h"
 #include "store/structure.h"
-#include "store/structure_db.h"
+#include "store/comment_codes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -184,11 +184,8 @@ void ContinuousCheck::PrepareRatioCheck()
     }
 
     wsfRatio = gJobOptions.WSF;
-    const size_t tag = UCase(r.PlanComments).find("*WSF");
-    if (tag != std::string::npos) {
-        const std::string after = r.PlanComments.substr(tag + 4);
-        const size_t equals = after.find('=');
-        double s = Val(CodeValueText(equals == std::string::npos ? after : after.substr(equals + 1)));
+    if (const std::optional<double> code = WorkingStressCode(r.PlanComments)) {
+        double s = *code;
         if (s > 2) s /= 100;
         note("Structure has a *WSF of" + SignedText(s));
         if (r.WSF >= 140) {

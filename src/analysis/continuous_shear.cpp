@@ -7,7 +7,7 @@
 #include "platform/vb_format.h"
 #include "store/helpers.h"
 #include "store/structure.h"
-#include "store/structure_db.h"
+#include "store/comment_codes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -74,34 +74,30 @@ bool ContinuousCheck::ShearsAndReactions(int span)
 
 bool ContinuousCheck::CheckSpecifications(int span, const std::string& text)
 {
-    std::string rest = text;
-    for (;;) {
-        const size_t star = rest.find('*');
-        if (star == std::string::npos || star + 1 >= rest.size()) return true;
-        rest.erase(0, star + 1);
-        const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+    for (const CommentCode& item : CommentCodes(text)) {
+        if (item.family != CodeFamily::Shear && item.family != CodeFamily::Reaction) continue;
+        // A capacity that is no number is no item (the run's read of the structures names it).
+        if (!item.Number()) continue;
         // A "U" among the three characters after the kind letter marks an ultimate capacity.
-        bool ultimate = false;
-        for (size_t i = 1; i <= 3 && i < rest.size(); ++i)
-            if (rest[i] == 'U' || rest[i] == 'u') ultimate = true;
+        const std::string name = item.Upper();
+        const bool ultimate = name.find('U', 1) != std::string::npos && name.find('U', 1) <= 3;
         if (ultimate ? r.CheckKind == 0 : r.CheckKind == 2) continue;
         const double loadFactor = ultimate ? r.ULF : 1;
-        if (kind == 'R' && !ReactionCheck(span, rest, loadFactor)) return false;
-        if (kind == 'V' && !ShearCheck(span, rest, loadFactor)) return false;
+        if (item.family == CodeFamily::Reaction && !ReactionCheck(span, item, loadFactor)) return false;
+        if (item.family == CodeFamily::Shear && !ShearCheck(span, item, loadFactor)) return false;
     }
+    return true;
 }
 
-bool ContinuousCheck::ShearCheck(int span, const std::string& rest, double loadFactor)
+bool ContinuousCheck::ShearCheck(int span, const CommentCode& item, double loadFactor)
 {
     // Without shears in the solver output (capacities given only in the second set's
     // comment) there is nothing to check.
     if (!shearsRead) return true;
-    const size_t equals = rest.find('=');
-    if (equals == std::string::npos) return true;
-    const std::string code = UCase(Trim(rest.substr(0, equals)));
+    const std::string code = item.Upper();
     const bool ultimate = Has(code, "U");
     int section = ShearSection(code);
-    const double c = Val(CodeValueText(rest.substr(equals + 1)));
+    const double c = item.Number().value_or(0);
     double c5 = c;
     if (set == 1 && r.NumCapSets == 2 && gPlan.SecondSetPurpose)
         c5 = SecondSetCapacity(span, true, section, ultimate, c);
@@ -124,18 +120,16 @@ bool ContinuousCheck::ShearCheck(int span, const std::string& rest, double loadF
                             kRestriction[result - 61] + std::string(ultimate ? " [Vu]" : ""));
 }
 
-bool ContinuousCheck::ReactionCheck(int span, const std::string& rest, double loadFactor)
+bool ContinuousCheck::ReactionCheck(int span, const CommentCode& item, double loadFactor)
 {
     if (!shearsRead) return true;
-    const size_t equals = rest.find('=');
-    if (equals == std::string::npos) return true;
-    const std::string code = UCase(rest.substr(0, equals));
+    const std::string code = item.Upper();
     const bool ultimate = Has(code, "U");
     int support = ReactionSupport(code);
-    const double c = Val(CodeValueText(rest.substr(equals + 1)));
+    const double c = item.Number().value_or(0);
     double c5 = c;
     // "*Rt": the total reaction of the structure, without girder distribution.
-    r.TotalReactionCheck = rest.compare(0, 2, "Rt") == 0;
+    r.TotalReactionCheck = item.name.compare(0, 2, "Rt") == 0;
     if (set == 1 && r.NumCapSets == 2 && gPlan.SecondSetPurpose)
         c5 = SecondSetCapacity(span, false, support, ultimate, c);
 
@@ -163,15 +157,12 @@ bool ContinuousCheck::ReactionCheck(int span, const std::string& rest, double lo
 double ContinuousCheck::SecondSetCapacity(int span, bool shear, int number, bool ultimate, double fallback) const
 {
     if (span < 0 || static_cast<size_t>(span) >= r.GroupComments2.size()) return fallback;
-    std::string t = UCase(Trim(r.GroupComments2[static_cast<size_t>(span)]));
-    const char* tag = shear ? "*V" : "*R";
-    for (;;) {
-        const size_t at = t.find(tag);
-        if (at == std::string::npos) return fallback;
-        t.erase(0, at);
-        const size_t equals = t.find('=');
-        if (equals == std::string::npos) return fallback;
-        const std::string code = Trim(t.substr(0, equals));
+    for (const CommentCode& item :
+         CommentCodes(r.GroupComments2[static_cast<size_t>(span)], shear ? CodeFamily::Shear : CodeFamily::Reaction)) {
+        const std::optional<double> capacity = item.Number();
+        if (!capacity) continue;
+        // The code with its star: "*VL", "*R1".
+        const std::string code = "*" + item.Upper();
         int n = 0;
         if (shear) {
             if (Has(code, "10")) n = 10;
@@ -183,9 +174,9 @@ double ContinuousCheck::SecondSetCapacity(int span, bool shear, int number, bool
             n = ReactionSupport(code);
         }
         if (Has(code, "U") && !ultimate) n = 0;
-        if (n == number) return Val(CodeValueText(t.substr(equals + 1)));
-        t.erase(0, 1);
+        if (n == number) return *capacity;
     }
+    return fallback;
 }
 
 bool ContinuousCheck::SpecificationRow(int span, int code, int section, double c, double E1, double E2, double E3,

@@ -15,7 +15,7 @@
 #include "store/helpers.h"
 #include "store/settings.h"
 #include "store/structure.h"
-#include "store/structure_db.h"
+#include "store/comment_codes.h"
 
 namespace orvex::analysis_detail {
 
@@ -28,11 +28,9 @@ const char* const kNoDesignVehicle = "No Design Vehicle Data";
 void SimpleSupportedCheck::FindStructureWSF()
 {
     structureWSF = 0;
-    const size_t tag = UCase(r.PlanComments).find("*WSF");
-    if (tag == std::string::npos) return;
-    const std::string rest = r.PlanComments.substr(tag + 4);
-    const size_t equals = rest.find('=');
-    double v = Val(CodeValueText(equals == std::string::npos ? rest : rest.substr(equals + 1)));
+    const std::optional<double> code = WorkingStressCode(r.PlanComments);
+    if (!code) return;
+    double v = *code;
     // Written as a fraction (1.25) or as a percentage (125).
     if (v > 2) v = v / 100;
     if (r.WSF >= 140) structureWSF = v * 100;

@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 namespace orvex {
@@ -155,9 +157,12 @@ bool Result::RouteStructuresReadable()
 {
     // A structure whose files hold a damaged record or number would stop the run half way,
     // after the log of the last run is gone, or be assessed with values its files do not
-    // hold: such a structure is named before anything is written, and the run does not
-    // begin. The run reads the same files of one moment after this.
+    // hold: every such structure is named before anything is written, all in one box, and
+    // the run does not begin. The run reads the same files of one moment after this.
     std::set<std::string> read;
+    // Each failure with the structures it stops, in route order: a file none can read is
+    // named once.
+    std::vector<std::pair<std::string, std::vector<std::string>>> failures;
     for (int i = 1; i <= gRouteHeader.NumLinks; ++i) {
         const RouteLink& link = RouteLinkAt(i);
         if (!link.Included) continue;
@@ -165,14 +170,33 @@ bool Result::RouteStructuresReadable()
             const std::string number = LinkPlanAt(i, k);
             if (TrimSpacesAndTabs(number).empty() || !read.insert(StructureKey(number)).second) continue;
             if (const std::optional<std::string> failure = StructureReadFailure(number)) {
-                MsgBox(*failure + vbCrLf + "Structure " + TrimSpacesAndTabs(number) +
-                           " of the route cannot be read from the structure database. Nothing has been analysed.",
-                       vbOKOnly | vbExclamation, StructureBoxTitle(number));
-                return false;
+                auto same =
+                    std::find_if(failures.begin(), failures.end(), [&](const auto& f) { return f.first == *failure; });
+                if (same == failures.end()) same = failures.insert(failures.end(), {*failure, {}});
+                same->second.push_back(TrimSpacesAndTabs(number));
             }
         }
     }
-    return true;
+    if (failures.empty()) return true;
+    if (failures.size() == 1 && failures.front().second.size() == 1) {
+        const std::string& number = failures.front().second.front();
+        MsgBox(failures.front().first + vbCrLf + "Structure " + number +
+                   " of the route cannot be read from the structure database. Nothing has been analysed.",
+               vbOKOnly | vbExclamation, StructureBoxTitle(number));
+        return false;
+    }
+    std::string text;
+    size_t count = 0;
+    for (const auto& [failure, numbers] : failures) {
+        std::string named = numbers.front();
+        for (size_t n = 1; n < numbers.size(); ++n) named += (n + 1 == numbers.size() ? " and " : ", ") + numbers[n];
+        text += failure + vbCrLf + (numbers.size() == 1 ? "Structure " : "Structures ") + named +
+                " of the route cannot be read from the structure database." + vbCrLf + vbCrLf;
+        count += numbers.size();
+    }
+    MsgBox(text + std::to_string(count) + " structures of the route cannot be read. Nothing has been analysed.",
+           vbOKOnly | vbExclamation, "Structures of the route");
+    return false;
 }
 
 bool Result::TempFolderUsable()

@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 #include "platform/record_file.h"
 #include "platform/vb_format.h"
+#include "store/comment_codes.h"
 #include "store/helpers.h"
 #include "store/job.h"
 #include "store/settings.h"
@@ -326,21 +327,12 @@ void Result::GetDistributionFactors()
 
 double Result::GetEqvGirdSpacing(int capacitySet, const std::string& note)
 {
-    if (note.empty()) return 0;
-    std::string text = UCase(Trim(note));
-    for (;;) {
-        const size_t star = text.find('*');
-        // A star within the last four characters cannot carry a tag, "=" and a value.
-        if (star == std::string::npos || static_cast<long>(star) + 1 > static_cast<long>(text.size()) - 4) return 0;
-        text.erase(0, star + 1);
-        bool tag = false;
-        if (text.rfind("E5S2", 0) == 0) tag = capacitySet == 2;
-        else if (text.rfind("E5", 0) == 0) tag = capacitySet < 2;
-        if (!tag) continue;
-        const size_t equals = text.find('=');
-        if (equals == std::string::npos) continue;
-        return Val(CodeValueText(text.substr(equals + 1)));
+    for (const CommentCode& code : CommentCodes(note, CodeFamily::GirderSpacing)) {
+        const bool secondSet = code.Upper().rfind("E5S2", 0) == 0;
+        if (secondSet != (capacitySet == 2)) continue;
+        if (const std::optional<double> spacing = code.Number()) return *spacing;
     }
+    return 0;
 }
 
 } // namespace orvex

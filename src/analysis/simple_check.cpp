@@ -12,6 +12,7 @@
 #include "platform/ui.h"
 #include "platform/vb_format.h"
 #include "store/factor_tables.h"
+#include "store/comment_codes.h"
 #include "store/helpers.h"
 #include "store/settings.h"
 #include "store/structure.h"
@@ -45,13 +46,6 @@ SSCapacity SSCapacityOf(int group, int set)
 {
     if (gSSCapacities.Empty() || group < gSSCapacities.Lower(0) || group > gSSCapacities.Upper(0)) return {};
     return gSSCapacities(group, set);
-}
-
-bool ContainsAny(const std::string& text, std::initializer_list<const char*> parts)
-{
-    for (const char* part : parts)
-        if (text.find(part) != std::string::npos) return true;
-    return false;
 }
 
 } // namespace
@@ -101,11 +95,9 @@ Flow SimpleSupportedCheck::SpanGroup(int group, int& PlanStatus)
     r.GirderSpacing = At(r.GirderSpacing1, i);
     ChooseSpacingFor5kph();
 
-    const std::string notes = UCase(At(r.GroupNotes, i));
-    const std::string comments = UCase(r.PlanComments + " " + r.PlanComments2);
     source = ShearSource::None;
-    if (ContainsAny(notes, {"*R", "* R", "*V", "* V"})) source = ShearSource::GroupNotes;
-    if (ContainsAny(comments, {"*V", "* V", "*R", "* R"})) source = ShearSource::StructureComments;
+    if (HoldsCapacityCode(At(r.GroupNotes, i))) source = ShearSource::GroupNotes;
+    if (HoldsCapacityCode(r.PlanComments + " " + r.PlanComments2)) source = ShearSource::StructureComments;
     shearsFound = false;
     shears = {};
 

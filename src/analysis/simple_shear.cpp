@@ -9,7 +9,7 @@
 
 #include "platform/vb_format.h"
 #include "store/helpers.h"
-#include "store/structure_db.h"
+#include "store/comment_codes.h"
 
 #include <cctype>
 
@@ -39,32 +39,30 @@ Flow SimpleSupportedCheck::ShearAndReactionChecks()
     double DLA = 0, unused = 0;
     r.DLAfactor(i, L, false, DLA, unused);
 
-    std::string t = source == ShearSource::GroupNotes ? At(r.GroupNotes, i) : r.PlanComments + " " + r.PlanComments2;
-    for (;;) {
-        // Each "*" starts at most one item; one followed by fewer than four characters
-        // cannot hold one, and ends the items.
-        const size_t star = t.find('*');
-        if (star == std::string::npos || star + 1 + 4 > t.size()) return Flow::Go;
-        t = LTrim(t.substr(star + 1));
-
+    const std::string t =
+        source == ShearSource::GroupNotes ? At(r.GroupNotes, i) : r.PlanComments + " " + r.PlanComments2;
+    for (const CommentCode& item : CommentCodes(t)) {
+        // A star followed by fewer than four characters cannot hold an item, and ends them.
+        if (item.star + 1 + 4 > t.size()) return Flow::Go;
         ItemKind kind;
-        const char first = UpperAt(t, 0);
-        if (first == 'R') {
+        const std::string name = item.Upper();
+        if (item.family == CodeFamily::Reaction) {
             kind.reaction = true;
             kind.baseCode = 52;
-        } else if (first == 'V' && UpperAt(t, 1) == 'U') {
+        } else if (item.family != CodeFamily::Shear) {
+            continue; // not an item: another starred setting
+        } else if (UpperAt(name, 1) == 'U') {
             kind.ultimate = true;
             kind.letters = 2;
             kind.checkKind = 2;
-        } else if (first != 'V') {
-            continue; // not an item: another starred setting
         }
-        const size_t equals = t.find('=');
-        if (equals == std::string::npos) continue;
+        // A capacity that is no number is no item (the run's read of the structures names it).
+        const std::optional<double> capacity = item.Number();
+        if (!capacity) continue;
 
         double Vkv = shears.Vmax;
         int location = 0;
-        switch (UpperAt(t, kind.letters)) {
+        switch (UpperAt(name, kind.letters)) {
         case '1':
         case 'L':
             Vkv = shears.V1;
@@ -77,11 +75,11 @@ Flow SimpleSupportedCheck::ShearAndReactionChecks()
             break;
         default: break;
         }
-        const double cap = Val(CodeValueText(t.substr(equals + 1)));
+        const double cap = *capacity;
 
         // Only an item that is judged marks a total reaction: the mark is cleared again
         // by the factoring, and must never reach the item or the structure after it.
-        if (kind.reaction) r.TotalReactionCheck = t.compare(0, 2, "Rt") == 0;
+        if (kind.reaction) r.TotalReactionCheck = item.name.compare(0, 2, "Rt") == 0;
         double V1f = 0, V2f = 0, V3f = 0;
         double K1 = 1;
         double lf = kind.ultimate ? -r.ULF : -1.0; // negative: a shear or reaction effect
@@ -104,6 +102,7 @@ Flow SimpleSupportedCheck::ShearAndReactionChecks()
         r.Log().Record({code, location, cap, FormatFixed(V1f, 2), FormatFixed(V2f, 2), FormatFixed(V3f, 2),
                         FormatFixed(Vkv, 2), r.WSF, restriction, 1});
     }
+    return Flow::Go;
 }
 
 } // namespace orvex::analysis_detail

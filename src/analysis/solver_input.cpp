@@ -8,6 +8,7 @@
 #include "beam_solver/zelkor.h"
 #include "platform/atomic_file.h"
 #include "platform/vb_format.h"
+#include "store/comment_codes.h"
 #include "store/helpers.h"
 #include "store/job.h"
 #include "store/settings.h"
@@ -130,8 +131,7 @@ void Result::CreateZELKORfile()
                 SpanCommentsBySpan2[s] = GroupComments2[s];
             const std::string& notes = GroupNotes.at(g);
             const std::string& comments = GroupComments.at(g);
-            if (Holds(notes, "*R") || Holds(notes, "*V") || Holds(comments, "*R") || Holds(comments, "*V"))
-                shearFlag = 1;
+            if (HoldsCapacityCode(notes) || HoldsCapacityCode(comments)) shearFlag = 1;
             if (Holds(notes, "[DI]")) dropIns.push_back(s);
             for (int k = 1; k <= sections; ++k) {
                 for (int side = 1; side <= 2; ++side) {

@@ -74,18 +74,19 @@ bool ReadBeam(SolverState& st, RecordReader& in)
     for (int k = 1; k <= st.gNumResultPoints; ++k) {
         const int lineNumber = in.Line();
         const std::string line = in.ReadLine();
-        try {
-            st.gResultPointX[k] = Val(line.substr(0, line.find(',')));
-        } catch (const NumberOverflow&) {
-            in.Fail(lineNumber, "a result point too large to read");
-        }
+        // A result point is a number as a whole, never its leading digits.
+        const std::string point = line.substr(0, line.find(','));
+        if (NumberOverflows(point)) in.Fail(lineNumber, "a result point too large to read");
+        const std::optional<double> x = StoredNumber(point);
+        if (!x) in.Fail(lineNumber, "\"" + TrimSpacesAndTabs(point) + "\" is not a number");
+        st.gResultPointX[k] = *x;
     }
     in.ReadLine(); // heading
     for (int k = 1; k <= st.gNumSpans; ++k) {
-        st.gSpanE[k] = in.Lenient() * 1000;
+        st.gSpanE[k] = in.Stored() * 1000;
         st.gSupportType[k] = SupportKind(in.Text());
-        st.gVertSpring[k] = in.Lenient();
-        st.gRotSpring[k] = in.Lenient();
+        st.gVertSpring[k] = in.Stored();
+        st.gRotSpring[k] = in.Stored();
     }
     st.gSupportType[st.gNumSupports] = SupportKind(in.Text());
     st.gVertSpring[st.gNumSupports] = in.Number();

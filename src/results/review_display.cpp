@@ -2,6 +2,7 @@
 
 #include "platform/vb_format.h"
 #include "results/section_results.h"
+#include "store/comment_codes.h"
 #include "store/helpers.h"
 #include "store/job.h"
 #include "store/job_route.h"
@@ -77,16 +78,23 @@ void Show(ControlView& c, bool visible) { c.visible = visible; }
 
 enum class Layout { Ratio, WorkingMoment, UltimateMoment, WorkingShear, UltimateShear, Reaction, UltimateReaction };
 
+// Whether the notes hold a code whose name begins with `name` ("VU": "*VU=", "*VUL=").
+bool HoldsCodeNamed(const std::string& notes, const std::string& name)
+{
+    for (const CommentCode& code : CommentCodes(notes))
+        if (code.Upper().rfind(name, 0) == 0) return true;
+    return false;
+}
+
 Layout LayoutOf(const ResultRecord& r)
 {
-    const std::string notes = UCase(r.Span.Notes);
     if (r.CheckKind == 1) return Layout::Ratio;
     if (r.CheckCode() >= 61)
-        return (Contains(notes, "*VU") || Contains(r.Restriction, "[Vu]")) ? Layout::UltimateShear
-                                                                           : Layout::WorkingShear;
+        return (HoldsCodeNamed(r.Span.Notes, "VU") || Contains(r.Restriction, "[Vu]")) ? Layout::UltimateShear
+                                                                                       : Layout::WorkingShear;
     if (r.CheckCode() >= 51 && r.CheckCode() <= 60)
-        return (Contains(notes, "*RU") || Contains(r.Restriction, "[Ru]")) ? Layout::UltimateReaction
-                                                                           : Layout::Reaction;
+        return (HoldsCodeNamed(r.Span.Notes, "RU") || Contains(r.Restriction, "[Ru]")) ? Layout::UltimateReaction
+                                                                                       : Layout::Reaction;
     if (Contains(r.Span.Notes, "[*NMC]")) return Layout::Ratio;
     return r.CheckKind == 2 ? Layout::UltimateMoment : Layout::WorkingMoment;
 }

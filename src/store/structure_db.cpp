@@ -1,7 +1,5 @@
 #include "store/structure_db.h"
 
-#include <cctype>
-
 #include "platform/atomic_file.h"
 #include "platform/folder_lock.h"
 #include "platform/paths.h"
@@ -300,7 +298,7 @@ void TakeComment2Markers(const Field& field, const Convert& convert)
 {
     std::string text = field.text;
     static const std::string kLegal = "[LEGAL VEHICLE =";
-    static const std::string kExclude = "*ExcludeVehFactor";
+    static const std::string kExclude = "ExcludeVehFactor";
     gPlan.LegalVehicle.clear();
     if (const size_t at = text.find(kLegal); at != std::string::npos) {
         const std::string after = text.substr(at + kLegal.size());
@@ -310,10 +308,12 @@ void TakeComment2Markers(const Field& field, const Convert& convert)
         text = text.substr(0, at) + TrimSpacesAndTabs(after.substr(close + 1));
     }
     gPlan.ExcludeVehFactor = false;
-    if (const size_t at = text.find(kExclude); at != std::string::npos) {
-        gPlan.ExcludeVehFactor = true;
-        text.erase(at);
-    }
+    for (const CommentCode& code : CommentCodes(text))
+        if (code.name == kExclude) {
+            gPlan.ExcludeVehFactor = true;
+            text.erase(code.star);
+            break;
+        }
     gPlan.Comments2 = text;
 }
 
@@ -610,54 +610,6 @@ std::optional<std::string> StructureReadFailure(const std::string& planNumber)
             }
     if (failure) CloseAllOpenFiles();
     return failure;
-}
-
-std::string CodeValueText(const std::string& text)
-{
-    const size_t start = text.find_first_not_of(" \t");
-    if (start == std::string::npos) return {};
-    // A comma or a semicolon with a digit after it is no end of the value but a decimal
-    // comma or a slip, which the value then holds: "*R=5,40" is no 5.
-    size_t end = start;
-    for (;;) {
-        end = text.find_first_of(" \t,;)]", end);
-        if (end == std::string::npos || (text[end] != ',' && text[end] != ';') || end + 1 >= text.size() ||
-            !std::isdigit(static_cast<unsigned char>(text[end + 1])))
-            break;
-        ++end;
-    }
-    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
-std::optional<std::string> DamagedCommentCode(const std::string& text, CodeKind kind)
-{
-    const auto notANumber = [](const std::string& code) { return "\"" + code + "\" is not a number"; };
-    switch (kind) {
-    case CodeKind::DesignYear:
-        if (TrimSpacesAndTabs(text).empty() || StrictNumber(text)) return std::nullopt;
-        return "the design year " + notANumber(text);
-    case CodeKind::DesignVehicle: {
-        const size_t bracket = text.find('(');
-        if (bracket == std::string::npos || StrictNumber(CodeValueText(text.substr(bracket + 1)))) return std::nullopt;
-        return "the design vehicle's share " + notANumber(TrimSpacesAndTabs(text.substr(bracket)));
-    }
-    case CodeKind::Comment: break;
-    }
-    // Every starred code with a value: "*" and the code's name (blanks may stand between),
-    // then "=" and the value.
-    for (size_t star = text.find('*'); star != std::string::npos; star = text.find('*', star + 1)) {
-        size_t at = text.find_first_not_of(" \t", star + 1);
-        const size_t name = at;
-        while (at < text.size() && std::isalnum(static_cast<unsigned char>(text[at]))) ++at;
-        if (at == name || at == std::string::npos) continue;
-        const size_t equals = text.find_first_not_of(" \t", at);
-        if (equals == std::string::npos || text[equals] != '=') continue;
-        const std::string value = CodeValueText(text.substr(equals + 1));
-        if (StrictNumber(value)) continue;
-        const size_t valueEnd = value.empty() ? equals + 1 : text.find(value, equals + 1) + value.size();
-        return "the code " + notANumber(text.substr(star, valueEnd - star));
-    }
-    return std::nullopt;
 }
 
 std::string StructureBoxTitle(const std::string& planNumber)

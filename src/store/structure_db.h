@@ -4,6 +4,8 @@
 // a structure from the structure files.
 #pragma once
 
+#include "store/comment_codes.h"
+
 #include <optional>
 #include <string>
 
@@ -19,19 +21,6 @@ void LoadPlanFromDatabase(const std::string& planNumber);
 // files cannot be read (a record or a field of its own that is damaged is named with the
 // file and the line), nothing when it loaded. gLoadError is set as the load sets it.
 std::optional<std::string> StructureReadFailure(const std::string& planNumber);
-// The fields whose codes a run reads as numbers.
-enum class CodeKind {
-    Comment,       // comments and span notes: "*WSF=130", "*V=355 *Rt=500", "*E5=2.1"
-    DesignVehicle, // a share of the design vehicle in brackets: "T44 (0.8)"
-    DesignYear,    // the whole field; empty when not recorded
-};
-// The text of a code's value: what follows its "=" or "(", blanks before it skipped, up to
-// the end of its token (a blank, a comma, a semicolon, a closing bracket or the end).
-std::string CodeValueText(const std::string& text);
-// The code of a field whose value is not a number as a whole ("*WSF=1x30", "*V=3O5",
-// "*R=5,40", "T44 (0.8x)", a design year "19B3"), named for a box; nothing when every code
-// of the field is a number. The run would otherwise read the code's leading digits.
-std::optional<std::string> DamagedCommentCode(const std::string& text, CodeKind kind);
 // The title of a box about one structure: "Structure No:  1021".
 std::string StructureBoxTitle(const std::string& planNumber);
 

@@ -4,6 +4,7 @@
 #include "platform/cell_editor_rules.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
+#include "store/comment_codes.h"
 #include "store/helpers.h"
 #include "store/structure.h"
 #include "structures/structure_form_detail.h"
@@ -49,13 +50,15 @@ void StructureFormModel::itGridSpanDetails_AfterEdit(int row)
     GridModel& grid = itGridSpanDetails;
     if (ContinuousWithTwoSets()) {
         const std::string notes = grid.TextMatrix(row, 6);
-        const std::string upper = UCase(notes);
-        if (Contains(upper, "*V") || Contains(upper, "*R")) {
+        if (HoldsCapacityCode(notes)) {
             MsgBox(std::string("WARNING!  Shear & reaction capacities for bridges with 2 capacity sets must") + vbCrLf +
                        "be entered in the 'Span Comment' field of the 'Capacity Set ...' tabs.",
                    vbOKOnly);
-            size_t cut = upper.find("*V");
-            if (cut == std::string::npos) cut = upper.find("*R");
+            // The notes up to their first shear code stay, or up to their first reaction
+            // code when they hold no shear code.
+            std::vector<CommentCode> codes = CommentCodes(notes, CodeFamily::Shear);
+            if (codes.empty()) codes = CommentCodes(notes, CodeFamily::Reaction);
+            const size_t cut = codes.front().star;
             grid.SetTextMatrix(row, 6, cut == 0 ? std::string() : Trim(notes.substr(0, cut)));
             grid.Row = row;
             grid.Col = 6;

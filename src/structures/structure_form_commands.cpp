@@ -3,6 +3,7 @@
 
 #include "platform/ui.h"
 #include "platform/vb_format.h"
+#include "store/comment_codes.h"
 #include "store/database_files.h"
 #include "store/helpers.h"
 #include "store/structure.h"
@@ -271,8 +272,7 @@ void StructureFormModel::SetCommentsText(const std::string& text)
 void StructureFormModel::rtbComments_Change()
 {
     if (!ContinuousWithTwoSets()) return;
-    const std::string text = UCase(Trim(rtbComments));
-    if (!Contains(text, "*V") && !Contains(text, "*R")) return;
+    if (!HoldsCapacityCode(rtbComments)) return;
     MsgBox(std::string("WARNING!  Shear & reaction capacities for bridges with 2 capacity sets") + vbCrLf +
                "must be entered in the 'Span Comment' field of the 'Capacity Set Two' tab.",
            vbOKOnly);

@@ -1,6 +1,7 @@
 #include "structures/structure_search.h"
 
 #include "platform/vb_format.h"
+#include "store/comment_codes.h"
 #include "store/database_files.h"
 #include "store/helpers.h"
 
@@ -35,6 +36,14 @@ private:
 };
 
 std::string From(const std::string& text, size_t at) { return at == std::string::npos ? "" : text.substr(at); }
+
+// The text from its first shear or reaction code on; nothing when it holds none.
+std::optional<std::string> FromFirstCode(const std::string& text, CodeFamily family)
+{
+    const std::vector<CommentCode> codes = CommentCodes(text, family);
+    if (codes.empty()) return std::nullopt;
+    return text.substr(codes.front().star);
+}
 std::string Left(const std::string& text, size_t count) { return text.substr(0, std::min(count, text.size())); }
 
 class Lookups {
@@ -92,10 +101,10 @@ public:
                 if (FieldText(*r, 5) == "0") return notes;
                 break;
             case 'R':
-                if (Contains(notes, "*R")) return From(notes, notes.find("*R"));
+                if (std::optional<std::string> found = FromFirstCode(notes, CodeFamily::Reaction)) return found;
                 break;
             case 'V':
-                if (Contains(notes, "*V")) return From(notes, notes.find("*V"));
+                if (std::optional<std::string> found = FromFirstCode(notes, CodeFamily::Shear)) return found;
                 break;
             }
         }
@@ -149,13 +158,12 @@ std::string MaterialWord(const std::string& code)
     return it == words.end() ? "OTHER" : it->second;
 }
 
-// The starred capacity note ("*R" or "*V") of the comments, else of the span notes.
-std::optional<std::string> StarredCapacity(const Record& r, const std::string& star, char code, Lookups& lookups)
+// The starred capacity note (a reaction or a shear code on) of the comments, else of the
+// span notes.
+std::optional<std::string> StarredCapacity(const Record& r, CodeFamily family, char code, Lookups& lookups)
 {
-    for (size_t column : {22u, 23u}) {
-        const std::string comment = FieldText(r, column);
-        if (Contains(comment, star)) return From(comment, comment.find(star));
-    }
+    for (size_t column : {22u, 23u})
+        if (std::optional<std::string> found = FromFirstCode(FieldText(r, column), family)) return found;
     return lookups.SpanNoteCode(FieldText(r, 1), code);
 }
 
@@ -189,8 +197,8 @@ SearchResults SearchStructures(SearchMode mode, const SearchCriteria& given, con
                 return text.has_value();
             };
             test(criteria.psc, [&] { return FieldText(r, 13) == "1"; });
-            test(criteria.reactions, [&] { return found(StarredCapacity(r, "*R", 'R', lookups)); });
-            test(criteria.shears, [&] { return found(StarredCapacity(r, "*V", 'V', lookups)); });
+            test(criteria.reactions, [&] { return found(StarredCapacity(r, CodeFamily::Reaction, 'R', lookups)); });
+            test(criteria.shears, [&] { return found(StarredCapacity(r, CodeFamily::Shear, 'V', lookups)); });
             test(criteria.clearanceOnly, [&] { return restriction == "3"; });
             test(criteria.forcedRestriction,
                  [&] { return restriction == "1" || restriction == "2" || restriction == "8" || restriction == "9"; });

@@ -26,22 +26,26 @@ void WriteWhole(const std::filesystem::path& file, const std::vector<std::string
     out.Commit();
 }
 
-// Numbers of a line that Print # wrote, split at blanks; as far as they are numbers as a
-// whole (a damaged one and those after it are not taken, as a file cut short there).
-std::vector<double> NumbersOf(const std::string& line)
+// The first `count` numbers of a line that Print # wrote, split at blanks, each a number as
+// a whole. A line short of one, or with one that is no number or too large to read, is a
+// RecordError naming the line: none of it is taken, never a damaged number's leading digits
+// nor 0 for one missing.
+std::vector<double> NumbersOf(const RecordReader& reader, int line, const std::string& text, size_t count)
 {
     std::vector<double> numbers;
     size_t pos = 0;
-    while (pos < line.size()) {
-        const size_t start = line.find_first_not_of(" \t", pos);
-        if (start == std::string::npos) break;
-        const size_t end = line.find_first_of(" \t", start);
-        const std::string text = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        (void)Val(text); // too large a number is said so, as it always was
-        const std::optional<double> number = StrictNumber(text);
-        if (!number) break;
+    while (numbers.size() < count) {
+        const size_t start = text.find_first_not_of(" \t", pos);
+        if (start == std::string::npos)
+            reader.Fail(line, "\"" + Trim(text) + "\" holds " + std::to_string(numbers.size()) + " of its " +
+                                  std::to_string(count) + " numbers");
+        const size_t end = std::min(text.find_first_of(" \t", start), text.size());
+        const std::string word = text.substr(start, end - start);
+        if (NumberOverflows(word)) reader.Fail(line, "\"" + word + "\" is too large a number");
+        const std::optional<double> number = StrictNumber(word);
+        if (!number) reader.Fail(line, "\"" + word + "\" is not a number");
         numbers.push_back(*number);
-        pos = end == std::string::npos ? line.size() : end;
+        pos = end;
     }
     return numbers;
 }
@@ -101,24 +105,32 @@ std::optional<LoadRatioPanelSettings> ReadLoadRatioSettings(const std::filesyste
         if (listsOnly) return s;
         s.useReducedLoads = reader->ReadField().text == "1";
         reader->ReadLine(); // the span range heading
-        // A mode that is not a number ends the reading there, as a file cut short does.
-        s.spanMode = static_cast<int>(std::clamp(Fix(reader->Stored()), -32768.0, 32767.0));
-        reader->ReadLine(); // the heading of the span values
-        if (s.spanMode == 1) {
-            s.standardSpanText = reader->ReadField().text;
-        } else {
-            const std::vector<double> numbers = NumbersOf(reader->ReadLine());
-            const auto number = [&](size_t i) { return i < numbers.size() ? numbers[i] : 0.0; };
-            s.firstSpan = number(0);
-            if (s.spanMode == 2) {
-                s.lastSpan = number(1);
-                s.spanIncrement = number(2);
-            }
-        }
     } catch (const RecordError&) {
         // A file cut short: what it held up to there.
-    } catch (const NumberOverflow&) {
-        // A span too large to read: what the file held before it.
+        return s;
+    }
+    // The span choice: a mode or a line of spans that is damaged is named, and none of the
+    // choice is taken (the panel offers the standard spans), never a span of 0.
+    try {
+        if (reader->AtEnd()) return s;
+        const Field mode = reader->ReadField();
+        if (NumberOverflows(mode.text)) reader->Fail(mode.line, "\"" + mode.text + "\" is too large a number");
+        const int spanMode = static_cast<int>(std::clamp(Fix(reader->StoredOf(mode)), -32768.0, 32767.0));
+        reader->ReadLine(); // the heading of the span values
+        if (spanMode == 1) {
+            s.standardSpanText = reader->ReadField().text;
+            return s;
+        }
+        const int line = reader->Line();
+        const std::vector<double> numbers = NumbersOf(*reader, line, reader->ReadLine(), spanMode == 2 ? 3 : 1);
+        s.spanMode = spanMode;
+        s.firstSpan = numbers[0];
+        if (spanMode == 2) {
+            s.lastSpan = numbers[1];
+            s.spanIncrement = numbers[2];
+        }
+    } catch (const RecordError& e) {
+        s.damagedLine = e.what();
     }
     return s;
 }

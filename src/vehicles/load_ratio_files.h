@@ -33,6 +33,9 @@ struct LoadRatioPanelSettings {
     double firstSpan = 0;         // mode 2, and the single span of mode 3
     double lastSpan = 0;
     double spanIncrement = 0;
+    // The file, line and damage of a span choice that could not be read ("LoadRatio
+    // Settings.txt, line 12: "5x0" is not a number"); none of the choice is taken.
+    std::string damagedLine;
     bool operator==(const LoadRatioPanelSettings&) const = default;
 };
 
@@ -41,7 +44,8 @@ std::vector<std::string> LoadRatioSettingsLines(const LoadRatioPanelSettings& se
 // Writes the file whole (atomically); throws FileWriteError / FileOpenError.
 void WriteLoadRatioSettings(const std::filesystem::path& file, const LoadRatioPanelSettings& settings);
 // Nothing when the file does not exist. `listsOnly`: the two lists alone. A file that
-// ends early gives what it held up to there.
+// ends early gives what it held up to there; a damaged span choice is named in
+// `damagedLine`, and the standard spans stand in for it.
 std::optional<LoadRatioPanelSettings> ReadLoadRatioSettings(const std::filesystem::path& file, bool listsOnly);
 
 // ---- "LoadRatio Standard Spans.txt" ---------------------------------------------------

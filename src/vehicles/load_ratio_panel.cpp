@@ -93,6 +93,9 @@ void LoadRatioPanelModel::Load()
         vehicles = saved->vehicles;
         envelopes = saved->envelopes;
         useReducedLoads = saved->useReducedLoads;
+        if (!saved->damagedLine.empty())
+            MsgBox("WARNING!  The span lengths of the last run could not be read, and are not used." +
+                   std::string(vbCrLf) + saved->damagedLine + ".");
         if (saved->spanMode == 1) {
             standardSpanText = saved->standardSpanText;
         } else if (saved->spanMode == 2) {

@@ -124,5 +124,50 @@ TEST_F(ContinuousShearTest, SpanNotesOfOneCapacitySetAreReadFirst)
                "SPAN GROUP", R"(1,0,20,2,"*RL=200")", R"(51,1,"200.00","86.47","77.48","58.80","200.00",140,"OK",1)"}));
 }
 
+// Each capacity of a span's comment takes its value from its own text, written with "="
+// or without it, in either capacity set: never the value of the code after it. The
+// reaction at the left support of span 1 is the whole axle: 86.47, 77.48 and 58.80 factored.
+TEST_F(ContinuousShearTest, EachCapacityReadsItsOwnValue)
+{
+    const std::string left = R"("86.47","77.48","58.80")";
+    const struct {
+        std::string comment1, comment2;
+        std::vector<std::string> rows; // each row's code, section and capacity, or the whole row
+    } cases[] = {
+        {"*VL 9000  *R1 9000  *WSF=50",
+         "",
+         {R"(61,1,"9000.00",)", R"(51,1,"9000.00",)" + left + R"(,"9000.00",140,"OK",1)"}},
+        {"*RL 80  *Rt=5000",
+         "",
+         {R"(52,1,"80.00",)" + left + R"(,"80.00",140,"10 kph Edge",1)", R"(51,11,"5000.00",)"}},
+        {"*Refer to drawings *RL=90", "", {R"(51,1,"90.00",)" + left + R"(,"90.00",140,"OK",1)"}},
+        // The 5 kph capacity of the second set, its own value: 70 fails the 10 kph level,
+        // 9000 holds at 5 kph.
+        {"*RL=70", "*RL 9000 *R1=50", {R"(53,1,"70.00",)" + left + R"(,"9000.00",140,"5 kph Centre",1)"}},
+    };
+    for (const auto& c : cases) {
+        ContPlan p;
+        ContGroup g1, g2;
+        g1.spacing1 = g2.spacing1 = 2;
+        g1.set1[6].oMax = g2.set1[6].oMax = 5000;
+        g1.comment1 = c.comment1;
+        g1.comment2 = c.comment2;
+        if (!c.comment2.empty()) {
+            p.kFactor = "-2";
+            p.secondSetPurpose = "True";
+        }
+        p.groups = {g1, g2};
+        WritePlans({p});
+        RunPlans({"9001"});
+        ASSERT_FALSE(engine.StopAnalysis) << c.comment1;
+        std::vector<std::string> rows;
+        for (const std::string& record : RecordsOf("9001"))
+            if (record.size() > 2 && (record[0] == '5' || record[0] == '6') && record[2] == ',') rows.push_back(record);
+        ASSERT_EQ(rows.size(), c.rows.size()) << c.comment1;
+        for (size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i].substr(0, c.rows[i].size()), c.rows[i]) << c.comment1 << " / " << c.comment2;
+    }
+}
+
 } // namespace
 } // namespace orvex::test

@@ -450,6 +450,119 @@ TEST_F(DemoApplicationRun, ADamagedCodeInAStructuresCommentsStopsTheRunBeforeItB
         });
 }
 
+// Codes written without "=" and damaged ones, in the comments of Reedy Creek Slab Bridge
+// (3105) and the span notes of Corrin River Viaduct (8103).
+TEST_F(DemoApplicationRun, ACodeWithoutEqualsIsReadFromItsOwnTextOrNamed)
+{
+    ExpectEachDamagedLineStopsTheRun(
+        *this,
+        {
+            {"VAZ1.txt", "*WSF=150", "*WSF 1x50", 12, "3105", "the code \"*WSF 1x50\" is not a number."},
+            {"VAZ1.txt", "*WSF=150", "*WSF 1x50  *Rt=5000", 12, "3105", "the code \"*WSF 1x50\" is not a number."},
+            {"VAZ1.txt", "*WSF=150", "*V  *R=9000  *WSF=150", 12, "3105", "the code \"*V\" is not a number."},
+            {"VAZ5.txt", "*VL=365", "*VL 3O5  *R1=9000", 6, "8103", "the code \"*VL 3O5\" is not a number."},
+        });
+}
+
+// Each code written without "=" before another code reads as the same code written with
+// it (its control): the minute of KV999 is the same, never one of the next code's value.
+TEST_F(DemoApplicationRun, ACodeWithoutEqualsReadsAsItsControl)
+{
+    RecordingLauncher editor;
+    const auto minute = [this] {
+        LetTheRunGoOn answers;
+        RunKV999BothWays();
+        EXPECT_TRUE(answers.boxes.empty()) << (answers.boxes.empty() ? "" : answers.boxes.front());
+        SectionResults results;
+        results.LoadLogFile();
+        PrintSummaryReport(results);
+        return TempInstall::Read(install.temp / "Restrictions.html");
+    };
+    const struct {
+        const char* file;
+        std::string shipped, control, written;
+        std::string plan;
+        int named; // how often the control's minute names the structure
+    } cases[] = {
+        // The working stress factor of 3105: the minute restricts it on both trips.
+        {"VAZ1.txt", "*WSF=150", "*WSF 110", "*WSF 110  *Rt=5000", "3105", 2},
+        // Shear and reaction capacities of 3105 that hold: it stays off the minute.
+        {"VAZ1.txt", "*WSF=150", "*V=9000  *R=9000  *WSF=150", "*V 9000  *R 9000  *WSF=150", "3105", 0},
+        // Of a continuous span of 8103: restricted by its moments alone, as shipped.
+        {"VAZ5.txt", "*VL=365", "*VL=9000  *R1=9000  *WSF=150", "*VL 9000  *R1 9000  *WSF=150", "8103", 2},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path path = install.database / c.file;
+        const std::string shipped = TempInstall::Read(path);
+        ASSERT_EQ(Occurrences(shipped, c.shipped), 1) << c.shipped;
+        std::string text = shipped;
+        text.replace(text.find(c.shipped), c.shipped.size(), c.control);
+        TempInstall::Write(path, text);
+        std::string control;
+        ASSERT_NO_FATAL_FAILURE(control = minute());
+        EXPECT_EQ(Occurrences(control, "[" + c.plan + "]"), c.named) << c.control;
+        text = shipped;
+        text.replace(text.find(c.shipped), c.shipped.size(), c.written);
+        TempInstall::Write(path, text);
+        std::string written;
+        ASSERT_NO_FATAL_FAILURE(written = minute());
+        EXPECT_EQ(written, control) << c.written;
+        TempInstall::Write(path, shipped);
+    }
+}
+
+// Four structures of the route damaged at once: one box names each with its file and line,
+// and nothing is analysed.
+TEST_F(DemoApplicationRun, EveryStructureThatCannotBeReadIsNamedInOneBox)
+{
+    RecordingLauncher editor;
+    {
+        LetTheRunGoOn answers;
+        ASSERT_NO_FATAL_FAILURE(RunKV999BothWays());
+    }
+    const std::string heldLog = TempInstall::Read(install.temp / "Log.dat");
+    const struct {
+        const char* file;
+        std::string shipped, damaged;
+        std::string named; // the box's lines about it
+    } damages[] = {
+        {"VAZ1.txt", "*WSF=150", "*WSF 1x50",
+         "Error in reading database file VAZ1.txt (General structure data)\r\nThe file may be corrupted.\r\nLine 12: "
+         "the code \"*WSF 1x50\" is not a number.\r\nStructure 3105 of the route cannot be read from the structure "
+         "database."},
+        {"VAZ3.txt", R"("1021","1","1","1050","1570","740")", R"("1021","l","1","1050","1570","740")",
+         "Error in reading database file VAZ3.txt (Simply supported capacities)\r\nThe file may be corrupted.\r\n"
+         "Line 2: \"l\" is not a whole number.\r\nStructure 1021 of the route cannot be read from the structure "
+         "database."},
+        {"VAZ5.txt", "*VL=365", "*VL 3O5",
+         "Error in reading database file VAZ5.txt (Cont span symmetry details)\r\nThe file may be corrupted.\r\n"
+         "Line 6: the code \"*VL 3O5\" is not a number.\r\nStructure 8103 of the route cannot be read from the "
+         "structure database."},
+        {"VAZ2.txt", "*E5=2.1", "*E5=2,1",
+         "Error in reading database file VAZ2.txt (Span details data)\r\nThe file may be corrupted.\r\nLine 39: the "
+         "code \"*E5=2,1\" is not a number.\r\nStructure 8101 of the route cannot be read from the structure "
+         "database."},
+    };
+    for (const auto& d : damages) {
+        const std::filesystem::path path = install.database / d.file;
+        std::string text = TempInstall::Read(path);
+        ASSERT_EQ(Occurrences(text, d.shipped), 1) << d.shipped;
+        text.replace(text.find(d.shipped), d.shipped.size(), d.damaged);
+        TempInstall::Write(path, text);
+    }
+    LetTheRunGoOn answers;
+    ASSERT_NO_FATAL_FAILURE(LoadKV999BothWays());
+    Result engine;
+    engine.SolveProblem();
+    EXPECT_TRUE(engine.StopAnalysis);
+    ASSERT_EQ(answers.boxes.size(), 1u);
+    const std::string& box = answers.boxes.front();
+    for (const auto& d : damages) EXPECT_EQ(Occurrences(box, d.named + "\r\n\r\n"), 1) << d.named << "\n" << box;
+    const std::string end = "4 structures of the route cannot be read. Nothing has been analysed.";
+    EXPECT_EQ(box.substr(box.size() - std::min(box.size(), end.size())), end);
+    EXPECT_EQ(TempInstall::Read(install.temp / "Log.dat"), heldLog);
+}
+
 // The demo structure file with one value of one structure changed: a span of Bexley Flat
 // Floodway Bridge (1187, "5 kph down centre" as shipped) or the girder spacing of the
 // continuous beam bridge over Dry Creek (8201, "5 kph down centre" as shipped). A value no

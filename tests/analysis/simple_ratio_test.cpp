@@ -171,6 +171,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AllowedRatio{140, "*WSF=0.97", "0", R"(2,1,0.97,0.99,0.95,0.88,490,97,"10 kph Edge",1)"},
                       AllowedRatio{140, "*WSF=90", "0", R"(3,1,0.9,0.99,0.95,0.88,490,90,"5 kph Centre",1)"},
                       AllowedRatio{140, "*WSF=85", "0", R"(4,1,0.85,0.99,0.95,0.88,490,85,"Overloaded",1)"},
+                      // Written without "=", the factor's own value: never the next code's.
+                      AllowedRatio{140, "*WSF 110  *Rt=5000", "0", R"(1,1,1.1,0.99,0.95,0.88,490,110,"OK",1)"},
+                      AllowedRatio{140, "*WSF 97 see sketch A=2", "0",
+                                   R"(2,1,0.97,0.99,0.95,0.88,490,97,"10 kph Edge",1)"},
                       AllowedRatio{140, "", "1", R"(2,1,1.4,0.99,0.95,0.88,490,140,"10 kph Edge",1)"},
                       AllowedRatio{140, "", "2", R"(3,1,1.4,0.99,0.95,0.88,490,140,"5 kph Centre",1)"}));
 

@@ -52,6 +52,46 @@ TEST_F(ShearCheck, EachExceededItemGivesARecordAndARow)
                   GroupRecord(shear) + Lines{R"(52,0,95,"98.00","86.24","65.33","137.20",150,"10 kph Edge",1)"});
 }
 
+// Each item takes its capacity from its own text, written with "=" or without it: never
+// the value of the code after it.
+TEST_F(ShearCheck, EachItemReadsItsOwnCapacity)
+{
+    const std::string V90 = R"(62,0,90,"98.00","86.24","65.33","137.20",150,"10 kph Edge",1)";
+    const std::string V1at80 = R"(63,1,80,"98.00","86.24","65.33","137.20",150,"5 kph Centre",1)";
+    const std::string R2at50 = R"(54,2,50,"91.00","80.08","60.67","127.40",150,"Overloaded",1)";
+    const std::string Rt160 = R"(52,0,160,"171.50","150.92","137.20","137.20",150,"10 kph Edge",1)";
+    const struct {
+        std::string notes;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"*V 90  *R2=50", {V90, R2at50}},
+        {"*V 9000  *R2 9000  *WSF=50", {}},
+        {"*V1 80 *V=500", {V1at80}},
+        {"*Rt 160", {Rt160}},
+        {"*V1 80  *Rt 160  *R2 50", {V1at80, Rt160, R2at50}},
+        {"*Refer to drawings *V=90", {V90}},
+    };
+    for (const auto& c : cases) {
+        const Lines log = Run({{.no = "6010", .groups = {ShearGroup(c.notes)}}});
+        Lines expected = {"SERVICEABILITY CHECK"};
+        for (const std::string& row : c.rows)
+            expected = expected + GroupRecord("1,0,20,2,\"" + c.notes + "\"") + Lines{row};
+        EXPECT_EQ(After(log, "6010"), expected) << c.notes;
+    }
+}
+
+// The note the run adds to the comments of a structure that leaves the vehicle reduction
+// factor out ("* Vehicle Reduction Factor excluded from analysis") holds no capacity: the
+// group's own items are judged.
+TEST_F(ShearCheck, TheNoteOfAnExcludedVehicleFactorIsNoItem)
+{
+    gJobOptions.ApplyVehFactor = true;
+    gJobOptions.VehReductionFactor = 0.8;
+    const Lines log = Run({{.no = "6011", .comments2 = "*ExcludeVehFactor", .groups = {ShearGroup("*V=90")}}});
+    EXPECT_EQ(After(log, "6011"), Lines{"SERVICEABILITY CHECK"} + GroupRecord(R"(1,0,20,2,"*V=90")") +
+                                      Lines{R"(62,0,90,"98.00","86.24","65.33","137.20",150,"10 kph Edge",1)"});
+}
+
 TEST_F(ShearCheck, StructureCommentsOutrankTheGroupNotes)
 {
     // Both groups judge the comments' items; the group's own item is passed over.

@@ -225,6 +225,30 @@ TEST(BeamSolverFiles, InputThatCannotBeReadLeavesNoOutput)
     }
     EXPECT_FALSE(std::filesystem::exists(output));
 
+    // A number of a result point or a stage that is not one as a whole: never its leading
+    // digits.
+    const struct {
+        const char* heading;
+        const char* line;
+        std::string problem;
+    } damaged[] = {
+        {"RESULT POINTS", " 0x ,", "\"0x\" is not a number"},
+        {"RESULT POINTS", " 1e999 ,", "a result point too large to read"},
+        {"STAGE DETAILS", "31000x,\"N\",0,0", "\"31000x\" is not a number"},
+        {"STAGE DETAILS", "31000,\"N\",0,1O", "\"1O\" is not a number"},
+    };
+    for (const auto& d : damaged) {
+        TempInstall::Write(output, "old");
+        TempInstall::Write(install.temp / "ZELKOR.INP", WithLineAfter(SimpleBeam().Text(), d.heading, d.line));
+        try {
+            RunZelkorIn(install.temp);
+            ADD_FAILURE() << d.line << " was read";
+        } catch (const RecordError& e) {
+            EXPECT_EQ(e.problem, d.problem) << d.line;
+        }
+        EXPECT_FALSE(std::filesystem::exists(output)) << d.line;
+    }
+
     // The file ending in the axle records.
     const std::string text = SimpleBeam().Text();
     TempInstall::Write(install.temp / "ZELKOR.INP", text.substr(0, text.rfind("88.2")));

@@ -147,6 +147,24 @@ TEST_F(StructureSearchTest, CriteriaFindTheirStructuresAndDataValues)
     }
 }
 
+// A capacity is found as the run reads it: a starred remark is none, a code with a blank
+// after its star or in small letters is one.
+TEST_F(StructureSearchTest, CapacitiesAreTheCodesTheRunReads)
+{
+    const std::filesystem::path file = install.database / "VAZ1.txt";
+    test::TempInstall::Write(file, test::TempInstall::Read(file) + Vaz1("500", {{22, "*Refer to drawings, *Rev 2"}}) +
+                                       Vaz1("501", {{22, "Bearings * r1 40"}}) +
+                                       Vaz1("502", {{23, "*Vehicle restrictions apply"}}));
+    ReportValues values{false, false, false, false, true};
+    SearchCriteria reactions, shears;
+    reactions.reactions = true;
+    shears.shears = true;
+    const SearchResults r = SearchStructures(SearchMode::Criteria, reactions, values);
+    EXPECT_EQ(Numbers(r), (std::vector<std::string>{"12A", "12", "7", "501"}));
+    EXPECT_EQ(Column(r, 1).back(), "* r1 40");
+    EXPECT_EQ(Numbers(SearchStructures(SearchMode::Criteria, shears, values)), std::vector<std::string>{"7"});
+}
+
 TEST_F(StructureSearchTest, ReportColumnsNameCutMaterialsAndSpanLengths)
 {
     SearchCriteria none;

@@ -69,6 +69,52 @@ TEST_F(LoadRatioFiles, SettingsFileInEachSpanMode)
     EXPECT_EQ(ReadLoadRatioSettings(file, false)->vehicles, (std::vector<std::string>{"P100 - Single axle"}));
 }
 
+// A span choice whose mode or numbers are not all numbers as a whole is named with its file
+// and line, and none of it is taken: never a damaged number's leading digits nor a 0 for one.
+TEST_F(LoadRatioFiles, ADamagedSpanChoiceIsNamedAndNotTaken)
+{
+    LoadRatioPanelSettings s;
+    s.vehicles = {"P100 - Single axle", "TWIN - Twin axles"};
+    s.envelopes = {"ENV1 - Test"};
+    s.spanMode = 2;
+    s.firstSpan = 10;
+    s.lastSpan = 50;
+    s.spanIncrement = 5;
+    const std::vector<std::string> lines = LoadRatioSettingsLines(s);
+    ASSERT_EQ(lines.size(), 12u);
+    const struct {
+        size_t line; // from 1
+        std::string text, damage;
+    } cases[] = {
+        {12, " 10  5x0  5 ", "line 12: \"5x0\" is not a number"},
+        {12, "10 50 5,5", "line 12: \"5,5\" is not a number"},
+        {12, "10 50", "line 12: \"10 50\" holds 2 of its 3 numbers"},
+        {12, "10 50 1e999", "line 12: \"1e999\" is too large a number"},
+        {10, " 2x ", "line 10: \"2x\" is not a number"},
+    };
+    const std::filesystem::path file = Temp("LoadRatio Settings.txt");
+    for (const auto& c : cases) {
+        std::vector<std::string> damaged = lines;
+        damaged[c.line - 1] = c.text;
+        test::WriteLines(file, damaged);
+        const LoadRatioPanelSettings read = *ReadLoadRatioSettings(file, false);
+        EXPECT_EQ(read.damagedLine, "LoadRatio Settings.txt, " + c.damage) << c.text;
+        EXPECT_EQ(read.spanMode, 1) << c.text;
+        EXPECT_EQ(read.firstSpan, 0) << c.text;
+        EXPECT_EQ(read.vehicles, s.vehicles) << c.text;
+        EXPECT_EQ(read.envelopes, s.envelopes) << c.text;
+    }
+    // A single span likewise.
+    s.spanMode = 3;
+    std::vector<std::string> single = LoadRatioSettingsLines(s);
+    single.back() = "1O ";
+    test::WriteLines(file, single);
+    EXPECT_EQ(ReadLoadRatioSettings(file, false)->damagedLine,
+              "LoadRatio Settings.txt, line 12: \"1O\" is not a number");
+    // The lists alone are read whatever the span choice holds.
+    EXPECT_EQ(ReadLoadRatioSettings(file, true)->damagedLine, "");
+}
+
 TEST_F(LoadRatioFiles, StandardSpanText)
 {
     EXPECT_EQ(*ReadStandardSpanText(Db("LoadRatio Standard Spans.txt")), "5, 10, 15, 20");

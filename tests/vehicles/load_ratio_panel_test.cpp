@@ -140,6 +140,30 @@ TEST_F(LoadRatioPanelTest, LoadsTheDefaultsThenTheSettingsOfTheLastRun)
     EXPECT_EQ(again.standardSpanText, "5, 10, 15, 20");
 }
 
+// The range of the last run with its last span damaged: named when the panel opens, and the
+// standard spans offered, never a range shown as 10 / 0 / 0.
+TEST_F(LoadRatioPanelTest, ADamagedRangeOfTheLastRunIsNamedAndNotShown)
+{
+    LoadRatioPanelSettings s;
+    s.vehicles = {"P100 - Single axle"};
+    s.spanMode = 2;
+    s.firstSpan = 10;
+    s.lastSpan = 50;
+    s.spanIncrement = 5;
+    std::vector<std::string> lines = LoadRatioSettingsLines(s);
+    lines.back() = " 10           5x0          5 ";
+    test::WriteLines(Temp("LoadRatio Settings.txt"), lines);
+    ui.Answer(vbOK);
+    LoadRatioPanelModel panel = Loaded();
+    EXPECT_EQ(ui.MessageTexts(),
+              std::vector<std::string>{"WARNING!  The span lengths of the last run could not be read, and are not "
+                                       "used.\r\nLoadRatio Settings.txt, line 10: \"5x0\" is not a number."});
+    EXPECT_EQ(panel.vehicles, s.vehicles);
+    EXPECT_EQ(panel.spanOption, 1);
+    EXPECT_EQ(panel.standardSpanText, "5, 10, 15, 20");
+    EXPECT_EQ(panel.firstSpanText + panel.lastSpanText + panel.incrementText, "");
+}
+
 TEST_F(LoadRatioPanelTest, RefusalsComeInTheirOrder)
 {
     struct Case {

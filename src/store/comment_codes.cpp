@@ -1,0 +1,144 @@
+#include "store/comment_codes.h"
+
+#include "platform/encoding.h"
+#include "platform/vb_format.h"
+#include "store/helpers.h"
+
+#include <cctype>
+
+namespace orvex {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+size_t SkipBlanks(const std::string& text, size_t at)
+{
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    return at;
+}
+
+// One past the value's token that starts at `start`.
+size_t ValueEnd(const std::string& text, size_t start)
+{
+    size_t end = start;
+    for (;;) {
+        end = text.find_first_of(" \t,;)]*=", end);
+        // A comma or a semicolon with a digit after it is no end of the value but a decimal
+        // comma or a slip, which the value then holds: "*R=5,40" is no 5.
+        if (end == std::string::npos || (text[end] != ',' && text[end] != ';') || end + 1 >= text.size() ||
+            !std::isdigit(static_cast<unsigned char>(text[end + 1])))
+            break;
+        ++end;
+    }
+    return end == std::string::npos ? text.size() : end;
+}
+
+// A shear or reaction name written without "=": the kind letter, then position and
+// ultimate marks alone.
+bool MarksOnly(const std::string& upper)
+{
+    for (size_t i = 1; i < upper.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(upper[i])) && upper[i] != 'U' && upper[i] != 'L' &&
+            upper[i] != 'R' && upper[i] != 'T')
+            return false;
+    return true;
+}
+
+CodeFamily FamilyOf(const std::string& upper, bool equals)
+{
+    if (upper.rfind("WSF", 0) == 0) return CodeFamily::WorkingStress;
+    if (upper.rfind("E5", 0) == 0) return CodeFamily::GirderSpacing;
+    if (upper[0] != 'V' && upper[0] != 'R') return CodeFamily::Other;
+    if (!equals && !MarksOnly(upper)) return CodeFamily::Other;
+    return upper[0] == 'V' ? CodeFamily::Shear : CodeFamily::Reaction;
+}
+
+} // namespace
+
+std::optional<double> CommentCode::Number() const { return StrictNumber(value); }
+
+std::string CommentCode::Upper() const { return UCase(name); }
+
+std::vector<CommentCode> CommentCodes(const std::string& text)
+{
+    std::vector<CommentCode> codes;
+    for (size_t star = text.find('*'); star != std::string::npos; star = text.find('*', star + 1)) {
+        const size_t nameStart = SkipBlanks(text, star + 1);
+        size_t at = nameStart;
+        while (at < text.size() && std::isalnum(static_cast<unsigned char>(text[at]))) ++at;
+        if (at == nameStart) continue;
+        CommentCode code;
+        code.star = star;
+        code.name = text.substr(nameStart, at - nameStart);
+        code.end = at;
+        const size_t next = SkipBlanks(text, at);
+        code.equals = next < text.size() && text[next] == '=';
+        code.family = FamilyOf(code.Upper(), code.equals);
+        if (code.equals) code.end = next + 1;
+        const size_t valueStart = SkipBlanks(text, code.equals ? next + 1 : at);
+        // Written without "=" and followed by a word, a name is part of a remark: "*Rt to be
+        // assessed".
+        if (!code.equals && valueStart < text.size() && std::isalpha(static_cast<unsigned char>(text[valueStart])))
+            code.family = CodeFamily::Other;
+        if (code.ReadAsNumber()) {
+            const size_t valueEnd = ValueEnd(text, valueStart);
+            if (valueEnd > valueStart) {
+                code.value = text.substr(valueStart, valueEnd - valueStart);
+                code.end = valueEnd;
+            }
+        }
+        codes.push_back(std::move(code));
+    }
+    return codes;
+}
+
+std::vector<CommentCode> CommentCodes(const std::string& text, CodeFamily family)
+{
+    std::vector<CommentCode> codes;
+    for (CommentCode& code : CommentCodes(text))
+        if (code.family == family) codes.push_back(std::move(code));
+    return codes;
+}
+
+bool HoldsCapacityCode(const std::string& text)
+{
+    for (const CommentCode& code : CommentCodes(text))
+        if (code.family == CodeFamily::Shear || code.family == CodeFamily::Reaction) return true;
+    return false;
+}
+
+std::optional<double> WorkingStressCode(const std::string& comments)
+{
+    for (const CommentCode& code : CommentCodes(comments, CodeFamily::WorkingStress))
+        if (const std::optional<double> value = code.Number()) return value;
+    return std::nullopt;
+}
+
+std::string CodeValueText(const std::string& text)
+{
+    const size_t start = SkipBlanks(text, 0);
+    return text.substr(start, ValueEnd(text, start) - start);
+}
+
+std::optional<std::string> DamagedCommentCode(const std::string& text, CodeKind kind)
+{
+    const auto notANumber = [](const std::string& code) { return "\"" + code + "\" is not a number"; };
+    switch (kind) {
+    case CodeKind::DesignYear:
+        if (TrimSpacesAndTabs(text).empty() || StrictNumber(text)) return std::nullopt;
+        return "the design year " + notANumber(text);
+    case CodeKind::DesignVehicle: {
+        const size_t bracket = text.find('(');
+        if (bracket == std::string::npos || StrictNumber(CodeValueText(text.substr(bracket + 1)))) return std::nullopt;
+        return "the design vehicle's share " + notANumber(TrimSpacesAndTabs(text.substr(bracket)));
+    }
+    case CodeKind::Comment: break;
+    }
+    for (const CommentCode& code : CommentCodes(text))
+        if (code.ReadAsNumber() && !code.Number())
+            return "the code " + notANumber(text.substr(code.star, code.end - code.star));
+    return std::nullopt;
+}
+
+} // namespace orvex

@@ -1,0 +1,70 @@
+// The starred codes of a structure's comments and span notes ("*WSF=150", "*V=355 *Rt=500",
+// "*E5=2.1", "*ExcludeVehFactor"): one reader for every check, report and form that looks
+// for a code or reads its value, so a code's value is always its own text.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+// What a code gives the run.
+enum class CodeFamily {
+    Other,         // a code no check reads as a number ("*ExcludeVehFactor")
+    WorkingStress, // "*WSF": the structure's working stress factor
+    GirderSpacing, // "*E5", "*E5S2": the equivalent girder spacing of a capacity set
+    Shear,         // "*V", "*VL", "*VU", "*V10", ...: a shear capacity
+    Reaction,      // "*R", "*Rt", "*R1", "*RU", ...: a bearing, pier or total reaction capacity
+};
+
+// One code: "*", its name (blanks may stand between), then "=" and its value, or its value
+// after its name alone ("*WSF 110"). The value is one token: it ends at a blank, a comma or
+// a semicolon (unless a digit follows it: "5,40" is one damaged value), a closing bracket,
+// another code's "*" or an "=", so no code ever reads another code's value.
+struct CommentCode {
+    size_t star = 0;  // where its "*" stands in the text
+    size_t end = 0;   // one past its value (past its "=" or name when it has no value)
+    std::string name; // as written: "WSF", "VL", "Rt", "E5S2"
+    bool equals = false;
+    std::string value; // its value's text; "" when it has none
+    CodeFamily family = CodeFamily::Other;
+
+    // The value when it is a number as a whole; nothing otherwise (never its leading digits).
+    std::optional<double> Number() const;
+    // The name in upper case.
+    std::string Upper() const;
+    // Whether the run reads its value as a number: every code of a family the checks read,
+    // and any code written with "=".
+    bool ReadAsNumber() const { return equals || family != CodeFamily::Other; }
+};
+
+// Every code of a text, in order. A star followed by no name is no code. Written without
+// "=", a name followed by a word is a remark ("*Rt to be assessed"), and a name beginning
+// "V" or "R" is a shear or reaction code only when the rest of it is made of the position
+// and ultimate marks ("VL", "RT", "VU1", "R2"): "*Rev 2" is a remark too.
+std::vector<CommentCode> CommentCodes(const std::string& text);
+// The codes of a text of one family, in order.
+std::vector<CommentCode> CommentCodes(const std::string& text, CodeFamily family);
+// Whether a text holds a shear or a reaction code.
+bool HoldsCapacityCode(const std::string& text);
+// The structure's working stress factor of its comments: the value of the first "*WSF"
+// code that is a number; nothing when there is none.
+std::optional<double> WorkingStressCode(const std::string& comments);
+
+// The fields whose codes a run reads as numbers.
+enum class CodeKind {
+    Comment,       // comments and span notes: "*WSF=130", "*V=355 *Rt=500", "*E5=2.1"
+    DesignVehicle, // a share of the design vehicle in brackets: "T44 (0.8)"
+    DesignYear,    // the whole field; empty when not recorded
+};
+// The text of a code's value: what follows its "=" or "(", blanks before it skipped, up to
+// the end of its token (see CommentCode).
+std::string CodeValueText(const std::string& text);
+// The code of a field whose value is not a number as a whole ("*WSF=1x30", "*WSF 1x50",
+// "*V=3O5", "*R=5,40", "*V *R=9000", "T44 (0.8x)", a design year "19B3"), named for a box;
+// nothing when every code of the field is a number. The run would otherwise read the
+// code's leading digits, or no value where one was meant.
+std::optional<std::string> DamagedCommentCode(const std::string& text, CodeKind kind);
+
+} // namespace orvex

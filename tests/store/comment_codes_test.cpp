@@ -1,0 +1,110 @@
+// The one reader of the starred codes of a structure's comments and span notes: each code
+// takes its value from its own text, with or without "=", never from the code after it.
+#include "store/comment_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvex {
+namespace {
+
+// A code as a line: family, name, value, and the value as a number or "-" for none.
+std::string Shown(const CommentCode& code)
+{
+    const char* families[] = {"other", "wsf", "e5", "shear", "reaction"};
+    const std::optional<double> number = code.Number();
+    return std::string(families[static_cast<int>(code.family)]) + " " + code.name + (code.equals ? "=" : " ") + "[" +
+           code.value + "] " +
+           (number ? std::to_string(*number).substr(0, std::to_string(*number).find('.') + 3) : "-");
+}
+
+TEST(CommentCodeReader, EachCodeReadsItsOwnValue)
+{
+    const struct {
+        const char* text;
+        std::vector<std::string> codes;
+    } cases[] = {
+        // Written without "=": the value after the name, never the next code's.
+        {"*WSF 110  *Rt=5000", {"wsf WSF [110] 110.00", "reaction Rt=[5000] 5000.00"}},
+        {"*WSF 110*Rt=5000", {"wsf WSF [110] 110.00", "reaction Rt=[5000] 5000.00"}},
+        {"*V 9000  *R 9000  *WSF=150", {"shear V [9000] 9000.00", "reaction R [9000] 9000.00", "wsf WSF=[150] 150.00"}},
+        {"*VL 9000  *R1 9000  *WSF=150",
+         {"shear VL [9000] 9000.00", "reaction R1 [9000] 9000.00", "wsf WSF=[150] 150.00"}},
+        {"*E5 2.1 *E5S2=1.9", {"e5 E5 [2.1] 2.10", "e5 E5S2=[1.9] 1.90"}},
+        // Damaged: the whole token, never its leading digits.
+        {"*WSF 1x50", {"wsf WSF [1x50] -"}},
+        {"*WSF 1x50 *V=300", {"wsf WSF [1x50] -", "shear V=[300] 300.00"}},
+        {"*VU 3O5", {"shear VU [3O5] -"}},
+        // No value of its own: nothing, not the next code's.
+        {"*V  *R=9000", {"shear V [] -", "reaction R=[9000] 9000.00"}},
+        {"*WSF=*V=300", {"wsf WSF=[] -", "shear V=[300] 300.00"}},
+        {"*WSF", {"wsf WSF [] -"}},
+        // As the demo's files write them, and the forms the checks always read.
+        {"Flat slab.  *WSF=150", {"wsf WSF=[150] 150.00"}},
+        {"*VL=690 *VR=455 *VUL=1030", {"shear VL=[690] 690.00", "shear VR=[455] 455.00", "shear VUL=[1030] 1030.00"}},
+        {"*wsf = 1.3, *V=265; (*E5=2.1)", {"wsf wsf=[1.3] 1.30", "shear V=[265] 265.00", "e5 E5=[2.1] 2.10"}},
+        {"* V = 265", {"shear V=[265] 265.00"}},
+        {"*WSF=1.5E0", {"wsf WSF=[1.5E0] 1.50"}},
+        // Remarks: a word after a name without "=", a starred word that names no code.
+        {"*Rt to be assessed", {"other Rt [] -"}},
+        {"*Refer to drawings *V=300", {"other Refer [] -", "shear V=[300] 300.00"}},
+        {"*Rev 2", {"other Rev [] -"}},
+        {"* Vehicle Reduction Factor excluded{DF1=0.5; DF2=0.5}", {"other Vehicle [] -"}},
+        {"*ExcludeVehFactor  refer file 2020/114", {"other ExcludeVehFactor [] -"}},
+        {"a star alone * and ** at the end *", {"other and [] -", "other at [] -"}},
+        {"** *", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> shown;
+        for (const CommentCode& code : CommentCodes(c.text)) shown.push_back(Shown(code));
+        EXPECT_EQ(shown, c.codes) << c.text;
+    }
+}
+
+TEST(CommentCodeReader, DamagedCodesAreNamedWithOrWithoutEquals)
+{
+    const struct {
+        const char* text;
+        std::optional<std::string> damage;
+    } cases[] = {
+        {"*WSF 110  *Rt=5000", std::nullopt},
+        {"*V 9000  *R 9000  *WSF=150", std::nullopt},
+        {"*Rt to be assessed *Refer to drawings *ExcludeVehFactor", std::nullopt},
+        {"*WSF 1x50", "the code \"*WSF 1x50\" is not a number"},
+        {"*WSF 1x50  *Rt=5000", "the code \"*WSF 1x50\" is not a number"},
+        {"*VL 3O5 *R1=9000", "the code \"*VL 3O5\" is not a number"},
+        {"*V  *R=9000", "the code \"*V\" is not a number"},
+        {"*E5 2,1", "the code \"*E5 2,1\" is not a number"},
+        {"Load test 2019 *WSF", "the code \"*WSF\" is not a number"},
+        {"*WSF110", "the code \"*WSF110\" is not a number"},
+        {"*Note=see file", "the code \"*Note=see\" is not a number"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DamagedCommentCode(c.text, CodeKind::Comment), c.damage) << c.text;
+}
+
+TEST(CommentCodeReader, TheStructuresWorkingStressFactorAndItsCapacityCodes)
+{
+    const struct {
+        const char* text;
+        std::optional<double> wsf;
+        bool capacity;
+    } cases[] = {
+        {"*WSF 110  *Rt=5000", 110, true},
+        {"*WSF=150", 150, false},
+        {"*WSF 1x50 *WSF=120", 120, false},
+        {"*V=9000 and no factor", std::nullopt, true},
+        {"* Vehicle Reduction Factor excluded{DF1=0.5}", std::nullopt, false},
+        {"*Refer to drawings", std::nullopt, false},
+        {"*r1 200", std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WorkingStressCode(c.text), c.wsf) << c.text;
+        EXPECT_EQ(HoldsCapacityCode(c.text), c.capacity) << c.text;
+    }
+}
+
+} // namespace
+} // namespace orvex
