@@ -319,6 +319,14 @@ bool LoadJobFromTempFiles(WorkingCopyProblem* problem, bool keepAdhocList)
     // A read starts the job afresh; a reload only to show the last results goes on with the
     // job as its Begins took its links.
     if (keepAdhocList) ForgetLinksTakenAtBegin();
+    // The copy may be another program's job under the same number: only the job held, read
+    // back as it was, stays the saved application it was read from or saved as.
+    std::optional<JobCopy> held;
+    try {
+        held = JobAsWorkingCopyGivesBack();
+    } catch (const std::exception&) {
+        held.reset(); // a job that cannot be written as a copy is no saved one
+    }
     bool complete = true;
     LinkFiles linkFiles;
     std::vector<std::string> selected;
@@ -344,6 +352,13 @@ bool LoadJobFromTempFiles(WorkingCopyProblem* problem, bool keepAdhocList)
     if (complete && keepAdhocList) KeepJobAdhocList();
     else PutJobAdhocListOnRoute();
     CloseAllOpenFiles();
+    bool sameJob = false;
+    try {
+        sameJob = complete && held && JobAsWorkingCopyGivesBack() == *held;
+    } catch (const std::exception&) {
+        sameJob = false;
+    }
+    if (!sameJob) ForgetSavedApplicationOfJob();
     JobEntryForm().JobReplaced();
     return complete;
 }
@@ -417,6 +432,7 @@ void ClearApplicationData()
     // The ad-hoc structures are the route's: they go with it.
     gJobOptions.ExtraStructures.clear();
     ForgetLinksTakenAtBegin();
+    ForgetSavedApplicationOfJob();
     CloseAllOpenFiles();
 
     try {

@@ -33,7 +33,8 @@ struct WorkingCopyProblem {
 // way the route's dummy link holds the job's own list, never what the files hold; a copy
 // that does not carry the list takes the one its last run took (ExtraStructuresOfLastRun).
 // A read starts the job afresh: link changes are told since it (ForgetLinksTakenAtBegin);
-// a reload only to show the last results keeps the links as its Begins took them.
+// a reload only to show the last results keeps the links as its Begins took them. A copy
+// of a job other than the one held leaves no saved application known as the job's.
 bool LoadJobFromTempFiles(WorkingCopyProblem* problem = nullptr, bool keepAdhocList = true);
 
 // The job records as a write of the working copy and a read of it would give them back,
@@ -47,6 +48,7 @@ struct JobCopy {
     std::vector<std::string> selected; // a selected-structures route's list, blanks left out
     KVVehicle vehicle;
     JobOptions options;
+    bool operator==(const JobCopy&) const = default;
 };
 JobCopy JobAsWorkingCopyGivesBack();
 // The folder's working copy read as JobAsWorkingCopyGivesBack reads the job's own text,
