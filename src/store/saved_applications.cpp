@@ -16,6 +16,8 @@
 #include "store/working_copy.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <unordered_map>
@@ -191,7 +193,7 @@ std::string SavedRecordsText(const std::array<Records, kApplicationFileCount>& r
 }
 
 // The saved application the job held was read from or saved as by this program: its
-// number and its records as they stood then. Empty for a job that is neither.
+// number and the digest of its records as they stood then. Empty for a job that is neither.
 struct SavedApplicationOfJobHeld {
     std::string kv;
     std::string records;
@@ -370,9 +372,10 @@ bool SaveApplication(const std::string& asNumber)
         gCurrentKVV.Number = heldVehicleNumber;
         return false;
     };
-    if (!Trim(asNumber).empty()) {
+    if (!Trim(asNumber).empty() && asNumber != heldNumber) {
         gJobID.KVNumber = asNumber;
-        // The vehicle's number follows, as the job form's KV number box gives it its own.
+        // The vehicle's number follows a number changed, as the job form's KV number box gives
+        // the vehicle's box its text.
         if (JobEntryForm().Visible()) gCurrentKVV.Number = LTrim(asNumber);
     }
     const bool overwrite = KVAExistsPrompt().OverwriteKVapp;
@@ -429,7 +432,7 @@ bool SaveApplication(const std::string& asNumber)
         try {
             int links = 0;
             std::vector<std::string> linkNumbers;
-            savedRecords = SavedRecordsText(ReadApplicationRecords(files, kv, links, linkNumbers), kv);
+            savedRecords = TextDigest(SavedRecordsText(ReadApplicationRecords(files, kv, links, linkNumbers), kv));
         } catch (const DatabaseFileError&) {
             savedRecords.clear(); // saved, but not known as this job's
         }
@@ -446,6 +449,7 @@ bool SaveApplication(const std::string& asNumber)
     }
 
     JobSavedAs() = savedRecords.empty() ? SavedApplicationOfJobHeld{} : SavedApplicationOfJobHeld{kv, savedRecords};
+    NoteSavedApplicationBesideWorkingCopy();
     UpdateLastApplicationNumber(kv);
     MsgBox("Application has been saved", vbOKOnly);
     gApplicationSaved = true;
@@ -629,7 +633,7 @@ bool LoadApplication()
                vbOKOnly | vbExclamation);
     else if (extras.what == ExtrasOnRoute::TakenOff)
         MsgBox(unassessed + vbCrLf + ExtrasTakenOffText(extras), vbOKOnly | vbExclamation);
-    JobSavedAs() = {kv, SavedRecordsText(saved.records, kv)};
+    JobSavedAs() = {kv, TextDigest(SavedRecordsText(saved.records, kv))};
     JobEntryForm().JobReplaced();
     JobEntryForm().UpdateDisplay();
     SaveJobToTempFiles();
@@ -667,7 +671,7 @@ SavedUnderJobNumber WriteUnlessAnotherJobIsSaved(const std::function<void()>& wr
         return {};
     }
     const SavedApplicationOfJobHeld& held = JobSavedAs();
-    if (EqualNoCase(held.kv, kv) && held.records == SavedRecordsText(records, kv)) {
+    if (EqualNoCase(held.kv, kv) && held.records == TextDigest(SavedRecordsText(records, kv))) {
         write();
         return {SavedUnderJobNumber::ThisJob, {}};
     }
@@ -684,6 +688,40 @@ SavedUnderJobNumber WriteUnlessAnotherJobIsSaved(const std::function<void()>& wr
 }
 
 void ForgetSavedApplicationOfJob() { JobSavedAs() = {}; }
+
+std::string TextDigest(const std::string& text)
+{
+    // FNV-1a over 64 bits: records that differ never meet by chance among a few applications.
+    uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char c : text) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return hex;
+}
+
+std::string SavedApplicationNote(const std::string& copyDigest)
+{
+    const SavedApplicationOfJobHeld& held = JobSavedAs();
+    if (held.kv.empty()) return {};
+    return held.kv + "\r\n" + held.records + "\r\n" + copyDigest + "\r\n";
+}
+
+void TakeSavedApplicationNote(const std::string& note, const std::string& copyDigest)
+{
+    std::vector<std::string> lines;
+    for (size_t from = 0; from < note.size();) {
+        const size_t end = note.find("\r\n", from);
+        if (end == std::string::npos) break;
+        lines.push_back(note.substr(from, end - from));
+        from = end + 2;
+    }
+    const bool ours =
+        lines.size() == 3 && lines[2] == copyDigest && EqualNoCase(lines[0], WrittenText(gJobID.KVNumber));
+    JobSavedAs() = ours ? SavedApplicationOfJobHeld{lines[0], lines[1]} : SavedApplicationOfJobHeld{};
+}
 
 // ---- Delete -----------------------------------------------------------------------------
 

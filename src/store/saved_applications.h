@@ -81,6 +81,16 @@ SavedUnderJobNumber WriteUnlessAnotherJobIsSaved(const std::function<void()>& wr
 // The job held is no longer one read from or saved as a saved application (cleared, or
 // replaced by another job's working copy).
 void ForgetSavedApplicationOfJob();
+// The working copy keeps beside it which saved application its job is, so that the job
+// loaded from it after a restart is still that application: the note names the number and
+// the digest of the records, and the digest of the copy written with it (`copyDigest`); a
+// note of another copy (another program wrote the copy since) gives the job none. Empty for
+// a job that is no saved application.
+std::string SavedApplicationNote(const std::string& copyDigest);
+// Takes the note kept beside the copy just loaded, whose digest is `copyDigest`, for the job.
+void TakeSavedApplicationNote(const std::string& note, const std::string& copyDigest);
+// A digest of a text (16 hexadecimal digits).
+std::string TextDigest(const std::string& text);
 
 // The records a delete took away, each as it was written and ending CR LF, file by file:
 // what an undo of that delete puts back.

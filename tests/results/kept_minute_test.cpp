@@ -140,13 +140,16 @@ TEST_F(KeptMinute, TheCopyUnderASharedNumberStaysTheSavedJobsOrTheOtherJobIsTold
     EXPECT_TRUE(ui.Shown().empty());
     EXPECT_NE(Bytes(Kept()).find("Bexley Transport"), std::string::npos);
 
-    // "Load the last Application" of its own working copy keeps it the job saved there; of
-    // another program's copy under the same number, it is that program's job.
+    // "Load the last Application" of its own working copy, also in a program started afresh
+    // (knowing nothing yet), keeps it the job saved there; of another program's copy under
+    // the same number, it is that program's job.
     ASSERT_TRUE(SaveJobToTempFiles());
+    ForgetSavedApplicationOfJob();
     ASSERT_TRUE(LoadJobFromTempFiles());
     EXPECT_EQ(MakeMinute(editor), Kept().string());
     EXPECT_TRUE(ui.Shown().empty());
     ASSERT_EQ(InAnotherProgram([&](Text& report) {
+                  ClearApplicationData(); // its own new job, given the same number
                   HoldJob("Eastern Freight", "Eastern float");
                   report.push_back(SaveJobToTempFiles() ? "copied" : "not copied");
               }),
