@@ -4,6 +4,7 @@
 #include "store/application_files.h"
 #include "store/database_files.h"
 #include "store/helpers.h"
+#include "store/settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,6 +163,18 @@ void DeleteApplicationBlock(const std::vector<std::string>& kvNumbers, std::vect
     }
     ReplaceTogether(changes);
     if (removed) *removed = std::move(taken);
+}
+
+std::string BackupBeforeDelete()
+{
+    BackupFailure failure;
+    if (BackupApplicationFiles(1, &failure)) return {};
+    const std::string nothing = "Nothing has been deleted.";
+    if (failure.savedFolder)
+        return failure.why +
+               (failure.why.ends_with("Nothing has been changed.") ? std::string() : std::string(vbCrLf) + nothing);
+    return "WARNING! The saved applications could not be backed up to the temporary-files folder (" +
+           gDefaults.TempDir + ")." + vbCrLf + failure.why + vbCrLf + nothing;
 }
 
 // ---- Undo -------------------------------------------------------------------------------

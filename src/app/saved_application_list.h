@@ -63,6 +63,12 @@ std::vector<std::string> ChooseBlock(const BlockRange& range);
 void DeleteApplicationBlock(const std::vector<std::string>& kvNumbers,
                             std::vector<RemovedApplication>* removed = nullptr);
 
+// The backup in the temporary-files folder that "Delete the record" and "Delete a block of
+// records" take before they delete: empty once taken, else the refusal's words, naming the
+// folder that refused (the saved applications' own, which this user may not write, or the
+// temporary-files folder) and saying that nothing has been deleted.
+std::string BackupBeforeDelete();
+
 // ---- Undo -------------------------------------------------------------------------------
 // What one list window deleted since it was loaded, with the records as they were written.
 // The window keeps it itself: no other list, and no other copy of the program sharing the

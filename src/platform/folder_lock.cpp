@@ -360,6 +360,7 @@ Opened OpenLockFile(const std::string& folder, const std::filesystem::path& file
         if (error == ENOENT) return none;
         if (error == ELOOP) throw LockFileError(file, "it is a symbolic link, which a lock file may never be");
         if (error == EISDIR) throw LockFileError(file, "it is a folder, not a file");
+        if ((error == EACCES || error == EPERM) && kind == LockKind::Read) throw LockFileError::ReaderMayNotOpen(file);
         if (error == EACCES || error == EPERM)
             throw LockFileError(file, "this user may not open it (permission denied)");
         throw LockFileError(file, std::string("it cannot be opened (") + std::strerror(error) + ")");
@@ -786,6 +787,22 @@ LockFileError::LockFileError(const std::filesystem::path& lockFile, const std::s
                                    ", so the folder cannot be locked and nothing has been changed. " +
                                    DeleteAdvice(lockFile) + " and try again.")
 {
+}
+
+LockFileError::LockFileError(const std::filesystem::path& lockFile, const std::string& text, WholeText)
+    : FileWriteError(lockFile, text, WholeText{})
+{
+}
+
+LockFileError LockFileError::ReaderMayNotOpen(const std::filesystem::path& lockFile)
+{
+    return LockFileError(lockFile,
+                         "Cannot read the folder " + lockFile.parent_path().string() + ": its lock file " +
+                             lockFile.string() +
+                             " is there, but this user may not open it (permission denied), so whether another user "
+                             "is changing the folder cannot be told, and nothing of it has been read. Please ask "
+                             "whoever keeps the Orvex installation to give this user the right to read that file.",
+                         WholeText{});
 }
 
 void SetFolderLockTimes(std::chrono::milliseconds wait, std::chrono::seconds staleAfter)

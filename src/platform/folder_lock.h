@@ -84,6 +84,12 @@ public:
 class LockFileError : public FileWriteError {
 public:
     LockFileError(const std::filesystem::path& lockFile, const std::string& problem);
+    // A lock file that a reader may not open: a reader can neither mend it nor judge whether
+    // it is in use, so the words name whom to ask, never a delete.
+    static LockFileError ReaderMayNotOpen(const std::filesystem::path& lockFile);
+
+private:
+    LockFileError(const std::filesystem::path& lockFile, const std::string& text, WholeText);
 };
 
 // Writers hold a folder exclusively; readers of several files that belong together hold

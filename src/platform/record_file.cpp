@@ -35,6 +35,11 @@ FileWriteError::FileWriteError(const std::filesystem::path& f, const std::string
 {
 }
 
+FileWriteError::FileWriteError(const std::filesystem::path& f, const std::string& text, WholeText)
+    : std::runtime_error(text), file(f)
+{
+}
+
 namespace {
 std::function<bool(const std::filesystem::path&)>& ReadFault()
 {

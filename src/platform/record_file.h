@@ -60,6 +60,12 @@ public:
     // back as they were, each with where its old version is kept; empty when every file
     // is as it was (or the write changed a single file).
     std::string notPutBack;
+
+protected:
+    // A failure met on the way to a write, told whole in `text` (a reader's, which writes
+    // nothing).
+    struct WholeText {};
+    FileWriteError(const std::filesystem::path& file, const std::string& text, WholeText);
 };
 
 struct Field {

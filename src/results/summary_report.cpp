@@ -19,6 +19,7 @@
 #include "store/job.h"
 #include "store/job_route.h"
 #include "store/routes.h"
+#include "store/saved_applications.h"
 #include "store/settings.h"
 
 #include <algorithm>
@@ -326,8 +327,12 @@ bool AccessRefused(const std::exception& e)
 }
 
 // Copies the fresh page over the minute's copy in the Reports folder of the database
-// (which the report never creates). False, with the reason, when it could not.
-bool ArchiveMinute(const std::filesystem::path& page, std::filesystem::path& copy, std::string& why)
+// (which the report never creates). The copy under a number is the minute of the job saved
+// under it: while another job is saved there (another program was offered the same number
+// and saved it), the copy stays and `savedJob` names that application. False, with the
+// reason or the application, when the copy was not made.
+bool ArchiveMinute(const std::filesystem::path& page, std::filesystem::path& copy, std::string& why,
+                   std::string& savedJob)
 {
     const std::string name = MinuteCopyName(gJobID.KVNumber);
     if (name == "." || name == ".." || Contains(name, std::string(1, '\0'))) {
@@ -348,7 +353,12 @@ bool ArchiveMinute(const std::filesystem::path& page, std::filesystem::path& cop
     }
     copy = FindExistingCase(reports / name);
     try {
-        ReplaceFile(copy, ReadWholeFile(page));
+        // Judged and written under the saved applications' lock: no save comes between.
+        const SavedUnderJobNumber saved = WriteUnlessAnotherJobIsSaved([&] { ReplaceFile(copy, ReadWholeFile(page)); });
+        if (saved.what == SavedUnderJobNumber::AnotherJob) {
+            savedJob = saved.named;
+            return false;
+        }
     } catch (const std::exception& e) {
         why = e.what();
         return false;
@@ -442,9 +452,17 @@ void PrintSummaryReport(SectionResults& results)
     // The page is whole. An engineer must never be shown an older minute as this one:
     // when the copy fails, the fresh page opens from the temporary-files folder.
     std::filesystem::path copy;
-    std::string why;
+    std::string why, savedJob;
     std::filesystem::path shown = page;
-    if (ArchiveMinute(page, copy, why)) shown = copy;
+    if (ArchiveMinute(page, copy, why, savedJob)) shown = copy;
+    else if (!savedJob.empty())
+        MsgBox("The summary report has not been kept in the Reports folder as " + MinuteCopyName(gJobID.KVNumber) +
+                   ": another job is saved in the database as the application " + savedJob +
+                   ", and the copy kept there stays that application's minute. This job was not read from it or "
+                   "saved as it by this program, or it has been saved over since. To keep this job's minute, save "
+                   "it under a number of its own." +
+                   vbCrLf + "The report opens from " + page.string() + " instead.",
+               vbExclamation + vbOKOnly);
     else
         MsgBox("The summary report could not be kept in the Reports folder as " + MinuteCopyName(gJobID.KVNumber) +
                    ": " + why + "." + vbCrLf + "The report opens from " + page.string() + " instead.",

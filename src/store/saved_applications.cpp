@@ -16,6 +16,8 @@
 #include "store/working_copy.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <unordered_map>
@@ -134,6 +136,98 @@ bool IsSelectedStructuresRoute(const RouteHeader& header, const std::vector<Rout
 {
     return header.NumLinks == 1 && links.size() > 1 && links[1].LinkNumber == kSelectedStructuresLink;
 }
+
+// ---- The records of one saved application ------------------------------------------
+
+namespace {
+
+const Record* FirstOf(const Records& records, const std::string& kvNumber)
+{
+    for (const Record& record : records)
+        if (EqualNoCase(FieldText(record, 1), kvNumber)) return &record;
+    return nullptr;
+}
+
+// Everything a load reads, read before anything of the job changes.
+struct SavedApplication {
+    std::array<Records, kApplicationFileCount> records;
+    Records linkList, linkPlans, routeList;
+    StoreFile linkListFile, linkPlanFile;
+};
+
+// The application files' records a read of `kv` takes, under a lock the caller holds: the
+// six files whole, and "vaz.txt" for a route of selected structures. `links` and
+// `linkNumbers` receive the route's count of links and its links' numbers.
+std::array<Records, kApplicationFileCount>
+ReadApplicationRecords(const std::array<StoreFile, kApplicationFileCount>& files, const std::string& kv, int& links,
+                       std::vector<std::string>& linkNumbers)
+{
+    std::array<Records, kApplicationFileCount> records;
+    for (size_t i = 0; i < kVaz; ++i) records[i] = ReadStoreRecords(files[i], kApplicationFiles[i].savedFields);
+    const Record* route = FirstOf(records[kKvr1], kv);
+    links = std::max<int>(0, route ? ReadingFile(files[kKvr1], [&] { return ShortOf(files[kKvr1], *route, 4); })
+                                   : gRouteHeader.NumLinks);
+    linkNumbers.clear();
+    for (const Record& record : records[kKvr2])
+        if (static_cast<int>(linkNumbers.size()) < links && EqualNoCase(FieldText(record, 1), kv))
+            linkNumbers.push_back(FieldText(record, 4));
+    if (links == 1 && !linkNumbers.empty() && linkNumbers[0] == kSelectedStructuresLink)
+        records[kVaz] = ReadStoreRecords(files[kVaz], kApplicationFiles[kVaz].savedFields);
+    return records;
+}
+
+// The saved application of `kv` as its records stand, field by field: two reads give the
+// same text only when nobody has saved over it between them.
+std::string SavedRecordsText(const std::array<Records, kApplicationFileCount>& records, const std::string& kv)
+{
+    std::string text;
+    for (const Records& file : records) {
+        for (const Record& record : file) {
+            if (!EqualNoCase(FieldText(record, 1), kv)) continue;
+            for (const Field& field : record) text += field.text + '\x1f';
+            text += '\x1e';
+        }
+        text += '\x1d';
+    }
+    return text;
+}
+
+// The saved application the job held was read from or saved as by this program: its
+// number and the digest of its records as they stood then. Empty for a job that is neither.
+struct SavedApplicationOfJobHeld {
+    std::string kv;
+    std::string records;
+};
+SavedApplicationOfJobHeld& JobSavedAs()
+{
+    static SavedApplicationOfJobHeld saved;
+    return saved;
+}
+
+SavedApplication ReadSavedApplication(const std::string& kv)
+{
+    SavedApplication saved;
+    const auto files = SavedApplicationFiles();
+    // One moment of every file, never half of another user's save.
+    std::vector<StoreFile> read(files.begin(), files.end());
+    for (const StoreFile& file : {LinkListFile(), LinkPlanFile(), RouteListFile()}) read.push_back(file);
+    const StoreReadLock lock(read);
+    int links = 0;
+    std::vector<std::string> linkNumbers;
+    saved.records = ReadApplicationRecords(files, kv, links, linkNumbers);
+    const bool selected = links == 1 && !linkNumbers.empty() && linkNumbers[0] == kSelectedStructuresLink;
+
+    if (!linkNumbers.empty() && !selected) {
+        saved.linkListFile = LinkListFile();
+        saved.linkPlanFile = LinkPlanFile();
+        saved.linkList = ReadStoreRecords(saved.linkListFile, kLinkListFields);
+        saved.linkPlans = ReadStoreRecords(saved.linkPlanFile, kLinkPlanFields);
+    }
+    if (links > 0 && !selected) saved.routeList = ReadStoreRecords(RouteListFile(), kRouteListFields);
+    return saved;
+}
+
+} // namespace
 
 // ---- Save -----------------------------------------------------------------------------
 
@@ -265,19 +359,32 @@ void ShowDeletingMessage()
 
 } // namespace
 
-bool SaveApplication()
+bool SaveApplication(const std::string& asNumber)
 {
     // A box of the form that holds no number is named and nothing is written, whichever
     // command saves: the record would hold the value before the typing.
     if (JobEntryForm().RefusesSaveOfDamagedNumber()) return false;
     if (JobEntryForm().Visible()) JobEntryForm().ReadFromDisplay();
+    // A save refused leaves the job as it was, its number too.
+    const std::string heldNumber = gJobID.KVNumber, heldVehicleNumber = gCurrentKVV.Number;
+    const auto refused = [&] {
+        gJobID.KVNumber = heldNumber;
+        gCurrentKVV.Number = heldVehicleNumber;
+        return false;
+    };
+    if (!Trim(asNumber).empty() && asNumber != heldNumber) {
+        gJobID.KVNumber = asNumber;
+        // The vehicle's number follows a number changed, as the job form's KV number box gives
+        // the vehicle's box its text.
+        if (JobEntryForm().Visible()) gCurrentKVV.Number = LTrim(asNumber);
+    }
     const bool overwrite = KVAExistsPrompt().OverwriteKVapp;
     // The number is looked up, replaced and noted as the records will hold it.
     const std::string kv = WrittenText(gJobID.KVNumber);
     // Every record is keyed by the KV number: a record set without one could never be found again.
     if (Trim(kv).empty()) {
         MsgBox(kNoKVNumberMessage, vbOKOnly);
-        return false;
+        return refused();
     }
 
     std::array<StoreFile, kApplicationFileCount> files;
@@ -285,9 +392,14 @@ bool SaveApplication()
         files = SavedApplicationFiles();
     } catch (const DatabaseFileError& e) {
         ReportStoreError(std::string(e.what()) + vbCrLf + "The application has not been saved.");
-        return false;
+        return refused();
     }
     if (!overwrite && ApplicationSaved(files[kKva1], kv)) {
+        // A number the prompt found free has been saved by another user since.
+        if (!Trim(asNumber).empty()) {
+            ReportStoreError(SavedMeanwhileError("The application " + kv).what());
+            return refused();
+        }
         KVAExistsPrompt().Show();
         return false;
     }
@@ -296,6 +408,7 @@ bool SaveApplication()
     const bool listVisible = overwrite && SavedApplicationList().Visible();
     if (overwrite) ShowDeletingMessage();
     std::string failure;
+    std::string savedRecords; // the records as they stand once written
     try {
         const std::array<std::string, kApplicationFileCount> set = RecordSet();
         // The files are read under the lock, so records another user saved a moment ago stay.
@@ -314,6 +427,15 @@ bool SaveApplication()
                                                          appended ? set[i] : std::string())});
         }
         ReplaceTogether(changes);
+        // The job is the application saved under its number from now on, as long as nobody
+        // saves over it; read back under the same lock, as a later read compares it.
+        try {
+            int links = 0;
+            std::vector<std::string> linkNumbers;
+            savedRecords = TextDigest(SavedRecordsText(ReadApplicationRecords(files, kv, links, linkNumbers), kv));
+        } catch (const DatabaseFileError&) {
+            savedRecords.clear(); // saved, but not known as this job's
+        }
     } catch (const DatabaseFileError& e) {
         failure = e.what();
     }
@@ -323,9 +445,11 @@ bool SaveApplication()
     }
     if (!failure.empty()) {
         ReportStoreError(failure + vbCrLf + "The application has not been saved.");
-        return false;
+        return refused();
     }
 
+    JobSavedAs() = savedRecords.empty() ? SavedApplicationOfJobHeld{} : SavedApplicationOfJobHeld{kv, savedRecords};
+    NoteSavedApplicationBesideWorkingCopy();
     UpdateLastApplicationNumber(kv);
     MsgBox("Application has been saved", vbOKOnly);
     gApplicationSaved = true;
@@ -334,54 +458,6 @@ bool SaveApplication()
 }
 
 // ---- Load -----------------------------------------------------------------------------
-
-namespace {
-
-const Record* FirstOf(const Records& records, const std::string& kvNumber)
-{
-    for (const Record& record : records)
-        if (EqualNoCase(FieldText(record, 1), kvNumber)) return &record;
-    return nullptr;
-}
-
-// Everything a load reads, read before anything of the job changes.
-struct SavedApplication {
-    std::array<Records, kApplicationFileCount> records;
-    Records linkList, linkPlans, routeList;
-    StoreFile linkListFile, linkPlanFile;
-};
-
-SavedApplication ReadSavedApplication(const std::string& kv)
-{
-    SavedApplication saved;
-    const auto files = SavedApplicationFiles();
-    // One moment of every file, never half of another user's save.
-    std::vector<StoreFile> read(files.begin(), files.end());
-    for (const StoreFile& file : {LinkListFile(), LinkPlanFile(), RouteListFile()}) read.push_back(file);
-    const StoreReadLock lock(read);
-    for (size_t i = 0; i < kVaz; ++i) saved.records[i] = ReadStoreRecords(files[i], kApplicationFiles[i].savedFields);
-
-    const Record* route = FirstOf(saved.records[kKvr1], kv);
-    const int links = std::max<int>(
-        0, route ? ReadingFile(files[kKvr1], [&] { return ShortOf(files[kKvr1], *route, 4); }) : gRouteHeader.NumLinks);
-    std::vector<std::string> linkNumbers;
-    for (const Record& record : saved.records[kKvr2])
-        if (static_cast<int>(linkNumbers.size()) < links && EqualNoCase(FieldText(record, 1), kv))
-            linkNumbers.push_back(FieldText(record, 4));
-    const bool selected = links == 1 && !linkNumbers.empty() && linkNumbers[0] == kSelectedStructuresLink;
-
-    if (!linkNumbers.empty() && !selected) {
-        saved.linkListFile = LinkListFile();
-        saved.linkPlanFile = LinkPlanFile();
-        saved.linkList = ReadStoreRecords(saved.linkListFile, kLinkListFields);
-        saved.linkPlans = ReadStoreRecords(saved.linkPlanFile, kLinkPlanFields);
-    }
-    if (links > 0 && !selected) saved.routeList = ReadStoreRecords(RouteListFile(), kRouteListFields);
-    if (selected) saved.records[kVaz] = ReadStoreRecords(files[kVaz], kApplicationFiles[kVaz].savedFields);
-    return saved;
-}
-
-} // namespace
 
 bool LoadApplication()
 {
@@ -407,15 +483,22 @@ bool LoadApplication()
     BoundedArray<std::string, 2> plans = gLinkPlans;
     std::vector<std::string> skippedAxles, skippedPlans;
     std::vector<std::string> missing; // parts of a record set that are not there
+    bool anyRecord = false;
+    for (size_t i = 0; i < kVaz; ++i) {
+        if (FirstOf(saved.records[i], kv)) anyRecord = true;
+        else if (i != kKvr2 && i != kKvv3)
+            missing.push_back(std::string(kApplicationFiles[i].name) + " holds no " + kApplicationFiles[i].role +
+                              " record of it");
+    }
+    // Nothing saved under the number (another user deleted it since the list was read): the
+    // job held stays whole, never an empty job or the held one under this number.
+    if (!anyRecord) {
+        ReportStoreWarning("The application " + kv +
+                           " is no longer in the database: another user has deleted it since the list was read." +
+                           vbCrLf + "It has not been loaded, and the job held is kept as it was.");
+        return false;
+    }
     try {
-        bool anyRecord = false;
-        for (size_t i = 0; i < kVaz; ++i) {
-            if (FirstOf(saved.records[i], kv)) anyRecord = true;
-            else if (i != kKvr2 && i != kKvv3)
-                missing.push_back(std::string(kApplicationFiles[i].name) + " holds no " + kApplicationFiles[i].role +
-                                  " record of it");
-        }
-        if (!anyRecord) missing.clear(); // nothing was saved under the number: there is nothing to load
         if (const Record* r = FirstOf(saved.records[kKva1], kv)) {
             std::string comments = ReadIdentity(*r, id);
             ReadingFile(files[kKva1], [&] {
@@ -550,12 +633,94 @@ bool LoadApplication()
                vbOKOnly | vbExclamation);
     else if (extras.what == ExtrasOnRoute::TakenOff)
         MsgBox(unassessed + vbCrLf + ExtrasTakenOffText(extras), vbOKOnly | vbExclamation);
+    JobSavedAs() = {kv, TextDigest(SavedRecordsText(saved.records, kv))};
     JobEntryForm().JobReplaced();
     JobEntryForm().UpdateDisplay();
     SaveJobToTempFiles();
     // The form shows the application as saved, unless its extra structures were put right.
     gJobFormEdited = extras.what == ExtrasOnRoute::MadeAgain || extras.what == ExtrasOnRoute::TakenOff;
     return true;
+}
+
+// ---- The job and the application saved under its number ---------------------------------
+
+SavedUnderJobNumber WriteUnlessAnotherJobIsSaved(const std::function<void()>& write)
+{
+    const std::string kv = WrittenText(gJobID.KVNumber);
+    std::array<StoreFile, kApplicationFileCount> files;
+    try {
+        files = SavedApplicationFiles();
+    } catch (const DatabaseFileError&) {
+        // No folder of saved applications: nothing is saved under any number.
+        write();
+        return {};
+    }
+    const StoreReadLock lock(std::vector<StoreFile>(files.begin(), files.end()));
+    if (!StoreFileExists(files[kKva1])) {
+        write();
+        return {};
+    }
+    int links = 0;
+    std::vector<std::string> linkNumbers;
+    const auto records = ReadApplicationRecords(files, kv, links, linkNumbers);
+    const Record* identity = FirstOf(records[kKva1], kv);
+    bool saved = identity != nullptr;
+    for (size_t i = 0; i < kVaz; ++i) saved = saved || FirstOf(records[i], kv);
+    if (!saved) {
+        write();
+        return {};
+    }
+    const SavedApplicationOfJobHeld& held = JobSavedAs();
+    if (EqualNoCase(held.kv, kv) && held.records == TextDigest(SavedRecordsText(records, kv))) {
+        write();
+        return {SavedUnderJobNumber::ThisJob, {}};
+    }
+    std::string named = identity ? FieldText(*identity, 1) : kv;
+    if (identity) {
+        std::string details;
+        for (const size_t field : {size_t{7}, size_t{4}}) {
+            const std::string text = Trim(FieldText(*identity, field));
+            if (!text.empty()) details += (details.empty() ? "" : ", ") + text;
+        }
+        if (!details.empty()) named += " (" + details + ")";
+    }
+    return {SavedUnderJobNumber::AnotherJob, named};
+}
+
+void ForgetSavedApplicationOfJob() { JobSavedAs() = {}; }
+
+std::string TextDigest(const std::string& text)
+{
+    // FNV-1a over 64 bits: records that differ never meet by chance among a few applications.
+    uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char c : text) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return hex;
+}
+
+std::string SavedApplicationNote(const std::string& copyDigest)
+{
+    const SavedApplicationOfJobHeld& held = JobSavedAs();
+    if (held.kv.empty()) return {};
+    return held.kv + "\r\n" + held.records + "\r\n" + copyDigest + "\r\n";
+}
+
+void TakeSavedApplicationNote(const std::string& note, const std::string& copyDigest)
+{
+    std::vector<std::string> lines;
+    for (size_t from = 0; from < note.size();) {
+        const size_t end = note.find("\r\n", from);
+        if (end == std::string::npos) break;
+        lines.push_back(note.substr(from, end - from));
+        from = end + 2;
+    }
+    const bool ours =
+        lines.size() == 3 && lines[2] == copyDigest && EqualNoCase(lines[0], WrittenText(gJobID.KVNumber));
+    JobSavedAs() = ours ? SavedApplicationOfJobHeld{lines[0], lines[1]} : SavedApplicationOfJobHeld{};
 }
 
 // ---- Delete -----------------------------------------------------------------------------
@@ -608,17 +773,33 @@ bool DeleteApplicationRecords(const std::string& kvNumber, RemovedApplication* r
 
 // ---- Backup and restore ------------------------------------------------------------------
 
-bool BackupApplicationFiles(int mode)
+bool BackupApplicationFiles(int mode, BackupFailure* failure)
 {
+    const auto fail = [&](bool savedFolder, const std::string& why) {
+        CloseAllOpenFiles();
+        if (failure) *failure = {savedFolder, why};
+        return false;
+    };
+    std::array<StoreFile, kApplicationFileCount> saved;
     try {
-        const auto saved = SavedApplicationFiles();
+        saved = SavedApplicationFiles();
+    } catch (const DatabaseFileError& e) {
+        return fail(true, e.what());
+    }
+    // A backup copies one moment of the seven files, never a save half renamed; it is taken
+    // for a change of them, and a folder of them that may not be changed is named as such.
+    std::optional<StoreWriteLock> lock;
+    try {
+        lock.emplace(std::vector<StoreFile>(saved.begin(), saved.end()));
+    } catch (const DatabaseFileError& e) {
+        return fail(true, e.what());
+    }
+    try {
         std::array<StoreFile, kApplicationFileCount> backups;
         for (size_t i = 0; i < kApplicationFileCount; ++i)
             backups[i] = TempFile(kApplicationFiles[i].backup, std::string("Backup of ") + kApplicationFiles[i].name);
         const auto& from = mode == 1 ? saved : backups;
         const auto& to = mode == 1 ? backups : saved;
-        // A backup copies one moment of the seven files, never a save half renamed.
-        const StoreWriteLock lock(std::vector<StoreFile>(saved.begin(), saved.end()));
 
         // The backups stand for one moment of the seven files: a "vaz.txt" that does not
         // exist has no backup, and a restore without one leaves no "vaz.txt" behind.
@@ -630,19 +811,20 @@ bool BackupApplicationFiles(int mode)
                 continue;
             }
             std::string copy;
-            for (const std::string& line : ReadAllLines(from[i].path)) copy += line + "\r\n";
+            try {
+                for (const std::string& line : ReadAllLines(from[i].path)) copy += line + "\r\n";
+            } catch (const std::exception& e) {
+                return fail(mode == 1, e.what());
+            }
             changes.push_back({to[i], copy});
         }
         ReplaceTogether(changes);
         std::error_code ec;
         // A "vaz.txt" that should have gone and is still there is a failure too.
-        if (vazMissing && !std::filesystem::remove(to[kVaz].path, ec) && ec) {
-            CloseAllOpenFiles();
-            return false;
-        }
-    } catch (const std::exception&) {
-        CloseAllOpenFiles();
-        return false;
+        if (vazMissing && !std::filesystem::remove(to[kVaz].path, ec) && ec)
+            return fail(mode != 1, "Cannot remove " + to[kVaz].path.string() + ": " + ec.message());
+    } catch (const std::exception& e) {
+        return fail(mode != 1, e.what());
     }
     return true;
 }

@@ -25,6 +25,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -46,19 +47,50 @@ void GetNextApplicationNumber(std::string& lastNumber, std::string& nextNumber);
 
 inline constexpr const char* kNoKVNumberMessage = "Cannot save this application - there is no KV Number!";
 
-// Saves the current job as a new record set. A job without a KV number (blanks only) is
+// Saves the current job as a new record set, under `asNumber` when one is given (the
+// overwrite prompt's number; the job takes it only once saved). A job without a KV number (blanks only) is
 // refused with kNoKVNumberMessage and nothing is written. When its KV number is saved already the
 // prompt "Application already exists in Database" takes over and nothing is written;
 // its Continue sets OverwriteKVapp and saves again, replacing every record of the number.
 // Says "Application has been saved" and sets gApplicationSaved only when every file
 // was written. A job form showing a box that holds no number is refused first
-// (RefusesSaveOfDamagedNumber) and nothing is written.
-bool SaveApplication();
+// (RefusesSaveOfDamagedNumber) and nothing is written. A save refused changes nothing of
+// the job: its KV number stays.
+bool SaveApplication(const std::string& asNumber = {});
 
 // Replaces the current job by the saved application whose KV number is in
 // gJobID.KVNumber, then refreshes the job form and writes the working copy. A file that
-// cannot be read is reported and the job is left as it was.
+// cannot be read, or a number of which no record is saved (deleted by another user since
+// the list was read), is reported and the job is left as it was.
 bool LoadApplication();
+
+// ---- The job and the application saved under its number ---------------------------------
+
+// What the saved applications hold under the job's KV number for a write that only the
+// job saved under it may make (the minute's kept copy).
+struct SavedUnderJobNumber {
+    enum What { Nothing, ThisJob, AnotherJob } what = Nothing;
+    std::string named; // AnotherJob: the application saved, "KV1001 (Acme Haulage, Low loader)"
+};
+// Looks, under the saved applications' shared lock, whether an application is saved under
+// the job's KV number and whether it is the one this program read the job from or saved it
+// as, still as it stood then (nobody has saved over it since). `write` runs under the same
+// lock, so that no save comes between, unless another job is saved there. A folder without
+// saved applications holds nothing; files that cannot be read throw DatabaseFileError.
+SavedUnderJobNumber WriteUnlessAnotherJobIsSaved(const std::function<void()>& write);
+// The job held is no longer one read from or saved as a saved application (cleared, or
+// replaced by another job's working copy).
+void ForgetSavedApplicationOfJob();
+// The working copy keeps beside it which saved application its job is, so that the job
+// loaded from it after a restart is still that application: the note names the number and
+// the digest of the records, and the digest of the copy written with it (`copyDigest`); a
+// note of another copy (another program wrote the copy since) gives the job none. Empty for
+// a job that is no saved application.
+std::string SavedApplicationNote(const std::string& copyDigest);
+// Takes the note kept beside the copy just loaded, whose digest is `copyDigest`, for the job.
+void TakeSavedApplicationNote(const std::string& note, const std::string& copyDigest);
+// A digest of a text (16 hexadecimal digits).
+std::string TextDigest(const std::string& text);
 
 // The records a delete took away, each as it was written and ending CR LF, file by file:
 // what an undo of that delete puts back.
@@ -73,10 +105,20 @@ struct RemovedApplication {
 // `removed`, when given, receives the records taken away.
 bool DeleteApplicationRecords(const std::string& kvNumber, RemovedApplication* removed = nullptr);
 
+// What a backup that failed met, for the words of the command that asked for it: the
+// saved applications' folder (its lock refused, which also names a folder this user may not
+// write, or a file there that could not be read or written) or the temporary-files folder.
+struct BackupFailure {
+    bool savedFolder = false;
+    std::string why;
+};
+
 // Mode 1 copies the seven files to their backups in the temporary-files folder
 // ("KVA1-Backup.txt" ... "VAZ-Backup.txt"); any other mode copies the backups back.
-// All the files are copied together or none is; nothing is reported.
-bool BackupApplicationFiles(int mode);
+// All the files are copied together or none is; nothing is reported: a failure is
+// described in `failure` when given. The saved applications' folder is locked for a
+// change first.
+bool BackupApplicationFiles(int mode, BackupFailure* failure = nullptr);
 
 // ---- Shared with the job's working copy ------------------------------------------------
 

@@ -16,6 +16,8 @@
 #include "store/vehicles_library.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <ctime>
 #include <optional>
 
@@ -73,7 +75,35 @@ std::array<std::string, kApplicationFileCount> WorkingCopyTexts()
     return text;
 }
 
+// The note beside the working copy of which saved application its job is.
+StoreFile SavedApplicationNoteFile() { return TempFile("kvsaved.dat", "saved application of the working copy"); }
+
+// The digest of a working copy: its six files, and its list of structures for a route of
+// selected structures (the list another job leaves in its file is no part of it).
+std::string CopyDigest(const std::function<std::string(size_t)>& text, bool selected)
+{
+    std::string all;
+    for (size_t i = 0; i < kVaz; ++i) all += text(i) + '\x1d';
+    if (selected) all += text(kVaz);
+    return TextDigest(all);
+}
+
 } // namespace
+
+void NoteSavedApplicationBesideWorkingCopy()
+{
+    try {
+        const auto files = WorkingCopyFiles();
+        const auto texts = WorkingCopyTexts();
+        const bool selected = IsSelectedStructuresRoute();
+        const std::string own = CopyDigest([&](size_t i) { return texts[i]; }, selected);
+        // Only beside a copy of this job: another program's copy keeps its own note.
+        if (CopyDigest([&](size_t i) { return ReadWholeFile(files[i].path); }, selected) != own) return;
+        ReplaceTogether({{SavedApplicationNoteFile(), SavedApplicationNote(own)}});
+    } catch (const std::exception&) {
+        // Without the note, the job loaded from the copy is no saved application.
+    }
+}
 
 bool SaveJobToTempFiles()
 {
@@ -84,6 +114,9 @@ bool SaveJobToTempFiles()
         for (size_t i = 0; i < kVaz; ++i) changes.push_back({files[i], text[i]});
         // Only a selected-structures job rewrites its list; another job leaves it alone.
         if (IsSelectedStructuresRoute()) changes.push_back({files[kVaz], text[kVaz]});
+        changes.push_back(
+            {SavedApplicationNoteFile(),
+             SavedApplicationNote(CopyDigest([&](size_t i) { return text[i]; }, IsSelectedStructuresRoute()))});
         // Begin Analysis saves the job every time: a working copy that already holds the
         // job, file for file, is left as it stands rather than written and flushed again.
         const bool unchanged = std::all_of(changes.begin(), changes.end(), [](const FileChange& change) {
@@ -344,6 +377,19 @@ bool LoadJobFromTempFiles(WorkingCopyProblem* problem, bool keepAdhocList)
     if (complete && keepAdhocList) KeepJobAdhocList();
     else PutJobAdhocListOnRoute();
     CloseAllOpenFiles();
+    // The job is the saved application its copy's note names, when the note is that copy's:
+    // another program's job under the same number is not.
+    try {
+        const auto files = WorkingCopyFiles();
+        const StoreFile note = SavedApplicationNoteFile();
+        const bool selected = IsSelectedStructuresRoute();
+        if (!complete || !std::filesystem::exists(note.path)) ForgetSavedApplicationOfJob();
+        else
+            TakeSavedApplicationNote(ReadWholeFile(note.path),
+                                     CopyDigest([&](size_t i) { return ReadWholeFile(files[i].path); }, selected));
+    } catch (const std::exception&) {
+        ForgetSavedApplicationOfJob();
+    }
     JobEntryForm().JobReplaced();
     return complete;
 }
@@ -417,6 +463,7 @@ void ClearApplicationData()
     // The ad-hoc structures are the route's: they go with it.
     gJobOptions.ExtraStructures.clear();
     ForgetLinksTakenAtBegin();
+    ForgetSavedApplicationOfJob();
     CloseAllOpenFiles();
 
     try {

@@ -17,6 +17,10 @@ namespace orvex {
 // file and leaves the old copy whole.
 bool SaveJobToTempFiles();
 
+// After a save: the note beside the working copy of which saved application its job is
+// follows the job, when the copy there is this job's. Nothing is reported.
+void NoteSavedApplicationBesideWorkingCopy();
+
 // A working copy that is there but could not be read whole: the file and what was wrong.
 struct WorkingCopyProblem {
     std::string file; // empty: nothing to report
@@ -33,7 +37,9 @@ struct WorkingCopyProblem {
 // way the route's dummy link holds the job's own list, never what the files hold; a copy
 // that does not carry the list takes the one its last run took (ExtraStructuresOfLastRun).
 // A read starts the job afresh: link changes are told since it (ForgetLinksTakenAtBegin);
-// a reload only to show the last results keeps the links as its Begins took them.
+// a reload only to show the last results keeps the links as its Begins took them. The job
+// read is the saved application that the note beside the copy names, when that note was
+// written with this copy (NoteSavedApplicationBesideWorkingCopy), else none.
 bool LoadJobFromTempFiles(WorkingCopyProblem* problem = nullptr, bool keepAdhocList = true);
 
 // The job records as a write of the working copy and a read of it would give them back,

@@ -179,7 +179,8 @@ TEST_F(FileMessage, DeletingAnApplicationSaysSo)
         {"delete", [] { return DeleteApplicationRecords("KV999"); }},
         {"overwrite",
          [] {
-             gJobID.KVNumber = "KV999";
+             // KV999 is gone with the case before: a read of it would be refused.
+             gJobID.KVNumber = "KV1000";
              if (!LoadApplication()) return false;
              KVAExistsPrompt().OverwriteKVapp = true;
              const bool saved = SaveApplication();

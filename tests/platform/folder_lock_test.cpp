@@ -468,10 +468,14 @@ TEST_F(FolderLockTest, LockFilesAndFoldersAnotherUserMayNotWrite)
     std::filesystem::permissions(install.database, std::filesystem::perms::all);
     test::TempInstall::Write(LockFile(), "");
     std::filesystem::permissions(LockFile(), std::filesystem::perms::none);
+    // A writer, who may remove it, is told to once no copy of Orvex works there; a reader,
+    // who can do neither that nor judge it, is told whom to ask, and never to delete it.
     for (const LockKind kind : {LockKind::Write, LockKind::Read}) {
         const std::string result = asOther(kind);
         EXPECT_NE(result.find("permission denied"), std::string::npos) << result;
-        EXPECT_NE(result.find("delete " + LockFile().string()), std::string::npos) << result;
+        EXPECT_EQ(result.find("delete " + LockFile().string()) != std::string::npos, kind == LockKind::Write) << result;
+        EXPECT_EQ(result.find("ask whoever keeps the Orvex installation") != std::string::npos, kind == LockKind::Read)
+            << result;
     }
 
     // A lock file made by this program is one every user who may write the folder may take.
@@ -579,8 +583,11 @@ TEST_F(FolderLockTest, AReaderWatchingAFolderItMayOnlyReadNeverSeesTwoMoments)
                                           std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
              return nullptr;
          },
-         "Cannot open " + LockFile().string() + ": Cannot write " + LockFile().string() +
-             ": this is where the folder's lock file stands, but this user may not open it (permission denied)"},
+         "Cannot open " + LockFile().string() + ": Cannot read the folder " + install.database.string() +
+             ": its lock file " + LockFile().string() +
+             " is there, but this user may not open it (permission denied), so whether another user is changing the "
+             "folder cannot be told, and nothing of it has been read. Please ask whoever keeps the Orvex "
+             "installation"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

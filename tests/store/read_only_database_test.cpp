@@ -56,6 +56,7 @@ using Work = std::function<std::string()>;
 struct Named {
     const char* name;
     Work work;
+    const char* folder = ""; // a writer's: the subfolder of the database it writes, when not the folder itself
 };
 
 std::vector<Named> Readers()
@@ -149,6 +150,35 @@ std::vector<Named> Writers()
          [] { return std::string(DeleteVehicleRecords("MC702") ? "deleted" : "not deleted"); }},
         {"deleting a structure",
          [] { return std::string(DeleteStructureRecords("2302") ? "deleted" : "not deleted"); }},
+        // The list's deletes take a backup in the temporary-files folder first, which this
+        // user may write: the refusal is still the saved applications' folder's.
+        {"deleting a saved application from the list",
+         [] {
+             if (const std::string refused = BackupBeforeDelete(); !refused.empty()) {
+                 MsgBox(refused, vbExclamation + vbOKOnly);
+                 return std::string("not deleted");
+             }
+             return std::string(DeleteApplicationRecords("KV999~") ? "deleted" : "not deleted");
+         },
+         "Application"},
+        {"deleting a block of saved applications from the list",
+         [] {
+             if (const std::string refused = BackupBeforeDelete(); !refused.empty()) {
+                 MsgBox(refused, vbExclamation + vbOKOnly);
+                 return std::string("not deleted");
+             }
+             DeleteApplicationBlock({"KV999", "KV1000"});
+             return std::string("deleted");
+         },
+         "Application"},
+        {"saving an application under a new number",
+         [] {
+             gJobID.KVNumber = "KV999";
+             if (!LoadApplication()) return std::string("not read");
+             gJobID.KVNumber = "KV5000";
+             return std::string(SaveApplication() ? "saved" : "not saved");
+         },
+         "Application"},
     };
 }
 
@@ -304,11 +334,14 @@ TEST_F(ReadOnlyDatabase, EveryWriterIsRefusedAtOnceSayingWhyAndChangesNothing)
             SCOPED_TRACE(std::string(writer.name) + (lockFiles ? ", lock files made" : ", no lock file"));
             const Outcome other = AsReader(writer.work);
             EXPECT_NE(other.shown, "deleted");
+            EXPECT_NE(other.shown, "saved");
             ASSERT_EQ(other.boxes.size(), 1u) << other.shown;
             const std::string& box = other.boxes.front();
-            EXPECT_NE(box.find("Cannot write " + database.string() + ": this user may not write this folder"),
+            const std::filesystem::path folder = *writer.folder ? database / writer.folder : database;
+            EXPECT_NE(box.find("Cannot write " + folder.string() + ": this user may not write this folder"),
                       std::string::npos)
                 << box;
+            EXPECT_EQ(box.find("temporary-files"), std::string::npos) << box;
             EXPECT_NE(box.find("ask whoever keeps the Orvex installation"), std::string::npos) << box;
             EXPECT_EQ(box.find("keeps disappearing"), std::string::npos) << box;
             EXPECT_EQ(box.find("delete "), std::string::npos) << box;

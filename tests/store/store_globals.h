@@ -5,6 +5,7 @@
 #include "analysis/analysis_log.h"
 #include "store/job.h"
 #include "store/routes.h"
+#include "store/saved_applications.h"
 #include "store/security.h"
 #include "store/settings.h"
 #include "store/structure.h"
@@ -25,6 +26,7 @@ inline void ResetStoreGlobals()
     gRouteLinks.assign(1, RouteLink{});
     gLinkPlans.ReDim({{0, 0}, {0, 0}});
     ForgetLinksTakenAtBegin();
+    ForgetSavedApplicationOfJob();
     gJobOptions = {};
     gApplicationSaved = false;
     gJobFormEdited = false;

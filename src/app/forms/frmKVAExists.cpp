@@ -120,20 +120,27 @@ void frmKVAExists::cmdContinue_Click()
         MsgBox(kNoKVNumberMessage, vbOKOnly);
         return;
     }
-    if (SameKey(number, number_)) {
-        SetJobFormKVNumber(number);
+    // The job takes the number only once saved under it: a save refused (another user saved
+    // the number a moment ago) leaves its number and its results as they were.
+    const auto save = [&](bool overwrite) {
         hide();
-        hooks_.OverwriteKVapp = true;
-        SaveApplication();
+        hooks_.OverwriteKVapp = overwrite;
+        const bool saved = SaveApplication(number);
         hooks_.OverwriteKVapp = false;
+        if (saved) {
+            SetJobFormKVNumber(number);
+            // The box now shows the number the job was saved under.
+            gApplicationSaved = true;
+            gJobFormEdited = false;
+        }
         close();
+    };
+    if (SameKey(number, number_)) {
+        save(true);
         return;
     }
     if (!ApplicationNumberSaved(number)) {
-        SetJobFormKVNumber(number);
-        hide();
-        SaveApplication();
-        close();
+        save(false);
         return;
     }
     QApplication::beep();

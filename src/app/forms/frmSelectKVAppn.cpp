@@ -136,11 +136,9 @@ void frmSelectKVAppn::FillRows(const std::vector<ApplicationListRow>& rows)
 bool frmSelectKVAppn::TakeBackup()
 {
     if (backupTaken_) return true;
-    if (!BackupApplicationFiles(1)) {
+    if (const std::string refused = BackupBeforeDelete(); !refused.empty()) {
         SetMousePointer(MousePointer::Default);
-        MsgBox("WARNING! The saved applications could not be backed up to the temporary-files folder (" +
-                   gDefaults.TempDir + ")." + vbCrLf + "Nothing has been deleted.",
-               vbExclamation + vbOKOnly);
+        MsgBox(refused, vbExclamation + vbOKOnly);
         return false;
     }
     backupTaken_ = true;

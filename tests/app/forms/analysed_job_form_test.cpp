@@ -33,6 +33,7 @@
 #include "support/let_it_run.h"
 #include "support/link_writes.h"
 #include "support/write_faults.h"
+#include "support/writer_processes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -438,6 +439,58 @@ TEST_F(AnalysedJobWindows, ResultsStayThroughTheirJobsTabsAnOverrideASaveAndARes
     EXPECT_EQ(host.Loaded()->Results().mRestrictedCount, restricted);
     Do([&] { main->mnuPrintLogFile_Click(); });
     EXPECT_EQ(launcher.launches.size(), 4u);
+}
+
+// The overwrite prompt of a save from the results window is given a number that is free,
+// and another program on the installation saves under that number a moment later: the save
+// is refused, and the job keeps its number, its form and its results.
+TEST_F(AnalysedJobWindows, ASaveRefusedForAnotherProgramsSaveKeepsTheJobsNumberAndItsResults)
+{
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(AnalyseDemo());
+    frmSectionResults* results = host.Loaded();
+    ASSERT_TRUE(results);
+    const std::string analysed = AnalysedJobText();
+    int reads = 0;
+    std::vector<std::string> other;
+    const std::vector<std::string> shown = Do([&] {
+        results->cmdSaveApplication->click();
+        frmKVAExists* prompt = libraryForms.applicationExists.Window();
+        ASSERT_TRUE(prompt);
+        prompt->Text1->setText("KV1002");
+        // The prompt finds KV1002 free; the other program saves it before this save does.
+        SetReadFault([&](const fs::path& file) {
+            if (file.filename() == "kva1.txt" && file.parent_path().filename() == "Application" && ++reads == 2)
+                other = test::RunInProcesses(1, [](int, std::vector<std::string>& report, test::DefaultAnswers&) {
+                    SetReadFault(nullptr);
+                    RegisterJobEntryForm(nullptr);
+                    RegisterSavedApplicationList(nullptr);
+                    RegisterKVAExistsPrompt(nullptr);
+                    RegisterFileMessageWindow(nullptr);
+                    gJobID.KVNumber = "KV1002";
+                    gJobID.CompanyName = "The other engineer's applicant";
+                    report.push_back(SaveApplication() ? "saved" : "not saved");
+                })[0];
+            return false;
+        });
+        prompt->cmdContinue->click();
+        SetReadFault(nullptr);
+    });
+    ASSERT_EQ(other, std::vector<std::string>{"saved"});
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown.empty() ? std::string::npos
+                            : shown[0].find("The application KV1002 has just been saved by "
+                                            "another user."),
+              std::string::npos);
+    EXPECT_EQ(gJobID.KVNumber, "KV1000");
+    EXPECT_EQ(job->txtKVNumber->text().toStdString(), "KV1000");
+    EXPECT_EQ(AnalysedJobText(), analysed);
+    ASSERT_EQ(host.Loaded(), results);
+    EXPECT_TRUE(host.Visible());
+    EXPECT_TRUE(LogIsOfCurrentJob());
+    EXPECT_NE(
+        test::TempInstall::Read(install.database / "Application" / "kva1.txt").find("The other engineer's applicant"),
+        std::string::npos);
 }
 
 // Each job analysed comes back after a restart with "Load the last Application": the
@@ -913,7 +966,14 @@ TEST_F(AnalysedJobWindows, AfterARestartTheExtraStructuresAreTheJobsOwnWhateverA
         EXPECT_EQ(BeginForward(), std::vector<std::string>{});
         ASSERT_TRUE(host.Visible());
         Do([&] { main->mnuPrintMinute_Click(); });
-        EXPECT_EQ(test::TempInstall::Read(minuteFile), ownMinute);
+        // A copy changed since this program wrote it (as an earlier program left every copy)
+        // carries no note that its job is the saved KV2000: the minute opens from the
+        // temporary folder, and the Reports folder keeps no copy of it under KV2000.
+        EXPECT_EQ(test::TempInstall::Read(install.temp / "Restrictions.html"), ownMinute);
+        EXPECT_EQ(fs::exists(minuteFile), c.withMarker);
+        if (c.withMarker) {
+            EXPECT_EQ(test::TempInstall::Read(minuteFile), ownMinute);
+        }
         EXPECT_EQ(test::TempInstall::Read(logFile), ownLog);
         EXPECT_EQ(DummyLinkInFiles(), ownRecords);
     }

@@ -12,6 +12,7 @@
 #include "store/database_fixture.h"
 #include "store/helpers.h"
 #include "store/saved_applications.h"
+#include "store/working_copy.h"
 #include "support/writer_processes.h"
 
 #include <QCoreApplication>
@@ -262,6 +263,121 @@ TEST_F(LibraryFormsTest, ReadLoadsTheSelectedApplicationAndClosesTheList)
     EXPECT_FALSE(std::filesystem::exists(Temp("PN1.ENV")));
     EXPECT_FALSE(std::filesystem::exists(Temp("Route.html")));
     EXPECT_TRUE(std::filesystem::exists(Temp("kva1.txt"))); // the working copy
+}
+
+// Another program deletes the application selected in the list before "Read the KV
+// Application" is pressed: a box names it, and the job held stays as it was, its working
+// copy byte for byte, whether it was read before or is a new one; never an empty job or
+// the held one under the deleted number. A read of a number still saved (the control)
+// fills the job.
+TEST_F(LibraryFormsTest, AReadOfAnApplicationAnotherProgramDeletedKeepsTheJobHeld)
+{
+    struct Case {
+        const char* held;
+        std::function<void()> hold;
+    };
+    const Case cases[] = {
+        {"an application read before",
+         [] {
+             gJobID.KVNumber = "KV101";
+             ASSERT_TRUE(LoadApplication());
+         }},
+        {"a new application", [] { ClearApplicationData(); }},
+    };
+    const auto select = [](frmSelectKVAppn* list, const std::string& kv) {
+        const Text rows = Column(list->itGridKVApps, 0);
+        const auto row = std::find(rows.begin(), rows.end(), kv);
+        ASSERT_NE(row, rows.end()) << kv;
+        list->itGridKVApps->SetRow(static_cast<int>(row - rows.begin()) + 1);
+    };
+    const auto deleteElsewhere = [](const std::string& kv) {
+        const auto reports = test::RunInProcesses(1, [&](int, Text& report, test::DefaultAnswers&) {
+            RegisterSavedApplicationList(nullptr);
+            report.push_back(DeleteApplicationRecords(kv + "~") ? "deleted" : "not deleted");
+        });
+        ASSERT_EQ(reports[0], Text{"deleted"});
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held);
+        c.hold();
+        ASSERT_TRUE(SaveJobToTempFiles());
+        const Job held = CurrentJob();
+        std::map<std::string, std::string> copy;
+        for (const auto& file : kApplicationFiles)
+            if (std::filesystem::exists(Temp(file.name))) copy[file.name] = Bytes(Temp(file.name));
+        ASSERT_FALSE(copy.empty());
+
+        frmSelectKVAppn* list = OpenApplications();
+        select(list, "KV103");
+        deleteElsewhere("KV103");
+        ui.Answer(vbOK);
+        list->cmdLoadApplication_Click();
+        ASSERT_EQ(ui.MessageTexts().size(), 1u);
+        EXPECT_EQ(ui.MessageTexts().front(), "The application KV103 is no longer in the database: another user has "
+                                             "deleted it since the list was read.\r\nIt has not been loaded, and the "
+                                             "job held is kept as it was.");
+        EXPECT_TRUE(CurrentJob() == held) << gJobID.KVNumber << " " << gJobID.CompanyName;
+        for (const auto& [name, bytes] : copy) EXPECT_EQ(Bytes(Temp(name)), bytes) << name;
+        EXPECT_TRUE(forms->applications.Window()) << "the list stays open for another choice";
+        ui.Clear();
+
+        // The control: a number still saved is read into the job.
+        select(list, "KV102");
+        list->cmdLoadApplication_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(ui.Shown().empty());
+        EXPECT_EQ(gJobID.KVNumber, "KV102");
+        EXPECT_EQ(gJobID.CompanyName, "Corrin Heavy Haulage");
+
+        // KV103 is saved again for the next case.
+        SetSampleJob("KV103");
+        gJobID.JobIDDate = "12/11/2022";
+        gJobID.JobIDComments.clear();
+        ui.Answer(vbOK);
+        ASSERT_TRUE(SaveApplication());
+        ui.Clear();
+    }
+}
+
+// The overwrite prompt's number is free when Continue is pressed, and another program saves
+// under it a moment later: the save is refused, and the job keeps its number.
+TEST_F(LibraryFormsTest, APromptSaveRefusedForAnotherProgramsSaveKeepsTheJobsNumber)
+{
+    SetSampleJob("KV101");
+    gJobID.JobIDComments.clear();
+    gJobID.CompanyName = "Second engineer's job";
+    const Job before = CurrentJob();
+    KVAExistsPrompt().Show();
+    frmKVAExists* prompt = forms->applicationExists.Window();
+    ASSERT_TRUE(prompt);
+    prompt->Text1->setText("KV200");
+    // The other program saves KV200 once the prompt has found it free.
+    int reads = 0;
+    const std::filesystem::path identities = App("kva1.txt");
+    SetReadFault([&](const std::filesystem::path& file) {
+        if (file == identities && ++reads == 2) {
+            const auto reports = test::RunInProcesses(1, [&](int, Text& report, test::DefaultAnswers&) {
+                RegisterKVAExistsPrompt(nullptr);
+                SetReadFault(nullptr);
+                SetSampleJob("KV200");
+                gJobID.JobIDComments.clear();
+                report.push_back(SaveApplication() ? "saved" : "not saved");
+            });
+            EXPECT_EQ(reports[0], Text{"saved"});
+        }
+        return false;
+    });
+    ui.Answer(vbOK);
+    prompt->cmdContinue_Click();
+    SetReadFault(nullptr);
+    ASSERT_GE(reads, 2);
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_NE(ui.MessageTexts().front().find("The application KV200 has just been saved by another user."),
+              std::string::npos)
+        << ui.MessageTexts().front();
+    EXPECT_TRUE(CurrentJob() == before) << gJobID.KVNumber << " " << gCurrentKVV.Number;
+    EXPECT_EQ(SavedNumbers(), (Text{"KV101", "KV102", "KV103", "KV200"}));
+    EXPECT_EQ(Lines(App("kva1.txt")).back().find("Second engineer"), std::string::npos);
 }
 
 TEST_F(LibraryFormsTest, TheBlockDeleteDialogRefusesChoosesAndRebuildsTheList)

@@ -1,0 +1,179 @@
+// The minute's kept copy in the database's Reports folder, with two programs on one
+// installation that were both offered the same next KV number at start: the copy under a
+// number is only ever the minute of the job saved under it (read from it, or saved as it,
+// by the program that makes the minute). Any other job is told in a box naming the
+// application saved, the copy stays, and its minute opens from the temporary-files folder.
+#include "platform/system.h"
+#include "results/report_headings.h"
+#include "results/section_results.h"
+#include "results/summary_report.h"
+#include "store/database_fixture.h"
+#include "store/saved_applications.h"
+#include "store/working_copy.h"
+#include "support/writer_processes.h"
+
+#include <gtest/gtest.h>
+
+namespace orvex {
+namespace {
+
+using Text = std::vector<std::string>;
+
+class KeptMinute : public test::DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        WriteSampleNetwork();
+        WriteLines(Db("lastapplication.dat"), {"KV1000"});
+        std::filesystem::create_directories(install.database / "Application");
+        std::filesystem::create_directories(install.database / "Reports");
+        test::TempInstall::Write(install.program / kSummaryHeadingsFileName,
+                                 "AUTHORITY\r\nSection\r\n<BLANK>\r\nPermit\r\nMinute\r\nRef:</>No:\r\nDetails\r\n"
+                                 "Assessed:\r\n");
+        gDefaults.ReportEditor = "kate";
+    }
+
+    std::filesystem::path Kept() const { return Db("Reports/KV1001.html"); }
+    std::filesystem::path Fresh() const { return Temp("Restrictions.html"); }
+
+    // A job under KV1001 of `company`, its vehicle `vehicle`.
+    static void HoldJob(const std::string& company, const std::string& vehicle)
+    {
+        SetSampleJob("KV1001");
+        gJobID.JobIDComments.clear();
+        gJobID.CompanyName = company;
+        gJobID.KVVDescription = gCurrentKVV.Name = vehicle;
+    }
+    // The minute made, and where the report editor opened it.
+    static std::string MakeMinute(RecordingLauncher& editor)
+    {
+        editor.launches.clear();
+        SectionResults none;
+        PrintSummaryReport(none);
+        return editor.launches.size() == 1 ? editor.launches[0].back() : std::string("not opened");
+    }
+    // What another program on the installation does, in a process of its own: the
+    // reports of its steps.
+    static Text InAnotherProgram(const std::function<void(Text&)>& steps)
+    {
+        return test::RunInProcesses(1, [&](int, Text& report, test::DefaultAnswers&) {
+            RegisterKVAExistsPrompt(nullptr);
+            steps(report);
+        })[0];
+    }
+};
+
+TEST_F(KeptMinute, TheCopyUnderASharedNumberStaysTheSavedJobsOrTheOtherJobIsTold)
+{
+    RecordingLauncher editor;
+    const auto anotherProgramSaves = [&](const std::string& company, bool overwrite) {
+        return InAnotherProgram([&](Text& report) {
+            RecordingLauncher itsEditor;
+            HoldJob(company, company + " float");
+            // Its job was offered KV1001 too; it saves over the number when told to.
+            KVAExistsPrompt().OverwriteKVapp = overwrite;
+            report.push_back(SaveApplication() ? "saved" : "not saved");
+            SectionResults none;
+            PrintSummaryReport(none);
+            report.push_back(itsEditor.launches.size() == 1 ? itsEditor.launches[0].back() : "not opened");
+        });
+    };
+
+    // Nothing saved under KV1001 yet: this program's job keeps its minute there (the control).
+    HoldJob("Bexley Transport", "Bexley low loader");
+    EXPECT_EQ(MakeMinute(editor), Kept().string());
+    EXPECT_TRUE(ui.Shown().empty());
+    EXPECT_NE(Bytes(Kept()).find("Bexley Transport"), std::string::npos);
+
+    // The other program saves its own job as KV1001 and makes its minute: the copy is its.
+    ASSERT_EQ(anotherProgramSaves("Avon Haulage", false), (Text{"saved", Kept().string()}));
+    const std::string avons = Bytes(Kept());
+    ASSERT_NE(avons.find("Avon Haulage"), std::string::npos);
+
+    // This program's job, never saved, makes its minute again: told, naming the application
+    // saved; the copy stays the saved job's, and the minute opens from the temporary folder.
+    ui.Answer(vbOK);
+    EXPECT_EQ(MakeMinute(editor), Fresh().string());
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    const std::string told = ui.MessageTexts().front();
+    EXPECT_EQ(told.rfind("The summary report has not been kept in the Reports folder as KV1001.html: another job is "
+                         "saved in the database as the application KV1001 (Avon Haulage, Avon Haulage float)",
+                         0),
+              0u)
+        << told;
+    EXPECT_NE(told.find("The report opens from " + Fresh().string() + " instead."), std::string::npos) << told;
+    EXPECT_EQ(ui.Shown().front().style, vbExclamation + vbOKOnly);
+    EXPECT_EQ(Bytes(Kept()), avons);
+    EXPECT_NE(Bytes(Fresh()).find("Bexley Transport"), std::string::npos);
+    ui.Clear();
+
+    // Read from the saved application, the job is that application: its minute is kept.
+    gJobID.KVNumber = "KV1001";
+    ASSERT_TRUE(LoadApplication());
+    ui.Clear();
+    EXPECT_EQ(MakeMinute(editor), Kept().string());
+    EXPECT_TRUE(ui.Shown().empty());
+
+    // The other program saves over KV1001 with yet another job: the job read before is no
+    // longer the one saved there.
+    ASSERT_EQ(anotherProgramSaves("Carlow Cranes", true), (Text{"saved", Kept().string()}));
+    const std::string carlows = Bytes(Kept());
+    ASSERT_NE(carlows.find("Carlow Cranes"), std::string::npos);
+    ui.Answer(vbOK);
+    EXPECT_EQ(MakeMinute(editor), Fresh().string());
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_NE(ui.MessageTexts().front().find("the application KV1001 (Carlow Cranes, Carlow Cranes float)"),
+              std::string::npos)
+        << ui.MessageTexts().front();
+    EXPECT_EQ(Bytes(Kept()), carlows);
+    ui.Clear();
+
+    // Saved as KV1001 by this program, its job is the one saved there again.
+    HoldJob("Bexley Transport", "Bexley low loader");
+    kvaExists.OverwriteKVapp = true;
+    ui.Answer(vbOK);
+    ASSERT_TRUE(SaveApplication());
+    kvaExists.OverwriteKVapp = false;
+    ui.Clear();
+    EXPECT_EQ(MakeMinute(editor), Kept().string());
+    EXPECT_TRUE(ui.Shown().empty());
+    EXPECT_NE(Bytes(Kept()).find("Bexley Transport"), std::string::npos);
+
+    // "Load the last Application" of its own working copy, also in a program started afresh
+    // (knowing nothing yet), keeps it the job saved there; of another program's copy under
+    // the same number, it is that program's job.
+    ASSERT_TRUE(SaveJobToTempFiles());
+    ForgetSavedApplicationOfJob();
+    ASSERT_TRUE(LoadJobFromTempFiles());
+    EXPECT_EQ(MakeMinute(editor), Kept().string());
+    EXPECT_TRUE(ui.Shown().empty());
+    ASSERT_EQ(InAnotherProgram([&](Text& report) {
+                  ClearApplicationData(); // its own new job, given the same number
+                  HoldJob("Eastern Freight", "Eastern float");
+                  report.push_back(SaveJobToTempFiles() ? "copied" : "not copied");
+              }),
+              Text{"copied"});
+    ASSERT_TRUE(LoadJobFromTempFiles());
+    ASSERT_EQ(gJobID.CompanyName, "Eastern Freight");
+    ui.Answer(vbOK);
+    EXPECT_EQ(MakeMinute(editor), Fresh().string());
+    EXPECT_NE(ui.MessageTexts().back().find("the application KV1001 (Bexley Transport, Bexley low loader)"),
+              std::string::npos)
+        << ui.MessageTexts().back();
+    EXPECT_NE(Bytes(Kept()).find("Bexley Transport"), std::string::npos);
+    ui.Clear();
+
+    // A new job, begun after a read of KV1001 and given the same number, is another job.
+    gJobID.KVNumber = "KV1001";
+    ASSERT_TRUE(LoadApplication());
+    ui.Clear();
+    ClearApplicationData();
+    HoldJob("Dunmore Logistics", "Dunmore trailer");
+    ui.Answer(vbOK);
+    EXPECT_EQ(MakeMinute(editor), Fresh().string());
+    EXPECT_NE(Bytes(Kept()).find("Bexley Transport"), std::string::npos);
+}
+
+} // namespace
+} // namespace orvex
