@@ -13,6 +13,7 @@
 #include "app/forms/frmKVAExists.h"
 #include "app/forms/frmSectionEntry.h"
 #include "app/forms/frmSelectKVAppn.h"
+#include "app/forms/frmSelectKVVeh.h"
 #include "network/forms/frmBuildLink.h"
 #include "network/forms/frmDivideLink.h"
 #include "network/forms/frmSelectKVL.h"
@@ -25,6 +26,7 @@
 #include "support/when_open.h"
 #include "vehicles/forms/LoadRatioProgressWindow.h"
 #include "vehicles/forms/frmLoadRatioPanel.h"
+#include "vehicles/forms/frmSectionOptions.h"
 #include "vehicles/load_ratio_hooks.h"
 
 #include <QAbstractButton>
@@ -678,6 +680,58 @@ TEST_F(OpenedWindows, AQuestionAskedWhileTheOverwritePromptWaitsComesInFrontOfIt
     }
     SetUiBackend(&session.ui);
     prompt->cmdCancel->click();
+}
+
+// With the prompt "Application already exists in Database" waiting (a window kept above the
+// others; active and whole in front of the main window, the control), a list or form that a
+// command opens comes in front of it, whole; closed, the prompt stands whole in front of the
+// main window again, where the user can reach it. With a window manager and with none.
+TEST_F(OpenedWindows, AListOrFormOpenedWhileTheOverwritePromptWaitsComesInFrontOfIt)
+{
+    if (!OnXDisplay()) GTEST_SKIP() << "windows stacked on an X display";
+    session.LoadDemoApplication();
+    frmMain* main = session.Main();
+    main->ShowForm("frmSectionEntry");
+    const struct {
+        const char* command;
+        const char* menuItem;
+        const char* form;
+        std::function<void(QWidget*)> close;
+    } cases[] = {
+        {"Vehicle > Select vehicle from the data base", "mnuSelectVehicleFromDB", "frmSelectKVVeh",
+         [](QWidget* w) { static_cast<frmSelectKVVeh*>(w)->cmdCancel->click(); }},
+        {"File > Load a previous KV application", "mnuLoadPreviousJob", "frmSelectKVAppn",
+         [](QWidget* w) { static_cast<frmSelectKVAppn*>(w)->cmdCancel->click(); }},
+        {"Options > Default Settings", "mnuDefaultSettings", "frmSectionOptions",
+         [](QWidget* w) { static_cast<frmSectionOptions*>(w)->cmdCancel->click(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        KVAExistsPrompt().Show();
+        QPointer<frmKVAExists> prompt = qobject_cast<frmKVAExists*>(WindowSession::Find("frmKVAExists"));
+        ASSERT_TRUE(prompt);
+        const auto promptInFront = [&] {
+            return prompt && StandsInFrontOf(prompt, main).value_or(false) && ShownOnScreen(prompt).value_or(0) == 1;
+        };
+        ASSERT_TRUE(BecomesActive(prompt)) << Name(QApplication::activeWindow()).toStdString();
+        SettleUntil(promptInFront);
+        ASSERT_TRUE(promptInFront()) << "before the command";
+        session.Trigger(c.menuItem);
+        QPointer<QWidget> form = WindowSession::Find(c.form);
+        ASSERT_TRUE(form);
+        const auto formInFront = [&] {
+            return StandsInFrontOf(form->window(), prompt).value_or(false) && ShownOnScreen(form).value_or(0) == 1;
+        };
+        SettleUntil(formInFront);
+        EXPECT_TRUE(StandsInFrontOf(form->window(), prompt).value_or(false));
+        EXPECT_EQ(ShownOnScreen(form).value_or(0), 1.0);
+        c.close(form);
+        SettleUntil(promptInFront);
+        EXPECT_TRUE(promptInFront()) << "after the window closed";
+        ASSERT_TRUE(prompt);
+        prompt->cmdCancel->click();
+        SettleUntil([&] { return !prompt; });
+    }
 }
 
 // The progress window of a route analysis opens centred on the screen, by the frame the

@@ -15,6 +15,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -470,9 +471,6 @@ std::vector<QWidget*> KeptInFront(QWidget* window)
     return kept;
 }
 
-// Set on a window kept above the others while it stands below a newer box or question.
-constexpr const char* kMadeWay = "orvexMadeWay";
-
 // Asks the window manager to keep the window above the others, or no longer (its
 // _NET_WM_STATE_ABOVE); a request on the program's own connection, so that the manager
 // takes it before any window the program maps after it. Nothing off X or without a manager.
@@ -666,104 +664,219 @@ void StayAboveBlockedWindows(QWidget* window)
 
 namespace {
 
-// Whether a window of another program has the X server's keyboard while the program holds
-// it in none of its own windows: the user has turned to that program. The window manager's
-// own window (where it puts the keyboard when no window has it) is nobody's.
-bool KeyboardWithAnotherProgram()
+// Who has the X server's keyboard at this moment: one of the program's windows, a window of
+// another program (the user has turned to that program) or nobody (no window, the screen's
+// root, the window manager's own window, where it puts the keyboard when no window has it).
+// Asked of the server, never of what the program last heard of it, which lags behind while
+// long work keeps the program from reading the server's notices. Nobody off X.
+enum class Keyboard { Program, AnotherProgram, Nobody };
+Keyboard KeyboardHolder()
 {
-    if (QGuiApplication::applicationState() == Qt::ApplicationActive) return false;
     xcb_connection_t* c = X11Connection();
-    if (!c || xcb_connection_has_error(c)) return false;
+    if (!c || xcb_connection_has_error(c)) return Keyboard::Nobody;
     xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
     xcb_window_t at = focus ? focus->focus : xcb_window_t(XCB_NONE);
     std::free(focus);
     const xcb_window_t root = RootOf(c);
     constexpr xcb_window_t kPointerRoot = 1;
-    if (at == XCB_NONE || at == kPointerRoot || at == root) return false;
+    if (at == XCB_NONE || at == kPointerRoot || at == root) return Keyboard::Nobody;
     const std::vector<uint32_t> manager = Property32(c, root, Atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 1);
-    if (manager.size() == 1 && manager[0] == at) return false;
+    if (manager.size() == 1 && manager[0] == at) return Keyboard::Nobody;
     // The window with the keyboard or one of the windows it lies in may be the program's.
     while (at != XCB_NONE && at != root) {
-        if (QWidget::find(WId(at))) return false;
+        if (QWidget::find(WId(at))) return Keyboard::Program;
         xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, at), nullptr);
         at = tree ? tree->parent : xcb_window_t(XCB_NONE);
         std::free(tree);
     }
-    return true;
+    return Keyboard::AnotherProgram;
 }
 
-// What the end of the last long work found: another program had the keyboard (unset while
-// work runs, and once the program is active again).
-std::optional<bool> gEndedBehindAnotherProgram;
+// The program has had the keyboard since it started: before, another program has it only
+// as the one the program was started from.
+bool gBeenActive = false;
+// A window of the program that had the keyboard has hidden: until the keyboard is in one of
+// the program's windows again, the window manager may hand it to another program on its own
+// (the window that had it is gone, the main window may be minimised), which is no turning
+// away of the user's.
+bool gHandingOn = false;
 
-bool WorkShown(const QWidget* except = nullptr)
+// Follows the program's activation from the first window shown on.
+void FollowActivation()
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != except && w->property(kStaysAbove).toBool() && w->isVisible()) return true;
-    return false;
+    static bool following = false;
+    if (following) return;
+    following = true;
+    gBeenActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, [](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive) return;
+        gBeenActive = true;
+        gHandingOn = false;
+    });
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* focus) {
+        if (focus) gHandingOn = false;
+    });
 }
+
+// Windows, dialogs and tool windows; not menus, tips or the splash.
+bool OrdinaryWindow(const QWidget* window)
+{
+    const Qt::WindowType type = window->windowType();
+    return window->isWindow() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool);
+}
+
+// Set on a window shown without taking the keyboard (by the rule here, not by its form).
+constexpr const char* kShownQuietly = "orvexShownQuietly";
 
 } // namespace
 
-void NoteWorkOnShowOrHide(QWidget* window, bool shown)
+void NoteKeyboardOnHide(QWidget* window)
 {
-    if (!window || !window->property(kStaysAbove).toBool()) return;
-    static bool following = false;
-    if (!following) {
-        following = true;
-        QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, [](Qt::ApplicationState state) {
-            if (state == Qt::ApplicationActive) gEndedBehindAnotherProgram.reset();
-        });
-    }
-    if (shown) gEndedBehindAnotherProgram.reset();
-    // As it hides: the keyboard it leaves may go anywhere next, the window manager's choice.
-    else if (!WorkShown(window)) gEndedBehindAnotherProgram = KeyboardWithAnotherProgram();
+    if (!window || !OrdinaryWindow(window)) return;
+    FollowActivation();
+    // Asked as the window hides, before the window manager hands on the keyboard it had:
+    // the server has already taken it back from the window.
+    if (KeyboardHolder() == Keyboard::Nobody) gHandingOn = true;
 }
 
 bool LeftInTheBackground()
 {
-    if (WorkShown()) return KeyboardWithAnotherProgram();
-    return gEndedBehindAnotherProgram.value_or(false);
+    if (!gBeenActive || gHandingOn) return false;
+    return KeyboardHolder() == Keyboard::AnotherProgram;
 }
 
 void ShowWithoutTakingTheKeyboard(QWidget* window)
 {
     if (!window) return;
     window->setAttribute(Qt::WA_ShowWithoutActivating);
+    window->setProperty(kShownQuietly, true);
+    // A window made already takes it from its widget only when made: told here.
+    if (QWindow* handle = window->windowHandle()) handle->setProperty("_q_showWithoutActivating", true);
     // Marked as wanting the user's attention once the window system has it.
     QTimer::singleShot(0, window, [guarded = QPointer<QWidget>(window)] {
         if (guarded && guarded->isVisible()) QApplication::alert(guarded);
     });
 }
 
-void NewerBoxesInFrontOnShow(QWidget* window)
+void KeyboardStaysOnShow(QWidget* window)
 {
-    if (!window || !window->isWindow()) return;
-    static qint64 shown = 0;
-    window->setProperty(kShownAt, ++shown);
-    if (!window->isModal()) return;
+    // The window of long work comes as it asks.
+    if (!window || !OrdinaryWindow(window) || window->property(kStaysAbove).toBool()) return;
+    FollowActivation();
+    if (LeftInTheBackground()) {
+        ShowWithoutTakingTheKeyboard(window);
+        return;
+    }
+    // Shown quietly before, in front now: it comes as any window does.
+    if (!window->property(kShownQuietly).toBool()) return;
+    window->setProperty(kShownQuietly, QVariant());
+    window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (QWindow* handle = window->windowHandle()) handle->setProperty("_q_showWithoutActivating", false);
+}
+
+namespace {
+
+// The windows a window kept above the others (Qt's WindowStaysOnTopHint) makes way for: the
+// program's windows opened after it, still shown. Kept on the window kept above while it
+// stands below them; deleted, and the window stands above the others again, once the last
+// has closed.
+class MadeWay : public QObject {
+public:
+    explicit MadeWay(QWidget* keptAbove) : QObject(keptAbove) { setObjectName(kName); }
+
+    static MadeWay* Of(const QWidget* keptAbove)
+    {
+        return keptAbove->findChild<MadeWay*>(kName, Qt::FindDirectChildrenOnly);
+    }
+
+    void Add(QWidget* newer)
+    {
+        for (const QPointer<QWidget>& w : newer_)
+            if (w == newer) return;
+        newer_.emplace_back(newer);
+        // A window deleted while shown (a child window of the main window unloaded) hides
+        // without a notice of its own.
+        connect(newer, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { Closed(nullptr); }); });
+    }
+
+    // A window has been hidden (or deleted): when none of the newer windows is shown any
+    // more, the window kept above stands above the others again, in front, where the user
+    // can reach it, with or without a window manager.
+    void Closed(const QWidget* hidden)
+    {
+        newer_.erase(std::remove_if(newer_.begin(), newer_.end(),
+                                    [hidden](const QPointer<QWidget>& w) {
+                                        return !w || w == hidden || !w->isVisible() ||
+                                               (w->isWindow() && w->isMinimized());
+                                    }),
+                     newer_.end());
+        if (!newer_.empty()) return;
+        auto* keptAbove = static_cast<QWidget*>(parent());
+        deleteLater();
+        setObjectName(QString()); // no longer found while it waits for its deletion
+        if (!keptAbove->isVisible()) return;
+        KeepAboveOnServer(keptAbove, true);
+        keptAbove->raise();
+    }
+
+private:
+    static constexpr const char* kName = "orvexMadeWay";
+    std::vector<QPointer<QWidget>> newer_;
+};
+
+bool KeptAboveOthers(const QWidget* window)
+{
+    return window->isWindow() && window->windowFlags() & Qt::WindowStaysOnTopHint && window->isVisible();
+}
+
+// The windows a window kept above the others makes way for: the program's windows, dialogs
+// and tool windows, and the child windows of the main window; not the main window itself
+// (the window kept above stands over it), nor menus, tips or another window kept above.
+bool MakesWayFor(const QWidget* window)
+{
+    if (qobject_cast<const QMdiSubWindow*>(window)) return true;
+    if (!window->isWindow() || qobject_cast<const QMainWindow*>(window) ||
+        window->windowFlags() & Qt::WindowStaysOnTopHint)
+        return false;
+    const Qt::WindowType type = window->windowType();
+    return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
+}
+
+} // namespace
+
+void NewerWindowsInFrontOnShow(QWidget* window)
+{
+    if (!window) return;
+    if (window->isWindow()) {
+        static qint64 shown = 0;
+        window->setProperty(kShownAt, ++shown);
+    }
+    InFrontOfWindowsKeptAbove(window);
+}
+
+void InFrontOfWindowsKeptAbove(QWidget* window)
+{
+    if (!window || !MakesWayFor(window)) return;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == window || !(w->windowFlags() & Qt::WindowStaysOnTopHint) || !w->isVisible() ||
-            w->property(kMadeWay).toBool())
-            continue;
-        w->setProperty(kMadeWay, true);
-        KeepAboveOnServer(w, false);
+        if (w == window || !KeptAboveOthers(w)) continue;
+        MadeWay* way = MadeWay::Of(w);
+        if (!way) {
+            way = new MadeWay(w);
+            // Asked before the newer window is mapped, on the same connection: the window
+            // manager takes the window kept above out of its layer first.
+            KeepAboveOnServer(w, false);
+        }
+        way->Add(window);
     }
 }
 
 void KeptAboveAgainOnHide(QWidget* window)
 {
-    if (!window || !window->isWindow()) return;
-    // A window that made way and is hidden takes its flags afresh when it is shown again.
-    window->setProperty(kMadeWay, QVariant());
-    if (!window->isModal()) return;
+    if (!window || !(window->isWindow() || qobject_cast<QMdiSubWindow*>(window))) return;
+    // A window kept above that is hidden takes its flags afresh when it is shown again.
+    if (MadeWay* way = window->isWindow() ? MadeWay::Of(window) : nullptr) delete way;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != window && w->isModal() && w->isVisible()) return; // a box still waits
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->property(kMadeWay).toBool()) continue;
-        w->setProperty(kMadeWay, QVariant());
-        if (w->isVisible()) KeepAboveOnServer(w, true);
-    }
+        if (MadeWay* way = MadeWay::Of(w)) way->Closed(window);
 }
 
 void FitFrameToForm(QWidget* form)
