@@ -80,6 +80,7 @@ bool OrvexApplication::notify(QObject* receiver, QEvent* event)
                 NoteOpenerOnShow(widget);
                 NewerWindowsInFrontOnShow(widget);
                 KeyboardStaysOnShow(widget);
+                NoteKeyboardOnHide(widget);
             } else if (qobject_cast<QMdiSubWindow*>(widget)) {
                 // A child window the main window opens is a newer window as any other.
                 NewerWindowsInFrontOnShow(widget);
@@ -92,7 +93,6 @@ bool OrvexApplication::notify(QObject* receiver, QEvent* event)
         if (event->type() == QEvent::Hide && !event->spontaneous() && receiver->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(receiver);
             if (widget->isWindow()) {
-                NoteKeyboardOnHide(widget);
                 ReturnFocusOnHide(widget);
             }
             // After the focus went back: a window kept above comes in front of the window

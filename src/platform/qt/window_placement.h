@@ -59,9 +59,9 @@ void KeptAboveAgainOnHide(QWidget* window);
 // turned to it, even in the work's last moment: whether the program is left in the
 // background is judged as each window or box shows, of the X server's keyboard then.
 //
-// A window of the program has been hidden (the application runs this for every window it
-// hides): where it had the keyboard, the window manager hands the keyboard on, maybe to
-// another program, until a window of the program has it again.
+// A window of the program is shown (the application runs this for every window it shows):
+// from then on, as it hides while it has the keyboard, the window manager hands the keyboard
+// on, maybe to another program, until a window of the program has it again.
 void NoteKeyboardOnHide(QWidget* window);
 // Whether another program has the keyboard now (asked of the X server at this moment), the
 // program having had it since it started; not while the window manager hands on the
