@@ -4,7 +4,15 @@
 # test sees. The command finds the display in DISPLAY, QT_QPA_PLATFORM=xcb,
 # ORVEX_TEST_WINDOW_MANAGER set and the manager's process in ORVEX_TEST_WINDOW_MANAGER_PID
 # (a test may stop it for a while, as a busy machine holds it up).
+# With --none first, the display has no window manager (as a bare X session): the command
+# finds ORVEX_TEST_NO_WINDOW_MANAGER set instead, and no manager's process.
 set -euo pipefail
+
+manager=openbox
+if [ "${1:-}" = "--none" ]; then
+  manager=""
+  shift
+fi
 
 work=$(mktemp -d)
 xvfb="" wm=""
@@ -32,6 +40,12 @@ Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work
 xvfb=$!
 wait_for "$work/display" "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+
+if [ -z "$manager" ]; then
+  export QT_QPA_PLATFORM=xcb ORVEX_TEST_NO_WINDOW_MANAGER=1
+  "$@"
+  exit
+fi
 
 # openbox runs its start-up command once it manages the screen.
 openbox --startup "sh -c 'echo up >$work/wm'" >"$work/wm.log" 2>&1 &

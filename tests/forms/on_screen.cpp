@@ -22,6 +22,7 @@
 namespace orvex::test {
 
 bool UnderWindowManager() { return qEnvironmentVariableIsSet("ORVEX_TEST_WINDOW_MANAGER"); }
+bool OnXDisplay() { return UnderWindowManager() || qEnvironmentVariableIsSet("ORVEX_TEST_NO_WINDOW_MANAGER"); }
 
 void SettleUntil(const std::function<bool()>& done, int ms)
 {
@@ -80,7 +81,7 @@ QImage ScreenUnder(QWidget* w)
 
 std::optional<double> ShownOnScreen(QWidget* w)
 {
-    if (!UnderWindowManager()) return std::nullopt;
+    if (!OnXDisplay()) return std::nullopt;
     const QImage own = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage screen = ScreenUnder(w);
     if (own.size() != screen.size() || own.isNull()) return 0.0;
@@ -164,7 +165,7 @@ std::optional<bool> StandsInFrontOf(QWidget* upper, QWidget* lower)
 
 AnotherProgramWindow::AnotherProgramWindow()
 {
-    if (!UnderWindowManager()) return;
+    if (!OnXDisplay()) return;
     c_ = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c_)) return;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
@@ -181,9 +182,16 @@ AnotherProgramWindow::AnotherProgramWindow()
     xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
     xcb_map_window(c_, window_);
     xcb_flush(c_);
-    // Managed once the manager has given it a state.
+    // Managed once the manager has given it a state; with no manager, once it shows.
     const xcb_atom_t state = AtomOf(c_, "WM_STATE");
-    SettleUntil([&] { return Value32(c_, window_, state, state).value_or(0) == 1; });
+    SettleUntil([&] {
+        if (UnderWindowManager()) return Value32(c_, window_, state, state).value_or(0) == 1;
+        xcb_get_window_attributes_reply_t* attributes =
+            xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, window_), nullptr);
+        const bool shown = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attributes);
+        return shown;
+    });
 }
 
 AnotherProgramWindow::~AnotherProgramWindow()
@@ -194,6 +202,13 @@ AnotherProgramWindow::~AnotherProgramWindow()
 void AnotherProgramWindow::Activate()
 {
     if (!window_) return;
+    if (!UnderWindowManager()) {
+        const uint32_t top[] = {XCB_STACK_MODE_ABOVE};
+        xcb_configure_window(c_, window_, XCB_CONFIG_WINDOW_STACK_MODE, top);
+        xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, window_, XCB_CURRENT_TIME);
+        xcb_flush(c_);
+        return;
+    }
     // As a task bar or pager asks for it (source 2), which a manager always grants.
     xcb_client_message_event_t ask{};
     ask.response_type = XCB_CLIENT_MESSAGE;
@@ -212,6 +227,7 @@ bool AnotherProgramWindow::Active() const
     xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
     const bool keyboard = focus && focus->focus == window_;
     std::free(focus);
+    if (!UnderWindowManager()) return keyboard;
     return keyboard && Value32(c_, root_, AtomOf(c_, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW) == window_;
 }
 

@@ -16,6 +16,9 @@ namespace orvex::test {
 
 // Whether the tests run under a window manager on an X display.
 bool UnderWindowManager();
+// Whether the tests run on an X display, with a window manager or none
+// (tools/under_window_manager.sh --none).
+bool OnXDisplay();
 
 // Handles events until `done` holds. `ms` only bounds a hang: a window manager on a
 // machine busy with a parallel build may take seconds to frame, stack or activate.
@@ -29,7 +32,7 @@ void WindowManagerCaughtUp();
 
 // The share of a window's own pixels that the X server's screen shows in its place: 1
 // when no other window stands in front of any part of it. Nothing offscreen, where
-// windows have no stacking on a screen.
+// windows have no stacking on a screen; with or without a window manager on X.
 std::optional<double> ShownOnScreen(QWidget* w);
 // Waits for the window to show whole, and expects it to (nothing offscreen).
 void ExpectWholeOnScreen(QWidget* w);
@@ -39,7 +42,7 @@ void ExpectWholeOnScreen(QWidget* w);
 std::optional<bool> StandsInFrontOf(QWidget* upper, QWidget* lower);
 
 // A window of another program on the X display (a client with a connection of its own),
-// shown and managed by the window manager once made; nothing offscreen.
+// shown (and managed by the window manager, where one runs) once made; nothing offscreen.
 class AnotherProgramWindow {
 public:
     AnotherProgramWindow();
@@ -48,9 +51,9 @@ public:
     AnotherProgramWindow& operator=(const AnotherProgramWindow&) = delete;
 
     // Asks the window manager to make it the active window, as a click on its task bar
-    // entry does.
+    // entry does; with no manager, it takes the keyboard and the top of the screen itself.
     void Activate();
-    // Whether it is the active window with the keyboard.
+    // Whether it is the active window with the keyboard (with no manager: has the keyboard).
     bool Active() const;
     // Whether the X server stacks it in front of `w` (with its frame).
     bool InFrontOf(QWidget* w) const;

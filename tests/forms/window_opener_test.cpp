@@ -13,6 +13,7 @@
 #include "app/forms/frmKVAExists.h"
 #include "app/forms/frmSectionEntry.h"
 #include "app/forms/frmSelectKVAppn.h"
+#include "app/forms/frmSelectKVVeh.h"
 #include "network/forms/frmBuildLink.h"
 #include "network/forms/frmDivideLink.h"
 #include "network/forms/frmSelectKVL.h"
@@ -20,11 +21,13 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/window_placement.h"
 #include "platform/qt/window_opener.h"
+#include "results/forms/results_window_host.h"
 #include "store/form_hooks.h"
 #include "store/job.h"
 #include "support/when_open.h"
 #include "vehicles/forms/LoadRatioProgressWindow.h"
 #include "vehicles/forms/frmLoadRatioPanel.h"
+#include "vehicles/forms/frmSectionOptions.h"
 #include "vehicles/load_ratio_hooks.h"
 
 #include <QAbstractButton>
@@ -484,7 +487,11 @@ struct WatchedRun : ProgressViewHooks {
     void CentreForm() override { window.CentreForm(); }
     void Show() override { window.Show(); }
     void Hide() override { window.Hide(); }
-    void Unload() override { window.Unload(); }
+    void Unload() override
+    {
+        if (beforeUnload) beforeUnload();
+        window.Unload();
+    }
     void Refresh() override { window.Refresh(); }
     void ZOrder() override
     {
@@ -497,6 +504,7 @@ struct WatchedRun : ProgressViewHooks {
     void SetMousePointer(MousePointer pointer) override { window.SetMousePointer(pointer); }
     ResultWindow& window;
     std::function<void(int)> at;
+    std::function<void()> beforeUnload; // the run's last moment, before its window goes
     int fronts = 0;
 };
 
@@ -678,6 +686,198 @@ TEST_F(OpenedWindows, AQuestionAskedWhileTheOverwritePromptWaitsComesInFrontOfIt
     }
     SetUiBackend(&session.ui);
     prompt->cmdCancel->click();
+}
+
+// Makes another program's window the active one, as the user does, and waits for the X
+// server alone to say so: the program reads none of the server's notices meanwhile, as
+// while it works without a pause.
+void TurnTo(AnotherProgramWindow& other)
+{
+    other.Activate();
+    QElapsedTimer clock;
+    clock.start();
+    while (!other.Active() && clock.elapsed() < 30000) QThread::msleep(5);
+}
+
+// Comes back to the program's main window as a task bar entry does.
+void BackToTheProgram(frmMain* main)
+{
+    QProcess::execute("xdotool", {"windowactivate", QString::number(main->winId())});
+}
+
+// The results window as the end of a run hands it the log, and a box shown as the results
+// show, as a warning of the log's reading is (the demo's runs end with none).
+struct WatchedResults : ResultsWindowHooks {
+    WatchedResults() { RegisterResultsWindow(this); }
+    ~WatchedResults() override { RegisterResultsWindow(&host); }
+    bool Visible() override { return host.Visible(); }
+    bool IsLoaded() override { return host.IsLoaded(); }
+    void Hide() override { host.Hide(); }
+    void Unload() override { host.Unload(); }
+    std::string ResultsJob() override { return host.ResultsJob(); }
+    void LoadLogFile() override { host.LoadLogFile(); }
+    void SetTab(int tab) override { host.SetTab(tab); }
+    void Show() override { host.Show(); }
+    void DisplayResults() override
+    {
+        host.DisplayResults();
+        if (!warned) MsgBox(kWarning, vbOKOnly | vbExclamation);
+        warned = true;
+    }
+    void ZOrder() override { host.ZOrder(); }
+    void Refresh() override { host.Refresh(); }
+    static constexpr const char* kWarning = "WARNING! The analysis log could only be read in part.";
+    ResultsWindowHost& host = ResultsHost();
+    bool warned = false;
+};
+
+// Runs `act` on the box whose text begins with `text` once it is the modal window in front;
+// a box before it (a question of the command) gets its default answer.
+void WhenBoxOpens(const QString& text, const std::function<void(QMessageBox*)>& act)
+{
+    WhenOpen<QMessageBox>(
+        [text, act](QMessageBox* box) {
+            if (box->text().startsWith(text)) {
+                act(box);
+                return;
+            }
+            WhenBoxOpens(text, act);
+            box->defaultButton()->click();
+        },
+        QDeadlineTimer(300000));
+}
+
+// A route analysis whose end shows a box (a warning as its results show), as the program
+// shows boxes. The program in front to the end: the box comes in front with the keyboard
+// and the main window comes back (the control). Another program brought in front during the
+// run, or in its last moment (before the program reads the server's notice of it): that
+// program keeps the keyboard 1 s and 3 s after the box showed, the box stands behind it and
+// the main window stays minimised; back in the program, the box has the keyboard.
+TEST_F(OpenedWindows, TheBoxAtTheEndOfARouteAnalysisLeavesTheKeyboardWithTheProgramInFront)
+{
+    if (!UnderWindowManager()) GTEST_SKIP() << "another program's window, a manager that activates it";
+    session.LoadDemoApplication();
+    ResultWindow& window = session.Analysis().window;
+    frmMain* main = session.Main();
+    // Another program on the desktop all along, behind the program.
+    AnotherProgramWindow other;
+    BackToTheProgram(main);
+    ASSERT_TRUE(BecomesActive(main));
+    WatchedRun run(window);
+    WatchedResults results;
+    QtUiBackend boxes;
+    SetUiBackend(&boxes);
+    enum When { Never, DuringTheRun, InItsLastMoment };
+    const struct {
+        const char* name;
+        When when;
+    } cases[] = {{"the program in front", Never},
+                 {"another program brought in front during the run", DuringTheRun},
+                 {"in the run's last moment", InItsLastMoment}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run.fronts = 0;
+        run.at = [&](int front) {
+            if (front != 2) return;
+            // The run's window is in front with the keyboard.
+            EXPECT_TRUE(BecomesActive(&window)) << Name(QApplication::activeWindow()).toStdString();
+            if (c.when != DuringTheRun) return;
+            other.Activate();
+            SettleUntil([&] { return other.Active() && !QApplication::activeWindow(); });
+        };
+        run.beforeUnload = [&] {
+            if (c.when == InItsLastMoment) TurnTo(other);
+        };
+        results.warned = false;
+        bool looked = false;
+        WhenBoxOpens(WatchedResults::kWarning, [&](QMessageBox* box) {
+            looked = true;
+            if (c.when == Never) {
+                EXPECT_TRUE(BecomesActive(box)) << Name(QApplication::activeWindow()).toStdString();
+                SettleUntil([&] { return !main->isMinimized(); });
+                EXPECT_FALSE(main->isMinimized());
+            } else {
+                QElapsedTimer sinceShown;
+                sinceShown.start();
+                bool kept = true;
+                for (const int at : {1000, 3000}) {
+                    SettleUntil(
+                        [&] {
+                            kept = kept && other.Active();
+                            return sinceShown.elapsed() >= at;
+                        },
+                        at + 1000);
+                    WindowManagerCaughtUp();
+                    EXPECT_TRUE(kept && other.Active()) << at << " ms after the box showed";
+                    EXPECT_TRUE(other.InFrontOf(box)) << at << " ms after the box showed";
+                    EXPECT_TRUE(main->isMinimized()) << at << " ms after the box showed";
+                }
+                BackToTheProgram(main);
+                EXPECT_TRUE(BecomesActive(box)) << Name(QApplication::activeWindow()).toStdString();
+            }
+            box->button(QMessageBox::Ok)->click();
+        });
+        session.Trigger("mnuBeginAnalysis");
+        EXPECT_TRUE(looked);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_TRUE(main->FormVisible("frmSectionResults"));
+        BackToTheProgram(main);
+        ASSERT_TRUE(BecomesActive(main));
+        SettleUntil([&] { return !main->isMinimized(); });
+    }
+    SetUiBackend(&session.ui);
+}
+
+// With the prompt "Application already exists in Database" waiting (a window kept above the
+// others; active and whole in front of the main window, the control), a list or form that a
+// command opens comes in front of it, whole; closed, the prompt stands whole in front of the
+// main window again, where the user can reach it. With a window manager and with none.
+TEST_F(OpenedWindows, AListOrFormOpenedWhileTheOverwritePromptWaitsComesInFrontOfIt)
+{
+    if (!OnXDisplay()) GTEST_SKIP() << "windows stacked on an X display";
+    session.LoadDemoApplication();
+    frmMain* main = session.Main();
+    main->ShowForm("frmSectionEntry");
+    const struct {
+        const char* command;
+        const char* menuItem;
+        const char* form;
+        std::function<void(QWidget*)> close;
+    } cases[] = {
+        {"Vehicle > Select vehicle from the data base", "mnuSelectVehicleFromDB", "frmSelectKVVeh",
+         [](QWidget* w) { static_cast<frmSelectKVVeh*>(w)->cmdCancel->click(); }},
+        {"File > Load a previous KV application", "mnuLoadPreviousJob", "frmSelectKVAppn",
+         [](QWidget* w) { static_cast<frmSelectKVAppn*>(w)->cmdCancel->click(); }},
+        {"Options > Default Settings", "mnuDefaultSettings", "frmSectionOptions",
+         [](QWidget* w) { static_cast<frmSectionOptions*>(w)->cmdCancel->click(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        KVAExistsPrompt().Show();
+        QPointer<frmKVAExists> prompt = qobject_cast<frmKVAExists*>(WindowSession::Find("frmKVAExists"));
+        ASSERT_TRUE(prompt);
+        const auto promptInFront = [&] {
+            return prompt && StandsInFrontOf(prompt, main).value_or(false) && ShownOnScreen(prompt).value_or(0) == 1;
+        };
+        ASSERT_TRUE(BecomesActive(prompt)) << Name(QApplication::activeWindow()).toStdString();
+        SettleUntil(promptInFront);
+        ASSERT_TRUE(promptInFront()) << "before the command";
+        session.Trigger(c.menuItem);
+        QPointer<QWidget> form = WindowSession::Find(c.form);
+        ASSERT_TRUE(form);
+        const auto formInFront = [&] {
+            return StandsInFrontOf(form->window(), prompt).value_or(false) && ShownOnScreen(form).value_or(0) == 1;
+        };
+        SettleUntil(formInFront);
+        EXPECT_TRUE(StandsInFrontOf(form->window(), prompt).value_or(false));
+        EXPECT_EQ(ShownOnScreen(form).value_or(0), 1.0);
+        c.close(form);
+        SettleUntil(promptInFront);
+        EXPECT_TRUE(promptInFront()) << "after the window closed";
+        ASSERT_TRUE(prompt);
+        prompt->cmdCancel->click();
+        SettleUntil([&] { return !prompt; });
+    }
 }
 
 // The progress window of a route analysis opens centred on the screen, by the frame the

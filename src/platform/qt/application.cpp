@@ -8,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
 
@@ -77,8 +78,12 @@ bool OrvexApplication::notify(QObject* receiver, QEvent* event)
                 NoMinimiseButtonOnShow(widget);
                 PlaceOnShow(widget);
                 NoteOpenerOnShow(widget);
-                NewerBoxesInFrontOnShow(widget);
-                NoteWorkOnShowOrHide(widget, true);
+                NewerWindowsInFrontOnShow(widget);
+                KeyboardStaysOnShow(widget);
+                NoteKeyboardOnHide(widget);
+            } else if (qobject_cast<QMdiSubWindow*>(widget)) {
+                // A child window the main window opens is a newer window as any other.
+                NewerWindowsInFrontOnShow(widget);
             }
         }
         // A modal window is never left minimised.
@@ -88,10 +93,11 @@ bool OrvexApplication::notify(QObject* receiver, QEvent* event)
         if (event->type() == QEvent::Hide && !event->spontaneous() && receiver->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(receiver);
             if (widget->isWindow()) {
-                KeptAboveAgainOnHide(widget);
-                NoteWorkOnShowOrHide(widget, false);
                 ReturnFocusOnHide(widget);
             }
+            // After the focus went back: a window kept above comes in front of the window
+            // that takes it, where no window manager keeps it above.
+            if (widget->isWindow() || qobject_cast<QMdiSubWindow*>(widget)) KeptAboveAgainOnHide(widget);
         }
         // Every one-line box, once, before it is first shown.
         if (event->type() == QEvent::Polish)

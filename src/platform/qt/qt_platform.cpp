@@ -204,8 +204,6 @@ QMessageBox* QtUiBackend::BuildMessageBox(const MsgBoxCall& call, QWidget* paren
     else if (answers.size() == 1) box->setEscapeButton(StandardOf(answers.front()));
     // Once the box has laid out its icon and buttons.
     ShowWholeText(box, box->findChild<QLabel*>("qt_msgbox_label"));
-    // A box of long work that the user left for another program waits behind it.
-    if (LeftInTheBackground()) ShowWithoutTakingTheKeyboard(box);
     return box;
 }
 
@@ -226,7 +224,6 @@ std::string QtUiBackend::InputBox(const InputBoxCall& call)
     // Like a message box, it belongs to the modal window in front, else to the active one.
     QWidget* modal = QApplication::activeModalWidget();
     QInputDialog dialog(modal ? modal : QApplication::activeWindow());
-    if (LeftInTheBackground()) ShowWithoutTakingTheKeyboard(&dialog);
     dialog.setWindowTitle(ToQt(call.title));
     dialog.setLabelText(ToQt(call.prompt));
     dialog.setTextValue(ToQt(call.defaultText));

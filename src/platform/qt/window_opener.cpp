@@ -105,7 +105,10 @@ void BringToFront(QWidget* window)
         QApplication::alert(window);
         return;
     }
-    if (window->isVisible()) NoteOpenerOnShow(window);
+    if (window->isVisible()) {
+        NoteOpenerOnShow(window);
+        InFrontOfWindowsKeptAbove(window);
+    }
     ShowNotMinimised(window);
     window->raise();
     window->activateWindow();
@@ -136,6 +139,19 @@ void KeepModalWindowShown(QWidget* window)
     // its own notice would be lost).
     QTimer::singleShot(0, window, [guarded = QPointer<QWidget>(window)] {
         if (!guarded || !guarded->isVisible() || !guarded->isMinimized()) return;
+        // Minimised with the main window while the user works in another program (a box at
+        // the end of long work): it comes back once the user comes back to the program;
+        // shown again now, it would take the keyboard and bring the main window back.
+        if (LeftInTheBackground()) {
+            auto* back = new QObject(guarded);
+            QObject::connect(qApp, &QGuiApplication::applicationStateChanged, back,
+                             [back, guarded](Qt::ApplicationState state) {
+                                 if (state != Qt::ApplicationActive) return;
+                                 back->deleteLater();
+                                 KeepModalWindowShown(guarded);
+                             });
+            return;
+        }
         ShowNotMinimised(guarded);
         guarded->raise();
         guarded->activateWindow();

@@ -15,6 +15,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -470,36 +471,29 @@ std::vector<QWidget*> KeptInFront(QWidget* window)
     return kept;
 }
 
-// Set on a window kept above the others while it stands below a newer box or question.
-constexpr const char* kMadeWay = "orvexMadeWay";
-
-// Asks the window manager to keep the window above the others, or no longer (its
-// _NET_WM_STATE_ABOVE); a request on the program's own connection, so that the manager
-// takes it before any window the program maps after it. Nothing off X or without a manager.
-void KeepAboveOnServer(QWidget* window, bool above)
+// Asks the window manager to keep the window above the others (its _NET_WM_STATE_ABOVE), or
+// below them (_NET_WM_STATE_BELOW), or no longer; a request on the program's own connection,
+// so that the manager takes it before any window the program maps after it. Nothing off X
+// or without a manager.
+void WindowStateOnServer(QWidget* window, const char* state, bool on)
 {
     xcb_connection_t* c = X11Connection();
     if (!c || xcb_connection_has_error(c) || !window->testAttribute(Qt::WA_WState_Created)) return;
-    static xcb_connection_t* atomsOf = nullptr;
-    static xcb_atom_t state = XCB_ATOM_NONE, aboveState = XCB_ATOM_NONE;
-    if (atomsOf != c) {
-        state = Atom(c, "_NET_WM_STATE");
-        aboveState = Atom(c, "_NET_WM_STATE_ABOVE");
-        atomsOf = c;
-    }
     constexpr uint32_t kRemove = 0, kAdd = 1, kFromApplication = 1;
     xcb_client_message_event_t ask{};
     ask.response_type = XCB_CLIENT_MESSAGE;
     ask.format = 32;
     ask.window = xcb_window_t(window->winId());
-    ask.type = state;
-    ask.data.data32[0] = above ? kAdd : kRemove;
-    ask.data.data32[1] = aboveState;
+    ask.type = Atom(c, "_NET_WM_STATE");
+    ask.data.data32[0] = on ? kAdd : kRemove;
+    ask.data.data32[1] = Atom(c, state);
     ask.data.data32[3] = kFromApplication;
     xcb_send_event(c, 0, RootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&ask));
     xcb_flush(c);
 }
+
+void KeepAboveOnServer(QWidget* window, bool above) { WindowStateOnServer(window, "_NET_WM_STATE_ABOVE", above); }
 
 // Where the window manager stacked the program's windows over another of them: each shown
 // window that stays above the windows it blocks comes in front again, with the windows it
@@ -666,104 +660,333 @@ void StayAboveBlockedWindows(QWidget* window)
 
 namespace {
 
-// Whether a window of another program has the X server's keyboard while the program holds
-// it in none of its own windows: the user has turned to that program. The window manager's
-// own window (where it puts the keyboard when no window has it) is nobody's.
-bool KeyboardWithAnotherProgram()
+// Who has the X server's keyboard at this moment: one of the program's windows, a window of
+// another program (the user has turned to that program) or nobody (no window, the screen's
+// root, the window manager's own window, where it puts the keyboard when no window has it).
+// Asked of the server, never of what the program last heard of it, which lags behind while
+// long work keeps the program from reading the server's notices. Nobody off X.
+enum class Keyboard { Program, AnotherProgram, Nobody };
+Keyboard KeyboardHolder()
 {
-    if (QGuiApplication::applicationState() == Qt::ApplicationActive) return false;
     xcb_connection_t* c = X11Connection();
-    if (!c || xcb_connection_has_error(c)) return false;
+    if (!c || xcb_connection_has_error(c)) return Keyboard::Nobody;
     xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
     xcb_window_t at = focus ? focus->focus : xcb_window_t(XCB_NONE);
     std::free(focus);
     const xcb_window_t root = RootOf(c);
     constexpr xcb_window_t kPointerRoot = 1;
-    if (at == XCB_NONE || at == kPointerRoot || at == root) return false;
+    if (at == XCB_NONE || at == kPointerRoot || at == root) return Keyboard::Nobody;
     const std::vector<uint32_t> manager = Property32(c, root, Atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 1);
-    if (manager.size() == 1 && manager[0] == at) return false;
-    // The window with the keyboard or one of the windows it lies in may be the program's.
+    if (manager.size() == 1 && manager[0] == at) return Keyboard::Nobody;
+    // The window with the keyboard or one of the windows it lies in may be the program's. A
+    // window a manager manages for a program has its WM_STATE; the frames a manager draws
+    // around windows (where the keyboard goes back to as a window in it closes) are nobody's.
+    const bool managed = manager.size() == 1;
+    const xcb_atom_t wmState = Atom(c, "WM_STATE");
     while (at != XCB_NONE && at != root) {
-        if (QWidget::find(WId(at))) return false;
+        if (QWidget::find(WId(at))) return Keyboard::Program;
+        if (managed && !Property32(c, at, wmState, wmState, 1).empty()) return Keyboard::AnotherProgram;
         xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, at), nullptr);
         at = tree ? tree->parent : xcb_window_t(XCB_NONE);
         std::free(tree);
     }
-    return true;
+    return managed ? Keyboard::Nobody : Keyboard::AnotherProgram;
 }
 
-// What the end of the last long work found: another program had the keyboard (unset while
-// work runs, and once the program is active again).
-std::optional<bool> gEndedBehindAnotherProgram;
+// The program has had the keyboard since it started: before, another program has it only
+// as the one the program was started from.
+bool gBeenActive = false;
+// A window of the program that had the keyboard has hidden: until the keyboard is in one of
+// the program's windows again, the window manager may hand it to another program on its own
+// (the window that had it is gone, the main window may be minimised), which is no turning
+// away of the user's.
+bool gHandingOn = false;
 
-bool WorkShown(const QWidget* except = nullptr)
+// Follows the program's activation from the first window shown on.
+void FollowActivation()
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != except && w->property(kStaysAbove).toBool() && w->isVisible()) return true;
-    return false;
+    static bool following = false;
+    if (following) return;
+    following = true;
+    gBeenActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, [](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive) return;
+        gBeenActive = true;
+        gHandingOn = false;
+    });
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* focus) {
+        if (focus) gHandingOn = false;
+    });
 }
+
+// Windows, dialogs and tool windows; not menus, tips or the splash.
+bool OrdinaryWindow(const QWidget* window)
+{
+    const Qt::WindowType type = window->windowType();
+    return window->isWindow() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool);
+}
+
+// Set on a window whose hiding is followed (NoteKeyboardOnHide).
+constexpr const char* kKeyboardFollowed = "orvexKeyboardFollowed";
+
+// Set on a window shown without taking the keyboard (by the rule here, not by its form).
+constexpr const char* kShownQuietly = "orvexShownQuietly";
 
 } // namespace
 
-void NoteWorkOnShowOrHide(QWidget* window, bool shown)
+void NoteKeyboardOnHide(QWidget* window)
 {
-    if (!window || !window->property(kStaysAbove).toBool()) return;
-    static bool following = false;
-    if (!following) {
-        following = true;
-        QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, [](Qt::ApplicationState state) {
-            if (state == Qt::ApplicationActive) gEndedBehindAnotherProgram.reset();
-        });
-    }
-    if (shown) gEndedBehindAnotherProgram.reset();
-    // As it hides: the keyboard it leaves may go anywhere next, the window manager's choice.
-    else if (!WorkShown(window)) gEndedBehindAnotherProgram = KeyboardWithAnotherProgram();
+    if (!window || !OrdinaryWindow(window)) return;
+    FollowActivation();
+    QWindow* handle = window->windowHandle();
+    if (!handle || handle->property(kKeyboardFollowed).toBool()) return;
+    handle->setProperty(kKeyboardFollowed, true);
+    // Asked as the window is about to go, before the server takes the keyboard from it and
+    // the window manager hands it on.
+    QObject::connect(handle, &QWindow::visibleChanged, handle, [handle](bool visible) {
+        if (visible) return;
+        xcb_connection_t* c = X11Connection();
+        if (!c || xcb_connection_has_error(c)) return;
+        xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+        if (focus && focus->focus == xcb_window_t(handle->winId())) gHandingOn = true;
+        std::free(focus);
+    });
 }
 
 bool LeftInTheBackground()
 {
-    if (WorkShown()) return KeyboardWithAnotherProgram();
-    return gEndedBehindAnotherProgram.value_or(false);
+    if (!gBeenActive || gHandingOn) return false;
+    return KeyboardHolder() == Keyboard::AnotherProgram;
 }
+
+namespace {
+
+// Whether a window manager runs on the program's X display.
+bool WindowManagerRuns(xcb_connection_t* c)
+{
+    const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
+    const std::vector<uint32_t> manager = Property32(c, RootOf(c), check, XCB_ATOM_WINDOW, 1);
+    return manager.size() == 1 && Property32(c, manager[0], check, XCB_ATOM_WINDOW, 1) == manager;
+}
+
+// Qt asks for every modal window it maps to be activated, whatever the window's form asked.
+// A window manager then gives it the keyboard and the top of the screen, and brings back the
+// minimised main window it belongs to: the window goes to the manager as one that takes no
+// keyboard, which the manager neither activates nor raises. With no window manager Qt gives
+// the window the keyboard itself, with the time of the last event it read, as the window's
+// map is reported: the keyboard is given again, at the server's time of now, to the window
+// that has it, just before Qt reads that report, and the server ignores Qt's older request.
+// Once the user comes back to the program (one of its windows takes the keyboard), the
+// window takes the keyboard as any window, and has it.
+class KeyboardKeptOnMap : public QObject, public QAbstractNativeEventFilter {
+public:
+    KeyboardKeptOnMap(QWidget* window, xcb_connection_t* c)
+        : QObject(window), c_(c), window_(xcb_window_t(window->winId()))
+    {
+        setObjectName(kName);
+        managed_ = WindowManagerRuns(c);
+        if (managed_) {
+            if (QWindow* handle = window->windowHandle()) handle->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+        } else {
+            xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+            keyboardIn_ = focus ? focus->focus : xcb_window_t(XCB_NONE);
+            std::free(focus);
+        }
+        qApp->installNativeEventFilter(this);
+    }
+    ~KeyboardKeptOnMap() override { qApp->removeNativeEventFilter(this); }
+
+    static KeyboardKeptOnMap* Of(const QWidget* window)
+    {
+        return static_cast<KeyboardKeptOnMap*>(window->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly));
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t" || !message) return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const uint8_t type = event->response_type & 0x7f;
+        if (type == XCB_MAP_NOTIFY && managed_ && !below_ &&
+            reinterpret_cast<const xcb_map_notify_event_t*>(event)->window == window_) {
+            // Below the program in front, not on top of it.
+            below_ = true;
+            WindowStateOnServer(static_cast<QWidget*>(parent()), "_NET_WM_STATE_BELOW", true);
+        } else if (type == XCB_MAP_NOTIFY && keyboardIn_ != XCB_NONE &&
+                   reinterpret_cast<const xcb_map_notify_event_t*>(event)->window == window_) {
+            // The server's time is counted in milliseconds: now is past the time of every
+            // event Qt has read.
+            QThread::msleep(2);
+            xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, keyboardIn_, XCB_CURRENT_TIME);
+            xcb_flush(c_);
+            keyboardIn_ = XCB_NONE;
+        } else if (type == XCB_FOCUS_IN && !backDue_) {
+            const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+            if (focus->event != window_ && focus->mode == XCB_NOTIFY_MODE_NORMAL && QWidget::find(WId(focus->event))) {
+                backDue_ = true;
+                QTimer::singleShot(0, this, [this] { Back(); });
+            }
+        }
+        return false;
+    }
+
+private:
+    void Back()
+    {
+        backDue_ = false;
+        if (KeyboardHolder() != Keyboard::Program) return;
+        auto* window = static_cast<QWidget*>(parent());
+        if (QWindow* handle = window->windowHandle())
+            handle->setFlag(Qt::WindowDoesNotAcceptFocus, bool(window->windowFlags() & Qt::WindowDoesNotAcceptFocus));
+        if (below_) WindowStateOnServer(window, "_NET_WM_STATE_BELOW", false);
+        if (window->isVisible()) {
+            window->raise();
+            window->activateWindow();
+        }
+        deleteLater();
+    }
+
+    static constexpr const char* kName = "orvexKeyboardKeptOnMap";
+    xcb_connection_t* c_;
+    xcb_window_t window_, keyboardIn_ = XCB_NONE;
+    bool managed_ = false, below_ = false, backDue_ = false;
+};
+
+} // namespace
 
 void ShowWithoutTakingTheKeyboard(QWidget* window)
 {
     if (!window) return;
     window->setAttribute(Qt::WA_ShowWithoutActivating);
+    window->setProperty(kShownQuietly, true);
+    // A window made already takes it from its widget only when made: told here.
+    if (QWindow* handle = window->windowHandle()) handle->setProperty("_q_showWithoutActivating", true);
+    if (window->isModal() && window->testAttribute(Qt::WA_WState_Created) && !KeyboardKeptOnMap::Of(window))
+        if (xcb_connection_t* c = X11Connection(); c && !xcb_connection_has_error(c)) new KeyboardKeptOnMap(window, c);
     // Marked as wanting the user's attention once the window system has it.
     QTimer::singleShot(0, window, [guarded = QPointer<QWidget>(window)] {
         if (guarded && guarded->isVisible()) QApplication::alert(guarded);
     });
 }
 
-void NewerBoxesInFrontOnShow(QWidget* window)
+void KeyboardStaysOnShow(QWidget* window)
 {
-    if (!window || !window->isWindow()) return;
-    static qint64 shown = 0;
-    window->setProperty(kShownAt, ++shown);
-    if (!window->isModal()) return;
+    // The window of long work comes as it asks.
+    if (!window || !OrdinaryWindow(window) || window->property(kStaysAbove).toBool()) return;
+    FollowActivation();
+    if (LeftInTheBackground()) {
+        ShowWithoutTakingTheKeyboard(window);
+        return;
+    }
+    // Shown quietly before, in front now: it comes as any window does.
+    if (!window->property(kShownQuietly).toBool()) return;
+    window->setProperty(kShownQuietly, QVariant());
+    window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (QWindow* handle = window->windowHandle()) handle->setProperty("_q_showWithoutActivating", false);
+}
+
+namespace {
+
+// The windows a window kept above the others (Qt's WindowStaysOnTopHint) makes way for: the
+// program's windows opened after it, still shown. Kept on the window kept above while it
+// stands below them; deleted, and the window stands above the others again, once the last
+// has closed.
+class MadeWay : public QObject {
+public:
+    explicit MadeWay(QWidget* keptAbove) : QObject(keptAbove) { setObjectName(kName); }
+
+    static MadeWay* Of(const QWidget* keptAbove)
+    {
+        return keptAbove->findChild<MadeWay*>(kName, Qt::FindDirectChildrenOnly);
+    }
+
+    void Add(QWidget* newer)
+    {
+        for (const QPointer<QWidget>& w : newer_)
+            if (w == newer) return;
+        newer_.emplace_back(newer);
+        // A window deleted while shown (a child window of the main window unloaded) hides
+        // without a notice of its own.
+        connect(newer, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { Closed(nullptr); }); });
+    }
+
+    // A window has been hidden (or deleted): when none of the newer windows is shown any
+    // more, the window kept above stands above the others again, in front, where the user
+    // can reach it, with or without a window manager.
+    void Closed(const QWidget* hidden)
+    {
+        newer_.erase(std::remove_if(newer_.begin(), newer_.end(),
+                                    [hidden](const QPointer<QWidget>& w) {
+                                        return !w || w == hidden || !w->isVisible() ||
+                                               (w->isWindow() && w->isMinimized());
+                                    }),
+                     newer_.end());
+        if (!newer_.empty()) return;
+        auto* keptAbove = static_cast<QWidget*>(parent());
+        deleteLater();
+        setObjectName(QString()); // no longer found while it waits for its deletion
+        if (!keptAbove->isVisible()) return;
+        KeepAboveOnServer(keptAbove, true);
+        keptAbove->raise();
+    }
+
+private:
+    static constexpr const char* kName = "orvexMadeWay";
+    std::vector<QPointer<QWidget>> newer_;
+};
+
+bool KeptAboveOthers(const QWidget* window)
+{
+    return window->isWindow() && window->windowFlags() & Qt::WindowStaysOnTopHint && window->isVisible();
+}
+
+// The windows a window kept above the others makes way for: the program's windows, dialogs
+// and tool windows, and the child windows of the main window; not the main window itself
+// (the window kept above stands over it), nor menus, tips or another window kept above.
+bool MakesWayFor(const QWidget* window)
+{
+    if (qobject_cast<const QMdiSubWindow*>(window)) return true;
+    if (!window->isWindow() || qobject_cast<const QMainWindow*>(window) ||
+        window->windowFlags() & Qt::WindowStaysOnTopHint)
+        return false;
+    const Qt::WindowType type = window->windowType();
+    return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
+}
+
+} // namespace
+
+void NewerWindowsInFrontOnShow(QWidget* window)
+{
+    if (!window) return;
+    if (window->isWindow()) {
+        static qint64 shown = 0;
+        window->setProperty(kShownAt, ++shown);
+    }
+    InFrontOfWindowsKeptAbove(window);
+}
+
+void InFrontOfWindowsKeptAbove(QWidget* window)
+{
+    if (!window || !MakesWayFor(window)) return;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == window || !(w->windowFlags() & Qt::WindowStaysOnTopHint) || !w->isVisible() ||
-            w->property(kMadeWay).toBool())
-            continue;
-        w->setProperty(kMadeWay, true);
-        KeepAboveOnServer(w, false);
+        if (w == window || !KeptAboveOthers(w)) continue;
+        MadeWay* way = MadeWay::Of(w);
+        if (!way) {
+            way = new MadeWay(w);
+            // Asked before the newer window is mapped, on the same connection: the window
+            // manager takes the window kept above out of its layer first.
+            KeepAboveOnServer(w, false);
+        }
+        way->Add(window);
     }
 }
 
 void KeptAboveAgainOnHide(QWidget* window)
 {
-    if (!window || !window->isWindow()) return;
-    // A window that made way and is hidden takes its flags afresh when it is shown again.
-    window->setProperty(kMadeWay, QVariant());
-    if (!window->isModal()) return;
+    if (!window || !(window->isWindow() || qobject_cast<QMdiSubWindow*>(window))) return;
+    // A window kept above that is hidden takes its flags afresh when it is shown again.
+    if (MadeWay* way = window->isWindow() ? MadeWay::Of(window) : nullptr) delete way;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != window && w->isModal() && w->isVisible()) return; // a box still waits
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->property(kMadeWay).toBool()) continue;
-        w->setProperty(kMadeWay, QVariant());
-        if (w->isVisible()) KeepAboveOnServer(w, true);
-    }
+        if (MadeWay* way = MadeWay::Of(w)) way->Closed(window);
 }
 
 void FitFrameToForm(QWidget* form)

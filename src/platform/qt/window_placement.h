@@ -38,31 +38,43 @@ void PlaceOnShow(QWidget* window);
 // brings a blocked window in front.
 void StayAboveBlockedWindows(QWidget* window);
 
-// A box, question or dialog of the program (a modal window) is about to be shown (its Show
-// event, before the window system maps it): every window kept above the others (Qt's
-// WindowStaysOnTopHint) stops standing above them while a modal window is shown, so that
-// the box comes in front of it where the user can answer it; the window manager stacks and
-// activates the box as any other. A window that stays above the windows it blocks (above)
-// likewise keeps every box shown after it in front of it. Notes, for every window, the
-// order in which the windows were shown.
-void NewerBoxesInFrontOnShow(QWidget* window);
-// A window has been hidden: once no modal window is left, the windows kept above the
-// others stand above them again.
+// A window kept above the others (Qt's WindowStaysOnTopHint: the overwrite prompt) never
+// stands over a newer window of the program. Every window, dialog, box, list or form the
+// program opens while such a window is shown, a child window of the main window included,
+// is about to be shown (its Show event, before the window system maps it): the window kept
+// above stops standing above the others while the newer window is shown, so that the newer
+// one comes in front of it, whole, as the window manager stacks and activates it. A window
+// that stays above the windows it blocks (above) likewise keeps every box shown after it in
+// front of it. Notes, for every window, the order in which the windows were shown.
+void NewerWindowsInFrontOnShow(QWidget* window);
+// A window opened again (shown already, brought in front by its command) is newer too.
+void InFrontOfWindowsKeptAbove(QWidget* window);
+// A window (or a child window of the main window) has been hidden: once none of the windows
+// a window kept above made way for is shown, it stands above the others again, in front of
+// them, with or without a window manager.
 void KeptAboveAgainOnHide(QWidget* window);
 
-// Long work that the user may leave for another program (a run, a study: a window that
-// stays above the windows it blocks is shown while it runs) ends without taking the
-// keyboard or the top of the screen from that program. The program notes, as the last such
-// window hides, whether another program had the keyboard (the application runs this for
-// every window shown or hidden); until the program is active again, what the end of the
-// work shows asks for the user's attention instead (LeftInTheBackground).
-void NoteWorkOnShowOrHide(QWidget* window, bool shown);
-// While such work runs: whether another program has the keyboard now. After it: whether it
-// had when the work ended, and the user has not come back to the program since. Never off X.
+// Long work that the user may leave for another program (a run, a study) ends without
+// taking the keyboard or the top of the screen from that program, whatever moment the user
+// turned to it, even in the work's last moment: whether the program is left in the
+// background is judged as each window or box shows, of the X server's keyboard then.
+//
+// A window of the program is shown (the application runs this for every window it shows):
+// from then on, as it hides while it has the keyboard, the window manager hands the keyboard
+// on, maybe to another program, until a window of the program has it again.
+void NoteKeyboardOnHide(QWidget* window);
+// Whether another program has the keyboard now (asked of the X server at this moment), the
+// program having had it since it started; not while the window manager hands on the
+// keyboard that a window of the program had. Never off X.
 bool LeftInTheBackground();
 // A window or box about to be shown comes without taking the keyboard (nor, with a window
 // manager, the top of the screen), and the program is marked as wanting attention.
 void ShowWithoutTakingTheKeyboard(QWidget* window);
+// A window, dialog or box of the program is about to be shown (its Show event, before the
+// window system maps it): left in the background, it comes without taking the keyboard;
+// otherwise as ever, one shown so before too. The one place the end of long work decides it,
+// for every box and window it shows, at the moment each shows.
+void KeyboardStaysOnShow(QWidget* window);
 
 // A form of fixed size inside a main-window child frame: the frame takes the form's size
 // with its own borders and title bar, now and whenever the form's size changes.
