@@ -44,7 +44,7 @@ void ContinuousCheck::Run(int& PlanStatus)
         std::reverse(sectionOrder.begin(), sectionOrder.end());
     }
     eqS = Result::GetEqvGirdSpacing(1, r.PlanComments);
-    if (eqS == 0) eqS = Result::GetEqvGirdSpacing(1, r.PlanComments2);
+    if (eqS == 0) eqS = Result::GetEqvGirdSpacing(1, r.OwnComments2);
     r.GetVehicleReductionFactor(r.VRF, r.VRFNote);
     r.WriteMessageToLogFile(r.LogMessage = "KV Vehicle reduction factor (VRF) =" + PlainText(r.VRF));
 

@@ -156,6 +156,10 @@ public:
     int NumSpans = 0;
     double BarrierWidth = 0, KerbWidth = 0;
     std::string PlanComments, PlanComments2;
+    // The structure's second comment as its file holds it: the run adds its notes to
+    // PlanComments2 ("{DF1=...}" straight after the text), which must never join a code at
+    // its end ("*R=5{DF1=0.5; ...}") and take its value.
+    std::string OwnComments2;
     bool CheckWorkingStress = false;
     bool PlanReady = false;
     // The structure has a span group of a length or girder spacing that no bridge has: a

@@ -86,6 +86,7 @@ void Result::CopyStructureItems()
     KerbWidth = gPlan.KerbWidth;
     PlanComments = gPlan.Comments;
     PlanComments2 = gPlan.Comments2;
+    OwnComments2 = gPlan.Comments2;
     CheckWorkingStress = gPlan.CheckWorkingStress;
 }
 
@@ -99,6 +100,7 @@ void Result::ClearStructureItems()
     BarrierWidth = KerbWidth = 0;
     PlanComments.clear();
     PlanComments2.clear();
+    OwnComments2.clear();
     CheckWorkingStress = false;
 }
 

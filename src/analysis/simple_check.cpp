@@ -68,7 +68,7 @@ void SimpleSupportedCheck::Run(int& PlanStatus)
         step = -1;
     }
     eqS = Result::GetEqvGirdSpacing(1, r.PlanComments);
-    if (eqS == 0) eqS = Result::GetEqvGirdSpacing(1, r.PlanComments2);
+    if (eqS == 0) eqS = Result::GetEqvGirdSpacing(1, r.OwnComments2);
     FindStructureWSF();
     r.GetVehicleReductionFactor(r.VRF, r.VRFNote);
 
@@ -97,7 +97,7 @@ Flow SimpleSupportedCheck::SpanGroup(int group, int& PlanStatus)
 
     source = ShearSource::None;
     if (HoldsCapacityCode(At(r.GroupNotes, i))) source = ShearSource::GroupNotes;
-    if (HoldsCapacityCode(r.PlanComments + " " + r.PlanComments2)) source = ShearSource::StructureComments;
+    if (HoldsCapacityCode(r.PlanComments + " " + r.OwnComments2)) source = ShearSource::StructureComments;
     shearsFound = false;
     shears = {};
 

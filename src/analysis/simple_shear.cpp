@@ -40,10 +40,8 @@ Flow SimpleSupportedCheck::ShearAndReactionChecks()
     r.DLAfactor(i, L, false, DLA, unused);
 
     const std::string t =
-        source == ShearSource::GroupNotes ? At(r.GroupNotes, i) : r.PlanComments + " " + r.PlanComments2;
+        source == ShearSource::GroupNotes ? At(r.GroupNotes, i) : r.PlanComments + " " + r.OwnComments2;
     for (const CommentCode& item : CommentCodes(t)) {
-        // A star followed by fewer than four characters cannot hold an item, and ends them.
-        if (item.star + 1 + 4 > t.size()) return Flow::Go;
         ItemKind kind;
         const std::string name = item.Upper();
         if (item.family == CodeFamily::Reaction) {

@@ -447,6 +447,9 @@ TEST_F(DemoApplicationRun, ADamagedCodeInAStructuresCommentsStopsTheRunBeforeItB
             {"VAZ5.txt", "*Rt=1000 *R=540", "*Rt=1000 *R=5,40", 5, "8102", "the code \"*R=5,40\" is not a number."},
             {"VAZ5.txt", "*VL=640 *VR=540 *RU=880", "*VL=640 *VR=540 *RU=", 4, "8102",
              "the code \"*RU=\" is not a number."},
+            // Short, at the very end of the comments or the notes.
+            {"VAZ1.txt", "*WSF=150\",\"\"", "*WSF=150\",\"*V=x\"", 12, "3105", "the code \"*V=x\" is not a number."},
+            {"VAZ2.txt", "Voided RC slab", "Voided RC slab *R=O", 17, "3105", "the code \"*R=O\" is not a number."},
         });
 }
 
@@ -464,34 +467,30 @@ TEST_F(DemoApplicationRun, ACodeWithoutEqualsIsReadFromItsOwnTextOrNamed)
         });
 }
 
-// Each code written without "=" before another code reads as the same code written with
-// it (its control): the minute of KV999 is the same, never one of the next code's value.
-TEST_F(DemoApplicationRun, ACodeWithoutEqualsReadsAsItsControl)
+// One text of a structure file of the demo written two ways: the minute of KV999 with the
+// text written as the case has it is the minute of its control, which names the structure
+// as often as the case says.
+struct WrittenText {
+    const char* file;
+    std::string shipped, control, written;
+    std::string plan;
+    int named; // how often the control's minute names the structure
+};
+
+void ExpectEachWrittenTextReadsAsItsControl(DemoApplicationRun& test, const std::vector<WrittenText>& cases)
 {
+    TempInstall& install = test.Install();
     RecordingLauncher editor;
-    const auto minute = [this] {
+    const auto minute = [&] {
         LetTheRunGoOn answers;
-        RunKV999BothWays();
+        test.RunBothWays();
         EXPECT_TRUE(answers.boxes.empty()) << (answers.boxes.empty() ? "" : answers.boxes.front());
         SectionResults results;
         results.LoadLogFile();
         PrintSummaryReport(results);
         return TempInstall::Read(install.temp / "Restrictions.html");
     };
-    const struct {
-        const char* file;
-        std::string shipped, control, written;
-        std::string plan;
-        int named; // how often the control's minute names the structure
-    } cases[] = {
-        // The working stress factor of 3105: the minute restricts it on both trips.
-        {"VAZ1.txt", "*WSF=150", "*WSF 110", "*WSF 110  *Rt=5000", "3105", 2},
-        // Shear and reaction capacities of 3105 that hold: it stays off the minute.
-        {"VAZ1.txt", "*WSF=150", "*V=9000  *R=9000  *WSF=150", "*V 9000  *R 9000  *WSF=150", "3105", 0},
-        // Of a continuous span of 8103: restricted by its moments alone, as shipped.
-        {"VAZ5.txt", "*VL=365", "*VL=9000  *R1=9000  *WSF=150", "*VL 9000  *R1 9000  *WSF=150", "8103", 2},
-    };
-    for (const auto& c : cases) {
+    for (const WrittenText& c : cases) {
         const std::filesystem::path path = install.database / c.file;
         const std::string shipped = TempInstall::Read(path);
         ASSERT_EQ(Occurrences(shipped, c.shipped), 1) << c.shipped;
@@ -509,6 +508,35 @@ TEST_F(DemoApplicationRun, ACodeWithoutEqualsReadsAsItsControl)
         EXPECT_EQ(written, control) << c.written;
         TempInstall::Write(path, shipped);
     }
+}
+
+// Each code written without "=" before another code reads as the same code written with
+// it (its control): the minute of KV999 is the same, never one of the next code's value.
+TEST_F(DemoApplicationRun, ACodeWithoutEqualsReadsAsItsControl)
+{
+    ExpectEachWrittenTextReadsAsItsControl(
+        *this, {
+                   // The working stress factor of 3105: the minute restricts it on both trips.
+                   {"VAZ1.txt", "*WSF=150", "*WSF 110", "*WSF 110  *Rt=5000", "3105", 2},
+                   // Shear and reaction capacities of 3105 that hold: it stays off the minute.
+                   {"VAZ1.txt", "*WSF=150", "*V=9000  *R=9000  *WSF=150", "*V 9000  *R 9000  *WSF=150", "3105", 0},
+                   // Of a continuous span of 8103: restricted by its moments alone, as shipped.
+                   {"VAZ5.txt", "*VL=365", "*VL=9000  *R1=9000  *WSF=150", "*VL 9000  *R1 9000  *WSF=150", "8103", 2},
+               });
+}
+
+// A capacity at the very end of 3105's second comment or of its span notes, however short
+// its text, restricts 3105 on both trips of the minute as the same capacity written longer
+// does.
+TEST_F(DemoApplicationRun, AShortCapacityAtTheEndOfAStructuresTextIsJudged)
+{
+    ExpectEachWrittenTextReadsAsItsControl(
+        *this, {
+                   {"VAZ1.txt", "*WSF=150\",\"\"", "*WSF=150\",\"*R=5.0\"", "*WSF=150\",\"*R=5\"", "3105", 2},
+                   {"VAZ1.txt", "*WSF=150\",\"\"", "*WSF=150\",\"*V 9.0\"", "*WSF=150\",\"*V 9\"", "3105", 2},
+                   {"VAZ2.txt", "Voided RC slab", "Voided RC slab *V=9.0", "Voided RC slab *V=9", "3105", 2},
+                   {"VAZ2.txt", "Voided RC slab", "Voided RC slab *R 5.0", "Voided RC slab *R 5", "3105", 2},
+               });
 }
 
 // Four structures of the route damaged at once: one box names each with its file and line,

@@ -49,7 +49,9 @@ TEST_F(ShearCheck, EachExceededItemGivesARecordAndARow)
                   Lines{R"(62,0,140,"147.00","129.36","98.00","137.20",150,"10 kph Edge [Vu]",1)"} +
                   GroupRecord(ultimate) + Lines{R"(64,0,90,"147.00","129.36","98.00","137.20",150,"Overloaded",1)"} +
                   // "RT" is a reaction with the end marker T: Vmax, distributed.
-                  GroupRecord(shear) + Lines{R"(52,0,95,"98.00","86.24","65.33","137.20",150,"10 kph Edge",1)"});
+                  GroupRecord(shear) + Lines{R"(52,0,95,"98.00","86.24","65.33","137.20",150,"10 kph Edge",1)"} +
+                  // The last item, short as it is.
+                  GroupRecord(shear) + Lines{R"(54,0,5,"98.00","86.24","65.33","137.20",150,"Overloaded",1)"});
 }
 
 // Each item takes its capacity from its own text, written with "=" or without it: never
@@ -77,6 +79,59 @@ TEST_F(ShearCheck, EachItemReadsItsOwnCapacity)
         for (const std::string& row : c.rows)
             expected = expected + GroupRecord("1,0,20,2,\"" + c.notes + "\"") + Lines{row};
         EXPECT_EQ(After(log, "6010"), expected) << c.notes;
+    }
+}
+
+// An item at the very end of the notes is judged like any other, however short its text.
+// One axle of 1 t: every end shear is 9.8 kN, factored to 7.00, 6.16 and 4.67 (x 1.5 for
+// an ultimate shear: 10.50, 9.24, 7.00; a total reaction 12.25, 10.78, 9.80).
+TEST_F(ShearCheck, AShortItemAtTheEndOfTheNotesIsJudged)
+{
+    Axles({1}, {0});
+    const std::string shear = R"("7.00","6.16","4.67","9.80",150,)";
+    const std::string ultimate = R"("10.50","9.24","7.00","9.80",150,)";
+    const struct {
+        std::string notes;
+        bool isUltimate;
+        std::optional<std::string> row; // none: within its capacity
+    } cases[] = {
+        {"*V=6", false, "63,0,6," + shear + R"("5 kph Centre",1)"},
+        {"*V 4", false, "64,0,4," + shear + R"("Overloaded",1)"},
+        {"*V=9", false, std::nullopt},
+        {"Half joints *R=5", false, "53,0,5," + shear + R"("5 kph Centre",1)"},
+        {"*R 4", false, "54,0,4," + shear + R"("Overloaded",1)"},
+        {"*R 8", false, std::nullopt},
+        {"*Rt 9", false, R"(54,0,9,"12.25","10.78","9.80","9.80",150,"Overloaded",1)"},
+        {"*Rt 13", false, std::nullopt},
+        {"*VU=9", true, "63,0,9," + ultimate + R"("5 kph Centre [Vu]",1)"},
+        {"*VU=11", true, std::nullopt},
+        {"*V=90 *R=5", false, "53,0,5," + shear + R"("5 kph Centre",1)"},
+        // A lone star is no item.
+        {"*V=90 *", false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const Lines log = Run({{.no = "6012", .groups = {ShearGroup(c.notes)}}});
+        Lines expected = {"SERVICEABILITY CHECK"};
+        if (c.row)
+            expected =
+                expected + GroupRecord((c.isUltimate ? "1,2,20,2,\"" : "1,0,20,2,\"") + c.notes + "\"") + Lines{*c.row};
+        EXPECT_EQ(After(log, "6012"), expected) << c.notes;
+    }
+}
+
+// A capacity at the end of the structure's second comment is judged when the run adds the
+// structure's own distribution factors straight after it ("*R=5{DF1=0.5; ...}"): the same
+// rows as the capacity written in its first comment.
+TEST_F(ShearCheck, ACapacityAtTheEndOfTheSecondCommentIsJudgedBesideTheStructuresFactors)
+{
+    TempInstall::Write(install.database / "VAZ6-DF.txt",
+                       "\"Structure No\",\"Axle Width (m)\",\"No of Tyres\",\"DF1\",\"DF2\",\"DF3\"\r\n"
+                       "\"6013\",\"2.5\",\"8\",\"0.5\",\"0.55\",\"0.6\"\r\n");
+    for (const std::string capacity : {"*R=5", "*V 9", "*Rt=160"}) {
+        const Lines first = After(Run({{.no = "6013", .comments = capacity, .groups = {ShearGroup()}}}), "6013");
+        ASSERT_EQ(first.size(), 4u) << capacity;
+        EXPECT_EQ(After(Run({{.no = "6013", .comments2 = capacity, .groups = {ShearGroup()}}}), "6013"), first)
+            << capacity;
     }
 }
 
