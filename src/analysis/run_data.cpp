@@ -86,7 +86,7 @@ void Result::CopyStructureItems()
     KerbWidth = gPlan.KerbWidth;
     PlanComments = gPlan.Comments;
     PlanComments2 = gPlan.Comments2;
-    OwnComments2 = gPlan.Comments2;
+    OwnComments2 = gPlan.Comments2Codes;
     CheckWorkingStress = gPlan.CheckWorkingStress;
 }
 

@@ -35,7 +35,11 @@ struct PlanHeader {
     double BarrierWidth = 0;     // m
     double KerbWidth = 0;        // m
     std::string Comments;
-    std::string Comments2;         // with the legal-vehicle and exclude-factor markers taken out
+    std::string Comments2; // with the legal-vehicle and exclude-factor markers taken out
+    // The second comment with the markers alone taken out, the text after the exclude-factor
+    // marker kept: the codes the checks read from it ("*ExcludeVehFactor *R=500"), which
+    // Comments2 as shown and logged leaves out.
+    std::string Comments2Codes;
     double DesignVehFactor = 0;    // share of the design vehicle, 1.0 for the whole vehicle
     bool ExcludeVehFactor = false; // the vehicle reduction factor is not applied here
     std::string LegalVehicle;      // legal vehicle of the serviceability check; empty: none

@@ -539,6 +539,43 @@ TEST_F(DemoApplicationRun, AShortCapacityAtTheEndOfAStructuresTextIsJudged)
                });
 }
 
+// A capacity written after the marker that keeps the vehicle reduction factor off a
+// structure is checked as one written before it: the marker takes itself and what follows
+// it out of the comment shown and logged, never out of the capacities checked. 3105 is off
+// the minute as shipped and with the marker alone (the controls); a shear or reaction
+// capacity of a few kN after the marker restricts it on both trips.
+TEST_F(DemoApplicationRun, ACapacityAfterTheExcludeFactorMarkerIsJudged)
+{
+    RecordingLauncher editor;
+    const std::filesystem::path path = install.database / "VAZ1.txt";
+    const std::string shipped = TempInstall::Read(path);
+    const std::string field = "*WSF=150\",\"\"";
+    ASSERT_EQ(Occurrences(shipped, field), 1);
+    const struct {
+        const char* comment;
+        int named;
+    } cases[] = {
+        {"", 0},
+        {"*ExcludeVehFactor", 0},
+        {"*R=5 *ExcludeVehFactor", 2},
+        {"*ExcludeVehFactor *R=5", 2},
+        {"Half joints *ExcludeVehFactor refer file 2020/114 *V 9.0", 2},
+    };
+    for (const auto& c : cases) {
+        std::string text = shipped;
+        text.replace(text.find(field), field.size(), std::string("*WSF=150\",\"") + c.comment + "\"");
+        TempInstall::Write(path, text);
+        LetTheRunGoOn answers;
+        ASSERT_NO_FATAL_FAILURE(RunBothWays());
+        EXPECT_TRUE(answers.boxes.empty()) << (answers.boxes.empty() ? "" : answers.boxes.front());
+        SectionResults results;
+        results.LoadLogFile();
+        PrintSummaryReport(results);
+        EXPECT_EQ(Occurrences(TempInstall::Read(install.temp / "Restrictions.html"), "[3105]"), c.named) << c.comment;
+    }
+    TempInstall::Write(path, shipped);
+}
+
 // Four structures of the route damaged at once: one box names each with its file and line,
 // and nothing is analysed.
 TEST_F(DemoApplicationRun, EveryStructureThatCannotBeReadIsNamedInOneBox)
