@@ -63,6 +63,18 @@ protected:
             steps(report);
         })[0];
     }
+    // The other program writes its own new job, given the same number, as the working copy,
+    // and this program loads it ("Load the last Application").
+    static void LoadAnotherProgramsWorkingCopy()
+    {
+        ASSERT_EQ(InAnotherProgram([&](Text& report) {
+                      ClearApplicationData();
+                      HoldJob("Eastern Freight", "Eastern float");
+                      report.push_back(SaveJobToTempFiles() ? "copied" : "not copied");
+                  }),
+                  Text{"copied"});
+        ASSERT_TRUE(LoadJobFromTempFiles());
+    }
     // Another program's unsaved job under KV1001 makes its minute: where it opened, then
     // the boxes it was shown.
     static Text AnotherProgramsMinute(const std::string& company, bool save = false)
@@ -168,13 +180,7 @@ TEST_F(KeptMinute, TheCopyUnderASharedNumberStaysTheSavedJobsOrTheOtherJobIsTold
     ASSERT_TRUE(LoadJobFromTempFiles());
     EXPECT_EQ(MakeMinute(editor), Kept().string());
     EXPECT_TRUE(ui.Shown().empty());
-    ASSERT_EQ(InAnotherProgram([&](Text& report) {
-                  ClearApplicationData(); // its own new job, given the same number
-                  HoldJob("Eastern Freight", "Eastern float");
-                  report.push_back(SaveJobToTempFiles() ? "copied" : "not copied");
-              }),
-              Text{"copied"});
-    ASSERT_TRUE(LoadJobFromTempFiles());
+    LoadAnotherProgramsWorkingCopy();
     ASSERT_EQ(gJobID.CompanyName, "Eastern Freight");
     ui.Answer(vbOK);
     EXPECT_EQ(MakeMinute(editor), Fresh().string());
@@ -241,27 +247,34 @@ TEST_F(KeptMinute, WithNoApplicationSavedTheCopyStaysTheMinuteOfTheJobThatWroteI
     const std::string ours = Bytes(Kept());
 
     // Jobs that are not the one that wrote the copy are told and the copy stays: the other
-    // program's job loaded from its working copy, and a new job given the same number.
-    ASSERT_EQ(InAnotherProgram([&](Text& report) {
-                  ClearApplicationData();
-                  HoldJob("Eastern Freight", "Eastern float");
-                  report.push_back(SaveJobToTempFiles() ? "copied" : "not copied");
-              }),
-              Text{"copied"});
-    ASSERT_TRUE(LoadJobFromTempFiles());
+    // program's job loaded from its working copy, and a new job (File > New) given the
+    // number of a copy the job before it wrote.
+    LoadAnotherProgramsWorkingCopy();
     ASSERT_EQ(gJobID.CompanyName, "Eastern Freight");
     ui.Answer(vbOK);
     EXPECT_EQ(MakeMinute(editor), Fresh().string());
     EXPECT_TRUE(toldOfAnotherUnsavedJob()) << ::testing::PrintToString(ui.MessageTexts());
     EXPECT_EQ(Bytes(Kept()), ours);
     ui.Clear();
-    ClearApplicationData();
+    // (Under KV1002, which this program's job takes first, so that it has written a copy.)
+    const std::filesystem::path kv1002 = Db("Reports/KV1002.html");
     HoldJob("Bexley Transport", "Bexley low loader, two dollies");
+    gJobID.KVNumber = "KV1002";
+    EXPECT_EQ(MakeMinute(editor), kv1002.string());
+    const std::string first = Bytes(kv1002);
+    ClearApplicationData();
+    HoldJob("Bexley Transport", "Bexley low loader, three dollies");
+    gJobID.KVNumber = "KV1002";
     ui.Answer(vbOK);
     EXPECT_EQ(MakeMinute(editor), Fresh().string());
-    EXPECT_TRUE(toldOfAnotherUnsavedJob()) << ::testing::PrintToString(ui.MessageTexts());
-    EXPECT_EQ(Bytes(Kept()), ours);
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_NE(ui.MessageTexts().front().find("no application is saved in the database as KV1002, and the copy kept "
+                                             "there is the minute of another job"),
+              std::string::npos)
+        << ui.MessageTexts().front();
+    EXPECT_EQ(Bytes(kv1002), first);
     ui.Clear();
+    HoldJob("Bexley Transport", "Bexley low loader, two dollies");
 
     // Once the other program saves KV1001, the copy is the saved job's: its minute replaces
     // the unsaved one, any other job is told of the application, and a read of it keeps it.
