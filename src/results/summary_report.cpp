@@ -328,11 +328,12 @@ bool AccessRefused(const std::exception& e)
 
 // Copies the fresh page over the minute's copy in the Reports folder of the database
 // (which the report never creates). The copy under a number is the minute of the job saved
-// under it: while another job is saved there (another program was offered the same number
-// and saved it), the copy stays and `savedJob` names that application. False, with the
-// reason or the application, when the copy was not made.
+// under it, or with none saved, of the job that wrote it: while another job is saved there
+// (another program was offered the same number and saved it), or another job's unsaved
+// minute is kept there, the copy stays and `kept` says whose it is. False, with the reason
+// or whose the copy is, when the copy was not made.
 bool ArchiveMinute(const std::filesystem::path& page, std::filesystem::path& copy, std::string& why,
-                   std::string& savedJob)
+                   SavedUnderJobNumber& kept)
 {
     const std::string name = MinuteCopyName(gJobID.KVNumber);
     if (name == "." || name == ".." || Contains(name, std::string(1, '\0'))) {
@@ -353,17 +354,12 @@ bool ArchiveMinute(const std::filesystem::path& page, std::filesystem::path& cop
     }
     copy = FindExistingCase(reports / name);
     try {
-        // Judged and written under the saved applications' lock: no save comes between.
-        const SavedUnderJobNumber saved = WriteUnlessAnotherJobIsSaved([&] { ReplaceFile(copy, ReadWholeFile(page)); });
-        if (saved.what == SavedUnderJobNumber::AnotherJob) {
-            savedJob = saved.named;
-            return false;
-        }
+        kept = KeepCopyUnlessAnotherJobs(copy, ReadWholeFile(page));
     } catch (const std::exception& e) {
         why = e.what();
         return false;
     }
-    return true;
+    return kept.what == SavedUnderJobNumber::Nothing || kept.what == SavedUnderJobNumber::ThisJob;
 }
 
 void ReportFailure(const std::string& description) { MsgBox("WARNING! " + description, vbOKOnly); }
@@ -452,12 +448,21 @@ void PrintSummaryReport(SectionResults& results)
     // The page is whole. An engineer must never be shown an older minute as this one:
     // when the copy fails, the fresh page opens from the temporary-files folder.
     std::filesystem::path copy;
-    std::string why, savedJob;
+    std::string why;
+    SavedUnderJobNumber kept;
     std::filesystem::path shown = page;
-    if (ArchiveMinute(page, copy, why, savedJob)) shown = copy;
-    else if (!savedJob.empty())
+    if (ArchiveMinute(page, copy, why, kept)) shown = copy;
+    else if (kept.what == SavedUnderJobNumber::AnotherJobsCopy)
         MsgBox("The summary report has not been kept in the Reports folder as " + MinuteCopyName(gJobID.KVNumber) +
-                   ": another job is saved in the database as the application " + savedJob +
+                   ": no application is saved in the database as " + UCase(KVNumberText(Trim(gJobID.KVNumber))) +
+                   ", and the copy kept there is the minute of another job under that number, not the one this "
+                   "program last made of this job; it stays that job's minute. To keep this job's minute, save it "
+                   "under a number of its own." +
+                   vbCrLf + "The report opens from " + page.string() + " instead.",
+               vbExclamation + vbOKOnly);
+    else if (kept.what == SavedUnderJobNumber::AnotherJob)
+        MsgBox("The summary report has not been kept in the Reports folder as " + MinuteCopyName(gJobID.KVNumber) +
+                   ": another job is saved in the database as the application " + kept.named +
                    ", and the copy kept there stays that application's minute. This job was not read from it or "
                    "saved as it by this program, or it has been saved over since. To keep this job's minute, save "
                    "it under a number of its own." +

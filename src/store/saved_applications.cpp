@@ -21,6 +21,8 @@
 #include <functional>
 #include <optional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace orvex {
 
@@ -194,9 +196,19 @@ std::string SavedRecordsText(const std::array<Records, kApplicationFileCount>& r
 
 // The saved application the job held was read from or saved as by this program: its
 // number and the digest of its records as they stood then. Empty for a job that is neither.
+// With it, the digest of the minute's kept copy this job last wrote under each number (a job
+// may be given another number and back), which it may replace while no application is
+// saved under that number.
 struct SavedApplicationOfJobHeld {
     std::string kv;
     std::string records;
+    std::vector<std::pair<std::string, std::string>> kept; // number, digest of the copy
+    std::string* KeptUnder(const std::string& number)
+    {
+        for (auto& [under, digest] : kept)
+            if (EqualNoCase(under, number)) return &digest;
+        return nullptr;
+    }
 };
 SavedApplicationOfJobHeld& JobSavedAs()
 {
@@ -448,7 +460,9 @@ bool SaveApplication(const std::string& asNumber)
         return refused();
     }
 
-    JobSavedAs() = savedRecords.empty() ? SavedApplicationOfJobHeld{} : SavedApplicationOfJobHeld{kv, savedRecords};
+    // Still the same job: the kept copy it wrote stays its own.
+    JobSavedAs().kv = savedRecords.empty() ? std::string() : kv;
+    JobSavedAs().records = savedRecords;
     NoteSavedApplicationBesideWorkingCopy();
     UpdateLastApplicationNumber(kv);
     MsgBox("Application has been saved", vbOKOnly);
@@ -633,7 +647,8 @@ bool LoadApplication()
                vbOKOnly | vbExclamation);
     else if (extras.what == ExtrasOnRoute::TakenOff)
         MsgBox(unassessed + vbCrLf + ExtrasTakenOffText(extras), vbOKOnly | vbExclamation);
-    JobSavedAs() = {kv, TextDigest(SavedRecordsText(saved.records, kv))};
+    // Another job from now on: no kept minute is its yet.
+    JobSavedAs() = {kv, TextDigest(SavedRecordsText(saved.records, kv)), {}};
     JobEntryForm().JobReplaced();
     JobEntryForm().UpdateDisplay();
     SaveJobToTempFiles();
@@ -644,33 +659,47 @@ bool LoadApplication()
 
 // ---- The job and the application saved under its number ---------------------------------
 
-SavedUnderJobNumber WriteUnlessAnotherJobIsSaved(const std::function<void()>& write)
+namespace {
+
+SavedUnderJobNumber KeepCopyUnderLocks(const std::filesystem::path& copy, const std::string& text)
 {
     const std::string kv = WrittenText(gJobID.KVNumber);
+    SavedApplicationOfJobHeld& held = JobSavedAs();
+    const auto write = [&] {
+        ReplaceFile(copy, text);
+        if (std::string* digest = held.KeptUnder(kv)) *digest = TextDigest(text);
+        else held.kept.emplace_back(kv, TextDigest(text));
+    };
+    // With no application saved under the number, the copy there is replaced only by the job
+    // that wrote it; its digest tells whether it is still the one this job wrote.
+    const auto writeUnlessAnotherJobsCopy = [&]() -> SavedUnderJobNumber {
+        std::error_code ec;
+        const bool there = std::filesystem::exists(std::filesystem::symlink_status(copy, ec)) && !ec;
+        const std::string* ours = held.KeptUnder(kv);
+        if (there && !(ours && *ours == TextDigest(ReadWholeFile(copy))))
+            return {SavedUnderJobNumber::AnotherJobsCopy, {}};
+        write();
+        return {};
+    };
     std::array<StoreFile, kApplicationFileCount> files;
+    bool folder = true;
     try {
         files = SavedApplicationFiles();
     } catch (const DatabaseFileError&) {
-        // No folder of saved applications: nothing is saved under any number.
-        write();
-        return {};
+        folder = false; // no folder of saved applications: nothing is saved under any number
     }
-    const StoreReadLock lock(std::vector<StoreFile>(files.begin(), files.end()));
-    if (!StoreFileExists(files[kKva1])) {
-        write();
-        return {};
-    }
+    // No save comes between the look and the write; and two programs keeping a minute under
+    // the same number judge the copy one after the other.
+    const StoreReadLock lock(folder ? std::vector<StoreFile>(files.begin(), files.end()) : std::vector<StoreFile>());
+    const FolderLock reports(copy.parent_path(), LockKind::Write);
+    if (!folder || !StoreFileExists(files[kKva1])) return writeUnlessAnotherJobsCopy();
     int links = 0;
     std::vector<std::string> linkNumbers;
     const auto records = ReadApplicationRecords(files, kv, links, linkNumbers);
     const Record* identity = FirstOf(records[kKva1], kv);
     bool saved = identity != nullptr;
     for (size_t i = 0; i < kVaz; ++i) saved = saved || FirstOf(records[i], kv);
-    if (!saved) {
-        write();
-        return {};
-    }
-    const SavedApplicationOfJobHeld& held = JobSavedAs();
+    if (!saved) return writeUnlessAnotherJobsCopy();
     if (EqualNoCase(held.kv, kv) && held.records == TextDigest(SavedRecordsText(records, kv))) {
         write();
         return {SavedUnderJobNumber::ThisJob, {}};
@@ -685,6 +714,17 @@ SavedUnderJobNumber WriteUnlessAnotherJobIsSaved(const std::function<void()>& wr
         if (!details.empty()) named += " (" + details + ")";
     }
     return {SavedUnderJobNumber::AnotherJob, named};
+}
+
+} // namespace
+
+SavedUnderJobNumber KeepCopyUnlessAnotherJobs(const std::filesystem::path& copy, const std::string& text)
+{
+    const SavedUnderJobNumber kept = KeepCopyUnderLocks(copy, text);
+    // The copy written is this job's: so it stays after "Load the last Application" too.
+    if (kept.what == SavedUnderJobNumber::Nothing || kept.what == SavedUnderJobNumber::ThisJob)
+        NoteSavedApplicationBesideWorkingCopy();
+    return kept;
 }
 
 void ForgetSavedApplicationOfJob() { JobSavedAs() = {}; }
@@ -705,8 +745,10 @@ std::string TextDigest(const std::string& text)
 std::string SavedApplicationNote(const std::string& copyDigest)
 {
     const SavedApplicationOfJobHeld& held = JobSavedAs();
-    if (held.kv.empty()) return {};
-    return held.kv + "\r\n" + held.records + "\r\n" + copyDigest + "\r\n";
+    if (held.kv.empty() && held.kept.empty()) return {};
+    std::string note = held.kv + "\r\n" + held.records + "\r\n" + copyDigest + "\r\n";
+    for (const auto& [under, digest] : held.kept) note += under + "\r\n" + digest + "\r\n";
+    return note;
 }
 
 void TakeSavedApplicationNote(const std::string& note, const std::string& copyDigest)
@@ -718,9 +760,16 @@ void TakeSavedApplicationNote(const std::string& note, const std::string& copyDi
         lines.push_back(note.substr(from, end - from));
         from = end + 2;
     }
-    const bool ours =
-        lines.size() == 3 && lines[2] == copyDigest && EqualNoCase(lines[0], WrittenText(gJobID.KVNumber));
-    JobSavedAs() = ours ? SavedApplicationOfJobHeld{lines[0], lines[1]} : SavedApplicationOfJobHeld{};
+    // A note of another copy (another program wrote the copy since) says nothing of this job.
+    SavedApplicationOfJobHeld held;
+    if (lines.size() >= 3 && lines.size() % 2 == 1 && lines[2] == copyDigest) {
+        if (EqualNoCase(lines[0], WrittenText(gJobID.KVNumber))) {
+            held.kv = lines[0];
+            held.records = lines[1];
+        }
+        for (size_t i = 3; i + 1 < lines.size(); i += 2) held.kept.emplace_back(lines[i], lines[i + 1]);
+    }
+    JobSavedAs() = held;
 }
 
 // ---- Delete -----------------------------------------------------------------------------

@@ -66,26 +66,36 @@ bool LoadApplication();
 
 // ---- The job and the application saved under its number ---------------------------------
 
-// What the saved applications hold under the job's KV number for a write that only the
-// job saved under it may make (the minute's kept copy).
+// Whose the minute's kept copy under the job's KV number is, for a write of it that only
+// the job saved under the number may make, or, with none saved, the job that wrote it.
 struct SavedUnderJobNumber {
-    enum What { Nothing, ThisJob, AnotherJob } what = Nothing;
+    enum What {
+        Nothing,         // no application saved under the number; the copy is this job's or none
+        ThisJob,         // the application saved is this job
+        AnotherJob,      // another job is saved under the number
+        AnotherJobsCopy, // none is saved, and the copy there is another job's
+    } what = Nothing;
     std::string named; // AnotherJob: the application saved, "KV1001 (Acme Haulage, Low loader)"
 };
-// Looks, under the saved applications' shared lock, whether an application is saved under
-// the job's KV number and whether it is the one this program read the job from or saved it
-// as, still as it stood then (nobody has saved over it since). `write` runs under the same
-// lock, so that no save comes between, unless another job is saved there. A folder without
-// saved applications holds nothing; files that cannot be read throw DatabaseFileError.
-SavedUnderJobNumber WriteUnlessAnotherJobIsSaved(const std::function<void()>& write);
-// The job held is no longer one read from or saved as a saved application (cleared, or
-// replaced by another job's working copy).
+// Replaces the minute's kept copy `copy` by `text` unless it is another job's: while an
+// application is saved under the job's KV number, only the job this program read from it or
+// saved as it, still as it stood then (nobody has saved over it since); while none is, only
+// when there is no copy or the copy is still the one this job last wrote under the number
+// (remembered with the job, and in the note beside its working copy). Looked at and written
+// under the saved applications' shared lock, so no save comes between, and the Reports
+// folder's own lock, so two programs judge the copy one after the other. A folder without
+// saved applications holds nothing; files that cannot be read throw DatabaseFileError, a
+// copy that cannot be read or written, a busy folder, the error met.
+SavedUnderJobNumber KeepCopyUnlessAnotherJobs(const std::filesystem::path& copy, const std::string& text);
+// The job held is no longer one read from or saved as a saved application, and no kept
+// minute is its (cleared, or replaced by another job's working copy).
 void ForgetSavedApplicationOfJob();
 // The working copy keeps beside it which saved application its job is, so that the job
 // loaded from it after a restart is still that application: the note names the number and
-// the digest of the records, and the digest of the copy written with it (`copyDigest`); a
-// note of another copy (another program wrote the copy since) gives the job none. Empty for
-// a job that is no saved application.
+// the digest of the records, the digest of the copy written with it (`copyDigest`), and
+// under each number the digest of the minute's kept copy the job last wrote; a note of
+// another copy (another program wrote the copy since) gives the job none. Empty for a job
+// that is no saved application and wrote no kept minute.
 std::string SavedApplicationNote(const std::string& copyDigest);
 // Takes the note kept beside the copy just loaded, whose digest is `copyDigest`, for the job.
 void TakeSavedApplicationNote(const std::string& note, const std::string& copyDigest);

@@ -53,16 +53,48 @@ protected:
         PrintSummaryReport(none);
         return editor.launches.size() == 1 ? editor.launches[0].back() : std::string("not opened");
     }
-    // What another program on the installation does, in a process of its own: the
-    // reports of its steps.
+    // What another program on the installation does, in a process of its own that knows
+    // nothing of this program's job: the reports of its steps.
     static Text InAnotherProgram(const std::function<void(Text&)>& steps)
     {
         return test::RunInProcesses(1, [&](int, Text& report, test::DefaultAnswers&) {
             RegisterKVAExistsPrompt(nullptr);
+            ForgetSavedApplicationOfJob();
             steps(report);
         })[0];
     }
+    // The other program writes its own new job, given the same number, as the working copy,
+    // and this program loads it ("Load the last Application").
+    static void LoadAnotherProgramsWorkingCopy()
+    {
+        ASSERT_EQ(InAnotherProgram([&](Text& report) {
+                      ClearApplicationData();
+                      HoldJob("Eastern Freight", "Eastern float");
+                      report.push_back(SaveJobToTempFiles() ? "copied" : "not copied");
+                  }),
+                  Text{"copied"});
+        ASSERT_TRUE(LoadJobFromTempFiles());
+    }
+    // Another program's unsaved job under KV1001 makes its minute: where it opened, then
+    // the boxes it was shown.
+    static Text AnotherProgramsMinute(const std::string& company, bool save = false)
+    {
+        return test::RunInProcesses(1, [&](int, Text& report, test::DefaultAnswers& boxes) {
+            RegisterKVAExistsPrompt(nullptr);
+            ForgetSavedApplicationOfJob();
+            RecordingLauncher itsEditor;
+            HoldJob(company, company + " float");
+            if (save && !SaveApplication()) report.push_back("not saved");
+            boxes.texts.clear();
+            report.push_back(MakeMinute(itsEditor));
+            report.insert(report.end(), boxes.texts.begin(), boxes.texts.end());
+        })[0];
+    }
 };
+
+constexpr const char* kAnotherUnsavedJob =
+    "The summary report has not been kept in the Reports folder as KV1001.html: no application is saved in the "
+    "database as KV1001, and the copy kept there is the minute of another job under that number";
 
 TEST_F(KeptMinute, TheCopyUnderASharedNumberStaysTheSavedJobsOrTheOtherJobIsTold)
 {
@@ -148,13 +180,7 @@ TEST_F(KeptMinute, TheCopyUnderASharedNumberStaysTheSavedJobsOrTheOtherJobIsTold
     ASSERT_TRUE(LoadJobFromTempFiles());
     EXPECT_EQ(MakeMinute(editor), Kept().string());
     EXPECT_TRUE(ui.Shown().empty());
-    ASSERT_EQ(InAnotherProgram([&](Text& report) {
-                  ClearApplicationData(); // its own new job, given the same number
-                  HoldJob("Eastern Freight", "Eastern float");
-                  report.push_back(SaveJobToTempFiles() ? "copied" : "not copied");
-              }),
-              Text{"copied"});
-    ASSERT_TRUE(LoadJobFromTempFiles());
+    LoadAnotherProgramsWorkingCopy();
     ASSERT_EQ(gJobID.CompanyName, "Eastern Freight");
     ui.Answer(vbOK);
     EXPECT_EQ(MakeMinute(editor), Fresh().string());
@@ -173,6 +199,102 @@ TEST_F(KeptMinute, TheCopyUnderASharedNumberStaysTheSavedJobsOrTheOtherJobIsTold
     ui.Answer(vbOK);
     EXPECT_EQ(MakeMinute(editor), Fresh().string());
     EXPECT_NE(Bytes(Kept()).find("Bexley Transport"), std::string::npos);
+}
+
+TEST_F(KeptMinute, WithNoApplicationSavedTheCopyStaysTheMinuteOfTheJobThatWroteIt)
+{
+    RecordingLauncher editor;
+    const auto toldOfAnotherUnsavedJob = [&] {
+        return ui.MessageTexts().size() == 1 && ui.MessageTexts().front().rfind(kAnotherUnsavedJob, 0) == 0 &&
+               ui.Shown().front().style == vbExclamation + vbOKOnly &&
+               ui.MessageTexts().front().find("The report opens from " + Fresh().string() + " instead.") !=
+                   std::string::npos;
+    };
+
+    // Both programs were offered KV1001 and neither saved it. This program's job makes the
+    // first minute under the number, as Begin leaves its working copy: it is kept.
+    HoldJob("Bexley Transport", "Bexley low loader");
+    ASSERT_TRUE(SaveJobToTempFiles());
+    EXPECT_EQ(MakeMinute(editor), Kept().string());
+    EXPECT_TRUE(ui.Shown().empty());
+    const std::string bexleys = Bytes(Kept());
+    ASSERT_NE(bexleys.find("Bexley Transport"), std::string::npos);
+
+    // The other program's job makes its minute: told, the copy stays this job's, and its
+    // own minute opens from the temporary folder.
+    const Text avon = AnotherProgramsMinute("Avon Haulage");
+    // (Its report is of lines: the box's two lines are two of them.)
+    ASSERT_EQ(avon.size(), 3u) << ::testing::PrintToString(avon);
+    EXPECT_EQ(avon[0], Fresh().string());
+    EXPECT_EQ(avon[1].rfind(kAnotherUnsavedJob, 0), 0u) << avon[1];
+    EXPECT_EQ(avon[2], "The report opens from " + Fresh().string() + " instead.");
+    EXPECT_EQ(Bytes(Kept()), bexleys);
+    EXPECT_NE(Bytes(Fresh()).find("Avon Haulage"), std::string::npos);
+
+    // This program's own job, changed and made again, replaces the copy it wrote; so does
+    // the job loaded from its working copy in a program started afresh.
+    gJobID.KVVDescription = gCurrentKVV.Name = "Bexley low loader, dolly added";
+    EXPECT_EQ(MakeMinute(editor), Kept().string());
+    EXPECT_TRUE(ui.Shown().empty());
+    EXPECT_NE(Bytes(Kept()).find("dolly added"), std::string::npos);
+    ASSERT_TRUE(SaveJobToTempFiles());
+    ForgetSavedApplicationOfJob();
+    ASSERT_TRUE(LoadJobFromTempFiles());
+    gJobID.KVVDescription = gCurrentKVV.Name = "Bexley low loader, two dollies";
+    EXPECT_EQ(MakeMinute(editor), Kept().string());
+    EXPECT_TRUE(ui.Shown().empty());
+    EXPECT_NE(Bytes(Kept()).find("two dollies"), std::string::npos);
+    const std::string ours = Bytes(Kept());
+
+    // Jobs that are not the one that wrote the copy are told and the copy stays: the other
+    // program's job loaded from its working copy, and a new job (File > New) given the
+    // number of a copy the job before it wrote.
+    LoadAnotherProgramsWorkingCopy();
+    ASSERT_EQ(gJobID.CompanyName, "Eastern Freight");
+    ui.Answer(vbOK);
+    EXPECT_EQ(MakeMinute(editor), Fresh().string());
+    EXPECT_TRUE(toldOfAnotherUnsavedJob()) << ::testing::PrintToString(ui.MessageTexts());
+    EXPECT_EQ(Bytes(Kept()), ours);
+    ui.Clear();
+    // (Under KV1002, which this program's job takes first, so that it has written a copy.)
+    const std::filesystem::path kv1002 = Db("Reports/KV1002.html");
+    HoldJob("Bexley Transport", "Bexley low loader, two dollies");
+    gJobID.KVNumber = "KV1002";
+    EXPECT_EQ(MakeMinute(editor), kv1002.string());
+    const std::string first = Bytes(kv1002);
+    ClearApplicationData();
+    HoldJob("Bexley Transport", "Bexley low loader, three dollies");
+    gJobID.KVNumber = "KV1002";
+    ui.Answer(vbOK);
+    EXPECT_EQ(MakeMinute(editor), Fresh().string());
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_NE(ui.MessageTexts().front().find("no application is saved in the database as KV1002, and the copy kept "
+                                             "there is the minute of another job"),
+              std::string::npos)
+        << ui.MessageTexts().front();
+    EXPECT_EQ(Bytes(kv1002), first);
+    ui.Clear();
+    HoldJob("Bexley Transport", "Bexley low loader, two dollies");
+
+    // Once the other program saves KV1001, the copy is the saved job's: its minute replaces
+    // the unsaved one, any other job is told of the application, and a read of it keeps it.
+    ASSERT_EQ(AnotherProgramsMinute("Carlow Cranes", true), Text{Kept().string()});
+    const std::string carlows = Bytes(Kept());
+    ASSERT_NE(carlows.find("Carlow Cranes"), std::string::npos);
+    ui.Answer(vbOK);
+    EXPECT_EQ(MakeMinute(editor), Fresh().string());
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_NE(ui.MessageTexts().front().find("another job is saved in the database as the application KV1001 "
+                                             "(Carlow Cranes, Carlow Cranes float)"),
+              std::string::npos)
+        << ui.MessageTexts().front();
+    EXPECT_EQ(Bytes(Kept()), carlows);
+    ui.Clear();
+    gJobID.KVNumber = "KV1001";
+    ASSERT_TRUE(LoadApplication());
+    ui.Clear();
+    EXPECT_EQ(MakeMinute(editor), Kept().string());
+    EXPECT_TRUE(ui.Shown().empty());
 }
 
 } // namespace

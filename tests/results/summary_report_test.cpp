@@ -590,11 +590,15 @@ TEST_F(SummaryReport, FailedCopyOpensTheFreshPageNeverAnOlderCopy)
     EXPECT_EQ(ui.Shown()[0].style, vbExclamation + vbOKOnly);
     ExpectEditorOn(fresh);
 
-    // An older copy that cannot be replaced stays as it was and is not opened.
+    // An older copy of this job's minute that cannot be replaced stays as it was and is not
+    // opened.
     std::filesystem::create_directories(Reports());
-    test::TempInstall::Write(Copy(), "yesterday's minute");
-    SetWriteFault([&](const std::filesystem::path& file) { return file == Copy(); });
     ui.Clear();
+    PrintSummaryReport(results);
+    ASSERT_TRUE(ui.Shown().empty());
+    const std::string older = test::TempInstall::Read(Copy());
+    gJobID.CompanyName += " (Northern)";
+    SetWriteFault([&](const std::filesystem::path& file) { return file == Copy(); });
     browser.launches.clear();
     ui.Answer(vbOK);
     PrintSummaryReport(results);
@@ -602,7 +606,8 @@ TEST_F(SummaryReport, FailedCopyOpensTheFreshPageNeverAnOlderCopy)
     ASSERT_EQ(ui.Shown().size(), 1u);
     EXPECT_EQ(
         ui.Shown()[0].text.rfind("The summary report could not be kept in the Reports folder as KV1234.html: ", 0), 0u);
-    EXPECT_EQ(test::TempInstall::Read(Copy()), "yesterday's minute");
+    ASSERT_NE(test::TempInstall::Read(fresh), older);
+    EXPECT_EQ(test::TempInstall::Read(Copy()), older);
     ExpectEditorOn(fresh);
 }
 
