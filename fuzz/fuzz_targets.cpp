@@ -1064,6 +1064,8 @@ void LinkDivision(const std::string& input)
         else model.possible = false;
     }
     if (N == F || N == T) model.possible = false;
+    // The dummy link of the extra structures is no road: its division is refused.
+    if (IsAdhocLink(F + T)) model.possible = false;
     if (!right.empty()) SetNodes(model, std::set<std::string>(right.begin(), right.end()), in.typedNewNode);
     const std::vector<std::string> rightBack(right.rbegin(), right.rend()), leftBack(left.rbegin(), left.rend());
     SaveModelLink(model, N + T, "Que - Bea", "Q - B", right);
