@@ -457,8 +457,10 @@ void Result::BeginMainAnalysis()
 
     if (hidePlanNumbers) gShowPlanNumbers = false;
     if (gJobOptions.TravelDirection == 2) gJobOptions.ForwardPass = true;
-    view.Unload();
+    // The main window comes back while the run's window still has the keyboard, so that the
+    // keyboard passes from one to the other and to no other program on the way.
     MainWindow().SetWindowState(WindowState::Maximized);
+    view.Unload();
     view.SetMousePointer(MousePointer::Default);
 }
 

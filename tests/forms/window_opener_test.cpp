@@ -699,10 +699,33 @@ void TurnTo(AnotherProgramWindow& other)
     while (!other.Active() && clock.elapsed() < 30000) QThread::msleep(5);
 }
 
-// Comes back to the program's main window as a task bar entry does.
-void BackToTheProgram(frmMain* main)
+// Comes back to a window of the program as a task bar entry does; with no window manager
+// the window is raised and given the keyboard, as the user's desktop would.
+void BackToTheProgram(QWidget* window)
 {
-    QProcess::execute("xdotool", {"windowactivate", QString::number(main->winId())});
+    const QString id = QString::number(window->winId());
+    if (UnderWindowManager()) QProcess::execute("xdotool", {"windowactivate", id});
+    else QProcess::execute("xdotool", {"windowraise", id, "windowfocus", id});
+}
+
+// Another program that the user turned to keeps the keyboard 1 s and 3 s after `box`
+// showed, and stands in front of it.
+void ExpectKeptByTheOtherProgram(AnotherProgramWindow& other, QWidget* box)
+{
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    bool kept = true;
+    for (const int at : {1000, 3000}) {
+        SettleUntil(
+            [&] {
+                kept = kept && other.Active();
+                return sinceShown.elapsed() >= at;
+            },
+            at + 1000);
+        if (UnderWindowManager()) WindowManagerCaughtUp();
+        EXPECT_TRUE(kept && other.Active()) << at << " ms after the box showed";
+        EXPECT_TRUE(other.InFrontOf(box)) << at << " ms after the box showed";
+    }
 }
 
 // The results window as the end of a run hands it the log, and a box shown as the results
@@ -721,6 +744,7 @@ struct WatchedResults : ResultsWindowHooks {
     void DisplayResults() override
     {
         host.DisplayResults();
+        if (!warned && beforeBox) beforeBox();
         if (!warned) MsgBox(kWarning, vbOKOnly | vbExclamation);
         warned = true;
     }
@@ -729,6 +753,7 @@ struct WatchedResults : ResultsWindowHooks {
     static constexpr const char* kWarning = "WARNING! The analysis log could only be read in part.";
     ResultsWindowHost& host = ResultsHost();
     bool warned = false;
+    std::function<void()> beforeBox; // the run's window gone, the results read, no box yet
 };
 
 // Runs `act` on the box whose text begins with `text` once it is the modal window in front;
@@ -750,12 +775,15 @@ void WhenBoxOpens(const QString& text, const std::function<void(QMessageBox*)>& 
 // A route analysis whose end shows a box (a warning as its results show), as the program
 // shows boxes. The program in front to the end: the box comes in front with the keyboard
 // and the main window comes back (the control). Another program brought in front during the
-// run, or in its last moment (before the program reads the server's notice of it): that
-// program keeps the keyboard 1 s and 3 s after the box showed, the box stands behind it and
-// the main window stays minimised; back in the program, the box has the keyboard.
+// run, as its window is about to close, or once it has closed and the results are read,
+// before the box (each time before the program reads the server's notice of it): that
+// program keeps the keyboard 1 s and 3 s after the box showed and stands in front of the box
+// and of the main window, which a window manager keeps minimised when the user turned away
+// during the run; back in the program, the box has the keyboard. With a window manager and
+// with none.
 TEST_F(OpenedWindows, TheBoxAtTheEndOfARouteAnalysisLeavesTheKeyboardWithTheProgramInFront)
 {
-    if (!UnderWindowManager()) GTEST_SKIP() << "another program's window, a manager that activates it";
+    if (!OnXDisplay()) GTEST_SKIP() << "another program's window on an X display";
     session.LoadDemoApplication();
     ResultWindow& window = session.Analysis().window;
     frmMain* main = session.Main();
@@ -767,13 +795,14 @@ TEST_F(OpenedWindows, TheBoxAtTheEndOfARouteAnalysisLeavesTheKeyboardWithTheProg
     WatchedResults results;
     QtUiBackend boxes;
     SetUiBackend(&boxes);
-    enum When { Never, DuringTheRun, InItsLastMoment };
+    enum When { Never, DuringTheRun, InItsLastMoment, BeforeTheBox };
     const struct {
         const char* name;
         When when;
     } cases[] = {{"the program in front", Never},
                  {"another program brought in front during the run", DuringTheRun},
-                 {"in the run's last moment", InItsLastMoment}};
+                 {"as the run's window is about to close", InItsLastMoment},
+                 {"after the run's window closed, before the box", BeforeTheBox}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         run.fronts = 0;
@@ -788,6 +817,9 @@ TEST_F(OpenedWindows, TheBoxAtTheEndOfARouteAnalysisLeavesTheKeyboardWithTheProg
         run.beforeUnload = [&] {
             if (c.when == InItsLastMoment) TurnTo(other);
         };
+        results.beforeBox = [&] {
+            if (c.when == BeforeTheBox) TurnTo(other);
+        };
         results.warned = false;
         bool looked = false;
         WhenBoxOpens(WatchedResults::kWarning, [&](QMessageBox* box) {
@@ -797,20 +829,11 @@ TEST_F(OpenedWindows, TheBoxAtTheEndOfARouteAnalysisLeavesTheKeyboardWithTheProg
                 SettleUntil([&] { return !main->isMinimized(); });
                 EXPECT_FALSE(main->isMinimized());
             } else {
-                QElapsedTimer sinceShown;
-                sinceShown.start();
-                bool kept = true;
-                for (const int at : {1000, 3000}) {
-                    SettleUntil(
-                        [&] {
-                            kept = kept && other.Active();
-                            return sinceShown.elapsed() >= at;
-                        },
-                        at + 1000);
-                    WindowManagerCaughtUp();
-                    EXPECT_TRUE(kept && other.Active()) << at << " ms after the box showed";
-                    EXPECT_TRUE(other.InFrontOf(box)) << at << " ms after the box showed";
-                    EXPECT_TRUE(main->isMinimized()) << at << " ms after the box showed";
+                ExpectKeptByTheOtherProgram(other, box);
+                if (c.when == DuringTheRun && UnderWindowManager()) {
+                    EXPECT_TRUE(main->isMinimized());
+                } else {
+                    EXPECT_TRUE(other.InFrontOf(main));
                 }
                 BackToTheProgram(main);
                 EXPECT_TRUE(BecomesActive(box)) << Name(QApplication::activeWindow()).toStdString();
@@ -824,6 +847,71 @@ TEST_F(OpenedWindows, TheBoxAtTheEndOfARouteAnalysisLeavesTheKeyboardWithTheProg
         BackToTheProgram(main);
         ASSERT_TRUE(BecomesActive(main));
         SettleUntil([&] { return !main->isMinimized(); });
+    }
+    SetUiBackend(&session.ui);
+}
+
+// The program's boxes as it shows them; `before` runs with a box's text just before it shows.
+struct BoxesWatched : QtUiBackend {
+    int MsgBox(const MsgBoxCall& call) override
+    {
+        if (before) before(call.text);
+        return QtUiBackend::MsgBox(call);
+    }
+    std::function<void(const std::string&)> before;
+};
+
+// A study of more vehicles than one report page takes ends with its note that two reports
+// will be made. The program in front: the note comes in front with the keyboard (the
+// control). Another program brought in front before the study, or just as the note is about
+// to show (before the program reads the server's notice of it): that program keeps the
+// keyboard 1 s and 3 s after the note showed and stands in front of it; back in the
+// program, the note has the keyboard. With a window manager and with none.
+TEST_F(OpenedWindows, TheStudysFinalNoteLeavesTheKeyboardWithTheProgramInFront)
+{
+    if (!OnXDisplay()) GTEST_SKIP() << "another program's window on an X display";
+    session.LoadDemoApplication();
+    frmLoadRatioPanel* panel = ShowLoadRatioPanel(session.Main());
+    ASSERT_TRUE(panel && panel->isVisible());
+    panel->chkAnalyseContBridge->setChecked(false);
+    panel->optSingleSpan->setChecked(true);
+    panel->txtSingleSpan->setText("20");
+    // Two more vehicles of the demo's design vehicles, as its list adds them: five columns.
+    panel->model.vehicles.push_back("MS18 - MS18 truck (metric HS20-44)  [DLA Type = NAASRA]");
+    panel->model.vehicles.push_back("A160 - A160 single axle  [DLA Type = AS5100]");
+    AnotherProgramWindow other;
+    BoxesWatched boxes;
+    SetUiBackend(&boxes);
+    const QString note = "NOTE! Two separate reports will be created.";
+    enum When { Never, BeforeTheStudy, AsTheNoteShows };
+    const struct {
+        const char* name;
+        When when;
+    } cases[] = {{"the program in front", Never},
+                 {"another program brought in front before the study", BeforeTheStudy},
+                 {"just as the note is about to show", AsTheNoteShows}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BackToTheProgram(panel);
+        ASSERT_TRUE(BecomesActive(panel)) << Name(QApplication::activeWindow()).toStdString();
+        boxes.before = [&](const std::string& text) {
+            if (c.when == AsTheNoteShows && QString::fromStdString(text) == note) TurnTo(other);
+        };
+        bool looked = false;
+        WhenBoxOpens(note, [&](QMessageBox* box) {
+            looked = true;
+            if (c.when == Never) {
+                EXPECT_TRUE(BecomesActive(box)) << Name(QApplication::activeWindow()).toStdString();
+            } else {
+                ExpectKeptByTheOtherProgram(other, box);
+                BackToTheProgram(panel);
+                EXPECT_TRUE(BecomesActive(box)) << Name(QApplication::activeWindow()).toStdString();
+            }
+            box->button(QMessageBox::Ok)->click();
+        });
+        if (c.when == BeforeTheStudy) TurnTo(other);
+        panel->cmdBeginAnalysis_Click();
+        EXPECT_TRUE(looked);
     }
     SetUiBackend(&session.ui);
 }

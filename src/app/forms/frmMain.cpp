@@ -596,11 +596,14 @@ void frmMain::SetWindowState(WindowState state)
         return;
     }
     disconnect(backInFront_);
+    const bool restored = state != WindowState::Minimized && isMinimized();
     switch (state) {
     case WindowState::Minimized: showMinimized(); break;
     case WindowState::Maximized: ShowMaximised(); break;
     case WindowState::Normal: showNormal(); break;
     }
+    // Back on the screen before the window of long work goes, the keyboard goes to it then.
+    if (restored) UntilShownOnServer(this);
 }
 
 // ---- Closing ----------------------------------------------------------------------

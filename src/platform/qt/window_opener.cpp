@@ -79,6 +79,9 @@ void ReturnFocusOnHide(QWidget* window)
     QWidget* active = QApplication::activeWindow();
     if (active && active != window && active != opener) return;
     if (!active && QGuiApplication::applicationState() != Qt::ApplicationActive) return;
+    // What the program last heard of the keyboard lags behind while long work keeps it from
+    // reading the server's notices: the server says whether the user has turned away.
+    if (LeftInTheBackground()) return;
     opener->raise();
     opener->activateWindow();
 }

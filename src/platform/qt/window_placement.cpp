@@ -696,10 +696,10 @@ Keyboard KeyboardHolder()
 // The program has had the keyboard since it started: before, another program has it only
 // as the one the program was started from.
 bool gBeenActive = false;
-// A window of the program that had the keyboard has hidden: until the keyboard is in one of
-// the program's windows again, the window manager may hand it to another program on its own
-// (the window that had it is gone, the main window may be minimised), which is no turning
-// away of the user's.
+// A window of the program that had the keyboard has hidden with no other window of the
+// program on the screen to hand it to (the main window minimised): until the keyboard is in
+// one of the program's windows again, the window manager may hand it to another program on
+// its own, which is no turning away of the user's.
 bool gHandingOn = false;
 
 // Follows the program's activation from the first window shown on.
@@ -726,6 +726,34 @@ bool OrdinaryWindow(const QWidget* window)
     return window->isWindow() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool);
 }
 
+// Whether the X server shows `id` now (mapped, and every window it lies in).
+bool ViewableOnServer(xcb_connection_t* c, xcb_window_t id)
+{
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
+    const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(attributes);
+    return viewable;
+}
+
+// Where the keyboard goes as `window` closes: the window it stands over, else the one that
+// one stands over and so on, else the main window; the first of them the X server shows.
+// None where none is shown (the main window minimised).
+xcb_window_t ShownOwner(xcb_connection_t* c, const QWindow* window)
+{
+    std::vector<const QWindow*> owners;
+    for (const QWindow* owner = window->transientParent(); owner; owner = owner->transientParent())
+        owners.push_back(owner);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(top) && top->windowHandle()) owners.push_back(top->windowHandle());
+    for (const QWindow* owner : owners) {
+        if (owner == window || !owner->isVisible() || owner->windowState() & Qt::WindowMinimized) continue;
+        const auto id = xcb_window_t(owner->winId());
+        if (ViewableOnServer(c, id)) return id;
+    }
+    return XCB_NONE;
+}
+
 // Set on a window whose hiding is followed (NoteKeyboardOnHide).
 constexpr const char* kKeyboardFollowed = "orvexKeyboardFollowed";
 
@@ -741,16 +769,48 @@ void NoteKeyboardOnHide(QWidget* window)
     QWindow* handle = window->windowHandle();
     if (!handle || handle->property(kKeyboardFollowed).toBool()) return;
     handle->setProperty(kKeyboardFollowed, true);
-    // Asked as the window is about to go, before the server takes the keyboard from it and
-    // the window manager hands it on.
+    // Asked as the window is about to go, before the server takes the keyboard from it. The
+    // program hands the keyboard on itself, to the window the closing one stands over (else
+    // the main window), so that the window manager hands it to no other program: whoever has
+    // it afterwards, the program or a program the user turned to since, the server says at
+    // any moment, however long the program works before it next reads the server's notices.
+    // The server is held meanwhile, so that a switch the user makes at that very moment is
+    // not undone.
     QObject::connect(handle, &QWindow::visibleChanged, handle, [handle](bool visible) {
         if (visible) return;
         xcb_connection_t* c = X11Connection();
         if (!c || xcb_connection_has_error(c)) return;
+        xcb_grab_server(c);
         xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-        if (focus && focus->focus == xcb_window_t(handle->winId())) gHandingOn = true;
+        if (focus && focus->focus == xcb_window_t(handle->winId())) {
+            const xcb_window_t to = ShownOwner(c, handle);
+            if (to != XCB_NONE) xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, to, XCB_CURRENT_TIME);
+            else gHandingOn = true;
+        }
         std::free(focus);
+        xcb_ungrab_server(c);
+        xcb_flush(c);
     });
+}
+
+void UntilShownOnServer(QWidget* window)
+{
+    xcb_connection_t* c = X11Connection();
+    if (!window || !window->isVisible() || window->isMinimized() || !c || xcb_connection_has_error(c)) return;
+    const auto id = xcb_window_t(window->winId());
+    QWindow* handle = window->windowHandle();
+    // A window manager maps it as it reads the program's request: a few milliseconds, longer
+    // on a busy machine; one that will not leaves it as it is. The program reads the notice
+    // of the map too: until then Qt keeps back every request to activate the window, and
+    // would send it whenever it next reads the server's notices, maybe after the user has
+    // turned to another program, whose keyboard it would take.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 3000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (ViewableOnServer(c, id) && (!handle || handle->isExposed())) return;
+        QThread::msleep(2);
+    }
 }
 
 bool LeftInTheBackground()
@@ -772,12 +832,14 @@ bool WindowManagerRuns(xcb_connection_t* c)
 // Qt asks for every modal window it maps to be activated, whatever the window's form asked.
 // A window manager then gives it the keyboard and the top of the screen, and brings back the
 // minimised main window it belongs to: the window goes to the manager as one that takes no
-// keyboard, which the manager neither activates nor raises. With no window manager Qt gives
+// keyboard and stands over no other window, which the manager neither activates nor raises,
+// and it is kept below the others. With no window manager Qt gives
 // the window the keyboard itself, with the time of the last event it read, as the window's
 // map is reported: the keyboard is given again, at the server's time of now, to the window
-// that has it, just before Qt reads that report, and the server ignores Qt's older request.
-// Once the user comes back to the program (one of its windows takes the keyboard), the
-// window takes the keyboard as any window, and has it.
+// that has it, just before Qt reads that report, and the server ignores Qt's older request;
+// the window, mapped on top, goes below the window that has the keyboard. Once the user
+// comes back to the program (one of its windows takes the keyboard), the window takes the
+// keyboard, comes in front and from then on takes the keyboard as any window.
 class KeyboardKeptOnMap : public QObject, public QAbstractNativeEventFilter {
 public:
     KeyboardKeptOnMap(QWidget* window, xcb_connection_t* c)
@@ -786,7 +848,13 @@ public:
         setObjectName(kName);
         managed_ = WindowManagerRuns(c);
         if (managed_) {
-            if (QWindow* handle = window->windowHandle()) handle->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+            if (QWindow* handle = window->windowHandle()) {
+                handle->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+                // A manager stacks a window over the window it stands over, whatever its
+                // state: it stands over none until the user comes back.
+                owner_ = handle->transientParent();
+                handle->setTransientParent(nullptr);
+            }
         } else {
             xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
             keyboardIn_ = focus ? focus->focus : xcb_window_t(XCB_NONE);
@@ -817,6 +885,13 @@ public:
             // event Qt has read.
             QThread::msleep(2);
             xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, keyboardIn_, XCB_CURRENT_TIME);
+            // The server maps a window on top of the others: it goes below the window of
+            // the program that has the keyboard.
+            const xcb_window_t top = TopLevelOf(keyboardIn_);
+            if (top != XCB_NONE && !QWidget::find(WId(top))) {
+                const uint32_t below[] = {top, XCB_STACK_MODE_BELOW};
+                xcb_configure_window(c_, window_, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, below);
+            }
             xcb_flush(c_);
             keyboardIn_ = XCB_NONE;
         } else if (type == XCB_FOCUS_IN && !backDue_) {
@@ -830,16 +905,40 @@ public:
     }
 
 private:
+    // The window on the screen's root that `window` lies in; none for the root itself.
+    xcb_window_t TopLevelOf(xcb_window_t window) const
+    {
+        const xcb_window_t root = RootOf(c_);
+        constexpr xcb_window_t kPointerRoot = 1;
+        if (window == kPointerRoot) return XCB_NONE;
+        while (window != XCB_NONE && window != root) {
+            xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, window), nullptr);
+            const xcb_window_t parent = tree ? tree->parent : xcb_window_t(XCB_NONE);
+            std::free(tree);
+            if (parent == root) return window;
+            window = parent;
+        }
+        return XCB_NONE;
+    }
+
+    // The user came back: a window of the program has the keyboard.
     void Back()
     {
         backDue_ = false;
         if (KeyboardHolder() != Keyboard::Program) return;
         auto* window = static_cast<QWidget*>(parent());
-        if (QWindow* handle = window->windowHandle())
+        if (QWindow* handle = window->windowHandle()) {
             handle->setFlag(Qt::WindowDoesNotAcceptFocus, bool(window->windowFlags() & Qt::WindowDoesNotAcceptFocus));
+            if (owner_) handle->setTransientParent(owner_);
+        }
         if (below_) WindowStateOnServer(window, "_NET_WM_STATE_BELOW", false);
         if (window->isVisible()) {
             window->raise();
+            // Given here, at the server's time of now: Qt would give it with the time of the
+            // last event it read, older than the change of keyboard that brought the user
+            // back, which the server then ignores.
+            xcb_set_input_focus(c_, XCB_INPUT_FOCUS_PARENT, window_, XCB_CURRENT_TIME);
+            xcb_flush(c_);
             window->activateWindow();
         }
         deleteLater();
@@ -849,6 +948,7 @@ private:
     xcb_connection_t* c_;
     xcb_window_t window_, keyboardIn_ = XCB_NONE;
     bool managed_ = false, below_ = false, backDue_ = false;
+    QPointer<QWindow> owner_;
 };
 
 } // namespace

@@ -60,12 +60,17 @@ void KeptAboveAgainOnHide(QWidget* window);
 // background is judged as each window or box shows, of the X server's keyboard then.
 //
 // A window of the program is shown (the application runs this for every window it shows):
-// from then on, as it hides while it has the keyboard, the window manager hands the keyboard
-// on, maybe to another program, until a window of the program has it again.
+// from then on, as it hides while it has the keyboard, the program hands the keyboard to the
+// window it stands over (else the main window); with neither on the screen the window
+// manager hands it on, maybe to another program, until a window of the program has it again.
 void NoteKeyboardOnHide(QWidget* window);
+// A window the program has just brought back from the minimised state: waits until the X
+// server shows it (the window manager has mapped it), within a few seconds, so that the
+// keyboard can go to it as the window of long work closes. Nothing off X.
+void UntilShownOnServer(QWidget* window);
 // Whether another program has the keyboard now (asked of the X server at this moment), the
 // program having had it since it started; not while the window manager hands on the
-// keyboard that a window of the program had. Never off X.
+// keyboard that a window of the program had (above). Never off X.
 bool LeftInTheBackground();
 // A window or box about to be shown comes without taking the keyboard (nor, with a window
 // manager, the top of the screen), and the program is marked as wanting attention.
