@@ -726,16 +726,6 @@ bool OrdinaryWindow(const QWidget* window)
     return window->isWindow() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool);
 }
 
-// Whether the X server shows `id` now (mapped, and every window it lies in).
-bool ViewableOnServer(xcb_connection_t* c, xcb_window_t id)
-{
-    xcb_get_window_attributes_reply_t* attributes =
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
-    const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-    std::free(attributes);
-    return viewable;
-}
-
 // Where the keyboard goes as `window` closes: the window it stands over, else the one that
 // one stands over and so on, else the main window; the first of them the X server shows.
 // None where none is shown (the main window minimised).
@@ -749,7 +739,7 @@ xcb_window_t ShownOwner(xcb_connection_t* c, const QWindow* window)
     for (const QWindow* owner : owners) {
         if (owner == window || !owner->isVisible() || owner->windowState() & Qt::WindowMinimized) continue;
         const auto id = xcb_window_t(owner->winId());
-        if (ViewableOnServer(c, id)) return id;
+        if (Viewable(c, id)) return id;
     }
     return XCB_NONE;
 }
@@ -808,7 +798,7 @@ void UntilShownOnServer(QWidget* window)
     clock.start();
     while (clock.elapsed() < 3000) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (ViewableOnServer(c, id) && (!handle || handle->isExposed())) return;
+        if (Viewable(c, id) && (!handle || handle->isExposed())) return;
         QThread::msleep(2);
     }
 }
