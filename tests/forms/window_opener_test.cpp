@@ -32,6 +32,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDialog>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -547,6 +548,26 @@ TEST_F(OpenedWindows, AnotherProgramBroughtInFrontDuringARouteAnalysisKeepsTheKe
     EXPECT_FALSE(window.isVisible());
 }
 
+// Another program that the user turned to keeps the keyboard from now until 1 s and 3 s
+// later, and `behind` holds at each (the program's window stands behind it).
+void ExpectKeptByTheOtherProgram(AnotherProgramWindow& other, const std::function<bool()>& behind)
+{
+    QElapsedTimer since;
+    since.start();
+    bool kept = true;
+    for (const int at : {1000, 3000}) {
+        SettleUntil(
+            [&] {
+                kept = kept && other.Active();
+                return since.elapsed() >= at;
+            },
+            at + 1000);
+        if (UnderWindowManager()) WindowManagerCaughtUp();
+        EXPECT_TRUE(kept && other.Active()) << at << " ms after: " << Name(QApplication::activeWindow()).toStdString();
+        EXPECT_TRUE(behind()) << at << " ms after";
+    }
+}
+
 // A route analysis left to finish. With the program in front its results come in front
 // with the keyboard (the control). With another program brought in front during the run,
 // that program still has the keyboard and stands in front of the main window 1 s and 3 s
@@ -580,21 +601,7 @@ TEST_F(OpenedWindows, TheEndOfARouteAnalysisLeavesTheKeyboardWithTheProgramInFro
             continue;
         }
         ASSERT_TRUE(other);
-        QElapsedTimer sinceEnd;
-        sinceEnd.start();
-        bool kept = true;
-        for (const int at : {1000, 3000}) {
-            SettleUntil(
-                [&] {
-                    kept = kept && other->Active();
-                    return sinceEnd.elapsed() >= at;
-                },
-                at + 1000);
-            WindowManagerCaughtUp();
-            EXPECT_TRUE(kept && other->Active())
-                << at << " ms after the end: " << Name(QApplication::activeWindow()).toStdString();
-            EXPECT_TRUE(main->isMinimized() || other->InFrontOf(main)) << at << " ms after the end";
-        }
+        ExpectKeptByTheOtherProgram(*other, [&] { return main->isMinimized() || other->InFrontOf(main); });
         // The user comes back to the program (as a task bar entry asks the manager): the main
         // window with its results.
         QProcess::execute("xdotool", {"windowactivate", QString::number(main->winId())});
@@ -712,20 +719,7 @@ void BackToTheProgram(QWidget* window)
 // showed, and stands in front of it.
 void ExpectKeptByTheOtherProgram(AnotherProgramWindow& other, QWidget* box)
 {
-    QElapsedTimer sinceShown;
-    sinceShown.start();
-    bool kept = true;
-    for (const int at : {1000, 3000}) {
-        SettleUntil(
-            [&] {
-                kept = kept && other.Active();
-                return sinceShown.elapsed() >= at;
-            },
-            at + 1000);
-        if (UnderWindowManager()) WindowManagerCaughtUp();
-        EXPECT_TRUE(kept && other.Active()) << at << " ms after the box showed";
-        EXPECT_TRUE(other.InFrontOf(box)) << at << " ms after the box showed";
-    }
+    ExpectKeptByTheOtherProgram(other, [&] { return other.InFrontOf(box); });
 }
 
 // The results window as the end of a run hands it the log, and a box shown as the results
@@ -914,6 +908,36 @@ TEST_F(OpenedWindows, TheStudysFinalNoteLeavesTheKeyboardWithTheProgramInFront)
         EXPECT_TRUE(looked);
     }
     SetUiBackend(&session.ui);
+}
+
+// A dialog shown while the user works in another program, and closed from there (a click on
+// its button) before the user came back, is shown again once the program is in front: it
+// comes in front of the window it belongs to with the keyboard, as any window does. With a
+// window manager and with none.
+TEST_F(OpenedWindows, AWindowClosedBehindAnotherProgramComesAsAnyWindowWhenShownAgain)
+{
+    if (!OnXDisplay()) GTEST_SKIP() << "another program's window on an X display";
+    frmMain* main = session.Main();
+    AnotherProgramWindow other;
+    BackToTheProgram(main);
+    ASSERT_TRUE(BecomesActive(main)) << Name(QApplication::activeWindow()).toStdString();
+    QDialog dialog(main);
+    dialog.setObjectName("reusedDialog");
+    dialog.setModal(true);
+    dialog.resize(300, 120);
+
+    TurnTo(other);
+    dialog.show();
+    ExpectKeptByTheOtherProgram(other, &dialog);
+    dialog.hide();
+
+    BackToTheProgram(main);
+    ASSERT_TRUE(BecomesActive(main)) << Name(QApplication::activeWindow()).toStdString();
+    dialog.show();
+    EXPECT_TRUE(BecomesActive(&dialog)) << Name(QApplication::activeWindow()).toStdString();
+    SettleUntil([&] { return StandsInFrontOf(&dialog, main).value_or(false); });
+    EXPECT_TRUE(StandsInFrontOf(&dialog, main).value_or(false));
+    dialog.hide();
 }
 
 // With the prompt "Application already exists in Database" waiting (a window kept above the

@@ -850,6 +850,15 @@ public:
             keyboardIn_ = focus ? focus->focus : xcb_window_t(XCB_NONE);
             std::free(focus);
         }
+        // Closed before the user came back (a click on it from the other program): shown
+        // again, it comes as any window; a window withdrawn has no state on the server left.
+        if (QWindow* handle = window->windowHandle())
+            connect(handle, &QWindow::visibleChanged, this, [this](bool visible) {
+                if (visible) return;
+                below_ = false;
+                AsAnyWindow();
+                deleteLater();
+            });
         qApp->installNativeEventFilter(this);
     }
     ~KeyboardKeptOnMap() override { qApp->removeNativeEventFilter(this); }
@@ -881,6 +890,7 @@ public:
             if (top != XCB_NONE && !QWidget::find(WId(top))) {
                 const uint32_t below[] = {top, XCB_STACK_MODE_BELOW};
                 xcb_configure_window(c_, window_, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, below);
+                lowered_ = true;
             }
             xcb_flush(c_);
             keyboardIn_ = XCB_NONE;
@@ -911,17 +921,32 @@ private:
         return XCB_NONE;
     }
 
-    // The user came back: a window of the program has the keyboard.
-    void Back()
+    // The window takes the keyboard again as its form asks, stands over its owner again and
+    // is no longer kept below the others.
+    void AsAnyWindow()
     {
-        backDue_ = false;
-        if (KeyboardHolder() != Keyboard::Program) return;
         auto* window = static_cast<QWidget*>(parent());
         if (QWindow* handle = window->windowHandle()) {
             handle->setFlag(Qt::WindowDoesNotAcceptFocus, bool(window->windowFlags() & Qt::WindowDoesNotAcceptFocus));
             if (owner_) handle->setTransientParent(owner_);
         }
         if (below_) WindowStateOnServer(window, "_NET_WM_STATE_BELOW", false);
+        // The server keeps a window's place among the others while it is hidden: one put
+        // below is shown again on top, where a window is made.
+        if (lowered_ && !window->isVisible()) {
+            const uint32_t top[] = {XCB_STACK_MODE_ABOVE};
+            xcb_configure_window(c_, window_, XCB_CONFIG_WINDOW_STACK_MODE, top);
+            xcb_flush(c_);
+        }
+    }
+
+    // The user came back: a window of the program has the keyboard.
+    void Back()
+    {
+        backDue_ = false;
+        if (KeyboardHolder() != Keyboard::Program) return;
+        AsAnyWindow();
+        auto* window = static_cast<QWidget*>(parent());
         if (window->isVisible()) {
             window->raise();
             // Given here, at the server's time of now: Qt would give it with the time of the
@@ -937,7 +962,7 @@ private:
     static constexpr const char* kName = "orvexKeyboardKeptOnMap";
     xcb_connection_t* c_;
     xcb_window_t window_, keyboardIn_ = XCB_NONE;
-    bool managed_ = false, below_ = false, backDue_ = false;
+    bool managed_ = false, below_ = false, backDue_ = false, lowered_ = false;
     QPointer<QWindow> owner_;
 };
 
