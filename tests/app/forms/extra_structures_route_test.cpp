@@ -25,6 +25,7 @@
 #include "store/security.h"
 #include "support/continue_at_once.h"
 #include "support/let_it_run.h"
+#include "support/route_creation.h"
 #include "support/when_open.h"
 
 #include <QAction>
@@ -76,6 +77,14 @@ protected:
         RegisterKVAExistsPrompt(nullptr);
         StartupFixture::TearDown();
     }
+
+public:
+    // The commands of the tables below reach the program and these steps.
+    using StartupFixture::job;
+    using StartupFixture::main;
+    using StartupFixture::TypeNode;
+    using StartupFixture::ui;
+
     QPushButton* Button(const char* name) const { return job->Button(name); }
     // The text put into the box and Enter pressed there.
     static void Enter(QLineEdit* box, const std::string& text)
@@ -130,6 +139,20 @@ protected:
         PickRoute("208");
         Button("cmdStandardRoute")->click();
     }
+    // File > New, then Get Standard Route `number` on the Route tab: the route as a new job
+    // takes it.
+    void NewJobOverRoute(const std::string& number)
+    {
+        test::LetItRun answers;
+        SetUiBackend(&answers);
+        main->mnuNewJob_Click();
+        SetUiBackend(&ui);
+        job->SSTabMain->setCurrentIndex(2);
+        PickRoute(number);
+        Button("cmdStandardRoute")->click();
+    }
+
+protected:
     // The structures of the route's dummy links, each as "LINK: numbers".
     static Text AdhocLinks()
     {
@@ -180,20 +203,7 @@ struct RouteCommandCase {
 void PrintTo(const RouteCommandCase& c, std::ostream* os) { *os << c.name; }
 
 class RouteCommandOverExtras : public ExtraStructuresFollowTheRoute,
-                               public ::testing::WithParamInterface<RouteCommandCase> {
-public:
-    // Access for the commands of the table.
-    using ExtraStructuresFollowTheRoute::Button;
-    using ExtraStructuresFollowTheRoute::ClearRouteAndTake208;
-    using ExtraStructuresFollowTheRoute::Enter;
-    using ExtraStructuresFollowTheRoute::job;
-    using ExtraStructuresFollowTheRoute::main;
-    using ExtraStructuresFollowTheRoute::PickLink;
-    using ExtraStructuresFollowTheRoute::PickRoute;
-    using ExtraStructuresFollowTheRoute::RowOf;
-    using ExtraStructuresFollowTheRoute::TypeNode;
-    using ExtraStructuresFollowTheRoute::ui;
-};
+                               public ::testing::WithParamInterface<RouteCommandCase> {};
 
 TEST_P(RouteCommandOverExtras, TheRunAssessesWhatTheFormAndTheSavedRecordName)
 {
@@ -426,7 +436,7 @@ const Text kRoute31Records = {"\"31\",\"1\",\"103110\"", "\"31\",\"2\",\"110111\
                               "\"31\",\"4\",\"112113\""};
 
 class StandardRouteFiles : public ExtraStructuresFollowTheRoute {
-protected:
+public:
     std::string Bytes(const char* file) const { return test::TempInstall::Read(install.database / file); }
     // The file's text with the records of route `number` taken out and `records` put at its
     // end, as a save of the route writes it.
@@ -465,18 +475,6 @@ protected:
         EXPECT_EQ(ui.MessageTexts(), Text{kNoExtrasOnAStandardRoute});
         EXPECT_EQ(frmAddExtraPlans::Current(), nullptr);
     }
-    // File > New, then Get Standard Route `number` on the Route tab: the route as a new job
-    // takes it.
-    void NewJobOverRoute(const std::string& number)
-    {
-        test::LetItRun answers;
-        SetUiBackend(&answers);
-        main->mnuNewJob_Click();
-        SetUiBackend(&ui);
-        job->SSTabMain->setCurrentIndex(2);
-        PickRoute(number);
-        Button("cmdStandardRoute")->click();
-    }
 };
 
 // A standard-route command, then "Add extra structures .." (refused), the dummy link
@@ -498,15 +496,7 @@ struct StandardRouteCase {
 
 void PrintTo(const StandardRouteCase& c, std::ostream* os) { *os << c.name; }
 
-class StandardRouteCommand : public StandardRouteFiles, public ::testing::WithParamInterface<StandardRouteCase> {
-public:
-    using ExtraStructuresFollowTheRoute::Button;
-    using ExtraStructuresFollowTheRoute::main;
-    using ExtraStructuresFollowTheRoute::PickRoute;
-    using ExtraStructuresFollowTheRoute::RowOf;
-    using ExtraStructuresFollowTheRoute::ui;
-    using StandardRouteFiles::EditStandardRoute;
-};
+class StandardRouteCommand : public StandardRouteFiles, public ::testing::WithParamInterface<StandardRouteCase> {};
 
 TEST_P(StandardRouteCommand, TheSavedRouteHoldsNoDummyLink)
 {
@@ -558,22 +548,7 @@ using S = StandardRouteCommand;
 
 const Text kRoute60 = {"\"60\",\"1\",\"101102\""};
 
-void CreateRoute60(S& t)
-{
-    t.ui.OpenDialog("frmRouteCreationOptions").OpenDialog("frmRouteCreationPanel");
-    WhenOpen<frmRouteCreationOptions>([](frmRouteCreationOptions* chooser) {
-        chooser->cmdOKbutton->click();
-        WhenOpen<frmRouteCreationPanel>([](frmRouteCreationPanel* panel) {
-            panel->txtRouteNumber->setText("60");
-            panel->txtRouteDescription->setText("Arlen - Corrin Gorge");
-            panel->txtStartNode->setText("101");
-            panel->txtEndNode->setText("102");
-            panel->cmdAddToListButn->click();
-            panel->cmdOKbutton->click();
-        });
-    });
-    t.main->mnuCreateNonStdRoute_Click();
-}
+void CreateRoute60(S& t) { test::CreateRoute60FromLinks(t.ui, *t.main); }
 
 // Route > Create a standard route from standard routes, then Get Standard Route 31.
 void CreateFromRoutesThenTake31(S& t)
@@ -669,15 +644,6 @@ struct OldStandardRouteCase {
 void PrintTo(const OldStandardRouteCase& c, std::ostream* os) { *os << c.name; }
 
 class OldStandardRoute : public StandardRouteFiles, public ::testing::WithParamInterface<OldStandardRouteCase> {
-public:
-    using ExtraStructuresFollowTheRoute::Button;
-    using ExtraStructuresFollowTheRoute::Enter;
-    using ExtraStructuresFollowTheRoute::job;
-    using ExtraStructuresFollowTheRoute::main;
-    using ExtraStructuresFollowTheRoute::PickRoute;
-    using ExtraStructuresFollowTheRoute::ui;
-    using StandardRouteFiles::EditStandardRoute;
-
 protected:
     void SetUp() override
     {
