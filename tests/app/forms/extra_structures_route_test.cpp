@@ -360,6 +360,57 @@ const RouteCommandCase kRouteCommands[] = {
 INSTANTIATE_TEST_SUITE_P(EachRouteCommand, RouteCommandOverExtras, ::testing::ValuesIn(kRouteCommands),
                          [](const ::testing::TestParamInfo<RouteCommandCase>& info) { return info.param.name; });
 
+// "Add extra structures .." opened over KV999 with the extra structure 2301 and left open
+// while the job is replaced (File > New, then Get Standard Route 31, which names no extra
+// structures): its Cancel gives the new job nothing of KV999's, and its OK with the list it
+// still shows gives the new job that list on the end of its route, as typed there.
+struct DialogLeftOpenCase {
+    const char* name;
+    bool ok;
+    const char* named; // the job's list afterwards
+    Text adhocLinks;   // the route's dummy links afterwards
+};
+
+void PrintTo(const DialogLeftOpenCase& c, std::ostream* os) { *os << c.name; }
+
+class DialogLeftOpen : public ExtraStructuresFollowTheRoute,
+                       public ::testing::WithParamInterface<DialogLeftOpenCase> {};
+
+TEST_P(DialogLeftOpen, JudgesTheJobItFindsNotTheOneItWasOpenedOver)
+{
+    const DialogLeftOpenCase& c = GetParam();
+    LoadKV999();
+    AddExtraStructures("2301");
+    Button("cmdAddExtraPlans")->click();
+    QPointer<frmAddExtraPlans> dialog = frmAddExtraPlans::Current();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->txtExtraPlansList->text(), "2301");
+    NewJobOverRoute("31");
+    ASSERT_EQ(gJobOptions.ExtraStructures, "");
+    ASSERT_EQ(AdhocLinks(), Text{});
+    ASSERT_TRUE(dialog);
+
+    ui.Clear();
+    (c.ok ? dialog->cmdOK : dialog->cmdCancel)->click();
+    ProcessDeletes();
+    EXPECT_FALSE(dialog);
+    EXPECT_EQ(ui.MessageTexts(), Text{});
+    EXPECT_EQ(gJobOptions.ExtraStructures, c.named);
+    EXPECT_EQ(job->txtExtraStructures->text().toStdString(), c.named);
+    EXPECT_EQ(AdhocLinks(), c.adhocLinks);
+    // The next route command carries what the job now names, and only that.
+    PickRoute("208");
+    Button("cmdInsAfter")->click();
+    EXPECT_EQ(AdhocLinks(), c.adhocLinks);
+    EXPECT_EQ(gJobOptions.ExtraStructures, c.named);
+}
+
+INSTANTIATE_TEST_SUITE_P(CancelAndOK, DialogLeftOpen,
+                         ::testing::Values(DialogLeftOpenCase{"Cancel", false, "", {}},
+                                           DialogLeftOpenCase{
+                                               "OKWithTheListItShows", true, "2301", {"XXXYYY last: 2301"}}),
+                         [](const ::testing::TestParamInfo<DialogLeftOpenCase>& info) { return info.param.name; });
+
 // A record set saved with a list of extra structures but without the dummy link behind it
 // (as the route was changed after the list was added): the read tells it, puts the dummy
 // link back on the end of an ordinary route, takes the list off a job of selected
