@@ -330,6 +330,19 @@ const RouteCommandCase kRouteCommands[] = {
          maps->txtRouteList->setPlainText("31, 110 - 112\n");
          maps->cmdOK->click();
      }},
+    {"SelectRouteFromMapsStoppedAtAnUnknownRoute", true, nullptr, "2410",
+     [](T& t) {
+         t.ui.Answer(vbYes).Answer(vbYes);
+         t.Button("cmdSelectFromMaps")->click();
+         frmSelectRouteFromMaps* maps = frmSelectRouteFromMaps::Current();
+         ASSERT_NE(maps, nullptr);
+         // The list stops at its second line, the first built: the route keeps it.
+         maps->txtRouteList->setPlainText("31, 110 - 112\nZZZ, 1 - 2\n");
+         t.ui.Answer(vbOK);
+         maps->cmdOK->click();
+         ASSERT_EQ(t.ui.MessageTexts().back(), "WARNING!  Route ZZZ does not exist!");
+         maps->cmdCancel->click();
+     }},
     {"ReverseASectionByItsNodes", true, nullptr, nullptr,
      [](T& t) {
          t.job->SSTabMain->setCurrentIndex(2);
