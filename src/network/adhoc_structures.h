@@ -34,12 +34,12 @@ std::string ExtraStructuresRefusal();
 void ExtraStructuresFollowRoute(const JobRouteState& before);
 
 enum class AdhocResult { Accepted, Refused, Failed };
-// OK of the dialog with the typed list and the list the route held. Accepted: the link
-// files, the job route and the job form follow the list, and a changed list marks the job
-// unsaved (an unchanged list writes nothing). Refused: a list where the route cannot
-// carry one (ExtraStructuresRefusal), or numbers missing from the structure file, were
-// reported; nothing changed. Failed: a file could not be read or written (reported);
-// nothing changed.
+// OK of the dialog with the typed list and the list the route holds now (CurrentAdhocList).
+// Accepted: the link files, the job route and the job form follow the list, and a changed
+// list marks the job unsaved (an unchanged list writes nothing). Refused: a list where the
+// route cannot carry one (ExtraStructuresRefusal), or numbers missing from the structure
+// file, were reported; nothing changed. Failed: a file could not be read or written
+// (reported); nothing changed.
 AdhocResult ApplyAdhocList(const std::string& typed, const std::string& currentList);
 
 } // namespace orvex

@@ -259,6 +259,15 @@ void LinkBuilderSaveLink(LinkBuilderBoxes& boxes)
         return;
     }
     CheckNodeNumbers(boxes.txtStartNode, boxes.txtEndNode, gLinkBuilderState.mLinkValid);
+    // The dummy link of the extra structures holds the list of the job that wrote it last:
+    // only that list writes it, never a link built by hand.
+    if (gLinkBuilderState.mLinkValid && IsAdhocLink(boxes.txtStartNode + boxes.txtEndNode)) {
+        MsgBox("Link " + UCase(boxes.txtStartNode) + " - " + UCase(boxes.txtEndNode) +
+                   " is the dummy link of the extra structures, which is no road: it cannot be saved as a link.",
+               vbExclamation + vbOKOnly, "ORVEX: Node number error");
+        gLinkBuilderState.mLinkValid = false;
+        return;
+    }
     if (gLinkBuilderState.mLinkValid) {
         const StructureCheck check = CheckStructureNumbers(boxes);
         if (check == StructureCheck::Unreadable) return;

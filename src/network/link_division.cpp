@@ -153,6 +153,18 @@ void DivideLink(const LinkDivisionInput& input, bool& linkSaved)
         ShowNodeNumberError(refusal);
         return;
     }
+    // Nor does a division make the dummy link of a node of the link and the new one: the
+    // standard routes would hold it in the divided link's place.
+    for (const std::string& made : {F + N, N + T})
+        if (IsAdhocLink(made)) {
+            const std::string link = UCase(TrimSpacesAndTabs(made));
+            ShowNodeNumberError("The new node " + UCase(TrimSpacesAndTabs(N)) + " would make link " +
+                                link.substr(0, 3) + " - " + link.substr(3) +
+                                ", the dummy link of the extra structures, which is no road: enter another node "
+                                "number.");
+            linkSaved = false;
+            return;
+        }
     const std::vector<std::string> left = Capitals(input.leftList);
     const std::vector<std::string> right = Capitals(input.rightList);
 

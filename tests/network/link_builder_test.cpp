@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace orvex {
 namespace {
 
@@ -202,6 +204,20 @@ TEST_F(LinkChecks, BuilderRefusalsWriteNothing)
     EXPECT_EQ(ui.Shown().back().text, "You are not authorised to make changes to the structure database!\r\n"
                                       "Please see your Database Administrator (UserName = chief)");
     gEditPrivilege = true;
+    // The dummy link of the extra structures, which only the list of extra structures writes.
+    for (const auto& [start, end, link] :
+         {std::tuple{"XXX", "YYY", "XXX - YYY"}, std::tuple{"yyy", " xxx", "YYY - XXX"}}) {
+        boxes.txtStartNode = start;
+        boxes.txtEndNode = end;
+        ui.Answer(vbOK);
+        LinkBuilderSaveLink(boxes);
+        EXPECT_EQ(ui.MessageTexts().back(), std::string("Link ") + link +
+                                                " is the dummy link of the extra structures, which is no road: it "
+                                                "cannot be saved as a link.");
+        EXPECT_EQ(ui.Pending(), 0u);
+        EXPECT_EQ(Snapshot(), before) << start;
+    }
+    boxes.txtStartNode = "1";
     // Equal nodes.
     boxes.txtEndNode = "001";
     ui.Answer(vbOK);

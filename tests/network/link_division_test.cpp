@@ -173,6 +173,21 @@ TEST_F(LinkDivision, RefusalsAndDeclinedOverwritesWriteNothing)
          },
          {vbOK},
          "Link XXX - YYY is the dummy link of the extra structures, which is no road: it cannot be divided."},
+        // Nor does a division make it of a real link's node and the new one.
+        {[](LinkDivisionInput& in) {
+             in.fromNode = "XXX";
+             in.newNode = "YYY";
+         },
+         {vbOK},
+         "The new node YYY would make link XXX - YYY, the dummy link of the extra structures, which is no road: "
+         "enter another node number."},
+        {[](LinkDivisionInput& in) {
+             in.newNode = "xxx";
+             in.toNode = "yyy";
+         },
+         {vbOK},
+         "The new node XXX would make link XXX - YYY, the dummy link of the extra structures, which is no road: "
+         "enter another node number."},
         {[](LinkDivisionInput& in) { in.newNode = "0055"; },
          {vbOK},
          "Node can only have a maximum of 3 alpha-numeric characters!"},

@@ -4,7 +4,6 @@
 #include "platform/qt/mouse_pointer.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/window_placement.h"
-#include "platform/vb_format.h"
 #include "platform/qt/window_opener.h"
 
 #include <QFont>
@@ -73,21 +72,19 @@ frmAddExtraPlans::~frmAddExtraPlans() = default;
 
 frmAddExtraPlans* frmAddExtraPlans::Current() { return gAddExtraPlans; }
 
-void frmAddExtraPlans::Form_Load()
-{
-    mCurrentExtraList = CurrentAdhocList();
-    txtExtraPlansList->setText(ToQt(mCurrentExtraList));
-}
+void frmAddExtraPlans::Form_Load() { txtExtraPlansList->setText(ToQt(CurrentAdhocList())); }
 
+// The dialog stays open while the job works on: OK and Cancel judge the job as it is at the
+// click (its route changed, another job read, a standard route taken up), never the list it
+// showed at its opening.
 void frmAddExtraPlans::cmdOK_Click()
 {
     AdhocResult result;
     {
         BusyCursor busy;
-        result = ApplyAdhocList(FromQt(txtExtraPlansList->text()), mCurrentExtraList);
+        result = ApplyAdhocList(FromQt(txtExtraPlansList->text()), CurrentAdhocList());
     }
     if (result != AdhocResult::Accepted) return;
-    mCurrentExtraList = Trim(FromQt(txtExtraPlansList->text()));
     gAddExtraPlans = nullptr;
     hide();
     deleteLater();
@@ -95,9 +92,6 @@ void frmAddExtraPlans::cmdOK_Click()
 
 void frmAddExtraPlans::cmdCancel_Click()
 {
-    // A route that can no longer carry extra structures (a standard route taken up for the
-    // route database while the dialog stood open) takes none back.
-    SetExtraStructures(ExtraStructuresRefusal().empty() ? Trim(mCurrentExtraList) : std::string());
     gAddExtraPlans = nullptr;
     hide();
     deleteLater();

@@ -4,8 +4,6 @@
 
 #include "platform/qt/dialog_style.h"
 
-#include <string>
-
 class QLineEdit;
 class QPushButton;
 
@@ -26,13 +24,8 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-    const std::string& CurrentExtraList() const { return mCurrentExtraList; }
-
 protected:
     void CloseBox() override { cmdCancel_Click(); }
-
-private:
-    std::string mCurrentExtraList;
 };
 
 // The Analysis Options tab's "Add extra structures ..": the dialog, modeless.

@@ -275,11 +275,13 @@ void frmSelectRouteFromMaps::cmdOK_Click()
                                                return links.exec();
                                            });
                                        });
+        // The maps build the route afresh, without the dummy link of the extra structures; a
+        // list stopped at a faulty line keeps the sections built before it, so the job has
+        // changed all the same and its extra structures follow it either way.
+        if (CurrentJobRoute() != before) JobEntryForm().UserEdited("grdRoute");
+        if (result == MapRouteResult::Built) close();
+        ExtraStructuresFollowRoute(before);
         if (result == MapRouteResult::Built) {
-            if (CurrentJobRoute() != before) JobEntryForm().UserEdited("grdRoute");
-            close();
-            // The maps build the route afresh, without the dummy link of the extra structures.
-            ExtraStructuresFollowRoute(before);
             JobEntryForm().UpdateDisplay();
             // The job form's own "Display Full Route" redraws the whole route.
             JobEntryForm().DisplayFullRoute();

@@ -25,6 +25,7 @@
 #include "store/security.h"
 #include "support/continue_at_once.h"
 #include "support/let_it_run.h"
+#include "support/route_creation.h"
 #include "support/when_open.h"
 
 #include <QAction>
@@ -76,6 +77,14 @@ protected:
         RegisterKVAExistsPrompt(nullptr);
         StartupFixture::TearDown();
     }
+
+public:
+    // The commands of the tables below reach the program and these steps.
+    using StartupFixture::job;
+    using StartupFixture::main;
+    using StartupFixture::TypeNode;
+    using StartupFixture::ui;
+
     QPushButton* Button(const char* name) const { return job->Button(name); }
     // The text put into the box and Enter pressed there.
     static void Enter(QLineEdit* box, const std::string& text)
@@ -130,6 +139,20 @@ protected:
         PickRoute("208");
         Button("cmdStandardRoute")->click();
     }
+    // File > New, then Get Standard Route `number` on the Route tab: the route as a new job
+    // takes it.
+    void NewJobOverRoute(const std::string& number)
+    {
+        test::LetItRun answers;
+        SetUiBackend(&answers);
+        main->mnuNewJob_Click();
+        SetUiBackend(&ui);
+        job->SSTabMain->setCurrentIndex(2);
+        PickRoute(number);
+        Button("cmdStandardRoute")->click();
+    }
+
+protected:
     // The structures of the route's dummy links, each as "LINK: numbers".
     static Text AdhocLinks()
     {
@@ -180,20 +203,7 @@ struct RouteCommandCase {
 void PrintTo(const RouteCommandCase& c, std::ostream* os) { *os << c.name; }
 
 class RouteCommandOverExtras : public ExtraStructuresFollowTheRoute,
-                               public ::testing::WithParamInterface<RouteCommandCase> {
-public:
-    // Access for the commands of the table.
-    using ExtraStructuresFollowTheRoute::Button;
-    using ExtraStructuresFollowTheRoute::ClearRouteAndTake208;
-    using ExtraStructuresFollowTheRoute::Enter;
-    using ExtraStructuresFollowTheRoute::job;
-    using ExtraStructuresFollowTheRoute::main;
-    using ExtraStructuresFollowTheRoute::PickLink;
-    using ExtraStructuresFollowTheRoute::PickRoute;
-    using ExtraStructuresFollowTheRoute::RowOf;
-    using ExtraStructuresFollowTheRoute::TypeNode;
-    using ExtraStructuresFollowTheRoute::ui;
-};
+                               public ::testing::WithParamInterface<RouteCommandCase> {};
 
 TEST_P(RouteCommandOverExtras, TheRunAssessesWhatTheFormAndTheSavedRecordName)
 {
@@ -320,6 +330,19 @@ const RouteCommandCase kRouteCommands[] = {
          maps->txtRouteList->setPlainText("31, 110 - 112\n");
          maps->cmdOK->click();
      }},
+    {"SelectRouteFromMapsStoppedAtAnUnknownRoute", true, nullptr, "2410",
+     [](T& t) {
+         t.ui.Answer(vbYes).Answer(vbYes);
+         t.Button("cmdSelectFromMaps")->click();
+         frmSelectRouteFromMaps* maps = frmSelectRouteFromMaps::Current();
+         ASSERT_NE(maps, nullptr);
+         // The list stops at its second line, the first built: the route keeps it.
+         maps->txtRouteList->setPlainText("31, 110 - 112\nZZZ, 1 - 2\n");
+         t.ui.Answer(vbOK);
+         maps->cmdOK->click();
+         ASSERT_EQ(t.ui.MessageTexts().back(), "WARNING!  Route ZZZ does not exist!");
+         maps->cmdCancel->click();
+     }},
     {"ReverseASectionByItsNodes", true, nullptr, nullptr,
      [](T& t) {
          t.job->SSTabMain->setCurrentIndex(2);
@@ -349,6 +372,57 @@ const RouteCommandCase kRouteCommands[] = {
 
 INSTANTIATE_TEST_SUITE_P(EachRouteCommand, RouteCommandOverExtras, ::testing::ValuesIn(kRouteCommands),
                          [](const ::testing::TestParamInfo<RouteCommandCase>& info) { return info.param.name; });
+
+// "Add extra structures .." opened over KV999 with the extra structure 2301 and left open
+// while the job is replaced (File > New, then Get Standard Route 31, which names no extra
+// structures): its Cancel gives the new job nothing of KV999's, and its OK with the list it
+// still shows gives the new job that list on the end of its route, as typed there.
+struct DialogLeftOpenCase {
+    const char* name;
+    bool ok;
+    const char* named; // the job's list afterwards
+    Text adhocLinks;   // the route's dummy links afterwards
+};
+
+void PrintTo(const DialogLeftOpenCase& c, std::ostream* os) { *os << c.name; }
+
+class DialogLeftOpen : public ExtraStructuresFollowTheRoute,
+                       public ::testing::WithParamInterface<DialogLeftOpenCase> {};
+
+TEST_P(DialogLeftOpen, JudgesTheJobItFindsNotTheOneItWasOpenedOver)
+{
+    const DialogLeftOpenCase& c = GetParam();
+    LoadKV999();
+    AddExtraStructures("2301");
+    Button("cmdAddExtraPlans")->click();
+    QPointer<frmAddExtraPlans> dialog = frmAddExtraPlans::Current();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->txtExtraPlansList->text(), "2301");
+    NewJobOverRoute("31");
+    ASSERT_EQ(gJobOptions.ExtraStructures, "");
+    ASSERT_EQ(AdhocLinks(), Text{});
+    ASSERT_TRUE(dialog);
+
+    ui.Clear();
+    (c.ok ? dialog->cmdOK : dialog->cmdCancel)->click();
+    ProcessDeletes();
+    EXPECT_FALSE(dialog);
+    EXPECT_EQ(ui.MessageTexts(), Text{});
+    EXPECT_EQ(gJobOptions.ExtraStructures, c.named);
+    EXPECT_EQ(job->txtExtraStructures->text().toStdString(), c.named);
+    EXPECT_EQ(AdhocLinks(), c.adhocLinks);
+    // The next route command carries what the job now names, and only that.
+    PickRoute("208");
+    Button("cmdInsAfter")->click();
+    EXPECT_EQ(AdhocLinks(), c.adhocLinks);
+    EXPECT_EQ(gJobOptions.ExtraStructures, c.named);
+}
+
+INSTANTIATE_TEST_SUITE_P(CancelAndOK, DialogLeftOpen,
+                         ::testing::Values(DialogLeftOpenCase{"Cancel", false, "", {}},
+                                           DialogLeftOpenCase{
+                                               "OKWithTheListItShows", true, "2301", {"XXXYYY last: 2301"}}),
+                         [](const ::testing::TestParamInfo<DialogLeftOpenCase>& info) { return info.param.name; });
 
 // A record set saved with a list of extra structures but without the dummy link behind it
 // (as the route was changed after the list was added): the read tells it, puts the dummy
@@ -426,7 +500,7 @@ const Text kRoute31Records = {"\"31\",\"1\",\"103110\"", "\"31\",\"2\",\"110111\
                               "\"31\",\"4\",\"112113\""};
 
 class StandardRouteFiles : public ExtraStructuresFollowTheRoute {
-protected:
+public:
     std::string Bytes(const char* file) const { return test::TempInstall::Read(install.database / file); }
     // The file's text with the records of route `number` taken out and `records` put at its
     // end, as a save of the route writes it.
@@ -465,18 +539,6 @@ protected:
         EXPECT_EQ(ui.MessageTexts(), Text{kNoExtrasOnAStandardRoute});
         EXPECT_EQ(frmAddExtraPlans::Current(), nullptr);
     }
-    // File > New, then Get Standard Route `number` on the Route tab: the route as a new job
-    // takes it.
-    void NewJobOverRoute(const std::string& number)
-    {
-        test::LetItRun answers;
-        SetUiBackend(&answers);
-        main->mnuNewJob_Click();
-        SetUiBackend(&ui);
-        job->SSTabMain->setCurrentIndex(2);
-        PickRoute(number);
-        Button("cmdStandardRoute")->click();
-    }
 };
 
 // A standard-route command, then "Add extra structures .." (refused), the dummy link
@@ -498,15 +560,7 @@ struct StandardRouteCase {
 
 void PrintTo(const StandardRouteCase& c, std::ostream* os) { *os << c.name; }
 
-class StandardRouteCommand : public StandardRouteFiles, public ::testing::WithParamInterface<StandardRouteCase> {
-public:
-    using ExtraStructuresFollowTheRoute::Button;
-    using ExtraStructuresFollowTheRoute::main;
-    using ExtraStructuresFollowTheRoute::PickRoute;
-    using ExtraStructuresFollowTheRoute::RowOf;
-    using ExtraStructuresFollowTheRoute::ui;
-    using StandardRouteFiles::EditStandardRoute;
-};
+class StandardRouteCommand : public StandardRouteFiles, public ::testing::WithParamInterface<StandardRouteCase> {};
 
 TEST_P(StandardRouteCommand, TheSavedRouteHoldsNoDummyLink)
 {
@@ -558,22 +612,7 @@ using S = StandardRouteCommand;
 
 const Text kRoute60 = {"\"60\",\"1\",\"101102\""};
 
-void CreateRoute60(S& t)
-{
-    t.ui.OpenDialog("frmRouteCreationOptions").OpenDialog("frmRouteCreationPanel");
-    WhenOpen<frmRouteCreationOptions>([](frmRouteCreationOptions* chooser) {
-        chooser->cmdOKbutton->click();
-        WhenOpen<frmRouteCreationPanel>([](frmRouteCreationPanel* panel) {
-            panel->txtRouteNumber->setText("60");
-            panel->txtRouteDescription->setText("Arlen - Corrin Gorge");
-            panel->txtStartNode->setText("101");
-            panel->txtEndNode->setText("102");
-            panel->cmdAddToListButn->click();
-            panel->cmdOKbutton->click();
-        });
-    });
-    t.main->mnuCreateNonStdRoute_Click();
-}
+void CreateRoute60(S& t) { test::CreateRoute60FromLinks(t.ui, *t.main); }
 
 // Route > Create a standard route from standard routes, then Get Standard Route 31.
 void CreateFromRoutesThenTake31(S& t)
@@ -669,15 +708,6 @@ struct OldStandardRouteCase {
 void PrintTo(const OldStandardRouteCase& c, std::ostream* os) { *os << c.name; }
 
 class OldStandardRoute : public StandardRouteFiles, public ::testing::WithParamInterface<OldStandardRouteCase> {
-public:
-    using ExtraStructuresFollowTheRoute::Button;
-    using ExtraStructuresFollowTheRoute::Enter;
-    using ExtraStructuresFollowTheRoute::job;
-    using ExtraStructuresFollowTheRoute::main;
-    using ExtraStructuresFollowTheRoute::PickRoute;
-    using ExtraStructuresFollowTheRoute::ui;
-    using StandardRouteFiles::EditStandardRoute;
-
 protected:
     void SetUp() override
     {

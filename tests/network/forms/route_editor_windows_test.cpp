@@ -14,6 +14,7 @@
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/control_events.h"
 #include "platform/qt/render_png.h"
+#include "support/route_creation.h"
 #include "support/when_open.h"
 #include "platform/record_file.h"
 #include "store/job.h"
@@ -75,25 +76,6 @@ protected:
         return numbers;
     }
     Strings Lines(const char* name) const { return ReadAllLines(install.database / name); }
-    // Route > Create a standard route, the chooser's OK, and the panel either cancelled or
-    // building route 60 "Arlen - Corrin Gorge" of link 101-102, then OK.
-    void CreateStandardRoute(bool build)
-    {
-        ui.OpenDialog("frmRouteCreationOptions").OpenDialog("frmRouteCreationPanel");
-        WhenOpen<frmRouteCreationOptions>([build](frmRouteCreationOptions* chooser) {
-            chooser->cmdOKbutton->click();
-            WhenOpen<frmRouteCreationPanel>([build](frmRouteCreationPanel* panel) {
-                if (!build) return panel->cmdCancelButton->click();
-                panel->txtRouteNumber->setText("60");
-                panel->txtRouteDescription->setText("Arlen - Corrin Gorge");
-                panel->txtStartNode->setText("101");
-                panel->txtEndNode->setText("102");
-                panel->cmdAddToListButn->click();
-                panel->cmdOKbutton->click();
-            });
-        });
-        main->mnuCreateNonStdRoute_Click();
-    }
     // "Save Route to Database" as the Route tab runs it, confirmed.
     void SaveRoute()
     {
@@ -283,7 +265,7 @@ TEST_F(RouteEditorWindows, CreateAStandardRouteFromNodePairsThenSaveIt)
 // stores the route just built under its own number and name, not the remembered name.
 TEST_F(RouteEditorWindows, SaveStoresTheRouteJustBuiltNotARememberedOne)
 {
-    CreateStandardRoute(false);
+    test::CreateRoute60FromLinks(ui, *main, false);
     ASSERT_TRUE(job->Button("cmdSaveToDatabase")->isEnabled());
     job->txtKVRouteName->setText("Remembered road");
     gMapResolutionSet = true;
@@ -291,7 +273,7 @@ TEST_F(RouteEditorWindows, SaveStoresTheRouteJustBuiltNotARememberedOne)
     ASSERT_NE(frmSelectRouteFromMaps::Current(), nullptr);
     frmSelectRouteFromMaps::Current()->close();
 
-    CreateStandardRoute(true);
+    test::CreateRoute60FromLinks(ui, *main);
     EXPECT_EQ(job->txtKVRouteName->text(), "Arlen - Corrin Gorge");
     EXPECT_EQ(job->txtRouteNumber->text(), "60");
     const Strings before = Lines("KVR1.txt");
@@ -320,7 +302,7 @@ TEST_F(RouteEditorWindows, AStandardRouteBuiltFirstThingAfterAStartIsOnTheRouteT
             ui.Answer(vbYes);
             boxes.push_back("Warning! The current KV Application data will be cleared. Do you want to continue?");
         }
-        CreateStandardRoute(true);
+        test::CreateRoute60FromLinks(ui, *main);
         EXPECT_EQ(ui.MessageTexts(), boxes);
         EXPECT_EQ(job->SSTabMain->currentIndex(), 2);
         EXPECT_EQ(job->txtKVRouteName->text(), "Arlen - Corrin Gorge");
