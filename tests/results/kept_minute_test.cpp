@@ -3,16 +3,20 @@
 // number is only ever the minute of the job saved under it (read from it, or saved as it,
 // by the program that makes the minute). Any other job is told in a box naming the
 // application saved, the copy stays, and its minute opens from the temporary-files folder.
+#include "platform/record_file.h"
 #include "platform/system.h"
 #include "results/report_headings.h"
 #include "results/section_results.h"
 #include "results/summary_report.h"
 #include "store/database_fixture.h"
+#include "store/application_files.h"
 #include "store/saved_applications.h"
 #include "store/working_copy.h"
 #include "support/writer_processes.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace orvex {
 namespace {
@@ -297,6 +301,53 @@ TEST_F(KeptMinute, WithNoApplicationSavedTheCopyStaysTheMinuteOfTheJobThatWroteI
     ASSERT_TRUE(LoadApplication());
     ui.Clear();
     ExpectKept(editor);
+}
+
+// Another program writes its working copy, with the note that its job is the application
+// saved as KV1001, while this program loads its own unsaved job under the same number from
+// the copy before it ("Load the last Application"): that note is not this job's, and its
+// minute never replaces the saved application's kept copy.
+TEST_F(KeptMinute, ANoteWrittenWhileTheWorkingCopyIsReadIsNotTheJobsRead)
+{
+    RecordingLauncher editor;
+    // The other program saves its job as KV1001, keeps its minute and leaves its working copy.
+    ASSERT_EQ(InAnotherProgram([&](Text& report) {
+                  RecordingLauncher itsEditor;
+                  HoldJob("Avon Haulage", "Avon Haulage float");
+                  report.push_back(SaveApplication() ? "saved" : "not saved");
+                  report.push_back(MakeMinute(itsEditor));
+                  report.push_back(SaveJobToTempFiles() ? "copied" : "not copied");
+              }),
+              (Text{"saved", Kept().string(), "copied"}));
+    const std::string avons = Bytes(Kept());
+    std::map<std::filesystem::path, std::string> itsCopy;
+    for (const StoreFile& file : WorkingCopyFiles())
+        if (std::filesystem::exists(file.path)) itsCopy[file.path] = Bytes(file.path);
+    itsCopy[Temp("kvsaved.dat")] = Bytes(Temp("kvsaved.dat"));
+    ASSERT_NE(itsCopy[Temp("kvsaved.dat")].find("KV1001"), std::string::npos);
+
+    // This program's own job under KV1001, never saved, as its working copy.
+    ForgetSavedApplicationOfJob();
+    HoldJob("Bexley Transport", "Bexley low loader");
+    ASSERT_TRUE(SaveJobToTempFiles());
+    // The other program's copy and note land once this program has read its job from the
+    // copy, as it reads the copy's files again.
+    gJobID.CompanyName.clear();
+    bool written = false;
+    SetReadFault([&](const std::filesystem::path& file) {
+        if (!written && file.filename() == "kva1.txt" && gJobID.CompanyName == "Bexley Transport") {
+            written = true;
+            for (const auto& [path, bytes] : itsCopy) test::TempInstall::Write(path, bytes);
+        }
+        return false;
+    });
+    const bool loaded = LoadJobFromTempFiles();
+    SetReadFault(nullptr);
+    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(written);
+    ASSERT_EQ(gJobID.CompanyName, "Bexley Transport");
+
+    ExpectToldOfTheSavedApplication(editor, "KV1001 (Avon Haulage, Avon Haulage float)", avons);
 }
 
 } // namespace
