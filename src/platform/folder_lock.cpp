@@ -1066,11 +1066,15 @@ LockHolder UseHolder(int fd)
 
 // Opens the use lock file of `folder`, making it when it is not there; -1 when none can be
 // opened for writing in the folder (it does not exist, or this user may not write it).
+// A user who may write the folder but not open the file there could write into another
+// program's files unseen: refused, as the folder's lock refuses such a writer.
 int OpenUseFile(const std::string& folder, const std::filesystem::path& file)
 {
     const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
         const int error = errno;
+        if ((error == EACCES || error == EPERM) && FolderWritable(folder))
+            throw LockFileError(file, "this user may not open it (permission denied)");
         if (error == ENOENT || error == ENOTDIR || error == EACCES || error == EPERM || error == EROFS) return -1;
         if (error == ELOOP) throw LockFileError(file, "it is a symbolic link, which a lock file may never be");
         if (error == EISDIR) throw LockFileError(file, "it is a folder, not a file");

@@ -88,6 +88,25 @@ std::string CopyDigest(const std::function<std::string(size_t)>& text, bool sele
     return TextDigest(all);
 }
 
+// The working copy's files as they stand, a file that cannot be read as empty.
+std::array<std::string, kApplicationFileCount> WorkingCopyBytes()
+{
+    std::array<std::string, kApplicationFileCount> bytes;
+    try {
+        const auto files = WorkingCopyFiles();
+        for (size_t i = 0; i < kApplicationFileCount; ++i) {
+            try {
+                bytes[i] = ReadWholeFile(files[i].path);
+            } catch (const std::exception&) {
+                bytes[i].clear();
+            }
+        }
+    } catch (const DatabaseFileError&) {
+        // No temporary-files folder: no copy.
+    }
+    return bytes;
+}
+
 } // namespace
 
 void NoteSavedApplicationBesideWorkingCopy()
@@ -355,6 +374,9 @@ bool LoadJobFromTempFiles(WorkingCopyProblem* problem, bool keepAdhocList)
     bool complete = true;
     LinkFiles linkFiles;
     std::vector<std::string> selected;
+    // The copy's bytes as its read begins: the note beside it is taken only for this copy,
+    // never for one another program writes, with its own note, while this one is read.
+    const std::array<std::string, kApplicationFileCount> before = WorkingCopyBytes();
     try {
         const auto files = WorkingCopyFiles();
         ReadWorkingCopy(CopySource(files),
@@ -380,13 +402,17 @@ bool LoadJobFromTempFiles(WorkingCopyProblem* problem, bool keepAdhocList)
     // The job is the saved application its copy's note names, when the note is that copy's:
     // another program's job under the same number is not.
     try {
-        const auto files = WorkingCopyFiles();
         const StoreFile note = SavedApplicationNoteFile();
         const bool selected = IsSelectedStructuresRoute();
-        if (!complete || !std::filesystem::exists(note.path)) ForgetSavedApplicationOfJob();
-        else
-            TakeSavedApplicationNote(ReadWholeFile(note.path),
-                                     CopyDigest([&](size_t i) { return ReadWholeFile(files[i].path); }, selected));
+        if (!complete || !std::filesystem::exists(note.path)) {
+            ForgetSavedApplicationOfJob();
+        } else {
+            const std::string noted = ReadWholeFile(note.path);
+            const auto after = WorkingCopyBytes();
+            const std::string read = CopyDigest([&](size_t i) { return before[i]; }, selected);
+            if (read != CopyDigest([&](size_t i) { return after[i]; }, selected)) ForgetSavedApplicationOfJob();
+            else TakeSavedApplicationNote(noted, read);
+        }
     } catch (const std::exception&) {
         ForgetSavedApplicationOfJob();
     }

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 
 namespace orvex {
@@ -112,6 +113,27 @@ protected:
     }
 
     const std::string& Box(const std::string& name) const { return model.Controls().Text(name); }
+
+    // The demo application KV999 read into a program just started, its route's name given
+    // as the route description, as a user has it before "Begin the analysis".
+    void ReadTheDemoApplication()
+    {
+        WriteSettings(false);
+        StartUp();
+        gJobID.KVNumber = "KV999";
+        ASSERT_TRUE(LoadApplication());
+        model.SetText("txtKVRouteName", Box("txtRouteDescription"));
+    }
+    // `command` run with every box answered as by a user letting the run go on: the boxes
+    // it showed.
+    std::vector<std::string> LettingItRun(const std::function<void()>& command)
+    {
+        test::LetItRun answers;
+        SetUiBackend(&answers);
+        command();
+        SetUiBackend(&ui);
+        return answers.boxes;
+    }
 
     JobEntryModel model;
     RecordingView view;
@@ -425,11 +447,8 @@ TEST_F(JobForm, AVehicleBoxOrAxleCellThatIsNotANumberIsNamedByBeginAndTheSaves)
     model.SetAxleGrid(grid);
     model.SetText("txtKVVOverallWidth", "2.5");
     for (const char* file : {"kva1.txt", "Log.dat"}) fs::remove(Temp(file));
-    test::LetItRun answers;
-    SetUiBackend(&answers);
-    model.cmdAnalysePrintSolve_Click();
-    SetUiBackend(&ui);
-    EXPECT_TRUE(answers.boxes.empty()) << answers.boxes.front();
+    const std::vector<std::string> boxes = LettingItRun([&] { model.cmdAnalysePrintSolve_Click(); });
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_TRUE(fs::exists(Temp("Log.dat")));
     EXPECT_EQ(gCurrentKVV.AxleLoad.at(2), 12.5);
     EXPECT_EQ(gCurrentKVV.AxleSpacing.at(3), 1.25);
@@ -569,15 +588,8 @@ TEST_F(JobForm, BeginTheAnalysisAsksAboutTheRouteThenWritesTheCopyThenRefusesWit
 
 TEST_F(JobForm, BeginTheAnalysisRunsTheJobAndHandsTheLogToTheResults)
 {
-    WriteSettings(false);
-    StartUp();
-    gJobID.KVNumber = "KV999";
-    ASSERT_TRUE(LoadApplication());
-    model.SetText("txtKVRouteName", Box("txtRouteDescription"));
-    test::LetItRun answers;
-    SetUiBackend(&answers);
-    model.cmdAnalysePrintSolve_Click();
-    SetUiBackend(&ui);
+    ASSERT_NO_FATAL_FAILURE(ReadTheDemoApplication());
+    LettingItRun([&] { model.cmdAnalysePrintSolve_Click(); });
     EXPECT_TRUE(menus.enabled["mnuPrintLogFile"]);
     EXPECT_TRUE(menus.enabled["mnuSaveCurrentKVApplication"]);
     EXPECT_EQ(menus.enabled.size(), 24u);
@@ -595,18 +607,9 @@ TEST_F(JobForm, BeginTheAnalysisRunsTheJobAndHandsTheLogToTheResults)
 // has ended, the same commands work again.
 TEST_F(JobForm, WhileAnotherProgramsRunHoldsTheTemporaryFolderItsFilesAreLeftAlone)
 {
-    WriteSettings(false);
-    StartUp();
-    gJobID.KVNumber = "KV999";
-    ASSERT_TRUE(LoadApplication());
-    model.SetText("txtKVRouteName", Box("txtRouteDescription"));
+    ASSERT_NO_FATAL_FAILURE(ReadTheDemoApplication());
     RecordingLauncher editor;
-    {
-        test::LetItRun answers;
-        SetUiBackend(&answers);
-        model.cmdAnalysePrintSolve_Click();
-        SetUiBackend(&ui);
-    }
+    LettingItRun([&] { model.cmdAnalysePrintSolve_Click(); });
     ASSERT_TRUE(JobHeldWithItsLog());
     WriteLines(Temp("PN8101.ENV"), {"x"});
 
@@ -651,16 +654,13 @@ TEST_F(JobForm, WhileAnotherProgramsRunHoldsTheTemporaryFolderItsFilesAreLeftAlo
     const Job job = CurrentJob();
     for (const Command& command : commands) {
         SCOPED_TRACE(command.name);
-        test::LetItRun answers;
-        SetUiBackend(&answers);
-        command.run();
-        SetUiBackend(&ui);
+        const std::vector<std::string> boxes = LettingItRun(command.run);
         if (command.told.empty()) {
-            EXPECT_TRUE(answers.boxes.empty()) << answers.boxes.front();
+            EXPECT_TRUE(boxes.empty()) << boxes.front();
         } else {
-            ASSERT_EQ(answers.boxes.size(), 1u);
-            EXPECT_EQ(answers.boxes[0].rfind(inUse, 0), 0u) << answers.boxes[0];
-            EXPECT_NE(answers.boxes[0].find(command.told), std::string::npos) << answers.boxes[0];
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].rfind(inUse, 0), 0u) << boxes[0];
+            EXPECT_NE(boxes[0].find(command.told), std::string::npos) << boxes[0];
         }
         EXPECT_EQ(Snapshot(), files);
         EXPECT_EQ(CurrentJob(), job);
@@ -850,11 +850,8 @@ TEST_F(JobForm, BeginTheAnalysisRefusesAnAxleBelow0AndALoadFactorBelow1)
             EXPECT_TRUE(results.calls.empty());
             continue;
         }
-        test::LetItRun answers;
-        SetUiBackend(&answers);
-        model.cmdAnalysePrintSolve_Click();
-        SetUiBackend(&ui);
-        EXPECT_TRUE(answers.boxes.empty()) << answers.boxes.front();
+        const std::vector<std::string> boxes = LettingItRun([&] { model.cmdAnalysePrintSolve_Click(); });
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
         ASSERT_TRUE(fs::exists(Temp("Log.dat")));
         EXPECT_NE(std::find(results.calls.begin(), results.calls.end(), "LoadLogFile"), results.calls.end());
         EXPECT_EQ(gJobOptions.ULF, c.ulfBox && std::string(c.ulfBox) != "0" ? std::stod(c.ulfBox) : 1.5);

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sched.h>
 #include <sys/mount.h>
@@ -430,8 +431,8 @@ TEST_F(FolderLockTest, LockFilesAndFoldersAnotherUserMayNotWrite)
 {
     if (geteuid() != 0) GTEST_SKIP() << "needs to run as root to act as another user";
     constexpr uid_t kOther = 65534;
-    // What a child running as the other user meets: "locked", "not locked", "busy" or the error.
-    const auto asOther = [&](LockKind kind) {
+    // What `act` gives in a child running as the other user, or the error it meets.
+    const auto asOtherDoing = [&](const std::function<std::string()>& act) {
         int out[2];
         EXPECT_EQ(pipe(out), 0);
         const pid_t pid = fork();
@@ -442,8 +443,7 @@ TEST_F(FolderLockTest, LockFilesAndFoldersAnotherUserMayNotWrite)
                 result = "could not become the other user";
             } else {
                 try {
-                    const FolderLock lock(install.database, kind);
-                    result = kind == LockKind::Read || HoldsFolderWriteLock(install.database) ? "locked" : "not locked";
+                    result = act();
                 } catch (const FolderBusyError&) {
                     result = "busy";
                 } catch (const std::exception& e) {
@@ -460,6 +460,14 @@ TEST_F(FolderLockTest, LockFilesAndFoldersAnotherUserMayNotWrite)
         close(out[0]);
         waitpid(pid, nullptr, 0);
         return result;
+    };
+    // What the other user meets taking the folder's lock: "locked", "not locked", "busy" or the error.
+    const auto asOther = [&](LockKind kind) {
+        return asOtherDoing([&] {
+            const FolderLock lock(install.database, kind);
+            return kind == LockKind::Read || HoldsFolderWriteLock(install.database) ? std::string("locked")
+                                                                                    : std::string("not locked");
+        });
     };
     std::filesystem::permissions(install.root, std::filesystem::perms::all);
 
@@ -517,6 +525,42 @@ TEST_F(FolderLockTest, LockFilesAndFoldersAnotherUserMayNotWrite)
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
     refusedAtOnce("without a lock file");
     EXPECT_FALSE(std::filesystem::exists(LockFile()));
+
+    // A use of a folder's files for a whole command: with a use lock file the other user may
+    // not open in a folder it may write, its use is refused, never taken with no lock at all
+    // (another program would then be let in meanwhile); with the file this program makes, it
+    // uses the folder; in a folder it may only read, with no use lock file it could make, it
+    // holds nothing and reads at once.
+    const std::filesystem::path useFile = install.temp / kFolderUseName;
+    // "used" when another process of that user is then refused the folder, "not held" when
+    // it is let in, or the error the use meets.
+    const auto useAsOther = [&] {
+        return asOtherDoing([&] {
+            const FolderUse use(install.temp, "an analysis of KV1002");
+            const test::HolderProcess another(
+                [&] { return std::make_shared<FolderUse>(install.temp, "an analysis of KV1003"); });
+            return std::string(another.holding ? "not held" : "used");
+        });
+    };
+    std::filesystem::permissions(install.temp, std::filesystem::perms::all);
+    test::TempInstall::Write(useFile, "");
+    std::filesystem::permissions(useFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const std::string refused = useAsOther();
+    EXPECT_NE(refused.find("Cannot write " + useFile.string()), std::string::npos) << refused;
+    EXPECT_NE(refused.find("this user may not open it (permission denied)"), std::string::npos) << refused;
+    std::filesystem::remove(useFile);
+    {
+        const FolderUse mine(install.temp, "an analysis of KV999");
+    }
+    EXPECT_EQ(useAsOther(), "used");
+    std::filesystem::remove(useFile);
+    std::filesystem::permissions(install.temp, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                                   std::filesystem::perms::group_exec |
+                                                   std::filesystem::perms::others_read |
+                                                   std::filesystem::perms::others_exec);
+    const auto readerStarted = std::chrono::steady_clock::now();
+    EXPECT_EQ(useAsOther(), "not held");
+    EXPECT_LT(std::chrono::steady_clock::now() - readerStarted, std::chrono::milliseconds(1500));
 }
 
 // A reader of a folder it may only read, with no lock file there, reads at once; a writer

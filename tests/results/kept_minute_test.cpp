@@ -3,16 +3,20 @@
 // number is only ever the minute of the job saved under it (read from it, or saved as it,
 // by the program that makes the minute). Any other job is told in a box naming the
 // application saved, the copy stays, and its minute opens from the temporary-files folder.
+#include "platform/record_file.h"
 #include "platform/system.h"
 #include "results/report_headings.h"
 #include "results/section_results.h"
 #include "results/summary_report.h"
 #include "store/database_fixture.h"
+#include "store/application_files.h"
 #include "store/saved_applications.h"
 #include "store/working_copy.h"
 #include "support/writer_processes.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace orvex {
 namespace {
@@ -52,6 +56,37 @@ protected:
         SectionResults none;
         PrintSummaryReport(none);
         return editor.launches.size() == 1 ? editor.launches[0].back() : std::string("not opened");
+    }
+    // The minute made kept in the Reports folder without a word; with `holding`, the kept
+    // copy holds that text.
+    void ExpectKept(RecordingLauncher& editor, const std::string& holding = {})
+    {
+        EXPECT_EQ(MakeMinute(editor), Kept().string());
+        EXPECT_TRUE(ui.Shown().empty());
+        if (!holding.empty()) {
+            EXPECT_NE(Bytes(Kept()).find(holding), std::string::npos) << holding;
+        }
+    }
+    // The minute made opens from the temporary-files folder after one box naming the
+    // application saved under the number (`named`: "KV1001 (Avon Haulage, Avon Haulage
+    // float)"); the kept copy stays `kept`.
+    void ExpectToldOfTheSavedApplication(RecordingLauncher& editor, const std::string& named, const std::string& kept)
+    {
+        ui.Answer(vbOK);
+        EXPECT_EQ(MakeMinute(editor), Fresh().string());
+        ASSERT_EQ(ui.MessageTexts().size(), 1u);
+        EXPECT_NE(ui.MessageTexts().front().find("another job is saved in the database as the application " + named),
+                  std::string::npos)
+            << ui.MessageTexts().front();
+        EXPECT_EQ(Bytes(Kept()), kept);
+    }
+    // This program's job, written as the working copy and loaded from it by a program
+    // started afresh (knowing nothing of the job but what the copy and its note say).
+    static bool StartAfreshOnTheWorkingCopy()
+    {
+        if (!SaveJobToTempFiles()) return false;
+        ForgetSavedApplicationOfJob();
+        return LoadJobFromTempFiles();
     }
     // What another program on the installation does, in a process of its own that knows
     // nothing of this program's job: the reports of its steps.
@@ -114,9 +149,7 @@ TEST_F(KeptMinute, TheCopyUnderASharedNumberStaysTheSavedJobsOrTheOtherJobIsTold
 
     // Nothing saved under KV1001 yet: this program's job keeps its minute there (the control).
     HoldJob("Bexley Transport", "Bexley low loader");
-    EXPECT_EQ(MakeMinute(editor), Kept().string());
-    EXPECT_TRUE(ui.Shown().empty());
-    EXPECT_NE(Bytes(Kept()).find("Bexley Transport"), std::string::npos);
+    ExpectKept(editor, "Bexley Transport");
 
     // The other program saves its own job as KV1001 and makes its minute: the copy is its.
     ASSERT_EQ(anotherProgramSaves("Avon Haulage", false), (Text{"saved", Kept().string()}));
@@ -144,21 +177,14 @@ TEST_F(KeptMinute, TheCopyUnderASharedNumberStaysTheSavedJobsOrTheOtherJobIsTold
     gJobID.KVNumber = "KV1001";
     ASSERT_TRUE(LoadApplication());
     ui.Clear();
-    EXPECT_EQ(MakeMinute(editor), Kept().string());
-    EXPECT_TRUE(ui.Shown().empty());
+    ExpectKept(editor);
 
     // The other program saves over KV1001 with yet another job: the job read before is no
     // longer the one saved there.
     ASSERT_EQ(anotherProgramSaves("Carlow Cranes", true), (Text{"saved", Kept().string()}));
     const std::string carlows = Bytes(Kept());
     ASSERT_NE(carlows.find("Carlow Cranes"), std::string::npos);
-    ui.Answer(vbOK);
-    EXPECT_EQ(MakeMinute(editor), Fresh().string());
-    ASSERT_EQ(ui.MessageTexts().size(), 1u);
-    EXPECT_NE(ui.MessageTexts().front().find("the application KV1001 (Carlow Cranes, Carlow Cranes float)"),
-              std::string::npos)
-        << ui.MessageTexts().front();
-    EXPECT_EQ(Bytes(Kept()), carlows);
+    ExpectToldOfTheSavedApplication(editor, "KV1001 (Carlow Cranes, Carlow Cranes float)", carlows);
     ui.Clear();
 
     // Saved as KV1001 by this program, its job is the one saved there again.
@@ -168,18 +194,13 @@ TEST_F(KeptMinute, TheCopyUnderASharedNumberStaysTheSavedJobsOrTheOtherJobIsTold
     ASSERT_TRUE(SaveApplication());
     kvaExists.OverwriteKVapp = false;
     ui.Clear();
-    EXPECT_EQ(MakeMinute(editor), Kept().string());
-    EXPECT_TRUE(ui.Shown().empty());
-    EXPECT_NE(Bytes(Kept()).find("Bexley Transport"), std::string::npos);
+    ExpectKept(editor, "Bexley Transport");
 
     // "Load the last Application" of its own working copy, also in a program started afresh
     // (knowing nothing yet), keeps it the job saved there; of another program's copy under
     // the same number, it is that program's job.
-    ASSERT_TRUE(SaveJobToTempFiles());
-    ForgetSavedApplicationOfJob();
-    ASSERT_TRUE(LoadJobFromTempFiles());
-    EXPECT_EQ(MakeMinute(editor), Kept().string());
-    EXPECT_TRUE(ui.Shown().empty());
+    ASSERT_TRUE(StartAfreshOnTheWorkingCopy());
+    ExpectKept(editor);
     LoadAnotherProgramsWorkingCopy();
     ASSERT_EQ(gJobID.CompanyName, "Eastern Freight");
     ui.Answer(vbOK);
@@ -215,8 +236,7 @@ TEST_F(KeptMinute, WithNoApplicationSavedTheCopyStaysTheMinuteOfTheJobThatWroteI
     // first minute under the number, as Begin leaves its working copy: it is kept.
     HoldJob("Bexley Transport", "Bexley low loader");
     ASSERT_TRUE(SaveJobToTempFiles());
-    EXPECT_EQ(MakeMinute(editor), Kept().string());
-    EXPECT_TRUE(ui.Shown().empty());
+    ExpectKept(editor);
     const std::string bexleys = Bytes(Kept());
     ASSERT_NE(bexleys.find("Bexley Transport"), std::string::npos);
 
@@ -234,16 +254,10 @@ TEST_F(KeptMinute, WithNoApplicationSavedTheCopyStaysTheMinuteOfTheJobThatWroteI
     // This program's own job, changed and made again, replaces the copy it wrote; so does
     // the job loaded from its working copy in a program started afresh.
     gJobID.KVVDescription = gCurrentKVV.Name = "Bexley low loader, dolly added";
-    EXPECT_EQ(MakeMinute(editor), Kept().string());
-    EXPECT_TRUE(ui.Shown().empty());
-    EXPECT_NE(Bytes(Kept()).find("dolly added"), std::string::npos);
-    ASSERT_TRUE(SaveJobToTempFiles());
-    ForgetSavedApplicationOfJob();
-    ASSERT_TRUE(LoadJobFromTempFiles());
+    ExpectKept(editor, "dolly added");
+    ASSERT_TRUE(StartAfreshOnTheWorkingCopy());
     gJobID.KVVDescription = gCurrentKVV.Name = "Bexley low loader, two dollies";
-    EXPECT_EQ(MakeMinute(editor), Kept().string());
-    EXPECT_TRUE(ui.Shown().empty());
-    EXPECT_NE(Bytes(Kept()).find("two dollies"), std::string::npos);
+    ExpectKept(editor, "two dollies");
     const std::string ours = Bytes(Kept());
 
     // Jobs that are not the one that wrote the copy are told and the copy stays: the other
@@ -281,20 +295,59 @@ TEST_F(KeptMinute, WithNoApplicationSavedTheCopyStaysTheMinuteOfTheJobThatWroteI
     ASSERT_EQ(AnotherProgramsMinute("Carlow Cranes", true), Text{Kept().string()});
     const std::string carlows = Bytes(Kept());
     ASSERT_NE(carlows.find("Carlow Cranes"), std::string::npos);
-    ui.Answer(vbOK);
-    EXPECT_EQ(MakeMinute(editor), Fresh().string());
-    ASSERT_EQ(ui.MessageTexts().size(), 1u);
-    EXPECT_NE(ui.MessageTexts().front().find("another job is saved in the database as the application KV1001 "
-                                             "(Carlow Cranes, Carlow Cranes float)"),
-              std::string::npos)
-        << ui.MessageTexts().front();
-    EXPECT_EQ(Bytes(Kept()), carlows);
+    ExpectToldOfTheSavedApplication(editor, "KV1001 (Carlow Cranes, Carlow Cranes float)", carlows);
     ui.Clear();
     gJobID.KVNumber = "KV1001";
     ASSERT_TRUE(LoadApplication());
     ui.Clear();
-    EXPECT_EQ(MakeMinute(editor), Kept().string());
-    EXPECT_TRUE(ui.Shown().empty());
+    ExpectKept(editor);
+}
+
+// Another program writes its working copy, with the note that its job is the application
+// saved as KV1001, while this program loads its own unsaved job under the same number from
+// the copy before it ("Load the last Application"): that note is not this job's, and its
+// minute never replaces the saved application's kept copy.
+TEST_F(KeptMinute, ANoteWrittenWhileTheWorkingCopyIsReadIsNotTheJobsRead)
+{
+    RecordingLauncher editor;
+    // The other program saves its job as KV1001, keeps its minute and leaves its working copy.
+    ASSERT_EQ(InAnotherProgram([&](Text& report) {
+                  RecordingLauncher itsEditor;
+                  HoldJob("Avon Haulage", "Avon Haulage float");
+                  report.push_back(SaveApplication() ? "saved" : "not saved");
+                  report.push_back(MakeMinute(itsEditor));
+                  report.push_back(SaveJobToTempFiles() ? "copied" : "not copied");
+              }),
+              (Text{"saved", Kept().string(), "copied"}));
+    const std::string avons = Bytes(Kept());
+    std::map<std::filesystem::path, std::string> itsCopy;
+    for (const StoreFile& file : WorkingCopyFiles())
+        if (std::filesystem::exists(file.path)) itsCopy[file.path] = Bytes(file.path);
+    itsCopy[Temp("kvsaved.dat")] = Bytes(Temp("kvsaved.dat"));
+    ASSERT_NE(itsCopy[Temp("kvsaved.dat")].find("KV1001"), std::string::npos);
+
+    // This program's own job under KV1001, never saved, as its working copy.
+    ForgetSavedApplicationOfJob();
+    HoldJob("Bexley Transport", "Bexley low loader");
+    ASSERT_TRUE(SaveJobToTempFiles());
+    // The other program's copy and note land once this program has read its job from the
+    // copy, as it reads the copy's files again.
+    gJobID.CompanyName.clear();
+    bool written = false;
+    SetReadFault([&](const std::filesystem::path& file) {
+        if (!written && file.filename() == "kva1.txt" && gJobID.CompanyName == "Bexley Transport") {
+            written = true;
+            for (const auto& [path, bytes] : itsCopy) test::TempInstall::Write(path, bytes);
+        }
+        return false;
+    });
+    const bool loaded = LoadJobFromTempFiles();
+    SetReadFault(nullptr);
+    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(written);
+    ASSERT_EQ(gJobID.CompanyName, "Bexley Transport");
+
+    ExpectToldOfTheSavedApplication(editor, "KV1001 (Avon Haulage, Avon Haulage float)", avons);
 }
 
 } // namespace
