@@ -77,16 +77,21 @@ std::vector<CommentCode> CommentCodes(const std::string& text)
         code.family = FamilyOf(code.Upper(), code.equals);
         if (code.equals) code.end = next + 1;
         const size_t valueStart = SkipBlanks(text, code.equals ? next + 1 : at);
+        size_t valueEnd = ValueEnd(text, valueStart);
+        // An "=" straight after the value, or after the word that follows a name written
+        // without one, is no other code's: the code itself is mistyped ("*V L=300",
+        // "*V 1=300", "*V=300=400"). Its text runs on to the end of the value after that
+        // "=", so it is no number, never a remark, and never read as its part before the "=".
+        const bool mistyped = code.ReadAsNumber() && valueEnd < text.size() && text[valueEnd] == '=';
+        if (mistyped) valueEnd = ValueEnd(text, SkipBlanks(text, valueEnd + 1));
         // Written without "=" and followed by a word, a name is part of a remark: "*Rt to be
         // assessed".
-        if (!code.equals && valueStart < text.size() && std::isalpha(static_cast<unsigned char>(text[valueStart])))
+        if (!mistyped && !code.equals && valueStart < text.size() &&
+            std::isalpha(static_cast<unsigned char>(text[valueStart])))
             code.family = CodeFamily::Other;
-        if (code.ReadAsNumber()) {
-            const size_t valueEnd = ValueEnd(text, valueStart);
-            if (valueEnd > valueStart) {
-                code.value = text.substr(valueStart, valueEnd - valueStart);
-                code.end = valueEnd;
-            }
+        if (code.ReadAsNumber() && valueEnd > valueStart) {
+            code.value = text.substr(valueStart, valueEnd - valueStart);
+            code.end = valueEnd;
         }
         codes.push_back(std::move(code));
     }
