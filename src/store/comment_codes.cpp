@@ -18,12 +18,17 @@ size_t SkipBlanks(const std::string& text, size_t at)
     return at;
 }
 
+// The ends of a value's token: a blank, a comma, a semicolon or a closing bracket; in the
+// comments, where codes follow one another, also another code's "*" or an "=".
+constexpr const char* kTokenEnds = " \t,;)]";
+constexpr const char* kCodeValueEnds = " \t,;)]*=";
+
 // One past the value's token that starts at `start`.
-size_t ValueEnd(const std::string& text, size_t start)
+size_t ValueEnd(const std::string& text, size_t start, const char* ends = kCodeValueEnds)
 {
     size_t end = start;
     for (;;) {
-        end = text.find_first_of(" \t,;)]*=", end);
+        end = text.find_first_of(ends, end);
         // A comma or a semicolon with a digit after it is no end of the value but a decimal
         // comma or a slip, which the value then holds: "*R=5,40" is no 5.
         if (end == std::string::npos || (text[end] != ',' && text[end] != ';') || end + 1 >= text.size() ||
@@ -123,7 +128,7 @@ std::optional<double> WorkingStressCode(const std::string& comments)
 std::string CodeValueText(const std::string& text)
 {
     const size_t start = SkipBlanks(text, 0);
-    return text.substr(start, ValueEnd(text, start) - start);
+    return text.substr(start, ValueEnd(text, start, kTokenEnds) - start);
 }
 
 std::optional<std::string> DamagedCommentCode(const std::string& text, CodeKind kind)

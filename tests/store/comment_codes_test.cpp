@@ -112,6 +112,22 @@ TEST(CommentCodeReader, ACodeRunningIntoAnEqualsIsNamedWhole)
     EXPECT_EQ(CommentCodes("*V=90 => see report").front().Number(), 90);
 }
 
+// The design vehicle's share is no starred code: its bracket's token is its value whole,
+// a "*" or an "=" in it included.
+TEST(CommentCodeReader, TheDesignVehiclesShareIsItsWholeToken)
+{
+    const struct {
+        const char* text;
+        std::optional<std::string> damage;
+    } cases[] = {
+        {"T44 (0.8)", std::nullopt},
+        {"T44 ( 0.8 )", std::nullopt},
+        {"T44 (0.8*2)", "the design vehicle's share \"(0.8*2)\" is not a number"},
+        {"T44 (0.8=1)", "the design vehicle's share \"(0.8=1)\" is not a number"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DamagedCommentCode(c.text, CodeKind::DesignVehicle), c.damage) << c.text;
+}
+
 TEST(CommentCodeReader, TheStructuresWorkingStressFactorAndItsCapacityCodes)
 {
     const struct {
