@@ -18,12 +18,17 @@ size_t SkipBlanks(const std::string& text, size_t at)
     return at;
 }
 
+// The ends of a value's token: a blank, a comma, a semicolon or a closing bracket; in the
+// comments, where codes follow one another, also another code's "*" or an "=".
+constexpr const char* kTokenEnds = " \t,;)]";
+constexpr const char* kCodeValueEnds = " \t,;)]*=";
+
 // One past the value's token that starts at `start`.
-size_t ValueEnd(const std::string& text, size_t start)
+size_t ValueEnd(const std::string& text, size_t start, const char* ends = kCodeValueEnds)
 {
     size_t end = start;
     for (;;) {
-        end = text.find_first_of(" \t,;)]*=", end);
+        end = text.find_first_of(ends, end);
         // A comma or a semicolon with a digit after it is no end of the value but a decimal
         // comma or a slip, which the value then holds: "*R=5,40" is no 5.
         if (end == std::string::npos || (text[end] != ',' && text[end] != ';') || end + 1 >= text.size() ||
@@ -77,16 +82,21 @@ std::vector<CommentCode> CommentCodes(const std::string& text)
         code.family = FamilyOf(code.Upper(), code.equals);
         if (code.equals) code.end = next + 1;
         const size_t valueStart = SkipBlanks(text, code.equals ? next + 1 : at);
+        size_t valueEnd = ValueEnd(text, valueStart);
+        // An "=" straight after the value, or after the word that follows a name written
+        // without one, is no other code's: the code itself is mistyped ("*V L=300",
+        // "*V 1=300", "*V=300=400"). Its text runs on to the end of the value after that
+        // "=", so it is no number, never a remark, and never read as its part before the "=".
+        const bool mistyped = code.ReadAsNumber() && valueEnd < text.size() && text[valueEnd] == '=';
+        if (mistyped) valueEnd = ValueEnd(text, SkipBlanks(text, valueEnd + 1));
         // Written without "=" and followed by a word, a name is part of a remark: "*Rt to be
         // assessed".
-        if (!code.equals && valueStart < text.size() && std::isalpha(static_cast<unsigned char>(text[valueStart])))
+        if (!mistyped && !code.equals && valueStart < text.size() &&
+            std::isalpha(static_cast<unsigned char>(text[valueStart])))
             code.family = CodeFamily::Other;
-        if (code.ReadAsNumber()) {
-            const size_t valueEnd = ValueEnd(text, valueStart);
-            if (valueEnd > valueStart) {
-                code.value = text.substr(valueStart, valueEnd - valueStart);
-                code.end = valueEnd;
-            }
+        if (code.ReadAsNumber() && valueEnd > valueStart) {
+            code.value = text.substr(valueStart, valueEnd - valueStart);
+            code.end = valueEnd;
         }
         codes.push_back(std::move(code));
     }
@@ -118,7 +128,7 @@ std::optional<double> WorkingStressCode(const std::string& comments)
 std::string CodeValueText(const std::string& text)
 {
     const size_t start = SkipBlanks(text, 0);
-    return text.substr(start, ValueEnd(text, start) - start);
+    return text.substr(start, ValueEnd(text, start, kTokenEnds) - start);
 }
 
 std::optional<std::string> DamagedCommentCode(const std::string& text, CodeKind kind)

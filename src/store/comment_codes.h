@@ -58,8 +58,9 @@ enum class CodeKind {
     DesignVehicle, // a share of the design vehicle in brackets: "T44 (0.8)"
     DesignYear,    // the whole field; empty when not recorded
 };
-// The text of a code's value: what follows its "=" or "(", blanks before it skipped, up to
-// the end of its token (see CommentCode).
+// The text of the design vehicle's share: what follows its "(", blanks before it skipped,
+// up to the end of its token (a blank, a comma, a semicolon or a closing bracket), so that
+// "(0.8*2)" is no 0.8.
 std::string CodeValueText(const std::string& text);
 // The code of a field whose value is not a number as a whole ("*WSF=1x30", "*WSF 1x50",
 // "*V=3O5", "*R=5,40", "*V *R=9000", "T44 (0.8x)", a design year "19B3"), named for a box;

@@ -467,6 +467,23 @@ TEST_F(DemoApplicationRun, ACodeWithoutEqualsIsReadFromItsOwnTextOrNamed)
         });
 }
 
+// A shear or reaction code with a blank slipped into its name ("*V L=300" for "*VL=300"), or
+// a value run into another "=", on a simple span's notes, a continuous span's comment and a
+// structure's comments: named, never a remark whose capacity goes unchecked nor its part
+// before the "=".
+TEST_F(DemoApplicationRun, ACodeRunningIntoAnEqualsIsNamed)
+{
+    ExpectEachDamagedLineStopsTheRun(
+        *this,
+        {
+            {"VAZ2.txt", "Voided RC slab", "Voided RC slab *V L=300", 17, "3105",
+             "the code \"*V L=300\" is not a number."},
+            {"VAZ5.txt", "*VL=365", "*V L=365", 6, "8103", "the code \"*V L=365\" is not a number."},
+            {"VAZ5.txt", "*Rt=1000 *R=540", "*Rt=1000 *R 1=540", 5, "8102", "the code \"*R 1=540\" is not a number."},
+            {"VAZ1.txt", "*WSF=150", "*WSF=150=1.5", 12, "3105", "the code \"*WSF=150=1.5\" is not a number."},
+        });
+}
+
 // One text of a structure file of the demo written two ways: the minute of KV999 with the
 // text written as the case has it is the minute of its control, which names the structure
 // as often as the case says.

@@ -85,6 +85,49 @@ TEST(CommentCodeReader, DamagedCodesAreNamedWithOrWithoutEquals)
     for (const auto& c : cases) EXPECT_EQ(DamagedCommentCode(c.text, CodeKind::Comment), c.damage) << c.text;
 }
 
+// A code whose name or value runs into an "=" of its own ("*V L=300" for "*VL=300") is
+// mistyped: named whole, never a remark that leaves its capacity unchecked, nor read as the
+// part before the "=".
+TEST(CommentCodeReader, ACodeRunningIntoAnEqualsIsNamedWhole)
+{
+    const struct {
+        const char* text;
+        std::string damage;
+    } cases[] = {
+        {"*V L=300 *R=500", "*V L=300"}, {"*VU L= 300", "*VU L= 300"}, {"*R t=500", "*R t=500"},
+        {"*V 1=300", "*V 1=300"},        {"*V=300=400", "*V=300=400"}, {"*V==300", "*V==300"},
+        {"*V= =300", "*V= =300"},        {"*WSF=1.5=2", "*WSF=1.5=2"}, {"*WSF 110=1.1", "*WSF 110=1.1"},
+        {"*E5 2.1=2.4", "*E5 2.1=2.4"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DamagedCommentCode(c.text, CodeKind::Comment), "the code \"" + c.damage + "\" is not a number")
+            << c.text;
+        const CommentCode first = CommentCodes(c.text).front();
+        EXPECT_NE(first.family, CodeFamily::Other) << c.text;
+        EXPECT_EQ(first.Number(), std::nullopt) << c.text;
+    }
+    // A remark with an "=" further on stays a remark, and an "=" apart from a value is the
+    // text's own.
+    EXPECT_EQ(DamagedCommentCode("*Rt to be assessed, DF = 0.5", CodeKind::Comment), std::nullopt);
+    EXPECT_EQ(CommentCodes("*V=90 => see report").front().Number(), 90);
+}
+
+// The design vehicle's share is no starred code: its bracket's token is its value whole,
+// a "*" or an "=" in it included.
+TEST(CommentCodeReader, TheDesignVehiclesShareIsItsWholeToken)
+{
+    const struct {
+        const char* text;
+        std::optional<std::string> damage;
+    } cases[] = {
+        {"T44 (0.8)", std::nullopt},
+        {"T44 ( 0.8 )", std::nullopt},
+        {"T44 (0.8*2)", "the design vehicle's share \"(0.8*2)\" is not a number"},
+        {"T44 (0.8=1)", "the design vehicle's share \"(0.8=1)\" is not a number"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DamagedCommentCode(c.text, CodeKind::DesignVehicle), c.damage) << c.text;
+}
+
 TEST(CommentCodeReader, TheStructuresWorkingStressFactorAndItsCapacityCodes)
 {
     const struct {
