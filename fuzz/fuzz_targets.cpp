@@ -25,6 +25,7 @@
 #include "store/helpers.h"
 #include "store/job.h"
 #include "store/links.h"
+#include "store/routes.h"
 #include "store/saved_applications.h"
 #include "store/security.h"
 #include "store/settings.h"
@@ -474,9 +475,37 @@ void OptionsTables(const std::string& input)
     NTGridCells();
 }
 
-// The link, route, structure, saved-application and network lists, and the maps' index.
+// Every box is answered with its default button, but a link's delete is answered No: the
+// question, which names the routes that use the link, is read and kept, and nothing is deleted.
+class KeepingUi : public UiBackend {
+public:
+    int MsgBox(const MsgBoxCall& call) override
+    {
+        if (!call.text.starts_with("Are you sure you want to delete link ")) return DefaultAnswer(call.style);
+        question = call.text;
+        return vbNo;
+    }
+    std::string InputBox(const InputBoxCall&) override { return {}; }
+    int RunModal(const std::string&, const std::function<int()>&) override { return 0; }
+
+    std::string question;
+};
+
+// A standard route just read must not carry the dummy link of the extra structures.
+void RequireNoAdhocLink(const std::string& route)
+{
+    for (int i = 1; i <= gRouteHeader.NumLinks; ++i)
+        if (IsAdhocLink(JobRouteLink(i).LinkNumber))
+            throw std::logic_error("route reader fault: standard route " + route +
+                                   " was read with the dummy link of the extra structures");
+}
+
+// The link, route, structure, saved-application and network lists, and the maps' index;
+// the first standard routes as the job takes them and as the maps show them, and the
+// question of a link's delete.
 void Lists(const std::string& input)
 {
+    KeepingUi keeping;
     Session session(input, {{"KVL1.txt", Folder::Database},
                             {"KVR1.txt", Folder::Database},
                             {"VAZ1.txt", Folder::Database},
@@ -485,7 +514,8 @@ void Lists(const std::string& input)
                             {"PBS-Level1A.txt", Folder::Database},
                             {"Map Cross Reference Index.txt", Folder::Database},
                             {"kva1.txt", Folder::Application},
-                            {"kvv2.txt", Folder::Application}});
+                            {"kvv2.txt", Folder::Application},
+                            {"kvr2.txt", Folder::Application}});
     std::vector<LinkListRow> links = ReadLinkList();
     SortLinks(links, 0);
     SortLinks(links, 1);
@@ -509,6 +539,29 @@ void Lists(const std::string& input)
         ApplicationListWarning(error);
     }
     LoadMapIndex();
+
+    // The route list's OK on each of the first routes: the route taken as the job's route,
+    // then appended to it as a section.
+    for (size_t i = 0; i < routes.rows.size() && i < 3; ++i) {
+        const RouteListRow row = routes.rows[i];
+        for (const bool append : {false, true}) {
+            gShowSelectedSection = append;
+            RouteListOk(row);
+            RequireNoAdhocLink(row.number);
+        }
+        RouteLinksText(row.number);
+        ReadRouteDetails(row.number);
+    }
+
+    // The delete question on the first links and on the dummy link, answered No.
+    SetUiBackend(&keeping);
+    gEditPrivilege = true;
+    for (size_t i = 0; i < links.size() && i < 3; ++i) LinkListDelete(links[i]);
+    keeping.question.clear();
+    LinkListDelete({kAdhocLink, "", "", "0"});
+    if (keeping.question.find(std::string(vbCrLf) + "    standard route") != std::string::npos)
+        throw std::logic_error("link reader fault: the dummy link's delete names a standard route:\n" +
+                               keeping.question);
 }
 
 // The structure table view over its four tables and the field definitions.
