@@ -155,6 +155,15 @@ std::optional<uint32_t> Value32(xcb_connection_t* c, xcb_window_t of, xcb_atom_t
 }
 } // namespace
 
+std::optional<bool> MinimiseOffered(QWidget* window)
+{
+    if (!UnderWindowManager()) return std::nullopt;
+    QProcess xprop;
+    xprop.start("xprop", {"-id", QString::number(window->winId()), "_NET_WM_ALLOWED_ACTIONS"});
+    if (!xprop.waitForFinished(5000)) return std::nullopt;
+    return QString::fromUtf8(xprop.readAllStandardOutput()).contains("_NET_WM_ACTION_MINIMIZE");
+}
+
 std::optional<bool> StandsInFrontOf(QWidget* upper, QWidget* lower)
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();

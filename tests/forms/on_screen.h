@@ -41,6 +41,10 @@ void ExpectWholeOnScreen(QWidget* w);
 // `lower`; nothing offscreen.
 std::optional<bool> StandsInFrontOf(QWidget* upper, QWidget* lower);
 
+// Whether the window manager offers to minimise the window (what it lists in the window's
+// _NET_WM_ALLOWED_ACTIONS); nothing offscreen or without a window manager.
+std::optional<bool> MinimiseOffered(QWidget* window);
+
 // A window of another program on the X display (a client with a connection of its own),
 // shown (and managed by the window manager, where one runs) once made; nothing offscreen.
 class AnotherProgramWindow {

@@ -722,6 +722,16 @@ void ExpectKeptByTheOtherProgram(AnotherProgramWindow& other, QWidget* box)
     ExpectKeptByTheOtherProgram(other, [&] { return other.InFrontOf(box); });
 }
 
+// A box that came without the keyboard is a box as any other: the window manager offers no
+// minimise for it, while it waits behind the other program and once the user is back in the
+// program (nothing without a manager).
+void ExpectNoMinimiseOffered(QWidget* box, const char* when)
+{
+    if (!UnderWindowManager()) return;
+    WindowManagerCaughtUp();
+    EXPECT_EQ(MinimiseOffered(box), std::optional<bool>(false)) << when;
+}
+
 // The results window as the end of a run hands it the log, and a box shown as the results
 // show, as a warning of the log's reading is (the demo's runs end with none).
 struct WatchedResults : ResultsWindowHooks {
@@ -824,6 +834,7 @@ TEST_F(OpenedWindows, TheBoxAtTheEndOfARouteAnalysisLeavesTheKeyboardWithTheProg
                 EXPECT_FALSE(main->isMinimized());
             } else {
                 ExpectKeptByTheOtherProgram(other, box);
+                ExpectNoMinimiseOffered(box, "while the other program is in front");
                 if (c.when == DuringTheRun && UnderWindowManager()) {
                     EXPECT_TRUE(main->isMinimized());
                 } else {
@@ -831,6 +842,7 @@ TEST_F(OpenedWindows, TheBoxAtTheEndOfARouteAnalysisLeavesTheKeyboardWithTheProg
                 }
                 BackToTheProgram(main);
                 EXPECT_TRUE(BecomesActive(box)) << Name(QApplication::activeWindow()).toStdString();
+                ExpectNoMinimiseOffered(box, "back in the program");
             }
             box->button(QMessageBox::Ok)->click();
         });
@@ -898,8 +910,10 @@ TEST_F(OpenedWindows, TheStudysFinalNoteLeavesTheKeyboardWithTheProgramInFront)
                 EXPECT_TRUE(BecomesActive(box)) << Name(QApplication::activeWindow()).toStdString();
             } else {
                 ExpectKeptByTheOtherProgram(other, box);
+                ExpectNoMinimiseOffered(box, "while the other program is in front");
                 BackToTheProgram(panel);
                 EXPECT_TRUE(BecomesActive(box)) << Name(QApplication::activeWindow()).toStdString();
+                ExpectNoMinimiseOffered(box, "back in the program");
             }
             box->button(QMessageBox::Ok)->click();
         });

@@ -66,17 +66,6 @@ void ExpectInFrontAndActive(QWidget* window)
     test::ExpectWholeOnScreen(window);
 }
 
-// Whether the window manager offers to minimise the window (what it lists in the window's
-// _NET_WM_ALLOWED_ACTIONS); nothing offscreen.
-std::optional<bool> MinimiseOffered(QWidget* window)
-{
-    if (!test::UnderWindowManager()) return std::nullopt;
-    QProcess xprop;
-    xprop.start("xprop", {"-id", QString::number(window->winId()), "_NET_WM_ALLOWED_ACTIONS"});
-    if (!xprop.waitForFinished(5000)) return std::nullopt;
-    return QString::fromUtf8(xprop.readAllStandardOutput()).contains("_NET_WM_ACTION_MINIMIZE");
-}
-
 // Each window of the catalogue, opened as the program opens it.
 class EveryWindowWithinReach : public ::testing::TestWithParam<test::WindowCase> {};
 
@@ -96,8 +85,8 @@ TEST_P(EveryWindowWithinReach, OffersToBeMinimisedOnlyAsTheMainWindow)
         // allows only with it (its command opens the maps afresh).
         if (window->isMaximized()) return;
         // A window manager's frame appears some time after the window shows.
-        test::SettleUntil([&] { return MinimiseOffered(window).value_or(main) == main; });
-        if (const std::optional<bool> offered = MinimiseOffered(window)) {
+        test::SettleUntil([&] { return test::MinimiseOffered(window).value_or(main) == main; });
+        if (const std::optional<bool> offered = test::MinimiseOffered(window)) {
             EXPECT_EQ(*offered, main);
         }
     });

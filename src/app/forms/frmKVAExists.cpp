@@ -54,6 +54,9 @@ frmKVAExists::frmKVAExists(KVAExistsHooks& hooks, QWidget* parent)
     txtLargestAppNumber->setObjectName("txtLargestAppNumber");
     txtLargestAppNumber->setFrame(false);
     txtLargestAppNumber->setReadOnly(true);
+    // Shown, not typed in: the keys go to the number box and the buttons, never into a box
+    // without a frame or a cursor where they would seem lost.
+    txtLargestAppNumber->setFocusPolicy(Qt::ClickFocus);
     QPalette borderless = txtLargestAppNumber->palette();
     borderless.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xC0));
     txtLargestAppNumber->setPalette(borderless);

@@ -844,6 +844,9 @@ public:
                 // state: it stands over none until the user comes back.
                 owner_ = handle->transientParent();
                 handle->setTransientParent(nullptr);
+                // Qt names the window's kind anew with its flags: it asks again for no
+                // minimise button, before the manager frames it.
+                NoMinimiseButtonOnServer(window);
             }
         } else {
             xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
@@ -929,6 +932,7 @@ private:
         if (QWindow* handle = window->windowHandle()) {
             handle->setFlag(Qt::WindowDoesNotAcceptFocus, bool(window->windowFlags() & Qt::WindowDoesNotAcceptFocus));
             if (owner_) handle->setTransientParent(owner_);
+            NoMinimiseButtonOnServer(window);
         }
         if (below_) WindowStateOnServer(window, "_NET_WM_STATE_BELOW", false);
         // The server keeps a window's place among the others while it is hidden: one put
@@ -1138,6 +1142,15 @@ void NoMinimiseButtonOnServer(QWidget* window)
         types.insert(types.begin(), toolBar);
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, typeList, XCB_ATOM_ATOM, 32, uint32_t(types.size()),
                             types.data());
+    }
+    // A window already on the screen: the manager reads its kind again only as the window it
+    // stands over changes, which is written again as it is (a window asked anew, or Qt
+    // naming its kind anew with its flags after it was framed).
+    if (Viewable(c, win)) {
+        const std::vector<uint32_t> over = Property32(c, win, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 1);
+        if (!over.empty())
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
+                                over.data());
     }
     // A tool bar that stands over no window of its own (a window, not a dialog) would stand
     // over every window of its group, the main window too: it leaves the group, so that the

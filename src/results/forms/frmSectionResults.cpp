@@ -130,6 +130,8 @@ QWidget* frmSectionResults::BuildReviewTab()
     frmlinkdetails = Frame(tab, "frmlinkdetails", "Link name goes here");
     lblSN = DataLabel(frmlinkdetails, "lblSN", "Structure Number:");
     lblSName = DataLabel(frmlinkdetails, "lblSName", "Structure Name:");
+    // A structure's name may be longer than its column: it goes on over the lines below.
+    lblSName->setWordWrap(true);
     lblDY = DataLabel(frmlinkdetails, "lblDY", "Design Year:");
     lblDS = DataLabel(frmlinkdetails, "lblDS", "Design Standard:");
     lblTOS = DataLabel(frmlinkdetails, "lblTOS", "Type of Support:");

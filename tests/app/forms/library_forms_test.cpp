@@ -7,6 +7,7 @@
 #include "app/forms/frmSelectKVAppn.h"
 #include "app/forms/frmSelectKVVeh.h"
 #include "app/forms/library_forms.h"
+#include "forms/on_screen.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/render_png.h"
 #include "store/database_fixture.h"
@@ -15,7 +16,9 @@
 #include "store/working_copy.h"
 #include "support/writer_processes.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -434,6 +437,36 @@ TEST_F(LibraryFormsTest, ABlockDeleteThatCannotWriteChangesNothingAndStaysOpen)
     EXPECT_EQ(Snapshot(), before);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(list->itGridKVApps->Rows(), 4);
+}
+
+// The prompt opens with the keyboard in its number box, where (a) asks for a new number, and
+// Tab and Shift+Tab go round the box and the two buttons only: the largest number saved is
+// shown, never a stop of its own that the keyboard would vanish into.
+TEST_F(LibraryFormsTest, ThePromptsKeysGoToItsNumberBoxAndButtons)
+{
+    SetSampleJob("kv101");
+    KVAExistsPrompt().Show();
+    frmKVAExists* prompt = forms->applicationExists.Window();
+    ASSERT_TRUE(prompt);
+    prompt->activateWindow();
+    test::SettleUntil([&] { return QApplication::activeWindow() == prompt && QApplication::focusWidget(); });
+    EXPECT_EQ(QApplication::focusWidget(), prompt->Text1);
+    const struct {
+        Qt::Key key;
+        QWidget* to;
+    } steps[] = {{Qt::Key_Tab, prompt->cmdContinue},     {Qt::Key_Tab, prompt->cmdCancel},
+                 {Qt::Key_Tab, prompt->Text1},           {Qt::Key_Backtab, prompt->cmdCancel},
+                 {Qt::Key_Backtab, prompt->cmdContinue}, {Qt::Key_Backtab, prompt->Text1}};
+    for (const auto& step : steps) {
+        QWidget* from = QApplication::focusWidget();
+        ASSERT_TRUE(from);
+        const Qt::KeyboardModifiers shift = step.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
+        QKeyEvent press(QEvent::KeyPress, step.key, shift, "\t");
+        QApplication::sendEvent(from, &press);
+        EXPECT_EQ(QApplication::focusWidget(), step.to)
+            << from->objectName().toStdString() << " -> " << QApplication::focusWidget()->objectName().toStdString();
+    }
+    prompt->cmdCancel->click();
 }
 
 TEST_F(LibraryFormsTest, ThePromptOverwritesSavesUnderAFreeNumberOrMovesToATakenOne)

@@ -1,5 +1,6 @@
 #include "analysis/analysis_hooks.h"
 #include "analysis/analysis_log.h"
+#include "forms/drawn_text.h"
 #include "app/forms/frmMain.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/render_png.h"
@@ -199,6 +200,33 @@ TEST_F(ResultsWindowForm, HandOverShowsTheFirstRestrictionWithoutABox)
     EXPECT_EQ(w->Results().mCurrentIndex, 2);
     w->cmdGoToFirstRestriction->click();
     EXPECT_EQ(w->Results().mCurrentIndex, 1);
+}
+
+// The review shows each structure's whole name however long, and every other text of the
+// tab still whole beside and below it, in the window's fixed size.
+TEST_F(ResultsWindowForm, TheReviewShowsALongStructureNameWhole)
+{
+    const std::string names[] = {"Eastern Motorway Bridge over Corrin River (left)",
+                                 "Eastern Motorway Bridge over the Corrin River and the Kerrin Highway interchange "
+                                 "ramps, left carriageway (widened 1990)"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        std::string log = kLog;
+        log.replace(log.find("Creek Bridge <old>"), std::string("Creek Bridge <old>").size(), name);
+        WriteLog(log);
+        HandOver();
+        frmSectionResults* w = Window();
+        ASSERT_TRUE(w);
+        QApplication::processEvents();
+        EXPECT_EQ(Text("lblSName").toStdString(), "Structure Name:  " + name);
+        for (QLabel* label : w->SSTabMain->widget(0)->findChildren<QLabel*>()) {
+            if (label->isVisibleTo(w) && !label->text().isEmpty()) {
+                EXPECT_TRUE(test::ShownWhole(label)) << label->text().toStdString();
+            }
+        }
+        RenderToPng(w->parentWidget(), QString("results_review_name_of_%1_characters").arg(name.size()));
+        host.Unload();
+    }
 }
 
 TEST_F(ResultsWindowForm, NoRestrictionsGiveOneNoticeAndTheReportsTab)
