@@ -158,7 +158,8 @@ public:
     std::string PlanComments, PlanComments2;
     // The structure's second comment as its file holds it: the run adds its notes to
     // PlanComments2 ("{DF1=...}" straight after the text), which must never join a code at
-    // its end ("*R=5{DF1=0.5; ...}") and take its value.
+    // its end ("*R=5{DF1=0.5; ...}") and take its value. Its codes are read apart from
+    // PlanComments' too, each text as the read of the structures judged it.
     std::string OwnComments2;
     bool CheckWorkingStress = false;
     bool PlanReady = false;

@@ -97,7 +97,9 @@ Flow SimpleSupportedCheck::SpanGroup(int group, int& PlanStatus)
 
     source = ShearSource::None;
     if (HoldsCapacityCode(At(r.GroupNotes, i))) source = ShearSource::GroupNotes;
-    if (HoldsCapacityCode(r.PlanComments + " " + r.OwnComments2)) source = ShearSource::StructureComments;
+    // The structure's two comments are read apart, each as the read of the structures judged
+    // it: a word at the end of one never runs into an "=" at the start of the other.
+    if (HoldsCapacityCode(r.PlanComments) || HoldsCapacityCode(r.OwnComments2)) source = ShearSource::StructureComments;
     shearsFound = false;
     shears = {};
 

@@ -12,6 +12,8 @@
 #include "store/comment_codes.h"
 
 #include <cctype>
+#include <utility>
+#include <vector>
 
 namespace orvex::analysis_detail {
 
@@ -39,9 +41,12 @@ Flow SimpleSupportedCheck::ShearAndReactionChecks()
     double DLA = 0, unused = 0;
     r.DLAfactor(i, L, false, DLA, unused);
 
-    const std::string t =
-        source == ShearSource::GroupNotes ? At(r.GroupNotes, i) : r.PlanComments + " " + r.OwnComments2;
-    for (const CommentCode& item : CommentCodes(t)) {
+    // The structure's two comments are read apart, as the read of the structures judged them.
+    std::vector<CommentCode> items =
+        CommentCodes(source == ShearSource::GroupNotes ? At(r.GroupNotes, i) : r.PlanComments);
+    if (source != ShearSource::GroupNotes)
+        for (CommentCode& item : CommentCodes(r.OwnComments2)) items.push_back(std::move(item));
+    for (const CommentCode& item : items) {
         ItemKind kind;
         const std::string name = item.Upper();
         if (item.family == CodeFamily::Reaction) {

@@ -83,17 +83,24 @@ std::vector<CommentCode> CommentCodes(const std::string& text)
         if (code.equals) code.end = next + 1;
         const size_t valueStart = SkipBlanks(text, code.equals ? next + 1 : at);
         size_t valueEnd = ValueEnd(text, valueStart);
+        const bool word =
+            !code.equals && valueStart < text.size() && std::isalpha(static_cast<unsigned char>(text[valueStart]));
         // An "=" straight after the value, or after the word that follows a name written
-        // without one, is no other code's: the code itself is mistyped ("*V L=300",
-        // "*V 1=300", "*V=300=400"). Its text runs on to the end of the value after that
-        // "=", so it is no number, never a remark, and never read as its part before the "=".
-        const bool mistyped = code.ReadAsNumber() && valueEnd < text.size() && text[valueEnd] == '=';
-        if (mistyped) valueEnd = ValueEnd(text, SkipBlanks(text, valueEnd + 1));
+        // without one (blanks between or not), is no other code's: the code itself is
+        // mistyped ("*V L=300", "*V L = 300", "*V 1=300", "*V=300=400"). Its text runs on to
+        // the end of the value after that "=" (to the "=" when none follows), so it is no
+        // number, never a remark, and never read as its part before the "=". A value's own
+        // blank still ends it: "*V=90 => see report" is 90.
+        const size_t equalsAt = word ? SkipBlanks(text, valueEnd) : valueEnd;
+        const bool mistyped = code.ReadAsNumber() && equalsAt < text.size() && text[equalsAt] == '=';
+        if (mistyped) {
+            const size_t after = SkipBlanks(text, equalsAt + 1);
+            valueEnd = ValueEnd(text, after);
+            if (valueEnd == after) valueEnd = equalsAt + 1;
+        }
         // Written without "=" and followed by a word, a name is part of a remark: "*Rt to be
         // assessed".
-        if (!mistyped && !code.equals && valueStart < text.size() &&
-            std::isalpha(static_cast<unsigned char>(text[valueStart])))
-            code.family = CodeFamily::Other;
+        if (!mistyped && word) code.family = CodeFamily::Other;
         if (code.ReadAsNumber() && valueEnd > valueStart) {
             code.value = text.substr(valueStart, valueEnd - valueStart);
             code.end = valueEnd;

@@ -40,7 +40,8 @@ struct CommentCode {
 };
 
 // Every code of a text, in order. A star followed by no name is no code. Written without
-// "=", a name followed by a word is a remark ("*Rt to be assessed"), and a name beginning
+// "=", a name followed by a word is a remark ("*Rt to be assessed") unless an "=" follows
+// that word ("*V L = 300": a mistyped code, no number), and a name beginning
 // "V" or "R" is a shear or reaction code only when the rest of it is made of the position
 // and ultimate marks ("VL", "RT", "VU1", "R2"): "*Rev 2" is a remark too.
 std::vector<CommentCode> CommentCodes(const std::string& text);

@@ -36,9 +36,10 @@ struct PlanHeader {
     double KerbWidth = 0;        // m
     std::string Comments;
     std::string Comments2; // with the legal-vehicle and exclude-factor markers taken out
-    // The second comment with the markers alone taken out, the text after the exclude-factor
-    // marker kept: the codes the checks read from it ("*ExcludeVehFactor *R=500"), which
-    // Comments2 as shown and logged leaves out.
+    // The second comment as its file holds it, markers in place: the codes the checks read
+    // from it ("*ExcludeVehFactor *R=500"), which Comments2 as shown and logged leaves out.
+    // The text the read of the structures judged, never one with a cut that could join a
+    // code's word to an "=" beyond it ("*V L*ExcludeVehFactor=1 =5").
     std::string Comments2Codes;
     double DesignVehFactor = 0;    // share of the design vehicle, 1.0 for the whole vehicle
     bool ExcludeVehFactor = false; // the vehicle reduction factor is not applied here

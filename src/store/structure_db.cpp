@@ -308,12 +308,12 @@ void TakeComment2Markers(const Field& field, const Convert& convert)
         text = text.substr(0, at) + TrimSpacesAndTabs(after.substr(close + 1));
     }
     gPlan.ExcludeVehFactor = false;
-    gPlan.Comments2Codes = text;
+    // A capacity written after the marker is still the structure's to be checked; the marker
+    // is no capacity and the checks pass it by.
+    gPlan.Comments2Codes = field.text;
     for (const CommentCode& code : CommentCodes(text))
         if (code.name == kExclude) {
             gPlan.ExcludeVehFactor = true;
-            // A capacity written after the marker is still the structure's to be checked.
-            gPlan.Comments2Codes = text.substr(0, code.star) + " " + text.substr(code.end);
             text.erase(code.star);
             break;
         }

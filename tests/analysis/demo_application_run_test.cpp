@@ -481,6 +481,14 @@ TEST_F(DemoApplicationRun, ACodeRunningIntoAnEqualsIsNamed)
             {"VAZ5.txt", "*VL=365", "*V L=365", 6, "8103", "the code \"*V L=365\" is not a number."},
             {"VAZ5.txt", "*Rt=1000 *R=540", "*Rt=1000 *R 1=540", 5, "8102", "the code \"*R 1=540\" is not a number."},
             {"VAZ1.txt", "*WSF=150", "*WSF=150=1.5", 12, "3105", "the code \"*WSF=150=1.5\" is not a number."},
+            // Blanks about the "=", and an "=" at the very end of the second comment.
+            {"VAZ2.txt", "Voided RC slab", "Voided RC slab *V L = 300", 17, "3105",
+             "the code \"*V L = 300\" is not a number."},
+            {"VAZ5.txt", "*VL=365", "*V L =365", 6, "8103", "the code \"*V L =365\" is not a number."},
+            {"VAZ5.txt", "*Rt=1000 *R=540", "*Rt=1000 *R t = 540", 5, "8102",
+             "the code \"*R t = 540\" is not a number."},
+            {"VAZ1.txt", "*WSF=150\",\"\"", "*WSF=150\",\"*V L = \"", 12, "3105",
+             "the code \"*V L =\" is not a number."},
         });
 }
 
@@ -556,6 +564,19 @@ TEST_F(DemoApplicationRun, AShortCapacityAtTheEndOfAStructuresTextIsJudged)
                });
 }
 
+// How often the minute of KV999 run both ways names structure `plan`; the run asks nothing.
+int TimesTheMinuteNames(DemoApplicationRun& test, const std::string& plan)
+{
+    LetTheRunGoOn answers;
+    test.RunBothWays();
+    if (::testing::Test::HasFatalFailure()) return -1;
+    EXPECT_TRUE(answers.boxes.empty()) << (answers.boxes.empty() ? "" : answers.boxes.front());
+    SectionResults results;
+    results.LoadLogFile();
+    PrintSummaryReport(results);
+    return Occurrences(TempInstall::Read(test.Install().temp / "Restrictions.html"), "[" + plan + "]");
+}
+
 // A capacity written after the marker that keeps the vehicle reduction factor off a
 // structure is checked as one written before it: the marker takes itself and what follows
 // it out of the comment shown and logged, never out of the capacities checked. 3105 is off
@@ -582,15 +603,45 @@ TEST_F(DemoApplicationRun, ACapacityAfterTheExcludeFactorMarkerIsJudged)
         std::string text = shipped;
         text.replace(text.find(field), field.size(), std::string("*WSF=150\",\"") + c.comment + "\"");
         TempInstall::Write(path, text);
-        LetTheRunGoOn answers;
-        ASSERT_NO_FATAL_FAILURE(RunBothWays());
-        EXPECT_TRUE(answers.boxes.empty()) << (answers.boxes.empty() ? "" : answers.boxes.front());
-        SectionResults results;
-        results.LoadLogFile();
-        PrintSummaryReport(results);
-        EXPECT_EQ(Occurrences(TempInstall::Read(install.temp / "Restrictions.html"), "[3105]"), c.named) << c.comment;
+        EXPECT_EQ(TimesTheMinuteNames(*this, "3105"), c.named) << c.comment;
     }
     TempInstall::Write(path, shipped);
+}
+
+// 3105 with a shear capacity of 9 kN in its span notes, which restricts it on both trips. A
+// word at the end of one of its comments, or where a marker of its second comment begins,
+// and an "=" beyond it make no code of either comment as the read of the structures judged
+// them: no box, and the span's capacity is still checked, never passed over for a code of
+// the comments.
+TEST_F(DemoApplicationRun, AWordNeverRunsIntoAnEqualsBeyondItsOwnComment)
+{
+    RecordingLauncher editor;
+    const std::filesystem::path comments = install.database / "VAZ1.txt", notes = install.database / "VAZ2.txt";
+    const std::string shippedComments = TempInstall::Read(comments), shippedNotes = TempInstall::Read(notes);
+    const std::string field = "Flat slab, no capacity assessment available.  *WSF=150\",\"\"";
+    ASSERT_EQ(Occurrences(shippedComments, field), 1);
+    ASSERT_EQ(Occurrences(shippedNotes, "Voided RC slab"), 1);
+    std::string text = shippedNotes;
+    text.replace(text.find("Voided RC slab"), 14, "Voided RC slab *V=9.0");
+    TempInstall::Write(notes, text);
+    const struct {
+        const char* comment;
+        const char* comment2;
+    } cases[] = {
+        {"*WSF=150", ""},
+        {"*WSF=150 *V L", "= 5"},
+        {"*WSF=150 *V L", " =5"},
+        {"*WSF=150", "*V L*ExcludeVehFactor=1 = 5"},
+        {"*WSF=150", "*V L[LEGAL VEHICLE = B-DOUBLE]= 5"},
+    };
+    for (const auto& c : cases) {
+        text = shippedComments;
+        text.replace(text.find(field), field.size(), std::string(c.comment) + "\",\"" + c.comment2 + "\"");
+        TempInstall::Write(comments, text);
+        EXPECT_EQ(TimesTheMinuteNames(*this, "3105"), 2) << c.comment << " | " << c.comment2;
+    }
+    TempInstall::Write(comments, shippedComments);
+    TempInstall::Write(notes, shippedNotes);
 }
 
 // Four structures of the route damaged at once: one box names each with its file and line,

@@ -94,10 +94,25 @@ TEST(CommentCodeReader, ACodeRunningIntoAnEqualsIsNamedWhole)
         const char* text;
         std::string damage;
     } cases[] = {
-        {"*V L=300 *R=500", "*V L=300"}, {"*VU L= 300", "*VU L= 300"}, {"*R t=500", "*R t=500"},
-        {"*V 1=300", "*V 1=300"},        {"*V=300=400", "*V=300=400"}, {"*V==300", "*V==300"},
-        {"*V= =300", "*V= =300"},        {"*WSF=1.5=2", "*WSF=1.5=2"}, {"*WSF 110=1.1", "*WSF 110=1.1"},
+        {"*V L=300 *R=500", "*V L=300"},
+        {"*VU L= 300", "*VU L= 300"},
+        {"*R t=500", "*R t=500"},
+        {"*V 1=300", "*V 1=300"},
+        {"*V=300=400", "*V=300=400"},
+        {"*V==300", "*V==300"},
+        {"*V= =300", "*V= =300"},
+        {"*WSF=1.5=2", "*WSF=1.5=2"},
+        {"*WSF 110=1.1", "*WSF 110=1.1"},
         {"*E5 2.1=2.4", "*E5 2.1=2.4"},
+        // Blanks between the word and its "=", and an "=" with nothing after it.
+        {"*V L = 300 *R=500", "*V L = 300"},
+        {"*V L =300", "*V L =300"},
+        {"*R t = 500", "*R t = 500"},
+        {"*VU L\t= 300", "*VU L\t= 300"},
+        {"*E5 S2 = 2.1", "*E5 S2 = 2.1"},
+        {"*V L = ", "*V L ="},
+        {"*V L= ", "*V L="},
+        {"*V L = *R=500", "*V L ="},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DamagedCommentCode(c.text, CodeKind::Comment), "the code \"" + c.damage + "\" is not a number")
