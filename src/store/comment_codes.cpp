@@ -50,6 +50,37 @@ bool MarksOnly(const std::string& upper)
     return true;
 }
 
+// Where the words after a name written without "=" hold a digit, before the next code, the
+// end of their clause (a comma or a semicolon), a bracketed marker or the end of the text;
+// npos when they hold none.
+size_t DigitInWords(const std::string& text, size_t from)
+{
+    for (size_t at = from; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '*' || c == ',' || c == ';' || c == '[' || c == '{') break;
+        if (std::isdigit(static_cast<unsigned char>(c))) return at;
+    }
+    return std::string::npos;
+}
+
+// Whether a number begins at `at`: a digit, or a sign or a point before one.
+bool NumberStartsAt(const std::string& text, size_t at)
+{
+    const auto digit = [&](size_t i) { return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); };
+    return digit(at) || ((text[at] == '.' || text[at] == '-' || text[at] == '+') && digit(at + 1));
+}
+
+// One past a value that blanks split from further digits ("5 000", ": 132"): the value
+// runs on over each of them, so the whole of what was written is named, never its first part.
+size_t SplitValueEnd(const std::string& text, size_t end)
+{
+    for (;;) {
+        const size_t next = SkipBlanks(text, end);
+        if (next == end || next >= text.size() || !NumberStartsAt(text, next)) return end;
+        end = ValueEnd(text, next);
+    }
+}
+
 CodeFamily FamilyOf(const std::string& upper, bool equals)
 {
     if (upper.rfind("WSF", 0) == 0) return CodeFamily::WorkingStress;
@@ -98,10 +129,17 @@ std::vector<CommentCode> CommentCodes(const std::string& text)
             valueEnd = ValueEnd(text, after);
             if (valueEnd == after) valueEnd = equalsAt + 1;
         }
-        // Written without "=" and followed by a word, a name is part of a remark: "*Rt to be
-        // assessed".
-        if (!mistyped && word) code.family = CodeFamily::Other;
+        // Written without "=" and followed by a word, a name is part of a remark ("*Rt to be
+        // assessed"), unless it is one the checks read and its words hold a number ("*V L 300",
+        // "*Rt total 500", "*V approx. 300"): the engineer meant a capacity, so the code runs on
+        // to the end of that number, is no number as a whole, and is named rather than dropped.
+        if (!mistyped && word) {
+            const size_t digit = code.family == CodeFamily::Other ? std::string::npos : DigitInWords(text, valueStart);
+            if (digit == std::string::npos) code.family = CodeFamily::Other;
+            else valueEnd = ValueEnd(text, digit);
+        }
         if (code.ReadAsNumber() && valueEnd > valueStart) {
+            valueEnd = SplitValueEnd(text, valueEnd);
             code.value = text.substr(valueStart, valueEnd - valueStart);
             code.end = valueEnd;
         }
@@ -138,24 +176,25 @@ std::string CodeValueText(const std::string& text)
     return text.substr(start, ValueEnd(text, start, kTokenEnds) - start);
 }
 
-std::optional<std::string> DamagedCommentCode(const std::string& text, CodeKind kind)
+std::vector<std::string> DamagedCommentCodes(const std::string& text, CodeKind kind)
 {
     const auto notANumber = [](const std::string& code) { return "\"" + code + "\" is not a number"; };
     switch (kind) {
     case CodeKind::DesignYear:
-        if (TrimSpacesAndTabs(text).empty() || StrictNumber(text)) return std::nullopt;
-        return "the design year " + notANumber(text);
+        if (TrimSpacesAndTabs(text).empty() || StrictNumber(text)) return {};
+        return {"the design year " + notANumber(text)};
     case CodeKind::DesignVehicle: {
         const size_t bracket = text.find('(');
-        if (bracket == std::string::npos || StrictNumber(CodeValueText(text.substr(bracket + 1)))) return std::nullopt;
-        return "the design vehicle's share " + notANumber(TrimSpacesAndTabs(text.substr(bracket)));
+        if (bracket == std::string::npos || StrictNumber(CodeValueText(text.substr(bracket + 1)))) return {};
+        return {"the design vehicle's share " + notANumber(TrimSpacesAndTabs(text.substr(bracket)))};
     }
     case CodeKind::Comment: break;
     }
+    std::vector<std::string> damaged;
     for (const CommentCode& code : CommentCodes(text))
         if (code.ReadAsNumber() && !code.Number())
-            return "the code " + notANumber(text.substr(code.star, code.end - code.star));
-    return std::nullopt;
+            damaged.push_back("the code " + notANumber(text.substr(code.star, code.end - code.star)));
+    return damaged;
 }
 
 } // namespace orvex

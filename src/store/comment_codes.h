@@ -41,9 +41,12 @@ struct CommentCode {
 
 // Every code of a text, in order. A star followed by no name is no code. Written without
 // "=", a name followed by a word is a remark ("*Rt to be assessed") unless an "=" follows
-// that word ("*V L = 300": a mistyped code, no number), and a name beginning
-// "V" or "R" is a shear or reaction code only when the rest of it is made of the position
-// and ultimate marks ("VL", "RT", "VU1", "R2"): "*Rev 2" is a remark too.
+// that word ("*V L = 300": a mistyped code, no number) or, for a name the checks read, its
+// words hold a number before the next code or the end of their clause ("*V L 300",
+// "*Rt total 500": mistyped too); a value that blanks split from further digits ("*V=5 000")
+// is one value, no number. A name beginning "V" or "R" is a shear or reaction code only when
+// the rest of it is made of the position and ultimate marks ("VL", "RT", "VU1", "R2"):
+// "*Rev 2" is a remark.
 std::vector<CommentCode> CommentCodes(const std::string& text);
 // The codes of a text of one family, in order.
 std::vector<CommentCode> CommentCodes(const std::string& text, CodeFamily family);
@@ -63,10 +66,10 @@ enum class CodeKind {
 // up to the end of its token (a blank, a comma, a semicolon or a closing bracket), so that
 // "(0.8*2)" is no 0.8.
 std::string CodeValueText(const std::string& text);
-// The code of a field whose value is not a number as a whole ("*WSF=1x30", "*WSF 1x50",
-// "*V=3O5", "*R=5,40", "*V *R=9000", "T44 (0.8x)", a design year "19B3"), named for a box;
-// nothing when every code of the field is a number. The run would otherwise read the
-// code's leading digits, or no value where one was meant.
-std::optional<std::string> DamagedCommentCode(const std::string& text, CodeKind kind);
+// Each code of a field whose value is not a number as a whole ("*WSF=1x30", "*WSF 1x50",
+// "*V=3O5", "*R=5,40", "*V *R=9000", "*V L 300", "*V=5 000", "T44 (0.8x)", a design year
+// "19B3"), named whole for a box, in order; nothing when every code of the field is a number.
+// The run would otherwise read the code's leading digits, or no value where one was meant.
+std::vector<std::string> DamagedCommentCodes(const std::string& text, CodeKind kind);
 
 } // namespace orvex

@@ -604,13 +604,22 @@ std::optional<std::string> StructureReadFailure(const std::string& planNumber)
     gShowLoadProgress = false;
     std::optional<std::string> failure = LoadPlan(planNumber);
     gShowLoadProgress = shown;
-    if (!failure)
+    if (!failure) {
+        // Every damaged code of the structure, so that one Begin shows the engineer all there
+        // is to mend; each file's codes under its own heading.
+        std::string named;
+        const StructureFile* heading = nullptr;
         for (const CodeField& field : gCodeFields)
-            if (const std::optional<std::string> damage = DamagedCommentCode(field.text, field.kind)) {
-                failure = std::string(field.file->readMessage) + vbCrLf + kReadReason + vbCrLf + "Line " +
-                          std::to_string(field.line) + ": " + *damage + ".";
-                break;
+            for (const std::string& damage : DamagedCommentCodes(field.text, field.kind)) {
+                if (field.file != heading) {
+                    if (heading) named += vbCrLf;
+                    named += std::string(field.file->readMessage) + vbCrLf + kReadReason;
+                    heading = field.file;
+                }
+                named += vbCrLf + ("Line " + std::to_string(field.line) + ": " + damage + ".");
             }
+        if (!named.empty()) failure = named;
+    }
     if (failure) CloseAllOpenFiles();
     return failure;
 }

@@ -492,6 +492,29 @@ TEST_F(DemoApplicationRun, ACodeRunningIntoAnEqualsIsNamed)
         });
 }
 
+// A code the checks read written in words with a number, a value split by a blank, and two
+// damaged codes of one structure, in the comments of Reedy Creek Slab Bridge (3105), its span
+// notes and the span comments of 8102 and 8103: named at Begin whole, every one of them,
+// never a remark whose capacity goes unchecked.
+TEST_F(DemoApplicationRun, ACodeWrittenInWordsWithANumberIsNamed)
+{
+    ExpectEachDamagedLineStopsTheRun(
+        *this, {
+                   {"VAZ2.txt", "Voided RC slab", "Voided RC slab *V L 300", 17, "3105",
+                    "the code \"*V L 300\" is not a number."},
+                   {"VAZ5.txt", "*Rt=1000 *R=540", "*Rt total 1000 *R=540", 5, "8102",
+                    "the code \"*Rt total 1000\" is not a number."},
+                   {"VAZ1.txt", "*WSF=150", "*V approx. 300  *WSF=150", 12, "3105",
+                    "the code \"*V approx. 300\" is not a number."},
+                   {"VAZ1.txt", "*WSF=150\",\"\"", "*WSF=150\",\"*V is 355 kN\"", 12, "3105",
+                    "the code \"*V is 355\" is not a number."},
+                   {"VAZ5.txt", "*VL=365", "*VL=3 65", 6, "8103", "the code \"*VL=3 65\" is not a number."},
+                   {"VAZ1.txt", "*WSF=150", "*V: 132 *WSF=150", 12, "3105", "the code \"*V: 132\" is not a number."},
+                   {"VAZ1.txt", "*WSF=150", "*V=3OO *R=2x0 *WSF=150", 12, "3105",
+                    "the code \"*V=3OO\" is not a number.\r\nLine 12: the code \"*R=2x0\" is not a number."},
+               });
+}
+
 // One text of a structure file of the demo written two ways: the minute of KV999 with the
 // text written as the case has it is the minute of its control, which names the structure
 // as often as the case says.
@@ -543,6 +566,8 @@ TEST_F(DemoApplicationRun, ACodeWithoutEqualsReadsAsItsControl)
         *this, {
                    // The working stress factor of 3105: the minute restricts it on both trips.
                    {"VAZ1.txt", "*WSF=150", "*WSF 110", "*WSF 110  *Rt=5000", "3105", 2},
+                   // Remarks the run passes over: words without a number, and no code.
+                   {"VAZ1.txt", "*WSF=150", "*WSF 110", "*Rt to be assessed *V see drawing *Rev 2 *WSF 110", "3105", 2},
                    // Shear and reaction capacities of 3105 that hold: it stays off the minute.
                    {"VAZ1.txt", "*WSF=150", "*V=9000  *R=9000  *WSF=150", "*V 9000  *R 9000  *WSF=150", "3105", 0},
                    // Of a continuous span of 8103: restricted by its moments alone, as shipped.

@@ -21,6 +21,12 @@ std::string Shown(const CommentCode& code)
            (number ? std::to_string(*number).substr(0, std::to_string(*number).find('.') + 3) : "-");
 }
 
+// The damage a field is named with: none, or one code.
+std::vector<std::string> Listed(const std::optional<std::string>& damage)
+{
+    return damage ? std::vector<std::string>{*damage} : std::vector<std::string>{};
+}
+
 TEST(CommentCodeReader, EachCodeReadsItsOwnValue)
 {
     const struct {
@@ -82,7 +88,7 @@ TEST(CommentCodeReader, DamagedCodesAreNamedWithOrWithoutEquals)
         {"*WSF110", "the code \"*WSF110\" is not a number"},
         {"*Note=see file", "the code \"*Note=see\" is not a number"},
     };
-    for (const auto& c : cases) EXPECT_EQ(DamagedCommentCode(c.text, CodeKind::Comment), c.damage) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(DamagedCommentCodes(c.text, CodeKind::Comment), Listed(c.damage)) << c.text;
 }
 
 // A code whose name or value runs into an "=" of its own ("*V L=300" for "*VL=300") is
@@ -115,7 +121,8 @@ TEST(CommentCodeReader, ACodeRunningIntoAnEqualsIsNamedWhole)
         {"*V L = *R=500", "*V L ="},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DamagedCommentCode(c.text, CodeKind::Comment), "the code \"" + c.damage + "\" is not a number")
+        EXPECT_EQ(DamagedCommentCodes(c.text, CodeKind::Comment),
+                  Listed("the code \"" + c.damage + "\" is not a number"))
             << c.text;
         const CommentCode first = CommentCodes(c.text).front();
         EXPECT_NE(first.family, CodeFamily::Other) << c.text;
@@ -123,8 +130,61 @@ TEST(CommentCodeReader, ACodeRunningIntoAnEqualsIsNamedWhole)
     }
     // A remark with an "=" further on stays a remark, and an "=" apart from a value is the
     // text's own.
-    EXPECT_EQ(DamagedCommentCode("*Rt to be assessed, DF = 0.5", CodeKind::Comment), std::nullopt);
+    EXPECT_EQ(DamagedCommentCodes("*Rt to be assessed, DF = 0.5", CodeKind::Comment), Listed(std::nullopt));
     EXPECT_EQ(CommentCodes("*V=90 => see report").front().Number(), 90);
+}
+
+// A code the checks read, written without "=" and followed by words that hold a number, or a
+// value split by blanks from further digits, is what the engineer meant as a value: named
+// whole, every one of a field, never a remark that leaves the capacity unchecked nor the
+// first part of the value. Words without a number stay a remark.
+TEST(CommentCodeReader, ACodeWrittenInWordsWithANumberIsNamedWhole)
+{
+    const struct {
+        const char* text;
+        std::vector<std::string> damaged;
+    } cases[] = {
+        {"*V L 300", {"*V L 300"}},
+        {"*Rt total 500", {"*Rt total 500"}},
+        {"*V approx. 300", {"*V approx. 300"}},
+        {"*V is 355 kN", {"*V is 355"}},
+        {"Half joints. *VU about 520 *R=300", {"*VU about 520"}},
+        {"*V L300", {"*V L300"}},
+        {"*WSF approx 110", {"*WSF approx 110"}},
+        {"*E5 about 2.1", {"*E5 about 2.1"}},
+        // Split values, and a value after a stray mark.
+        {"*V=5 000", {"*V=5 000"}},
+        {"*V 5 000 000 *R=1", {"*V 5 000 000"}},
+        {"*V: 132", {"*V: 132"}},
+        {"*R=2 .5", {"*R=2 .5"}},
+        // Every damaged code of a field, in order.
+        {"Deck OK *V=3OO *R=2x0", {"*V=3OO", "*R=2x0"}},
+        {"*V L 300 *Rt total 500 *WSF=150", {"*V L 300", "*Rt total 500"}},
+        // Remarks, and values whose next words are no further digits.
+        {"*Rt to be assessed", {}},
+        {"*V see drawing", {}},
+        {"*Rev 2", {}},
+        {"*Rt to be assessed *V=109", {}},
+        {"*Rt to be assessed [LEGAL VEHICLE = T44]", {}},
+        {"*V see note; 2 girders", {}},
+        {"*V=300 (2 lanes)", {}},
+        {"*V=300, 2 girders", {}},
+        {"*V = 141 kN", {}},
+        {"*V=-300", {}},
+        {"*V -300 *R=-5", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> expected;
+        for (const std::string& code : c.damaged) expected.push_back("the code \"" + code + "\" is not a number");
+        EXPECT_EQ(DamagedCommentCodes(c.text, CodeKind::Comment), expected) << c.text;
+    }
+    // Named ones are the capacities they stand for, so a form warns of them as of any other;
+    // a remark is none.
+    EXPECT_TRUE(HoldsCapacityCode("*V L 300"));
+    EXPECT_TRUE(HoldsCapacityCode("*Rt total 500"));
+    EXPECT_FALSE(HoldsCapacityCode("*Rt to be assessed"));
+    // A negative capacity is read by its magnitude where the checks use it.
+    EXPECT_EQ(CommentCodes("*V -300").front().Number(), -300);
 }
 
 // The design vehicle's share is no starred code: its bracket's token is its value whole,
@@ -140,7 +200,8 @@ TEST(CommentCodeReader, TheDesignVehiclesShareIsItsWholeToken)
         {"T44 (0.8*2)", "the design vehicle's share \"(0.8*2)\" is not a number"},
         {"T44 (0.8=1)", "the design vehicle's share \"(0.8=1)\" is not a number"},
     };
-    for (const auto& c : cases) EXPECT_EQ(DamagedCommentCode(c.text, CodeKind::DesignVehicle), c.damage) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(DamagedCommentCodes(c.text, CodeKind::DesignVehicle), Listed(c.damage)) << c.text;
 }
 
 TEST(CommentCodeReader, TheStructuresWorkingStressFactorAndItsCapacityCodes)

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <sstream>
 #include <fcntl.h>
 #include <thread>
 #include <unistd.h>
@@ -205,6 +207,64 @@ TEST_F(StructureDb, MarkersOfTheSecondComment)
         EXPECT_EQ(gPlan.LegalVehicle, c.legal) << c.text;
         EXPECT_EQ(gPlan.ExcludeVehFactor, c.exclude) << c.text;
     }
+}
+
+// The field definitions shown beside the structure table tell the engineer where each marker
+// goes: written in the field they name for it, the marker is read.
+TEST_F(StructureDb, EachMarkerIsReadFromTheFieldTheDefinitionsNameForIt)
+{
+    const std::string definitions =
+        test::TempInstall::Read(std::filesystem::path(ORVEX_DATA) / "Database" / "VAZ1-Database Definitions.txt");
+    // The number of the one field whose definition names the marker; 0 for none or several.
+    const auto fieldNaming = [&](const std::string& marker) {
+        int field = 0, named = 0;
+        std::istringstream in(definitions);
+        for (std::string line; std::getline(in, line);) {
+            int number = 0;
+            std::istringstream head(line);
+            if (line.find(marker) != std::string::npos && head >> number) {
+                field = number;
+                ++named;
+            }
+        }
+        return named == 1 ? field : 0;
+    };
+    const struct {
+        std::string marker, text;
+        std::function<bool()> read;
+    } cases[] = {
+        {"[LEGAL VEHICLE =", "Narrow [LEGAL VEHICLE = B-DOUBLE] deck", [] { return gPlan.LegalVehicle == "B-DOUBLE"; }},
+        {"*ExcludeVehFactor", "*ExcludeVehFactor *V=100", [] { return gPlan.ExcludeVehFactor; }},
+    };
+    for (const auto& c : cases) {
+        const int field = fieldNaming(c.marker);
+        ASSERT_GE(field, 1) << c.marker;
+        SetUp();
+        files["VAZ1.txt"][1][21] = files["VAZ1.txt"][1][22] = "";
+        files["VAZ1.txt"][1][static_cast<size_t>(field - 1)] = c.text;
+        WriteAll();
+        LoadPlanFromDatabase("1234");
+        ASSERT_FALSE(gLoadError) << c.marker;
+        EXPECT_TRUE(c.read()) << c.marker << " in field " << field;
+    }
+}
+
+// Every damaged code of a structure is named at once, each file's under its own heading, so
+// that one Begin shows the engineer all there is to mend.
+TEST_F(StructureDb, EveryDamagedCodeOfAStructureIsNamed)
+{
+    files["VAZ1.txt"][1][21] = "Half joints *V=3OO *V L 300 *WSF=150";
+    files["VAZ2.txt"][1][7] = "[B] *R=2x0";
+    WriteAll();
+    EXPECT_EQ(StructureReadFailure("1234"),
+              std::optional<std::string>("Error in reading database file VAZ1.txt (General structure data)\r\n"
+                                         "The file may be corrupted.\r\n"
+                                         "Line 2: the code \"*V=3OO\" is not a number.\r\n"
+                                         "Line 2: the code \"*V L 300\" is not a number.\r\n"
+                                         "Error in reading database file VAZ2.txt (Span details data)\r\n"
+                                         "The file may be corrupted.\r\n"
+                                         "Line 2: the code \"*R=2x0\" is not a number."));
+    EXPECT_TRUE(ui.Shown().empty());
 }
 
 TEST_F(StructureDb, FailedLoadsShowTheFilesMessage)
@@ -734,7 +794,10 @@ TEST(CommentCodes, AValueIsItsWholeTokenAndMustBeANumber)
         {" ", CodeKind::DesignYear, std::nullopt},
         {"19B3", CodeKind::DesignYear, "the design year \"19B3\" is not a number"},
     };
-    for (const auto& c : cases) EXPECT_EQ(DamagedCommentCode(c.text, c.kind), c.damage) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(DamagedCommentCodes(c.text, c.kind),
+                  c.damage ? std::vector<std::string>{*c.damage} : std::vector<std::string>{})
+            << c.text;
     EXPECT_EQ(CodeValueText(" 355 *Rt=500"), "355");
     EXPECT_EQ(CodeValueText("0.8)"), "0.8");
     EXPECT_EQ(CodeValueText("130]"), "130");
