@@ -74,19 +74,6 @@ JobEntryControls JobEntryControls::Design()
 
 namespace {
 
-// A list of structures, or a route without a number.
-bool IsStructureListRoute(const std::string& routeNumber)
-{
-    return Contains(routeNumber, "PBS-") || routeNumber == "NA";
-}
-
-// The route buttons after a command that leaves standard-route building.
-void RouteButtonsAfterCommand()
-{
-    if (gRouteCreationChoice == 1) EnableRouteEntryButtons();
-    else EnableRouteEditButtons();
-}
-
 } // namespace
 
 // ---- Plumbing --------------------------------------------------------------------------------
@@ -495,8 +482,8 @@ void JobEntryModel::TabChangeRefresh()
         SetButtonEnabled("cmdSelectedStructures", false);
         SetButtonEnabled("cmdSaveToDatabase", true);
     } else {
-        SetButtonEnabled("cmdSelectedStructures", true);
-        SetButtonEnabled("cmdSaveToDatabase", false);
+        // The route is a job's: its buttons, whatever a standard route's work left on the tab.
+        JobRouteButtons();
     }
     for (const char* name : {"cmdAppendLink", "cmdInsAfter", "cmdRouteDelete"}) SetButtonEnabled(name, true);
     ReadFromDisplay();
@@ -542,8 +529,11 @@ void JobEntryModel::ClearApplicationFields()
     SetChecked("chkStopRestricted", false);
 }
 
-void JobEntryModel::TakeBuiltRoute()
+void JobEntryModel::RouteReplaced()
 {
+    // Display Full Route, a tab change and the reads of the form put the remembered name
+    // and number back into the boxes: they are the new route's, so "Save Route to Database"
+    // and the job's save store it under them, never under a route's taken before.
     mFullRouteName = gRouteHeader.RouteName;
     mFullRouteNumber = gRouteHeader.RouteNumber;
     mFullRouteShown = true;
@@ -732,7 +722,8 @@ void JobEntryModel::cmdBeginNewAppn_Click()
             gStdRouteMode = false;
             c_.enabled["txtRouteNumber"] = true;
             c_.enabled["txtVehicleFactor"] = false;
-            RouteButtonsAfterCommand();
+            // The job's buttons, whichever way the last standard route was made.
+            JobRouteButtons();
             DeleteTempFiles({".ENV", ".OUT", ".HTML"});
         }
         gNewApplicationPending = false;
@@ -758,7 +749,7 @@ void JobEntryModel::cmdRetrieveAppn_Click()
         gStdRouteMode = false;
         gEditStdRouteMode = false;
         SavedApplicationList().Show();
-        RouteButtonsAfterCommand();
+        JobRouteButtons();
     });
 }
 
@@ -776,6 +767,7 @@ void JobEntryModel::cmdLoadLastAppn_Click()
         ProgressView().SetMousePointer(MousePointer::Hourglass);
         WorkingCopyProblem problem;
         LoadJobFromTempFiles(&problem);
+        LeaveStandardRouteModes();
         UpdateDisplay();
         // The same box as a read of a saved application: links the route names that the link
         // database does not hold.

@@ -1,6 +1,8 @@
 #include "store/form_helpers.h"
 
 #include "store/form_hooks.h"
+#include "store/helpers.h"
+#include "store/job.h"
 
 namespace orvex {
 
@@ -27,6 +29,26 @@ void EnableRouteEditButtons()
         if (button.setsVisible) JobEntryForm().SetButtonVisible(button.name, button.visible);
         JobEntryForm().SetButtonEnabled(button.name, button.enabled);
     }
+}
+
+bool IsStructureListRoute(const std::string& routeNumber)
+{
+    return Contains(routeNumber, "PBS-") || routeNumber == "NA";
+}
+
+void JobRouteButtons()
+{
+    EnableRouteEditButtons();
+    JobEntryForm().SetButtonEnabled("cmdSaveToDatabase", false);
+    if (IsStructureListRoute(gRouteHeader.RouteNumber)) DisableRouteEntryButtons();
+    else EnableRouteEntryButtons();
+}
+
+void LeaveStandardRouteModes()
+{
+    gStdRouteMode = false;
+    gEditStdRouteMode = false;
+    JobRouteButtons();
 }
 
 } // namespace orvex

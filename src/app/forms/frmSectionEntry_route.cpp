@@ -5,6 +5,7 @@
 
 #include "app/forms/frmSelectLinkOrRoute.h"
 #include "app/forms/frmSetScreenResolution.h"
+#include "app/main_commands.h"
 #include "app/route_tab.h"
 #include "network/adhoc_structures.h"
 #include "network/forms/frmAddExtraPlans.h"
@@ -492,6 +493,10 @@ void frmSectionEntry::cmdSaveToDatabase_Click()
 
 void frmSectionEntry::cmdEditAnotherRoute_Click()
 {
+    // Outside the editing of a standard route the route on the tab is a job's: another route
+    // of the database is edited only as Route > Edit a standard KV route in database edits
+    // one, with the right to and after the question that clears the job.
+    if (!gEditStdRouteMode && (!EditCheck() || !StandardRouteClearingQuestion())) return;
     gEditStdRouteMode = true;
     ShowStandardRouteList(this);
 }
