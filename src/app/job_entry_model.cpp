@@ -4,6 +4,7 @@
 #include "analysis/result.h"
 #include "app/job_entry.h"
 #include "app/main_commands.h"
+#include "app/route_tab.h"
 #include "platform/record_file.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
@@ -401,9 +402,14 @@ bool JobEntryModel::ReadDisplayIntoRecords()
 
         ReadVehicleNameBoxes();
 
-        std::string routeName = c_.Text("txtKVRouteName"), routeDescription = c_.Text("txtRouteDescription");
+        // While the Route tab shows one section, the name box holds that section's route name:
+        // the job's route keeps the whole route's remembered name, never a section's over the
+        // links of every section (a name typed over it is the route's).
+        const bool sectionShown = SectionNameShown();
+        std::string routeName = sectionShown ? mFullRouteName : c_.Text("txtKVRouteName");
+        std::string routeDescription = c_.Text("txtRouteDescription");
         ApplyRouteRule(routeName, routeDescription, gRouteHeader, gJobID);
-        SetText("txtKVRouteName", routeName);
+        if (!sectionShown) SetText("txtKVRouteName", routeName);
         SetText("txtRouteDescription", routeDescription);
 
         gJobID.KVNumber = Trim(c_.Text("txtKVNumber"));
@@ -527,6 +533,12 @@ void JobEntryModel::ClearApplicationFields()
     c_.direction = 0;
     SetChecked("chkUseDefaultDFs", false);
     SetChecked("chkStopRestricted", false);
+}
+
+bool JobEntryModel::SectionNameShown() const
+{
+    const std::string& shown = c_.Text("txtKVRouteName");
+    return !mFullRouteShown && !mFullRouteName.empty() && shown != mFullRouteName && shown == ShownSectionName();
 }
 
 void JobEntryModel::RouteReplaced()

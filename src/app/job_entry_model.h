@@ -172,6 +172,10 @@ public:
     std::string ChangeFactorText() const;
     bool ChangeFactorOk(const std::string& factorText);
 
+    // The name box shows the route name of the one section the Route tab shows, as the diagram
+    // put it there, not the whole route's remembered name.
+    bool SectionNameShown() const;
+
     // ---- State -------------------------------------------------------------------------------
     const JobEntryControls& Controls() const { return c_; }
     std::string mFullRouteName;

@@ -7,7 +7,6 @@
 #include "platform/ui.h"
 #include "platform/vb_format.h"
 #include "store/application_files.h"
-#include "store/form_helpers.h"
 #include "store/form_hooks.h"
 #include "store/helpers.h"
 #include "store/job.h"
@@ -650,7 +649,6 @@ bool LoadApplication()
         MsgBox(unassessed + vbCrLf + ExtrasTakenOffText(extras), vbOKOnly | vbExclamation);
     // Another job from now on: no kept minute is its yet.
     JobSavedAs() = {kv, TextDigest(SavedRecordsText(saved.records, kv)), {}};
-    LeaveStandardRouteModes();
     JobEntryForm().JobReplaced();
     JobEntryForm().UpdateDisplay();
     SaveJobToTempFiles();

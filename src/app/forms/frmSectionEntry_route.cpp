@@ -135,8 +135,10 @@ void frmSectionEntry::ConnectRouteTab()
     click("cmdAddExtraPlans", &frmSectionEntry::cmdAddExtraPlans_Click);
     click("cmdPrintRoute", &frmSectionEntry::cmdPrintRoute_Click);
 
-    // The remembered route name and number follow the boxes as they are left.
+    // The remembered route name and number follow the boxes as they are left; the name of
+    // the one section the tab shows is not the route's.
     new LostFocusFilter(txtKVRouteName, [this] {
+        if (model_.SectionNameShown()) return;
         model_.mFullRouteName = Trim(FromQt(txtKVRouteName->text()));
         model_.mFullRouteNumber = Trim(FromQt(txtRouteNumber->text()));
     });

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace orvex {
@@ -239,6 +240,106 @@ public:
 
     LibraryForms forms; // the list of saved applications, as the program makes it
 };
+
+// ---- The route list's OK over a job's route, and names over links ----------------------------
+
+// OK in the route list of Route > Delete a KV Route from the data base, over a job of routes
+// 31 and 208: Yes to the question makes route 208 the job's route, shown and saved under
+// 208's number and name.
+TEST_F(JobAfterStandardRoute, TheListOpenedToDeleteReplacesAJobsRouteOnlyAfterYes)
+{
+    SaveAJobOver31And208("KV2001");
+    ui.Clear();
+    main->mnuDeleteKVR_Click();
+    frmSelectKVR* list = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* l = qobject_cast<frmSelectKVR*>(w); l && l->isVisible()) list = l;
+    ASSERT_NE(list, nullptr);
+    list->grdKVRList->SetRow(RowOf(list->grdKVRList, "208"));
+    ui.Answer(vbYes);
+    list->cmdKVStdROK->click();
+    ProcessDeletes();
+    EXPECT_EQ(ui.MessageTexts(),
+              Text{std::string("WARNING! The route on the Route tab will be replaced by route 208 (") + kRoute208Name +
+                   ").\r\nDo you want to continue?"});
+    EXPECT_EQ(JobLinks(), (Text{"120121", "121122", "122123"}));
+    // A look at the other tabs and back shows and keeps 208's name and number.
+    job->SSTabMain->setCurrentIndex(3);
+    job->SSTabMain->setCurrentIndex(2);
+    EXPECT_EQ(job->txtKVRouteName->text().toStdString(), kRoute208Name);
+    EXPECT_EQ(job->txtRouteNumber->text().toStdString(), "208");
+    ExpectTheJobsButtons();
+    EXPECT_FALSE(gApplicationSaved);
+
+    ui.Clear();
+    Type(job->txtKVNumber, "KV2002");
+    ui.Answer(vbOK);
+    Button("cmdSaveApplicationToDB")->click();
+    EXPECT_EQ(ui.MessageTexts(), Text{"Application has been saved"});
+    const std::string route = SavedLines("kvr1.txt", "KV2002");
+    EXPECT_EQ(route.rfind(std::string("\"KV2002\",\"208\",\"") + kRoute208Name + "\",\"3\",", 0), 0u) << route;
+}
+
+// Route 208 edited from the Route menu, then "Edit Another Route" to route 31, renamed in the
+// editor: what the tab shows after a look at another tab, and what "Save Route to Database"
+// stores, are the name and number the editor gave, never route 208's.
+TEST_F(JobAfterStandardRoute, EditAnotherRouteIsShownAndSavedUnderTheEditorsName)
+{
+    const fs::path kvr1 = install.database / "KVR1.txt";
+    EditStandardRoute("208");
+    ui.OpenDialog("frmSelectKVR").Answer(vbYes).OpenDialog("frmEditStandardRoute");
+    WhenOpen<frmSelectKVR>([](frmSelectKVR* list) {
+        list->grdKVRList->SetRow(RowOf(list->grdKVRList, "31"));
+        list->cmdKVStdROK->click();
+        WhenOpen<frmEditStandardRoute>([](frmEditStandardRoute* editor) {
+            editor->txtStndRouteName->setText("Tallow Creek Road B31: renamed");
+            editor->cmdAcceptButton->click();
+        });
+    });
+    Button("cmdEditAnotherRoute")->click();
+    job->SSTabMain->setCurrentIndex(3);
+    job->SSTabMain->setCurrentIndex(2);
+    EXPECT_EQ(job->txtKVRouteName->text().toStdString(), "Tallow Creek Road B31: renamed");
+    EXPECT_EQ(job->txtRouteNumber->text().toStdString(), "31");
+    SaveRouteOverItsNumber();
+    const Text routes = ReadAllLines(kvr1);
+    EXPECT_EQ(routes.back(), "\"31\",\"Tallow Creek Road B31: renamed\",\"4\"");
+    EXPECT_NE(std::find(routes.begin(), routes.end(), std::string("\"208\",\"") + kRoute208Name + "\",\"3\""),
+              routes.end());
+}
+
+// A job read with the KV number and company mandatory, then Route > Edit a standard KV route
+// in database and Yes to clearing the job: the route list comes with no word about a KV
+// number or company, which a route of the database does not have.
+TEST_F(JobAfterStandardRoute, ClearingAJobForARouteEditAsksForNoKVNumber)
+{
+    gDefaults.Mandatory = true;
+    ReadFromTheList([&] { main->mnuLoadPreviousJob_Click(); }, "KV999");
+    ui.Clear();
+    ui.Answer(vbYes).OpenDialog("frmSelectKVR");
+    WhenOpen<frmSelectKVR>([](frmSelectKVR* list) { list->cmdKVCancel->click(); });
+    main->mnuEditStdRouteFromDB_Click();
+    EXPECT_EQ(ui.MessageTexts(), Text{kClearingQuestion});
+    EXPECT_EQ(ui.Pending(), 0u);
+    EXPECT_EQ(job->SSTabMain->currentIndex(), 2);
+}
+
+// A job over routes 31 and 208 with the grid's row of 208 clicked (the diagram and the name
+// box show that section) saved from the File menu: the route record names route 31, whose
+// links the route begins with, not the section shown.
+TEST_F(JobAfterStandardRoute, ASectionShownIsNotSavedAsTheRoutesName)
+{
+    SaveAJobOver31And208("KV2001");
+    job->grdRoute->SetRow(2);
+    emit job->grdRoute->Click();
+    ASSERT_TRUE(gShowSelectedSection);
+    Type(job->txtKVNumber, "KV2003");
+    ui.Clear();
+    ui.Answer(vbOK);
+    main->mnuSaveCurrentKVApplication_Click();
+    EXPECT_EQ(ui.MessageTexts(), Text{"Application has been saved"});
+    ExpectSaved31And208("KV2003");
+}
 
 // ---- What came before, and the command that begins or reads the job -----------------------
 
