@@ -40,8 +40,11 @@ void JobRouteButtons()
 {
     EnableRouteEditButtons();
     JobEntryForm().SetButtonEnabled("cmdSaveToDatabase", false);
-    if (IsStructureListRoute(gRouteHeader.RouteNumber)) DisableRouteEntryButtons();
+    const bool structureList = IsStructureListRoute(gRouteHeader.RouteNumber);
+    if (structureList) DisableRouteEntryButtons();
     else EnableRouteEntryButtons();
+    // A list of structures has no route number to type; any other route has one.
+    JobEntryForm().SetButtonEnabled("txtRouteNumber", !structureList);
 }
 
 void LeaveStandardRouteModes()

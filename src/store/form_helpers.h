@@ -92,7 +92,7 @@ bool IsStructureListRoute(const std::string& routeNumber);
 // The Route tab's buttons as a job has them, whatever a standard route built or edited
 // before left there: "Analyse Selected Structures" in its place and "Edit Another Route"
 // hidden, "Clear Route Data" on, nothing saved to the route database, and the route-entry
-// buttons on unless the job's route is a list of structures.
+// buttons and the route number box on unless the job's route is a list of structures.
 void JobRouteButtons();
 
 // Every command that begins a job or reads one (a new job, a new application, a saved

@@ -138,6 +138,7 @@ public:
             gRouteHeader.RouteNumber == "NA" || gRouteHeader.RouteNumber.find("PBS-") != std::string::npos;
         for (const NamedCaption& button : kRouteEntryButtons)
             EXPECT_EQ(Button(button.name)->isEnabled(), !list) << button.name;
+        EXPECT_EQ(job->txtRouteNumber->isEnabled(), !list);
         EXPECT_EQ(ExtraStructuresRefusal(), "");
     }
 
@@ -358,6 +359,16 @@ struct JobCommand {
 void PrintTo(const Before& b, std::ostream* os) { *os << b.name; }
 void PrintTo(const JobCommand& c, std::ostream* os) { *os << c.name; }
 
+// Each command runs with every box answered as an engineer going on would.
+void Answered(J& t, const std::function<void()>& command)
+{
+    test::LetItRun answers;
+    SetUiBackend(&answers);
+    command();
+    SetUiBackend(&t.ui);
+    for (const std::string& box : answers.boxes) EXPECT_EQ(box.find("must be specified"), std::string::npos) << box;
+}
+
 const Before kBefore[] = {
     {"FreshStart", [](J&) {}},
     {"EditAndSaveOf31",
@@ -378,6 +389,13 @@ const Before kBefore[] = {
          t.Button("cmdEditAnotherRoute")->click();
          t.SaveRouteOverItsNumber();
      }},
+    // A job whose route has no number (as a list of structures has none): its switched-off
+    // route number box and entry buttons are not the next job's.
+    {"ReadOfKV999",
+     [](J& t) {
+         Answered(t, [&] { t.ReadFromTheList([&] { t.main->mnuLoadPreviousJob_Click(); }, "KV999"); });
+         ASSERT_FALSE(t.job->txtRouteNumber->isEnabled());
+     }},
     {"CreateAndSaveOfRoute60",
      [](J& t) {
          test::CreateRoute60FromLinks(t.ui, *t.main);
@@ -385,16 +403,6 @@ const Before kBefore[] = {
          t.Button("cmdSaveToDatabase")->click();
      }},
 };
-
-// Each command runs with every box answered as an engineer going on would.
-void Answered(J& t, const std::function<void()>& command)
-{
-    test::LetItRun answers;
-    SetUiBackend(&answers);
-    command();
-    SetUiBackend(&t.ui);
-    for (const std::string& box : answers.boxes) EXPECT_EQ(box.find("must be specified"), std::string::npos) << box;
-}
 
 const JobCommand kJobCommands[] = {
     {"FileNewKVJob", [](J& t) { Answered(t, [&] { t.main->mnuNewJob_Click(); }); }},
