@@ -51,6 +51,9 @@ void LeaveStandardRouteModes()
 {
     gStdRouteMode = false;
     gEditStdRouteMode = false;
+    // The route list a route built on the maps left is not this job's: the maps start afresh,
+    // and the job's working copy is not noted as a route generated from maps.
+    gMapRouteList.clear();
     JobRouteButtons();
 }
 

@@ -97,7 +97,8 @@ void JobRouteButtons();
 
 // Every command that begins a job or reads one (a new job, a new application, a saved
 // application read, the working copy read, the start): the standard-route modes end, with
-// the buttons and the refusals they set, and the Route tab's buttons are the job's.
+// the buttons and the refusals they set and the route list the maps were last given, and
+// the Route tab's buttons are the job's.
 void LeaveStandardRouteModes();
 
 } // namespace orvex

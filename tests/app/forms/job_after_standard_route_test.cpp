@@ -11,7 +11,9 @@
 #include "app/forms/library_forms.h"
 #include "network/adhoc_structures.h"
 #include "network/forms/frmEditStandardRoute.h"
+#include "network/forms/frmRouteCreationOptions.h"
 #include "network/forms/frmSelectKVR.h"
+#include "network/forms/frmSelectRouteFromMaps.h"
 #include "platform/qt/render_png.h"
 #include "platform/record_file.h"
 #include "store/form_helpers.h"
@@ -23,7 +25,9 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -193,6 +197,10 @@ public:
         EXPECT_EQ(ui.MessageTexts().back(), "Application has been saved");
         EXPECT_EQ(ui.Pending(), 0u);
         ExpectSaved31And208(kv);
+        // Its route was taken from the list, not built on the maps.
+        for (const fs::directory_entry& file : fs::directory_iterator(install.temp))
+            EXPECT_EQ(test::TempInstall::Read(file.path()).find("generated from maps"), std::string::npos)
+                << file.path();
     }
     void ExpectSaved31And208(const std::string& kv) const
     {
@@ -388,6 +396,24 @@ const Before kBefore[] = {
          });
          t.Button("cmdEditAnotherRoute")->click();
          t.SaveRouteOverItsNumber();
+     }},
+    // Route > Create a standard route from routes, built on the maps as route 31 from 103 to 113.
+    {"StandardRouteBuiltOnTheMaps",
+     [](J& t) {
+         t.ui.OpenDialog("frmRouteCreationOptions");
+         WhenOpen<frmRouteCreationOptions>([](frmRouteCreationOptions* chooser) {
+             chooser->optCreateFromRoutes->setChecked(true);
+             chooser->cmdOKbutton->click();
+         });
+         t.main->mnuCreateNonStdRoute_Click();
+         gMapResolutionSet = true;
+         t.Button("cmdSelectFromMaps")->click();
+         frmSelectRouteFromMaps* maps = frmSelectRouteFromMaps::Current();
+         ASSERT_NE(maps, nullptr);
+         maps->txtRouteList->setPlainText("31, 103 - 113\n");
+         maps->cmdOK->click();
+         ASSERT_TRUE(gStdRouteMode);
+         ASSERT_EQ(t.JobLinks(), (Text{"103110", "110111", "111112", "112113"}));
      }},
     // A job whose route has no number (as a list of structures has none): its switched-off
     // route number box and entry buttons are not the next job's.
