@@ -73,10 +73,6 @@ JobEntryControls JobEntryControls::Design()
     return c;
 }
 
-namespace {
-
-} // namespace
-
 // ---- Plumbing --------------------------------------------------------------------------------
 
 JobEntryModel& JobEntry()

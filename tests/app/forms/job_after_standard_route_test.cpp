@@ -350,6 +350,22 @@ TEST_F(JobAfterStandardRoute, ASectionShownIsNotSavedAsTheRoutesName)
     ExpectSaved31And208("KV2003");
 }
 
+// Route 31 edited from the Route menu and accepted, then Route > Edit the current route: the
+// editing is over, and the route on the tab is the job's, with the job's buttons.
+TEST_F(JobAfterStandardRoute, EditTheCurrentRouteEndsTheStandardRouteEditing)
+{
+    EditStandardRoute("31");
+    ASSERT_TRUE(gEditStdRouteMode);
+    ASSERT_FALSE(Button("cmdEditAnotherRoute")->isHidden());
+    main->mnuEditRoute_Click();
+    ExpectTheJobsButtons();
+    job->SSTabMain->setCurrentIndex(3);
+    job->SSTabMain->setCurrentIndex(2);
+    EXPECT_EQ(JobLinks(), (Text{"103110", "110111", "111112", "112113"}));
+    EXPECT_EQ(job->txtKVRouteName->text().toStdString(), kRoute31Name);
+    ExpectTheJobsButtons();
+}
+
 // ---- What came before, and the command that begins or reads the job -----------------------
 
 using J = JobAfterStandardRoute;
