@@ -4,6 +4,7 @@
 #include "analysis/result.h"
 #include "app/job_entry.h"
 #include "app/main_commands.h"
+#include "app/route_tab.h"
 #include "platform/record_file.h"
 #include "platform/ui.h"
 #include "platform/vb_format.h"
@@ -71,23 +72,6 @@ JobEntryControls JobEntryControls::Design()
         c.enabled[name] = false;
     return c;
 }
-
-namespace {
-
-// A list of structures, or a route without a number.
-bool IsStructureListRoute(const std::string& routeNumber)
-{
-    return Contains(routeNumber, "PBS-") || routeNumber == "NA";
-}
-
-// The route buttons after a command that leaves standard-route building.
-void RouteButtonsAfterCommand()
-{
-    if (gRouteCreationChoice == 1) EnableRouteEntryButtons();
-    else EnableRouteEditButtons();
-}
-
-} // namespace
 
 // ---- Plumbing --------------------------------------------------------------------------------
 
@@ -414,9 +398,14 @@ bool JobEntryModel::ReadDisplayIntoRecords()
 
         ReadVehicleNameBoxes();
 
-        std::string routeName = c_.Text("txtKVRouteName"), routeDescription = c_.Text("txtRouteDescription");
+        // While the Route tab shows one section, the name box holds that section's route name:
+        // the job's route keeps the whole route's remembered name, never a section's over the
+        // links of every section (a name typed over it is the route's).
+        const bool sectionShown = SectionNameShown();
+        std::string routeName = sectionShown ? mFullRouteName : c_.Text("txtKVRouteName");
+        std::string routeDescription = c_.Text("txtRouteDescription");
         ApplyRouteRule(routeName, routeDescription, gRouteHeader, gJobID);
-        SetText("txtKVRouteName", routeName);
+        if (!sectionShown) SetText("txtKVRouteName", routeName);
         SetText("txtRouteDescription", routeDescription);
 
         gJobID.KVNumber = Trim(c_.Text("txtKVNumber"));
@@ -495,8 +484,8 @@ void JobEntryModel::TabChangeRefresh()
         SetButtonEnabled("cmdSelectedStructures", false);
         SetButtonEnabled("cmdSaveToDatabase", true);
     } else {
-        SetButtonEnabled("cmdSelectedStructures", true);
-        SetButtonEnabled("cmdSaveToDatabase", false);
+        // The route is a job's: its buttons, whatever a standard route's work left on the tab.
+        JobRouteButtons();
     }
     for (const char* name : {"cmdAppendLink", "cmdInsAfter", "cmdRouteDelete"}) SetButtonEnabled(name, true);
     ReadFromDisplay();
@@ -542,8 +531,17 @@ void JobEntryModel::ClearApplicationFields()
     SetChecked("chkStopRestricted", false);
 }
 
-void JobEntryModel::TakeBuiltRoute()
+bool JobEntryModel::SectionNameShown() const
 {
+    const std::string& shown = c_.Text("txtKVRouteName");
+    return !mFullRouteShown && !mFullRouteName.empty() && shown != mFullRouteName && shown == ShownSectionName();
+}
+
+void JobEntryModel::RouteReplaced()
+{
+    // Display Full Route, a tab change and the reads of the form put the remembered name
+    // and number back into the boxes: they are the new route's, so "Save Route to Database"
+    // and the job's save store it under them, never under a route's taken before.
     mFullRouteName = gRouteHeader.RouteName;
     mFullRouteNumber = gRouteHeader.RouteNumber;
     mFullRouteShown = true;
@@ -732,7 +730,8 @@ void JobEntryModel::cmdBeginNewAppn_Click()
             gStdRouteMode = false;
             c_.enabled["txtRouteNumber"] = true;
             c_.enabled["txtVehicleFactor"] = false;
-            RouteButtonsAfterCommand();
+            // The job's buttons, whichever way the last standard route was made.
+            JobRouteButtons();
             DeleteTempFiles({".ENV", ".OUT", ".HTML"});
         }
         gNewApplicationPending = false;
@@ -758,7 +757,7 @@ void JobEntryModel::cmdRetrieveAppn_Click()
         gStdRouteMode = false;
         gEditStdRouteMode = false;
         SavedApplicationList().Show();
-        RouteButtonsAfterCommand();
+        JobRouteButtons();
     });
 }
 
@@ -776,6 +775,7 @@ void JobEntryModel::cmdLoadLastAppn_Click()
         ProgressView().SetMousePointer(MousePointer::Hourglass);
         WorkingCopyProblem problem;
         LoadJobFromTempFiles(&problem);
+        LeaveStandardRouteModes();
         UpdateDisplay();
         // The same box as a read of a saved application: links the route names that the link
         // database does not hold.

@@ -102,6 +102,7 @@ public:
     void SetButtonVisible(const std::string& buttonName, bool visible) override;
     void SetWSFText(const std::string& text) override;
     void JobReplaced() override;
+    void RouteReplaced() override;
 
     // ---- User actions on controls -----------------------------------------------------------
     // A text typed into a box; runs its change handler.
@@ -171,10 +172,9 @@ public:
     std::string ChangeFactorText() const;
     bool ChangeFactorOk(const std::string& factorText);
 
-    // The route the creation panel has just built is the whole route now: Display Full
-    // Route shows its name and number, and "Save Route to Database" stores it under them,
-    // not under a name remembered from an earlier route.
-    void TakeBuiltRoute();
+    // The name box shows the route name of the one section the Route tab shows, as the diagram
+    // put it there, not the whole route's remembered name.
+    bool SectionNameShown() const;
 
     // ---- State -------------------------------------------------------------------------------
     const JobEntryControls& Controls() const { return c_; }

@@ -65,7 +65,12 @@ bool ClearingQuestion()
     if (OverwritePromptWaits()) return false;
     if (MsgBox("Warning! The current KV Application data will be cleared. Do you want to continue?", vbYesNo) != vbYes)
         return false;
+    // The job is cleared for work on the route or link database, not for an application:
+    // the refresh of the new job asks for no KV number and company.
+    const bool pending = gNewApplicationPending;
+    gNewApplicationPending = true;
     BeginNewApplication();
+    gNewApplicationPending = pending;
     EndResults();
     return true;
 }
@@ -161,6 +166,7 @@ void RecoverData()
     if (!SaveBeforeReplacing()) return;
     gApplicationSaved = false;
     LoadJobFromTempFiles();
+    LeaveStandardRouteModes();
     JobEntryForm().UpdateDisplay();
     gJobFormEdited = false;
 }

@@ -54,6 +54,17 @@ std::vector<RouteGridRow> RouteGridRows(const std::vector<RouteLink>& links, int
     return rows;
 }
 
+std::string ShownSectionName()
+{
+    if (!gShowSelectedSection) return "";
+    for (int i = 1; i <= gRouteHeader.NumLinks && i < static_cast<int>(gRouteLinks.size()); ++i) {
+        const RouteLink& link = gRouteLinks[static_cast<size_t>(i)];
+        if (link.SectionRouteNumber == gSelectedSectionRoute && link.SectionNumber == gSelectedSection)
+            return link.SectionRouteName;
+    }
+    return "";
+}
+
 bool IsAdhocRow(const RouteGridRow& row)
 {
     const std::string number = UCase(Trim(row.routeNumber));

@@ -28,6 +28,10 @@ struct RouteGridRow {
 // (letter case counts) and section number equal the previous included link's.
 std::vector<RouteGridRow> RouteGridRows(const std::vector<RouteLink>& links, int numLinks);
 
+// While the route diagram shows one section (gShowSelectedSection), the route name it puts
+// into the name box: the section route name of that section's links; empty otherwise.
+std::string ShownSectionName();
+
 // Whether `row` is the section of the dummy link of the extra structures ("LXXXYYY").
 bool IsAdhocRow(const RouteGridRow& row);
 

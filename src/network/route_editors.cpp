@@ -113,6 +113,9 @@ void CancelStandardRouteEdit()
 {
     gEditStdRouteMode = false;
     JobEntryForm().SetButtonEnabled("cmdSaveToDatabase", false);
+    // The route stays as loaded, or as far as a failed Accept rebuilt it, with the name and
+    // number that Accept gave it.
+    JobEntryForm().RouteReplaced();
     JobEntryForm().UpdateDisplay();
     JobEntryForm().SetRouteNameText(gRouteHeader.RouteName);
     EnableRouteEditButtons();
@@ -174,6 +177,8 @@ bool AcceptStandardRouteEdit(const std::string& name, const std::string& number,
         }
     }
     LoadLinkPlanNumbers();
+    // The route is the one the editor names, and is saved under its name and number.
+    JobEntryForm().RouteReplaced();
     gShowSelectedSection = false;
     // The route grid's last row: one row per section below the heading row.
     gRouteGridRow = std::max<int16_t>(gRouteHeader.NumSections, 0);

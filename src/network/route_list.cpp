@@ -117,6 +117,14 @@ void RouteListOk(const RouteListRow& row)
     JobEntryForm().UpdateDisplay();
 }
 
+bool RouteListReplaceConfirmed(const RouteListRow& row)
+{
+    if (gEditStdRouteMode || gRouteHeader.NumLinks <= 0) return true;
+    return MsgBox("WARNING! The route on the Route tab will be replaced by route " + Trim(row.number) + " (" +
+                      Trim(row.name) + ")." + vbCrLf + "Do you want to continue?",
+                  vbYesNo | vbExclamation, "Route warning message") == vbYes;
+}
+
 bool RouteListDelete(const RouteListRow& row)
 {
     if (!gEditPrivilege) {

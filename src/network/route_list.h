@@ -42,6 +42,11 @@ void SortRoutesByName(std::vector<RouteListRow>& rows);
 // column 0 of its last row; the job form is refreshed.
 void RouteListOk(const RouteListRow& row);
 
+// Before OK replaces the route on the job form by `row`'s: a route with links that is not a
+// standard route being edited (a job's, or one being built) is replaced only after a
+// question, and false when it is not answered Yes: the route, its name and its number stay.
+bool RouteListReplaceConfirmed(const RouteListRow& row);
+
 // Delete on a row: the rights, the confirmation, then the route's records go. Returns
 // whether the files were changed.
 bool RouteListDelete(const RouteListRow& row);

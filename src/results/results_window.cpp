@@ -169,8 +169,10 @@ bool ReloadLastJobWithItsLog()
                 gRouteHeader.ExtraRoadStart = before.header.ExtraRoadStart;
                 gRouteHeader.ExtraRoadEnd = before.header.ExtraRoadEnd;
             }
-            // After a restart the job shown is the one held from now on.
+            // After a restart the job shown is the one held from now on, a job with its
+            // buttons, whatever standard route was on the Route tab before.
             HoldJobWithItsLog();
+            LeaveStandardRouteModes();
             return true;
         }
         before.PutBack();

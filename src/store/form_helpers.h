@@ -85,4 +85,20 @@ void DisableRouteEntryButtons();
 void EnableRouteEntryButtons();
 void EnableRouteEditButtons();
 
+// A route numbered "NA" (a list of selected structures, or a route without a number) or
+// holding "PBS-" (a network list): the route-entry buttons are off for it.
+bool IsStructureListRoute(const std::string& routeNumber);
+
+// The Route tab's buttons as a job has them, whatever a standard route built or edited
+// before left there: "Analyse Selected Structures" in its place and "Edit Another Route"
+// hidden, "Clear Route Data" on, nothing saved to the route database, and the route-entry
+// buttons and the route number box on unless the job's route is a list of structures.
+void JobRouteButtons();
+
+// Every command that begins a job or reads one (a new job, a new application, a saved
+// application read, the working copy read, the start): the standard-route modes end, with
+// the buttons and the refusals they set and the route list the maps were last given, and
+// the Route tab's buttons are the job's.
+void LeaveStandardRouteModes();
+
 } // namespace orvex

@@ -67,6 +67,11 @@ public:
     // The job records were replaced (a new job, or a job read or reloaded): what the form
     // remembers of the job it showed goes with it. Called before the form is refreshed.
     virtual void JobReplaced() {}
+    // A whole route took the place of the job's route (a standard route taken from the
+    // list, a route built or edited in the route editors): the route name and number the form
+    // remembers for the whole route are that route's, so no name of the route before is
+    // shown or saved over its links.
+    virtual void RouteReplaced() {}
     // The user changed the job through a command or dialog that writes the records itself
     // (the extra roads or structures, a vehicle from the library, a route built on a map),
     // as a typed edit of this control would: the job is unsaved until its next save.

@@ -649,6 +649,9 @@ bool LoadApplication()
         MsgBox(unassessed + vbCrLf + ExtrasTakenOffText(extras), vbOKOnly | vbExclamation);
     // Another job from now on: no kept minute is its yet.
     JobSavedAs() = {kv, TextDigest(SavedRecordsText(saved.records, kv)), {}};
+    // The route list the maps were last given is not this job's route: its working copy is
+    // not noted as a route generated from maps.
+    gMapRouteList.clear();
     JobEntryForm().JobReplaced();
     JobEntryForm().UpdateDisplay();
     SaveJobToTempFiles();

@@ -4,6 +4,7 @@
 #include "platform/vb_format.h"
 #include "store/application_files.h"
 #include "store/database_files.h"
+#include "store/form_helpers.h"
 #include "store/form_hooks.h"
 #include "store/helpers.h"
 #include "store/job.h"
@@ -506,6 +507,7 @@ void ClearApplicationData()
 void BeginNewApplication()
 {
     ClearApplicationData();
+    LeaveStandardRouteModes();
     JobEntryForm().UpdateDisplay();
     JobEntryForm().SetTab(0);
     JobEntryForm().SSTabMain_DblClick();

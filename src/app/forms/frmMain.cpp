@@ -788,7 +788,7 @@ void frmMain::mnuCreateNonStdRoute_Click()
         JobForm()->SetTab(2);
         ShowForm("frmSectionEntry");
         const JobRouteState before = CurrentJobRoute();
-        if (ShowRouteCreationPanel(this)) JobEntry().TakeBuiltRoute();
+        if (ShowRouteCreationPanel(this)) JobEntryForm().RouteReplaced();
         LoadLinkPlanNumbers();
         ExtraStructuresFollowRoute(before);
         DisableRouteEntryButtons();
@@ -825,6 +825,9 @@ void frmMain::mnuEditRoute_Click()
 {
     gApplicationSaved = false;
     gEditStdRouteMode = false;
+    // The route on the tab is the job's from now on, with the job's buttons (a standard route
+    // being built keeps its own).
+    if (!gStdRouteMode) JobRouteButtons();
     JobFormOnTab(2);
 }
 

@@ -568,6 +568,10 @@ void frmSectionEntry::JobReplaced()
 {
     Act([this] { model_.JobReplaced(); });
 }
+void frmSectionEntry::RouteReplaced()
+{
+    Act([this] { model_.RouteReplaced(); });
+}
 void frmSectionEntry::cmdAnalysePrintSolve_Click()
 {
     // Begun from the main window's menu or tool bar, which take no focus from the grid.

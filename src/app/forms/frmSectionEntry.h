@@ -63,6 +63,7 @@ public:
     void DisplayFullRoute() override { cmdDispFullRoute_Click(); }
     void RedrawRouteDiagram() override;
     void JobReplaced() override;
+    void RouteReplaced() override;
     void UserEdited(const std::string& controlName) override;
 
     // JobEntryView

@@ -5,6 +5,7 @@
 
 #include "app/forms/frmSelectLinkOrRoute.h"
 #include "app/forms/frmSetScreenResolution.h"
+#include "app/main_commands.h"
 #include "app/route_tab.h"
 #include "network/adhoc_structures.h"
 #include "network/forms/frmAddExtraPlans.h"
@@ -134,8 +135,10 @@ void frmSectionEntry::ConnectRouteTab()
     click("cmdAddExtraPlans", &frmSectionEntry::cmdAddExtraPlans_Click);
     click("cmdPrintRoute", &frmSectionEntry::cmdPrintRoute_Click);
 
-    // The remembered route name and number follow the boxes as they are left.
+    // The remembered route name and number follow the boxes as they are left; the name of
+    // the one section the tab shows is not the route's.
     new LostFocusFilter(txtKVRouteName, [this] {
+        if (model_.SectionNameShown()) return;
         model_.mFullRouteName = Trim(FromQt(txtKVRouteName->text()));
         model_.mFullRouteNumber = Trim(FromQt(txtRouteNumber->text()));
     });
@@ -492,6 +495,10 @@ void frmSectionEntry::cmdSaveToDatabase_Click()
 
 void frmSectionEntry::cmdEditAnotherRoute_Click()
 {
+    // Outside the editing of a standard route the route on the tab is a job's: another route
+    // of the database is edited only as Route > Edit a standard KV route in database edits
+    // one, with the right to and after the question that clears the job.
+    if (!gEditStdRouteMode && (!EditCheck() || !StandardRouteClearingQuestion())) return;
     gEditStdRouteMode = true;
     ShowStandardRouteList(this);
 }

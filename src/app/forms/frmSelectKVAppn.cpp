@@ -242,9 +242,9 @@ void frmSelectKVAppn::cmdLoadApplication_Click()
         message.Hide();
         return;
     }
-    // An application read ends any standard-route work: its route is the job's.
-    gStdRouteMode = false;
-    gEditStdRouteMode = false;
+    // An application read ends any standard-route work: its route is the job's, with the
+    // job's buttons on the Route tab.
+    LeaveStandardRouteModes();
     // The results of the job before are not this application's.
     EndResults();
     Unload();

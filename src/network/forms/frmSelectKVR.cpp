@@ -1,12 +1,15 @@
 #include "network/forms/frmSelectKVR.h"
 
+#include "network/adhoc_structures.h"
 #include "network/forms/frmEditStandardRoute.h"
 #include "platform/qt/dialog_style.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/form_utils.h"
 #include "platform/qt/mouse_pointer.h"
 #include "platform/ui.h"
+#include "store/form_hooks.h"
 #include "store/job.h"
+#include "store/routes.h"
 #include "platform/qt/window_opener.h"
 
 #include <QPointer>
@@ -136,8 +139,20 @@ RouteListRow frmSelectKVR::SelectedRow() const
 void frmSelectKVR::cmdKVStdROK_Click()
 {
     const RouteListRow row = SelectedRow();
+    const bool replaces = !insertSection && (gEditStdRouteMode || !gShowSelectedSection);
+    // The list stays open, and the route as it was, when the replacing is not wanted.
+    if (replaces && !RouteListReplaceConfirmed(row)) return;
+    const JobRouteState before = CurrentJobRoute();
     hide();
     RouteListOk(row);
+    if (replaces) JobEntryForm().RouteReplaced();
+    // Opened without waiting (the main window's delete command), no route command of the job
+    // form follows OK: the job's extra structures follow its new route here, and a job's
+    // route changed is an edit of the job.
+    if (!isModal() && CurrentJobRoute() != before) {
+        ExtraStructuresFollowRoute(before);
+        if (!gStdRouteMode && !gEditStdRouteMode) JobEntryForm().UserEdited("grdRoute");
+    }
     accept();
 }
 
@@ -153,6 +168,7 @@ bool ShowStandardRouteList(QWidget* owner, bool insertSection)
     for (;;) {
         const int result = ShowModal("frmSelectKVR", [owner, insertSection] {
             frmSelectKVR list(owner);
+            list.insertSection = insertSection;
             if (insertSection) {
                 list.cmdKVCancel->hide();
                 list.cmdKVStdRDelete->hide();

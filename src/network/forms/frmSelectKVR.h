@@ -28,6 +28,9 @@ public:
     QPushButton* cmdKVStdRDelete = nullptr;
     QPushButton* cmdSortByNumber = nullptr;
     QPushButton* cmdSortByName = nullptr;
+    // Opened by "Insert Section": OK puts the route into the records only for the section
+    // inserted, and the job keeps its route's name and number.
+    bool insertSection = false;
 
 private:
     void ShowRows(const std::vector<RouteListRow>& rows);

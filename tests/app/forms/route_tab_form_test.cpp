@@ -6,6 +6,7 @@
 #include "app/forms/frmSelectLinkOrRoute.h"
 #include "network/forms/frmSelectKVL.h"
 #include "network/forms/frmSelectKVR.h"
+#include "network/route_editors.h"
 #include "platform/qt/control_events.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/render_png.h"
@@ -301,7 +302,10 @@ TEST_F(RouteTabWindow, EditAnotherRouteAsksAgainAfterNoAndAClosedListCancelsAnIn
     EXPECT_EQ(gRouteHeader, header);
     EXPECT_EQ(job->grdRoute->Rows(), 2);
 
-    // Edit Another Route: No opens the list again, the route chosen first already loaded.
+    // Edit Another Route, offered while a standard route of the database is edited: No opens
+    // the list again, the route chosen first already loaded.
+    gEditStdRouteMode = true;
+    StandardRouteEditorLoad();
     ui.Clear();
     ui.Dialog("frmSelectKVR", [] {
         RouteListOk({"31", "Tallow Creek Road B31: Corrin - Tallow Creek", "4"});
