@@ -50,13 +50,39 @@ void KeepRightsOf(const std::filesystem::path& target, const std::filesystem::pa
 
 namespace {
 
+// Why this user may not put a file in place of `target` or take it away, the file's own
+// mode aside; empty when it may.
+std::string FolderRefusal(const std::filesystem::path& target)
+{
+    const std::filesystem::path folder = FolderOf(target);
+    struct stat folderStatus {};
+    if (stat(folder.c_str(), &folderStatus) != 0 || access(folder.c_str(), W_OK | X_OK) != 0)
+        return "permission denied: this user may not write the folder " + folder.string();
+    struct stat status {};
+    if (lstat(target.c_str(), &status) != 0) return {}; // none there: a new one is made
+    // In a folder with its sticky bit set, only a file's owner (or the folder's) may
+    // rename or remove it.
+    const uid_t me = geteuid();
+    if ((folderStatus.st_mode & S_ISVTX) && me != 0 && status.st_uid != me && folderStatus.st_uid != me)
+        return "permission denied: the folder " + folder.string() +
+               " lets only a file's owner replace or remove it (its sticky bit is set)";
+    return {};
+}
+
 // A file left read-only (no one may write it) is not replaced, even by a user whose
-// folder rights would allow it.
-void CheckReplaceable(const std::filesystem::path& target)
+// folder rights would allow it; nor is another user's file in a folder whose sticky bit
+// keeps it to its owner: found before anything is renamed or kept under a second name (a
+// second name there could not be taken away again). A removal takes a read-only file as
+// its folder lets it.
+void CheckReplaceable(const std::filesystem::path& target, bool removal = false)
 {
     struct stat status {};
-    if (stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & 0222) == 0)
+    if (!removal && stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & 0222) == 0)
         throw FileWriteError(target, "permission denied: the file is read-only, and it has not been replaced");
+    if (const std::string refusal = FolderRefusal(target); !refusal.empty()) {
+        const std::string owner = FileOwnerName(target);
+        throw FileWriteError(target, refusal + (owner.empty() ? "" : "; the file belongs to " + owner));
+    }
 }
 } // namespace
 
@@ -89,21 +115,13 @@ std::string UserName(unsigned uid)
 
 std::string ReplaceRefusal(const std::filesystem::path& target)
 {
-    const std::filesystem::path folder = FolderOf(target);
-    struct stat folderStatus {};
-    if (stat(folder.c_str(), &folderStatus) != 0 || access(folder.c_str(), W_OK | X_OK) != 0)
-        return "permission denied: this user may not write the folder " + folder.string();
     struct stat status {};
-    if (lstat(target.c_str(), &status) != 0) return {}; // none there: a new one is made
-    if (S_ISDIR(status.st_mode)) return "it is a folder, not a file";
-    if (S_ISREG(status.st_mode) && (status.st_mode & 0222) == 0) return "permission denied: the file is read-only";
-    // In a folder with its sticky bit set, only a file's owner (or the folder's) may
-    // rename or remove it.
-    const uid_t me = geteuid();
-    if ((folderStatus.st_mode & S_ISVTX) && me != 0 && status.st_uid != me && folderStatus.st_uid != me)
-        return "permission denied: the folder " + folder.string() +
-               " lets only a file's owner replace or remove it (its sticky bit is set)";
-    return {};
+    if (lstat(target.c_str(), &status) == 0) {
+        if (S_ISDIR(status.st_mode)) return "it is a folder, not a file";
+        if (S_ISREG(status.st_mode) && (status.st_mode & 0222) == 0 && FolderRefusal(target).empty())
+            return "permission denied: the file is read-only";
+    }
+    return FolderRefusal(target);
 }
 
 void SetFileStepFault(std::function<bool(FileStep, const std::filesystem::path&)> fails)
@@ -280,13 +298,11 @@ void CommitTogether(const std::vector<AtomicFile*>& files)
             throw FileWriteError(files[i]->Target(), "whether the old file exists could not be checked");
         }
         if (!*exists) continue;
-        if (!files[i]->removal_) {
-            try {
-                CheckReplaceable(files[i]->Target());
-            } catch (const FileWriteError&) {
-                dropKept();
-                throw;
-            }
+        try {
+            CheckReplaceable(files[i]->Target(), files[i]->removal_);
+        } catch (const FileWriteError&) {
+            dropKept();
+            throw;
         }
         kept[i] = KeepName(files[i]->Target());
         if (!KeepOldFile(files[i]->Target(), kept[i])) {

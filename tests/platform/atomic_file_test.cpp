@@ -382,6 +382,16 @@ TEST_F(AtomicReplace, AnotherUsersFileInAFolderThatKeepsItToItsOwnerIsNamedWithI
         } catch (const FileWriteError& e) {
             said += std::string(e.what()) + "\n";
         }
+        // Among others changed together: nothing is renamed, and no second name is left.
+        try {
+            AtomicFile mine(folder / "kva1.txt"), their(theirs);
+            mine.Writer().Write("mine");
+            their.Writer().Write("mine");
+            CommitTogether({&mine, &their});
+            said += "committed\n";
+        } catch (const FileWriteError& e) {
+            said += std::string(e.what()) + "\n";
+        }
         said += ReplaceRefusal(folder / "Log-job.txt") + "\n";
         ReplaceFile(folder / "Log-job.txt", "mine");
         said += ReplaceRefusal(folder / "Log-job.txt") + "\n";
@@ -399,14 +409,19 @@ TEST_F(AtomicReplace, AnotherUsersFileInAFolderThatKeepsItToItsOwnerIsNamedWithI
     std::vector<std::string> lines;
     for (size_t from = 0, end; (end = said.find('\n', from)) != std::string::npos; from = end + 1)
         lines.push_back(said.substr(from, end - from));
-    ASSERT_EQ(lines.size(), 4u) << said;
+    ASSERT_EQ(lines.size(), 5u) << said;
     EXPECT_NE(lines[0].find("permission denied"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("sticky bit"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[1].find("permission denied"), std::string::npos) << lines[1];
-    EXPECT_NE(lines[1].find("the file belongs to " + owner), std::string::npos) << lines[1];
-    EXPECT_EQ(lines[2], "");
+    for (const std::string& failed : {lines[1], lines[2]}) {
+        EXPECT_NE(failed.find("permission denied"), std::string::npos) << failed;
+        EXPECT_NE(failed.find("the file belongs to " + owner), std::string::npos) << failed;
+    }
     EXPECT_EQ(lines[3], "");
+    EXPECT_EQ(lines[4], "");
     EXPECT_EQ(test::TempInstall::Read(theirs), "their log");
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{"Log.dat", "Log-job.txt"}));
     // Without the bit, the group's folder lets the other user replace it.
     ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
     const pid_t again = fork();
