@@ -1,10 +1,14 @@
 #include "analysis/analysis_log.h"
 
 #include "platform/atomic_file.h"
+#include "platform/encoding.h"
 #include "platform/paths.h"
 #include "platform/record_file.h"
+#include "platform/system.h"
+#include "platform/ui.h"
 #include "platform/vb_format.h"
 #include "store/application_files.h"
+#include "store/helpers.h"
 #include "store/job.h"
 #include "store/routes.h"
 #include "store/saved_applications.h"
@@ -13,6 +17,7 @@
 #include "store/working_copy.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
@@ -20,12 +25,17 @@
 
 namespace orvex {
 
-void AnalysisLog::Open(const std::filesystem::path& file)
+void AnalysisLog::Open(const std::filesystem::path& file, const std::function<void()>& oldGoes)
 {
     if (file_) file_->Close();
     file_.reset();
     path_ = file;
-    file_ = std::make_unique<TextFileWriter>(file, TextFileWriter::Create);
+    AtomicFile fresh(file, false);
+    fresh.Finish();
+    if (const std::string why = ReplaceRefusal(file); !why.empty()) throw FileWriteError(file, why);
+    if (oldGoes) oldGoes();
+    fresh.Commit();
+    file_ = std::make_unique<TextFileWriter>(file, TextFileWriter::Append);
 }
 
 void AnalysisLog::Line(const std::string& text)
@@ -331,6 +341,64 @@ bool LogPresent()
     if (TrimSpacesAndTabs(gDefaults.TempDir).empty()) return false;
     std::error_code ec;
     return std::filesystem::is_regular_file(FileIn(gDefaults.TempDir, kLogFile, "TempDir"), ec);
+}
+
+std::string RunFilesRefusal()
+{
+    if (TrimSpacesAndTabs(gDefaults.TempDir).empty()) return {};
+    std::filesystem::path folder;
+    try {
+        folder = LocalPath(gDefaults.TempDir);
+    } catch (const std::exception&) {
+        return {};
+    }
+    std::error_code ec;
+    // A folder that is not there or may not be written: the run says so itself.
+    if (!std::filesystem::is_directory(folder, ec) || access(folder.c_str(), W_OK | X_OK) != 0) return {};
+    std::vector<std::filesystem::path> files;
+    for (const char* name : {kLogFile, kLogJobFile, kRunCountFile, kIncompleteRunMarker, kExtraPlanDataFileName,
+                             kSavedApplicationNoteFile, "ZELKOR.INP", "ZELKOR.OUT"})
+        files.push_back(FileIn(gDefaults.TempDir, name, "TempDir"));
+    try {
+        for (const StoreFile& file : WorkingCopyFiles()) files.push_back(file.path);
+    } catch (const std::exception&) {
+    }
+    // The envelope and solver files and the reports the run removes or takes over.
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string extension = it->path().extension().string();
+        if (EqualNoCase(extension, ".ENV") || EqualNoCase(extension, ".OUT") || EqualNoCase(extension, ".HTML"))
+            files.push_back(it->path());
+    }
+    for (const std::filesystem::path& file : files) {
+        std::error_code statusError;
+        const auto status = std::filesystem::symlink_status(file, statusError);
+        // A folder among them is left alone by the run, as is a name nothing stands under.
+        if (statusError || status.type() == std::filesystem::file_type::not_found ||
+            status.type() == std::filesystem::file_type::directory)
+            continue;
+        const std::string why = ReplaceRefusal(file);
+        if (why.empty()) continue;
+        const std::string owner = FileOwnerName(file);
+        const std::string me = GetWindowsUserName();
+        return "ERROR!  The analysis cannot be run: the file " + file.string() + " of the last run" +
+               (owner.empty() ? std::string() : " belongs to " + owner + ", and it") + " cannot be replaced by " + me +
+               " (" + why + ")." + vbCrLf +
+               "Nothing has been analysed, and the files of the last run are as they were." + vbCrLf + "Ask " +
+               (owner.empty() || owner == me ? std::string("the administrator") : owner + " or the administrator") +
+               " to delete the file, or to let every user of the installation replace the files of the folder " +
+               folder.string() +
+               " (the folder owned by their group, with the group's write bit and without the sticky bit, and no file "
+               "read-only); then press \"Begin the analysis\" again.";
+    }
+    return {};
+}
+
+bool RunFilesReplaceableOrTold()
+{
+    const std::string refusal = RunFilesRefusal();
+    if (refusal.empty()) return true;
+    MsgBox(refusal, vbOKOnly | vbExclamation);
+    return false;
 }
 
 const char* LogHeading(int code)

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,8 +18,12 @@ namespace orvex {
 
 class AnalysisLog {
 public:
-    // Opens the log afresh (emptied). Throws FileOpenError.
-    void Open(const std::filesystem::path& file);
+    // Opens the log afresh: a new empty file of this user, with the folder's rights, takes
+    // the old log's place, so another user's log in a shared folder is never written in
+    // place. `oldGoes` (the removal of what belongs to the old log) runs only once the new
+    // file is ready to take its place: a log that cannot be made throws FileWriteError
+    // with the last run's files as they were.
+    void Open(const std::filesystem::path& file, const std::function<void()>& oldGoes = {});
     bool IsOpen() const { return file_ && file_->IsOpen(); }
     const std::filesystem::path& Path() const { return path_; }
 
@@ -124,6 +129,20 @@ std::string LastRunKVNumber();
 // is the held run's job with the job's own list of extra structures: what a reload to show
 // the last results may take for the job.
 bool WorkingCopyIsOfRunHeld();
+
+// Several users may share the installation, and so its temporary-files folder. A run
+// puts a new file of its own in place of each file it writes there (the log and the files
+// beside it, the working copy, the solver's and envelope files, the reports), and removes
+// the old run's files: where one of them cannot be replaced by this user (another user's
+// file in a folder whose sticky bit keeps it to its owner, a file left read-only), the run
+// is refused before anything is written or removed. The box's text, naming the file, its
+// owner, the cause and what to do, or empty when every file can be replaced.
+std::string RunFilesRefusal();
+// True when every such file can be replaced; otherwise the box with RunFilesRefusal(), and
+// false. Looked at before a run takes the folder (so a refused Begin writes nothing there,
+// not even who holds the folder), unless another program holds it now, whose refusal
+// names it, and again once the folder is held.
+bool RunFilesReplaceableOrTold();
 
 // The heading line of a restriction or error record, by its code.
 const char* LogHeading(int code);

@@ -61,6 +61,13 @@ void Result::SolveProblem()
     // The log, its job file and the envelope and solver files are this run's from here to
     // its end, its questions included: another program's run, study or report in the
     // folder is refused meanwhile, and this run is refused while another program's lasts.
+    // A file of the last run this user may not replace refuses the run before the folder
+    // is taken; another program's run there is named by the hold's refusal.
+    if (TempFolderInUseText().empty() && !RunFilesReplaceableOrTold()) {
+        StopAnalysis = true;
+        StopReason = "the files of the last run could not be replaced";
+        return;
+    }
     const TempFolderUse runFiles(AnalysisUseText(gJobID.KVNumber));
     if (!runFiles.HeldOrTold(kNothingAnalysed)) {
         StopAnalysis = true;
@@ -73,6 +80,13 @@ void Result::SolveProblem()
     // naming the table, rather than leaving structures unassessed along the way.
     if (!SettingsUsable() || !TempFolderUsable() || !VehicleUsable() || !FactorTablesReady()) {
         StopAnalysis = true;
+        return;
+    }
+    // Every file of the last run the run replaces or removes must be this user's to
+    // replace, or nothing of it is touched (looked at again now that the folder is held).
+    if (!RunFilesReplaceableOrTold()) {
+        StopAnalysis = true;
+        StopReason = "the files of the last run could not be replaced";
         return;
     }
     runNTTable_.reset();
@@ -97,16 +111,34 @@ void Result::SolveProblem()
     }
     InitialiseAnalysisRun();
     bool logOpen = true;
+    lastRunFilesGone_ = false;
     try {
         WriteToLogFile("START LOG", 0, 0);
     } catch (const FileWriteError& e) {
-        ReportLogFailure(e.file.string());
+        ReportLogFailure(e.file.string(), e.what());
         logOpen = false;
         StopReason = "the analysis log could not be written";
-    } catch (const std::exception&) {
-        ReportLogFailure(FileIn(gDefaults.TempDir, kLogFile, "TempDir").string());
+    } catch (const std::exception& e) {
+        ReportLogFailure(FileIn(gDefaults.TempDir, kLogFile, "TempDir").string(), e.what());
         logOpen = false;
         StopReason = "the analysis log could not be written";
+    }
+    // A log that could not be made before anything of the last run went leaves that run's
+    // files as they were: its log is still whole and still its job's.
+    if (!logOpen && !lastRunFilesGone_) {
+        // Unless no log stands there (something else has taken its name): the job file
+        // beside it is then of no log, and goes, so that nothing takes the job for one
+        // with results.
+        if (!LogPresent()) {
+            try {
+                RemoveLogJob();
+            } catch (const FileWriteError&) {
+            }
+        }
+        StopAnalysis = true;
+        ProgressView().Hide();
+        CloseAllOpenFiles();
+        return;
     }
     // Until the run reaches its end, the log is marked as cut short.
     MarkRunIncomplete(logOpen ? "the analysis did not reach the end of the route" : StopReason);
@@ -247,10 +279,20 @@ const std::vector<CurvePoint>& Result::RunNTTable()
     return *runNTTable_;
 }
 
-void Result::ReportLogFailure(const std::string& file)
+void Result::ReportLogFailure(const std::string& file, const std::string& cause)
 {
     CloseAllOpenFiles();
-    MsgBox("ERROR!  The analysis log " + file + " could not be written." + vbCrLf + "The analysis has been stopped.",
+    // Why, and whose the file is, when the log could not be made at all: what the user can
+    // act on. A failure while it is written keeps its short words.
+    std::string why;
+    if (!lastRunFilesGone_ && !cause.empty()) {
+        why = vbCrLf + cause + ".";
+        if (const std::string owner = FileOwnerName(file); !owner.empty())
+            why +=
+                std::string(vbCrLf) + "The file belongs to " + owner + "; the files of the last run are as they were.";
+    }
+    MsgBox("ERROR!  The analysis log " + file + " could not be written." + why + vbCrLf +
+               "The analysis has been stopped.",
            vbOKOnly | vbExclamation);
 }
 
@@ -553,9 +595,12 @@ void Result::WriteToLogFile(const std::string& message, int span, int code)
     if (LinkAbbrevName == "DUMMY LINK") LinkFullName = "DUMMY LINK";
 
     if (message == "START LOG") {
-        // The old job file goes first: a new log never passes for the old job's.
-        RemoveLogJob();
-        log_.Open(FileIn(gDefaults.TempDir, kLogFile, "TempDir"));
+        // The old job file goes first, once the new log is ready to take the old one's
+        // place: a new log never passes for the old job's.
+        log_.Open(FileIn(gDefaults.TempDir, kLogFile, "TempDir"), [this] {
+            lastRunFilesGone_ = true;
+            RemoveLogJob();
+        });
         log_.Line("LOG FILE ");
         WriteLogJob();
     } else if (message == "NEXT LINK") {
@@ -598,8 +643,7 @@ void Result::WriteMessageToLogFile(const std::string& message)
         const std::filesystem::path file = FileIn(gDefaults.TempDir, kExtraPlanDataFileName, "TempDir");
         int missing = 1;
         CheckFileExists(file, missing, kNoWarning);
-        extraPlanLog_ =
-            std::make_unique<TextFileWriter>(file, missing ? TextFileWriter::Create : TextFileWriter::Append);
+        extraPlanLog_ = missing ? std::make_unique<TextFileWriter>(file, TextFileWriter::Create) : OpenToAppend(file);
     }
     extraPlanLog_->WriteRecordLine({gPlan.PlanNo, message});
     if (running_) extraPlanLog_->Flush();

@@ -278,7 +278,10 @@ private:
     // The structure items of the run state, emptied for a structure the database lacks.
     void ClearStructureItems();
     void CopyStructureItems();
-    void ReportLogFailure(const std::string& file);
+    void ReportLogFailure(const std::string& file, const std::string& cause = {});
+    // Whether the run has begun to remove the last run's files beside the log (its job
+    // file and count): a log that could not be made before that leaves them whole.
+    bool lastRunFilesGone_ = false;
     // The NT moment reduction table, read at its first use in a run and kept for the run.
     const std::vector<CurvePoint>& RunNTTable();
     // The DLA-frequency curve, read at its first use in a run and kept for the run.

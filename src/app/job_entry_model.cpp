@@ -1,6 +1,7 @@
 #include "app/job_entry_model.h"
 
 #include "analysis/analysis_hooks.h"
+#include "analysis/analysis_log.h"
 #include "analysis/result.h"
 #include "app/job_entry.h"
 #include "app/main_commands.h"
@@ -617,8 +618,13 @@ void JobEntryModel::cmdAnalysePrintSolve_Click()
         // run's files there are its own: this Begin is refused before anything of the job,
         // its route or its results is touched. Held from here, through this run's questions,
         // to its end.
+        // Nor is anything written or removed there when a file of the last run there is not
+        // this user's to replace (another user's, on an installation several users share):
+        // looked at before the folder is taken, and again once it is held.
+        if (TempFolderInUseText().empty() && !RunFilesReplaceableOrTold()) return;
         const TempFolderUse runFiles(AnalysisUseText(c_.Text("txtKVNumber")));
         if (!runFiles.HeldOrTold(kNothingAnalysed)) return;
+        if (!RunFilesReplaceableOrTold()) return;
         // A number box that holds no number is named before the form is read.
         if (const std::string fault = NumberBoxFault(); !fault.empty()) {
             MsgBox(fault + vbCrLf + "Nothing has been analysed.", vbOKOnly | vbExclamation);

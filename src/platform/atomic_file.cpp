@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <pwd.h>
 #include <optional>
 #include <sys/types.h>
 #include <sys/stat.h>
@@ -32,24 +33,56 @@ std::filesystem::path FolderOf(const std::filesystem::path& target)
     return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
+} // namespace
+
 // A replacement keeps the old file's group and permissions, so the colleagues who could
-// read and save it still can, whatever this user's umask. A group this user is not a
-// member of cannot be given and is left as it comes.
-void KeepAttributes(const std::filesystem::path& copy, const std::filesystem::path& target)
+// read and save it still can, whatever this user's umask; in a folder its group (or all)
+// may write, they may also read and write the new file, whoever wrote the old one. A group
+// this user is not a member of cannot be given: the new file keeps the folder's, which it
+// was made with. A new file without an old one has the folder's rights from the start.
+void KeepRightsOf(const std::filesystem::path& target, const std::filesystem::path& copy)
 {
     struct stat old {};
     if (stat(target.c_str(), &old) != 0) return;
     if (chown(copy.c_str(), static_cast<uid_t>(-1), old.st_gid) != 0) {}
-    chmod(copy.c_str(), old.st_mode & 0777);
+    chmod(copy.c_str(), (old.st_mode & 0777) | FolderShareBits(FolderOf(target)));
+}
+
+namespace {
+
+// Why this user may not put a file in place of `target` or take it away, the file's own
+// mode aside; empty when it may.
+std::string FolderRefusal(const std::filesystem::path& target)
+{
+    const std::filesystem::path folder = FolderOf(target);
+    struct stat folderStatus {};
+    if (stat(folder.c_str(), &folderStatus) != 0 || access(folder.c_str(), W_OK | X_OK) != 0)
+        return "permission denied: this user may not write the folder " + folder.string();
+    struct stat status {};
+    if (lstat(target.c_str(), &status) != 0) return {}; // none there: a new one is made
+    // In a folder with its sticky bit set, only a file's owner (or the folder's) may
+    // rename or remove it.
+    const uid_t me = geteuid();
+    if ((folderStatus.st_mode & S_ISVTX) && me != 0 && status.st_uid != me && folderStatus.st_uid != me)
+        return "permission denied: the folder " + folder.string() +
+               " lets only a file's owner replace or remove it (its sticky bit is set)";
+    return {};
 }
 
 // A file left read-only (no one may write it) is not replaced, even by a user whose
-// folder rights would allow it.
-void CheckReplaceable(const std::filesystem::path& target)
+// folder rights would allow it; nor is another user's file in a folder whose sticky bit
+// keeps it to its owner: found before anything is renamed or kept under a second name (a
+// second name there could not be taken away again). A removal takes a read-only file as
+// its folder lets it.
+void CheckReplaceable(const std::filesystem::path& target, bool removal = false)
 {
     struct stat status {};
-    if (stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & 0222) == 0)
+    if (!removal && stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & 0222) == 0)
         throw FileWriteError(target, "permission denied: the file is read-only, and it has not been replaced");
+    if (const std::string refusal = FolderRefusal(target); !refusal.empty()) {
+        const std::string owner = FileOwnerName(target);
+        throw FileWriteError(target, refusal + (owner.empty() ? "" : "; the file belongs to " + owner));
+    }
 }
 } // namespace
 
@@ -61,6 +94,34 @@ std::optional<bool> ExistenceOf(const std::filesystem::path& path)
     if (status.type() == std::filesystem::file_type::not_found) return false;
     if (ec || status.type() == std::filesystem::file_type::none) return std::nullopt;
     return true;
+}
+
+std::string FileOwnerName(const std::filesystem::path& file)
+{
+    struct stat status {};
+    if (lstat(file.c_str(), &status) != 0) return {};
+    return UserName(status.st_uid);
+}
+
+std::string UserName(unsigned uid)
+{
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (getpwuid_r(static_cast<uid_t>(uid), &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return found->pw_name;
+    return "the user numbered " + std::to_string(uid);
+}
+
+std::string ReplaceRefusal(const std::filesystem::path& target)
+{
+    struct stat status {};
+    if (lstat(target.c_str(), &status) == 0) {
+        if (S_ISDIR(status.st_mode)) return "it is a folder, not a file";
+        if (S_ISREG(status.st_mode) && (status.st_mode & 0222) == 0 && FolderRefusal(target).empty())
+            return "permission denied: the file is read-only";
+    }
+    return FolderRefusal(target);
 }
 
 void SetFileStepFault(std::function<bool(FileStep, const std::filesystem::path&)> fails)
@@ -138,8 +199,15 @@ void AtomicFile::Rename()
     }
     if (WriteFaultFor(target_) || FileStepFails(FileStep::Rename, target_))
         throw FileWriteError(target_, "the file could not be replaced");
-    KeepAttributes(temp_, target_);
-    if (std::rename(temp_.c_str(), target_.c_str()) != 0) throw FileWriteError(target_, std::strerror(errno));
+    KeepRightsOf(target_, temp_);
+    if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
+        // Whose the file is and why it may not be replaced, where that is what refused it.
+        const std::string why = std::strerror(errno);
+        const std::string refusal = ReplaceRefusal(target_);
+        const std::string owner = FileOwnerName(target_);
+        throw FileWriteError(target_,
+                             refusal.empty() ? why : refusal + (owner.empty() ? "" : "; the file belongs to " + owner));
+    }
     committed_ = true;
     ForgetOwnCopy(temp_);
 }
@@ -230,13 +298,11 @@ void CommitTogether(const std::vector<AtomicFile*>& files)
             throw FileWriteError(files[i]->Target(), "whether the old file exists could not be checked");
         }
         if (!*exists) continue;
-        if (!files[i]->removal_) {
-            try {
-                CheckReplaceable(files[i]->Target());
-            } catch (const FileWriteError&) {
-                dropKept();
-                throw;
-            }
+        try {
+            CheckReplaceable(files[i]->Target(), files[i]->removal_);
+        } catch (const FileWriteError&) {
+            dropKept();
+            throw;
         }
         kept[i] = KeepName(files[i]->Target());
         if (!KeepOldFile(files[i]->Target(), kept[i])) {
@@ -316,6 +382,17 @@ void ReplaceFile(const std::filesystem::path& target, const std::string& content
     AtomicFile file(target);
     file.Writer().Write(content);
     file.Commit();
+}
+
+std::unique_ptr<TextFileWriter> OpenToAppend(const std::filesystem::path& file)
+{
+    try {
+        return std::make_unique<TextFileWriter>(file, TextFileWriter::Append);
+    } catch (const FileOpenError& e) {
+        if (!e.PermissionDenied() || !ReplaceRefusal(file).empty()) throw;
+    }
+    ReplaceFile(file, ReadWholeFile(file));
+    return std::make_unique<TextFileWriter>(file, TextFileWriter::Append);
 }
 
 namespace {
@@ -411,16 +488,34 @@ void WriteFileInPlace(const std::filesystem::path& file, const std::string& cont
     // file emptied and written again is flushed to the disk when it is closed, which is
     // no use for a file that is read back at once.
     int fd = -1;
-    if (FileStepFails(FileStep::Overwrite, file)) errno = EACCES;
-    else fd = open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    bool made = false;
+    if (FileStepFails(FileStep::Overwrite, file)) {
+        errno = EACCES;
+    } else {
+        fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        made = fd >= 0;
+        if (fd < 0 && errno == EEXIST) fd = open(file.c_str(), O_WRONLY | O_CLOEXEC);
+        // Another user's file (in a folder several users share) is never written in
+        // place, even where its rights would let this user: a new file of this user takes
+        // its place, so whoever comes next finds the files of the last run its own.
+        struct stat owned {};
+        if (fd >= 0 && !made && fstat(fd, &owned) == 0 && owned.st_uid != geteuid()) {
+            close(fd);
+            fd = -1;
+            errno = EACCES;
+        }
+    }
     if (fd < 0 && (errno == EACCES || errno == EPERM)) {
         // A file this user may not write (another user's in a shared folder, or a
         // read-only one) is made anew, as a replacement by a new file always could be
         // where the folder lets the user write.
         std::error_code ec;
         if (std::filesystem::remove(file, ec)) fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        made = fd >= 0;
         if (fd < 0 && errno == 0) errno = EACCES;
     }
+    // A file made here is the folder's to share, as every file the program makes.
+    if (made) GiveFolderRights(file, fd);
     if (fd < 0) {
         const std::string why = std::strerror(errno);
         RemoveQuietly(file);
@@ -448,10 +543,20 @@ void WriteWorkingFile(const std::filesystem::path& file, const std::string& cont
     WriteFileInPlace(file, content);
 }
 
+namespace {
+// Only this user's own file is kept as a spare to write into again (never another user's
+// in a shared folder, which would stay that user's file).
+bool OwnFile(const std::filesystem::path& file)
+{
+    struct stat status {};
+    return lstat(file.c_str(), &status) != 0 || status.st_uid == geteuid();
+}
+} // namespace
+
 void RemoveWorkingFile(const std::filesystem::path& file)
 {
     auto& spares = Spares();
-    if (spares.count(file) == 0) {
+    if (spares.count(file) == 0 && OwnFile(file)) {
         const std::filesystem::path spare = SpareName(file);
         if (std::rename(file.c_str(), spare.c_str()) == 0) {
             spares.emplace(file, spare);
@@ -465,6 +570,10 @@ void RemoveWorkingFile(const std::filesystem::path& file)
 void RemoveAsSpareForAnyName(const std::filesystem::path& file)
 {
     const std::filesystem::path spare = SpareName(file, "reuse");
+    if (!OwnFile(file)) {
+        RemoveQuietly(file);
+        return;
+    }
     if (std::rename(file.c_str(), spare.c_str()) == 0) {
         SparesForAnyName().emplace(file.parent_path(), spare);
         return;

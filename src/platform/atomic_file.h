@@ -99,6 +99,26 @@ std::optional<bool> ExistenceOf(const std::filesystem::path& path);
 enum class FileStep { Create, Check, Keep, PutBack, Remove, Discard, Overwrite, Rename };
 void SetFileStepFault(std::function<bool(FileStep, const std::filesystem::path&)> fails);
 
+// Why this user cannot put a new file in place of `target` (or remove it): the folder may
+// not be written, the file is read-only (which no replacement takes away), or the folder's
+// sticky bit keeps another user's file to its owner. Empty when it can, a missing target
+// included. Only a look: nothing is written.
+std::string ReplaceRefusal(const std::filesystem::path& target);
+// The log-on name of the owner of `file` ("cpeng1"), or words with its number where the
+// system names none; empty when the file is not there.
+std::string FileOwnerName(const std::filesystem::path& file);
+std::string UserName(unsigned uid);
+
+// Gives `copy`, about to be renamed over `target`, the old file's group and permissions,
+// with the folder's rights added where its group (or all) may write it. Nothing when no
+// old file stands there.
+void KeepRightsOf(const std::filesystem::path& target, const std::filesystem::path& copy);
+
+// Opens `file` to add lines to its end (made when it is not there). A file this user may
+// not write in place (another user's in a shared folder) is first replaced whole by this
+// user's copy of it, which takes the folder's rights. Throws FileOpenError or FileWriteError.
+std::unique_ptr<TextFileWriter> OpenToAppend(const std::filesystem::path& file);
+
 // Writes `content` as the whole new `target` atomically; throws FileWriteError.
 void ReplaceFile(const std::filesystem::path& target, const std::string& content);
 
@@ -106,7 +126,9 @@ void ReplaceFile(const std::filesystem::path& target, const std::string& content
 // new length), else as a new file, with no temporary file beside it. For files the program
 // writes whole and reads back itself, when nobody reads them while they are written:
 // unlike AtomicFile, a failure removes the file, so neither part of the new content nor
-// the old content is left to be read. Throws FileWriteError.
+// the old content is left to be read. Another user's file is not written in place but
+// replaced by a new one of this user; a file made gets its folder's rights. Throws
+// FileWriteError.
 void WriteFileInPlace(const std::filesystem::path& file, const std::string& content);
 
 // Writes the whole of `text` to the open file `fd`, going on after an interrupted write.

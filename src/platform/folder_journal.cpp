@@ -233,6 +233,7 @@ void WriteJournal(const std::filesystem::path& folder, const std::vector<Journal
     const std::filesystem::path fresh = HiddenCopyName(journal, "new");
     const int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) throw FileWriteError(journal, std::strerror(errno));
+    GiveFolderRights(fresh, fd); // the next holder of the folder, whoever it is, reads it
     try {
         WriteAll(fd, text, journal);
         if (fsync(fd) != 0 && errno != EINVAL) throw FileWriteError(journal, std::strerror(errno));

@@ -312,12 +312,7 @@ bool HeldByReaders(int fd)
 }
 
 // The mode of a new lock file: whoever may write the folder may take its lock.
-mode_t LockFileMode(const std::string& folder)
-{
-    struct stat status {};
-    if (stat(folder.c_str(), &status) != 0) return 0644;
-    return 0644 | (status.st_mode & 0022);
-}
+mode_t LockFileMode(const std::string& folder) { return static_cast<mode_t>(SharedFileMode(folder)); }
 
 std::string DeleteAdvice(const std::filesystem::path& file)
 {
@@ -531,6 +526,7 @@ Made MakeExclusive(const std::filesystem::path& file, const std::string& text, i
             return Made::NoFolder;
         throw LockFileError(file, std::string("it cannot be made (") + std::strerror(error) + ")");
     }
+    GiveFolderRights(file, fd); // read by whoever finds the folder held
     std::string why = WriteAllBytes(fd, text);
     if (why.empty() && ::fsync(fd) != 0 && errno != EINVAL) why = std::strerror(errno);
     if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);

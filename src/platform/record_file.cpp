@@ -425,13 +425,49 @@ void SetWriteFault(std::function<bool(const std::filesystem::path&)> fails) { Wr
 
 bool WriteFaultFor(const std::filesystem::path& file) { return WriteFault() && WriteFault()(file); }
 
+unsigned FolderShareBits(const std::filesystem::path& folder)
+{
+    struct stat status {};
+    const std::filesystem::path at = folder.empty() ? std::filesystem::path(".") : folder;
+    if (stat(at.c_str(), &status) != 0) return 0;
+    unsigned bits = 0;
+    if (status.st_mode & S_IWGRP) bits |= S_IRGRP | S_IWGRP;
+    if (status.st_mode & S_IWOTH) bits |= S_IROTH | S_IWOTH;
+    return bits;
+}
+
+unsigned SharedFileMode(const std::filesystem::path& folder) { return 0644 | FolderShareBits(folder); }
+
+void GiveFolderRights(const std::filesystem::path& file, int fd)
+{
+    const std::filesystem::path folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+    struct stat folderStatus {
+    }, fileStatus{};
+    if (stat(folder.c_str(), &folderStatus) != 0) return;
+    if ((fd >= 0 ? fstat(fd, &fileStatus) : lstat(file.c_str(), &fileStatus)) != 0 || !S_ISREG(fileStatus.st_mode))
+        return;
+    // The folder's group, where the folder lets its group write: a group this user is not
+    // of cannot be given, and the file keeps the one it was made with.
+    if ((folderStatus.st_mode & S_IWGRP) && fileStatus.st_gid != folderStatus.st_gid) {
+        const uid_t keepOwner = static_cast<uid_t>(-1);
+        if ((fd >= 0 ? fchown(fd, keepOwner, folderStatus.st_gid)
+                     : chown(file.c_str(), keepOwner, folderStatus.st_gid)) != 0) {}
+    }
+    const mode_t mode = SharedFileMode(folder);
+    if (fd >= 0) fchmod(fd, mode);
+    else chmod(file.c_str(), mode);
+}
+
 TextFileWriter::TextFileWriter(const std::filesystem::path& file, Mode mode) : path_(file), shown_(file)
 {
+    struct stat before {};
+    const bool made = mode == CreateNew || lstat(file.c_str(), &before) != 0;
     file_ = std::fopen(file.c_str(), mode == Append ? "ab" : mode == CreateNew ? "wbx" : "wb");
     if (!file_) {
         const int error = errno;
         throw FileOpenError(file, std::strerror(error), error);
     }
+    if (made) GiveFolderRights(file, fileno(file_));
     OpenWriters().insert(this);
 }
 

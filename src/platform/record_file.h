@@ -199,11 +199,23 @@ struct WriteField {
 // comments show as they were written), only a double quote is turned.
 std::string WriteRecord(const std::vector<WriteField>& fields);
 
+// Several users may share a folder (group-owned and group-writable): every file the
+// program makes there gets the folder's rights, whatever the maker's umask. FolderShareBits
+// are read and write for each class the folder lets write (its group, others); a new file
+// is read and write for its owner, readable by all, with those bits, and takes the folder's
+// group where the folder is group-writable and the maker is of that group.
+unsigned FolderShareBits(const std::filesystem::path& folder);
+unsigned SharedFileMode(const std::filesystem::path& folder);
+// Gives `file`, just made in its folder, the folder's rights (SharedFileMode and group);
+// through `fd` when the file is open.
+void GiveFolderRights(const std::filesystem::path& file, int fd = -1);
+
 // A text file open for writing. Registered as open until closed, so CloseAllOpenFiles
 // can close it; closed by its destructor otherwise. Lines end with CR LF.
 class TextFileWriter {
 public:
-    // CreateNew fails (FileOpenError with EEXIST) when the file exists already.
+    // CreateNew fails (FileOpenError with EEXIST) when the file exists already. A file
+    // made by the writer gets its folder's rights (GiveFolderRights).
     enum Mode { Create, Append, CreateNew };
     // Throws FileOpenError.
     TextFileWriter(const std::filesystem::path& file, Mode mode = Create);

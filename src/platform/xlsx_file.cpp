@@ -1,5 +1,6 @@
 #include "platform/xlsx_file.h"
 
+#include "platform/atomic_file.h"
 #include "platform/encoding.h"
 #include "platform/record_file.h"
 
@@ -100,6 +101,10 @@ void WriteXlsxFile(const std::filesystem::path& file, const XlsxSheet& sheet)
         const lxw_error closed = book.Close();
         if (closed != LXW_NO_ERROR) fail(lxw_strerror(closed));
     }
+    // The workbook is the folder's to share, as every file the program makes, and keeps
+    // the rights of the one it replaces.
+    GiveFolderRights(temp);
+    KeepRightsOf(file, temp);
     std::error_code ec;
     std::filesystem::rename(temp, file, ec);
     if (ec) fail("it could not take the place of the old file: " + ec.message());

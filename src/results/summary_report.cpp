@@ -463,8 +463,9 @@ void PrintSummaryReport(SectionResults& results)
     else if (kept.what == SavedUnderJobNumber::AnotherJob)
         MsgBox("The summary report has not been kept in the Reports folder as " + MinuteCopyName(gJobID.KVNumber) +
                    ": another job is saved in the database as the application " + kept.named +
-                   ", and the copy kept there stays that application's minute. This job was not read from it or "
-                   "saved as it by this program, or it has been saved over since. To keep this job's minute, save "
+                   ", and the copy kept there stays that application's minute. This job's records differ from those "
+                   "saved as that application, and it was not read from it or saved as it by this program, or it has "
+                   "been saved over since. To keep this job's minute, save "
                    "it under a number of its own." +
                    vbCrLf + "The report opens from " + page.string() + " instead.",
                vbExclamation + vbOKOnly);

@@ -664,6 +664,34 @@ bool LoadApplication()
 
 namespace {
 
+// Whether the job's records, as a save would write them, are those saved under `kv`, the
+// job's date aside (a Begin dates the job today) and the options' reserved flag (only
+// written and read back, and always set in a job read from the working copy): the job is
+// then that application, however it was loaded (a working copy left by an earlier version
+// carries no note of it).
+bool JobIsSavedAs(const std::array<StoreFile, kApplicationFileCount>& files,
+                  const std::array<Records, kApplicationFileCount>& saved, const std::string& kv)
+{
+    const std::array<std::string, kApplicationFileCount> set = RecordSet();
+    std::array<Records, kApplicationFileCount> job;
+    try {
+        for (size_t i = 0; i < kApplicationFileCount; ++i)
+            if (!set[i].empty()) job[i] = StoreContent(files[i], set[i], kApplicationFiles[i].savedFields).List();
+    } catch (const std::exception&) {
+        return false;
+    }
+    const auto undated = [&kv](std::array<Records, kApplicationFileCount> records) {
+        const auto blank = [&kv](Records& file, size_t field) {
+            for (Record& record : file)
+                if (EqualNoCase(FieldText(record, 1), kv) && record.size() > field) record[field].text.clear();
+        };
+        blank(records[kKva1], 5); // the date
+        blank(records[kKvoa], 1); // the reserved flag
+        return SavedRecordsText(records, kv);
+    };
+    return undated(job) == undated(saved);
+}
+
 SavedUnderJobNumber KeepCopyUnderLocks(const std::filesystem::path& copy, const std::string& text)
 {
     const std::string kv = WrittenText(gJobID.KVNumber);
@@ -703,7 +731,14 @@ SavedUnderJobNumber KeepCopyUnderLocks(const std::filesystem::path& copy, const 
     bool saved = identity != nullptr;
     for (size_t i = 0; i < kVaz; ++i) saved = saved || FirstOf(records[i], kv);
     if (!saved) return writeUnlessAnotherJobsCopy();
-    if (EqualNoCase(held.kv, kv) && held.records == TextDigest(SavedRecordsText(records, kv))) {
+    const std::string savedDigest = TextDigest(SavedRecordsText(records, kv));
+    if (EqualNoCase(held.kv, kv) && held.records == savedDigest) {
+        write();
+        return {SavedUnderJobNumber::ThisJob, {}};
+    }
+    if (JobIsSavedAs(files, records, kv)) {
+        held.kv = kv;
+        held.records = savedDigest;
         write();
         return {SavedUnderJobNumber::ThisJob, {}};
     }

@@ -77,7 +77,10 @@ std::array<std::string, kApplicationFileCount> WorkingCopyTexts()
 }
 
 // The note beside the working copy of which saved application its job is.
-StoreFile SavedApplicationNoteFile() { return TempFile("kvsaved.dat", "saved application of the working copy"); }
+StoreFile SavedApplicationNoteFile()
+{
+    return TempFile(kSavedApplicationNoteFile, "saved application of the working copy");
+}
 
 // The digest of a working copy: its six files, and its list of structures for a route of
 // selected structures (the list another job leaves in its file is no part of it).

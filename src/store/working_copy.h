@@ -12,6 +12,9 @@
 
 namespace orvex {
 
+// The note beside the working copy of which saved application its job is.
+inline constexpr const char* kSavedApplicationNoteFile = "kvsaved.dat";
+
 // Rewrites the working copy from the job records; the six files (and "vaz.txt" for a
 // selected-structures job) change together. A failure is reported in a box naming the
 // file and leaves the old copy whole.

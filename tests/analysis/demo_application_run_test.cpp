@@ -3,6 +3,7 @@
 // checks, the solver in the same process), the log read back, and the minute written.
 
 #include "analysis/run_fixture.h"
+#include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/system.h"
 #include "results/section_results.h"
@@ -10,10 +11,14 @@
 #include "store/helpers.h"
 #include "store/saved_applications.h"
 #include "store/settings.h"
+#include "support/writer_processes.h"
 
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -948,6 +953,19 @@ void OverOldFentonBridge()
         if (link.LinkNumber == "108109") link.Included = true;
 }
 
+// KV999 as saved, over Old Fenton Bridge, to be run both ways without stopping at a
+// restriction; false when it could not be loaded.
+bool LoadKV999OverOldFentonBridge()
+{
+    gJobID.KVNumber = "KV999";
+    if (!LoadApplication()) return false;
+    OverOldFentonBridge();
+    gJobOptions.StopAtRestricted = false;
+    gJobOptions.TravelDirection = 2;
+    gJobOptions.ForwardPass = true;
+    return true;
+}
+
 // KV999 over Old Fenton Bridge run both ways by another program on the same
 // installation, whose run stops at the note of structure 6008's force restriction until
 // `whileHeld` (this program, meanwhile) has done its part; then answered, its log read
@@ -964,12 +982,7 @@ bool OtherProgramRunsKV999(const std::function<void()>& whileHeld)
         int status = 1;
         try {
             HeldAtTheBypassNote answers(held[1], go[0]);
-            gJobID.KVNumber = "KV999";
-            if (LoadApplication()) {
-                OverOldFentonBridge();
-                gJobOptions.StopAtRestricted = false;
-                gJobOptions.TravelDirection = 2;
-                gJobOptions.ForwardPass = true;
+            if (LoadKV999OverOldFentonBridge()) {
                 Result engine;
                 engine.SolveProblem();
                 SectionResults results;
@@ -1104,6 +1117,156 @@ TEST_F(DemoApplicationRun, ARunWaitingAtItsQuestionKeepsItsFilesFromAnotherProgr
     EXPECT_EQ(minute.find("No restrictions apply"), std::string::npos);
     EXPECT_EQ(NamedAfter(minute, "<strong>OVERLOAD: Not permitted over</strong></dt>", "1022"), 2);
     EXPECT_TRUE(minute == controlMinute) << "the minute is not the control's";
+}
+
+} // namespace
+} // namespace orvex::test
+
+namespace orvex::test {
+namespace {
+
+// Two users of one installation shared as a permit office shares it: every folder owned by
+// their group, group-writable with the setgid bit, each user with the usual umask 022.
+class SharedInstallation : public DemoApplicationRun {
+protected:
+    static constexpr gid_t kGroup = 100;
+    struct User {
+        uid_t uid;
+        gid_t gid;
+    };
+    static constexpr User kFirst{1, 1}, kSecond{2, 2};
+
+    void SetUp() override
+    {
+        if (geteuid() != 0) GTEST_SKIP() << "needs to run as root to act as two other users";
+        DemoApplicationRun::SetUp();
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(install.root)) {
+            if (lchown(entry.path().c_str(), 0, kGroup) != 0) FAIL() << entry.path();
+            if (entry.is_directory()) chmod(entry.path().c_str(), 02775);
+        }
+        ASSERT_EQ(chown(install.root.c_str(), 0, kGroup), 0);
+        ASSERT_EQ(chmod(install.root.c_str(), 02775), 0);
+    }
+
+    // What one user's run of KV999 over Old Fenton Bridge, both ways, came to in a program of
+    // its own: "complete" (its log read back whole, its minute made) or "stopped", then
+    // every box it showed but the run's notes of the structures, one line each.
+    static std::vector<std::string> RunAs(const User& user)
+    {
+        const auto reports = RunInProcesses(1, [&](int, std::vector<std::string>& report, DefaultAnswers&) {
+            const gid_t groups[] = {kGroup};
+            if (setgroups(1, groups) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0)
+                throw std::runtime_error("could not become another user");
+            umask(022);
+            StructureTables().Clear();
+            LetTheRunGoOn answers;
+            RecordingLauncher editor;
+            if (!LoadKV999OverOldFentonBridge()) {
+                report.push_back("not loaded");
+            } else {
+                Result engine;
+                engine.SolveProblem();
+                if (engine.StopAnalysis) {
+                    report.push_back("stopped");
+                } else {
+                    SectionResults results;
+                    results.LoadLogFile();
+                    PrintSummaryReport(results);
+                    report.push_back(results.mLogState == LogReadState::Complete ? "complete"
+                                                                                 : "log: " + results.mLogProblem);
+                }
+            }
+            for (std::string box : answers.boxes) {
+                if (box.find("was encountered") != std::string::npos ||
+                    box.find("This structure has an absolute restriction") != std::string::npos)
+                    continue;
+                for (size_t at; (at = box.find("\r\n")) != std::string::npos;) box.replace(at, 2, " / ");
+                report.push_back(box);
+            }
+        });
+        return reports.front();
+    }
+
+    // Every file of the temporary folder, hidden ones included, with its bytes.
+    std::map<std::string, std::string> TempFolder() const
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(install.temp))
+            if (entry.is_regular_file()) files[entry.path().filename().string()] = TempInstall::Read(entry.path());
+        return files;
+    }
+
+    struct Made {
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+    };
+    static Made Status(const std::filesystem::path& file)
+    {
+        struct stat status {};
+        if (stat(file.c_str(), &status) != 0) return {static_cast<uid_t>(-1), 0, 0};
+        return {status.st_uid, status.st_gid, status.st_mode & 07777};
+    }
+};
+
+// User 1 analyses, then again (the control); then user 2 on the same installation: its
+// run ends with its own log and minute, the same as user 1's, and user 1 can analyse again
+// after it. Every file a run writes in the temporary folder is a new file of that user,
+// which the group may read and write. Where the folder keeps each file to its owner (its
+// sticky bit), user 2's Begin is refused at once, naming Log.dat, its owner and the cause,
+// and every file of the folder stays byte for byte; user 1 still analyses.
+TEST_F(SharedInstallation, EachUserRunsWithItsOwnLogOrIsRefusedNamingTheOwnerWithTheLastRunWhole)
+{
+    const std::filesystem::path log = install.temp / "Log.dat";
+    ASSERT_EQ(RunAs(kFirst), std::vector<std::string>{"complete"});
+    const std::string firstLog = TempInstall::Read(log);
+    ASSERT_NE(firstLog.find("\"6008\""), std::string::npos);
+    ASSERT_EQ(RunAs(kFirst), std::vector<std::string>{"complete"});
+    EXPECT_TRUE(TempInstall::Read(log) == firstLog) << "the control's log differs";
+
+    for (const User& user : {kSecond, kFirst}) {
+        SCOPED_TRACE("user " + std::to_string(user.uid));
+        ASSERT_EQ(RunAs(user), std::vector<std::string>{"complete"});
+        EXPECT_TRUE(TempInstall::Read(log) == firstLog) << "the log differs from the control's";
+        // Every file of the run: the log and the files beside it, the solver's and envelope
+        // files, the minute (the working copy is the load's, written only when it changed).
+        std::set<std::string> written;
+        for (const auto& [name, bytes] : TempFolder())
+            if (name.front() != '.' && name.rfind("kv", 0) != 0) written.insert(name);
+        for (const char* name : {"Log.dat", "Log-job.txt", "Log-count.txt", "Restrictions.html"})
+            EXPECT_EQ(written.count(name), 1u) << name;
+        EXPECT_GT(written.size(), 20u);
+        for (const std::string& name : written) {
+            const Made made = Status(install.temp / name);
+            EXPECT_EQ(made.owner, user.uid) << name;
+            EXPECT_EQ(made.group, kGroup) << name;
+            EXPECT_EQ(made.mode, 0664u) << name;
+        }
+        EXPECT_FALSE(std::filesystem::exists(install.temp / "Log-incomplete.txt"));
+        const std::string minute = TempInstall::Read(install.temp / "Restrictions.html");
+        EXPECT_EQ(NamedAfter(minute, "<strong>OVERLOAD: Not permitted over</strong></dt>", "1022"), 2);
+    }
+
+    // The folder keeps each file to its owner: user 1's files cannot be replaced by user 2.
+    ASSERT_EQ(chmod(install.temp.c_str(), 03775), 0);
+    const std::map<std::string, std::string> before = TempFolder();
+    const std::vector<std::string> refused = RunAs(kSecond);
+    ASSERT_EQ(refused.size(), 2u) << ::testing::PrintToString(refused);
+    EXPECT_EQ(refused[0], "stopped");
+    const std::string& box = refused[1];
+    EXPECT_EQ(box.rfind("ERROR!  The analysis cannot be run: the file " + log.string() +
+                            " of the last run belongs to " + UserName(kFirst.uid) + ", and it cannot be replaced by " +
+                            UserName(kSecond.uid) + " (permission denied",
+                        0),
+              0u)
+        << box;
+    EXPECT_NE(box.find("Nothing has been analysed, and the files of the last run are as they were."), std::string::npos)
+        << box;
+    EXPECT_NE(box.find("Ask " + UserName(kFirst.uid) + " or the administrator to delete the file"), std::string::npos)
+        << box;
+    EXPECT_TRUE(TempFolder() == before) << "a file of the temporary folder changed";
+    ASSERT_EQ(RunAs(kFirst), std::vector<std::string>{"complete"});
+    EXPECT_TRUE(TempInstall::Read(log) == firstLog);
 }
 
 } // namespace

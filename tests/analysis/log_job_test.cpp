@@ -3,6 +3,8 @@
 // analysis or its reports depend on, and by nothing else.
 
 #include "analysis/run_fixture.h"
+#include "platform/atomic_file.h"
+#include "platform/folder_lock.h"
 #include "platform/system.h"
 #include "store/routes.h"
 #include "store/saved_applications.h"
@@ -11,6 +13,7 @@
 #include "support/let_it_run.h"
 
 #include <functional>
+#include <map>
 
 namespace orvex::test {
 namespace {
@@ -258,6 +261,70 @@ TEST_F(LogJob, ARunWhoseLogCannotBeWrittenLeavesNoOldJobBesideIt)
     EXPECT_TRUE(JobChangedSinceLog());
     EXPECT_FALSE(JobHeldWithItsLog());
     EXPECT_NE(LastRunInFolder(), LastRun::OfAnotherJob);
+}
+
+// A Begin whose log cannot be put in place of the last run's removes and writes nothing of
+// that run: its log stays its job's, to be read back, with its job file and count. A log
+// left read-only is named at once, with its owner and the cause; a new log whose file
+// cannot be made is told with the cause.
+TEST_F(LogJob, ABeginWhoseLogCannotReplaceTheLastOneLeavesTheLastRunWhole)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        std::vector<std::string> told;
+        bool folderTaken; // the run took the folder before it met the fault: who holds it is written
+    };
+    const fs::path log = install.temp / "Log.dat";
+    const std::vector<Case> cases = {
+        {"a log left read-only",
+         [&] { fs::permissions(log, fs::perms::owner_read | fs::perms::group_read); },
+         {"ERROR!  The analysis cannot be run: the file " + log.string() + " of the last run belongs to " +
+              GetWindowsUserName() + ", and it cannot be replaced by " + GetWindowsUserName() +
+              " (permission denied: the file is read-only).",
+          "Nothing has been analysed, and the files of the last run are as they were."},
+         false},
+        {"a new log that cannot be made",
+         [&] {
+             SetFileStepFault(
+                 [&](FileStep step, const fs::path& file) { return step == FileStep::Create && file == log; });
+         },
+         {"ERROR!  The analysis log " + log.string() + " could not be written.", "could not be made",
+          "the files of the last run are as they were."},
+         true},
+    };
+    RecordingLauncher launcher;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadDemo("KV1000");
+        ASSERT_TRUE(SaveJobToTempFiles());
+        {
+            Result engine;
+            engine.SolveProblem();
+            ASSERT_FALSE(engine.StopAnalysis);
+        }
+        std::map<std::string, std::string> before;
+        for (const auto& entry : fs::directory_iterator(install.temp))
+            if (entry.is_regular_file()) before[entry.path().filename()] = ReadWholeFile(entry.path());
+        ASSERT_EQ(before.count("Log-count.txt"), 1u);
+        c.spoil();
+        answers.boxes.clear();
+        Result engine;
+        engine.SolveProblem();
+        SetFileStepFault(nullptr);
+        EXPECT_TRUE(engine.StopAnalysis);
+        std::map<std::string, std::string> after;
+        for (const auto& entry : fs::directory_iterator(install.temp))
+            if (entry.is_regular_file()) after[entry.path().filename()] = ReadWholeFile(entry.path());
+        if (c.folderTaken) after[kFolderUseName] = before[kFolderUseName];
+        EXPECT_TRUE(after == before) << "a file of the last run changed";
+        ASSERT_EQ(answers.boxes.size(), 1u) << ::testing::PrintToString(answers.boxes);
+        for (const std::string& words : c.told)
+            EXPECT_NE(answers.boxes[0].find(words), std::string::npos) << words << "\n" << answers.boxes[0];
+        EXPECT_TRUE(LogIsOfCurrentJob());
+        EXPECT_TRUE(JobHeldWithItsLog());
+        fs::permissions(log, fs::perms::owner_read | fs::perms::owner_write);
+    }
 }
 
 // A run holds the job it ran, and a job taken back with its log is held likewise; a change

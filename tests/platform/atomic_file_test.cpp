@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sys/stat.h>
@@ -295,6 +296,148 @@ TEST_F(AtomicReplace, AReplacementKeepsTheFilesModeAndGroupAndAReadOnlyFileIsRef
         EXPECT_EQ(test::TempInstall::Read(b), "b-new");
         EXPECT_EQ(Names(), (std::set<std::string>{"KVL1.txt", "KVL2.txt"}));
     }
+}
+
+// Several users share a folder owned by their group and writable by it. Every file the
+// program makes there, by whichever writer, is readable and writable by that group
+// whatever the maker's umask, and takes the folder's group; a file another user left with
+// only its owner's write bit is replaced by one the group may write. In a folder only its
+// owner may write, a new file stays readable by all and writable by its owner alone.
+TEST_F(AtomicReplace, EveryFileMadeInAFolderOfAGroupIsTheGroupsToReadAndWrite)
+{
+    const std::filesystem::path shared = install.temp / "shared";
+    std::filesystem::create_directories(shared);
+    const gid_t group = geteuid() == 0 ? 100 : getegid(); // root may give any group
+    ASSERT_EQ(chown(shared.c_str(), static_cast<uid_t>(-1), group), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 0775), 0); // no setgid bit: the group must be given
+    const std::filesystem::path own = install.temp / "own";
+    std::filesystem::create_directories(own);
+    ASSERT_EQ(chmod(own.c_str(), 0755), 0);
+
+    struct Writer {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> write;
+    };
+    const std::vector<Writer> writers = {
+        {"a replacement", [](const std::filesystem::path& file) { ReplaceFile(file, "text"); }},
+        {"a write in place", [](const std::filesystem::path& file) { WriteFileInPlace(file, "text"); }},
+        {"a working file", [](const std::filesystem::path& file) { WriteWorkingFile(file, "text"); }},
+        {"a writer",
+         [](const std::filesystem::path& file) { TextFileWriter(file, TextFileWriter::Create).Write("x"); }},
+        {"an addition", [](const std::filesystem::path& file) { OpenToAppend(file)->Write("text"); }},
+    };
+    const mode_t umaskBefore = umask(022);
+    for (const Writer& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        for (const bool folderOfGroup : {true, false}) {
+            const std::filesystem::path file = (folderOfGroup ? shared : own) / (std::string(writer.name) + ".txt");
+            writer.write(file);
+            struct stat status {};
+            ASSERT_EQ(stat(file.c_str(), &status), 0);
+            EXPECT_EQ(status.st_mode & 0777, folderOfGroup ? 0664u : 0644u) << file;
+            if (folderOfGroup) {
+                EXPECT_EQ(status.st_gid, group);
+            }
+        }
+    }
+    // Left by another user (or an earlier version) with its owner's write bit alone.
+    const std::filesystem::path left = shared / "Log-job.txt";
+    test::TempInstall::Write(left, "old");
+    ASSERT_EQ(chmod(left.c_str(), 0644), 0);
+    ReplaceFile(left, "new");
+    struct stat status {};
+    ASSERT_EQ(stat(left.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0664u);
+    umask(umaskBefore);
+    DiscardSpareWorkingFiles();
+}
+
+// Another user's file in a folder whose sticky bit keeps it to its owner cannot be
+// replaced: the look says so naming the cause, a replacement fails naming the owner, and
+// the file stays as it was. The owner's own file, and any in a folder without the bit,
+// can be.
+TEST_F(AtomicReplace, AnotherUsersFileInAFolderThatKeepsItToItsOwnerIsNamedWithItsOwner)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs to run as root to act as another user";
+    std::filesystem::permissions(install.root, std::filesystem::perms::all);
+    const std::filesystem::path folder = install.temp / "sticky";
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(chmod(folder.c_str(), 01777), 0);
+    const std::filesystem::path theirs = folder / "Log.dat";
+    test::TempInstall::Write(theirs, "their log");
+    ASSERT_EQ(chown(theirs.c_str(), 1, 1), 0); // daemon's
+    ASSERT_EQ(chmod(theirs.c_str(), 0664), 0);
+    const std::string owner = UserName(1);
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(report[0]);
+        std::string said;
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+        said += ReplaceRefusal(theirs) + "\n";
+        try {
+            ReplaceFile(theirs, "mine");
+            said += "replaced\n";
+        } catch (const FileWriteError& e) {
+            said += std::string(e.what()) + "\n";
+        }
+        // Among others changed together: nothing is renamed, and no second name is left.
+        try {
+            AtomicFile mine(folder / "kva1.txt"), their(theirs);
+            mine.Writer().Write("mine");
+            their.Writer().Write("mine");
+            CommitTogether({&mine, &their});
+            said += "committed\n";
+        } catch (const FileWriteError& e) {
+            said += std::string(e.what()) + "\n";
+        }
+        said += ReplaceRefusal(folder / "Log-job.txt") + "\n";
+        ReplaceFile(folder / "Log-job.txt", "mine");
+        said += ReplaceRefusal(folder / "Log-job.txt") + "\n";
+        if (write(report[1], said.data(), said.size()) < 0) _exit(4);
+        _exit(0);
+    }
+    close(report[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
+    close(report[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+    std::vector<std::string> lines;
+    for (size_t from = 0, end; (end = said.find('\n', from)) != std::string::npos; from = end + 1)
+        lines.push_back(said.substr(from, end - from));
+    ASSERT_EQ(lines.size(), 5u) << said;
+    EXPECT_NE(lines[0].find("permission denied"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("sticky bit"), std::string::npos) << lines[0];
+    for (const std::string& failed : {lines[1], lines[2]}) {
+        EXPECT_NE(failed.find("permission denied"), std::string::npos) << failed;
+        EXPECT_NE(failed.find("the file belongs to " + owner), std::string::npos) << failed;
+    }
+    EXPECT_EQ(lines[3], "");
+    EXPECT_EQ(lines[4], "");
+    EXPECT_EQ(test::TempInstall::Read(theirs), "their log");
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{"Log.dat", "Log-job.txt"}));
+    // Without the bit, the group's folder lets the other user replace it.
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    const pid_t again = fork();
+    if (again == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+        if (!ReplaceRefusal(theirs).empty()) _exit(1);
+        try {
+            ReplaceFile(theirs, "mine");
+        } catch (const FileWriteError&) {
+            _exit(2);
+        }
+        _exit(0);
+    }
+    waitpid(again, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << WEXITSTATUS(status);
+    EXPECT_EQ(test::TempInstall::Read(theirs), "mine");
 }
 
 // A file this user may not read is told apart from one that is not there.

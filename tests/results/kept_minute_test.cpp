@@ -352,3 +352,50 @@ TEST_F(KeptMinute, ANoteWrittenWhileTheWorkingCopyIsReadIsNotTheJobsRead)
 
 } // namespace
 } // namespace orvex
+
+namespace orvex {
+namespace {
+
+// A job saved by an earlier version and left as the working copy, which kept no note of the
+// saved application beside it, read back by "Load the last Application" after the upgrade
+// and dated today by its Begin: its records are those saved under its number, so it is
+// that application, and its minute replaces the kept copy without a word. Changed in
+// anything but its date, it is another job and is told.
+TEST_F(KeptMinute, AWorkingCopyWithoutANoteWhoseRecordsAreTheSavedApplicationsKeepsItsMinute)
+{
+    RecordingLauncher editor;
+    HoldJob("Mallee Transformer Logistics", "Mallee float");
+    gJobID.JobIDDate = "03/02/2025";
+    ui.Answer(vbOK);
+    ASSERT_TRUE(SaveApplication());
+    ui.Clear();
+    ExpectKept(editor, "Mallee Transformer Logistics");
+    ui.Clear();
+    ASSERT_TRUE(SaveJobToTempFiles());
+    std::filesystem::remove(Temp("kvsaved.dat"));
+    test::TempInstall::Write(Kept(), "the minute the earlier version kept");
+
+    // The upgraded program, started afresh on that copy.
+    ClearApplicationData();
+    ForgetSavedApplicationOfJob();
+    ASSERT_TRUE(LoadJobFromTempFiles());
+    ASSERT_EQ(gJobID.CompanyName, "Mallee Transformer Logistics");
+    gJobID.JobIDDate = TodayDateText();
+    ExpectKept(editor, "Mallee Transformer Logistics");
+
+    // Started afresh again: the job has become that application, and the note says so.
+    ASSERT_TRUE(StartAfreshOnTheWorkingCopy());
+    ExpectKept(editor);
+
+    // Another vehicle under the same number is another job.
+    ASSERT_TRUE(SaveJobToTempFiles());
+    std::filesystem::remove(Temp("kvsaved.dat"));
+    ForgetSavedApplicationOfJob();
+    ASSERT_TRUE(LoadJobFromTempFiles());
+    const std::string kept = Bytes(Kept());
+    gJobID.KVVDescription = gCurrentKVV.Name = "Mallee float, dolly added";
+    ExpectToldOfTheSavedApplication(editor, "KV1001 (Mallee Transformer Logistics, Mallee float)", kept);
+}
+
+} // namespace
+} // namespace orvex
