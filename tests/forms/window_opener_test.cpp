@@ -1140,6 +1140,69 @@ TEST_F(OpenedWindows, AListOrFormOpenedWhileTheOverwritePromptWaitsComesInFrontO
     }
 }
 
+// With the prompt "Application already exists in Database" waiting (a window kept above the
+// others, in front of the main window and of part of a window already open, the control), a
+// command that brings that window forward brings it whole in front of the prompt: the job
+// form on a tab of its own (a child window of the main window), the structure search (a
+// window of its own). Once the user turns from it (a click on the main window beside it), the prompt
+// stands whole in front of the main window again, where the user can reach it. With a window
+// manager and with none.
+TEST_F(OpenedWindows, AWindowACommandBringsForwardWhileTheOverwritePromptWaitsComesInFrontOfIt)
+{
+    if (!OnXDisplay()) GTEST_SKIP() << "windows stacked on an X display";
+    session.LoadDemoApplication();
+    frmMain* main = session.Main();
+    main->ShowForm("frmSectionEntry");
+    frmSectionEntry* job = session.Job();
+    const struct {
+        const char* command;
+        const char* menuItem;
+        std::function<QWidget*()> window; // the window brought forward (opened before the prompt)
+        int tab;                          // the job form's tab it shows, or -1
+    } cases[] = {
+        {"Analysis > Analysis and printing options", "mnuAnalysisPrintingOptions", [&] { return job; }, 3},
+        {"Vehicle > Input data for a new KV vehicle", "mnuInputNewVehicle", [&] { return job; }, 1},
+        {"Route > Edit the current route", "mnuEditRoute", [&] { return job; }, 2},
+        {"Structure > Search database, open already", "mnuSearchDatabse",
+         [&]() -> QWidget* {
+             if (!main->FormVisible("frmSearchDatabase")) session.Trigger("mnuSearchDatabse");
+             return WindowSession::Find("frmSearchDatabase");
+         },
+         -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        // The job form on another tab, in front of the main window's other child windows.
+        job->SSTabMain->setCurrentIndex(0);
+        QPointer<QWidget> window = c.window();
+        ASSERT_TRUE(window && window->isVisible());
+        KVAExistsPrompt().Show();
+        QPointer<frmKVAExists> prompt = qobject_cast<frmKVAExists*>(WindowSession::Find("frmKVAExists"));
+        ASSERT_TRUE(prompt);
+        const auto promptInFront = [&] {
+            return prompt && StandsInFrontOf(prompt, main).value_or(false) && ShownOnScreen(prompt).value_or(0) == 1;
+        };
+        ASSERT_TRUE(BecomesActive(prompt)) << Name(QApplication::activeWindow()).toStdString();
+        SettleUntil([&] { return promptInFront() && ShownOnScreen(window).value_or(1) < 1; });
+        ASSERT_TRUE(promptInFront()) << "before the command";
+        ASSERT_LT(ShownOnScreen(window).value_or(1), 1.0) << "the prompt does not cover the window before the command";
+        session.Trigger(c.menuItem);
+        SettleUntil([&] { return ShownOnScreen(window).value_or(0) == 1; });
+        EXPECT_EQ(ShownOnScreen(window).value_or(0), 1.0) << "covered";
+        if (c.tab >= 0) {
+            EXPECT_EQ(job->SSTabMain->currentIndex(), c.tab);
+        }
+        // The user turns from it: a click on the main window, far from the window and the prompt.
+        QWidget* area = main->mdiArea;
+        ClickAt(area->mapToGlobal(QPoint(area->width() - 20, area->height() - 20)));
+        SettleUntil(promptInFront);
+        EXPECT_TRUE(promptInFront()) << "after the user turned from the window";
+        ASSERT_TRUE(prompt);
+        prompt->cmdCancel->click();
+        SettleUntil([&] { return !prompt; });
+    }
+}
+
 // The progress window of a route analysis opens centred on the screen, by the frame the
 // window manager draws, on its first run and on every later one while the program stays
 // open.

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
@@ -1079,13 +1080,43 @@ void KeyboardStaysOnShow(QWidget* window)
 
 namespace {
 
+// The window the user works in when a widget has the keyboard or takes a click: the child
+// window of the main window that holds it, else its own window; a pop-up (a menu, a list
+// that drops down) counts as the window it drops from. Null for none.
+QWidget* WorkedIn(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (qobject_cast<QMdiSubWindow*>(w)) return w;
+        if (!w->isWindow()) continue;
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool) return w;
+    }
+    return nullptr;
+}
+
 // The windows a window kept above the others (Qt's WindowStaysOnTopHint) makes way for: the
-// program's windows opened after it, still shown. Kept on the window kept above while it
-// stands below them; deleted, and the window stands above the others again, once the last
-// has closed.
+// program's windows opened or brought in front by a command after it, still shown. Kept on
+// the window kept above while it stands below them; deleted, and the window stands above the
+// others again, once the last has closed or the user has turned from them to another window
+// of the program (a click or the keyboard there, the window kept above itself included).
+// Closing a window of its own (not a child window of the main window) hands the keyboard
+// back to the window it was opened from: the window kept above comes back then too, though
+// a child window brought in front with it stays open.
 class MadeWay : public QObject {
 public:
-    explicit MadeWay(QWidget* keptAbove) : QObject(keptAbove) { setObjectName(kName); }
+    explicit MadeWay(QWidget* keptAbove) : QObject(keptAbove)
+    {
+        setObjectName(kName);
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+            if (!focus) return;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->windowHandle() == focus) {
+                    TurnedTo(w, false);
+                    return;
+                }
+        });
+        qApp->installEventFilter(this);
+    }
 
     static MadeWay* Of(const QWidget* keptAbove)
     {
@@ -1107,14 +1138,55 @@ public:
     // can reach it, with or without a window manager.
     void Closed(const QWidget* hidden)
     {
+        const bool ownWindow = hidden && hidden->isWindow() && Holds(hidden);
         newer_.erase(std::remove_if(newer_.begin(), newer_.end(),
-                                    [hidden](const QPointer<QWidget>& w) {
+                                    [hidden, ownWindow](const QPointer<QWidget>& w) {
                                         return !w || w == hidden || !w->isVisible() ||
-                                               (w->isWindow() && w->isMinimized());
+                                               (w->isWindow() && w->isMinimized()) ||
+                                               (ownWindow && !w->isWindow());
                                     }),
                      newer_.end());
-        if (!newer_.empty()) return;
+        if (newer_.empty()) InFrontAgain();
+    }
+
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        // A click, as the user makes it, in a window of the program.
+        if (event->type() == QEvent::MouseButtonPress && event->spontaneous() && receiver->isWidgetType())
+            if (QWidget* in = WorkedIn(static_cast<QWidget*>(receiver))) TurnedTo(in, true);
+        return false;
+    }
+
+private:
+    bool Holds(const QWidget* window) const
+    {
+        return std::any_of(newer_.begin(), newer_.end(), [window](const QPointer<QWidget>& w) { return w == window; });
+    }
+
+    // The user works in `window` now (a window of the program, or a child window of the main
+    // window): one that is none of the newer windows ends the way made; the keyboard in the
+    // main window does not while a newer child window of it is the active one (a click there
+    // beside it does).
+    void TurnedTo(QWidget* window, bool clicked)
+    {
+        if (Holds(window)) return;
+        if (auto* main = qobject_cast<QMainWindow*>(window); main && !clicked) {
+            for (const QPointer<QWidget>& w : newer_) {
+                auto* child = qobject_cast<QMdiSubWindow*>(w.data());
+                if (child && child->mdiArea() && child->mdiArea()->window() == main &&
+                    child->mdiArea()->activeSubWindow() == child)
+                    return;
+            }
+        }
+        newer_.clear();
+        InFrontAgain();
+    }
+
+    void InFrontAgain()
+    {
         auto* keptAbove = static_cast<QWidget*>(parent());
+        qApp->removeEventFilter(this);
+        disconnect(qApp, nullptr, this, nullptr);
         deleteLater();
         setObjectName(QString()); // no longer found while it waits for its deletion
         if (!keptAbove->isVisible()) return;
@@ -1122,7 +1194,6 @@ public:
         keptAbove->raise();
     }
 
-private:
     static constexpr const char* kName = "orvexMadeWay";
     std::vector<QPointer<QWidget>> newer_;
 };
