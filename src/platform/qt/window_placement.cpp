@@ -1142,8 +1142,7 @@ public:
         newer_.erase(std::remove_if(newer_.begin(), newer_.end(),
                                     [hidden, ownWindow](const QPointer<QWidget>& w) {
                                         return !w || w == hidden || !w->isVisible() ||
-                                               (w->isWindow() && w->isMinimized()) ||
-                                               (ownWindow && !w->isWindow());
+                                               (w->isWindow() && w->isMinimized()) || (ownWindow && !w->isWindow());
                                     }),
                      newer_.end());
         if (newer_.empty()) InFrontAgain();
