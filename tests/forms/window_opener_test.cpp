@@ -919,13 +919,20 @@ TEST_F(OpenedWindows, TheBoxAtTheEndOfARouteAnalysisComesBackWithTheProgramByEve
         bool looked = false, answered = false;
         WhenBoxOpens(WatchedResults::kWarning, [&](QMessageBox* box) {
             looked = true;
-            // Waiting behind the other program, which has the keyboard.
-            SettleUntil([&] { return ShownOnScreen(box).value_or(0) > 0 && other.InFrontOf(box); });
+            // Waiting behind the other program, which has the keyboard (answered at once
+            // where it does not, so that the run ends).
+            SettleUntil([&] { return other.InFrontOf(box); });
             if (UnderWindowManager()) WindowManagerCaughtUp();
-            ASSERT_TRUE(other.Active());
-            ASSERT_TRUE(other.InFrontOf(box));
             QWidget* text = box->findChild<QLabel*>("qt_msgbox_label");
-            ASSERT_TRUE(text);
+            const bool waiting = other.Active() && other.InFrontOf(box) && text;
+            EXPECT_TRUE(waiting) << "the box took the keyboard or the top of the screen: the other program "
+                                 << (other.Active() ? "active" : "not active") << ", "
+                                 << (other.InFrontOf(box) ? "in front of the box" : "behind the box")
+                                 << ", the keyboard in " << Name(QApplication::activeWindow()).toStdString();
+            if (!waiting) {
+                box->button(QMessageBox::Ok)->click();
+                return;
+            }
             QElapsedTimer since;
             since.start();
             switch (c.way) {
@@ -959,8 +966,17 @@ TEST_F(OpenedWindows, TheBoxAtTheEndOfARouteAnalysisComesBackWithTheProgramByEve
                 return QApplication::activeWindow() == box && KeyboardOnServerIn(box).value_or(false) &&
                        !main->isMinimized();
             };
-            SettleUntil(back, 3000);
-            EXPECT_LT(since.elapsed(), 3000);
+            // Back, and staying so for a moment, the window system's notices of that moment
+            // handled.
+            QElapsedTimer held;
+            SettleUntil(
+                [&] {
+                    if (!back()) held.invalidate();
+                    else if (!held.isValid()) held.start();
+                    return held.isValid() && held.elapsed() >= 200;
+                },
+                3200);
+            EXPECT_LT(since.elapsed(), 3200);
             EXPECT_EQ(QApplication::activeWindow(), box) << Name(QApplication::activeWindow()).toStdString();
             EXPECT_TRUE(KeyboardOnServerIn(box).value_or(false));
             EXPECT_FALSE(main->isMinimized());

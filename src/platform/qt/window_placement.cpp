@@ -1004,24 +1004,35 @@ private:
     // this one.
     void Back()
     {
-        backDue_ = false;
-        if (!clicked_ && KeyboardHolder() != Keyboard::Program) return;
+        if (!clicked_ && KeyboardHolder() != Keyboard::Program) {
+            backDue_ = false;
+            return;
+        }
+        // Once: the notices read while the main window comes back bring no second return.
         AsAnyWindow();
+        const QPointer<KeyboardKeptOnMap> self(this);
         auto* window = static_cast<QWidget*>(parent());
         if (window->isVisible()) ProgramBack(window);
-        deleteLater();
+        // The window may have been answered and deleted, and this with it, meanwhile.
+        if (self) deleteLater();
     }
 
     // The program comes back as the user turns to it: the main window is no longer minimised,
     // and `window` (else the main window) comes in front with the keyboard.
     void ProgramBack(QWidget* window)
     {
+        const QPointer<QWidget> guarded(window);
+        const QPointer<KeyboardKeptOnMap> self(this);
         QMainWindow* main = nullptr;
         for (QWidget* top : QApplication::topLevelWidgets())
             if (auto* m = qobject_cast<QMainWindow*>(top); m && m->isVisible()) main = m;
         if (main && main->isMinimized()) {
             main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
             main->show();
+            // Back on the screen first: a manager activates the window it maps again, and the
+            // keyboard then goes to `window` after it, never the other way round.
+            if (window) UntilShownOnServer(main);
+            if (!self || (window && !guarded)) return;
         }
         QWidget* front = window ? window : main;
         if (!front || !front->isVisible()) return;
@@ -1107,13 +1118,12 @@ public:
     explicit MadeWay(QWidget* keptAbove) : QObject(keptAbove)
     {
         setObjectName(kName);
-        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
-            if (!focus) return;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->windowHandle() == focus) {
-                    TurnedTo(w, false);
-                    return;
-                }
+        // Judged once the change has settled: the main window's child windows take their
+        // activation from its own after it.
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                if (QWidget* active = QApplication::activeWindow()) TurnedTo(active, false);
+            });
         });
         qApp->installEventFilter(this);
     }
@@ -1173,7 +1183,7 @@ private:
             for (const QPointer<QWidget>& w : newer_) {
                 auto* child = qobject_cast<QMdiSubWindow*>(w.data());
                 if (child && child->mdiArea() && child->mdiArea()->window() == main &&
-                    child->mdiArea()->activeSubWindow() == child)
+                    child->mdiArea()->currentSubWindow() == child)
                     return;
             }
         }
@@ -1183,6 +1193,8 @@ private:
 
     void InFrontAgain()
     {
+        if (done_) return;
+        done_ = true;
         auto* keptAbove = static_cast<QWidget*>(parent());
         qApp->removeEventFilter(this);
         disconnect(qApp, nullptr, this, nullptr);
@@ -1195,6 +1207,7 @@ private:
 
     static constexpr const char* kName = "orvexMadeWay";
     std::vector<QPointer<QWidget>> newer_;
+    bool done_ = false;
 };
 
 bool KeptAboveOthers(const QWidget* window)
