@@ -164,6 +164,25 @@ std::optional<bool> MinimiseOffered(QWidget* window)
     return QString::fromUtf8(xprop.readAllStandardOutput()).contains("_NET_WM_ACTION_MINIMIZE");
 }
 
+std::optional<bool> KeyboardOnServerIn(QWidget* w)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return std::nullopt;
+    xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    xcb_window_t at = focus ? focus->focus : xcb_window_t(XCB_WINDOW_NONE);
+    std::free(focus);
+    const auto window = xcb_window_t(w->winId());
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    // The window itself or one within it; never one it lies in (its frame, the root).
+    while (at != XCB_WINDOW_NONE && at != root && at != window) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, at), nullptr);
+        at = tree ? tree->parent : xcb_window_t(XCB_WINDOW_NONE);
+        std::free(tree);
+    }
+    return at == window;
+}
+
 std::optional<bool> StandsInFrontOf(QWidget* upper, QWidget* lower)
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();

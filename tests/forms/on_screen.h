@@ -41,6 +41,10 @@ void ExpectWholeOnScreen(QWidget* w);
 // `lower`; nothing offscreen.
 std::optional<bool> StandsInFrontOf(QWidget* upper, QWidget* lower);
 
+// Whether the X server has the keyboard in the window (or a window within it) now; nothing
+// offscreen.
+std::optional<bool> KeyboardOnServerIn(QWidget* w);
+
 // Whether the window manager offers to minimise the window (what it lists in the window's
 // _NET_WM_ALLOWED_ACTIONS); nothing offscreen or without a window manager.
 std::optional<bool> MinimiseOffered(QWidget* window);

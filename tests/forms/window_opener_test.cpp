@@ -857,6 +857,156 @@ TEST_F(OpenedWindows, TheBoxAtTheEndOfARouteAnalysisLeavesTheKeyboardWithTheProg
     SetUiBackend(&session.ui);
 }
 
+// A click as the user makes it, on the X server, at a point of the screen.
+void ClickAt(const QPoint& at)
+{
+    QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+}
+
+// A route analysis ends while the user works in another program (turned to it during the
+// run, or once the run's window had closed, before the box): the box waits behind that
+// program. The user comes back by a usual way: a click on the main window (the control),
+// on the box's text, on its title bar, choosing the box in the window switcher (Alt+Tab),
+// or answers it from behind with a click on its OK. Within 3 s the box is the active
+// window with the keyboard (Enter answers it) and the main window is not minimised;
+// answered from behind, the main window is back and active with the keyboard. With a
+// window manager and with none (where there is no title bar or switcher).
+TEST_F(OpenedWindows, TheBoxAtTheEndOfARouteAnalysisComesBackWithTheProgramByEveryUsualWay)
+{
+    if (!OnXDisplay()) GTEST_SKIP() << "another program's window on an X display";
+    session.LoadDemoApplication();
+    ResultWindow& window = session.Analysis().window;
+    frmMain* main = session.Main();
+    AnotherProgramWindow other;
+    BackToTheProgram(main);
+    ASSERT_TRUE(BecomesActive(main));
+    WatchedRun run(window);
+    WatchedResults results;
+    QtUiBackend boxes;
+    SetUiBackend(&boxes);
+    enum Way { OnTheMainWindow, OnTheText, OnTheTitleBar, InTheSwitcher, AnsweredFromBehind };
+    const struct {
+        const char* name;
+        bool duringTheRun; // else once the run's window closed, before the box
+        Way way;
+    } cases[] = {
+        {"before the box, a click on the main window", false, OnTheMainWindow},
+        {"during the run, a click on the box's text", true, OnTheText},
+        {"before the box, a click on the box's text", false, OnTheText},
+        {"during the run, a click on the box's title bar", true, OnTheTitleBar},
+        {"during the run, the box chosen with Alt+Tab", true, InTheSwitcher},
+        {"during the run, answered from behind with a click on OK", true, AnsweredFromBehind},
+        {"before the box, answered from behind with a click on OK", false, AnsweredFromBehind},
+    };
+    for (const auto& c : cases) {
+        if (!UnderWindowManager() && (c.way == OnTheTitleBar || c.way == InTheSwitcher)) continue;
+        // A manager keeps the box below every window, the main window too, where that is not
+        // minimised (the user turned away after the run): it is reached through the main window.
+        if (UnderWindowManager() && !c.duringTheRun && c.way != OnTheMainWindow) continue;
+        SCOPED_TRACE(c.name);
+        run.fronts = 0;
+        run.at = [&](int front) {
+            if (front != 2 || !c.duringTheRun) return;
+            EXPECT_TRUE(BecomesActive(&window)) << Name(QApplication::activeWindow()).toStdString();
+            other.Activate();
+            SettleUntil([&] { return other.Active() && !QApplication::activeWindow(); });
+        };
+        run.beforeUnload = nullptr;
+        results.beforeBox = [&] {
+            if (!c.duringTheRun) TurnTo(other);
+        };
+        results.warned = false;
+        bool looked = false, answered = false;
+        WhenBoxOpens(WatchedResults::kWarning, [&](QMessageBox* box) {
+            looked = true;
+            // Waiting behind the other program, which has the keyboard (answered at once
+            // where it does not, so that the run ends).
+            SettleUntil([&] { return other.InFrontOf(box); });
+            if (UnderWindowManager()) WindowManagerCaughtUp();
+            QWidget* text = box->findChild<QLabel*>("qt_msgbox_label");
+            const bool waiting = other.Active() && other.InFrontOf(box) && text;
+            EXPECT_TRUE(waiting) << "the box took the keyboard or the top of the screen: the other program "
+                                 << (other.Active() ? "active" : "not active") << ", "
+                                 << (other.InFrontOf(box) ? "in front of the box" : "behind the box")
+                                 << ", the keyboard in " << Name(QApplication::activeWindow()).toStdString();
+            if (!waiting) {
+                box->button(QMessageBox::Ok)->click();
+                return;
+            }
+            QElapsedTimer since;
+            since.start();
+            switch (c.way) {
+            case OnTheMainWindow: {
+                // Its working area's far corner, away from the box and the other program.
+                QWidget* area = main->mdiArea;
+                ClickAt(area->mapToGlobal(QPoint(area->width() - 20, area->height() - 20)));
+                break;
+            }
+            case OnTheText: ClickAt(text->mapToGlobal(text->rect().center())); break;
+            case OnTheTitleBar: {
+                const QRect frame = box->frameGeometry(), inner = box->geometry();
+                ASSERT_GT(inner.top(), frame.top()) << "no title bar";
+                ClickAt(QPoint(inner.center().x(), (frame.top() + inner.top()) / 2));
+                break;
+            }
+            case InTheSwitcher: QProcess::execute("xdotool", {"key", "alt+Tab"}); break;
+            case AnsweredFromBehind: {
+                QAbstractButton* ok = box->button(QMessageBox::Ok);
+                ClickAt(ok->mapToGlobal(ok->rect().center()));
+                break;
+            }
+            }
+            if (c.way == AnsweredFromBehind) {
+                SettleUntil([&] { return !box->isVisible(); }, 3000);
+                EXPECT_FALSE(box->isVisible());
+                answered = !box->isVisible();
+                return;
+            }
+            const auto back = [&] {
+                return QApplication::activeWindow() == box && KeyboardOnServerIn(box).value_or(false) &&
+                       !main->isMinimized();
+            };
+            // Back, and staying so for a moment, the window system's notices of that moment
+            // handled.
+            QElapsedTimer held;
+            SettleUntil(
+                [&] {
+                    if (!back()) held.invalidate();
+                    else if (!held.isValid()) held.start();
+                    return held.isValid() && held.elapsed() >= 200;
+                },
+                3200);
+            EXPECT_LT(since.elapsed(), 3200);
+            EXPECT_EQ(QApplication::activeWindow(), box) << Name(QApplication::activeWindow()).toStdString();
+            EXPECT_TRUE(KeyboardOnServerIn(box).value_or(false));
+            EXPECT_FALSE(main->isMinimized());
+            EXPECT_FALSE(other.Active());
+            // The keyboard is the box's: Enter answers it.
+            QProcess::execute("xdotool", {"key", "Return"});
+            SettleUntil([&] { return !box->isVisible(); });
+            answered = !box->isVisible();
+            EXPECT_TRUE(answered) << "Enter did not answer the box";
+            if (box->isVisible()) box->button(QMessageBox::Ok)->click();
+        });
+        session.Trigger("mnuBeginAnalysis");
+        EXPECT_TRUE(looked);
+        EXPECT_TRUE(answered);
+        // The program is back: the main window shown, active with the keyboard.
+        const auto programBack = [&] {
+            return !main->isMinimized() && QApplication::activeWindow() == main &&
+                   KeyboardOnServerIn(main).value_or(false);
+        };
+        SettleUntil(programBack, 3000);
+        EXPECT_TRUE(programBack()) << Name(QApplication::activeWindow()).toStdString()
+                                   << (main->isMinimized() ? ", the main window minimised" : "");
+        EXPECT_FALSE(other.Active());
+        BackToTheProgram(main);
+        ASSERT_TRUE(BecomesActive(main));
+        SettleUntil([&] { return !main->isMinimized(); });
+    }
+    SetUiBackend(&session.ui);
+}
+
 // The program's boxes as it shows them; `before` runs with a box's text just before it shows.
 struct BoxesWatched : QtUiBackend {
     int MsgBox(const MsgBoxCall& call) override
@@ -1000,6 +1150,69 @@ TEST_F(OpenedWindows, AListOrFormOpenedWhileTheOverwritePromptWaitsComesInFrontO
         c.close(form);
         SettleUntil(promptInFront);
         EXPECT_TRUE(promptInFront()) << "after the window closed";
+        ASSERT_TRUE(prompt);
+        prompt->cmdCancel->click();
+        SettleUntil([&] { return !prompt; });
+    }
+}
+
+// With the prompt "Application already exists in Database" waiting (a window kept above the
+// others, in front of the main window and of part of a window already open, the control), a
+// command that brings that window forward brings it whole in front of the prompt: the job
+// form on a tab of its own (a child window of the main window), the structure search (a
+// window of its own). Once the user turns from it (a click on the main window beside it), the prompt
+// stands whole in front of the main window again, where the user can reach it. With a window
+// manager and with none.
+TEST_F(OpenedWindows, AWindowACommandBringsForwardWhileTheOverwritePromptWaitsComesInFrontOfIt)
+{
+    if (!OnXDisplay()) GTEST_SKIP() << "windows stacked on an X display";
+    session.LoadDemoApplication();
+    frmMain* main = session.Main();
+    main->ShowForm("frmSectionEntry");
+    frmSectionEntry* job = session.Job();
+    const struct {
+        const char* command;
+        const char* menuItem;
+        std::function<QWidget*()> window; // the window brought forward (opened before the prompt)
+        int tab;                          // the job form's tab it shows, or -1
+    } cases[] = {
+        {"Analysis > Analysis and printing options", "mnuAnalysisPrintingOptions", [&] { return job; }, 3},
+        {"Vehicle > Input data for a new KV vehicle", "mnuInputNewVehicle", [&] { return job; }, 1},
+        {"Route > Edit the current route", "mnuEditRoute", [&] { return job; }, 2},
+        {"Structure > Search database, open already", "mnuSearchDatabse",
+         [&]() -> QWidget* {
+             if (!main->FormVisible("frmSearchDatabase")) session.Trigger("mnuSearchDatabse");
+             return WindowSession::Find("frmSearchDatabase");
+         },
+         -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        // The job form on another tab, in front of the main window's other child windows.
+        job->SSTabMain->setCurrentIndex(0);
+        QPointer<QWidget> window = c.window();
+        ASSERT_TRUE(window && window->isVisible());
+        KVAExistsPrompt().Show();
+        QPointer<frmKVAExists> prompt = qobject_cast<frmKVAExists*>(WindowSession::Find("frmKVAExists"));
+        ASSERT_TRUE(prompt);
+        const auto promptInFront = [&] {
+            return prompt && StandsInFrontOf(prompt, main).value_or(false) && ShownOnScreen(prompt).value_or(0) == 1;
+        };
+        ASSERT_TRUE(BecomesActive(prompt)) << Name(QApplication::activeWindow()).toStdString();
+        SettleUntil([&] { return promptInFront() && ShownOnScreen(window).value_or(1) < 1; });
+        ASSERT_TRUE(promptInFront()) << "before the command";
+        ASSERT_LT(ShownOnScreen(window).value_or(1), 1.0) << "the prompt does not cover the window before the command";
+        session.Trigger(c.menuItem);
+        SettleUntil([&] { return ShownOnScreen(window).value_or(0) == 1; });
+        EXPECT_EQ(ShownOnScreen(window).value_or(0), 1.0) << "covered";
+        if (c.tab >= 0) {
+            EXPECT_EQ(job->SSTabMain->currentIndex(), c.tab);
+        }
+        // The user turns from it: a click on the main window, far from the window and the prompt.
+        QWidget* area = main->mdiArea;
+        ClickAt(area->mapToGlobal(QPoint(area->width() - 20, area->height() - 20)));
+        SettleUntil(promptInFront);
+        EXPECT_TRUE(promptInFront()) << "after the user turned from the window";
         ASSERT_TRUE(prompt);
         prompt->cmdCancel->click();
         SettleUntil([&] { return !prompt; });

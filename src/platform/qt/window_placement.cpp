@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
@@ -811,6 +812,19 @@ bool LeftInTheBackground()
 
 namespace {
 
+// Sets whether the window manager may give the window the keyboard (its WM_HINTS input),
+// leaving the window's other hints as they are.
+void InputHintOnServer(xcb_connection_t* c, xcb_window_t window, bool input)
+{
+    constexpr uint32_t kInputHint = 1u << 0;
+    std::vector<uint32_t> hints = Property32(c, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 9);
+    hints.resize(9);
+    hints[0] |= kInputHint;
+    hints[1] = input ? 1 : 0;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints.data());
+    xcb_flush(c);
+}
+
 // Whether a window manager runs on the program's X display.
 bool WindowManagerRuns(xcb_connection_t* c)
 {
@@ -823,13 +837,18 @@ bool WindowManagerRuns(xcb_connection_t* c)
 // A window manager then gives it the keyboard and the top of the screen, and brings back the
 // minimised main window it belongs to: the window goes to the manager as one that takes no
 // keyboard and stands over no other window, which the manager neither activates nor raises,
-// and it is kept below the others. With no window manager Qt gives
-// the window the keyboard itself, with the time of the last event it read, as the window's
-// map is reported: the keyboard is given again, at the server's time of now, to the window
-// that has it, just before Qt reads that report, and the server ignores Qt's older request;
-// the window, mapped on top, goes below the window that has the keyboard. Once the user
-// comes back to the program (one of its windows takes the keyboard), the window takes the
-// keyboard, comes in front and from then on takes the keyboard as any window.
+// and it is kept below the others. Once Qt's request has gone, the window takes the keyboard
+// again where the manager gives it (the manager does not activate a window shown with the
+// time of the user's last action 0, which Qt gives it): a click on it, on its title bar or
+// choosing it in the window switcher gives it the keyboard, as for any window. With no window
+// manager Qt gives the window the keyboard itself, with the time of the last event it read,
+// as the window's map is reported: the keyboard is given again, at the server's time of now,
+// to the window that has it, just before Qt reads that report, and the server ignores Qt's
+// older request; the window, mapped on top, goes below the window that has the keyboard.
+// Once the user comes back to the program (one of its windows takes the keyboard, or the
+// user clicks on the window), the window takes the keyboard, comes in front with the main
+// window no longer minimised and from then on takes the keyboard as any window. A window
+// the user answered from behind (a click on its button) brings the program back as it closes.
 class KeyboardKeptOnMap : public QObject, public QAbstractNativeEventFilter {
 public:
     KeyboardKeptOnMap(QWidget* window, xcb_connection_t* c)
@@ -855,16 +874,30 @@ public:
         }
         // Closed before the user came back (a click on it from the other program): shown
         // again, it comes as any window; a window withdrawn has no state on the server left.
+        // Answered from behind by the user (a click on its button), it brings the program back.
         if (QWindow* handle = window->windowHandle())
             connect(handle, &QWindow::visibleChanged, this, [this](bool visible) {
                 if (visible) return;
                 below_ = false;
                 AsAnyWindow();
+                if (clicked_ || userBack_) ProgramBack(nullptr);
                 deleteLater();
             });
+        // A click on the window (the manager gives no keyboard for it to a window of its kind).
+        if (QWindow* handle = window->windowHandle()) handle->installEventFilter(this);
         qApp->installNativeEventFilter(this);
     }
     ~KeyboardKeptOnMap() override { qApp->removeNativeEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            // The user turns to the window.
+            clicked_ = true;
+            BackLater();
+        }
+        return false;
+    }
 
     static KeyboardKeptOnMap* Of(const QWidget* window)
     {
@@ -881,6 +914,9 @@ public:
             // Below the program in front, not on top of it.
             below_ = true;
             WindowStateOnServer(static_cast<QWidget*>(parent()), "_NET_WM_STATE_BELOW", true);
+            // Qt sends its request to activate the window as it reads this report: after it,
+            // the window takes the keyboard again where the manager gives it.
+            QTimer::singleShot(0, this, [this] { TakesTheKeyboardFromTheManager(); });
         } else if (type == XCB_MAP_NOTIFY && keyboardIn_ != XCB_NONE &&
                    reinterpret_cast<const xcb_map_notify_event_t*>(event)->window == window_) {
             // The server's time is counted in milliseconds: now is past the time of every
@@ -897,11 +933,15 @@ public:
             }
             xcb_flush(c_);
             keyboardIn_ = XCB_NONE;
-        } else if (type == XCB_FOCUS_IN && !backDue_) {
+        } else if (type == XCB_FOCUS_IN) {
             const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
-            if (focus->event != window_ && focus->mode == XCB_NOTIFY_MODE_NORMAL && QWidget::find(WId(focus->event))) {
-                backDue_ = true;
-                QTimer::singleShot(0, this, [this] { Back(); });
+            // A window of the program takes the keyboard: with a window manager this window
+            // too (a click on it, on its title bar, the switcher); with none only another, as
+            // Qt's own request at the map is refused.
+            const bool program = QWidget::find(WId(focus->event)) && (managed_ || focus->event != window_);
+            if (program && focus->mode == XCB_NOTIFY_MODE_NORMAL && focus->detail != XCB_NOTIFY_DETAIL_POINTER) {
+                userBack_ = true;
+                BackLater();
             }
         }
         return false;
@@ -944,29 +984,75 @@ private:
         }
     }
 
-    // The user came back: a window of the program has the keyboard.
+    // The window takes the keyboard where the manager gives it (its hint), still standing
+    // over no window and kept below the others; Qt's own flag follows once the user is back.
+    void TakesTheKeyboardFromTheManager()
+    {
+        auto* window = static_cast<QWidget*>(parent());
+        if (!window->isVisible() || (window->windowFlags() & Qt::WindowDoesNotAcceptFocus)) return;
+        InputHintOnServer(c_, window_, true);
+    }
+
+    void BackLater()
+    {
+        if (backDue_) return;
+        backDue_ = true;
+        QTimer::singleShot(0, this, [this] { Back(); });
+    }
+
+    // The user came back: a window of the program has the keyboard, or the user clicked on
+    // this one.
     void Back()
     {
-        backDue_ = false;
-        if (KeyboardHolder() != Keyboard::Program) return;
-        AsAnyWindow();
-        auto* window = static_cast<QWidget*>(parent());
-        if (window->isVisible()) {
-            window->raise();
-            // Given here, at the server's time of now: Qt would give it with the time of the
-            // last event it read, older than the change of keyboard that brought the user
-            // back, which the server then ignores.
-            xcb_set_input_focus(c_, XCB_INPUT_FOCUS_PARENT, window_, XCB_CURRENT_TIME);
-            xcb_flush(c_);
-            window->activateWindow();
+        if (!clicked_ && KeyboardHolder() != Keyboard::Program) {
+            backDue_ = false;
+            return;
         }
-        deleteLater();
+        // Once: the notices read while the main window comes back bring no second return.
+        AsAnyWindow();
+        const QPointer<KeyboardKeptOnMap> self(this);
+        auto* window = static_cast<QWidget*>(parent());
+        if (window->isVisible()) ProgramBack(window);
+        // The window may have been answered and deleted, and this with it, meanwhile.
+        if (self) deleteLater();
+    }
+
+    // The program comes back as the user turns to it: the main window is no longer minimised,
+    // and `window` (else the main window) comes in front with the keyboard.
+    void ProgramBack(QWidget* window)
+    {
+        const QPointer<QWidget> guarded(window);
+        const QPointer<KeyboardKeptOnMap> self(this);
+        QMainWindow* main = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<QMainWindow*>(top); m && m->isVisible()) main = m;
+        if (main && main->isMinimized()) {
+            main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
+            main->show();
+            // Back on the screen first: a manager activates the window it maps again, and the
+            // keyboard then goes to `window` after it, never the other way round.
+            if (window) UntilShownOnServer(main);
+            if (!self || (window && !guarded)) return;
+        }
+        QWidget* front = window ? window : main;
+        if (!front || !front->isVisible()) return;
+        front->raise();
+        // Given here, at the server's time of now: Qt would give it with the time of the last
+        // event it read, older than the change of keyboard that brought the user back, which
+        // the server then ignores.
+        xcb_set_input_focus(c_, XCB_INPUT_FOCUS_PARENT, xcb_window_t(front->winId()), XCB_CURRENT_TIME);
+        xcb_flush(c_);
+        // With a window manager, asked of it too, after the main window's return (which the
+        // manager activates as it maps it): the manager takes the requests in turn.
+        front->activateWindow();
     }
 
     static constexpr const char* kName = "orvexKeyboardKeptOnMap";
     xcb_connection_t* c_;
     xcb_window_t window_, keyboardIn_ = XCB_NONE;
     bool managed_ = false, below_ = false, backDue_ = false, lowered_ = false;
+    // The user clicked on the window; a window of the program took the keyboard.
+    bool clicked_ = false, userBack_ = false;
     QPointer<QWindow> owner_;
 };
 
@@ -1005,13 +1091,42 @@ void KeyboardStaysOnShow(QWidget* window)
 
 namespace {
 
+// The window the user works in when a widget has the keyboard or takes a click: the child
+// window of the main window that holds it, else its own window; a pop-up (a menu, a list
+// that drops down) counts as the window it drops from. Null for none.
+QWidget* WorkedIn(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (qobject_cast<QMdiSubWindow*>(w)) return w;
+        if (!w->isWindow()) continue;
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool) return w;
+    }
+    return nullptr;
+}
+
 // The windows a window kept above the others (Qt's WindowStaysOnTopHint) makes way for: the
-// program's windows opened after it, still shown. Kept on the window kept above while it
-// stands below them; deleted, and the window stands above the others again, once the last
-// has closed.
+// program's windows opened or brought in front by a command after it, still shown. Kept on
+// the window kept above while it stands below them; deleted, and the window stands above the
+// others again, once the last has closed or the user has turned from them to another window
+// of the program (a click or the keyboard there, the window kept above itself included).
+// Closing a window of its own (not a child window of the main window) hands the keyboard
+// back to the window it was opened from: the window kept above comes back then too, though
+// a child window brought in front with it stays open.
 class MadeWay : public QObject {
 public:
-    explicit MadeWay(QWidget* keptAbove) : QObject(keptAbove) { setObjectName(kName); }
+    explicit MadeWay(QWidget* keptAbove) : QObject(keptAbove)
+    {
+        setObjectName(kName);
+        // Judged once the change has settled: the main window's child windows take their
+        // activation from its own after it.
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                if (QWidget* active = QApplication::activeWindow()) TurnedTo(active, false);
+            });
+        });
+        qApp->installEventFilter(this);
+    }
 
     static MadeWay* Of(const QWidget* keptAbove)
     {
@@ -1033,14 +1148,56 @@ public:
     // can reach it, with or without a window manager.
     void Closed(const QWidget* hidden)
     {
+        const bool ownWindow = hidden && hidden->isWindow() && Holds(hidden);
         newer_.erase(std::remove_if(newer_.begin(), newer_.end(),
-                                    [hidden](const QPointer<QWidget>& w) {
+                                    [hidden, ownWindow](const QPointer<QWidget>& w) {
                                         return !w || w == hidden || !w->isVisible() ||
-                                               (w->isWindow() && w->isMinimized());
+                                               (w->isWindow() && w->isMinimized()) || (ownWindow && !w->isWindow());
                                     }),
                      newer_.end());
-        if (!newer_.empty()) return;
+        if (newer_.empty()) InFrontAgain();
+    }
+
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        // A click, as the user makes it, in a window of the program.
+        if (event->type() == QEvent::MouseButtonPress && event->spontaneous() && receiver->isWidgetType())
+            if (QWidget* in = WorkedIn(static_cast<QWidget*>(receiver))) TurnedTo(in, true);
+        return false;
+    }
+
+private:
+    bool Holds(const QWidget* window) const
+    {
+        return std::any_of(newer_.begin(), newer_.end(), [window](const QPointer<QWidget>& w) { return w == window; });
+    }
+
+    // The user works in `window` now (a window of the program, or a child window of the main
+    // window): one that is none of the newer windows ends the way made; the keyboard in the
+    // main window does not while a newer child window of it is the active one (a click there
+    // beside it does).
+    void TurnedTo(QWidget* window, bool clicked)
+    {
+        if (Holds(window)) return;
+        if (auto* main = qobject_cast<QMainWindow*>(window); main && !clicked) {
+            for (const QPointer<QWidget>& w : newer_) {
+                auto* child = qobject_cast<QMdiSubWindow*>(w.data());
+                if (child && child->mdiArea() && child->mdiArea()->window() == main &&
+                    child->mdiArea()->currentSubWindow() == child)
+                    return;
+            }
+        }
+        newer_.clear();
+        InFrontAgain();
+    }
+
+    void InFrontAgain()
+    {
+        if (done_) return;
+        done_ = true;
         auto* keptAbove = static_cast<QWidget*>(parent());
+        qApp->removeEventFilter(this);
+        disconnect(qApp, nullptr, this, nullptr);
         deleteLater();
         setObjectName(QString()); // no longer found while it waits for its deletion
         if (!keptAbove->isVisible()) return;
@@ -1048,9 +1205,9 @@ public:
         keptAbove->raise();
     }
 
-private:
     static constexpr const char* kName = "orvexMadeWay";
     std::vector<QPointer<QWidget>> newer_;
+    bool done_ = false;
 };
 
 bool KeptAboveOthers(const QWidget* window)

@@ -73,7 +73,10 @@ void UntilShownOnServer(QWidget* window);
 // keyboard that a window of the program had (above). Never off X.
 bool LeftInTheBackground();
 // A window or box about to be shown comes without taking the keyboard (nor, with a window
-// manager, the top of the screen), and the program is marked as wanting attention.
+// manager, the top of the screen), and the program is marked as wanting attention. A modal
+// one comes back with the program the moment the user turns to it by any usual way (a click
+// on it or its title bar, the window switcher, the main window): it then has the keyboard and
+// the main window is no longer minimised; answered from behind, it brings the program back.
 void ShowWithoutTakingTheKeyboard(QWidget* window);
 // A window, dialog or box of the program is about to be shown (its Show event, before the
 // window system maps it): left in the background, it comes without taking the keyboard;

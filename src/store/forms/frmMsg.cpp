@@ -47,6 +47,9 @@ void frmMsg::Show()
     if (!isVisible()) {
         if (QWidget* owner = parentWidget(); owner && owner->isVisible()) CentreOnOwnerWhenShown(this);
         else CentreWhenShown(this);
+    } else {
+        // Shown already: brought forward, in front of a window kept above the others too.
+        InFrontOfWindowsKeptAbove(this);
     }
     show();
     raise();
