@@ -69,6 +69,15 @@ public:
             if (grid->TextMatrix(r, 0) == text) return r;
         return -1;
     }
+    // Route > Delete a KV Route from the data base: the route list, modeless; null when none shows.
+    frmSelectKVR* OpenTheListToDeleteRoutes()
+    {
+        main->mnuDeleteKVR_Click();
+        frmSelectKVR* list = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* l = qobject_cast<frmSelectKVR*>(w); l && l->isVisible()) list = l;
+        return list;
+    }
     // The standard-route list, when it opens modal, takes route `number`.
     void PickRoute(const std::string& number)
     {
@@ -227,10 +236,7 @@ public:
         EXPECT_EQ(JobLinks(), links);
 
         ui.Clear();
-        main->mnuDeleteKVR_Click();
-        frmSelectKVR* list = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* l = qobject_cast<frmSelectKVR*>(w); l && l->isVisible()) list = l;
+        frmSelectKVR* list = OpenTheListToDeleteRoutes();
         ASSERT_NE(list, nullptr);
         list->grdKVRList->SetRow(RowOf(list->grdKVRList, "208"));
         ui.Answer(vbNo);
@@ -259,10 +265,7 @@ TEST_F(JobAfterStandardRoute, TheListOpenedToDeleteReplacesAJobsRouteOnlyAfterYe
 {
     SaveAJobOver31And208("KV2001");
     ui.Clear();
-    main->mnuDeleteKVR_Click();
-    frmSelectKVR* list = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* l = qobject_cast<frmSelectKVR*>(w); l && l->isVisible()) list = l;
+    frmSelectKVR* list = OpenTheListToDeleteRoutes();
     ASSERT_NE(list, nullptr);
     list->grdKVRList->SetRow(RowOf(list->grdKVRList, "208"));
     ui.Answer(vbYes);
