@@ -1,6 +1,7 @@
 #include "platform/atomic_file.h"
 #include "platform/folder_lock.h"
 #include "platform/scripted_ui.h"
+#include "store/comment_codes.h"
 #include "store/settings.h"
 #include "store/structure.h"
 #include "store/structure_db.h"
@@ -251,6 +252,46 @@ TEST_F(StructureDb, EachMarkerIsReadFromTheFieldTheDefinitionsNameForIt)
 
 const std::string kHowCodesAreWritten = "Write each code as its name, \"=\" and one number, with a blank before a unit "
                                         "or a remark: \"*V=260\", \"*VL=300 kN\", \"*Rt=500\", \"*WSF=130\".";
+
+// The field definitions shown beside the structure table state how the comments are read:
+// each example they give of a code read, a remark and a code named reads as they say.
+TEST(FieldDefinitions, EachExampleOfTheCommentsReadsAsTheDefinitionsSay)
+{
+    const std::string definitions =
+        test::TempInstall::Read(std::filesystem::path(ORVEX_DATA) / "Database" / "VAZ1-Database Definitions.txt");
+    const size_t field = definitions.find("\r\n22  Comments.");
+    ASSERT_NE(field, std::string::npos);
+    const std::string comments = definitions.substr(field, definitions.find("\r\n", field + 2) - field);
+    // The starred examples in double quotes between two phrases of the definition.
+    const auto examples = [&](const std::string& from, const std::string& to) {
+        const size_t begin = comments.find(from), end = comments.find(to);
+        EXPECT_NE(begin, std::string::npos) << from;
+        EXPECT_NE(end, std::string::npos) << to;
+        std::vector<std::string> found;
+        for (size_t open = comments.find("\"*", begin); open < end; open = comments.find("\"*", open + 1)) {
+            const size_t close = comments.find('"', open + 1);
+            found.push_back(comments.substr(open + 1, close - open - 1));
+            open = close;
+        }
+        return found;
+    };
+    const std::vector<std::string> read = examples("A blank may stand", "These are remarks");
+    const std::vector<std::string> remarks = examples("These are remarks", "The analysis stops");
+    const std::vector<std::string> named = examples("The analysis stops", ": write these as");
+    EXPECT_GE(read.size(), 3u);
+    EXPECT_GE(remarks.size(), 6u);
+    EXPECT_GE(named.size(), 8u);
+    for (const std::string& text : read) {
+        EXPECT_EQ(DamagedCommentCodes(text, CodeKind::Comment), std::vector<std::string>{}) << text;
+        ASSERT_EQ(CommentCodes(text).size(), 1u) << text;
+        EXPECT_TRUE(CommentCodes(text).front().Number()) << text;
+    }
+    for (const std::string& text : remarks) {
+        EXPECT_EQ(DamagedCommentCodes(text, CodeKind::Comment), std::vector<std::string>{}) << text;
+        EXPECT_FALSE(HoldsCapacityCode(text)) << text;
+    }
+    for (const std::string& text : named) EXPECT_EQ(DamagedCommentCodes(text, CodeKind::Comment).size(), 1u) << text;
+}
 
 // Every damaged code of a structure is named at once, each file's under its own heading, so
 // that one Begin shows the engineer all there is to mend.
