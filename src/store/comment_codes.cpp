@@ -71,10 +71,16 @@ bool MarksOnly(const std::string& upper)
 }
 
 // A shear or reaction name that is an ordinary word: its kind letter followed by the vowel
-// A, E, I or O ("Rev", "Ref", "Road", "Repaired", "Visited"); U is the ultimate mark.
+// A, E, I or O ("Rev", "Ref", "Road", "Repaired", "Visited"); U is the ultimate mark. Where
+// those letters begin the place or kind of a capacity ("Vallow", "Rabut", "Vedge", "Rend",
+// "Vext", "Vint") the name is a capacity's all the same: it must never pass as a remark.
 bool OrdinaryWord(const std::string& upper)
 {
-    return upper.size() > 1 && std::string_view("AEIO").find(upper[1]) != std::string_view::npos;
+    if (upper.size() < 2 || std::string_view("AEIO").find(upper[1]) == std::string_view::npos) return false;
+    const std::string_view rest = std::string_view(upper).substr(1);
+    for (const std::string_view capacity : {"ALL", "ABUT", "EDGE", "END", "EXT", "INT"})
+        if (rest.starts_with(capacity)) return false;
+    return true;
 }
 
 // Where the words after a name written without "=" hold a digit, before the next code, the

@@ -214,6 +214,11 @@ TEST(CommentCodeReader, ACommentIsReadAsAnEngineerReadsIt)
         {"*Rmax270 *V=300", {"shear V 300"}, {words("*Rmax270")}},
         {"*RC deck replaced 1994", {}, {words("*RC deck replaced 1994")}},
         {"* Vmax 260", {}, {words("* Vmax 260")}},
+        // A vowel that begins a capacity's place or kind makes no ordinary word.
+        {"*Vallow 260", {}, {words("*Vallow 260")}},
+        {"*Vext 260 *Vint 300", {}, {words("*Vext 260"), words("*Vint 300")}},
+        {"*Rend 300", {}, {words("*Rend 300")}},
+        {"*Rabut 500, *Vedge 200", {}, {words("*Rabut 500"), words("*Vedge 200")}},
         // Without a number, and ordinary words (V or R, then A, E, I or O): remarks.
         {"*Vmax see drawing", {}, {}},
         {"*Rev 2", {}, {}},
