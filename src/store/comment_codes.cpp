@@ -136,6 +136,38 @@ CodeFamily FamilyOf(const std::string& upper, bool equals)
     return upper[0] == 'V' ? CodeFamily::Shear : CodeFamily::Reaction;
 }
 
+// A star, then a character that shows as a blank or as nothing (a non-breaking space, a soft
+// hyphen) and a code's name with its value ("*" NBSP "V=300"): the engineer sees a code, the
+// reader no name. It is named, its name as written, so that the capacity is never passed over.
+std::optional<CommentCode> CodeBehindInvisible(const std::string& text, size_t star)
+{
+    const auto hidden = [](char c) {
+        return IsBlank(c) || static_cast<unsigned char>(c) == 0xA0 || static_cast<unsigned char>(c) == 0xAD;
+    };
+    size_t nameStart = star + 1;
+    while (nameStart < text.size() && hidden(text[nameStart])) ++nameStart;
+    size_t at = nameStart;
+    while (at < text.size() && std::isalnum(static_cast<unsigned char>(text[at]))) ++at;
+    if (at == nameStart || at == SkipBlanks(text, star + 1)) return std::nullopt;
+    const size_t next = SkipBlanks(text, at);
+    const bool equals = next < text.size() && text[next] == '=';
+    const std::string upper = UCase(text.substr(nameStart, at - nameStart));
+    CodeFamily family = FamilyOf(upper, equals);
+    if (family == CodeFamily::Other && (upper[0] == 'V' || upper[0] == 'R') && !OrdinaryWord(upper))
+        family = upper[0] == 'V' ? CodeFamily::Shear : CodeFamily::Reaction;
+    const size_t valueStart = SkipBlanks(text, equals ? next + 1 : at);
+    if (family == CodeFamily::Other || !(equals || NumberStartsAt(text, valueStart))) return std::nullopt;
+    CommentCode code;
+    code.star = star;
+    code.name = text.substr(star + 1, at - star - 1);
+    code.equals = equals;
+    code.family = family;
+    code.wordName = true;
+    code.end = std::max(ValueEnd(text, valueStart), equals ? next + 1 : at);
+    code.value = text.substr(valueStart, code.end - valueStart);
+    return code;
+}
+
 } // namespace
 
 std::optional<double> CommentCode::Number() const
@@ -153,7 +185,11 @@ std::vector<CommentCode> CommentCodes(const std::string& text)
         const size_t nameStart = SkipBlanks(text, star + 1);
         size_t at = nameStart;
         while (at < text.size() && std::isalnum(static_cast<unsigned char>(text[at]))) ++at;
-        if (at == nameStart) continue;
+        if (at == nameStart) {
+            if (std::optional<CommentCode> hidden = CodeBehindInvisible(text, star))
+                codes.push_back(std::move(*hidden));
+            continue;
+        }
         CommentCode code;
         code.star = star;
         code.name = text.substr(nameStart, at - nameStart);

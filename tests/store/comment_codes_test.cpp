@@ -219,6 +219,10 @@ TEST(CommentCodeReader, ACommentIsReadAsAnEngineerReadsIt)
         {"*Vext 260 *Vint 300", {}, {words("*Vext 260"), words("*Vint 300")}},
         {"*Rend 300", {}, {words("*Rend 300")}},
         {"*Rabut 500, *Vedge 200", {}, {words("*Rabut 500"), words("*Vedge 200")}},
+        // A star, a character that shows as a blank or nothing, and a code: named, not passed over.
+        {"*\xA0V=300", {}, {words("*\xA0V=300")}},
+        {"* \xADRt 500 kN", {}, {words("* \xADRt 500")}},
+        {"*\xA0Repaired 2012, *\xA0V see drawing", {}, {}},
         // Without a number, and ordinary words (V or R, then A, E, I or O): remarks.
         {"*Vmax see drawing", {}, {}},
         {"*Rev 2", {}, {}},
