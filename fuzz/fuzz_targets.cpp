@@ -322,7 +322,12 @@ void StructureDatabase(const std::string& input)
     LoadStructureData(0);
     std::vector<std::string> numbers = LeadingKeys(ReadWholeFile(session.Path("VAZ1.txt")), 4);
     for (const char* demo : {"8101", "8105", "8201"}) numbers.push_back(demo);
-    for (const std::string& number : numbers) LoadPlanFromDatabase(number);
+    for (const std::string& number : numbers) {
+        LoadPlanFromDatabase(number);
+        // As Begin reads the route's structures: every code of their comments and notes, and
+        // the box that names the mistyped ones.
+        StructureReadFailure(number);
+    }
 }
 
 // The beam solver on its input file.

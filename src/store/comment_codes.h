@@ -19,9 +19,10 @@ enum class CodeFamily {
 };
 
 // One code: "*", its name (blanks may stand between), then "=" and its value, or its value
-// after its name alone ("*WSF 110"). The value is one token: it ends at a blank, a comma or
-// a semicolon (unless a digit follows it: "5,40" is one damaged value), a closing bracket,
-// another code's "*" or an "=", so no code ever reads another code's value.
+// after its name alone ("*WSF 110"). The value is one token: it ends at a blank, a line end (a
+// carriage return, a line feed, or the files' "<LF>" and "<CR>"), a comma or a semicolon
+// (unless a digit follows it: "5,40" is one damaged value), a closing bracket, another code's
+// "*" or an "=", so no code ever reads another code's value nor the next line.
 struct CommentCode {
     size_t star = 0;  // where its "*" stands in the text
     size_t end = 0;   // one past its value (past its "=" or name when it has no value)
@@ -29,6 +30,9 @@ struct CommentCode {
     bool equals = false;
     std::string value; // its value's text; "" when it has none
     CodeFamily family = CodeFamily::Other;
+    // A shear or reaction name of other letters than its marks, written without "=" and with
+    // a number ("*Vmax 260"): a capacity the run names at Begin and never reads.
+    bool wordName = false;
 
     // The value when it is a number as a whole; nothing otherwise (never its leading digits).
     std::optional<double> Number() const;
@@ -39,14 +43,18 @@ struct CommentCode {
     bool ReadAsNumber() const { return equals || family != CodeFamily::Other; }
 };
 
-// Every code of a text, in order. A star followed by no name is no code. Written without
-// "=", a name followed by a word is a remark ("*Rt to be assessed") unless an "=" follows
-// that word ("*V L = 300": a mistyped code, no number) or, for a name the checks read, its
-// words hold a number before the next code or the end of their clause ("*V L 300",
-// "*Rt total 500": mistyped too); a value that blanks split from further digits ("*V=5 000")
-// is one value, no number. A name beginning "V" or "R" is a shear or reaction code only when
-// the rest of it is made of the position and ultimate marks ("VL", "RT", "VU1", "R2"):
-// "*Rev 2" is a remark.
+// Every code of a text, in order. A star followed by no name is no code; a star, a blank and a
+// word that is no code's name ("* R/C deck replaced 1994", "* Rt. abutment") is a bullet, a
+// remark. Written without "=", a name followed by a word is a remark ("*Rt to be assessed")
+// unless an "=" follows that word ("*V L = 300": a mistyped code, no number) or, for a name the
+// checks read, its words hold a number before the next code or the end of their clause (a
+// comma, a semicolon, a line end): "*V L 300", "*Rt total 500", "*V is 355 kN" are mistyped
+// too; a value that blanks split from further digits ("*V=5 000") is one value, no number. A
+// name beginning "V" or "R" is a shear or reaction code written without "=" when the rest of
+// it is made of the position and ultimate marks ("VL", "RT", "VU1", "R2"); of other letters
+// and followed by a number ("*Vmax 260", "*Rtotal 270") it is a capacity written in words,
+// named and never read, unless it is an ordinary word, its kind letter followed by A, E, I or
+// O ("*Rev 2", "*Road 12"): a remark.
 std::vector<CommentCode> CommentCodes(const std::string& text);
 // The codes of a text of one family, in order.
 std::vector<CommentCode> CommentCodes(const std::string& text, CodeFamily family);
@@ -67,9 +75,17 @@ enum class CodeKind {
 // "(0.8*2)" is no 0.8.
 std::string CodeValueText(const std::string& text);
 // Each code of a field whose value is not a number as a whole ("*WSF=1x30", "*WSF 1x50",
-// "*V=3O5", "*R=5,40", "*V *R=9000", "*V L 300", "*V=5 000", "T44 (0.8x)", a design year
-// "19B3"), named whole for a box, in order; nothing when every code of the field is a number.
+// "*V=3O5", "*R=5,40", "*V *R=9000", "*V L 300", "*V=5 000", "*Vmax 260", "T44 (0.8x)", a
+// design year "19B3"), named whole for a box, in order; nothing when every code of the field is
+// a number.
 // The run would otherwise read the code's leading digits, or no value where one was meant.
 std::vector<std::string> DamagedCommentCodes(const std::string& text, CodeKind kind);
+
+// A text for a box with the characters that look like a blank or nothing shown by name: a
+// tab "<TAB>", a non-breaking space "<NBSP>", a soft hyphen "<SHY>", a carriage return "<CR>",
+// a line feed "<LF>", another control character "<0x1B>"; and, for a box's closing line, what
+// the names shown stand for ("<NBSP> is a non-breaking space, <TAB> a tab."), "" when none.
+std::string ShownVisibly(const std::string& text);
+std::string InvisibleCharactersNamed(const std::string& text);
 
 } // namespace orvex

@@ -277,12 +277,13 @@ struct CodeField {
     int line;
     std::string text;
     CodeKind kind;
+    std::string named; // the field as a box names it: "field 22 (Comments)"
 };
 std::vector<CodeField> gCodeFields;
 
-void NoteCodes(const StructureFile& file, const Field& field, CodeKind kind)
+void NoteCodes(const StructureFile& file, const Field& field, CodeKind kind, size_t number, const std::string& name)
 {
-    gCodeFields.push_back({&file, field.line, field.text, kind});
+    gCodeFields.push_back({&file, field.line, field.text, kind, "field " + std::to_string(number) + " (" + name + ")"});
 }
 
 void SetProgress(int value)
@@ -345,10 +346,10 @@ void ReadGeneralRecord(const std::vector<Field>& r, const Convert& c)
     gPlan.KerbWidth = c.Number(r[20]);
     gPlan.Comments = r[21].text;
     TakeComment2Markers(r[22], c);
-    NoteCodes(kVaz1, r[5], CodeKind::DesignVehicle);
-    NoteCodes(kVaz1, r[6], CodeKind::DesignYear);
-    NoteCodes(kVaz1, r[21], CodeKind::Comment);
-    NoteCodes(kVaz1, r[22], CodeKind::Comment);
+    NoteCodes(kVaz1, r[5], CodeKind::DesignVehicle, 6, "Design vehicle");
+    NoteCodes(kVaz1, r[6], CodeKind::DesignYear, 7, "Design year");
+    NoteCodes(kVaz1, r[21], CodeKind::Comment, 22, "Comments");
+    NoteCodes(kVaz1, r[22], CodeKind::Comment, 23, "Second comments");
     gPlan.OneCapacitySet = c.Truth(r[23]);
     gPlan.SecondSetPurpose = c.Truth(r[24]);
     gPlan.DesignVehFactor = c.Number(r[25]);
@@ -424,7 +425,7 @@ int LoadSteps(const std::string& number)
                 g.GirderSpacing2 = c.Number(r[5]);
                 g.KFactor = c.Number(r[6]);
                 g.Notes = r[7].text;
-                NoteCodes(kVaz2, r[7], CodeKind::Comment);
+                NoteCodes(kVaz2, r[7], CodeKind::Comment, 8, "Notes of span group " + TrimSpacesAndTabs(r[1].text));
                 const double dla = c.Number(r[8]);
                 g.DLA = dla > 1 ? dla - 1 : dla;
                 ++rows;
@@ -484,7 +485,9 @@ int LoadSteps(const std::string& number)
             SpanNote& note = gSpanNotes(c.StoredWhole(r[1]), c.StoredWhole(r[2]));
             note.Text = r[3].text;
             note.Comment = r[4].text;
-            NoteCodes(kVaz5, r[4], CodeKind::Comment);
+            NoteCodes(kVaz5, r[4], CodeKind::Comment, 5,
+                      "Span comment of span group " + TrimSpacesAndTabs(r[1].text) + ", capacity set " +
+                          TrimSpacesAndTabs(r[2].text));
             note.SymmetricTo = c.Integer(r[5]);
             note.SymmetryOrder = c.Integer(r[6]);
         });
@@ -605,20 +608,27 @@ std::optional<std::string> StructureReadFailure(const std::string& planNumber)
     std::optional<std::string> failure = LoadPlan(planNumber);
     gShowLoadProgress = shown;
     if (!failure) {
-        // Every damaged code of the structure, so that one Begin shows the engineer all there
-        // is to mend; each file's codes under its own heading.
-        std::string named;
-        const StructureFile* heading = nullptr;
+        // Every mistyped code of the structure, so that one Begin shows the engineer all there
+        // is to mend, each with its file, line and field, as written: the files themselves
+        // read whole, so nothing is said of their being damaged.
+        std::string named, invisible;
+        bool code = false;
         for (const CodeField& field : gCodeFields)
             for (const std::string& damage : DamagedCommentCodes(field.text, field.kind)) {
-                if (field.file != heading) {
-                    if (heading) named += vbCrLf;
-                    named += std::string(field.file->readMessage) + vbCrLf + kReadReason;
-                    heading = field.file;
-                }
-                named += vbCrLf + ("Line " + std::to_string(field.line) + ": " + damage + ".");
+                named += vbCrLf + (std::string(field.file->name) + " (" + field.file->role + "), line " +
+                                   std::to_string(field.line) + ", " + field.named + ": " + ShownVisibly(damage) + ".");
+                invisible += damage;
+                code = code || field.kind == CodeKind::Comment;
             }
-        if (!named.empty()) failure = named;
+        if (!named.empty()) {
+            failure = "Values of the structure's data are not written as the analysis reads them:" + named;
+            if (code)
+                *failure += vbCrLf + std::string("Write each code as its name, \"=\" and one number, with a blank "
+                                                 "before a unit or a remark: \"*V=260\", \"*VL=300 kN\", "
+                                                 "\"*Rt=500\", \"*WSF=130\".");
+            if (const std::string legend = InvisibleCharactersNamed(invisible); !legend.empty())
+                *failure += vbCrLf + legend;
+        }
     }
     if (failure) CloseAllOpenFiles();
     return failure;

@@ -343,7 +343,13 @@ TEST_F(DemoApplicationRun, SettingsAndTablesThatWouldTakeLoadOffStopTheRunBefore
     }
 }
 
-// One line of a structure file of the demo, as shipped and as damaged.
+// The first and last lines of the box that names mistyped values of a structure's fields.
+const std::string kMistyped = "Values of the structure's data are not written as the analysis reads them:\r\n";
+const std::string kHowCodesAreWritten = "\r\nWrite each code as its name, \"=\" and one number, with a blank before a "
+                                        "unit or a remark: \"*V=260\", \"*VL=300 kN\", \"*Rt=500\", \"*WSF=130\".";
+
+// One line of a structure file of the demo, as shipped and as damaged; `problem` begins with
+// the field ("field 22 (Comments): ...") where a value of a field is mistyped.
 struct DamagedLine {
     const char* file;
     std::string record, damaged; // the whole record (or a part of it only it holds) as shipped and as damaged
@@ -397,12 +403,20 @@ void ExpectEachDamagedLineStopsTheRun(DemoApplicationRun& test, const std::vecto
         Result engine;
         engine.SolveProblem();
         EXPECT_TRUE(engine.StopAnalysis) << c.damaged;
-        EXPECT_EQ(answers.boxes,
-                  std::vector<std::string>{"Error in reading database file " + titles.at(c.file) +
-                                           "\r\nThe file may be corrupted.\r\nLine " + std::to_string(c.line) + ": " +
-                                           c.problem + "\r\nStructure " + c.plan +
-                                           " of the route cannot be read from the structure database. "
-                                           "Nothing has been analysed."})
+        // A value of a field the run reads that is mistyped is named with its field, and how a
+        // code is written; the file itself is not called damaged.
+        const std::string named =
+            c.problem.rfind("field ", 0) == 0
+                ? kMistyped +
+                      (c.file == std::string("VAZ5.txt") ? "VAZ5.txt (Cont. span symmetry details)"
+                                                         : titles.at(c.file)) +
+                      ", line " + std::to_string(c.line) + ", " + c.problem +
+                      (c.problem.find("the code") != std::string::npos ? kHowCodesAreWritten : "")
+                : "Error in reading database file " + titles.at(c.file) + "\r\nThe file may be corrupted.\r\nLine " +
+                      std::to_string(c.line) + ": " + c.problem;
+        EXPECT_EQ(answers.boxes, std::vector<std::string>{named + "\r\nStructure " + c.plan +
+                                                          " of the route cannot be read from the structure database. "
+                                                          "Nothing has been analysed."})
             << c.damaged;
         EXPECT_EQ(TempInstall::Read(install.temp / "Log.dat"), heldLog) << c.damaged;
         EXPECT_EQ(restricted("1021"), 2) << c.damaged;
@@ -441,21 +455,27 @@ TEST_F(DemoApplicationRun, ADamagedStructureFieldStopsTheRunBeforeItBeginsNaming
 TEST_F(DemoApplicationRun, ADamagedCodeInAStructuresCommentsStopsTheRunBeforeItBeginsNamingFileAndLine)
 {
     ExpectEachDamagedLineStopsTheRun(
-        *this,
-        {
-            {"VAZ1.txt", "*WSF=150", "*WSF=1x50", 12, "3105", "the code \"*WSF=1x50\" is not a number."},
-            {"VAZ1.txt", "\"T44 (0.8)\"", "\"T44 (0.8x)\"", 14, "3107",
-             "the design vehicle's share \"(0.8x)\" is not a number."},
-            {"VAZ1.txt", R"("T44","1984")", R"("T44","19B3")", 2, "1021", "the design year \"19B3\" is not a number."},
-            {"VAZ2.txt", "*E5=2.1", "*E5=2,1", 39, "8101", "the code \"*E5=2,1\" is not a number."},
-            {"VAZ5.txt", "*VL=365", "*VL=3O5", 6, "8103", "the code \"*VL=3O5\" is not a number."},
-            {"VAZ5.txt", "*Rt=1000 *R=540", "*Rt=1000 *R=5,40", 5, "8102", "the code \"*R=5,40\" is not a number."},
-            {"VAZ5.txt", "*VL=640 *VR=540 *RU=880", "*VL=640 *VR=540 *RU=", 4, "8102",
-             "the code \"*RU=\" is not a number."},
-            // Short, at the very end of the comments or the notes.
-            {"VAZ1.txt", "*WSF=150\",\"\"", "*WSF=150\",\"*V=x\"", 12, "3105", "the code \"*V=x\" is not a number."},
-            {"VAZ2.txt", "Voided RC slab", "Voided RC slab *R=O", 17, "3105", "the code \"*R=O\" is not a number."},
-        });
+        *this, {
+                   {"VAZ1.txt", "*WSF=150", "*WSF=1x50", 12, "3105",
+                    "field 22 (Comments): the code \"*WSF=1x50\" is not a number."},
+                   {"VAZ1.txt", "\"T44 (0.8)\"", "\"T44 (0.8x)\"", 14, "3107",
+                    "field 6 (Design vehicle): the design vehicle's share \"(0.8x)\" is not a number."},
+                   {"VAZ1.txt", R"("T44","1984")", R"("T44","19B3")", 2, "1021",
+                    "field 7 (Design year): the design year \"19B3\" is not a number."},
+                   {"VAZ2.txt", "*E5=2.1", "*E5=2,1", 39, "8101",
+                    "field 8 (Notes of span group 1): the code \"*E5=2,1\" is not a number."},
+                   {"VAZ5.txt", "*VL=365", "*VL=3O5", 6, "8103",
+                    "field 5 (Span comment of span group 1, capacity set 1): the code \"*VL=3O5\" is not a number."},
+                   {"VAZ5.txt", "*Rt=1000 *R=540", "*Rt=1000 *R=5,40", 5, "8102",
+                    "field 5 (Span comment of span group 3, capacity set 1): the code \"*R=5,40\" is not a number."},
+                   {"VAZ5.txt", "*VL=640 *VR=540 *RU=880", "*VL=640 *VR=540 *RU=", 4, "8102",
+                    "field 5 (Span comment of span group 2, capacity set 1): the code \"*RU=\" is not a number."},
+                   // Short, at the very end of the comments or the notes.
+                   {"VAZ1.txt", "*WSF=150\",\"\"", "*WSF=150\",\"*V=x\"", 12, "3105",
+                    "field 23 (Second comments): the code \"*V=x\" is not a number."},
+                   {"VAZ2.txt", "Voided RC slab", "Voided RC slab *R=O", 17, "3105",
+                    "field 8 (Notes of span group 1): the code \"*R=O\" is not a number."},
+               });
 }
 
 // Codes written without "=" and damaged ones, in the comments of Reedy Creek Slab Bridge
@@ -463,13 +483,16 @@ TEST_F(DemoApplicationRun, ADamagedCodeInAStructuresCommentsStopsTheRunBeforeItB
 TEST_F(DemoApplicationRun, ACodeWithoutEqualsIsReadFromItsOwnTextOrNamed)
 {
     ExpectEachDamagedLineStopsTheRun(
-        *this,
-        {
-            {"VAZ1.txt", "*WSF=150", "*WSF 1x50", 12, "3105", "the code \"*WSF 1x50\" is not a number."},
-            {"VAZ1.txt", "*WSF=150", "*WSF 1x50  *Rt=5000", 12, "3105", "the code \"*WSF 1x50\" is not a number."},
-            {"VAZ1.txt", "*WSF=150", "*V  *R=9000  *WSF=150", 12, "3105", "the code \"*V\" is not a number."},
-            {"VAZ5.txt", "*VL=365", "*VL 3O5  *R1=9000", 6, "8103", "the code \"*VL 3O5\" is not a number."},
-        });
+        *this, {
+                   {"VAZ1.txt", "*WSF=150", "*WSF 1x50", 12, "3105",
+                    "field 22 (Comments): the code \"*WSF 1x50\" is not a number."},
+                   {"VAZ1.txt", "*WSF=150", "*WSF 1x50  *Rt=5000", 12, "3105",
+                    "field 22 (Comments): the code \"*WSF 1x50\" is not a number."},
+                   {"VAZ1.txt", "*WSF=150", "*V  *R=9000  *WSF=150", 12, "3105",
+                    "field 22 (Comments): the code \"*V\" is not a number."},
+                   {"VAZ5.txt", "*VL=365", "*VL 3O5  *R1=9000", 6, "8103",
+                    "field 5 (Span comment of span group 1, capacity set 1): the code \"*VL 3O5\" is not a number."},
+               });
 }
 
 // A shear or reaction code with a blank slipped into its name ("*V L=300" for "*VL=300"), or
@@ -479,22 +502,25 @@ TEST_F(DemoApplicationRun, ACodeWithoutEqualsIsReadFromItsOwnTextOrNamed)
 TEST_F(DemoApplicationRun, ACodeRunningIntoAnEqualsIsNamed)
 {
     ExpectEachDamagedLineStopsTheRun(
-        *this,
-        {
-            {"VAZ2.txt", "Voided RC slab", "Voided RC slab *V L=300", 17, "3105",
-             "the code \"*V L=300\" is not a number."},
-            {"VAZ5.txt", "*VL=365", "*V L=365", 6, "8103", "the code \"*V L=365\" is not a number."},
-            {"VAZ5.txt", "*Rt=1000 *R=540", "*Rt=1000 *R 1=540", 5, "8102", "the code \"*R 1=540\" is not a number."},
-            {"VAZ1.txt", "*WSF=150", "*WSF=150=1.5", 12, "3105", "the code \"*WSF=150=1.5\" is not a number."},
-            // Blanks about the "=", and an "=" at the very end of the second comment.
-            {"VAZ2.txt", "Voided RC slab", "Voided RC slab *V L = 300", 17, "3105",
-             "the code \"*V L = 300\" is not a number."},
-            {"VAZ5.txt", "*VL=365", "*V L =365", 6, "8103", "the code \"*V L =365\" is not a number."},
-            {"VAZ5.txt", "*Rt=1000 *R=540", "*Rt=1000 *R t = 540", 5, "8102",
-             "the code \"*R t = 540\" is not a number."},
-            {"VAZ1.txt", "*WSF=150\",\"\"", "*WSF=150\",\"*V L = \"", 12, "3105",
-             "the code \"*V L =\" is not a number."},
-        });
+        *this, {
+                   {"VAZ2.txt", "Voided RC slab", "Voided RC slab *V L=300", 17, "3105",
+                    "field 8 (Notes of span group 1): the code \"*V L=300\" is not a number."},
+                   {"VAZ5.txt", "*VL=365", "*V L=365", 6, "8103",
+                    "field 5 (Span comment of span group 1, capacity set 1): the code \"*V L=365\" is not a number."},
+                   {"VAZ5.txt", "*Rt=1000 *R=540", "*Rt=1000 *R 1=540", 5, "8102",
+                    "field 5 (Span comment of span group 3, capacity set 1): the code \"*R 1=540\" is not a number."},
+                   {"VAZ1.txt", "*WSF=150", "*WSF=150=1.5", 12, "3105",
+                    "field 22 (Comments): the code \"*WSF=150=1.5\" is not a number."},
+                   // Blanks about the "=", and an "=" at the very end of the second comment.
+                   {"VAZ2.txt", "Voided RC slab", "Voided RC slab *V L = 300", 17, "3105",
+                    "field 8 (Notes of span group 1): the code \"*V L = 300\" is not a number."},
+                   {"VAZ5.txt", "*VL=365", "*V L =365", 6, "8103",
+                    "field 5 (Span comment of span group 1, capacity set 1): the code \"*V L =365\" is not a number."},
+                   {"VAZ5.txt", "*Rt=1000 *R=540", "*Rt=1000 *R t = 540", 5, "8102",
+                    "field 5 (Span comment of span group 3, capacity set 1): the code \"*R t = 540\" is not a number."},
+                   {"VAZ1.txt", "*WSF=150\",\"\"", "*WSF=150\",\"*V L = \"", 12, "3105",
+                    "field 23 (Second comments): the code \"*V L =\" is not a number."},
+               });
 }
 
 // A code the checks read written in words with a number, a value split by a blank, and two
@@ -504,20 +530,25 @@ TEST_F(DemoApplicationRun, ACodeRunningIntoAnEqualsIsNamed)
 TEST_F(DemoApplicationRun, ACodeWrittenInWordsWithANumberIsNamed)
 {
     ExpectEachDamagedLineStopsTheRun(
-        *this, {
-                   {"VAZ2.txt", "Voided RC slab", "Voided RC slab *V L 300", 17, "3105",
-                    "the code \"*V L 300\" is not a number."},
-                   {"VAZ5.txt", "*Rt=1000 *R=540", "*Rt total 1000 *R=540", 5, "8102",
-                    "the code \"*Rt total 1000\" is not a number."},
-                   {"VAZ1.txt", "*WSF=150", "*V approx. 300  *WSF=150", 12, "3105",
-                    "the code \"*V approx. 300\" is not a number."},
-                   {"VAZ1.txt", "*WSF=150\",\"\"", "*WSF=150\",\"*V is 355 kN\"", 12, "3105",
-                    "the code \"*V is 355\" is not a number."},
-                   {"VAZ5.txt", "*VL=365", "*VL=3 65", 6, "8103", "the code \"*VL=3 65\" is not a number."},
-                   {"VAZ1.txt", "*WSF=150", "*V: 132 *WSF=150", 12, "3105", "the code \"*V: 132\" is not a number."},
-                   {"VAZ1.txt", "*WSF=150", "*V=3OO *R=2x0 *WSF=150", 12, "3105",
-                    "the code \"*V=3OO\" is not a number.\r\nLine 12: the code \"*R=2x0\" is not a number."},
-               });
+        *this,
+        {
+            {"VAZ2.txt", "Voided RC slab", "Voided RC slab *V L 300", 17, "3105",
+             "field 8 (Notes of span group 1): the code \"*V L 300\" is not a number."},
+            {"VAZ5.txt", "*Rt=1000 *R=540", "*Rt total 1000 *R=540", 5, "8102",
+             "field 5 (Span comment of span group 3, capacity set 1): the code \"*Rt total 1000\" is not a number."},
+            {"VAZ1.txt", "*WSF=150", "*V approx. 300  *WSF=150", 12, "3105",
+             "field 22 (Comments): the code \"*V approx. 300\" is not a number."},
+            {"VAZ1.txt", "*WSF=150\",\"\"", "*WSF=150\",\"*V is 355 kN\"", 12, "3105",
+             "field 23 (Second comments): the code \"*V is 355 kN\" is not a number."},
+            {"VAZ5.txt", "*VL=365", "*VL=3 65", 6, "8103",
+             "field 5 (Span comment of span group 1, capacity set 1): the code \"*VL=3 65\" is not a number."},
+            {"VAZ1.txt", "*WSF=150", "*V: 132 *WSF=150", 12, "3105",
+             "field 22 (Comments): the code \"*V: 132\" is not a number."},
+            {"VAZ1.txt", "*WSF=150", "*V=3OO *R=2x0 *WSF=150", 12, "3105",
+             "field 22 (Comments): the code \"*V=3OO\" is not a number.\r\nVAZ1.txt (General structure data), line 12, "
+             "field 22 (Comments): the code "
+             "\"*R=2x0\" is not a number."},
+        });
 }
 
 // One text of a structure file of the demo written two ways: the minute of KV999 with the
@@ -592,6 +623,73 @@ TEST_F(DemoApplicationRun, AShortCapacityAtTheEndOfAStructuresTextIsJudged)
                    {"VAZ2.txt", "Voided RC slab", "Voided RC slab *V=9.0", "Voided RC slab *V=9", "3105", 2},
                    {"VAZ2.txt", "Voided RC slab", "Voided RC slab *R 5.0", "Voided RC slab *R 5", "3105", 2},
                });
+}
+
+// Tallow Creek Bridge (1021, one 18 m span) with its moment capacities raised so that its
+// moments pass: a shear capacity of 260 kN written "*V=260" in its comments restricts it to
+// 5 kph down the centre on both trips (code 63). Written with a line end after it, as the files
+// keep one or as typed, the same capacity reads as the control; a bullet star before a remark
+// leaves 1021 as it is without the remark.
+TEST_F(DemoApplicationRun, ACapacityInTheCommentsOf1021IsReadAsAnEngineerReadsIt)
+{
+    const std::filesystem::path capacities = install.database / "VAZ3.txt";
+    std::string vaz3 = TempInstall::Read(capacities);
+    const std::string moments = R"("1021","1","1","1050","1570","740")";
+    ASSERT_EQ(Occurrences(vaz3, moments), 1);
+    TempInstall::Write(capacities,
+                       vaz3.replace(vaz3.find(moments), moments.size(), R"("1021","1","1","90000","90000","90000")"));
+    const std::string remark = "Six PSC I-girders, cast in situ deck. Bearings replaced 2012.";
+    ExpectEachWrittenTextReadsAsItsControl(
+        *this, {
+                   {"VAZ1.txt", remark, "*V=260", "*V=260<LF>Girders replaced 2012.", "1021", 2},
+                   {"VAZ1.txt", remark, "*V=260", "*V=260\r", "1021", 2},
+                   {"VAZ1.txt", remark, "*V=260", "*V=260\r\nGirders replaced 2012.", "1021", 2},
+                   {"VAZ1.txt", remark, "*V=260 kN", "*V=260 kN<CR><LF>* R/C deck replaced 1994", "1021", 2},
+                   {"VAZ1.txt", remark, "", "* R/C deck replaced 1994", "1021", 0},
+                   {"VAZ1.txt", remark, "", "* Rt. abutment scour noted 2019<LF>*Rev 2 *Road widened 1998", "1021", 0},
+               });
+    // The control's restriction is its shear's: code 63, "5 kph Centre", on each trip.
+    const std::filesystem::path comments = install.database / "VAZ1.txt";
+    const std::string shipped = TempInstall::Read(comments);
+    std::string text = shipped;
+    TempInstall::Write(comments, text.replace(text.find(remark), remark.size(), "*V=260<LF>Girders replaced 2012."));
+    {
+        LetTheRunGoOn answers;
+        RecordingLauncher editor;
+        ASSERT_NO_FATAL_FAILURE(RunKV999BothWays());
+    }
+    for (const std::string& shown : {std::string("1021"), std::string("1021^")}) {
+        const Lines records = TripRecords(shown);
+        const auto row = std::find_if(records.begin(), records.end(),
+                                      [](const std::string& line) { return line.rfind("63,0,260,", 0) == 0; });
+        ASSERT_NE(row, records.end()) << shown;
+        EXPECT_NE(row->find("\"5 kph Centre\""), std::string::npos) << *row;
+    }
+    TempInstall::Write(comments, shipped);
+}
+
+// A capacity of 1021 written with a word for its name, or with a unit against its number:
+// named at Begin as written, with its field, nothing analysed.
+TEST_F(DemoApplicationRun, ACapacityOf1021WrittenInWordsIsNamed)
+{
+    const std::string remark = "Six PSC I-girders, cast in situ deck. Bearings replaced 2012.";
+    const auto words = [](const std::string& code) {
+        return "field 22 (Comments): the code \"" + code + "\" has a name the analysis does not read.";
+    };
+    ExpectEachDamagedLineStopsTheRun(
+        *this,
+        {
+            {"VAZ1.txt", remark, "*Vmax 260", 2, "1021", words("*Vmax 260")},
+            {"VAZ1.txt", remark, "*Rmax 270", 2, "1021", words("*Rmax 270")},
+            {"VAZ1.txt", remark, "*Rtotal 270", 2, "1021", words("*Rtotal 270")},
+            {"VAZ1.txt", remark, "*Vcap 260", 2, "1021", words("*Vcap 260")},
+            {"VAZ1.txt", remark, "Deck sound.<LF>* Vmax 260 kN", 2, "1021", words("* Vmax 260 kN")},
+            {"VAZ1.txt", remark, "*V=300kN", 2, "1021", "field 22 (Comments): the code \"*V=300kN\" is not a number."},
+            {"VAZ1.txt", remark, "*V is 355 kN", 2, "1021",
+             "field 22 (Comments): the code \"*V is 355 kN\" is not a number."},
+            {"VAZ1.txt", remark, "*V (ult) 300", 2, "1021",
+             "field 22 (Comments): the code \"*V (ult) 300\" is not a number."},
+        });
 }
 
 // How often the minute of KV999 run both ways names structure `plan`; the run asks nothing.
@@ -690,21 +788,24 @@ TEST_F(DemoApplicationRun, EveryStructureThatCannotBeReadIsNamedInOneBox)
         std::string named; // the box's lines about it
     } damages[] = {
         {"VAZ1.txt", "*WSF=150", "*WSF 1x50",
-         "Error in reading database file VAZ1.txt (General structure data)\r\nThe file may be corrupted.\r\nLine 12: "
-         "the code \"*WSF 1x50\" is not a number.\r\nStructure 3105 of the route cannot be read from the structure "
-         "database."},
+         kMistyped +
+             "VAZ1.txt (General structure data), line 12, field 22 (Comments): the code \"*WSF 1x50\" is not a "
+             "number." +
+             kHowCodesAreWritten + "\r\nStructure 3105 of the route cannot be read from the structure database."},
         {"VAZ3.txt", R"("1021","1","1","1050","1570","740")", R"("1021","l","1","1050","1570","740")",
          "Error in reading database file VAZ3.txt (Simply supported capacities)\r\nThe file may be corrupted.\r\n"
          "Line 2: \"l\" is not a whole number.\r\nStructure 1021 of the route cannot be read from the structure "
          "database."},
         {"VAZ5.txt", "*VL=365", "*VL 3O5",
-         "Error in reading database file VAZ5.txt (Cont span symmetry details)\r\nThe file may be corrupted.\r\n"
-         "Line 6: the code \"*VL 3O5\" is not a number.\r\nStructure 8103 of the route cannot be read from the "
-         "structure database."},
+         kMistyped +
+             "VAZ5.txt (Cont. span symmetry details), line 6, field 5 (Span comment of span group 1, capacity set "
+             "1): the code \"*VL 3O5\" is not a number." +
+             kHowCodesAreWritten + "\r\nStructure 8103 of the route cannot be read from the structure database."},
         {"VAZ2.txt", "*E5=2.1", "*E5=2,1",
-         "Error in reading database file VAZ2.txt (Span details data)\r\nThe file may be corrupted.\r\nLine 39: the "
-         "code \"*E5=2,1\" is not a number.\r\nStructure 8101 of the route cannot be read from the structure "
-         "database."},
+         kMistyped +
+             "VAZ2.txt (Span details data), line 39, field 8 (Notes of span group 1): the code \"*E5=2,1\" is "
+             "not a number." +
+             kHowCodesAreWritten + "\r\nStructure 8101 of the route cannot be read from the structure database."},
     };
     for (const auto& d : damages) {
         const std::filesystem::path path = install.database / d.file;

@@ -147,7 +147,7 @@ TEST(CommentCodeReader, ACodeWrittenInWordsWithANumberIsNamedWhole)
         {"*V L 300", {"*V L 300"}},
         {"*Rt total 500", {"*Rt total 500"}},
         {"*V approx. 300", {"*V approx. 300"}},
-        {"*V is 355 kN", {"*V is 355"}},
+        {"*V is 355 kN", {"*V is 355 kN"}},
         {"Half joints. *VU about 520 *R=300", {"*VU about 520"}},
         {"*V L300", {"*V L300"}},
         {"*WSF approx 110", {"*WSF approx 110"}},
@@ -185,6 +185,105 @@ TEST(CommentCodeReader, ACodeWrittenInWordsWithANumberIsNamedWhole)
     EXPECT_FALSE(HoldsCapacityCode("*Rt to be assessed"));
     // A negative capacity is read by its magnitude where the checks use it.
     EXPECT_EQ(CommentCodes("*V -300").front().Number(), -300);
+}
+
+// Comments as an engineer writes and reads them: a capacity plainly written is read, or named
+// at Begin as written; a line end ends a value as a blank does; a remark, an ordinary word and a
+// bullet star are passed over. Each text with the capacities the run reads ("shear V 260") and
+// the codes Begin names.
+TEST(CommentCodeReader, ACommentIsReadAsAnEngineerReadsIt)
+{
+    const auto words = [](const std::string& code) {
+        return "the code \"" + code + "\" has a name the analysis does not read";
+    };
+    const auto notANumber = [](const std::string& code) { return "the code \"" + code + "\" is not a number"; };
+    const struct {
+        std::string text;
+        std::vector<std::string> read, named;
+    } cases[] = {
+        // A shear or reaction name with other letters than its marks, and a number: named whole,
+        // never read (its letters would be taken for marks) nor passed over.
+        {"*V=260", {"shear V 260"}, {}},
+        {"*Vmax=260", {"shear Vmax 260"}, {}},
+        {"*Vmax 260", {}, {words("*Vmax 260")}},
+        {"*Rmax 270", {}, {words("*Rmax 270")}},
+        {"*Rtotal 270", {}, {words("*Rtotal 270")}},
+        {"*Vcap 260", {}, {words("*Vcap 260")}},
+        {"*vcap 260 kN", {}, {words("*vcap 260 kN")}},
+        {"Girders *Vmax about 260 kN, deck sound", {}, {words("*Vmax about 260 kN")}},
+        {"*Rmax270 *V=300", {"shear V 300"}, {words("*Rmax270")}},
+        {"*RC deck replaced 1994", {}, {words("*RC deck replaced 1994")}},
+        {"* Vmax 260", {}, {words("* Vmax 260")}},
+        // A vowel that begins a capacity's place or kind makes no ordinary word.
+        {"*Vallow 260", {}, {words("*Vallow 260")}},
+        {"*Vext 260 *Vint 300", {}, {words("*Vext 260"), words("*Vint 300")}},
+        {"*Rend 300", {}, {words("*Rend 300")}},
+        {"*Rabut 500, *Vedge 200", {}, {words("*Rabut 500"), words("*Vedge 200")}},
+        // A star, a character that shows as a blank or nothing, and a code: named, not passed over.
+        {"*\xA0V=300", {}, {words("*\xA0V=300")}},
+        {"* \xADRt 500 kN", {}, {words("* \xADRt 500")}},
+        {"*\xA0Repaired 2012, *\xA0V see drawing", {}, {}},
+        // Without a number, and ordinary words (V or R, then A, E, I or O): remarks.
+        {"*Vmax see drawing", {}, {}},
+        {"*Rev 2", {}, {}},
+        {"*Ref 2019/114 *V=300", {"shear V 300"}, {}},
+        {"*Road widened 1998", {}, {}},
+        {"*Repaired 2012, *Visited 2019", {}, {}},
+        // A line end, as the files keep it or as typed, ends a value and a code's words.
+        {"*V=260<LF>Girders replaced 2012.", {"shear V 260"}, {}},
+        {"*V=260\r", {"shear V 260"}, {}},
+        {"*V=260\r\nGirders replaced 2012.", {"shear V 260"}, {}},
+        {"*V=260\nGirders replaced 2012.", {"shear V 260"}, {}},
+        {"*V 260<CR><LF>*Rt=300", {"shear V 260", "reaction Rt 300"}, {}},
+        {"*V=5<LF>000 girders", {"shear V 5"}, {}},
+        {"*Rt to be assessed<LF>Girders replaced 2012", {}, {}},
+        {"*Vmax<LF>Girders replaced 2012", {}, {}},
+        {"*V is 355 kN<LF>Girders replaced 2012", {}, {notANumber("*V is 355 kN")}},
+        // A star, a blank and a word that is no code's name: a bullet.
+        {"* R/C deck replaced 1994", {}, {}},
+        {"* Rt. abutment scour noted 2019", {}, {}},
+        {"* RC deck replaced 1994", {}, {}},
+        {"Deck:<LF>* R/C deck replaced 1994<LF>* V=260", {"shear V 260"}, {}},
+        {"* Rt 500", {"reaction Rt 500"}, {}},
+        // Units: after a blank a unit is the value's remark; against the number it is no number.
+        {"*V=300 kN", {"shear V 300"}, {}},
+        {"*V=300\tkN", {"shear V 300"}, {}},
+        {"*V=300kN", {}, {notANumber("*V=300kN")}},
+        {"*Rt=500t", {}, {notANumber("*Rt=500t")}},
+        {"*WSF=150%", {}, {notANumber("*WSF=150%")}},
+        {"*V (ult) 300", {}, {notANumber("*V (ult) 300")}},
+        // Invisible characters are no blank: named as written.
+        {"*V=300\xA0kN", {}, {notANumber("*V=300\xA0kN")}},
+        {"*V=3\xAD"
+         "00",
+         {},
+         {notANumber("*V=3\xAD"
+                     "00")}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> read;
+        for (const CommentCode& code : CommentCodes(c.text))
+            if (const std::optional<double> number = code.Number())
+                read.push_back(Shown(code).substr(0, Shown(code).find(' ')) + " " + code.name + " " +
+                               std::to_string(static_cast<int>(*number)));
+        EXPECT_EQ(read, c.read) << c.text;
+        EXPECT_EQ(DamagedCommentCodes(c.text, CodeKind::Comment), c.named) << c.text;
+    }
+}
+
+// A box shows what cannot be seen: each character that looks like a blank or nothing by name,
+// and what the names stand for.
+TEST(CommentCodeReader, InvisibleCharactersAreShownByName)
+{
+    EXPECT_EQ(ShownVisibly("*V=300\xA0kN"), "*V=300<NBSP>kN");
+    EXPECT_EQ(ShownVisibly("*V L\t= 300\r"), "*V L<TAB>= 300<CR>");
+    EXPECT_EQ(ShownVisibly("*V=3\xAD"
+                           "00\x1B\n"),
+              "*V=3<SHY>00<0x1B><LF>");
+    EXPECT_EQ(ShownVisibly("*V=300 kN"), "*V=300 kN");
+    EXPECT_EQ(InvisibleCharactersNamed("*V=300\xA0kN *R=\xA0\t1"), "<NBSP> is a non-breaking space, <TAB> a tab.");
+    EXPECT_EQ(InvisibleCharactersNamed("*V=3\x1B"), "<0x1B> is a control character.");
+    EXPECT_EQ(InvisibleCharactersNamed("*V=300 kN"), "");
 }
 
 // The design vehicle's share is no starred code: its bracket's token is its value whole,

@@ -1,6 +1,7 @@
 #include "platform/atomic_file.h"
 #include "platform/folder_lock.h"
 #include "platform/scripted_ui.h"
+#include "store/comment_codes.h"
 #include "store/settings.h"
 #include "store/structure.h"
 #include "store/structure_db.h"
@@ -249,6 +250,49 @@ TEST_F(StructureDb, EachMarkerIsReadFromTheFieldTheDefinitionsNameForIt)
     }
 }
 
+const std::string kHowCodesAreWritten = "Write each code as its name, \"=\" and one number, with a blank before a unit "
+                                        "or a remark: \"*V=260\", \"*VL=300 kN\", \"*Rt=500\", \"*WSF=130\".";
+
+// The field definitions shown beside the structure table state how the comments are read:
+// each example they give of a code read, a remark and a code named reads as they say.
+TEST(FieldDefinitions, EachExampleOfTheCommentsReadsAsTheDefinitionsSay)
+{
+    const std::string definitions =
+        test::TempInstall::Read(std::filesystem::path(ORVEX_DATA) / "Database" / "VAZ1-Database Definitions.txt");
+    const size_t field = definitions.find("\r\n22  Comments.");
+    ASSERT_NE(field, std::string::npos);
+    const std::string comments = definitions.substr(field, definitions.find("\r\n", field + 2) - field);
+    // The starred examples in double quotes between two phrases of the definition.
+    const auto examples = [&](const std::string& from, const std::string& to) {
+        const size_t begin = comments.find(from), end = comments.find(to);
+        EXPECT_NE(begin, std::string::npos) << from;
+        EXPECT_NE(end, std::string::npos) << to;
+        std::vector<std::string> found;
+        for (size_t open = comments.find("\"*", begin); open < end; open = comments.find("\"*", open + 1)) {
+            const size_t close = comments.find('"', open + 1);
+            found.push_back(comments.substr(open + 1, close - open - 1));
+            open = close;
+        }
+        return found;
+    };
+    const std::vector<std::string> read = examples("A blank may stand", "These are remarks");
+    const std::vector<std::string> remarks = examples("These are remarks", "The analysis stops");
+    const std::vector<std::string> named = examples("The analysis stops", ": write these as");
+    EXPECT_GE(read.size(), 3u);
+    EXPECT_GE(remarks.size(), 6u);
+    EXPECT_GE(named.size(), 8u);
+    for (const std::string& text : read) {
+        EXPECT_EQ(DamagedCommentCodes(text, CodeKind::Comment), std::vector<std::string>{}) << text;
+        ASSERT_EQ(CommentCodes(text).size(), 1u) << text;
+        EXPECT_TRUE(CommentCodes(text).front().Number()) << text;
+    }
+    for (const std::string& text : remarks) {
+        EXPECT_EQ(DamagedCommentCodes(text, CodeKind::Comment), std::vector<std::string>{}) << text;
+        EXPECT_FALSE(HoldsCapacityCode(text)) << text;
+    }
+    for (const std::string& text : named) EXPECT_EQ(DamagedCommentCodes(text, CodeKind::Comment).size(), 1u) << text;
+}
+
 // Every damaged code of a structure is named at once, each file's under its own heading, so
 // that one Begin shows the engineer all there is to mend.
 TEST_F(StructureDb, EveryDamagedCodeOfAStructureIsNamed)
@@ -257,13 +301,54 @@ TEST_F(StructureDb, EveryDamagedCodeOfAStructureIsNamed)
     files["VAZ2.txt"][1][7] = "[B] *R=2x0";
     WriteAll();
     EXPECT_EQ(StructureReadFailure("1234"),
-              std::optional<std::string>("Error in reading database file VAZ1.txt (General structure data)\r\n"
-                                         "The file may be corrupted.\r\n"
-                                         "Line 2: the code \"*V=3OO\" is not a number.\r\n"
-                                         "Line 2: the code \"*V L 300\" is not a number.\r\n"
-                                         "Error in reading database file VAZ2.txt (Span details data)\r\n"
-                                         "The file may be corrupted.\r\n"
-                                         "Line 2: the code \"*R=2x0\" is not a number."));
+              std::optional<std::string>(
+                  "Values of the structure's data are not written as the analysis reads them:\r\n"
+                  "VAZ1.txt (General structure data), line 2, field 22 (Comments): the code \"*V=3OO\" is not a "
+                  "number.\r\n"
+                  "VAZ1.txt (General structure data), line 2, field 22 (Comments): the code \"*V L 300\" is not a "
+                  "number.\r\n"
+                  "VAZ2.txt (Span details data), line 2, field 8 (Notes of span group 1): the code \"*R=2x0\" is not "
+                  "a number.\r\n" +
+                  kHowCodesAreWritten));
+    EXPECT_TRUE(ui.Shown().empty());
+}
+
+// A mistyped code is named as written, with the field that holds it and the characters a box
+// would show as a blank or not at all shown by name; a plain remark, a bullet and a value ended
+// by a line end are not named. The files read whole, so nothing calls them damaged.
+TEST_F(StructureDb, AMistypedCodeIsNamedWithItsFieldAndWhatCannotBeSeen)
+{
+    files["VAZ1.txt"][1][21] = "*Vmax 260 *Rev 2<LF>* R/C deck replaced 1994";
+    files["VAZ1.txt"][1][22] = "*V=300<LF>Girders replaced 2012. *Rt=500t";
+    files["VAZ1.txt"][2][6] = "19\t84";
+    files["VAZ2.txt"][2][7] = "*V=900\r";
+    files["VAZ5.txt"][1][4] = "*R=45\xA0"
+                              "0";
+    WriteAll();
+    EXPECT_EQ(StructureReadFailure("1234"),
+              std::optional<std::string>(
+                  "Values of the structure's data are not written as the analysis reads them:\r\n"
+                  "VAZ1.txt (General structure data), line 2, field 22 (Comments): the code \"*Vmax 260\" has a "
+                  "name the analysis does not read.\r\n"
+                  "VAZ1.txt (General structure data), line 2, field 23 (Second comments): the code \"*Rt=500t\" is "
+                  "not a number.\r\n" +
+                  kHowCodesAreWritten));
+    EXPECT_EQ(StructureReadFailure("0456C"),
+              std::optional<std::string>(
+                  "Values of the structure's data are not written as the analysis reads them:\r\n"
+                  "VAZ1.txt (General structure data), line 3, field 7 (Design year): the design year \"19<TAB>84\" "
+                  "is not a number.\r\n"
+                  "VAZ5.txt (Cont. span symmetry details), line 2, field 5 (Span comment of span group 1, capacity "
+                  "set 2): the code \"*R=45<NBSP>0\" is not a number.\r\n" +
+                  kHowCodesAreWritten + "\r\n<TAB> is a tab, <NBSP> a non-breaking space."));
+    // Mended, each reads.
+    files["VAZ1.txt"][1][21] = "*V=260 *Rev 2<LF>* R/C deck replaced 1994";
+    files["VAZ1.txt"][1][22] = "*V=300<LF>Girders replaced 2012. *Rt=500 t";
+    files["VAZ1.txt"][2][6] = "1984";
+    files["VAZ5.txt"][1][4] = "*R=450";
+    WriteAll();
+    EXPECT_EQ(StructureReadFailure("1234"), std::nullopt);
+    EXPECT_EQ(StructureReadFailure("0456C"), std::nullopt);
     EXPECT_TRUE(ui.Shown().empty());
 }
 
