@@ -104,6 +104,11 @@ void SetFileStepFault(std::function<bool(FileStep, const std::filesystem::path&)
 // sticky bit keeps another user's file to its owner. Empty when it can, a missing target
 // included. Only a look: nothing is written.
 std::string ReplaceRefusal(const std::filesystem::path& target);
+// Why this user cannot take `target` away from its folder (rename or remove it), whatever
+// the file's own mode: the folder may not be written, or its sticky bit keeps another
+// user's file to its owner. The folder's rights are read once per folder and run
+// (FolderRightsRun), and the file's owner only where the sticky bit makes it matter.
+std::string RemoveRefusal(const std::filesystem::path& target);
 // The log-on name of the owner of `file` ("cpeng1"), or words with its number where the
 // system names none; empty when the file is not there.
 std::string FileOwnerName(const std::filesystem::path& file);
