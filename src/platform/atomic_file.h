@@ -153,7 +153,9 @@ std::string WriteAllBytes(int fd, std::string_view text);
 // its folder; throws FileWriteError.
 void WriteWorkingFile(const std::filesystem::path& file, const std::string& content);
 // Takes `file` away from its name (kept as the spare for its next write); a file that is
-// not there is no error, and other errors are ignored.
+// not there is no error, and other errors are ignored. Whose the file is is not looked at
+// here: a spare is only ever written into by this user when the write's own look at the
+// open file shows it is this user's, and another user's is replaced by a new file.
 void RemoveWorkingFile(const std::filesystem::path& file);
 // Takes `file` away from its name, kept as a spare that a working file written later in
 // the same folder under a name that is free may take: a run that removes the files of
