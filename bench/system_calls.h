@@ -4,12 +4,11 @@
 // to that one benchmark and cut to one iteration (ORVEX_BENCH_BRIEF), and the figure is
 // strace's total of calls, failed ones included: everything that program does, from its start
 // (some 110 calls of loading) through the benchmark's fixture (a database written, and its
-// folder removed at the end) to the one iteration. The same run by hand:
+// folder removed at the end) to the one iteration. The same run by hand (one command line;
+// ORVEX_BENCH_COUNTING_SYSTEM_CALLS keeps the traced program from counting again itself):
 //
-//     ORVEX_BENCH_BRIEF=1 strace -c -f -o calls.txt build/orvex_bench
-//         --benchmark_filter='^BM_RouteOf500Structures/' --benchmark_min_time=0.000001
-//
-// (one command line).
+//     ORVEX_BENCH_BRIEF=1 ORVEX_BENCH_COUNTING_SYSTEM_CALLS=1 strace -c -f -o calls.txt
+//         build/orvex_bench --benchmark_filter='^BM_RouteOf500Structures/' --benchmark_min_time=0.000001
 //
 // It does not depend on the machine's speed or load: a run makes the same calls every time
 // (give or take one or two of the C library's), so a change that adds work for every file a
@@ -20,6 +19,8 @@
 // where it is missing or may not trace (a container that forbids ptrace), nothing is counted
 // and the benchmark's label says why, rather than failing a run of the benchmarks.
 #pragma once
+
+#include "process_status.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +52,8 @@ struct SystemCallCount {
 // its program's start and fixture included, as the head of this file says.
 inline SystemCallCount SystemCallsOfOneIteration(const std::string& benchmark)
 {
+    // A program traced already (by hand, as above) cannot be traced again.
+    if (StatusKiB("TracerPid") > 0) return {-1, "the program is being traced already"};
     std::error_code ec;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return {-1, "the benchmark program cannot be found (" + ec.message() + ")"};
