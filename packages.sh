@@ -2,9 +2,9 @@
 # this file and install whichever are missing. libxcb1-dev: windows ask the X window
 # manager for their frames; xvfb and openbox: a test of where windows open runs on a
 # virtual display with a window manager; xdotool: a test there holds the Escape key down
-# on the X server.
+# on the X server; strace: the route's benchmark counts its system calls (bench/system_calls.h).
 packages=(g++ cmake ninja-build clang-format qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev zlib1g-dev
-  libxcb1-dev xvfb openbox xdotool)
+  libxcb1-dev xvfb openbox xdotool strace)
 
 install_missing_packages() {
   local missing=() p sudo_cmd=""

@@ -5,9 +5,18 @@
 // more, so the route's time should be close to the solver's own time for those runs,
 // which the second benchmark measures on every input the route gives the solver; the
 // third measures both in one run and prints the ratio (at most 3).
+//
+// Beside the route's time, `system_calls` is the count of system calls of one route of 500
+// with its fixture, the benchmark program's start included (system_calls.h says how it is
+// counted; at most 9,000): a rule that adds work for every file the run writes shows there
+// whatever the machine's load. The last benchmark times Begin's check of the last run's
+// files on the temporary folder such a route leaves (some 700 files), which must cost no
+// work per file where nothing can refuse one.
 #include "bench_clock.h"
 #include "route_installation.h"
+#include "system_calls.h"
 
+#include "analysis/analysis_log.h"
 #include "analysis/result.h"
 #include "beam_solver/zelkor.h"
 #include "platform/atomic_file.h"
@@ -53,6 +62,12 @@ void BM_RouteOf500Structures(benchmark::State& state)
         benchmark::DoNotOptimize(gTotalPlansAssessed);
     }
     state.SetItemsProcessed(state.iterations() * kStructures);
+    // Counted once a process, in a program of its own (not in the counted one itself).
+    if (!bench::CountingSystemCalls()) {
+        static const bench::SystemCallCount calls = bench::SystemCallsOfOneIteration("BM_RouteOf500Structures");
+        if (calls.calls >= 0) state.counters["system_calls"] = static_cast<double>(calls.calls);
+        else state.SetLabel("system calls not counted: " + calls.why);
+    }
 }
 BENCHMARK(BM_RouteOf500Structures)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -125,5 +140,36 @@ void BM_RouteAgainstItsSolverTime(benchmark::State& state)
     state.counters["route_over_solver_cpu"] = solver.cpu > 0 ? route.cpu / solver.cpu : 0;
 }
 BENCHMARK(BM_RouteAgainstItsSolverTime)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Begin's check of the files of the last run (made before the folder is taken and again
+// once it is held) on the temporary folder a route of 500 left: its log and the files
+// beside it, the solver's files, and an envelope or solver output or two for each
+// structure (`files`). In a folder of one user nothing can refuse one of them: the check
+// reads the folder's rights once and lists it once, whatever the number of files.
+void BM_BeginCheckOfTheLastRunOf500(benchmark::State& state)
+{
+    Installation& installation = SharedInstallation();
+    installation.SetJob();
+    gShowLoadProgress = false;
+    StructureTables().Clear();
+    {
+        Result engine;
+        engine.SolveProblem();
+        if (engine.StopAnalysis) {
+            state.SkipWithError("the route's run was stopped");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        if (!RunFilesRefusal().empty()) {
+            state.SkipWithError("Begin was refused");
+            break;
+        }
+    }
+    double files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(installation.temp)) files += entry.is_regular_file();
+    state.counters["files"] = files;
+}
+BENCHMARK(BM_BeginCheckOfTheLastRunOf500)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace

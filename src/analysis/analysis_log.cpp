@@ -17,7 +17,6 @@
 #include "store/working_copy.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
@@ -352,32 +351,45 @@ std::string RunFilesRefusal()
     } catch (const std::exception&) {
         return {};
     }
+    // A folder that is not there or may not be written: the run says so itself. Its rights
+    // are read once, for all its files.
+    if (!RightsOf(folder).IsFolder() || !FolderWritable(folder)) return {};
+    // Whose a file is decides whether it can be taken away only where the folder's sticky
+    // bit keeps each file to its owner: only there is every file of the last run looked at.
+    const bool owners = RightsOf(folder).KeepsFilesToOwners();
+
+    // The files the run replaces whole (the log and the files beside it, the working copy,
+    // the solver's files), as FileIn finds them: under the name as written, else the first
+    // of another letter case; and the envelope and solver files and reports it removes or
+    // takes over. All found in one listing of the folder.
+    std::vector<std::string> named = {kLogFile,
+                                      kLogJobFile,
+                                      kRunCountFile,
+                                      kIncompleteRunMarker,
+                                      kExtraPlanDataFileName,
+                                      kSavedApplicationNoteFile,
+                                      "ZELKOR.INP",
+                                      "ZELKOR.OUT"};
+    for (const ApplicationFileInfo& file : kApplicationFiles) named.push_back(file.name);
+    std::vector<std::string> exact(named.size()), otherCase(named.size());
+    std::vector<std::filesystem::path> removed;
     std::error_code ec;
-    // A folder that is not there or may not be written: the run says so itself.
-    if (!std::filesystem::is_directory(folder, ec) || access(folder.c_str(), W_OK | X_OK) != 0) return {};
-    std::vector<std::filesystem::path> files;
-    for (const char* name : {kLogFile, kLogJobFile, kRunCountFile, kIncompleteRunMarker, kExtraPlanDataFileName,
-                             kSavedApplicationNoteFile, "ZELKOR.INP", "ZELKOR.OUT"})
-        files.push_back(FileIn(gDefaults.TempDir, name, "TempDir"));
-    try {
-        for (const StoreFile& file : WorkingCopyFiles()) files.push_back(file.path);
-    } catch (const std::exception&) {
-    }
-    // The envelope and solver files and the reports the run removes or takes over.
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        bool isNamed = false;
+        for (size_t i = 0; i < named.size(); ++i) {
+            if (name == named[i]) exact[i] = name;
+            else if (otherCase[i].empty() && EqualNoCase(name, named[i])) otherCase[i] = name;
+            else continue;
+            isNamed = true;
+        }
+        if (isNamed || !owners) continue;
         const std::string extension = it->path().extension().string();
         if (EqualNoCase(extension, ".ENV") || EqualNoCase(extension, ".OUT") || EqualNoCase(extension, ".HTML"))
-            files.push_back(it->path());
+            removed.push_back(it->path());
     }
-    for (const std::filesystem::path& file : files) {
-        std::error_code statusError;
-        const auto status = std::filesystem::symlink_status(file, statusError);
-        // A folder among them is left alone by the run, as is a name nothing stands under.
-        if (statusError || status.type() == std::filesystem::file_type::not_found ||
-            status.type() == std::filesystem::file_type::directory)
-            continue;
-        const std::string why = ReplaceRefusal(file);
-        if (why.empty()) continue;
+
+    const auto refusal = [&](const std::filesystem::path& file, const std::string& why) {
         const std::string owner = FileOwnerName(file);
         const std::string me = GetWindowsUserName();
         return "ERROR!  The analysis cannot be run: the file " + file.string() + " of the last run" +
@@ -389,7 +401,23 @@ std::string RunFilesRefusal()
                folder.string() +
                " (the folder owned by their group, with the group's write bit and without the sticky bit, and no file "
                "read-only); then press \"Begin the analysis\" again.";
+    };
+    for (size_t i = 0; i < named.size(); ++i) {
+        const std::string& name = exact[i].empty() ? otherCase[i] : exact[i];
+        if (name.empty()) continue;
+        const std::filesystem::path file = folder / name;
+        // A folder among them is left alone by the run, as is a name nothing stands under.
+        std::error_code statusError;
+        const auto status = std::filesystem::symlink_status(file, statusError);
+        if (statusError || status.type() == std::filesystem::file_type::not_found ||
+            status.type() == std::filesystem::file_type::directory)
+            continue;
+        if (const std::string why = ReplaceRefusal(file); !why.empty()) return refusal(file, why);
     }
+    // The files the run removes are taken away whatever their own mode says: only the
+    // folder can refuse that, and of the folder only its sticky bit (found above).
+    for (const std::filesystem::path& file : removed)
+        if (const std::string why = RemoveRefusal(file); !why.empty()) return refusal(file, why);
     return {};
 }
 

@@ -58,6 +58,9 @@ void Result::SolveProblem()
 {
     StopAnalysis = false;
     StopReason.clear();
+    // The rights of the folders the run writes hundreds of files in, and the user it runs
+    // as, are read once for the run: they cannot differ from one file to the next.
+    const FolderRightsRun folderRights;
     // The log, its job file and the envelope and solver files are this run's from here to
     // its end, its questions included: another program's run, study or report in the
     // folder is refused meanwhile, and this run is refused while another program's lasts.

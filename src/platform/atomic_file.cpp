@@ -48,26 +48,24 @@ void KeepRightsOf(const std::filesystem::path& target, const std::filesystem::pa
     chmod(copy.c_str(), (old.st_mode & 0777) | FolderShareBits(FolderOf(target)));
 }
 
-namespace {
-
-// Why this user may not put a file in place of `target` or take it away, the file's own
-// mode aside; empty when it may.
-std::string FolderRefusal(const std::filesystem::path& target)
+std::string RemoveRefusal(const std::filesystem::path& target)
 {
+    // The folder's rights are the same for each of its files: read once per folder in a run.
     const std::filesystem::path folder = FolderOf(target);
-    struct stat folderStatus {};
-    if (stat(folder.c_str(), &folderStatus) != 0 || access(folder.c_str(), W_OK | X_OK) != 0)
+    if (!RightsOf(folder).known || !FolderWritable(folder))
         return "permission denied: this user may not write the folder " + folder.string();
+    // Whose the file is matters only in a folder with its sticky bit set, where only a
+    // file's owner (or the folder's) may rename or remove it.
+    if (!RightsOf(folder).KeepsFilesToOwners()) return {};
     struct stat status {};
     if (lstat(target.c_str(), &status) != 0) return {}; // none there: a new one is made
-    // In a folder with its sticky bit set, only a file's owner (or the folder's) may
-    // rename or remove it.
-    const uid_t me = geteuid();
-    if ((folderStatus.st_mode & S_ISVTX) && me != 0 && status.st_uid != me && folderStatus.st_uid != me)
+    if (status.st_uid != EffectiveUser())
         return "permission denied: the folder " + folder.string() +
                " lets only a file's owner replace or remove it (its sticky bit is set)";
     return {};
 }
+
+namespace {
 
 // A file left read-only (no one may write it) is not replaced, even by a user whose
 // folder rights would allow it; nor is another user's file in a folder whose sticky bit
@@ -79,7 +77,7 @@ void CheckReplaceable(const std::filesystem::path& target, bool removal = false)
     struct stat status {};
     if (!removal && stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & 0222) == 0)
         throw FileWriteError(target, "permission denied: the file is read-only, and it has not been replaced");
-    if (const std::string refusal = FolderRefusal(target); !refusal.empty()) {
+    if (const std::string refusal = RemoveRefusal(target); !refusal.empty()) {
         const std::string owner = FileOwnerName(target);
         throw FileWriteError(target, refusal + (owner.empty() ? "" : "; the file belongs to " + owner));
     }
@@ -118,10 +116,10 @@ std::string ReplaceRefusal(const std::filesystem::path& target)
     struct stat status {};
     if (lstat(target.c_str(), &status) == 0) {
         if (S_ISDIR(status.st_mode)) return "it is a folder, not a file";
-        if (S_ISREG(status.st_mode) && (status.st_mode & 0222) == 0 && FolderRefusal(target).empty())
+        if (S_ISREG(status.st_mode) && (status.st_mode & 0222) == 0 && RemoveRefusal(target).empty())
             return "permission denied: the file is read-only";
     }
-    return FolderRefusal(target);
+    return RemoveRefusal(target);
 }
 
 void SetFileStepFault(std::function<bool(FileStep, const std::filesystem::path&)> fails)
@@ -428,45 +426,130 @@ int MoveToFreeName(const std::filesystem::path& spare, const std::filesystem::pa
     return std::rename(spare.c_str(), file.c_str()) == 0 ? 0 : errno;
 }
 
+// What a write in place knows of its file before it opens it.
+enum class Standing {
+    Unknown, // nothing: the file is made where none stands
+    There,   // a file stands there (a spare this process kept, a name found taken): it is
+             // opened as it stands, and made only should it have gone meanwhile
+};
+
+// Writes the whole `content` as `file` in place (WriteFileInPlace).
+void WriteInPlace(const std::filesystem::path& file, const std::string& content, Standing standing)
+{
+    // Written over the old content and then cut to the new length, not emptied first: a
+    // file emptied and written again is flushed to the disk when it is closed, which is
+    // no use for a file that is read back at once.
+    int fd = -1;
+    bool made = false;
+    struct stat status {};
+    if (FileStepFails(FileStep::Overwrite, file)) {
+        errno = EACCES;
+    } else {
+        // A file known to be there is not opened to be made: that open would only fail.
+        if (standing == Standing::There) fd = open(file.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0 && (standing == Standing::Unknown || errno == ENOENT)) {
+            fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            made = fd >= 0;
+            if (fd < 0 && errno == EEXIST) fd = open(file.c_str(), O_WRONLY | O_CLOEXEC);
+        }
+        // One look at the open file gives its length and whose it is. Another user's file
+        // (in a folder several users share) is never written in place, even where its
+        // rights would let this user: a new file of this user takes its place, so whoever
+        // comes next finds the files of the last run its own. A file just made is this
+        // user's, and this user is looked up once in a run.
+        if (fd >= 0 && fstat(fd, &status) != 0) {
+            const int error = errno;
+            close(fd);
+            fd = -1;
+            errno = error;
+        } else if (fd >= 0 && !made && status.st_uid != EffectiveUser()) {
+            close(fd);
+            fd = -1;
+            errno = EACCES;
+        }
+    }
+    if (fd < 0 && (errno == EACCES || errno == EPERM)) {
+        // A file this user may not write (another user's in a shared folder, or a
+        // read-only one) is made anew, as a replacement by a new file always could be
+        // where the folder lets the user write.
+        std::error_code ec;
+        if (std::filesystem::remove(file, ec)) fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        made = fd >= 0;
+        if (fd < 0 && errno == 0) errno = EACCES;
+        if (made && fstat(fd, &status) != 0) status.st_mode = 0; // its rights are then given after a look of their own
+    }
+    // A file made here is the folder's to share, as every file the program makes.
+    if (made) {
+        if (status.st_mode != 0) GiveFolderRights(file, fd, status.st_mode, status.st_gid);
+        else GiveFolderRights(file, fd);
+    }
+    if (fd < 0) {
+        const std::string why = std::strerror(errno);
+        RemoveQuietly(file);
+        throw FileWriteError(file, why);
+    }
+    std::string why;
+    if (WriteFaultFor(file)) why = "no space left on the device";
+    if (why.empty()) why = WriteAllBytes(fd, content);
+    // Only a file that was longer is cut (most are new, or rewritten at the same length).
+    if (why.empty() && !made && status.st_size > static_cast<off_t>(content.size()) &&
+        ftruncate(fd, static_cast<off_t>(content.size())) != 0)
+        why = std::strerror(errno);
+    if (close(fd) != 0 && why.empty()) why = std::strerror(errno);
+    if (!why.empty()) {
+        RemoveQuietly(file);
+        throw FileWriteError(file, why);
+    }
+}
+
+// How a spare came back under its name.
+enum class SpareBack {
+    Back,      // the spare stands under its name again
+    NameTaken, // another file stands there; the spare waits for the next removal
+    None,      // no spare, or one that could not be put back (then removed)
+};
+
 // The spare of `file` back under its name, unless the name is taken: that file is then
-// rewritten, and the spare waits for the next removal. Whether it came back.
-bool TakeSpareBack(const std::filesystem::path& file)
+// rewritten, and the spare waits for the next removal.
+SpareBack TakeSpareBack(const std::filesystem::path& file)
 {
     auto& spares = Spares();
     const auto spare = spares.find(file);
-    if (spare == spares.end()) return false;
+    if (spare == spares.end()) return SpareBack::None;
     const int error = MoveToFreeName(spare->second, file);
-    if (error == EEXIST) return false;
+    if (error == EEXIST) return SpareBack::NameTaken;
     if (error != 0) RemoveQuietly(spare->second);
     spares.erase(spare);
-    return error == 0;
+    return error == 0 ? SpareBack::Back : SpareBack::None;
 }
 
 // Writes `content` into a spare kept for any name in the folder of `file`, and gives it
-// that name once it is whole, so the name never holds another file's content. False,
-// with nothing under the name changed, when there is no such spare or the name is taken.
-bool WriteIntoSpareForAnyName(const std::filesystem::path& file, const std::string& content)
+// that name once it is whole, so the name never holds another file's content. With no
+// such spare, or the name taken, nothing under the name is changed. The name is free in
+// a run (the old files became the spares), and the rename that may not replace tells
+// when it is not, so the name is not looked at beforehand.
+SpareBack WriteIntoSpareForAnyName(const std::filesystem::path& file, const std::string& content)
 {
     auto& spares = SparesForAnyName();
     const auto found = spares.find(file.parent_path());
-    if (found == spares.end()) return false;
-    // A name already taken is written over where it stands, not into a spare as well.
-    struct stat taken {};
-    if (lstat(file.c_str(), &taken) == 0) return false;
+    if (found == spares.end()) return SpareBack::None;
     // A test's fault for the name is the name's own write's to meet.
-    if (WriteFaultFor(file) || FileStepFails(FileStep::Overwrite, file)) return false;
+    if (WriteFaultFor(file) || FileStepFails(FileStep::Overwrite, file)) return SpareBack::None;
     const std::filesystem::path spare = found->second;
     spares.erase(found);
     try {
-        WriteFileInPlace(spare, content);
+        WriteInPlace(spare, content, Standing::There);
     } catch (const FileWriteError&) {
-        return false; // the spare is gone; the write of the name says what is wrong
+        return SpareBack::None; // the spare is gone; the write of the name says what is wrong
     }
     const int error = MoveToFreeName(spare, file);
-    if (error == 0) return true;
-    if (error == EEXIST) spares.emplace(file.parent_path(), spare);
-    else RemoveQuietly(spare);
-    return false;
+    if (error == 0) return SpareBack::Back;
+    if (error == EEXIST) {
+        spares.emplace(file.parent_path(), spare);
+        return SpareBack::NameTaken;
+    }
+    RemoveQuietly(spare);
+    return SpareBack::None;
 }
 
 } // namespace
@@ -484,79 +567,28 @@ std::string WriteAllBytes(int fd, std::string_view text)
 
 void WriteFileInPlace(const std::filesystem::path& file, const std::string& content)
 {
-    // Written over the old content and then cut to the new length, not emptied first: a
-    // file emptied and written again is flushed to the disk when it is closed, which is
-    // no use for a file that is read back at once.
-    int fd = -1;
-    bool made = false;
-    if (FileStepFails(FileStep::Overwrite, file)) {
-        errno = EACCES;
-    } else {
-        fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        made = fd >= 0;
-        if (fd < 0 && errno == EEXIST) fd = open(file.c_str(), O_WRONLY | O_CLOEXEC);
-        // Another user's file (in a folder several users share) is never written in
-        // place, even where its rights would let this user: a new file of this user takes
-        // its place, so whoever comes next finds the files of the last run its own.
-        struct stat owned {};
-        if (fd >= 0 && !made && fstat(fd, &owned) == 0 && owned.st_uid != geteuid()) {
-            close(fd);
-            fd = -1;
-            errno = EACCES;
-        }
-    }
-    if (fd < 0 && (errno == EACCES || errno == EPERM)) {
-        // A file this user may not write (another user's in a shared folder, or a
-        // read-only one) is made anew, as a replacement by a new file always could be
-        // where the folder lets the user write.
-        std::error_code ec;
-        if (std::filesystem::remove(file, ec)) fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        made = fd >= 0;
-        if (fd < 0 && errno == 0) errno = EACCES;
-    }
-    // A file made here is the folder's to share, as every file the program makes.
-    if (made) GiveFolderRights(file, fd);
-    if (fd < 0) {
-        const std::string why = std::strerror(errno);
-        RemoveQuietly(file);
-        throw FileWriteError(file, why);
-    }
-    std::string why;
-    if (WriteFaultFor(file)) why = "no space left on the device";
-    if (why.empty()) why = WriteAllBytes(fd, content);
-    // Only a file that was longer is cut (most are new, or rewritten at the same length).
-    struct stat st {};
-    if (why.empty() && fstat(fd, &st) != 0) why = std::strerror(errno);
-    if (why.empty() && st.st_size > static_cast<off_t>(content.size()) &&
-        ftruncate(fd, static_cast<off_t>(content.size())) != 0)
-        why = std::strerror(errno);
-    if (close(fd) != 0 && why.empty()) why = std::strerror(errno);
-    if (!why.empty()) {
-        RemoveQuietly(file);
-        throw FileWriteError(file, why);
-    }
+    WriteInPlace(file, content, Standing::Unknown);
 }
 
 void WriteWorkingFile(const std::filesystem::path& file, const std::string& content)
 {
-    if (!TakeSpareBack(file) && WriteIntoSpareForAnyName(file, content)) return;
-    WriteFileInPlace(file, content);
+    // The spare of the name stands under it again, or another file stands there: either is
+    // written where it stands.
+    const SpareBack own = TakeSpareBack(file);
+    if (own != SpareBack::None) return WriteInPlace(file, content, Standing::There);
+    const SpareBack any = WriteIntoSpareForAnyName(file, content);
+    if (any == SpareBack::Back) return;
+    WriteInPlace(file, content, any == SpareBack::NameTaken ? Standing::There : Standing::Unknown);
 }
 
-namespace {
-// Only this user's own file is kept as a spare to write into again (never another user's
-// in a shared folder, which would stay that user's file).
-bool OwnFile(const std::filesystem::path& file)
-{
-    struct stat status {};
-    return lstat(file.c_str(), &status) != 0 || status.st_uid == geteuid();
-}
-} // namespace
-
+// A removed working file is kept as the spare whoever's it is: the write that takes it
+// back sees whose it is in the look at the open file it makes anyway, and puts a new file
+// of this user in place of another user's (never writing into it), so no file is looked
+// at for its owner when it is removed.
 void RemoveWorkingFile(const std::filesystem::path& file)
 {
     auto& spares = Spares();
-    if (spares.count(file) == 0 && OwnFile(file)) {
+    if (spares.count(file) == 0) {
         const std::filesystem::path spare = SpareName(file);
         if (std::rename(file.c_str(), spare.c_str()) == 0) {
             spares.emplace(file, spare);
@@ -570,10 +602,6 @@ void RemoveWorkingFile(const std::filesystem::path& file)
 void RemoveAsSpareForAnyName(const std::filesystem::path& file)
 {
     const std::filesystem::path spare = SpareName(file, "reuse");
-    if (!OwnFile(file)) {
-        RemoveQuietly(file);
-        return;
-    }
     if (std::rename(file.c_str(), spare.c_str()) == 0) {
         SparesForAnyName().emplace(file.parent_path(), spare);
         return;

@@ -104,6 +104,11 @@ void SetFileStepFault(std::function<bool(FileStep, const std::filesystem::path&)
 // sticky bit keeps another user's file to its owner. Empty when it can, a missing target
 // included. Only a look: nothing is written.
 std::string ReplaceRefusal(const std::filesystem::path& target);
+// Why this user cannot take `target` away from its folder (rename or remove it), whatever
+// the file's own mode: the folder may not be written, or its sticky bit keeps another
+// user's file to its owner. The folder's rights are read once per folder and run
+// (FolderRightsRun), and the file's owner only where the sticky bit makes it matter.
+std::string RemoveRefusal(const std::filesystem::path& target);
 // The log-on name of the owner of `file` ("cpeng1"), or words with its number where the
 // system names none; empty when the file is not there.
 std::string FileOwnerName(const std::filesystem::path& file);
@@ -148,7 +153,9 @@ std::string WriteAllBytes(int fd, std::string_view text);
 // its folder; throws FileWriteError.
 void WriteWorkingFile(const std::filesystem::path& file, const std::string& content);
 // Takes `file` away from its name (kept as the spare for its next write); a file that is
-// not there is no error, and other errors are ignored.
+// not there is no error, and other errors are ignored. Whose the file is is not looked at
+// here: a spare is only ever written into by this user when the write's own look at the
+// open file shows it is this user's, and another user's is replaced by a new file.
 void RemoveWorkingFile(const std::filesystem::path& file);
 // Takes `file` away from its name, kept as a spare that a working file written later in
 // the same folder under a name that is free may take: a run that removes the files of

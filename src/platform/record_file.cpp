@@ -11,6 +11,8 @@
 #include <cstring>
 #include <memory>
 #include <fcntl.h>
+#include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
@@ -425,37 +427,113 @@ void SetWriteFault(std::function<bool(const std::filesystem::path&)> fails) { Wr
 
 bool WriteFaultFor(const std::filesystem::path& file) { return WriteFault() && WriteFault()(file); }
 
-unsigned FolderShareBits(const std::filesystem::path& folder)
+namespace {
+// What a FolderRightsRun keeps: each folder's rights and whether this user may write it,
+// by the folder's path, and the user.
+struct KeptRights {
+    int runs = 0;
+    std::map<std::string, FolderRights> rights;
+    std::map<std::string, bool> writable;
+    std::optional<unsigned> user;
+};
+KeptRights& Kept()
 {
+    static KeptRights kept;
+    return kept;
+}
+std::string FolderKey(const std::filesystem::path& folder) { return folder.empty() ? "." : folder.string(); }
+} // namespace
+
+FolderRightsRun::FolderRightsRun() { ++Kept().runs; }
+
+FolderRightsRun::~FolderRightsRun()
+{
+    if (--Kept().runs > 0) return;
+    Kept().rights.clear();
+    Kept().writable.clear();
+    Kept().user.reset();
+}
+
+FolderRights RightsOf(const std::filesystem::path& folder)
+{
+    KeptRights& kept = Kept();
+    const std::string key = FolderKey(folder);
+    if (kept.runs > 0)
+        if (const auto found = kept.rights.find(key); found != kept.rights.end()) return found->second;
+    FolderRights rights;
     struct stat status {};
-    const std::filesystem::path at = folder.empty() ? std::filesystem::path(".") : folder;
-    if (stat(at.c_str(), &status) != 0) return 0;
+    if (stat(key.c_str(), &status) == 0)
+        rights = {true, static_cast<unsigned>(status.st_mode), static_cast<unsigned>(status.st_uid),
+                  static_cast<unsigned>(status.st_gid)};
+    if (kept.runs > 0) kept.rights.emplace(key, rights);
+    return rights;
+}
+
+bool FolderWritable(const std::filesystem::path& folder)
+{
+    KeptRights& kept = Kept();
+    const std::string key = FolderKey(folder);
+    if (kept.runs > 0)
+        if (const auto found = kept.writable.find(key); found != kept.writable.end()) return found->second;
+    const bool writable = access(key.c_str(), W_OK | X_OK) == 0;
+    if (kept.runs > 0) kept.writable.emplace(key, writable);
+    return writable;
+}
+
+unsigned EffectiveUser()
+{
+    KeptRights& kept = Kept();
+    if (kept.user) return *kept.user;
+    const unsigned user = static_cast<unsigned>(geteuid());
+    if (kept.runs > 0) kept.user = user;
+    return user;
+}
+
+bool FolderRights::IsFolder() const { return known && S_ISDIR(mode); }
+
+unsigned FolderRights::ShareBits() const
+{
     unsigned bits = 0;
-    if (status.st_mode & S_IWGRP) bits |= S_IRGRP | S_IWGRP;
-    if (status.st_mode & S_IWOTH) bits |= S_IROTH | S_IWOTH;
+    if (mode & S_IWGRP) bits |= S_IRGRP | S_IWGRP;
+    if (mode & S_IWOTH) bits |= S_IROTH | S_IWOTH;
     return bits;
 }
+
+bool FolderRights::KeepsFilesToOwners() const
+{
+    if (!known || !(mode & S_ISVTX)) return false;
+    const unsigned me = EffectiveUser();
+    return me != 0 && owner != me;
+}
+
+unsigned FolderShareBits(const std::filesystem::path& folder) { return RightsOf(folder).ShareBits(); }
 
 unsigned SharedFileMode(const std::filesystem::path& folder) { return 0644 | FolderShareBits(folder); }
 
 void GiveFolderRights(const std::filesystem::path& file, int fd)
 {
-    const std::filesystem::path folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
-    struct stat folderStatus {
-    }, fileStatus{};
-    if (stat(folder.c_str(), &folderStatus) != 0) return;
-    if ((fd >= 0 ? fstat(fd, &fileStatus) : lstat(file.c_str(), &fileStatus)) != 0 || !S_ISREG(fileStatus.st_mode))
-        return;
+    struct stat status {};
+    if ((fd >= 0 ? fstat(fd, &status) : lstat(file.c_str(), &status)) != 0) return;
+    GiveFolderRights(file, fd, static_cast<unsigned>(status.st_mode), static_cast<unsigned>(status.st_gid));
+}
+
+void GiveFolderRights(const std::filesystem::path& file, int fd, unsigned mode, unsigned group)
+{
+    if (!S_ISREG(mode)) return;
+    const FolderRights folder = RightsOf(file.parent_path());
+    if (!folder.known) return;
     // The folder's group, where the folder lets its group write: a group this user is not
     // of cannot be given, and the file keeps the one it was made with.
-    if ((folderStatus.st_mode & S_IWGRP) && fileStatus.st_gid != folderStatus.st_gid) {
+    if ((folder.mode & S_IWGRP) && group != folder.group) {
         const uid_t keepOwner = static_cast<uid_t>(-1);
-        if ((fd >= 0 ? fchown(fd, keepOwner, folderStatus.st_gid)
-                     : chown(file.c_str(), keepOwner, folderStatus.st_gid)) != 0) {}
+        const gid_t folderGroup = static_cast<gid_t>(folder.group);
+        if ((fd >= 0 ? fchown(fd, keepOwner, folderGroup) : chown(file.c_str(), keepOwner, folderGroup)) != 0) {}
     }
-    const mode_t mode = SharedFileMode(folder);
-    if (fd >= 0) fchmod(fd, mode);
-    else chmod(file.c_str(), mode);
+    // Most files are made with these rights already (a folder of one user, umask 022).
+    const mode_t wanted = 0644 | folder.ShareBits();
+    if ((mode & 07777) == wanted) return;
+    if (fd >= 0) fchmod(fd, wanted);
+    else chmod(file.c_str(), wanted);
 }
 
 TextFileWriter::TextFileWriter(const std::filesystem::path& file, Mode mode) : path_(file), shown_(file)

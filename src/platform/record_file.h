@@ -207,8 +207,44 @@ std::string WriteRecord(const std::vector<WriteField>& fields);
 unsigned FolderShareBits(const std::filesystem::path& folder);
 unsigned SharedFileMode(const std::filesystem::path& folder);
 // Gives `file`, just made in its folder, the folder's rights (SharedFileMode and group);
-// through `fd` when the file is open.
+// through `fd` when the file is open. Nothing is changed where the file has them already.
 void GiveFolderRights(const std::filesystem::path& file, int fd = -1);
+// The same for a file whose mode and group the caller has just read (`mode`, `group`).
+void GiveFolderRights(const std::filesystem::path& file, int fd, unsigned mode, unsigned group);
+
+// What of a folder decides how files are made and replaced in it: its mode (file type
+// bits included), owner and group. Nothing of it is known when the folder cannot be
+// looked at.
+struct FolderRights {
+    bool known = false;
+    unsigned mode = 0;
+    unsigned owner = 0;
+    unsigned group = 0;
+    bool IsFolder() const;
+    // Read and write for each class the folder lets write (its group, others).
+    unsigned ShareBits() const;
+    // Only a file's owner may rename or remove it (the sticky bit), and this user is
+    // neither the folder's owner nor the superuser: only here does whose a file is decide
+    // whether it can be replaced.
+    bool KeepsFilesToOwners() const;
+};
+// The rights of `folder` (the current folder for an empty path), and whether this user may
+// add and remove files in it. They cannot differ from one file to the next: while a
+// FolderRightsRun lives each is read once per folder, and else each time it is asked for.
+FolderRights RightsOf(const std::filesystem::path& folder);
+bool FolderWritable(const std::filesystem::path& folder);
+// The user this process acts as (read once while a FolderRightsRun lives).
+unsigned EffectiveUser();
+// Held for the length of an analysis run, whose hundreds of files are made in folders
+// whose rights stay as they were when the run began: what RightsOf, FolderWritable and
+// EffectiveUser answer is read once and kept until the run ends. Runs may nest.
+class FolderRightsRun {
+public:
+    FolderRightsRun();
+    ~FolderRightsRun();
+    FolderRightsRun(const FolderRightsRun&) = delete;
+    FolderRightsRun& operator=(const FolderRightsRun&) = delete;
+};
 
 // A text file open for writing. Registered as open until closed, so CloseAllOpenFiles
 // can close it; closed by its destructor otherwise. Lines end with CR LF.

@@ -1370,5 +1370,35 @@ TEST_F(SharedInstallation, EachUserRunsWithItsOwnLogOrIsRefusedNamingTheOwnerWit
     EXPECT_TRUE(TempInstall::Read(log) == firstLog);
 }
 
+// In a folder whose sticky bit keeps each file to its owner, whose a file is decides: a user
+// whose every file of the last run is its own runs there, and a single envelope file of
+// another user among hundreds of its own refuses its Begin at once, naming that file, its
+// owner and the cause, with every file of the folder as it was.
+TEST_F(SharedInstallation, InAFolderThatKeepsFilesToTheirOwnersOneEnvelopeFileOfAnotherUserRefusesTheBegin)
+{
+    ASSERT_EQ(RunAs(kSecond), std::vector<std::string>{"complete"});
+    ASSERT_EQ(chmod(install.temp.c_str(), 03775), 0);
+    ASSERT_EQ(RunAs(kSecond), std::vector<std::string>{"complete"});
+
+    std::filesystem::path theirs;
+    for (const auto& [name, bytes] : TempFolder())
+        if (theirs.empty() && name.size() > 4 && name.substr(name.size() - 4) == ".ENV") theirs = install.temp / name;
+    ASSERT_FALSE(theirs.empty());
+    ASSERT_EQ(lchown(theirs.c_str(), kFirst.uid, kGroup), 0);
+    const std::map<std::string, std::string> before = TempFolder();
+    const std::vector<std::string> refused = RunAs(kSecond);
+    ASSERT_EQ(refused.size(), 2u) << ::testing::PrintToString(refused);
+    EXPECT_EQ(refused[0], "stopped");
+    EXPECT_EQ(refused[1].rfind("ERROR!  The analysis cannot be run: the file " + theirs.string() +
+                                   " of the last run belongs to " + UserName(kFirst.uid) +
+                                   ", and it cannot be replaced by " + UserName(kSecond.uid) + " (permission denied",
+                               0),
+              0u)
+        << refused[1];
+    EXPECT_NE(refused[1].find("sticky bit"), std::string::npos) << refused[1];
+    EXPECT_TRUE(TempFolder() == before) << "a file of the temporary folder changed";
+    EXPECT_EQ(Status(theirs).owner, kFirst.uid);
+}
+
 } // namespace
 } // namespace orvex::test

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -592,6 +593,46 @@ TEST_F(WorkingFiles, AFileThisUserMayNotWriteOverIsMadeAnew)
         EXPECT_EQ(test::TempInstall::Read(file), "ours\r\n");
         RemoveWorkingFile(file);
         DiscardSpareWorkingFiles();
+    }
+}
+
+// Another user's working file (a run of theirs in a folder their group shares), taken away
+// by a run of this user whether as the spare of its name or as a spare for any name, is
+// never written into: the write sees whose it is and puts a new file of this user, with
+// the folder's rights, under the name; theirs keeps its content to the end. A run within
+// a FolderRightsRun, which reads the folder's rights and the user once, is no different.
+TEST_F(WorkingFiles, AnotherUsersFileTakenAwayAsASpareIsReplacedByOneOfThisUserNeverWrittenInto)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs to run as root to leave a file of another user";
+    ASSERT_EQ(chmod(install.temp.c_str(), 0775), 0);
+    const std::filesystem::path kept = install.temp.parent_path() / "theirs-kept";
+    for (const bool inRun : {false, true}) {
+        for (const bool anyName : {false, true}) {
+            SCOPED_TRACE(std::string(inRun ? "in a run, " : "") +
+                         (anyName ? "spare for any name" : "spare of its name"));
+            std::optional<FolderRightsRun> run;
+            if (inRun) run.emplace();
+            const std::filesystem::path theirs = anyName ? install.temp / "PN1.ENV" : file;
+            const std::filesystem::path written = anyName ? install.temp / "PN2.ENV" : file;
+            test::TempInstall::Write(theirs, "their content, longer than ours\r\n");
+            ASSERT_EQ(chown(theirs.c_str(), 1, 1), 0);
+            ASSERT_EQ(chmod(theirs.c_str(), 0666), 0); // even one this user may write
+            ASSERT_EQ(link(theirs.c_str(), kept.c_str()), 0);
+            if (anyName) RemoveAsSpareForAnyName(theirs);
+            else RemoveWorkingFile(theirs);
+            EXPECT_FALSE(std::filesystem::exists(theirs));
+            WriteWorkingFile(written, "ours\r\n");
+            EXPECT_EQ(test::TempInstall::Read(written), "ours\r\n");
+            struct stat status {};
+            ASSERT_EQ(stat(written.c_str(), &status), 0);
+            EXPECT_EQ(status.st_uid, 0u);
+            EXPECT_EQ(status.st_mode & 0777, 0664u);
+            EXPECT_EQ(test::TempInstall::Read(kept), "their content, longer than ours\r\n");
+            RemoveWorkingFile(written);
+            DiscardSpareWorkingFiles();
+            std::filesystem::remove(kept);
+            EXPECT_TRUE(Names().empty()) << ::testing::PrintToString(Names());
+        }
     }
 }
 
