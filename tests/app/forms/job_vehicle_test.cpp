@@ -496,17 +496,59 @@ TEST_F(JobVehicle, DialogsOfTheAnalysisOptionsTabKeepWhatWasTypedThere)
     EXPECT_EQ(gJobOptions.ULF, 1.6);
 }
 
-// A job saved and then analysed again without a change is the job saved: "Load the last
-// Application" reads the working copy without asking to save it first.
+// A job saved and then analysed again without a change, a load-ratio study with a second
+// vehicle in between or not, is the job saved: "Load the last Application" reads the
+// working copy without asking to save it first.
 TEST_F(JobVehicle, TheLastApplicationIsLoadedWithoutAQuestionAfterAnUnchangedJobWasAnalysed)
 {
-    ASSERT_NO_FATAL_FAILURE(Read("KV999"));
-    EXPECT_NE(Begin(), "");
-    Save("KV3300");
-    EXPECT_NE(Begin(), "");
-    const Text boxes = Do([&] { job->Button("cmdLoadLastAppn")->click(); });
-    for (const std::string& box : boxes) EXPECT_EQ(box.find(kSaveFirstQuestion), std::string::npos) << box;
-    EXPECT_EQ(gJobID.KVNumber, "KV3300");
+    struct Way {
+        const char* what;
+        int routeAnswer; // to the route description question
+        bool tabButton;  // "Begin the analysis" on the tab, else Analysis > Begin analysis
+        bool study;      // a study with the second vehicle PT2304 after the save
+    };
+    const Way ways[] = {{"the menu, the route's name", vbNo, false, false},
+                        {"the menu, the Job ID tab's description", vbYes, false, false},
+                        {"the tab's button, the route's name", vbNo, true, false},
+                        {"the tab's button, the Job ID tab's description", vbYes, true, false},
+                        {"a study, the menu", vbNo, false, true},
+                        {"a study, the tab's button", vbNo, true, true}};
+    int n = 0;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        // A saved application read, or a new job made from the library and a standard route.
+        if (n % 2 == 0) {
+            ASSERT_NO_FATAL_FAILURE(Read("KV999"));
+        } else {
+            NewJob();
+            ASSERT_NO_FATAL_FAILURE(Pick("MC501"));
+            ASSERT_NO_FATAL_FAILURE(Route("208", 3));
+        }
+        const std::string kv = "KV33" + std::to_string(++n) + "1";
+        const auto begin = [&] {
+            Do(
+                [&] {
+                    if (way.tabButton) job->Button("cmdAnalysePrintSolve")->click();
+                    else main->mnuBeginAnalysis_Click();
+                },
+                way.routeAnswer);
+        };
+        begin();
+        Save(kv);
+        ASSERT_TRUE(gApplicationSaved);
+        if (way.study) {
+            frmLoadRatioPanel* panel = OpenPanelForASecondVehicle();
+            ASSERT_TRUE(panel);
+            ASSERT_NO_FATAL_FAILURE(SecondVehicle(panel, "PT2304"));
+            Do([&] { panel->cmdBeginAnalysis->click(); });
+            Do([&] { panel->cmdClose->click(); });
+            if (way.tabButton) Do([&] { job->SSTabMain->setCurrentIndex(3); });
+        }
+        begin();
+        const Text boxes = Do([&] { job->Button("cmdLoadLastAppn")->click(); });
+        for (const std::string& box : boxes) EXPECT_EQ(box.find(kSaveFirstQuestion), std::string::npos) << box;
+        EXPECT_EQ(gJobID.KVNumber, kv);
+    }
 }
 
 } // namespace
