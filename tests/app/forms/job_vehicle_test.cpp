@@ -275,6 +275,16 @@ TEST_F(JobVehicle, CancelInTheSecondVehicleListChangesNothing)
     EXPECT_EQ(StudiedPair(), pair);
     EXPECT_EQ(test::TempInstall::Read(install.temp / "LoadRatioResults.txt"), results);
     ExpectTheJobsVehicle(kMC501);
+
+    // "Get Second Vehicle", then the list asked for again by Vehicle > Select from the
+    // database: the pick is the job's, and the panel names and studies it with PT2304.
+    Do([&] { panel->cmdGet2ndVehicle->click(); });
+    ASSERT_NO_FATAL_FAILURE(Pick("MC702"));
+    ExpectTheJobsVehicle(kMC702);
+    EXPECT_EQ(panel->windowTitle().toStdString(), std::string("Load Ratios Module:  ") + kMC702);
+    EXPECT_EQ(panel->lblSecondVehTitle->text().toStdString(), kPT2304);
+    Do([&] { panel->cmdBeginAnalysis->click(); });
+    EXPECT_EQ(StudiedPair(), std::string("\"") + kMC702 + " and " + kPT2304 + " at headway of 17 m\"");
 }
 
 // Job 1 (MC501) with the panel's second vehicle MC702 and the panel left open; then each
