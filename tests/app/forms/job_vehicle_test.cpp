@@ -399,10 +399,10 @@ TEST_F(JobVehicle, TheDFAxleWidthFollowsTheVehicleUnlessTypedForIt)
     EXPECT_EQ(DFWidthShown(), "2.8");
 }
 
-// ST0705 over route 31 with the structures' own distribution factors, run and saved in a
-// fresh program; then in one program after a job with MC702, and after MC702 changed to
-// ST0705 within the job: the same log, job file and saved records (structure 8103 assessed
-// with ST0705's 2.5 m row, not MC702's 3 m one).
+// ST0705 over route 31 with the structures' own distribution factors, run and saved in one
+// program after a job with MC702, and after MC702 changed to ST0705 within a job; then in a
+// fresh program: the same log, job file and saved records (structure 8103 assessed with
+// ST0705's 2.5 m row, never MC702's 3 m one).
 TEST_F(JobVehicle, ASecondJobIsAssessedAndSavedAsInAFreshProgram)
 {
     std::string begunAs;
@@ -430,12 +430,6 @@ TEST_F(JobVehicle, ASecondJobIsAssessedAndSavedAsInAFreshProgram)
                    without(test::TempInstall::Read(install.temp / kLogJobFile), begunAs), SavedLines("kvoa.txt", kv),
                    without(SavedLines("kvv2.txt", kv), kv), without(SavedLines("kvv3.txt", kv), kv)};
     };
-    ASSERT_NO_FATAL_FAILURE(Pick("ST0705"));
-    ASSERT_NO_FATAL_FAILURE(st0705Over31("KV3201"));
-    const Run fresh = runOf(begunAs, "KV3201");
-    ASSERT_FALSE(fresh.log.empty());
-    EXPECT_NE(fresh.jobFile.find("DistributionFactors=no,2.5,4"), std::string::npos) << fresh.jobFile;
-
     struct Way {
         const char* what;
         std::function<void()> before;
@@ -445,6 +439,7 @@ TEST_F(JobVehicle, ASecondJobIsAssessedAndSavedAsInAFreshProgram)
          [this] {
              ASSERT_NO_FATAL_FAILURE(Pick("MC702"));
              ASSERT_NO_FATAL_FAILURE(Route("31", 4));
+             EXPECT_EQ(DFWidthShown(), "3");
              Begin();
              NewJob();
              ASSERT_NO_FATAL_FAILURE(Pick("ST0705"));
@@ -456,6 +451,7 @@ TEST_F(JobVehicle, ASecondJobIsAssessedAndSavedAsInAFreshProgram)
              ASSERT_NO_FATAL_FAILURE(Pick("ST0705"));
          }},
     };
+    std::vector<Run> seconds;
     int n = 0;
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
@@ -463,12 +459,28 @@ TEST_F(JobVehicle, ASecondJobIsAssessedAndSavedAsInAFreshProgram)
         const std::string kv = "KV32" + std::to_string(++n) + "1";
         ASSERT_NO_FATAL_FAILURE(way.before());
         ASSERT_NO_FATAL_FAILURE(st0705Over31(kv));
-        const Run second = runOf(begunAs, kv);
-        EXPECT_EQ(second.log, fresh.log);
-        EXPECT_EQ(second.jobFile, fresh.jobFile);
-        EXPECT_EQ(second.options, fresh.options);
-        EXPECT_EQ(second.vehicle, fresh.vehicle);
-        EXPECT_EQ(second.axles, fresh.axles);
+        seconds.push_back(runOf(begunAs, kv));
+    }
+
+    // A fresh program on the same folders.
+    delete main.data();
+    ProcessDeletes();
+    splash.reset();
+    test::ResetStoreGlobals();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    main->ShowForm("frmSectionEntry");
+    ASSERT_NO_FATAL_FAILURE(Pick("ST0705"));
+    ASSERT_NO_FATAL_FAILURE(st0705Over31("KV3201"));
+    const Run fresh = runOf(begunAs, "KV3201");
+    ASSERT_FALSE(fresh.log.empty());
+    EXPECT_NE(fresh.jobFile.find("DistributionFactors=no,2.5,4"), std::string::npos) << fresh.jobFile;
+    for (size_t i = 0; i < seconds.size(); ++i) {
+        SCOPED_TRACE(ways[i].what);
+        EXPECT_EQ(seconds[i].log, fresh.log);
+        EXPECT_EQ(seconds[i].jobFile, fresh.jobFile);
+        EXPECT_EQ(seconds[i].options, fresh.options);
+        EXPECT_EQ(seconds[i].vehicle, fresh.vehicle);
+        EXPECT_EQ(seconds[i].axles, fresh.axles);
     }
 }
 
