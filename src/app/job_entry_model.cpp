@@ -14,6 +14,7 @@
 #include "store/form_helpers.h"
 #include "store/helpers.h"
 #include "store/job.h"
+#include "store/vehicle_options.h"
 #include "store/links.h"
 #include "store/routes.h"
 #include "store/saved_applications.h"
@@ -293,7 +294,8 @@ std::string JobEntryModel::NumberBoxFault() const
 void JobEntryModel::LoadVehicleData()
 {
     VehicleBoxes boxes;
-    const bool dfWidthWasZero = gJobOptions.DFAxleWidth == 0;
+    // The width and tyres given for another vehicle are not this one's.
+    VehicleOptionsFollowVehicle();
     LoadVehicleBoxes(gCurrentKVV, gJobOptions, gDefaults.C1, gDefaults.C2, gDefaults.W1, boxes);
     SetText("txtKVVName", boxes.txtKVVName);
     SetText("txtKVVNumber", boxes.txtKVVNumber);
@@ -306,7 +308,7 @@ void JobEntryModel::LoadVehicleData()
     grdAxleLoadData.SetRows(static_cast<int>(boxes.grid.size()));
     grdAxleLoadData.cells = boxes.grid;
     c_.enabled["cmdKVVDataSaveToDB"] = boxes.cmdKVVDataSaveToDBEnabled;
-    if (dfWidthWasZero) SetText("txtDFAxleWidth", ShortestText(gJobOptions.DFAxleWidth));
+    ShowVehicleOptions();
     CalculateGrossMass();
     CalculateOverallLength();
 }
@@ -371,7 +373,27 @@ void JobEntryModel::UpdateDisplay()
         SetText("txtExtraRoads", ExtraRoadsText(gRouteHeader));
         SetText("lblWMFsmallerThanW1", WMFSmallerLabel(gDefaults.C1, gDefaults.W1));
         SetText("lblWMFexceedsW1", WMFExceedsLabel(gDefaults.C2, gDefaults.W1));
+        LoadRatioPanel().JobVehicleShown();
     });
+}
+
+void JobEntryModel::ShowVehicleOptions()
+{
+    SetText("txtDFAxleWidth", ShortestText(gJobOptions.DFAxleWidth));
+    SetText("txtDFNumbTyres", ShortestText(gJobOptions.MaxTyres));
+}
+
+void JobEntryModel::VehicleOptionsOfVehicleRead(double widthBefore, int16_t tyresBefore)
+{
+    // A width or tyre count that differs from the one shown was typed for the vehicle the
+    // form holds; a width of 0 asks for the widest axle again.
+    if (gJobOptions.DFAxleWidth != widthBefore) {
+        if (gJobOptions.DFAxleWidth != 0) DFWidthTypedForJobVehicle();
+        else gVehicleOptionsGiven.width.reset();
+    }
+    if (gJobOptions.MaxTyres != tyresBefore) TyresTypedForJobVehicle();
+    VehicleOptionsFollowVehicle();
+    ShowVehicleOptions();
 }
 
 void JobEntryModel::ReadFromDisplay()
@@ -429,6 +451,8 @@ bool JobEntryModel::ReadDisplayIntoRecords()
         gJobOptions.DefaultDFsOnly = gDefaults.UseDefaultDFs = c_.Checked("chkUseDefaultDFs");
         gJobOptions.UseReducedLoads = gDefaults.UseReducedAxleLoads = c_.Checked("chkUseReducedLoads");
 
+        const double widthBefore = gJobOptions.DFAxleWidth;
+        const int16_t tyresBefore = gJobOptions.MaxTyres;
         // A box that holds no number as a whole leaves the job's value as it was (Begin and
         // the save name the box): its leading digits are never the job's.
         const auto number = [&](const char* box, const std::function<void(const std::string&)>& take) {
@@ -442,6 +466,7 @@ bool JobEntryModel::ReadDisplayIntoRecords()
                [](const std::string& t) { gJobOptions.WSF = FactorFromBox(t, gSavedDefaults.workingoverstress); });
         number("txtDFAxleWidth", [](const std::string& t) { gJobOptions.DFAxleWidth = Val(t); });
         number("txtDFNumbTyres", [](const std::string& t) { gJobOptions.MaxTyres = TyreCountFromBox(t); });
+        VehicleOptionsOfVehicleRead(widthBefore, tyresBefore);
 
         writesCopy = (!gJobID.KVVDescription.empty() || !gJobID.RouteDescription.empty()) && !gStdRouteMode;
     });
@@ -781,6 +806,7 @@ void JobEntryModel::cmdLoadLastAppn_Click()
         ProgressView().SetMousePointer(MousePointer::Hourglass);
         WorkingCopyProblem problem;
         LoadJobFromTempFiles(&problem);
+        LoadRatioPanel().JobReplaced();
         LeaveStandardRouteModes();
         UpdateDisplay();
         // The same box as a read of a saved application: links the route names that the link
@@ -845,6 +871,8 @@ bool JobEntryModel::ChangeFactorOk(const std::string& factorText)
             MsgBox(refusal, vbOKOnly);
             return;
         }
+        // The form is shown again below: what was typed on it is read into the job first.
+        ReadFromDisplay();
         const double factor = StoredNumber(factorText).value_or(gJobOptions.WSF); // a number: refused otherwise
         // The dialog is the only way to change the factor, so it is the factor's edit.
         if (factor != gJobOptions.WSF) UserEdited("txtWSF");

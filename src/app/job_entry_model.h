@@ -202,6 +202,11 @@ private:
     void ReadVehicleNameBoxes();
     void ClearApplicationFields();
     void LoadVehicleData();
+    // The width and tyres of the job options into their boxes.
+    void ShowVehicleOptions();
+    // After the form's read: the width and tyres typed (they differ from `widthBefore` and
+    // `tyresBefore`) are given for the vehicle read; the others follow it.
+    void VehicleOptionsOfVehicleRead(double widthBefore, int16_t tyresBefore);
     // The Vehicle tab's sizes, totals and grid as shown, for reading into the vehicle.
     VehicleBoxes VehicleBoxesShown() const;
     // The first number box of the Vehicle or Analysis Options tab that holds no number, as

@@ -166,6 +166,7 @@ void RecoverData()
     if (!SaveBeforeReplacing()) return;
     gApplicationSaved = false;
     LoadJobFromTempFiles();
+    LoadRatioPanel().JobReplaced();
     LeaveStandardRouteModes();
     JobEntryForm().UpdateDisplay();
     gJobFormEdited = false;

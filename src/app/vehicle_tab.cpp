@@ -9,6 +9,7 @@
 #include "store/form_hooks.h"
 #include "store/helpers.h"
 #include "store/settings.h"
+#include "store/vehicle_options.h"
 #include "store/vehicles_library.h"
 #include "store/working_copy.h"
 
@@ -214,6 +215,8 @@ void JobEntryModel::cmdVehicleOk_Click()
         ReadVehicleBoxes(shown, gCurrentKVV);
         gJobID.KVVDescription = gCurrentKVV.Name;
         SetText("txtKVVDescription", gCurrentKVV.Name);
+        VehicleOptionsFollowVehicle();
+        ShowVehicleOptions();
         SaveJobToTempFiles();
         // The vehicle is kept as typed, and the tab stays for it to be put right.
         // Width-modified loads below 0 follow from width factors the analysis names when
@@ -247,7 +250,12 @@ void JobEntryModel::cmdNewVehicle_Click()
     });
 }
 
-void JobEntryModel::cmdLookUpVehicle_Click() { VehicleLibraryList().Show(); }
+void JobEntryModel::cmdLookUpVehicle_Click()
+{
+    // Asked for the job's vehicle: the pick is the job's, whoever opened the list before.
+    LoadRatioPanel().SecondVehicleListClosed();
+    VehicleLibraryList().Show();
+}
 
 void JobEntryModel::cmdKVVDataSaveToDB_Click()
 {

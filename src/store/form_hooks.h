@@ -12,6 +12,8 @@
 
 namespace orvex {
 
+struct KVVehicle;
+
 // ---- Main window ------------------------------------------------------------------
 enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
 
@@ -116,15 +118,27 @@ public:
     virtual ~ListFormHooks() = default;
     virtual bool Visible() { return false; }
     virtual void Show() {} // without waiting
+    // Closes the list as its Cancel does, when it is open.
+    virtual void Unload() {}
 };
 
 // ---- The load-ratio panel (frmLoadRatioPanel) ---------------------------------------
-// Registered while the panel exists: the Kavari vehicle list's OK names the vehicle it
-// loaded as the panel's second vehicle.
+// Registered while the panel exists. Its second vehicle is the panel's, never the job's:
+// the Kavari vehicle list opened by "Get Second Vehicle" hands its pick to the panel
+// instead of loading it into the job.
 class LoadRatioPanelHooks {
 public:
     virtual ~LoadRatioPanelHooks() = default;
-    virtual void SetSecondVehicleTitle(const std::string& /*vehicleName*/) {} // lblSecondVehTitle
+    // The panel asked the list for a second vehicle and has had no answer yet.
+    virtual bool AwaitsSecondVehicle() { return false; }
+    // The list's OK while the panel awaits: the vehicle picked is the panel's second one.
+    virtual void TakeSecondVehicle(const KVVehicle& /*picked*/) {}
+    // The list closed without a pick: a later pick is the job's again.
+    virtual void SecondVehicleListClosed() {}
+    // The job's vehicle was shown again (the panel's caption names it).
+    virtual void JobVehicleShown() {}
+    // The job records were replaced by a new or another job: nothing of the job before stays.
+    virtual void JobReplaced() {}
 };
 
 // The registered form, or the do-nothing default.
@@ -135,10 +149,12 @@ KVAExistsHooks& KVAExistsPrompt();
 ListFormHooks& SavedApplicationList(); // frmSelectKVAppn
 ListFormHooks& VehicleLibraryList();   // frmSelectKVVeh
 LoadRatioPanelHooks& LoadRatioPanel(); // frmLoadRatioPanel
-// What the Kavari vehicle list's OK calls: the panel's second-vehicle title, when a panel exists.
-inline void SetSecondVehicleTitle(const std::string& vehicleName)
+// The job records were replaced by a new job or another job read: every window that
+// remembers something of the job before forgets it, before the job form is refreshed.
+inline void TellWindowsJobReplaced()
 {
-    LoadRatioPanel().SetSecondVehicleTitle(vehicleName);
+    JobEntryForm().JobReplaced();
+    LoadRatioPanel().JobReplaced();
 }
 
 // Registration (not owned); nullptr goes back to the default.

@@ -10,6 +10,7 @@
 #include "store/form_hooks.h"
 #include "store/helpers.h"
 #include "store/job.h"
+#include "store/vehicle_options.h"
 #include "store/links.h"
 #include "store/routes.h"
 #include "store/settings.h"
@@ -652,7 +653,9 @@ bool LoadApplication()
     // The route list the maps were last given is not this job's route: its working copy is
     // not noted as a route generated from maps.
     gMapRouteList.clear();
-    JobEntryForm().JobReplaced();
+    // The application read back keeps the width and tyres it was saved with.
+    VehicleOptionsGivenForJobVehicle();
+    TellWindowsJobReplaced();
     JobEntryForm().UpdateDisplay();
     SaveJobToTempFiles();
     // The form shows the application as saved, unless its extra structures were put right.

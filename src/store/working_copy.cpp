@@ -8,6 +8,7 @@
 #include "store/form_hooks.h"
 #include "store/helpers.h"
 #include "store/job.h"
+#include "store/vehicle_options.h"
 #include "store/last_run_job.h"
 #include "store/links.h"
 #include "store/routes.h"
@@ -420,6 +421,10 @@ bool LoadJobFromTempFiles(WorkingCopyProblem* problem, bool keepAdhocList)
     } catch (const std::exception&) {
         ForgetSavedApplicationOfJob();
     }
+    // The job read back keeps the width and tyres it was written with.
+    VehicleOptionsGivenForJobVehicle();
+    // A reload of the job held for its results leaves its other windows as they are; the
+    // commands that read the copy as the job tell the load-ratio panel themselves.
     JobEntryForm().JobReplaced();
     return complete;
 }
@@ -490,8 +495,10 @@ void ClearApplicationData()
     ResetPlanRecord();
     ClearRouteData();
     ClearVehicleData();
-    // The ad-hoc structures are the route's: they go with it.
+    // The ad-hoc structures are the route's: they go with it, as do the options that
+    // describe the vehicle or the route; the engineer's preferences stay.
     gJobOptions.ExtraStructures.clear();
+    ResetNewJobOptions(gDefaults.VehicleReductionFactor);
     ForgetLinksTakenAtBegin();
     ForgetSavedApplicationOfJob();
     CloseAllOpenFiles();
@@ -504,7 +511,7 @@ void ClearApplicationData()
                            "The KV number of the new application has been left blank.");
     }
     gJobID.JobIDDate = TodayDateText();
-    JobEntryForm().JobReplaced();
+    TellWindowsJobReplaced();
 }
 
 void BeginNewApplication()

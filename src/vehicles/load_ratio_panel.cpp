@@ -81,9 +81,15 @@ std::string LongerThanTheLimit(const std::string& span)
 
 } // namespace
 
+void LoadRatioPanelModel::NameJobVehicle()
+{
+    caption = Trim(gJobID.KVVDescription).empty() ? "Calculate Load Ratios for the current KV vehicle"
+                                                  : "Load Ratios Module:  " + gJobID.KVVDescription;
+}
+
 void LoadRatioPanelModel::Load()
 {
-    if (!Trim(gJobID.KVVDescription).empty()) caption = "Load Ratios Module:  " + gJobID.KVVDescription;
+    NameJobVehicle();
     mAnalysed = mExported = false;
 
     const std::optional<std::filesystem::path> settingsFile = TempFile(kLoadRatioSettingsFile);
@@ -205,9 +211,15 @@ void LoadRatioPanelModel::UntickSecondSameAsFirst()
 
 void LoadRatioPanelModel::GetSecondVehicle()
 {
-    if (mSavedJobVehicle.NumberOfAxles <= 0) mSavedJobVehicle = gCurrentKVV;
-    mSecondVehicle.NumberOfAxles = 0;
+    mAwaitingSecondVehicle = true;
     VehicleLibraryList().Show();
+}
+
+void LoadRatioPanelModel::TakeSecondVehicle(const KVVehicle& picked)
+{
+    mAwaitingSecondVehicle = false;
+    mSecondVehicle = picked;
+    secondVehicleTitle = picked.Name;
 }
 
 SimpleStudyInput LoadRatioPanelModel::StudyInput() const
@@ -301,7 +313,8 @@ std::optional<SimpleStudyResult> LoadRatioPanelModel::CheckAndRunStudy()
         return refuse("Start and end span lengths have not been entered!");
     if (range && !(SpanNumber(lastSpanText) > SpanNumber(firstSpanText)))
         return refuse("The first span length cannot be equal to or longer than the last!");
-    if (secondVehicleVisible && secondVehicleTitle.rfind("<<", 0) == 0)
+    // A second vehicle named is one the panel holds: the job's own vehicle never stands in.
+    if (secondVehicleVisible && (secondVehicleTitle.rfind("<<", 0) == 0 || mSecondVehicle.NumberOfAxles <= 0))
         return refuse("A second comparison vehicle has not been entered!");
     if (vehicles.empty() && envelopes.empty()) return refuse("A comparison vehicle has not been selected!");
 
@@ -338,11 +351,6 @@ std::optional<SimpleStudyResult> LoadRatioPanelModel::CheckAndRunStudy()
         mFirstSpan = SpanNumber(singleSpanText);
     }
 
-    if (mSavedJobVehicle.NumberOfAxles > 0 && mSecondVehicle.NumberOfAxles <= 0) {
-        mSecondVehicle = gCurrentKVV;
-        gCurrentKVV = mSavedJobVehicle;
-        gJobID.KVVDescription = gCurrentKVV.Name;
-    }
     // The study takes the lane width and the width factors from the settings: a damaged
     // number there holds no value from the file.
     if (const std::string damaged = DamagedSettingsRefusal("No ratios have been calculated."); !damaged.empty())
@@ -470,11 +478,10 @@ LoadRatioPanelSettings LoadRatioPanelModel::SettingsToSave() const
 
 void LoadRatioPanelModel::Close()
 {
-    if (mSavedJobVehicle.NumberOfAxles > 0) {
-        gCurrentKVV = mSavedJobVehicle;
-        gJobID.KVVDescription = gCurrentKVV.Name;
-        JobEntryForm().UpdateDisplay();
-    }
+    // The vehicle list opened for the second vehicle goes with the panel: its pick would
+    // otherwise become the job's vehicle.
+    if (mAwaitingSecondVehicle) VehicleLibraryList().Unload();
+    mAwaitingSecondVehicle = false;
     if (!mAnalysed || continuous) return;
     const std::optional<std::filesystem::path> settingsFile = TempFile(kLoadRatioSettingsFile);
     if (settingsFile) {

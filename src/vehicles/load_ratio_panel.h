@@ -1,7 +1,7 @@
 // What the load-ratio panel (frmLoadRatioPanel) does, without its widgets: the entries
 // and states of its controls, loading them from "LoadRatio Settings.txt" or the
-// libraries, the checks before a study, the swap of a second Kavari vehicle in and out of
-// the job's, the study itself, its reports and export, the ad-hoc span, and Close.
+// libraries, the checks before a study, the second Kavari vehicle (the panel's own, never
+// put into the job), the study itself, its reports and export, the ad-hoc span, and Close.
 //
 // The form shows this record and hands clicks to it; every box goes through MsgBox.
 #pragma once
@@ -62,13 +62,16 @@ public:
     double mFirstSpan = 0, mLastSpan = 0, mSpanIncrement = 0;
     bool mSecondSameAsFirst = false;
     KVVehicle mSecondVehicle;
-    KVVehicle mSavedJobVehicle;
+    // "Get Second Vehicle" opened the Kavari vehicle list and it has not answered yet.
+    bool mAwaitingSecondVehicle = false;
     bool mAnalysed = false;
     bool mExported = false;
 
     // Form load: the caption, the lists and spans of the settings file, or the starred
     // design vehicles and default envelopes when there is none, and the standard spans.
     void Load();
+    // The caption names the job's vehicle as the job now holds it.
+    void NameJobVehicle();
 
     // Option and check box handlers.
     void SetUseTwoVehicles(bool ticked);
@@ -79,14 +82,17 @@ public:
     // The continuous-options dialog, made with its first values when it does not exist.
     ContBeamOptions& ContOptions();
 
-    // "Get Second Vehicle": keeps the job's vehicle (only while no copy is held, so a
-    // second press does not lose it) and shows the Kavari vehicle list.
+    // "Get Second Vehicle": shows the Kavari vehicle list, whose OK hands its pick to the
+    // panel (TakeSecondVehicle) and leaves the job's vehicle as it is. Until then the second
+    // vehicle named before stays.
     void GetSecondVehicle();
-    // The list's OK names the vehicle it loaded.
-    void SetSecondVehicleTitle(const std::string& name) { secondVehicleTitle = name; }
+    // The list's OK while the panel awaits it: the second vehicle and its name.
+    void TakeSecondVehicle(const KVVehicle& picked);
+    // The list closed without a pick (Cancel): the second vehicle stays as it was.
+    void SecondVehicleListClosed() { mAwaitingSecondVehicle = false; }
 
-    // "Analyse": the checks, the swap back of the job's vehicle, the study. Returns the
-    // study's result, or nothing when a check or a box stopped it.
+    // "Analyse": the checks and the study of the job's vehicle with the second vehicle the
+    // panel names. Returns the study's result, or nothing when a check or a box stopped it.
     std::optional<SimpleStudyResult> Analyse();
     // The study's input as the controls and variables stand (after Analyse's reading).
     SimpleStudyInput StudyInput() const;
@@ -99,8 +105,8 @@ public:
     void DisplayReports() const;
     void ExportToExcel();
 
-    // "Close": the job's vehicle back, the settings written after a study, the result
-    // files deleted. The form unloads itself afterwards.
+    // "Close": the settings written after a study, the result files deleted. The form
+    // unloads itself afterwards.
     void Close();
 
     // The settings "Close" writes.

@@ -352,7 +352,9 @@ std::vector<WindowCase> MakeCatalogue()
     add(Menu("LegalVehicle_edit", "frmLegalVehicle", "mnuEditExistingLegalVehicle"));
     add(Menu("LegalVehicle_delete", "frmDeleteDesignVeh", "mnuDeleteExistingLegalVehicle"));
     auto loadRatios = [](WindowSession& s) {
-        s.LoadDemoApplication();
+        // A read of an application closes the panel with the job before: the demo's job is
+        // read once, and Load Ratios brings its panel back.
+        if (gJobID.KVNumber != "KV999" || gCurrentKVV.NumberOfAxles <= 0) s.LoadDemoApplication();
         s.Main()->ShowForm("frmSectionEntry");
         SetTab(s.Job(), 1);
         Click(s.Job(), "cmdCalcLoadRatios");

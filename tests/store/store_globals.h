@@ -9,6 +9,7 @@
 #include "store/security.h"
 #include "store/settings.h"
 #include "store/structure.h"
+#include "store/vehicle_options.h"
 
 namespace orvex::test {
 
@@ -28,6 +29,7 @@ inline void ResetStoreGlobals()
     ForgetLinksTakenAtBegin();
     ForgetSavedApplicationOfJob();
     gJobOptions = {};
+    gVehicleOptionsGiven = {};
     gApplicationSaved = false;
     gJobFormEdited = false;
     gNewApplicationPending = false;

@@ -450,6 +450,14 @@ TEST_F(WorkingCopy, ANewApplicationEmptiesTheJobButItsOptions)
     ASSERT_FALSE(gJobOptions.ExtraStructures.empty());
     JobOptions options = gJobOptions;
     options.ExtraStructures.clear(); // the route's ad-hoc structures go with the route
+    // So do the options that describe the vehicle or the route; the preferences stay.
+    options.DFAxleWidth = 0;
+    options.MaxTyres = 4;
+    options.TravelDirection = 0;
+    options.ForwardPass = true;
+    options.ApplyVehFactor = false;
+    options.VehReductionFactor = gDefaults.VehicleReductionFactor;
+    options.SpareCode = 1;
     BeginNewApplication();
     EXPECT_EQ(jobForm.calls, (Text{"UpdateDisplay", "SetTab 0", "SSTabMain_DblClick"}));
     EXPECT_EQ(gJobID.KVNumber, "KV100");

@@ -363,8 +363,7 @@ TEST_F(LoadRatioPanelTest, AVehicleWithAnAxleBelow0IsRefusedBeforeTheStudy)
             panel.SetUseTwoVehicles(true);
             panel.UntickSecondSameAsFirst();
             panel.GetSecondVehicle();
-            gCurrentKVV = odd; // the list's OK
-            panel.SetSecondVehicleTitle("V2");
+            panel.TakeSecondVehicle(odd); // the list's OK
         }
         if (c.refusal) ui.Answer(vbOK);
 
@@ -923,7 +922,11 @@ TEST_F(LoadRatioPanelTest, AStudyEndedByABoxLeavesNoEarlierResultsOnOffer)
     EXPECT_EQ(SpanRows(Temp("LoadRatioResults.txt")), (std::vector<std::string>{"10.000, 432.2, 184.2, 1.73, 1.84"}));
 }
 
-TEST_F(LoadRatioPanelTest, ASecondVehicleIsSwappedOutOfTheJobAndBack)
+// The second vehicle is the panel's own: the list's pick never enters the job, a second
+// press keeps the vehicle named until the list answers, Cancel in the list changes nothing,
+// and without a vehicle picked the study is refused rather than run with the job's vehicle
+// twice.
+TEST_F(LoadRatioPanelTest, TheSecondVehicleIsThePanelsAndNeverTheJobs)
 {
     const KVVehicle job = gCurrentKVV;
     const KVVehicle v2 = KV("V2", {5}, {0});
@@ -938,28 +941,38 @@ TEST_F(LoadRatioPanelTest, ASecondVehicleIsSwappedOutOfTheJobAndBack)
     panel.UntickSecondSameAsFirst();
     EXPECT_TRUE(panel.secondVehicleVisible);
 
-    // Two presses before a run: the job's vehicle is kept from the first.
+    // Nothing picked yet (the list cancelled): refused, whichever vehicle the job holds.
     panel.GetSecondVehicle();
-    gCurrentKVV = v2; // the list's OK
-    panel.SetSecondVehicleTitle("V2");
-    panel.GetSecondVehicle();
-    gCurrentKVV = v3;
-    panel.SetSecondVehicleTitle("V3");
-    EXPECT_EQ(vehicleList.shown, 2);
+    EXPECT_TRUE(panel.mAwaitingSecondVehicle);
+    panel.SecondVehicleListClosed();
+    ui.Answer(vbOK);
+    EXPECT_FALSE(panel.Analyse());
+    EXPECT_EQ(ui.Shown().back().text, "A second comparison vehicle has not been entered!");
 
+    panel.GetSecondVehicle();
+    panel.TakeSecondVehicle(v2); // the list's OK
+    EXPECT_FALSE(panel.mAwaitingSecondVehicle);
+    EXPECT_EQ(panel.secondVehicleTitle, "V2");
+    EXPECT_EQ(gCurrentKVV, job);
+    // A second press, then Cancel in the list: V2 is still the one named and studied.
+    panel.GetSecondVehicle();
+    panel.SecondVehicleListClosed();
+    EXPECT_EQ(vehicleList.shown, 3);
     for (int run = 0; run < 2; ++run) {
         ASSERT_TRUE(panel.Analyse());
         EXPECT_EQ(gCurrentKVV, job);
         EXPECT_EQ(gJobID.KVVDescription, "Twin ten");
-        EXPECT_EQ(panel.StudyInput().secondVehicle, v3);
+        EXPECT_EQ(panel.StudyInput().secondVehicle, v2);
+        EXPECT_EQ(ReadAllLines(Temp("LoadRatioResults.txt"))[1], "\"Twin ten and V2 at headway of 17 m\"");
     }
-    const std::vector<std::string> text = ReadAllLines(Temp("LoadRatioResults.txt"));
-    EXPECT_EQ(text[1], "\"Twin ten and V3 at headway of 17 m\"");
+    panel.GetSecondVehicle();
+    panel.TakeSecondVehicle(v3);
+    ASSERT_TRUE(panel.Analyse());
+    EXPECT_EQ(ReadAllLines(Temp("LoadRatioResults.txt"))[1], "\"Twin ten and V3 at headway of 17 m\"");
 
-    gCurrentKVV = v2; // picked again, then the panel closed without a run
     panel.Close();
     EXPECT_EQ(gCurrentKVV, job);
-    EXPECT_EQ(jobForm.updates, 1);
+    EXPECT_EQ(jobForm.updates, 0); // nothing of the job to put back
 }
 
 TEST_F(LoadRatioPanelTest, AdHocSpansLeaveThePanelAsItWasButForTheRangeStart)

@@ -756,6 +756,8 @@ void frmMain::mnuInputNewVehicle_Click() { JobFormOnTab(1); }
 void frmMain::mnuSelectVehicleFromDB_Click()
 {
     JobFormOnTab(1);
+    // Asked for the job's vehicle: the pick is the job's, whoever opened the list before.
+    LoadRatioPanel().SecondVehicleListClosed();
     VehicleLibraryList().Show();
     if (frmSelectKVVeh* list = TheLibraryForms().vehicles.Window()) list->raise();
 }

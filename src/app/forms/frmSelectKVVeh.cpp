@@ -79,6 +79,8 @@ frmSelectKVVeh::frmSelectKVVeh(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->addWidget(Label1);
     layout->addWidget(itGridKVVehicles, 1);
     layout->addLayout(buttons);
+    // Closed by its close box or by the main window: it answers the load-ratio panel no more.
+    connect(this, &QObject::destroyed, [] { LoadRatioPanel().SecondVehicleListClosed(); });
     Form_Load();
     setFixedSize(WidthForNames(8175 / kTwips), 6105 / kTwips);
 }
@@ -168,6 +170,14 @@ void frmSelectKVVeh::cmdOK_Click()
         QApplication::beep();
         return;
     }
+    // A pick for the load-ratio panel's second vehicle is the panel's: the job keeps its own.
+    if (LoadRatioPanel().AwaitsSecondVehicle()) {
+        KVVehicle second;
+        if (!GetLibraryVehicle(itGridKVVehicles->TextMatrix(itGridKVVehicles->Row(), 0), second, nullptr)) return;
+        Unload();
+        LoadRatioPanel().TakeSecondVehicle(second);
+        return;
+    }
     const KVVehicle before = gCurrentKVV;
     if (!GetKVVInfoFromFile()) return;
     if (gCurrentKVV != before) JobEntryForm().UserEdited("grdAxleLoadData");
@@ -175,7 +185,6 @@ void frmSelectKVVeh::cmdOK_Click()
     for (const char* menu : {"mnuPrintKVVData", "mnuEditVehicleData", "mnuPrintVehicleData"})
         MainWindow().SetMenuEnabled(menu, true);
     JobEntryForm().UpdateDisplay();
-    SetSecondVehicleTitle(gCurrentKVV.Name);
 }
 
 void frmSelectKVVeh::cmdPreview_Click()
@@ -191,6 +200,8 @@ void frmSelectKVVeh::cmdCancel_Click() { Unload(); }
 
 void frmSelectKVVeh::Unload()
 {
+    // A list opened for the load-ratio panel's second vehicle answers it no more.
+    LoadRatioPanel().SecondVehicleListClosed();
     itGridKVVehicles->SetBlockSelection(false);
     unloaded_ = true;
     hide();

@@ -59,6 +59,11 @@ void VehicleLibraryListHost::Show()
     BringToFront(window_);
 }
 
+void VehicleLibraryListHost::Unload()
+{
+    if (window_ && !window_->Unloaded()) window_->cmdCancel_Click();
+}
+
 void VehicleLibraryListHost::ShowForDelete()
 {
     if (!window_ || window_->Unloaded()) window_ = Centred(new frmSelectKVVeh(ExistingMainForm()));

@@ -42,6 +42,7 @@ class VehicleLibraryListHost : public ListFormHooks {
 public:
     bool Visible() override;
     void Show() override;
+    void Unload() override;
     // Shows the list with block selection on (Vehicle > Delete KV vehicles).
     void ShowForDelete();
     frmSelectKVVeh* Window() const;

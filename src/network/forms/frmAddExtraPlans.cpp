@@ -5,6 +5,7 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/window_placement.h"
 #include "platform/qt/window_opener.h"
+#include "store/form_hooks.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -79,6 +80,10 @@ void frmAddExtraPlans::Form_Load() { txtExtraPlansList->setText(ToQt(CurrentAdho
 // showed at its opening.
 void frmAddExtraPlans::cmdOK_Click()
 {
+    // The list shows the job form again: what was typed there (a load factor, a tick) is
+    // read into the job first, so that showing it keeps it.
+    if (!JobEntryForm().CommitOpenEdits()) return;
+    JobEntryForm().ReadFromDisplay();
     AdhocResult result;
     {
         BusyCursor busy;

@@ -39,7 +39,8 @@ namespace orvex {
 using namespace load_ratio_forms;
 
 frmLoadRatioPanel::frmLoadRatioPanel(QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint)
 {
     setObjectName("frmLoadRatioPanel");
     SetBackColor(this, QColor(0xFF, 0xC0, 0x80)); // light orange
@@ -313,14 +314,26 @@ void frmLoadRatioPanel::ReadControls()
     if (contOptionsDialog) model.contOptions = contOptionsDialog->Values();
 }
 
-void frmLoadRatioPanel::SetSecondVehicleTitle(const std::string& vehicleName)
+void frmLoadRatioPanel::TakeSecondVehicle(const KVVehicle& picked)
 {
-    model.SetSecondVehicleTitle(vehicleName);
-    lblSecondVehTitle->setText(ToQt(vehicleName));
+    ReadControls();
+    model.TakeSecondVehicle(picked);
+    ShowModel();
+}
+
+void frmLoadRatioPanel::JobVehicleShown()
+{
+    if (closing_) return;
+    model.NameJobVehicle();
+    setWindowTitle(ToQt(model.caption));
 }
 
 void frmLoadRatioPanel::cmdBeginAnalysis_Click()
 {
+    // The study is of the job's vehicle as the job form shows it: what was typed there since
+    // the panel opened is read first.
+    if (!JobEntryForm().CommitOpenEdits()) return;
+    JobEntryForm().ReadFromDisplay();
     ReadControls();
     // The control that has the keyboard has it again after the study, however it ended:
     // its progress window and boxes come and go over the panel meanwhile, and a window
@@ -389,8 +402,7 @@ void frmLoadRatioPanel::cmdClose_Click()
 
 void frmLoadRatioPanel::closeEvent(QCloseEvent* event)
 {
-    // No close box: a close request of the window system runs Close, which puts the job's
-    // vehicle back.
+    // The close box does what "Close" does.
     cmdClose_Click();
     event->accept();
 }

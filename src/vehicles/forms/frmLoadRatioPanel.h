@@ -74,7 +74,13 @@ public:
     void ReadControls();
 
     // LoadRatioPanelHooks
-    void SetSecondVehicleTitle(const std::string& vehicleName) override;
+    bool AwaitsSecondVehicle() override { return model.mAwaitingSecondVehicle; }
+    void TakeSecondVehicle(const KVVehicle& picked) override;
+    void SecondVehicleListClosed() override { model.SecondVehicleListClosed(); }
+    void JobVehicleShown() override;
+    // A new or another job: the panel closes, as its Close does, so nothing of the job
+    // before (its study, its pages) is offered with the new one.
+    void JobReplaced() override { cmdClose_Click(); }
 
     // The continuous-options dialog while it exists (hidden after its OK).
     frmLoadRatioContBeamOpts* contOptionsDialog = nullptr;

@@ -519,10 +519,14 @@ TEST_F(LibraryFormsTest, ThePromptOverwritesSavesUnderAFreeNumberOrMovesToATaken
 
 // ---- The Kavari vehicle library --------------------------------------------------------
 
+// A load-ratio panel that awaits a second vehicle while `awaits` is set.
 class RecordingPanel : public LoadRatioPanelHooks {
 public:
-    std::string title;
-    void SetSecondVehicleTitle(const std::string& name) override { title = name; }
+    bool awaits = false;
+    std::vector<KVVehicle> taken;
+    bool AwaitsSecondVehicle() override { return awaits; }
+    void TakeSecondVehicle(const KVVehicle& picked) override { taken.push_back(picked); }
+    void SecondVehicleListClosed() override { awaits = false; }
 };
 
 class RecordingMenus : public MainWindowHooks {
@@ -620,7 +624,8 @@ TEST_F(VehicleFormsTest, OKTakesThePaddedRowsVehicleIntoTheJob)
     EXPECT_EQ(gCurrentKVV.Number, "123a");
     EXPECT_EQ(gCurrentKVV.Name, "Name 123a");
     EXPECT_EQ(gJobID.KVVDescription, "Name 123a");
-    EXPECT_EQ(panel.title, "Name 123a");
+    // Not asked for by the load-ratio panel: the panel is given nothing.
+    EXPECT_TRUE(panel.taken.empty());
     EXPECT_EQ(menus.enabled, (Text{"mnuPrintKVVData", "mnuEditVehicleData", "mnuPrintVehicleData"}));
     EXPECT_EQ(jobForm.calls.back(), "UpdateDisplay");
     EXPECT_FALSE(VehicleLibraryList().Visible());
@@ -636,6 +641,21 @@ TEST_F(VehicleFormsTest, OKTakesThePaddedRowsVehicleIntoTheJob)
     EXPECT_EQ(gPreviewKVV.Number, "12");
     EXPECT_EQ(gCurrentKVV.Number, "123a");
     EXPECT_TRUE(VehicleLibraryList().Visible());
+
+    // Opened for the load-ratio panel's second vehicle: OK hands the pick to the panel, and
+    // the job keeps its vehicle, unchanged and not refreshed.
+    const KVVehicle job = gCurrentKVV;
+    const size_t calls = jobForm.calls.size();
+    panel.awaits = true;
+    list->itGridKVVehicles->SetRow(1);
+    list->cmdOK_Click();
+    ASSERT_EQ(panel.taken.size(), 1u);
+    EXPECT_EQ(panel.taken[0].Number, "12");
+    EXPECT_EQ(panel.taken[0].Name, "Name 12");
+    EXPECT_EQ(gCurrentKVV, job);
+    EXPECT_EQ(gJobID.KVVDescription, "Name 123a");
+    EXPECT_EQ(jobForm.calls.size(), calls);
+    EXPECT_FALSE(VehicleLibraryList().Visible());
 }
 
 TEST_F(VehicleFormsTest, DeleteRemovesABlockByTheNumbersAsStored)

@@ -158,7 +158,12 @@ TEST_F(LoadRatioForms, PanelRunsAStudyAndClosesBackToTheJob)
     panel->chk2ndVehSameAs1->setChecked(false);
     EXPECT_TRUE(panel->cmdGet2ndVehicle->isVisibleTo(panel));
     EXPECT_EQ(panel->lblSecondVehTitle->text(), "<< Click to browse for 2nd KV vehicle");
-    SetSecondVehicleTitle("V2");
+    panel->cmdGet2ndVehicle->click();
+    ASSERT_TRUE(LoadRatioPanel().AwaitsSecondVehicle());
+    KVVehicle v2;
+    v2.Name = "V2";
+    v2.NumberOfAxles = 1;
+    LoadRatioPanel().TakeSecondVehicle(v2); // the vehicle list's OK
     EXPECT_EQ(panel->lblSecondVehTitle->text(), "V2");
     panel->chk2ndVehSameAs1->setChecked(false);
 
