@@ -69,6 +69,9 @@ bool OrvexApplication::notify(QObject* receiver, QEvent* event)
         ~Depth() { --gEventDepth; }
     } depth;
     try {
+        // Whose doing a window raised meanwhile is: the user's, the window system's or a
+        // command's.
+        const RaisesWhileHandling raises(receiver, event);
         if (CtrlTabTypesTab(receiver, event)) return true;
         // Every window is placed as it is shown, at its final size, before the window
         // system maps it.
@@ -86,6 +89,9 @@ bool OrvexApplication::notify(QObject* receiver, QEvent* event)
                 NewerWindowsInFrontOnShow(widget);
             }
         }
+        // A window a command brings forward (raises) is a newer window too.
+        if (event->type() == QEvent::ZOrderChange && !event->spontaneous() && receiver->isWidgetType())
+            InFrontOnRaise(static_cast<QWidget*>(receiver));
         // A modal window is never left minimised.
         if (event->type() == QEvent::WindowStateChange && receiver->isWidgetType())
             KeepModalWindowShown(static_cast<QWidget*>(receiver));
