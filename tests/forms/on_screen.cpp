@@ -200,6 +200,20 @@ std::optional<QRect> FrameOnServer(xcb_connection_t* c, xcb_window_t window)
 }
 } // namespace
 
+std::optional<bool> PlacedAsOnServer(QWidget* window)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || !window) return std::nullopt;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, xcb_window_t(window->winId()), root, 0, 0), nullptr);
+    if (!at) return false;
+    const bool same = window->mapToGlobal(QPoint(0, 0)) == QPoint(at->dst_x, at->dst_y);
+    std::free(at);
+    return same;
+}
+
 std::optional<std::vector<QWidget*>> WindowsCovering(QWidget* w)
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();

@@ -48,6 +48,11 @@ std::optional<bool> StandsInFrontOf(QWidget* upper, QWidget* lower);
 // whole; nothing offscreen.
 std::optional<std::vector<QWidget*>> WindowsCovering(QWidget* w);
 
+// Whether the program places the window where the X server has it now (what the program last
+// heard of a window lags behind while a window manager maps or restores it); nothing
+// offscreen.
+std::optional<bool> PlacedAsOnServer(QWidget* window);
+
 // Whether the X server has the keyboard in the window (or a window within it) now; nothing
 // offscreen.
 std::optional<bool> KeyboardOnServerIn(QWidget* w);

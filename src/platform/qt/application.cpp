@@ -69,9 +69,6 @@ bool OrvexApplication::notify(QObject* receiver, QEvent* event)
         ~Depth() { --gEventDepth; }
     } depth;
     try {
-        // Whose doing a window raised meanwhile is: the user's, the window system's or a
-        // command's.
-        const RaisesWhileHandling raises(receiver, event);
         if (CtrlTabTypesTab(receiver, event)) return true;
         // Every window is placed as it is shown, at its final size, before the window
         // system maps it.

@@ -1294,78 +1294,26 @@ void InFrontOfWindowsKeptAbove(QWidget* window)
 }
 
 namespace {
-// The widget the user's own click or key goes to, or the window the window system activates
-// (`gActivation`), while the application handles it; none while a timer's or a posted call's
-// work is done.
-QPointer<QObject> gUserIn;
-bool gActivation = false;
 // Raises that bring no window forward (NoWindowBroughtForward) are going on.
 int gNotBroughtForward = 0;
-
-bool UserInput(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease: return true;
-    default: return false;
-    }
-}
-
-bool WindowSystemActivation(QEvent::Type type)
-{
-    return type == QEvent::WindowActivate || type == QEvent::ActivationChange || type == QEvent::FocusIn;
-}
 } // namespace
-
-RaisesWhileHandling::RaisesWhileHandling(QObject* receiver, const QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    const bool user =
-        event->spontaneous() && receiver->isWidgetType() && (UserInput(type) || WindowSystemActivation(type));
-    // Work a timer or a posted call starts is the program's, whatever event it runs inside.
-    const bool work = type == QEvent::Timer || type == QEvent::MetaCall;
-    if (!user && !work) return;
-    noted_ = true;
-    userIn_ = gUserIn;
-    activation_ = gActivation;
-    gUserIn = user ? receiver : nullptr;
-    gActivation = user && WindowSystemActivation(type);
-}
-
-RaisesWhileHandling::~RaisesWhileHandling()
-{
-    if (!noted_) return;
-    gUserIn = userIn_;
-    gActivation = activation_;
-}
 
 NoWindowBroughtForward::NoWindowBroughtForward() { ++gNotBroughtForward; }
 NoWindowBroughtForward::~NoWindowBroughtForward() { --gNotBroughtForward; }
 
 void InFrontOnRaise(QWidget* window)
 {
-    if (!window || !window->isVisible() || gNotBroughtForward > 0) return;
-    auto* in = qobject_cast<QWidget*>(gUserIn.data());
-    // Raised as the window system activates it: the user turned to it.
-    if (in && gActivation && in->window() == window->window()) return;
-    if (window->isWindow()) {
-        // The program raises a window only for a command (Qt raises none for a click in it).
-        // The main window raised brings its current child window forward.
-        if (qobject_cast<QMainWindow*>(window)) {
-            for (QMdiArea* area : window->findChildren<QMdiArea*>())
-                if (QMdiSubWindow* current = area->currentSubWindow(); current && current->isVisible())
-                    InFrontOfWindowsKeptAbove(current);
-            return;
-        }
-        InFrontOfWindowsKeptAbove(window);
+    // The program raises a window only for a command: Qt raises none for a click in it, and
+    // the window manager's own raises send no notice. A child window of the main window is
+    // raised by the main window itself as it activates it (another one closed): only the
+    // main window raised by a command brings its current child window forward.
+    if (!window || !window->isWindow() || !window->isVisible() || gNotBroughtForward > 0) return;
+    if (qobject_cast<QMainWindow*>(window)) {
+        for (QMdiArea* area : window->findChildren<QMdiArea*>())
+            if (QMdiSubWindow* current = area->currentSubWindow(); current && current->isVisible())
+                InFrontOfWindowsKeptAbove(current);
         return;
     }
-    if (!qobject_cast<QMdiSubWindow*>(window)) return;
-    // A child window raised by the user's click or key in it, as the main window raises it.
-    if (in && (window == in || window->isAncestorOf(in))) return;
     InFrontOfWindowsKeptAbove(window);
 }
 

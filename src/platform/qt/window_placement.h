@@ -17,12 +17,9 @@
 // The application runs PlaceOnShow for every window it shows (OrvexApplication::notify).
 #pragma once
 
-#include <QPointer>
-
 #include <optional>
 
 class QByteArray;
-class QEvent;
 class QWidget;
 
 namespace orvex {
@@ -54,27 +51,11 @@ void NewerWindowsInFrontOnShow(QWidget* window);
 // window on the screen already, or the main window holding a child window, is raised again
 // once the window kept above has made way, so that it comes in front of it.
 void InFrontOfWindowsKeptAbove(QWidget* window);
-// A window (or a child window of the main window) has been raised (its ZOrderChange, sent as
-// any raise() of it ends): by a command, it is brought forward, a newer window as above. The
-// user's own click or key in that window (or the window system activating it) raises it as
-// the user turns to it, and a window handed the keyboard back as another closes comes back
-// to its place: neither brings it in front of a window kept above. The application runs this
-// for every raise, as it runs NewerWindowsInFrontOnShow for every show.
+// A window has been raised (its ZOrderChange, sent as any raise() of it ends): the program
+// raises a window for a command, which brings it forward, a newer window as above; the main
+// window raised brings its current child window forward. The application runs this for every
+// raise, as it runs NewerWindowsInFrontOnShow for every show.
 void InFrontOnRaise(QWidget* window);
-// Notes, while the application handles an event, whose doing a raise is then: scoped around
-// the handling of every event (OrvexApplication::notify).
-class RaisesWhileHandling {
-public:
-    RaisesWhileHandling(QObject* receiver, const QEvent* event);
-    ~RaisesWhileHandling();
-    RaisesWhileHandling(const RaisesWhileHandling&) = delete;
-    RaisesWhileHandling& operator=(const RaisesWhileHandling&) = delete;
-
-private:
-    bool noted_ = false;
-    QPointer<QObject> userIn_; // as it was before
-    bool activation_ = false;
-};
 // While it lives, raises hand the keyboard back to a window (the one a closing window was
 // opened from) or keep windows in their order: none brings a window forward.
 class NoWindowBroughtForward {

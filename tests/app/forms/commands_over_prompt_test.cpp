@@ -282,6 +282,8 @@ protected:
         // The user turns from the window: a click on the main window's menu bar, beside its
         // menus, where no window stands (the main window is not blocked by a modal one).
         if (!QApplication::activeModalWidget() && opened && opened != prompt) {
+            // Where the main window is now (restored after a run, it may have moved).
+            SettleUntil([&] { return PlacedAsOnServer(main).value_or(true); });
             const std::optional<QPoint> free = FreePointOnMenuBar(main);
             ASSERT_TRUE(free) << "no free spot on the menu bar";
             ClickAt(*free);
