@@ -261,7 +261,8 @@ protected:
         QWidget* waiting = WindowSession::Find("frmKVAExists");
         const bool promptAgain = waiting && waiting != prompt;
         if (promptAgain) prompt = waiting;
-        // A modal window, judged while it waited, and closed: nothing more of the command shows.
+        // Nothing shown, said or started, and no modal window (each judged while it waited, then
+        // closed): the command brought forward a window shown already, the one with the keyboard.
         if (!opened && !said && !launched && modalsSeen.empty()) {
             SettleUntil(
                 [&] {
