@@ -39,6 +39,7 @@ bool EmptyJobCheck()
 bool OverwritePromptWaits()
 {
     if (!KVAExistsPrompt().Open()) return false;
+    MsgBox(kOverwritePromptWaitsMessage, vbOKOnly + vbExclamation);
     KVAExistsPrompt().Raise();
     return true;
 }

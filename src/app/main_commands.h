@@ -18,8 +18,12 @@ bool EditCheck();
 bool EmptyJobCheck();
 // A job whose save waits on the overwrite prompt is not replaced or cleared under it, or the
 // prompt's Continue would store the job that took its place under its number: true while the
-// prompt is open, which is then brought back to the front, and the command does nothing.
+// prompt is open, after a box that says so (kOverwritePromptWaitsMessage); the prompt is then
+// brought back to the front, and the command does nothing.
 bool OverwritePromptWaits();
+inline constexpr const char* kOverwritePromptWaitsMessage =
+    "This command cannot run while the current KV Application waits to be saved.\r\n"
+    "Please answer \"Application already exists in Database\" first (Continue or Cancel).";
 // Clearing question, asked only while the job route has links: Yes begins a new
 // application and switches the job menus off; anything else returns false, and so does a
 // job with links whose save waits on the overwrite prompt.

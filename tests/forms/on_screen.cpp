@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
+#include <QRect>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -181,6 +182,66 @@ std::optional<bool> KeyboardOnServerIn(QWidget* w)
         std::free(tree);
     }
     return at == window;
+}
+
+namespace {
+// Where the root's child that holds the window lies on the screen (its frame, under a
+// window manager).
+std::optional<QRect> FrameOnServer(xcb_connection_t* c, xcb_window_t window)
+{
+    const xcb_window_t onRoot = OnRoot(c, window);
+    if (onRoot == XCB_WINDOW_NONE) return std::nullopt;
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, onRoot), nullptr);
+    if (!geometry) return std::nullopt;
+    const QRect frame(geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
+                      geometry->height + 2 * geometry->border_width);
+    std::free(geometry);
+    return frame;
+}
+} // namespace
+
+std::optional<bool> PlacedAsOnServer(QWidget* window)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || !window) return std::nullopt;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, xcb_window_t(window->winId()), root, 0, 0), nullptr);
+    if (!at) return false;
+    const bool same = window->mapToGlobal(QPoint(0, 0)) == QPoint(at->dst_x, at->dst_y);
+    std::free(at);
+    return same;
+}
+
+std::optional<std::vector<QWidget*>> WindowsCovering(QWidget* w)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || !w) return std::nullopt;
+    QWidget* top = w->window();
+    const auto id = [](const QWidget* window) { return xcb_window_t(window->winId()); };
+    std::optional<QRect> area;
+    if (w->isWindow()) {
+        area = FrameOnServer(c, id(top));
+    } else {
+        // What the windows it lies in show of it.
+        area = QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+        for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+            *area &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+    }
+    if (!area) return std::nullopt;
+    std::vector<QWidget*> covering;
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = other->windowType();
+        if (other == top || !other->isVisible() || other->isMinimized() ||
+            !other->testAttribute(Qt::WA_WState_Created) ||
+            (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool))
+            continue;
+        const std::optional<QRect> frame = FrameOnServer(c, id(other));
+        if (frame && frame->intersects(*area) && StacksAbove(c, id(other), id(top))) covering.push_back(other);
+    }
+    return covering;
 }
 
 std::optional<bool> StandsInFrontOf(QWidget* upper, QWidget* lower)

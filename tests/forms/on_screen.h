@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QWidget;
 struct xcb_connection_t;
@@ -40,6 +41,17 @@ void ExpectWholeOnScreen(QWidget* w);
 // Whether the X server stacks `upper` (with its frame, under a window manager) in front of
 // `lower`; nothing offscreen.
 std::optional<bool> StandsInFrontOf(QWidget* upper, QWidget* lower);
+
+// The program's windows that the X server stacks in front of `w` (with their frames, under a
+// window manager) and whose frames overlap it: for a window, its own frame; for a child
+// window of the main window, the part of it the main window shows. Empty when it shows
+// whole; nothing offscreen.
+std::optional<std::vector<QWidget*>> WindowsCovering(QWidget* w);
+
+// Whether the program places the window where the X server has it now (what the program last
+// heard of a window lags behind while a window manager maps or restores it); nothing
+// offscreen.
+std::optional<bool> PlacedAsOnServer(QWidget* window);
 
 // Whether the X server has the keyboard in the window (or a window within it) now; nothing
 // offscreen.

@@ -1219,6 +1219,68 @@ TEST_F(OpenedWindows, AWindowACommandBringsForwardWhileTheOverwritePromptWaitsCo
     }
 }
 
+// Retrieve on the job form, an application chosen in the list "Select a KV Application" and
+// Read, with the job edited: Yes to saving it first opens the prompt "Application already
+// exists in Database" (the job's number is saved already); Cancel there leaves the job, and
+// the list, where the user was, comes back in front of the maximised main window with the
+// keyboard. With a window manager and with none.
+TEST_F(OpenedWindows, TheListReadFromComesBackInFrontWhenThePromptItsSaveOpenedIsCancelled)
+{
+    if (!OnXDisplay()) GTEST_SKIP() << "windows stacked on an X display";
+    session.LoadDemoApplication();
+    frmMain* main = session.Main();
+    main->ShowForm("frmSectionEntry");
+    frmSectionEntry* job = session.Job();
+    job->SSTabMain->setCurrentIndex(0);
+    auto* retrieve = job->findChild<QAbstractButton*>("cmdRetrieveAppn");
+    ASSERT_TRUE(retrieve);
+    QtUiBackend boxes;
+    SetUiBackend(&boxes);
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        gJobFormEdited = true;
+        gApplicationSaved = false;
+        retrieve->click();
+        QPointer<frmSelectKVAppn> list = qobject_cast<frmSelectKVAppn*>(WindowSession::Find("frmSelectKVAppn"));
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(BecomesActive(list)) << Name(QApplication::activeWindow()).toStdString();
+        list->itGridKVApps->SetRow(1);
+        bool askedToSave = false, cancelled = false;
+        WhenOpen<QMessageBox>(
+            [&](QMessageBox* box) {
+                askedToSave = box->text().startsWith("Do you wish to first save");
+                box->button(QMessageBox::Yes)->click();
+            },
+            QDeadlineTimer(60000));
+        // The prompt, once it waits in front with the keyboard: Cancel clicked as the user does.
+        std::function<void()> cancelWhenItWaits = [&] {
+            auto* prompt = qobject_cast<frmKVAExists*>(WindowSession::Find("frmKVAExists"));
+            if (!prompt || QApplication::activeWindow() != prompt) {
+                QTimer::singleShot(20, TestScope(), cancelWhenItWaits);
+                return;
+            }
+            cancelled = true;
+            ClickAt(prompt->cmdCancel->mapToGlobal(prompt->cmdCancel->rect().center()));
+        };
+        QTimer::singleShot(0, TestScope(), cancelWhenItWaits);
+        list->cmdLoadApplication->click();
+        EXPECT_TRUE(askedToSave);
+        EXPECT_TRUE(cancelled);
+        ASSERT_TRUE(list && list->isVisible()) << "the list closed";
+        const auto inFront = [&] {
+            return QApplication::activeWindow() == list && StandsInFrontOf(list, main).value_or(false) &&
+                   ShownOnScreen(list).value_or(0) == 1;
+        };
+        SettleUntil(inFront);
+        EXPECT_EQ(QApplication::activeWindow(), list.data()) << Name(QApplication::activeWindow()).toStdString();
+        EXPECT_TRUE(StandsInFrontOf(list, main).value_or(false)) << "behind the main window";
+        EXPECT_EQ(ShownOnScreen(list).value_or(0), 1.0);
+        list->cmdCancel->click();
+        SettleUntil([&] { return !list || !list->isVisible(); });
+    }
+    SetUiBackend(&session.ui);
+}
+
 // The progress window of a route analysis opens centred on the screen, by the frame the
 // window manager draws, on its first run and on every later one while the program stays
 // open.

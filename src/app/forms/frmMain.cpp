@@ -503,8 +503,7 @@ void frmMain::FrontForm(const QString& name)
         QApplication::alert(frame->window());
         return;
     }
-    // Brought forward by a command: in front of a window kept above the others too.
-    InFrontOfWindowsKeptAbove(frame);
+    // Raised by a command, it comes in front of a window kept above the others too.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
         mdiArea->setActiveSubWindow(sub);
         // A child window is in front when the main window is: a window manager that will not

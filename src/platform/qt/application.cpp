@@ -86,6 +86,9 @@ bool OrvexApplication::notify(QObject* receiver, QEvent* event)
                 NewerWindowsInFrontOnShow(widget);
             }
         }
+        // A window a command brings forward (raises) is a newer window too.
+        if (event->type() == QEvent::ZOrderChange && !event->spontaneous() && receiver->isWidgetType())
+            InFrontOnRaise(static_cast<QWidget*>(receiver));
         // A modal window is never left minimised.
         if (event->type() == QEvent::WindowStateChange && receiver->isWidgetType())
             KeepModalWindowShown(static_cast<QWidget*>(receiver));

@@ -82,6 +82,8 @@ void ReturnFocusOnHide(QWidget* window)
     // What the program last heard of the keyboard lags behind while long work keeps it from
     // reading the server's notices: the server says whether the user has turned away.
     if (LeftInTheBackground()) return;
+    // Back in its place, not brought forward by a command.
+    const NoWindowBroughtForward back;
     opener->raise();
     opener->activateWindow();
 }
@@ -108,10 +110,9 @@ void BringToFront(QWidget* window)
         QApplication::alert(window);
         return;
     }
-    if (window->isVisible()) {
-        NoteOpenerOnShow(window);
-        InFrontOfWindowsKeptAbove(window);
-    }
+    // Shown again: opened from the window active now. Raised, it comes in front of a window
+    // kept above the others too, as any window a command raises.
+    if (window->isVisible()) NoteOpenerOnShow(window);
     ShowNotMinimised(window);
     window->raise();
     window->activateWindow();

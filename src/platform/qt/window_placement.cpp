@@ -1,5 +1,7 @@
 #include "platform/qt/window_placement.h"
 
+#include "platform/qt/window_opener.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QByteArray>
@@ -530,6 +532,7 @@ void KeepAboveBlockedWindows(xcb_connection_t* c, xcb_window_t root, xcb_atom_t 
     }
     if (raisesLeft == 0) return;
     --raisesLeft;
+    const NoWindowBroughtForward keepingOrder;
     for (QWidget* w : raise) w->raise();
 }
 
@@ -727,12 +730,14 @@ bool OrdinaryWindow(const QWidget* window)
     return window->isWindow() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool);
 }
 
-// Where the keyboard goes as `window` closes: the window it stands over, else the one that
-// one stands over and so on, else the main window; the first of them the X server shows.
-// None where none is shown (the main window minimised).
-xcb_window_t ShownOwner(xcb_connection_t* c, const QWindow* window)
+// Where the keyboard goes as `window` closes: the window it was opened from (where the
+// program hands the focus back, a list a command ran from), else the window it stands over,
+// else the one that one stands over and so on, else the main window; the first of them the X
+// server shows. None where none is shown (the main window minimised).
+xcb_window_t ShownOwner(xcb_connection_t* c, const QWindow* window, const QWidget* opener)
 {
     std::vector<const QWindow*> owners;
+    if (opener && opener->windowHandle()) owners.push_back(opener->windowHandle());
     for (const QWindow* owner = window->transientParent(); owner; owner = owner->transientParent())
         owners.push_back(owner);
     for (QWidget* top : QApplication::topLevelWidgets())
@@ -761,27 +766,29 @@ void NoteKeyboardOnHide(QWidget* window)
     if (!handle || handle->property(kKeyboardFollowed).toBool()) return;
     handle->setProperty(kKeyboardFollowed, true);
     // Asked as the window is about to go, before the server takes the keyboard from it. The
-    // program hands the keyboard on itself, to the window the closing one stands over (else
-    // the main window), so that the window manager hands it to no other program: whoever has
-    // it afterwards, the program or a program the user turned to since, the server says at
-    // any moment, however long the program works before it next reads the server's notices.
-    // The server is held meanwhile, so that a switch the user makes at that very moment is
-    // not undone.
-    QObject::connect(handle, &QWindow::visibleChanged, handle, [handle](bool visible) {
-        if (visible) return;
-        xcb_connection_t* c = X11Connection();
-        if (!c || xcb_connection_has_error(c)) return;
-        xcb_grab_server(c);
-        xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-        if (focus && focus->focus == xcb_window_t(handle->winId())) {
-            const xcb_window_t to = ShownOwner(c, handle);
-            if (to != XCB_NONE) xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, to, XCB_CURRENT_TIME);
-            else gHandingOn = true;
-        }
-        std::free(focus);
-        xcb_ungrab_server(c);
-        xcb_flush(c);
-    });
+    // program hands the keyboard on itself, to the window the closing one was opened from or
+    // stands over (else the main window), so that neither the window manager hands it to
+    // another program nor a later request of the program's to give it to the opener comes
+    // too late for the server (with no window manager): whoever has it afterwards, the
+    // program or a program the user turned to since, the server says at any moment, however
+    // long the program works before it next reads the server's notices. The server is held
+    // meanwhile, so that a switch the user makes at that very moment is not undone.
+    QObject::connect(
+        handle, &QWindow::visibleChanged, handle, [handle, widget = QPointer<QWidget>(window)](bool visible) {
+            if (visible) return;
+            xcb_connection_t* c = X11Connection();
+            if (!c || xcb_connection_has_error(c)) return;
+            xcb_grab_server(c);
+            xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+            if (focus && focus->focus == xcb_window_t(handle->winId())) {
+                const xcb_window_t to = ShownOwner(c, handle, widget ? OpenerOf(widget) : nullptr);
+                if (to != XCB_NONE) xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, to, XCB_CURRENT_TIME);
+                else gHandingOn = true;
+            }
+            std::free(focus);
+            xcb_ungrab_server(c);
+            xcb_flush(c);
+        });
 }
 
 void UntilShownOnServer(QWidget* window)
@@ -1036,7 +1043,11 @@ private:
         }
         QWidget* front = window ? window : main;
         if (!front || !front->isVisible()) return;
-        front->raise();
+        {
+            // The program back as the user left it, nothing brought forward.
+            const NoWindowBroughtForward asLeft;
+            front->raise();
+        }
         // Given here, at the server's time of now: Qt would give it with the time of the last
         // event it read, older than the change of keyboard that brought the user back, which
         // the server then ignores.
@@ -1109,7 +1120,10 @@ QWidget* WorkedIn(QWidget* widget)
 // program's windows opened or brought in front by a command after it, still shown. Kept on
 // the window kept above while it stands below them; deleted, and the window stands above the
 // others again, once the last has closed or the user has turned from them to another window
-// of the program (a click or the keyboard there, the window kept above itself included).
+// of the program (a click there, or the keyboard going there from them, the window kept above
+// itself included). The keyboard reaches the newest of them some time after it is shown:
+// until it has, the keyboard going elsewhere is the window system settling (the menu that ran
+// the command handing it back to the main window), not the user turning away.
 // Closing a window of its own (not a child window of the main window) hands the keyboard
 // back to the window it was opened from: the window kept above comes back then too, though
 // a child window brought in front with it stays open.
@@ -1138,6 +1152,7 @@ public:
         for (const QPointer<QWidget>& w : newer_)
             if (w == newer) return;
         newer_.emplace_back(newer);
+        reached_ = false;
         // A window deleted while shown (a child window of the main window unloaded) hides
         // without a notice of its own.
         connect(newer, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { Closed(nullptr); }); });
@@ -1172,21 +1187,33 @@ private:
         return std::any_of(newer_.begin(), newer_.end(), [window](const QPointer<QWidget>& w) { return w == window; });
     }
 
-    // The user works in `window` now (a window of the program, or a child window of the main
-    // window): one that is none of the newer windows ends the way made; the keyboard in the
-    // main window does not while a newer child window of it is the active one (a click there
-    // beside it does).
-    void TurnedTo(QWidget* window, bool clicked)
+    // Whether the user works in one of the newer windows when `window` has the keyboard or a
+    // click: one of them, or the main window while a newer child window of it is the active
+    // one (not a click there beside it).
+    bool InNewer(QWidget* window, bool clicked) const
     {
-        if (Holds(window)) return;
+        if (Holds(window)) return true;
         if (auto* main = qobject_cast<QMainWindow*>(window); main && !clicked) {
             for (const QPointer<QWidget>& w : newer_) {
                 auto* child = qobject_cast<QMdiSubWindow*>(w.data());
                 if (child && child->mdiArea() && child->mdiArea()->window() == main &&
                     child->mdiArea()->currentSubWindow() == child)
-                    return;
+                    return true;
             }
         }
+        return false;
+    }
+
+    // The user works in `window` now (a window of the program, or a child window of the main
+    // window): one that is none of the newer windows ends the way made, at a click at once,
+    // by the keyboard once it has reached the newer windows.
+    void TurnedTo(QWidget* window, bool clicked)
+    {
+        if (InNewer(window, clicked)) {
+            reached_ = true;
+            return;
+        }
+        if (!clicked && !reached_) return;
         newer_.clear();
         InFrontAgain();
     }
@@ -1208,6 +1235,7 @@ private:
     static constexpr const char* kName = "orvexMadeWay";
     std::vector<QPointer<QWidget>> newer_;
     bool done_ = false;
+    bool reached_ = false; // the keyboard has been in the newest windows
 };
 
 bool KeptAboveOthers(const QWidget* window)
@@ -1243,6 +1271,7 @@ void NewerWindowsInFrontOnShow(QWidget* window)
 void InFrontOfWindowsKeptAbove(QWidget* window)
 {
     if (!window || !MakesWayFor(window)) return;
+    bool madeWay = false;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w == window || !KeptAboveOthers(w)) continue;
         MadeWay* way = MadeWay::Of(w);
@@ -1253,7 +1282,39 @@ void InFrontOfWindowsKeptAbove(QWidget* window)
             KeepAboveOnServer(w, false);
         }
         way->Add(window);
+        madeWay = true;
     }
+    // A window on the screen already (raised before the window kept above made way), or the
+    // main window holding a child window: raised again, after that request, so that the
+    // window manager (or the X server, with none) stacks it in front. A window about to be
+    // mapped comes on top as it is mapped.
+    if (!madeWay) return;
+    QWindow* top = window->window()->windowHandle();
+    if (top && top->isExposed()) top->raise();
+}
+
+namespace {
+// Raises that bring no window forward (NoWindowBroughtForward) are going on.
+int gNotBroughtForward = 0;
+} // namespace
+
+NoWindowBroughtForward::NoWindowBroughtForward() { ++gNotBroughtForward; }
+NoWindowBroughtForward::~NoWindowBroughtForward() { --gNotBroughtForward; }
+
+void InFrontOnRaise(QWidget* window)
+{
+    // The program raises a window only for a command: Qt raises none for a click in it, and
+    // the window manager's own raises send no notice. A child window of the main window is
+    // raised by the main window itself as it activates it (another one closed): only the
+    // main window raised by a command brings its current child window forward.
+    if (!window || !window->isWindow() || !window->isVisible() || gNotBroughtForward > 0) return;
+    if (qobject_cast<QMainWindow*>(window)) {
+        for (QMdiArea* area : window->findChildren<QMdiArea*>())
+            if (QMdiSubWindow* current = area->currentSubWindow(); current && current->isVisible())
+                InFrontOfWindowsKeptAbove(current);
+        return;
+    }
+    InFrontOfWindowsKeptAbove(window);
 }
 
 void KeptAboveAgainOnHide(QWidget* window)

@@ -47,8 +47,24 @@ void StayAboveBlockedWindows(QWidget* window);
 // that stays above the windows it blocks (above) likewise keeps every box shown after it in
 // front of it. Notes, for every window, the order in which the windows were shown.
 void NewerWindowsInFrontOnShow(QWidget* window);
-// A window opened again (shown already, brought in front by its command) is newer too.
+// A window opened again (shown already, brought in front by its command) is newer too. A
+// window on the screen already, or the main window holding a child window, is raised again
+// once the window kept above has made way, so that it comes in front of it.
 void InFrontOfWindowsKeptAbove(QWidget* window);
+// A window has been raised (its ZOrderChange, sent as any raise() of it ends): the program
+// raises a window for a command, which brings it forward, a newer window as above; the main
+// window raised brings its current child window forward. The application runs this for every
+// raise, as it runs NewerWindowsInFrontOnShow for every show.
+void InFrontOnRaise(QWidget* window);
+// While it lives, raises hand the keyboard back to a window (the one a closing window was
+// opened from) or keep windows in their order: none brings a window forward.
+class NoWindowBroughtForward {
+public:
+    NoWindowBroughtForward();
+    ~NoWindowBroughtForward();
+    NoWindowBroughtForward(const NoWindowBroughtForward&) = delete;
+    NoWindowBroughtForward& operator=(const NoWindowBroughtForward&) = delete;
+};
 // A window (or a child window of the main window) has been hidden: once none of the windows
 // a window kept above made way for is shown, it stands above the others again, in front of
 // them, with or without a window manager.

@@ -79,8 +79,8 @@ void frmChangeRestriction::ShowCentred()
 {
     // Centred at the size it shows at: a caption longer than the designed width widens it.
     CentreOnOwnerWhenShown(this);
-    // Open already: brought forward, in front of a window kept above the others too.
-    if (isVisible()) InFrontOfWindowsKeptAbove(this);
+    // Open already, it is brought forward by its raise, in front of a window kept above the
+    // others too.
     show();
     raise();
     activateWindow();

@@ -23,6 +23,14 @@ void Show(ResultsWindowHost& host)
     host.ZOrder();
 }
 
+// A tab of the results window that a command turns to comes in front with the window, where
+// the user sees it (the job form or a window kept above may stand over it).
+void ShowTab(ResultsWindowHost& host, int tab)
+{
+    host.SetTab(tab);
+    if (host.Visible()) host.ZOrder();
+}
+
 } // namespace
 
 void EditMinuteCommand()
@@ -83,7 +91,7 @@ void PrintAllBridgesCommand()
 void EnvelopesTabCommand()
 {
     if (!ResultsCheck() || !EnvelopesOfCurrentJobCheck()) return;
-    ResultsHost().SetTab(2);
+    ShowTab(ResultsHost(), 2);
 }
 
 void PrintEnvelopesCommand()
@@ -96,10 +104,10 @@ void PrintEnvelopesCommand()
         Show(host);
     }
     if (!EnvelopesOfCurrentJobCheck()) return;
-    host.SetTab(2);
+    ShowTab(host, 2);
 }
 
-void ReportsTabButton() { ResultsHost().SetTab(1); }
+void ReportsTabButton() { ShowTab(ResultsHost(), 1); }
 
 void SummaryHeadingsCommand() { RunSummaryReportProforma(ShellOwner()); }
 

@@ -22,12 +22,12 @@ void BridgeListCommand(bool restrictedOnly);
 // its Analysis Options tab.
 void PrintAllBridgesCommand();
 // Reports > Factored / Unfactored moment envelopes (toolbar 14): needs shown results;
-// the window on its envelope tab.
+// the window on its envelope tab, in front.
 void EnvelopesTabCommand();
 // Print > Factored moment envelopes / Unfactored M,V envelopes: the last job's results
-// loaded and shown when they are not, then the envelope tab.
+// loaded and shown when they are not, then the envelope tab, in front.
 void PrintEnvelopesCommand();
-// Toolbar 13: the window's Reports tab, without showing the window.
+// Toolbar 13: the window's Reports tab, without showing the window; shown, it comes in front.
 void ReportsTabButton();
 // Options > Summary Report Headings.
 void SummaryHeadingsCommand();

@@ -47,10 +47,9 @@ void frmMsg::Show()
     if (!isVisible()) {
         if (QWidget* owner = parentWidget(); owner && owner->isVisible()) CentreOnOwnerWhenShown(this);
         else CentreWhenShown(this);
-    } else {
-        // Shown already: brought forward, in front of a window kept above the others too.
-        InFrontOfWindowsKeptAbove(this);
     }
+    // Shown already, it is brought forward by its raise, in front of a window kept above the
+    // others too.
     show();
     raise();
 }

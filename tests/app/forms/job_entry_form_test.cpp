@@ -6,6 +6,7 @@
 #include "app/forms/frmSelectKVAppn.h"
 #include "app/forms/frmSelectKVVeh.h"
 #include "app/forms/library_forms.h"
+#include "app/main_commands.h"
 
 #include "analysis/analysis_hooks.h"
 #include "analysis/analysis_log.h"
@@ -919,8 +920,8 @@ TEST_P(EditedThenReplaced, TheQuestionComesBeforeAnEditedJobIsReplaced)
 
 // The same edited KV1000, Yes to the question, and KV1000 is saved already: the overwrite
 // prompt opens and the command waits for its answer. While it is open the command given again
-// is refused without a question (it would put KV999 on the form for the prompt's Continue to
-// store as KV1000). Continue saves the typing under KV1000 and the command then goes on;
+// is refused without a question, with a box that says why (it would put KV999 on the form
+// for the prompt's Continue to store as KV1000). Continue saves the typing under KV1000 and the command then goes on;
 // Cancel leaves KV1000 on the form and its records as they were.
 TEST_P(EditedThenReplaced, TheCommandWaitsOnTheOverwritePromptAndNothingSlipsPastIt)
 {
@@ -948,9 +949,10 @@ TEST_P(EditedThenReplaced, TheCommandWaitsOnTheOverwritePromptAndNothingSlipsPas
         QTimer::singleShot(0, [&] {
             frmKVAExists* prompt = forms.applicationExists.Window();
             ASSERT_TRUE(prompt && prompt->isVisible());
-            // The command again, under the open prompt: refused, the prompt still open.
+            // The command again, under the open prompt: refused with words, the prompt still open.
+            ui.Answer(vbOK);
             Replace(command);
-            EXPECT_EQ(ui.MessageTexts(), (Text{boxes.front()}));
+            EXPECT_EQ(ui.MessageTexts(), (Text{boxes.front(), kOverwritePromptWaitsMessage}));
             EXPECT_EQ(job->txtKVNumber->text(), "KV1000");
             ASSERT_EQ(forms.applicationExists.Window(), prompt);
             EXPECT_TRUE(prompt->isVisible());
@@ -960,6 +962,7 @@ TEST_P(EditedThenReplaced, TheCommandWaitsOnTheOverwritePromptAndNothingSlipsPas
         });
         ASSERT_NO_FATAL_FAILURE(Replace(command));
         ASSERT_TRUE(answered);
+        boxes.insert(boxes.begin() + 1, kOverwritePromptWaitsMessage);
         EXPECT_EQ(ui.MessageTexts(), boxes);
         EXPECT_EQ(forms.applicationExists.Window(), nullptr);
         // Nothing stored after the answer: KV1000's records are as the answer left them.
