@@ -324,9 +324,10 @@ void StructureDatabase(const std::string& input)
     for (const char* demo : {"8101", "8105", "8201"}) numbers.push_back(demo);
     for (const std::string& number : numbers) {
         LoadPlanFromDatabase(number);
-        // As Begin reads the route's structures: every code of their comments and notes, and
-        // the box that names the mistyped ones.
-        StructureReadFailure(number);
+        // As Begin reads the route's structures: every code of their comments and notes, the
+        // box that names the mistyped ones, and the question about the texts it does not read.
+        AskedTexts asked;
+        StructureReadFailure(number, &asked);
     }
 }
 

@@ -21,26 +21,6 @@ const char* const kRestriction[] = {"OK", "10 kph Edge", "5 kph Centre", "Overlo
 
 bool Has(const std::string& text, const char* what) { return text.find(what) != std::string::npos; }
 
-// The section of a span that a shear code names: the right end, section 10, the left
-// end, a digit from the code's second character on, or 0 for the span's largest shear.
-int ShearSection(const std::string& code)
-{
-    if (Has(code, "R") || Has(code, "11")) return 11;
-    if (Has(code, "10")) return 10;
-    if (Has(code, "L")) return 1;
-    for (size_t i = 1; i < code.size(); ++i)
-        if (code[i] >= '1' && code[i] <= '9') return code[i] - '0';
-    return 0;
-}
-
-// The support a reaction code names: 1 the left, 11 the right, 0 the larger of the two.
-int ReactionSupport(const std::string& code)
-{
-    if (Has(code, "1") || Has(code, "L")) return 1;
-    if (Has(code, "2") || Has(code, "RR") || Has(code, "RU") || Has(code, "UR")) return 11;
-    return 0;
-}
-
 // The first result code of a check: 51 (reactions) or 61 (shears), then one up per level.
 int Classify(int passes, double c, double c5, double E1, double E2, double E3)
 {
@@ -96,7 +76,7 @@ bool ContinuousCheck::ShearCheck(int span, const CommentCode& item, double loadF
     if (!shearsRead) return true;
     const std::string code = item.Upper();
     const bool ultimate = Has(code, "U");
-    int section = ShearSection(code);
+    int section = ContinuousShearSection(code).first;
     const double c = item.Number().value_or(0);
     double c5 = c;
     if (set == 1 && r.NumCapSets == 2 && gPlan.SecondSetPurpose)
@@ -125,7 +105,7 @@ bool ContinuousCheck::ReactionCheck(int span, const CommentCode& item, double lo
     if (!shearsRead) return true;
     const std::string code = item.Upper();
     const bool ultimate = Has(code, "U");
-    int support = ReactionSupport(code);
+    int support = ContinuousReactionSupport(code).first;
     const double c = item.Number().value_or(0);
     double c5 = c;
     // "*Rt": the total reaction of the structure, without girder distribution.
@@ -171,7 +151,7 @@ double ContinuousCheck::SecondSetCapacity(int span, bool shear, int number, bool
             else if (code.size() > 2 && code[2] >= '1' && code[2] <= '9') n = code[2] - '0';
             else if (code.size() > 3 && code[3] >= '1' && code[3] <= '9') n = code[3] - '0';
         } else {
-            n = ReactionSupport(code);
+            n = ContinuousReactionSupport(code).first;
         }
         if (Has(code, "U") && !ultimate) n = 0;
         if (n == number) return *capacity;

@@ -198,21 +198,28 @@ bool Result::RouteStructuresReadable()
     // Each failure with the structures it stops, in route order: a file none can read is
     // named once.
     std::vector<std::pair<std::string, std::vector<std::string>>> failures;
+    // The starred texts the engineer is asked about, each with its structure.
+    std::vector<std::string> asked;
+    std::string askedWritten;
     for (int i = 1; i <= gRouteHeader.NumLinks; ++i) {
         const RouteLink& link = RouteLinkAt(i);
         if (!link.Included) continue;
         for (int k = 1; k <= link.NumStructures; ++k) {
             const std::string number = LinkPlanAt(i, k);
             if (TrimSpacesAndTabs(number).empty() || !read.insert(StructureKey(number)).second) continue;
-            if (const std::optional<std::string> failure = StructureReadFailure(number)) {
+            AskedTexts texts;
+            if (const std::optional<std::string> failure = StructureReadFailure(number, &texts)) {
                 auto same =
                     std::find_if(failures.begin(), failures.end(), [&](const auto& f) { return f.first == *failure; });
                 if (same == failures.end()) same = failures.insert(failures.end(), {*failure, {}});
                 same->second.push_back(TrimSpacesAndTabs(number));
             }
+            for (const std::string& line : texts.lines)
+                asked.push_back("Structure " + TrimSpacesAndTabs(number) + ", " + line);
+            askedWritten += texts.written;
         }
     }
-    if (failures.empty()) return true;
+    if (failures.empty()) return CommentsAskedAbout(asked, askedWritten);
     if (failures.size() == 1 && failures.front().second.size() == 1) {
         const std::string& number = failures.front().second.front();
         MsgBox(failures.front().first + vbCrLf + "Structure " + number +
@@ -232,6 +239,27 @@ bool Result::RouteStructuresReadable()
     MsgBox(text + std::to_string(count) + " structures of the route cannot be read. Nothing has been analysed.",
            vbOKOnly | vbExclamation, "Structures of the route");
     return false;
+}
+
+bool Result::CommentsAskedAbout(const std::vector<std::string>& asked, const std::string& written)
+{
+    // A remark never stops a run and no number passes in silence: each starred text the run
+    // does not read exactly as a code is shown, with what the run takes from it, and the
+    // engineer decides before anything is analysed.
+    if (asked.empty()) return true;
+    std::string text = "Starred texts in the comments and notes of the route's structures hold numbers that the "
+                       "analysis does not read exactly as codes. Before anything is analysed, please check what it "
+                       "takes from each:";
+    for (const std::string& line : asked) text += vbCrLf + line;
+    text += vbCrLf + std::string(vbCrLf) +
+            "A code is read when it is written as its name, \"=\" and one number, with a blank before kN or a "
+            "remark: \"*V=260\", \"*VL=300 kN\", \"*Rt=500\", \"*WSF=130\". A remark is kept a remark by "
+            "writing it without an asterisk; one written with an asterisk and a number is shown here at every "
+            "analysis.";
+    if (const std::string legend = InvisibleCharactersNamed(written); !legend.empty()) text += vbCrLf + legend;
+    text += vbCrLf + std::string(vbCrLf) +
+            "Choose OK to analyse the route taking from each text what is said above, or Cancel to analyse nothing.";
+    return MsgBox(text, vbOKCancel | vbQuestion | vbDefaultButton2, "Comments of the route's structures") == vbOK;
 }
 
 bool Result::TempFolderUsable()

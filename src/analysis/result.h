@@ -260,8 +260,11 @@ private:
     // Whether the vehicle record holds every axle it counts; says why not.
     bool VehicleUsable();
     // Whether every structure of the route's included links can be read from the structure
-    // database; says which cannot, naming its file and line.
+    // database; says which cannot, naming its file and line. Then asks the engineer about the
+    // starred texts of their comments and notes that the run does not read exactly as codes.
     bool RouteStructuresReadable();
+    // The question about those texts; whether the engineer goes on (nothing asked: true).
+    bool CommentsAskedAbout(const std::vector<std::string>& asked, const std::string& written);
     void DeleteOldOutputFiles();
     // The structures of link LinkIndex, in the direction of the pass.
     void TakeLinkStructures(bool selectedStructures);

@@ -96,10 +96,10 @@ Flow SimpleSupportedCheck::SpanGroup(int group, int& PlanStatus)
     ChooseSpacingFor5kph();
 
     source = ShearSource::None;
-    if (HoldsCapacityCode(At(r.GroupNotes, i))) source = ShearSource::GroupNotes;
+    if (ReadsCapacityCode(At(r.GroupNotes, i))) source = ShearSource::GroupNotes;
     // The structure's two comments are read apart, each as the read of the structures judged
     // it: a word at the end of one never runs into an "=" at the start of the other.
-    if (HoldsCapacityCode(r.PlanComments) || HoldsCapacityCode(r.OwnComments2)) source = ShearSource::StructureComments;
+    if (ReadsCapacityCode(r.PlanComments) || ReadsCapacityCode(r.OwnComments2)) source = ShearSource::StructureComments;
     shearsFound = false;
     shears = {};
 

@@ -131,7 +131,7 @@ void Result::CreateZELKORfile()
                 SpanCommentsBySpan2[s] = GroupComments2[s];
             const std::string& notes = GroupNotes.at(g);
             const std::string& comments = GroupComments.at(g);
-            if (HoldsCapacityCode(notes) || HoldsCapacityCode(comments)) shearFlag = 1;
+            if (ReadsCapacityCode(notes) || ReadsCapacityCode(comments)) shearFlag = 1;
             if (Holds(notes, "[DI]")) dropIns.push_back(s);
             for (int k = 1; k <= sections; ++k) {
                 for (int side = 1; side <= 2; ++side) {

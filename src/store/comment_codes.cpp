@@ -59,43 +59,6 @@ size_t ValueEnd(const std::string& text, size_t start, std::string_view ends = k
     return end;
 }
 
-// A shear or reaction name written without "=": the kind letter, then position and
-// ultimate marks alone.
-bool MarksOnly(const std::string& upper)
-{
-    for (size_t i = 1; i < upper.size(); ++i)
-        if (!std::isdigit(static_cast<unsigned char>(upper[i])) && upper[i] != 'U' && upper[i] != 'L' &&
-            upper[i] != 'R' && upper[i] != 'T')
-            return false;
-    return true;
-}
-
-// A shear or reaction name that is an ordinary word: its kind letter followed by the vowel
-// A, E, I or O ("Rev", "Ref", "Road", "Repaired", "Visited"); U is the ultimate mark. Where
-// those letters begin the place or kind of a capacity ("Vallow", "Rabut", "Vedge", "Rend",
-// "Vext", "Vint") the name is a capacity's all the same: it must never pass as a remark.
-bool OrdinaryWord(const std::string& upper)
-{
-    if (upper.size() < 2 || std::string_view("AEIO").find(upper[1]) == std::string_view::npos) return false;
-    const std::string_view rest = std::string_view(upper).substr(1);
-    for (const std::string_view capacity : {"ALL", "ABUT", "EDGE", "END", "EXT", "INT"})
-        if (rest.starts_with(capacity)) return false;
-    return true;
-}
-
-// Where the words after a name written without "=" hold a digit, before the next code, the
-// end of their clause (a comma, a semicolon or a line end), a bracketed marker or the end of
-// the text; npos when they hold none.
-size_t DigitInWords(const std::string& text, size_t from)
-{
-    for (size_t at = from; at < text.size(); ++at) {
-        const char c = text[at];
-        if (c == '*' || c == ',' || c == ';' || c == '[' || c == '{' || LineEndAt(text, at) > 0) break;
-        if (std::isdigit(static_cast<unsigned char>(c))) return at;
-    }
-    return std::string::npos;
-}
-
 // Whether a number begins at `at`: a digit, or a sign or a point before one.
 bool NumberStartsAt(const std::string& text, size_t at)
 {
@@ -115,64 +78,221 @@ size_t SplitValueEnd(const std::string& text, size_t end)
     }
 }
 
-// One past the number of a code written in words, and the unit that follows it after a blank
-// ("*V is 355 kN"), so the code is named as the engineer wrote it.
-size_t NumberInWordsEnd(const std::string& text, size_t digit)
+// The end of a starred text: the next star, a line end, a bracketed marker ("[B]",
+// "[LEGAL VEHICLE = T44]", "{DF1=...}") or the end of the text.
+size_t StarredTextEnd(const std::string& text, size_t from)
 {
-    const size_t end = SplitValueEnd(text, ValueEnd(text, digit));
-    const size_t unit = SkipBlanks(text, end);
-    if (unit == end || unit >= text.size() || LineEndAt(text, unit) > 0 ||
-        !(std::isalpha(static_cast<unsigned char>(text[unit])) || text[unit] == '%'))
-        return end;
-    return ValueEnd(text, unit);
+    for (size_t at = from; at < text.size(); ++at)
+        if (text[at] == '*' || text[at] == '[' || text[at] == '{' || LineEndAt(text, at) > 0) return at;
+    return text.size();
 }
 
-CodeFamily FamilyOf(const std::string& upper, bool equals)
+bool HoldsDigit(const std::string& text, size_t from, size_t to)
+{
+    for (size_t at = from; at < to && at < text.size(); ++at)
+        if (std::isdigit(static_cast<unsigned char>(text[at]))) return true;
+    return false;
+}
+
+// A starred text as it is shown: without the blanks, commas and semicolons it ends with.
+size_t ShownEnd(const std::string& text, size_t from, size_t end)
+{
+    while (end > from && (IsBlank(text[end - 1]) || text[end - 1] == ',' || text[end - 1] == ';')) --end;
+    return end;
+}
+
+// Where the words after a name written without "=" hold a digit, before the next code, the
+// end of their clause (a comma, a semicolon or a line end), a bracketed marker or the end of
+// the text; npos when they hold none.
+size_t DigitInWords(const std::string& text, size_t from)
+{
+    for (size_t at = from; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '*' || c == ',' || c == ';' || c == '[' || c == '{' || LineEndAt(text, at) > 0) break;
+        if (std::isdigit(static_cast<unsigned char>(c))) return at;
+    }
+    return std::string::npos;
+}
+
+// The marks of a shear or reaction name after its kind letters, as the codes' table gives
+// them: an ultimate mark U, then a position, each optional. A position is L, R or a number
+// from 1 to `lastNumber` (the sections of a span for a shear, the two supports for a
+// reaction).
+bool TableMarks(const std::string& upper, size_t at, int lastNumber)
+{
+    if (at < upper.size() && upper[at] == 'U') ++at;
+    if (at == upper.size()) return true;
+    if (upper[at] == 'L' || upper[at] == 'R') return at + 1 == upper.size();
+    if (upper[at] == '0' || upper.size() - at > 2) return false;
+    int number = 0;
+    for (; at < upper.size(); ++at) {
+        if (!std::isdigit(static_cast<unsigned char>(upper[at]))) return false;
+        number = number * 10 + (upper[at] - '0');
+    }
+    return number <= lastNumber;
+}
+
+constexpr std::string_view kExcludeMarker = "ExcludeVehFactor";
+
+// Whether a name is exactly a code of the table: the letters in either case, as the checks
+// read them, but for the "t" of the total reaction, which they read only as written so.
+bool TableName(const std::string& name)
+{
+    const std::string upper = UCase(name);
+    if (upper == "WSF" || upper == "E5" || upper == "E5S2" || name == kExcludeMarker) return true;
+    if (upper[0] == 'V') return TableMarks(upper, 1, 11);
+    if (upper[0] == 'R') return TableMarks(upper, name.size() > 1 && name[1] == 't' ? 2 : 1, 2);
+    return false;
+}
+
+// The kind a name stands for, whether or not the table gives it: by its first letters, as the
+// checks have always told them.
+CodeFamily KindOf(const std::string& upper)
 {
     if (upper.rfind("WSF", 0) == 0) return CodeFamily::WorkingStress;
     if (upper.rfind("E5", 0) == 0) return CodeFamily::GirderSpacing;
-    if (upper[0] != 'V' && upper[0] != 'R') return CodeFamily::Other;
-    if (!equals && !MarksOnly(upper)) return CodeFamily::Other;
-    return upper[0] == 'V' ? CodeFamily::Shear : CodeFamily::Reaction;
+    if (upper[0] == 'V') return CodeFamily::Shear;
+    if (upper[0] == 'R') return CodeFamily::Reaction;
+    return CodeFamily::Other;
+}
+
+// The unit a value of the family is written in, in lower case.
+std::string_view OwnUnit(CodeFamily family)
+{
+    switch (family) {
+    case CodeFamily::WorkingStress: return "%";
+    case CodeFamily::GirderSpacing: return "m";
+    default: return "kn";
+    }
+}
+
+// Whether a word after a value is a unit, and another than the family's own: a value in
+// tonnes, meganewtons or metres is never read as one in kilonewtons. A word that is no unit
+// ("checked", "to") is a remark.
+bool OtherUnit(std::string word, CodeFamily family)
+{
+    while (!word.empty() && std::string_view(".,;:)]").find(word.back()) != std::string_view::npos) word.pop_back();
+    word = LCase(word);
+    if (word.empty() || word == OwnUnit(family)) return false;
+    // "kN/m", "kNm", "kN.m": a force per length or a moment.
+    if (word.rfind("kn", 0) == 0) return true;
+    static const std::string_view kUnits[] = {
+        "n",  "mn",  "gn",  "kgf", "kg",  "t",    "te",  "tf",  "tonne", "tonnes", "ton", "tons",
+        "tn", "lb",  "lbs", "lbf", "kip", "kips", "k",   "m",   "mm",    "cm",     "km",  "ft",
+        "nm", "mnm", "tm",  "t.m", "t-m", "pa",   "kpa", "mpa", "gpa",   "psi",    "ksi", "%",
+    };
+    return std::find(std::begin(kUnits), std::end(kUnits), word) != std::end(kUnits);
+}
+
+// The unit written after a value that ends at `valueEnd`: the next word after a blank on the
+// same line, with where it ends; nothing when none stands there.
+std::pair<std::string, size_t> UnitAfter(const std::string& text, size_t valueEnd)
+{
+    const size_t start = SkipBlanks(text, valueEnd);
+    if (start == valueEnd || start >= text.size() || LineEndAt(text, start) > 0 || text[start] == '*')
+        return {"", valueEnd};
+    size_t end = start;
+    while (end < text.size() && !IsBlank(text[end]) && LineEndAt(text, end) == 0 && text[end] != '*' &&
+           text[end] != ',' && text[end] != ';')
+        ++end;
+    return {text.substr(start, end - start), end};
 }
 
 // A star, then a character that shows as a blank or as nothing (a non-breaking space, a soft
-// hyphen) and a code's name with its value ("*" NBSP "V=300"): the engineer sees a code, the
-// reader no name. It is named, its name as written, so that the capacity is never passed over.
-std::optional<CommentCode> CodeBehindInvisible(const std::string& text, size_t star)
+// hyphen) before a name: the engineer sees a code, the reader no name.
+bool NameBehindInvisible(const std::string& text, size_t star)
 {
     const auto hidden = [](char c) {
         return IsBlank(c) || static_cast<unsigned char>(c) == 0xA0 || static_cast<unsigned char>(c) == 0xAD;
     };
-    size_t nameStart = star + 1;
-    while (nameStart < text.size() && hidden(text[nameStart])) ++nameStart;
-    size_t at = nameStart;
-    while (at < text.size() && std::isalnum(static_cast<unsigned char>(text[at]))) ++at;
-    if (at == nameStart || at == SkipBlanks(text, star + 1)) return std::nullopt;
-    const size_t next = SkipBlanks(text, at);
-    const bool equals = next < text.size() && text[next] == '=';
-    const std::string upper = UCase(text.substr(nameStart, at - nameStart));
-    CodeFamily family = FamilyOf(upper, equals);
-    if (family == CodeFamily::Other && (upper[0] == 'V' || upper[0] == 'R') && !OrdinaryWord(upper))
-        family = upper[0] == 'V' ? CodeFamily::Shear : CodeFamily::Reaction;
-    const size_t valueStart = SkipBlanks(text, equals ? next + 1 : at);
-    if (family == CodeFamily::Other || !(equals || NumberStartsAt(text, valueStart))) return std::nullopt;
-    CommentCode code;
-    code.star = star;
-    code.name = text.substr(star + 1, at - star - 1);
-    code.equals = equals;
-    code.family = family;
-    code.wordName = true;
-    code.end = std::max(ValueEnd(text, valueStart), equals ? next + 1 : at);
-    code.value = text.substr(valueStart, code.end - valueStart);
-    return code;
+    size_t at = star + 1;
+    while (at < text.size() && hidden(text[at])) ++at;
+    return at != SkipBlanks(text, star + 1) && at < text.size() && std::isalnum(static_cast<unsigned char>(text[at]));
+}
+
+// A starred text the run does not read, asked about when it holds a number.
+void AskAboutStarredText(CommentCode& code, const std::string& text, size_t from, size_t stop, AskedFor why)
+{
+    code.reading = CodeReading::Remark;
+    if (!HoldsDigit(text, from, stop)) return;
+    code.reading = CodeReading::Asked;
+    code.asked = why;
+    code.end = ShownEnd(text, code.star, stop);
+}
+
+// The code of a name the table gives, after its name: read, refused, asked or a remark.
+void ReadTableCode(CommentCode& code, const std::string& text, size_t at, size_t next, size_t stop)
+{
+    code.reading = CodeReading::Read;
+    if (code.equals) code.end = next + 1;
+    const size_t valueStart = SkipBlanks(text, code.equals ? next + 1 : at);
+    size_t valueEnd = ValueEnd(text, valueStart);
+    // Written without "=", a name followed by a token that is no number has words after it.
+    const bool word = !code.equals && valueEnd > valueStart && !NumberStartsAt(text, valueStart);
+    // An "=" straight after the value, or after the word that follows a name written
+    // without one (blanks between or not), is no other code's: the code itself is
+    // mistyped ("*V L=300", "*V L = 300", "*V 1=300", "*V=300=400"). Its text runs on to
+    // the end of the value after that "=" (to the "=" when none follows), so it is no
+    // number, never a remark, and never read as its part before the "=". A value's own
+    // blank still ends it: "*V=90 => see report" is 90.
+    const size_t equalsAt = word ? SkipBlanks(text, valueEnd) : valueEnd;
+    if (equalsAt < text.size() && text[equalsAt] == '=') {
+        const size_t after = SkipBlanks(text, equalsAt + 1);
+        valueEnd = ValueEnd(text, after);
+        if (valueEnd == after) valueEnd = equalsAt + 1;
+        code.reading = CodeReading::Refused;
+        code.value = text.substr(valueStart, valueEnd - valueStart);
+        code.end = valueEnd;
+        return;
+    }
+    if (word) {
+        // A name followed by words. Without a number in their clause it is a remark ("*Rt to be
+        // assessed"); a number further on in the starred text is asked about. A number in the
+        // clause with the code's own unit after it is a capacity written in words ("*V is 355
+        // kN"): refused. Any other number is asked about, for the same letters begin remarks
+        // ("*Rt abut. scour 2019": the right abutment) and capacities ("*V L 300").
+        const size_t digit = DigitInWords(text, valueStart);
+        if (digit == std::string::npos) {
+            code.family = CodeFamily::Other;
+            AskAboutStarredText(code, text, valueStart, stop, AskedFor::Words);
+            return;
+        }
+        const auto [unit, unitEnd] = UnitAfter(text, SplitValueEnd(text, ValueEnd(text, digit)));
+        if (!unit.empty() && !OtherUnit(unit, code.family) &&
+            LCase(unit).rfind(std::string(OwnUnit(code.family)), 0) == 0) {
+            code.reading = CodeReading::Refused;
+            code.value = text.substr(valueStart, unitEnd - valueStart);
+            code.end = unitEnd;
+            return;
+        }
+        AskAboutStarredText(code, text, valueStart, stop, AskedFor::Words);
+        return;
+    }
+    if (valueEnd > valueStart) {
+        valueEnd = SplitValueEnd(text, valueEnd);
+        code.value = text.substr(valueStart, valueEnd - valueStart);
+        code.end = valueEnd;
+    }
+    if (!StrictNumber(code.value)) {
+        code.reading = CodeReading::Refused;
+        return;
+    }
+    const auto [unit, unitEnd] = UnitAfter(text, valueEnd);
+    if (OtherUnit(unit, code.family)) {
+        code.reading = CodeReading::Asked;
+        code.asked = AskedFor::Unit;
+        code.unit = unit;
+        code.end = unitEnd;
+    } else if (!unit.empty() && LCase(unit).rfind(std::string(OwnUnit(code.family)), 0) == 0) {
+        code.unit = unit;
+    }
 }
 
 } // namespace
 
 std::optional<double> CommentCode::Number() const
 {
-    if (wordName) return std::nullopt;
+    if (reading != CodeReading::Read && !(reading == CodeReading::Asked && taken)) return std::nullopt;
     return StrictNumber(value);
 }
 
@@ -182,95 +302,71 @@ std::vector<CommentCode> CommentCodes(const std::string& text)
 {
     std::vector<CommentCode> codes;
     for (size_t star = text.find('*'); star != std::string::npos; star = text.find('*', star + 1)) {
+        const size_t stop = StarredTextEnd(text, star + 1);
         const size_t nameStart = SkipBlanks(text, star + 1);
         size_t at = nameStart;
         while (at < text.size() && std::isalnum(static_cast<unsigned char>(text[at]))) ++at;
-        if (at == nameStart) {
-            if (std::optional<CommentCode> hidden = CodeBehindInvisible(text, star))
-                codes.push_back(std::move(*hidden));
-            continue;
-        }
         CommentCode code;
         code.star = star;
-        code.name = text.substr(nameStart, at - nameStart);
         code.end = at;
+        if (at == nameStart) {
+            // No name: a star alone, or one hidden from its name by a character that shows as
+            // a blank or nothing ("*" NBSP "V=300"), which is asked about, never passed over.
+            AskAboutStarredText(code, text, star + 1, stop,
+                                NameBehindInvisible(text, star) ? AskedFor::Hidden : AskedFor::OtherName);
+            if (code.reading == CodeReading::Asked) codes.push_back(std::move(code));
+            continue;
+        }
+        code.name = text.substr(nameStart, at - nameStart);
         const size_t next = SkipBlanks(text, at);
         code.equals = next < text.size() && text[next] == '=';
         const std::string upper = code.Upper();
-        code.family = FamilyOf(upper, code.equals);
-        const bool capacityWord =
-            !code.equals && (upper[0] == 'V' || upper[0] == 'R') && !MarksOnly(upper) && !OrdinaryWord(upper);
+        code.family = KindOf(upper);
+        bool tableName = TableName(code.name);
         // A star, a blank and a word that is no code's name is a bullet of a remark ("* R/C deck
-        // replaced 1994", "* Rt. abutment scour noted 2019", "* Vehicle ..."): the word is the
-        // name and what ends it at once (a blank, a line end, ":", "=" or the end of the text).
-        // A shear or reaction name in words with its number straight after it ("* Vmax 260")
-        // is no bullet.
+        // replaced 1994", "* Rt. abutment scour noted 2019", "* Vehicle ..."): the name is a
+        // code's only where a blank, a line end, ":" or "=" ends it at once ("* V=260").
         if (nameStart > star + 1) {
             const bool wordEnds =
                 at >= text.size() || IsBlank(text[at]) || LineEndAt(text, at) > 0 || text[at] == ':' || text[at] == '=';
-            const bool codesName = code.family != CodeFamily::Other || code.name == "ExcludeVehFactor" ||
-                                   (capacityWord && NumberStartsAt(text, next));
-            if (!wordEnds || !codesName) {
+            if (!wordEnds || !tableName) {
                 code.family = CodeFamily::Other;
                 code.equals = false;
-                codes.push_back(std::move(code));
-                continue;
+                tableName = false;
             }
         }
-        // Without "=", a shear or reaction name of other letters than its marks ("*Vmax 260",
-        // "*Rtotal 270", "*Vcap 260") is a capacity written in words when a number follows it
-        // before the end of its clause, or stands in the name itself ("*Rmax270"): named, never
-        // read, for its letters would be taken for marks ("total" holds the left end's "L").
-        // An ordinary word ("*Rev 2", "*Road 12") and a name without a number are remarks.
-        if (!code.equals && (upper[0] == 'V' || upper[0] == 'R') && !MarksOnly(upper)) {
-            const bool digitInName = std::any_of(code.name.begin(), code.name.end(),
-                                                 [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-            const size_t digit = DigitInWords(text, at);
-            if (capacityWord && (digitInName || digit != std::string::npos)) {
-                code.family = upper[0] == 'V' ? CodeFamily::Shear : CodeFamily::Reaction;
-                code.wordName = true;
-                if (digit != std::string::npos) {
-                    code.end = NumberInWordsEnd(text, digit);
-                    code.value = text.substr(next, code.end - next);
-                }
-            }
+        if (code.name == kExcludeMarker) {
+            // A marker without a value: what follows it is the engineer's remark.
+            code.family = CodeFamily::Other;
+            code.equals = false;
             codes.push_back(std::move(code));
             continue;
         }
-        if (code.equals) code.end = next + 1;
-        const size_t valueStart = SkipBlanks(text, code.equals ? next + 1 : at);
-        size_t valueEnd = ValueEnd(text, valueStart);
-        // Written without "=", a name followed by a token that is no number has words after it.
-        const bool word = !code.equals && valueEnd > valueStart && !NumberStartsAt(text, valueStart);
-        // An "=" straight after the value, or after the word that follows a name written
-        // without one (blanks between or not), is no other code's: the code itself is
-        // mistyped ("*V L=300", "*V L = 300", "*V 1=300", "*V=300=400"). Its text runs on to
-        // the end of the value after that "=" (to the "=" when none follows), so it is no
-        // number, never a remark, and never read as its part before the "=". A value's own
-        // blank still ends it: "*V=90 => see report" is 90.
-        const size_t equalsAt = word ? SkipBlanks(text, valueEnd) : valueEnd;
-        const bool mistyped = code.ReadAsNumber() && equalsAt < text.size() && text[equalsAt] == '=';
-        if (mistyped) {
-            const size_t after = SkipBlanks(text, equalsAt + 1);
-            valueEnd = ValueEnd(text, after);
-            if (valueEnd == after) valueEnd = equalsAt + 1;
+        if (tableName) {
+            ReadTableCode(code, text, at, next, stop);
+            codes.push_back(std::move(code));
+            continue;
         }
-        // Written without "=" and followed by words, a name is part of a remark ("*Rt to be
-        // assessed"), unless it is one the checks read and its words hold a number ("*V L 300",
-        // "*Rt total 500", "*V approx. 300", "*V (ult) 300"): the engineer meant a capacity, so
-        // the code runs on to the end of that number and its unit, is no number as a whole, and
-        // is named rather than dropped.
-        bool inWords = false;
-        if (!mistyped && word) {
-            const size_t digit = code.family == CodeFamily::Other ? std::string::npos : DigitInWords(text, valueStart);
-            if (digit == std::string::npos) code.family = CodeFamily::Other;
-            else valueEnd = NumberInWordsEnd(text, digit);
-            inWords = digit != std::string::npos;
-        }
-        if (code.ReadAsNumber() && valueEnd > valueStart) {
-            if (!inWords) valueEnd = SplitValueEnd(text, valueEnd);
-            code.value = text.substr(valueStart, valueEnd - valueStart);
-            code.end = valueEnd;
+        // A name the table does not give. With "=" and a number straight after it, a shear,
+        // reaction, working-stress or girder-spacing name is read as the checks have always
+        // read it ("*Vmax=260" as "*V=260"), and the question says how; anything else holding a
+        // number is shown to the engineer and not read.
+        AskAboutStarredText(code, text, nameStart, stop, AskedFor::OtherName);
+        if (code.reading == CodeReading::Remark) code.family = CodeFamily::Other;
+        if (code.reading == CodeReading::Asked && code.equals && code.family != CodeFamily::Other) {
+            const size_t valueStart = SkipBlanks(text, next + 1);
+            const size_t valueEnd = ValueEnd(text, valueStart);
+            const std::string value = text.substr(valueStart, valueEnd - valueStart);
+            const auto [unit, unitEnd] = UnitAfter(text, valueEnd);
+            if (StrictNumber(value) && !OtherUnit(unit, code.family)) {
+                code.taken = true;
+                code.value = value;
+                code.end = valueEnd;
+                if (!unit.empty() && LCase(unit).rfind(std::string(OwnUnit(code.family)), 0) == 0) {
+                    code.unit = unit;
+                    code.end = unitEnd;
+                }
+            }
         }
         codes.push_back(std::move(code));
     }
@@ -285,10 +381,19 @@ std::vector<CommentCode> CommentCodes(const std::string& text, CodeFamily family
     return codes;
 }
 
+bool ReadsCapacityCode(const std::string& text)
+{
+    for (const CommentCode& code : CommentCodes(text))
+        if ((code.family == CodeFamily::Shear || code.family == CodeFamily::Reaction) && code.Number()) return true;
+    return false;
+}
+
 bool HoldsCapacityCode(const std::string& text)
 {
     for (const CommentCode& code : CommentCodes(text))
-        if (code.family == CodeFamily::Shear || code.family == CodeFamily::Reaction) return true;
+        if ((code.family == CodeFamily::Shear || code.family == CodeFamily::Reaction) &&
+            code.reading != CodeReading::Remark)
+            return true;
     return false;
 }
 
@@ -297,6 +402,179 @@ std::optional<double> WorkingStressCode(const std::string& comments)
     for (const CommentCode& code : CommentCodes(comments, CodeFamily::WorkingStress))
         if (const std::optional<double> value = code.Number()) return value;
     return std::nullopt;
+}
+
+namespace {
+
+// A code written without its star after a code the run reads ("*V=300;R=270", "*V=300, R 270"):
+// a name of the table after a blank or a mark, with "=" or a blank and a number after it.
+void CodesWithoutTheirStar(const std::string& text, const CommentCode& code, std::vector<AskedText>& asked)
+{
+    const size_t stop = StarredTextEnd(text, code.end);
+    for (size_t at = code.end; at < stop; ++at) {
+        if (!std::isalpha(static_cast<unsigned char>(text[at]))) continue;
+        if (at > code.end && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '.')) continue;
+        size_t end = at;
+        while (end < stop && std::isalnum(static_cast<unsigned char>(text[end]))) ++end;
+        const std::string name = text.substr(at, end - at);
+        const size_t next = SkipBlanks(text, end);
+        const bool equals = next < stop && text[next] == '=';
+        if (TableName(name) && name != kExcludeMarker && (equals || (next > end && NumberStartsAt(text, next)))) {
+            CommentCode starless;
+            starless.star = at;
+            starless.name = name;
+            starless.equals = equals;
+            starless.family = KindOf(UCase(name));
+            starless.reading = CodeReading::Asked;
+            starless.asked = AskedFor::NoStar;
+            const size_t valueStart = SkipBlanks(text, equals ? next + 1 : end);
+            starless.end = std::max(ValueEnd(text, valueStart), equals ? next + 1 : end);
+            starless.value = text.substr(valueStart, starless.end - valueStart);
+            asked.push_back({text.substr(at, starless.end - at), starless,
+                             text.substr(code.star, ShownEnd(text, code.star, code.end) - code.star)});
+        }
+        at = end;
+    }
+}
+
+} // namespace
+
+std::vector<AskedText> AskedCommentTexts(const std::string& text)
+{
+    std::vector<AskedText> asked;
+    for (const CommentCode& code : CommentCodes(text)) {
+        if (code.reading == CodeReading::Asked)
+            asked.push_back({text.substr(code.star, code.end - code.star), code, ""});
+        else if (code.reading == CodeReading::Read || code.name == kExcludeMarker)
+            CodesWithoutTheirStar(text, code, asked);
+    }
+    return asked;
+}
+
+std::pair<int, size_t> ContinuousShearSection(const std::string& upper)
+{
+    const size_t right = std::min(upper.find('R'), upper.find("11"));
+    if (right != std::string::npos) return {11, right};
+    if (const size_t ten = upper.find("10"); ten != std::string::npos) return {10, ten};
+    if (const size_t left = upper.find('L'); left != std::string::npos) return {1, left};
+    for (size_t i = 1; i < upper.size(); ++i)
+        if (upper[i] >= '1' && upper[i] <= '9') return {upper[i] - '0', i};
+    return {0, std::string::npos};
+}
+
+std::pair<int, size_t> ContinuousReactionSupport(const std::string& upper)
+{
+    if (const size_t left = std::min(upper.find('1'), upper.find('L')); left != std::string::npos) return {1, left};
+    size_t right = upper.find('2');
+    for (const char* pair : {"RR", "RU", "UR"})
+        if (const size_t at = upper.find(pair); at != std::string::npos) right = std::min(right, at + 1);
+    if (right != std::string::npos) return {11, right};
+    return {0, std::string::npos};
+}
+
+namespace {
+
+// A letter of a name that the checks read as a mark, and what they take it for.
+struct Mark {
+    size_t at;
+    std::string what;
+};
+
+// How the checks read a shear or reaction name of other letters than the table's: what
+// capacity it gives, where, and which of its letters they take for marks.
+std::string ShearOrReactionReading(const CommentCode& code, bool continuous)
+{
+    const std::string upper = code.Upper();
+    const bool reaction = code.family == CodeFamily::Reaction;
+    const bool total = reaction && code.name.compare(0, 2, "Rt") == 0;
+    std::vector<Mark> marks;
+    if (total) marks.push_back({1, "the total reaction's mark"});
+    std::string kind, place;
+    if (!continuous) {
+        // A simple span: "VU" an ultimate shear, then one end mark after the kind letters.
+        const bool ultimate = !reaction && upper.size() > 1 && upper[1] == 'U';
+        if (ultimate) marks.push_back({1, "the ultimate mark"});
+        kind =
+            total ? "a total reaction capacity"
+                  : (reaction ? "a reaction capacity" : (ultimate ? "an ultimate shear capacity" : "a shear capacity"));
+        const size_t end = ultimate ? 2 : 1;
+        const char mark = end < upper.size() ? upper[end] : '\0';
+        if (mark == '1' || mark == 'L') {
+            place = "at the left end";
+            marks.push_back({end, "the left end's mark"});
+        } else if (mark == '2' || mark == 'R') {
+            place = "at the right end";
+            marks.push_back({end, "the right end's mark"});
+        } else {
+            place = reaction ? "at the end with the larger reaction" : "at the end with the larger shear";
+        }
+    } else {
+        // A continuous span: a "U" among its three characters after the kind letter marks an
+        // ultimate capacity, and the name's letters give the section or the support.
+        const size_t u = upper.find('U', 1);
+        const bool ultimate = u != std::string::npos && u <= 3;
+        if (ultimate) marks.push_back({u, "the ultimate mark"});
+        kind = std::string(ultimate ? "an ultimate " : "a ") +
+               (total ? "total reaction capacity" : (reaction ? "reaction capacity" : "shear capacity"));
+        if (reaction) {
+            const auto [support, at] = ContinuousReactionSupport(upper);
+            place = support == 1    ? "at the left support"
+                    : support == 11 ? "at the right support"
+                                    : "at the support with the larger reaction";
+            if (support != 0)
+                marks.push_back({at, support == 1 ? "the left support's mark" : "the right support's mark"});
+        } else {
+            const auto [section, at] = ContinuousShearSection(upper);
+            place = section == 1    ? "at the left end"
+                    : section == 11 ? "at the right end"
+                    : section == 0  ? "at the section with the largest shear"
+                                    : "at section " + std::to_string(section);
+            if (section != 0)
+                marks.push_back({at, section == 1    ? "the left end's mark"
+                                     : section == 11 ? "the right end's mark"
+                                                     : "the mark of section " + std::to_string(section)});
+        }
+    }
+    std::sort(marks.begin(), marks.end(), [](const Mark& a, const Mark& b) { return a.at < b.at; });
+    std::string reading = "it is read as " + kind + " of " + code.value + " kN " + place;
+    for (size_t i = 0; i < marks.size(); ++i)
+        reading += std::string(i == 0 ? ", its \"" : (i + 1 == marks.size() ? " and its \"" : ", its \"")) +
+                   code.name[marks[i].at] + (i == 0 ? "\" taken for " : "\" for ") + marks[i].what;
+    // "RT" in capitals is a reaction with the mark T, which gives no place: only "Rt" is total.
+    if (reaction && !total && upper.rfind("RT", 0) == 0)
+        reading += " (only \"Rt\", written so, is a total reaction capacity)";
+    return reading;
+}
+
+} // namespace
+
+std::string WhatTheRunTakes(const AskedText& asked, bool continuous)
+{
+    const CommentCode& code = asked.code;
+    const std::string nothing = "nothing is taken from it";
+    switch (code.asked) {
+    case AskedFor::NoStar:
+        return nothing + ": a code is read only after an asterisk of its own (\"*" + asked.written + "\")";
+    case AskedFor::Unit:
+        return nothing + (code.family == CodeFamily::GirderSpacing   ? ": a girder spacing is read in m only"
+                          : code.family == CodeFamily::WorkingStress ? ": a working-stress factor is a number alone"
+                                                                     : ": a capacity is read in kN only");
+    case AskedFor::Hidden:
+        return nothing + ": a character that shows as a blank or as nothing stands between its asterisk and its name";
+    case AskedFor::Words:
+    case AskedFor::OtherName: break;
+    }
+    if (!code.taken) return nothing;
+    switch (code.family) {
+    case CodeFamily::WorkingStress: return "it is read as the structure's working-stress factor, " + code.value;
+    case CodeFamily::GirderSpacing:
+        return "it is read as the equivalent girder spacing of capacity set " +
+               std::string(code.Upper().rfind("E5S2", 0) == 0 ? "2" : "1") + ", " + code.value + " m";
+    case CodeFamily::Shear:
+    case CodeFamily::Reaction: return ShearOrReactionReading(code, continuous);
+    case CodeFamily::Other: break;
+    }
+    return nothing;
 }
 
 std::string CodeValueText(const std::string& text)
@@ -320,12 +598,9 @@ std::vector<std::string> DamagedCommentCodes(const std::string& text, CodeKind k
     case CodeKind::Comment: break;
     }
     std::vector<std::string> damaged;
-    for (const CommentCode& code : CommentCodes(text)) {
-        if (!code.ReadAsNumber() || code.Number()) continue;
-        const std::string written = text.substr(code.star, code.end - code.star);
-        damaged.push_back(code.wordName ? "the code \"" + written + "\" has a name the analysis does not read"
-                                        : "the code " + notANumber(written));
-    }
+    for (const CommentCode& code : CommentCodes(text))
+        if (code.reading == CodeReading::Refused)
+            damaged.push_back("the code " + notANumber(text.substr(code.star, code.end - code.star)));
     return damaged;
 }
 
@@ -361,31 +636,47 @@ std::string HexShown(unsigned char c)
 
 } // namespace
 
+namespace {
+
+// Each byte of a text, with the invisible character it stands for. A non-breaking space or a
+// soft hyphen as UTF-8 writes it (a file saved by another editor) is one character, never an
+// "Â" before it.
+template <typename Visit>
+void EachCharacter(const std::string& text, Visit visit)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        const bool utf8 =
+            c == 0xC2 && i + 1 < text.size() &&
+            (static_cast<unsigned char>(text[i + 1]) == 0xA0 || static_cast<unsigned char>(text[i + 1]) == 0xAD);
+        if (utf8) c = static_cast<unsigned char>(text[++i]);
+        visit(text[i], InvisibleAs(c), c);
+    }
+}
+
+} // namespace
+
 std::string ShownVisibly(const std::string& text)
 {
     std::string shown;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        const std::optional<Invisible> invisible = InvisibleAs(c);
+    EachCharacter(text, [&](char ch, const std::optional<Invisible>& invisible, unsigned char c) {
         if (!invisible) shown += ch;
         else shown += invisible->shown ? invisible->shown : HexShown(c);
-    }
+    });
     return shown;
 }
 
 std::string InvisibleCharactersNamed(const std::string& text)
 {
     std::vector<std::string> named;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        const std::optional<Invisible> invisible = InvisibleAs(c);
-        if (!invisible) continue;
+    EachCharacter(text, [&](char, const std::optional<Invisible>& invisible, unsigned char c) {
+        if (!invisible) return;
         const std::string shown = invisible->shown ? invisible->shown : HexShown(c);
         const std::string item = named.empty() ? shown + " is " + invisible->what : shown + " " + invisible->what;
         const bool again =
             std::any_of(named.begin(), named.end(), [&](const std::string& n) { return n.rfind(shown + " ", 0) == 0; });
         if (!again) named.push_back(item);
-    }
+    });
     std::string sentence;
     for (size_t i = 0; i < named.size(); ++i) sentence += (i == 0 ? "" : ", ") + named[i];
     return sentence.empty() ? sentence : sentence + ".";

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,28 @@ namespace orvex {
 
 // What a code gives the run.
 enum class CodeFamily {
-    Other,         // a code no check reads as a number ("*ExcludeVehFactor")
+    Other,         // a code no check reads as a number ("*ExcludeVehFactor"), a remark
     WorkingStress, // "*WSF": the structure's working stress factor
     GirderSpacing, // "*E5", "*E5S2": the equivalent girder spacing of a capacity set
     Shear,         // "*V", "*VL", "*VU", "*V10", ...: a shear capacity
     Reaction,      // "*R", "*Rt", "*R1", "*RU", ...: a bearing, pier or total reaction capacity
+};
+
+// What the run makes of a starred text, as an engineer reading the comments would.
+enum class CodeReading {
+    Read,    // a code as the codes' table writes it, its value one number: the run reads it
+    Refused, // a code of that table whose value is no number: the run does not begin
+    Asked,   // any other starred text holding a number: shown to the engineer at Begin
+    Remark,  // no number (or a marker that has no value): passed over
+};
+
+// Why a starred text is shown to the engineer at Begin.
+enum class AskedFor {
+    OtherName, // a name the table does not give ("*Vmax 260", "*Rust noted 2019", "*Vult=260")
+    Words,     // a code's name followed by words that hold a number ("*Rt abut. scour 2019")
+    Unit,      // a value followed by a unit other than the code's own ("*V=26 t", "*RL 102.35 m")
+    NoStar,    // a code written without its star after another ("*V=300;R=270": its "R=270")
+    Hidden,    // a character that shows as a blank or nothing between the star and the name
 };
 
 // One code: "*", its name (blanks may stand between), then "=" and its value, or its value
@@ -24,45 +42,77 @@ enum class CodeFamily {
 // (unless a digit follows it: "5,40" is one damaged value), a closing bracket, another code's
 // "*" or an "=", so no code ever reads another code's value nor the next line.
 struct CommentCode {
-    size_t star = 0;  // where its "*" stands in the text
-    size_t end = 0;   // one past its value (past its "=" or name when it has no value)
+    size_t star = 0;  // where its "*" stands in the text (where its name does, for AskedFor::NoStar)
+    size_t end = 0;   // one past what it covers: its value and unit, or the starred text it asks about
     std::string name; // as written: "WSF", "VL", "Rt", "E5S2"
     bool equals = false;
     std::string value; // its value's text; "" when it has none
     CodeFamily family = CodeFamily::Other;
-    // A shear or reaction name of other letters than its marks, written without "=" and with
-    // a number ("*Vmax 260"): a capacity the run names at Begin and never reads.
-    bool wordName = false;
+    CodeReading reading = CodeReading::Remark;
+    AskedFor asked = AskedFor::OtherName; // why, when it is asked
+    // Asked: whether the run reads its value all the same. A shear, reaction, working-stress or
+    // girder-spacing name of other letters with "=" and a number ("*Vmax=260") is read as the
+    // checks have always read it; the question says how.
+    bool taken = false;
+    std::string unit; // the unit written after its value, when one is ("kN", "t")
 
-    // The value when it is a number as a whole; nothing otherwise (never its leading digits).
+    // The value the run reads: a number as a whole (never its leading digits), of a code read
+    // or asked and taken; nothing otherwise.
     std::optional<double> Number() const;
     // The name in upper case.
     std::string Upper() const;
-    // Whether the run reads its value as a number: every code of a family the checks read,
-    // and any code written with "=".
-    bool ReadAsNumber() const { return equals || family != CodeFamily::Other; }
 };
 
-// Every code of a text, in order. A star followed by no name is no code; a star, a blank and a
-// word that is no code's name ("* R/C deck replaced 1994", "* Rt. abutment") is a bullet, a
-// remark. Written without "=", a name followed by a word is a remark ("*Rt to be assessed")
-// unless an "=" follows that word ("*V L = 300": a mistyped code, no number) or, for a name the
-// checks read, its words hold a number before the next code or the end of their clause (a
-// comma, a semicolon, a line end): "*V L 300", "*Rt total 500", "*V is 355 kN" are mistyped
-// too; a value that blanks split from further digits ("*V=5 000") is one value, no number. A
-// name beginning "V" or "R" is a shear or reaction code written without "=" when the rest of
-// it is made of the position and ultimate marks ("VL", "RT", "VU1", "R2"); of other letters
-// and followed by a number ("*Vmax 260", "*Rtotal 270") it is a capacity written in words,
-// named and never read, unless it is an ordinary word, its kind letter followed by A, E, I or
-// O ("*Rev 2", "*Road 12"): a remark.
+// Every starred text of a text, in order, each with its reading:
+// - Read: the name is exactly a code of the table ("WSF", "E5", "E5S2", a shear name V with an
+//   optional ultimate mark U and an optional position L, R or 1 to 11, a reaction name R or Rt
+//   with an optional U and an optional L, R, 1 or 2; the letters in either case but the "t" of
+//   "Rt"), then "=" or a blank, and a number; a blank and a unit may follow, the code's own
+//   ("*V=260 kN", "*E5=2.1 m", "*WSF=130 %"), or any remark.
+// - Refused: such a name whose value is no number: damaged ("*V=3O5", "*V=5 000", "*V L=300",
+//   "*V=300kN", "*V" alone), or words ending in a number with the code's own unit
+//   ("*V is 355 kN").
+// - Asked: every other starred text that holds a number, up to the next star, line end or
+//   bracketed marker: a name the table does not give ("*Vmax 260", "*Rust noted 2019",
+//   "*Vertical shear capacity 260 kN", "* R/C deck replaced 1994"), a table name followed by
+//   words with a number and no unit of its own ("*Rt abut. scour 2019"), a value followed by
+//   another unit ("*V=26 t"), a star hidden from its name by an invisible character.
+// - Remark: a starred text without a number ("*Rt to be assessed"), "*ExcludeVehFactor".
+// Codes written without a star after a code ("*V=300;R=270") are given by AskedCommentTexts.
 std::vector<CommentCode> CommentCodes(const std::string& text);
 // The codes of a text of one family, in order.
 std::vector<CommentCode> CommentCodes(const std::string& text, CodeFamily family);
-// Whether a text holds a shear or a reaction code.
+// Whether a text holds a shear or a reaction code the run reads.
+bool ReadsCapacityCode(const std::string& text);
+// Whether a text names a shear or a reaction capacity at all, read, refused or asked: the forms
+// warn of where such a capacity is written.
 bool HoldsCapacityCode(const std::string& text);
 // The structure's working stress factor of its comments: the value of the first "*WSF"
 // code that is a number; nothing when there is none.
 std::optional<double> WorkingStressCode(const std::string& comments);
+
+// A starred text Begin shows the engineer, and what the run takes from it.
+struct AskedText {
+    std::string written; // as written, from its star (its name, for a code without one)
+    CommentCode code;    // its reading: `taken` says whether the run reads its value
+    std::string after;   // for a code without its star, the code it follows, as written
+};
+// Every text of a field that Begin asks about, in order.
+std::vector<AskedText> AskedCommentTexts(const std::string& text);
+// What the run takes from an asked text, for the question: "nothing is taken from it, ..." or
+// "it is read as an ultimate shear capacity of 260 kN at the left end, ...". A shear or
+// reaction name is read as the structure's checks read it: a simply supported structure's, or
+// a continuous one's.
+std::string WhatTheRunTakes(const AskedText& asked, bool continuous);
+
+// The section of a continuous span a shear name (in upper case) gives: 11 the right end (an "R"
+// or "11"), 10, 1 the left end (an "L"), the first digit from its second character on, or 0
+// for the span's largest shear; and where the mark that gives it stands (npos for none).
+std::pair<int, size_t> ContinuousShearSection(const std::string& upper);
+// The support a reaction name (in upper case) gives on a continuous span: 1 the left (a "1" or
+// an "L"), 11 the right (a "2", "RR", "RU" or "UR"), 0 the larger of the two; and where its
+// mark stands.
+std::pair<int, size_t> ContinuousReactionSupport(const std::string& upper);
 
 // The fields whose codes a run reads as numbers.
 enum class CodeKind {
@@ -74,11 +124,10 @@ enum class CodeKind {
 // up to the end of its token (a blank, a comma, a semicolon or a closing bracket), so that
 // "(0.8*2)" is no 0.8.
 std::string CodeValueText(const std::string& text);
-// Each code of a field whose value is not a number as a whole ("*WSF=1x30", "*WSF 1x50",
-// "*V=3O5", "*R=5,40", "*V *R=9000", "*V L 300", "*V=5 000", "*Vmax 260", "T44 (0.8x)", a
-// design year "19B3"), named whole for a box, in order; nothing when every code of the field is
-// a number.
-// The run would otherwise read the code's leading digits, or no value where one was meant.
+// Each code of a field the run refuses ("*WSF=1x30", "*WSF 1x50", "*V=3O5", "*R=5,40",
+// "*V *R=9000", "*V=5 000", "*V is 355 kN", "T44 (0.8x)", a design year "19B3"), named whole
+// for a box, in order; nothing when the run can read every code of the field. The run would
+// otherwise read the code's leading digits, or no value where one was meant.
 std::vector<std::string> DamagedCommentCodes(const std::string& text, CodeKind kind);
 
 // A text for a box with the characters that look like a blank or nothing shown by name: a

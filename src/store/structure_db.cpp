@@ -601,7 +601,54 @@ void LoadPlanFromDatabase(const std::string& planNumber)
     ShowDatabaseError(*failure, kStructureLoadFailed, StructureBoxTitle(planNumber));
 }
 
-std::optional<std::string> StructureReadFailure(const std::string& planNumber)
+namespace {
+
+// Each starred text of the structure just read that holds a number the run does not read
+// exactly as a code, with what the run takes from it.
+void AskAboutComments(AskedTexts& asked)
+{
+    // A shear or reaction name is read as the checks of the structure's kind read it: a
+    // continuous structure's (unless it is checked by its K-factors), or a simple span's.
+    const bool continuous = gPlan.TypeSupport != 1 && gPlan.KFactorFlag != 1;
+    // A simple structure whose comments hold a capacity is checked against those for every
+    // span group; a continuous one, against its span notes and comments only.
+    const bool commentsRead = ReadsCapacityCode(gPlan.Comments) || ReadsCapacityCode(gPlan.Comments2Codes);
+    for (const CodeField& field : gCodeFields) {
+        if (field.kind != CodeKind::Comment) continue;
+        const auto ask = [&](const std::string& written, const std::string& after, const std::string& taken) {
+            asked.written += written + after;
+            asked.lines.push_back(std::string(field.file->name) + " (" + field.file->role + "), line " +
+                                  std::to_string(field.line) + ", " + field.named + ": \"" + ShownVisibly(written) +
+                                  "\"" + (after.empty() ? "" : " after \"" + ShownVisibly(after) + "\"") + ": " +
+                                  taken + ".");
+        };
+        std::string unread;
+        if (continuous && field.file == &kVaz1)
+            unread = "nothing is taken from it: the shear and reaction capacities of a continuous structure are read "
+                     "from its span notes and span comments";
+        else if (!continuous && commentsRead && field.file == &kVaz2)
+            unread = "nothing is taken from it: the structure's comments hold shear or reaction capacities, which are "
+                     "read for every span group in place of its span notes";
+        // In the order they stand in the field.
+        std::vector<AskedText> texts = AskedCommentTexts(field.text);
+        for (const CommentCode& code : CommentCodes(field.text))
+            if (!unread.empty() && (code.family == CodeFamily::Shear || code.family == CodeFamily::Reaction) &&
+                code.reading == CodeReading::Read)
+                texts.push_back({field.text.substr(code.star, code.end - code.star), code, ""});
+        std::stable_sort(texts.begin(), texts.end(),
+                         [](const AskedText& a, const AskedText& b) { return a.code.star < b.code.star; });
+        for (const AskedText& text : texts) {
+            const bool capacity = text.code.family == CodeFamily::Shear || text.code.family == CodeFamily::Reaction;
+            const bool read = text.code.reading == CodeReading::Read || text.code.taken;
+            ask(text.written, text.after,
+                capacity && read && !unread.empty() ? unread : WhatTheRunTakes(text, continuous));
+        }
+    }
+}
+
+} // namespace
+
+std::optional<std::string> StructureReadFailure(const std::string& planNumber, AskedTexts* asked)
 {
     const bool shown = gShowLoadProgress;
     gShowLoadProgress = false;
@@ -628,6 +675,8 @@ std::optional<std::string> StructureReadFailure(const std::string& planNumber)
                                                  "\"*Rt=500\", \"*WSF=130\".");
             if (const std::string legend = InvisibleCharactersNamed(invisible); !legend.empty())
                 *failure += vbCrLf + legend;
+        } else if (asked) {
+            AskAboutComments(*asked);
         }
     }
     if (failure) CloseAllOpenFiles();

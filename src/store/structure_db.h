@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orvex {
 
@@ -20,7 +21,14 @@ void LoadPlanFromDatabase(const std::string& planNumber);
 // The same load without its progress window or box: the box's message when the structure's
 // files cannot be read (a record or a field of its own that is damaged is named with the
 // file and the line), nothing when it loaded. gLoadError is set as the load sets it.
-std::optional<std::string> StructureReadFailure(const std::string& planNumber);
+// When it loaded, `asked` (when given) receives a line for each starred text of its comments
+// and notes that holds a number the run does not read exactly as a code, saying where it
+// stands, as written, and what the run takes from it, for the question Begin asks.
+struct AskedTexts {
+    std::vector<std::string> lines;
+    std::string written; // the texts as written, whose invisible characters the question names
+};
+std::optional<std::string> StructureReadFailure(const std::string& planNumber, AskedTexts* asked = nullptr);
 // The title of a box about one structure: "Structure No:  1021".
 std::string StructureBoxTitle(const std::string& planNumber);
 

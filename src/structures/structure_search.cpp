@@ -37,12 +37,13 @@ private:
 
 std::string From(const std::string& text, size_t at) { return at == std::string::npos ? "" : text.substr(at); }
 
-// The text from its first shear or reaction code on; nothing when it holds none.
+// The text from its first shear or reaction code on; nothing when it holds none. A code is one
+// the run reads, or one it refuses as damaged: never a remark it asks about and does not read.
 std::optional<std::string> FromFirstCode(const std::string& text, CodeFamily family)
 {
-    const std::vector<CommentCode> codes = CommentCodes(text, family);
-    if (codes.empty()) return std::nullopt;
-    return text.substr(codes.front().star);
+    for (const CommentCode& code : CommentCodes(text, family))
+        if (code.reading == CodeReading::Refused || code.Number()) return text.substr(code.star);
+    return std::nullopt;
 }
 std::string Left(const std::string& text, size_t count) { return text.substr(0, std::min(count, text.size())); }
 

@@ -66,6 +66,18 @@ protected:
         gDefaults.TempDir = install.temp.string();
     }
 
+    // Tallow Creek Bridge (1021, one 18 m span) with its moment capacities raised so far that its
+    // moments pass: what restricts it is then its comments' shear or reaction capacity alone.
+    void LetTheMomentsOf1021Pass()
+    {
+        const std::filesystem::path capacities = install.database / "VAZ3.txt";
+        std::string vaz3 = TempInstall::Read(capacities);
+        const std::string moments = R"("1021","1","1","1050","1570","740")";
+        ASSERT_NE(vaz3.find(moments), std::string::npos);
+        TempInstall::Write(
+            capacities, vaz3.replace(vaz3.find(moments), moments.size(), R"("1021","1","1","90000","90000","90000")"));
+    }
+
 public:
     TempInstall& Install() { return install; }
     void LoadBothWays() { LoadKV999BothWays(); }
@@ -523,27 +535,19 @@ TEST_F(DemoApplicationRun, ACodeRunningIntoAnEqualsIsNamed)
                });
 }
 
-// A code the checks read written in words with a number, a value split by a blank, and two
-// damaged codes of one structure, in the comments of Reedy Creek Slab Bridge (3105), its span
-// notes and the span comments of 8102 and 8103: named at Begin whole, every one of them,
-// never a remark whose capacity goes unchecked.
+// A code the checks read written in words with a number and its unit, a value split by a blank,
+// and two damaged codes of one structure, in the comments of Reedy Creek Slab Bridge (3105) and
+// the span comments of 8103: named at Begin whole, every one of them, never a remark whose
+// capacity goes unchecked.
 TEST_F(DemoApplicationRun, ACodeWrittenInWordsWithANumberIsNamed)
 {
     ExpectEachDamagedLineStopsTheRun(
         *this,
         {
-            {"VAZ2.txt", "Voided RC slab", "Voided RC slab *V L 300", 17, "3105",
-             "field 8 (Notes of span group 1): the code \"*V L 300\" is not a number."},
-            {"VAZ5.txt", "*Rt=1000 *R=540", "*Rt total 1000 *R=540", 5, "8102",
-             "field 5 (Span comment of span group 3, capacity set 1): the code \"*Rt total 1000\" is not a number."},
-            {"VAZ1.txt", "*WSF=150", "*V approx. 300  *WSF=150", 12, "3105",
-             "field 22 (Comments): the code \"*V approx. 300\" is not a number."},
             {"VAZ1.txt", "*WSF=150\",\"\"", "*WSF=150\",\"*V is 355 kN\"", 12, "3105",
              "field 23 (Second comments): the code \"*V is 355 kN\" is not a number."},
             {"VAZ5.txt", "*VL=365", "*VL=3 65", 6, "8103",
              "field 5 (Span comment of span group 1, capacity set 1): the code \"*VL=3 65\" is not a number."},
-            {"VAZ1.txt", "*WSF=150", "*V: 132 *WSF=150", 12, "3105",
-             "field 22 (Comments): the code \"*V: 132\" is not a number."},
             {"VAZ1.txt", "*WSF=150", "*V=3OO *R=2x0 *WSF=150", 12, "3105",
              "field 22 (Comments): the code \"*V=3OO\" is not a number.\r\nVAZ1.txt (General structure data), line 12, "
              "field 22 (Comments): the code "
@@ -603,7 +607,7 @@ TEST_F(DemoApplicationRun, ACodeWithoutEqualsReadsAsItsControl)
                    // The working stress factor of 3105: the minute restricts it on both trips.
                    {"VAZ1.txt", "*WSF=150", "*WSF 110", "*WSF 110  *Rt=5000", "3105", 2},
                    // Remarks the run passes over: words without a number, and no code.
-                   {"VAZ1.txt", "*WSF=150", "*WSF 110", "*Rt to be assessed *V see drawing *Rev 2 *WSF 110", "3105", 2},
+                   {"VAZ1.txt", "*WSF=150", "*WSF 110", "*Rt to be assessed *V see drawing *Rev B *WSF 110", "3105", 2},
                    // Shear and reaction capacities of 3105 that hold: it stays off the minute.
                    {"VAZ1.txt", "*WSF=150", "*V=9000  *R=9000  *WSF=150", "*V 9000  *R 9000  *WSF=150", "3105", 0},
                    // Of a continuous span of 8103: restricted by its moments alone, as shipped.
@@ -628,25 +632,24 @@ TEST_F(DemoApplicationRun, AShortCapacityAtTheEndOfAStructuresTextIsJudged)
 // Tallow Creek Bridge (1021, one 18 m span) with its moment capacities raised so that its
 // moments pass: a shear capacity of 260 kN written "*V=260" in its comments restricts it to
 // 5 kph down the centre on both trips (code 63). Written with a line end after it, as the files
-// keep one or as typed, the same capacity reads as the control; a bullet star before a remark
-// leaves 1021 as it is without the remark.
+// keep one or as typed, or with kN or a remark after a blank, the same capacity reads as the
+// control; a bullet star before a remark without a number leaves 1021 as it is without it, and
+// nothing is asked.
 TEST_F(DemoApplicationRun, ACapacityInTheCommentsOf1021IsReadAsAnEngineerReadsIt)
 {
-    const std::filesystem::path capacities = install.database / "VAZ3.txt";
-    std::string vaz3 = TempInstall::Read(capacities);
-    const std::string moments = R"("1021","1","1","1050","1570","740")";
-    ASSERT_EQ(Occurrences(vaz3, moments), 1);
-    TempInstall::Write(capacities,
-                       vaz3.replace(vaz3.find(moments), moments.size(), R"("1021","1","1","90000","90000","90000")"));
+    ASSERT_NO_FATAL_FAILURE(LetTheMomentsOf1021Pass());
     const std::string remark = "Six PSC I-girders, cast in situ deck. Bearings replaced 2012.";
     ExpectEachWrittenTextReadsAsItsControl(
         *this, {
                    {"VAZ1.txt", remark, "*V=260", "*V=260<LF>Girders replaced 2012.", "1021", 2},
                    {"VAZ1.txt", remark, "*V=260", "*V=260\r", "1021", 2},
                    {"VAZ1.txt", remark, "*V=260", "*V=260\r\nGirders replaced 2012.", "1021", 2},
-                   {"VAZ1.txt", remark, "*V=260 kN", "*V=260 kN<CR><LF>* R/C deck replaced 1994", "1021", 2},
-                   {"VAZ1.txt", remark, "", "* R/C deck replaced 1994", "1021", 0},
-                   {"VAZ1.txt", remark, "", "* Rt. abutment scour noted 2019<LF>*Rev 2 *Road widened 1998", "1021", 0},
+                   {"VAZ1.txt", remark, "*V=260 kN", "*V=260 kN<CR><LF>* R/C deck replaced", "1021", 2},
+                   {"VAZ1.txt", remark, "*V=260", "*V=260 (checked 2019)", "1021", 2},
+                   {"VAZ1.txt", remark, "*V=260", "*V = 260 kN", "1021", 2},
+                   {"VAZ1.txt", remark, "*V=260 *R=270", "*V=260 & *R=270", "1021", 2},
+                   {"VAZ1.txt", remark, "", "* R/C deck replaced", "1021", 0},
+                   {"VAZ1.txt", remark, "", "* Rt. abutment scour noted<LF>*Rev B *Road widened", "1021", 0},
                });
     // The control's restriction is its shear's: code 63, "5 kph Centre", on each trip.
     const std::filesystem::path comments = install.database / "VAZ1.txt";
@@ -668,27 +671,125 @@ TEST_F(DemoApplicationRun, ACapacityInTheCommentsOf1021IsReadAsAnEngineerReadsIt
     TempInstall::Write(comments, shipped);
 }
 
-// A capacity of 1021 written with a word for its name, or with a unit against its number:
-// named at Begin as written, with its field, nothing analysed.
-TEST_F(DemoApplicationRun, ACapacityOf1021WrittenInWordsIsNamed)
+int TimesTheMinuteNames(DemoApplicationRun& test, const std::string& plan);
+
+// The question about the comments answered OK or Cancel; every other box as an engineer letting
+// the run go on would answer it.
+class AnswerTheComments : public LetTheRunGoOn {
+public:
+    explicit AnswerTheComments(int answer) : answer_(answer) {}
+    int MsgBox(const MsgBoxCall& call) override
+    {
+        if (call.title != "Comments of the route's structures") return LetTheRunGoOn::MsgBox(call);
+        questions.push_back(call.text);
+        EXPECT_EQ(call.style, vbOKCancel | vbQuestion | vbDefaultButton2);
+        return answer_;
+    }
+    std::vector<std::string> questions;
+
+private:
+    int answer_;
+};
+
+const std::string kCommentsQuestion =
+    "Starred texts in the comments and notes of the route's structures hold numbers that the analysis does not read "
+    "exactly as codes. Before anything is analysed, please check what it takes from each:\r\n";
+const std::string kCommentsQuestionEnd =
+    "\r\n\r\nA code is read when it is written as its name, \"=\" and one number, with a blank before kN or a remark: "
+    "\"*V=260\", \"*VL=300 kN\", \"*Rt=500\", \"*WSF=130\". A remark is kept a remark by writing it without an "
+    "asterisk; one written with an asterisk and a number is shown here at every analysis.\r\n\r\nChoose OK to "
+    "analyse the route taking from each text what is said above, or Cancel to analyse nothing.";
+
+// Clones of Tallow Creek Bridge (1021) with its moment capacities raised so that its moments
+// pass, each with one comment in place of its remark. A remark holding a number never stops the
+// run: the engineer is asked, and on OK 1021 is assessed as with no comment. A capacity in words,
+// a code without its own star and a value in tonnes are shown before anything is analysed:
+// Cancel analyses nothing (the log of the last run stays as it was), and none is read on OK.
+TEST_F(DemoApplicationRun, ACommentOf1021NotReadExactlyIsAskedAboutBeforeAnythingIsAnalysed)
+{
+    RecordingLauncher editor;
+    ASSERT_NO_FATAL_FAILURE(LetTheMomentsOf1021Pass());
+    const std::filesystem::path path = install.database / "VAZ1.txt";
+    const std::string shipped = TempInstall::Read(path);
+    const std::string remark = "Six PSC I-girders, cast in situ deck. Bearings replaced 2012.";
+    ASSERT_EQ(Occurrences(shipped, remark), 1);
+    const auto comment = [&](const std::string& text) {
+        std::string written = shipped;
+        TempInstall::Write(path, written.replace(written.find(remark), remark.size(), text));
+    };
+    // The controls: "*V=260" restricts 1021 on both trips and no comment leaves it off the minute,
+    // neither asking anything.
+    comment("*V=260");
+    EXPECT_EQ(TimesTheMinuteNames(*this, "1021"), 2);
+    comment("");
+    EXPECT_EQ(TimesTheMinuteNames(*this, "1021"), 0);
+
+    const std::string where = "Structure 1021, VAZ1.txt (General structure data), line 2, field 22 (Comments): ";
+    const std::string nothing = ": nothing is taken from it.";
+    const struct {
+        std::string comment, asked;
+    } cases[] = {
+        {"*Rust noted 2019", "\"*Rust noted 2019\"" + nothing},
+        {"*RC deck 1965", "\"*RC deck 1965\"" + nothing},
+        {"*Valley 40 m deep", "\"*Valley 40 m deep\"" + nothing},
+        {"*Rt abut. scour 2019", "\"*Rt abut. scour 2019\"" + nothing},
+        {"*Vertical shear capacity 260 kN", "\"*Vertical shear capacity 260 kN\"" + nothing},
+        {"*Shear 260", "\"*Shear 260\"" + nothing},
+        {"*Vmax 260", "\"*Vmax 260\"" + nothing},
+        {"*V=300;R=270", "\"R=270\" after \"*V=300\": nothing is taken from it: a code is read only after an "
+                         "asterisk of its own (\"*R=270\")."},
+        {"*V=26 t", "\"*V=26 t\": nothing is taken from it: a capacity is read in kN only."},
+    };
+    for (const auto& c : cases) {
+        comment(c.comment);
+        {
+            const std::string heldLog = TempInstall::Read(install.temp / "Log.dat");
+            AnswerTheComments cancel(vbCancel);
+            ASSERT_NO_FATAL_FAILURE(LoadBothWays());
+            Result engine;
+            engine.SolveProblem();
+            EXPECT_TRUE(engine.StopAnalysis) << c.comment;
+            EXPECT_EQ(cancel.questions,
+                      std::vector<std::string>{kCommentsQuestion + where + c.asked + kCommentsQuestionEnd})
+                << c.comment;
+            EXPECT_TRUE(cancel.boxes.empty()) << c.comment;
+            EXPECT_EQ(TempInstall::Read(install.temp / "Log.dat"), heldLog) << c.comment;
+        }
+        AnswerTheComments goOn(vbOK);
+        ASSERT_NO_FATAL_FAILURE(RunBothWays());
+        EXPECT_EQ(goOn.questions.size(), 1u) << c.comment;
+        SectionResults results;
+        results.LoadLogFile();
+        PrintSummaryReport(results);
+        EXPECT_EQ(Occurrences(TempInstall::Read(install.temp / "Restrictions.html"), "[1021]"), 0) << c.comment;
+    }
+    // A name the table does not give, with "=": read as the checks have always read it, and said.
+    comment("*Vmax=260");
+    AnswerTheComments goOn(vbOK);
+    ASSERT_NO_FATAL_FAILURE(RunBothWays());
+    EXPECT_EQ(goOn.questions, std::vector<std::string>{kCommentsQuestion + where +
+                                                       "\"*Vmax=260\": it is read as a shear capacity of 260 kN at the "
+                                                       "end with the larger shear." +
+                                                       kCommentsQuestionEnd});
+    SectionResults results;
+    results.LoadLogFile();
+    PrintSummaryReport(results);
+    EXPECT_EQ(Occurrences(TempInstall::Read(install.temp / "Restrictions.html"), "[1021]"), 2);
+    TempInstall::Write(path, shipped);
+}
+
+// A damaged code of 1021's comments, and a capacity with its unit against its number, still
+// refuse the run, naming it.
+TEST_F(DemoApplicationRun, ADamagedCapacityOf1021IsNamed)
 {
     const std::string remark = "Six PSC I-girders, cast in situ deck. Bearings replaced 2012.";
-    const auto words = [](const std::string& code) {
-        return "field 22 (Comments): the code \"" + code + "\" has a name the analysis does not read.";
-    };
     ExpectEachDamagedLineStopsTheRun(
         *this,
         {
-            {"VAZ1.txt", remark, "*Vmax 260", 2, "1021", words("*Vmax 260")},
-            {"VAZ1.txt", remark, "*Rmax 270", 2, "1021", words("*Rmax 270")},
-            {"VAZ1.txt", remark, "*Rtotal 270", 2, "1021", words("*Rtotal 270")},
-            {"VAZ1.txt", remark, "*Vcap 260", 2, "1021", words("*Vcap 260")},
-            {"VAZ1.txt", remark, "Deck sound.<LF>* Vmax 260 kN", 2, "1021", words("* Vmax 260 kN")},
+            {"VAZ1.txt", remark, "*V=3O5", 2, "1021", "field 22 (Comments): the code \"*V=3O5\" is not a number."},
             {"VAZ1.txt", remark, "*V=300kN", 2, "1021", "field 22 (Comments): the code \"*V=300kN\" is not a number."},
             {"VAZ1.txt", remark, "*V is 355 kN", 2, "1021",
              "field 22 (Comments): the code \"*V is 355 kN\" is not a number."},
-            {"VAZ1.txt", remark, "*V (ult) 300", 2, "1021",
-             "field 22 (Comments): the code \"*V (ult) 300\" is not a number."},
         });
 }
 

@@ -31,7 +31,14 @@ protected:
 TEST_F(ShearCheck, EachExceededItemGivesARecordAndARow)
 {
     const std::string notes = "*V=90 *V1=80 *R2=50 *Rt=160 *VU=140 *V=500 *Vu=90 *E5=2 *RT=95 *R=5";
+    // "*RT" is no total reaction: Begin says so, and the engineer goes on.
+    ui.Answer(vbOK);
     const Lines log = Run({{.no = "6001", .groups = {ShearGroup(notes)}}});
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_NE(ui.MessageTexts().front().find("\"*RT=95\": it is read as a reaction capacity of 95 kN at the end "
+                                             "with the larger reaction (only \"Rt\", written so, is a total "
+                                             "reaction capacity)."),
+              std::string::npos);
     const std::string shear = "1,0,20,2,\"" + notes + "\"";
     const std::string ultimate = "1,2,20,2,\"" + notes + "\"";
     EXPECT_EQ(After(log, "6001"),
@@ -151,7 +158,14 @@ TEST_F(ShearCheck, StructureCommentsOutrankTheGroupNotes)
 {
     // Both groups judge the comments' items; the group's own item is passed over.
     const TestGroup g = ShearGroup("*V=50");
+    // Begin tells the engineer that the group's own capacity is not read.
+    ui.Answer(vbOK);
     const Lines log = Run({{.no = "6002", .comments = "Half joints *V=90", .comments2 = "*R=0.0", .groups = {g, g}}});
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_NE(ui.MessageTexts().front().find("(Notes of span group 2): \"*V=50\": nothing is taken from it: the "
+                                             "structure's comments hold shear or reaction capacities, which are read "
+                                             "for every span group in place of its span notes."),
+              std::string::npos);
     const Lines items =
         GroupRecord(R"(1,0,20,2,"*V=50")") + Lines{R"(62,0,90,"98.00","86.24","65.33","137.20",150,"10 kph Edge",1)"} +
         // A capacity of 0 (one that is no number stops the run before it begins).

@@ -275,29 +275,48 @@ TEST(FieldDefinitions, EachExampleOfTheCommentsReadsAsTheDefinitionsSay)
         }
         return found;
     };
-    const std::vector<std::string> read = examples("A blank may stand", "These are remarks");
-    const std::vector<std::string> remarks = examples("These are remarks", "The analysis stops");
-    const std::vector<std::string> named = examples("The analysis stops", ": write these as");
+    const std::vector<std::string> read = examples("Read as written:", "Refused:");
+    const std::vector<std::string> refused = examples("Refused:", "Asked:");
+    const std::vector<std::string> asked = examples("Asked:", "Remarks:");
+    const std::vector<std::string> remarks = examples("Remarks:", "write it without an asterisk");
     EXPECT_GE(read.size(), 3u);
-    EXPECT_GE(remarks.size(), 6u);
-    EXPECT_GE(named.size(), 8u);
+    EXPECT_GE(refused.size(), 4u);
+    EXPECT_GE(asked.size(), 10u);
+    EXPECT_GE(remarks.size(), 2u);
     for (const std::string& text : read) {
         EXPECT_EQ(DamagedCommentCodes(text, CodeKind::Comment), std::vector<std::string>{}) << text;
+        EXPECT_TRUE(AskedCommentTexts(text).empty()) << text;
         ASSERT_EQ(CommentCodes(text).size(), 1u) << text;
         EXPECT_TRUE(CommentCodes(text).front().Number()) << text;
     }
+    for (const std::string& text : refused) {
+        EXPECT_EQ(DamagedCommentCodes(text, CodeKind::Comment).size(), 1u) << text;
+        EXPECT_TRUE(AskedCommentTexts(text).empty()) << text;
+    }
+    for (const std::string& text : asked) {
+        EXPECT_EQ(DamagedCommentCodes(text, CodeKind::Comment), std::vector<std::string>{}) << text;
+        EXPECT_EQ(AskedCommentTexts(text).size(), 1u) << text;
+    }
+    // "*Vult=260" is read as an ultimate shear at the left end, as the definition says.
+    const std::vector<AskedText> vult = AskedCommentTexts("*Vult=260");
+    ASSERT_EQ(vult.size(), 1u);
+    EXPECT_EQ(WhatTheRunTakes(vult.front(), false)
+                  .rfind("it is read as an ultimate shear capacity of 260 kN at the "
+                         "left end",
+                         0),
+              0u);
     for (const std::string& text : remarks) {
         EXPECT_EQ(DamagedCommentCodes(text, CodeKind::Comment), std::vector<std::string>{}) << text;
-        EXPECT_FALSE(HoldsCapacityCode(text)) << text;
+        EXPECT_TRUE(AskedCommentTexts(text).empty()) << text;
+        EXPECT_FALSE(ReadsCapacityCode(text)) << text;
     }
-    for (const std::string& text : named) EXPECT_EQ(DamagedCommentCodes(text, CodeKind::Comment).size(), 1u) << text;
 }
 
 // Every damaged code of a structure is named at once, each file's under its own heading, so
 // that one Begin shows the engineer all there is to mend.
 TEST_F(StructureDb, EveryDamagedCodeOfAStructureIsNamed)
 {
-    files["VAZ1.txt"][1][21] = "Half joints *V=3OO *V L 300 *WSF=150";
+    files["VAZ1.txt"][1][21] = "Half joints *V=3OO *V is 300 kN *WSF=150";
     files["VAZ2.txt"][1][7] = "[B] *R=2x0";
     WriteAll();
     EXPECT_EQ(StructureReadFailure("1234"),
@@ -305,8 +324,8 @@ TEST_F(StructureDb, EveryDamagedCodeOfAStructureIsNamed)
                   "Values of the structure's data are not written as the analysis reads them:\r\n"
                   "VAZ1.txt (General structure data), line 2, field 22 (Comments): the code \"*V=3OO\" is not a "
                   "number.\r\n"
-                  "VAZ1.txt (General structure data), line 2, field 22 (Comments): the code \"*V L 300\" is not a "
-                  "number.\r\n"
+                  "VAZ1.txt (General structure data), line 2, field 22 (Comments): the code \"*V is 300 kN\" is not "
+                  "a number.\r\n"
                   "VAZ2.txt (Span details data), line 2, field 8 (Notes of span group 1): the code \"*R=2x0\" is not "
                   "a number.\r\n" +
                   kHowCodesAreWritten));
@@ -318,7 +337,7 @@ TEST_F(StructureDb, EveryDamagedCodeOfAStructureIsNamed)
 // by a line end are not named. The files read whole, so nothing calls them damaged.
 TEST_F(StructureDb, AMistypedCodeIsNamedWithItsFieldAndWhatCannotBeSeen)
 {
-    files["VAZ1.txt"][1][21] = "*Vmax 260 *Rev 2<LF>* R/C deck replaced 1994";
+    files["VAZ1.txt"][1][21] = "*V=26O *Rev 2<LF>* R/C deck replaced 1994";
     files["VAZ1.txt"][1][22] = "*V=300<LF>Girders replaced 2012. *Rt=500t";
     files["VAZ1.txt"][2][6] = "19\t84";
     files["VAZ2.txt"][2][7] = "*V=900\r";
@@ -328,8 +347,8 @@ TEST_F(StructureDb, AMistypedCodeIsNamedWithItsFieldAndWhatCannotBeSeen)
     EXPECT_EQ(StructureReadFailure("1234"),
               std::optional<std::string>(
                   "Values of the structure's data are not written as the analysis reads them:\r\n"
-                  "VAZ1.txt (General structure data), line 2, field 22 (Comments): the code \"*Vmax 260\" has a "
-                  "name the analysis does not read.\r\n"
+                  "VAZ1.txt (General structure data), line 2, field 22 (Comments): the code \"*V=26O\" is not a "
+                  "number.\r\n"
                   "VAZ1.txt (General structure data), line 2, field 23 (Second comments): the code \"*Rt=500t\" is "
                   "not a number.\r\n" +
                   kHowCodesAreWritten));
@@ -349,6 +368,55 @@ TEST_F(StructureDb, AMistypedCodeIsNamedWithItsFieldAndWhatCannotBeSeen)
     WriteAll();
     EXPECT_EQ(StructureReadFailure("1234"), std::nullopt);
     EXPECT_EQ(StructureReadFailure("0456C"), std::nullopt);
+    EXPECT_TRUE(ui.Shown().empty());
+}
+
+// Every starred text of a structure that holds a number the run does not read exactly as a code
+// is listed for Begin's question, in the order of the files and of the text, with what the run
+// takes from it: a shear or reaction name as the structure's own checks read it, and a capacity
+// written where the structure's checks do not look for one.
+TEST_F(StructureDb, EachStarredTextNotReadExactlyIsListedWithWhatTheRunTakes)
+{
+    const std::string vaz1 = "VAZ1.txt (General structure data), line ";
+    files["VAZ1.txt"][1][21] = "*Rust noted 2019 *V=260 *Vult=260";
+    files["VAZ1.txt"][1][22] = "*V=300;R=270 *V=26 t";
+    files["VAZ2.txt"][1][7] = "[B] *V=400 *E5=2.1 *Resurfaced\xA0"
+                              "2015";
+    files["VAZ1.txt"][2][21] = "*V=250 *Rtotal=270";
+    files["VAZ5.txt"][1][4] = "*R=450 *Rtotal=270";
+    WriteAll();
+    AskedTexts simple, continuous;
+    EXPECT_EQ(StructureReadFailure("1234", &simple), std::nullopt);
+    EXPECT_EQ(
+        simple.lines,
+        (std::vector<std::string>{
+            vaz1 + "2, field 22 (Comments): \"*Rust noted 2019\": nothing is taken from it.",
+            vaz1 + "2, field 22 (Comments): \"*Vult=260\": it is read as an ultimate shear capacity of 260 kN at "
+                   "the left end, its \"u\" taken for the ultimate mark and its \"l\" for the left end's mark.",
+            vaz1 + "2, field 23 (Second comments): \"R=270\" after \"*V=300\": nothing is taken from it: a code is "
+                   "read only after an asterisk of its own (\"*R=270\").",
+            vaz1 + "2, field 23 (Second comments): \"*V=26 t\": nothing is taken from it: a capacity is read in "
+                   "kN only.",
+            "VAZ2.txt (Span details data), line 2, field 8 (Notes of span group 1): \"*V=400\": nothing is taken "
+            "from it: the structure's comments hold shear or reaction capacities, which are read for every span "
+            "group in place of its span notes.",
+            "VAZ2.txt (Span details data), line 2, field 8 (Notes of span group 1): \"*Resurfaced<NBSP>2015\": "
+            "nothing is taken from it.",
+        }));
+    EXPECT_EQ(InvisibleCharactersNamed(simple.written), "<NBSP> is a non-breaking space.");
+    EXPECT_EQ(StructureReadFailure("0456C", &continuous), std::nullopt);
+    EXPECT_EQ(
+        continuous.lines,
+        (std::vector<std::string>{
+            vaz1 + "3, field 22 (Comments): \"*V=250\": nothing is taken from it: the shear and reaction "
+                   "capacities of a continuous structure are read from its span notes and span comments.",
+            vaz1 + "3, field 22 (Comments): \"*Rtotal=270\": nothing is taken from it: the shear and reaction "
+                   "capacities of a continuous structure are read from its span notes and span comments.",
+            "VAZ5.txt (Cont. span symmetry details), line 2, field 5 (Span comment of span group 1, capacity set "
+            "2): \"*Rtotal=270\": it is read as a total reaction capacity of 270 kN at the left support, its \"t\" "
+            "taken for the total reaction's mark and its \"l\" for the left support's mark.",
+        }));
+    // Without the question's list, the load says nothing of them.
     EXPECT_TRUE(ui.Shown().empty());
 }
 
@@ -907,8 +975,11 @@ TEST(DemoDatabase, EveryStructureLoads)
         EXPECT_FALSE(gLoadError) << number;
         EXPECT_TRUE(gPlanDataOK) << number;
         EXPECT_EQ(gPlan.PlanNo, number);
-        // Every code its comments, span notes, design vehicle and design year hold is a number.
-        EXPECT_EQ(StructureReadFailure(number), std::nullopt) << number;
+        // Every code its comments, span notes, design vehicle and design year hold is a number,
+        // and read where its checks look for it: Begin asks nothing of the demo.
+        AskedTexts asked;
+        EXPECT_EQ(StructureReadFailure(number, &asked), std::nullopt) << number;
+        EXPECT_EQ(asked.lines, std::vector<std::string>{}) << number;
         ++count;
     }
     EXPECT_GE(count, 40);
