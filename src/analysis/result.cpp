@@ -199,7 +199,7 @@ bool Result::RouteStructuresReadable()
     // named once.
     std::vector<std::pair<std::string, std::vector<std::string>>> failures;
     // The starred texts the engineer is asked about, each with its structure.
-    std::vector<std::string> asked;
+    std::vector<AskedLine> asked;
     std::string askedWritten;
     for (int i = 1; i <= gRouteHeader.NumLinks; ++i) {
         const RouteLink& link = RouteLinkAt(i);
@@ -214,8 +214,10 @@ bool Result::RouteStructuresReadable()
                 if (same == failures.end()) same = failures.insert(failures.end(), {*failure, {}});
                 same->second.push_back(TrimSpacesAndTabs(number));
             }
-            for (const std::string& line : texts.lines)
-                asked.push_back("Structure " + TrimSpacesAndTabs(number) + ", " + line);
+            for (AskedLine& line : texts.lines) {
+                line.where = "Structure " + TrimSpacesAndTabs(number) + ", " + line.where;
+                asked.push_back(std::move(line));
+            }
             askedWritten += texts.written;
         }
     }
@@ -241,16 +243,28 @@ bool Result::RouteStructuresReadable()
     return false;
 }
 
-bool Result::CommentsAskedAbout(const std::vector<std::string>& asked, const std::string& written)
+bool Result::CommentsAskedAbout(const std::vector<AskedLine>& asked, const std::string& written)
 {
     // A remark never stops a run and no number passes in silence: each starred text the run
     // does not read exactly as a code is shown, with what the run takes from it, and the
-    // engineer decides before anything is analysed.
+    // engineer decides before anything is analysed. The texts the run reads a value from come
+    // first, apart, so that none is passed over among the remarks.
     if (asked.empty()) return true;
     std::string text = "Starred texts in the comments and notes of the route's structures hold numbers that the "
                        "analysis does not read exactly as codes. Before anything is analysed, please check what it "
-                       "takes from each:";
-    for (const std::string& line : asked) text += vbCrLf + line;
+                       "takes from each.";
+    for (const bool read : {true, false}) {
+        std::string where;
+        for (const AskedLine& line : asked) {
+            if (line.read != read) continue;
+            if (where.empty())
+                text += vbCrLf + std::string(vbCrLf) +
+                        (read ? "The analysis reads these as said:" : "The analysis reads nothing from these:");
+            if (line.where != where) text += vbCrLf + line.where + ":";
+            where = line.where;
+            text += vbCrLf + std::string("   ") + line.text;
+        }
+    }
     text += vbCrLf + std::string(vbCrLf) +
             "A code is read when it is written as its name, \"=\" and one number, with a blank before kN or a "
             "remark: \"*V=260\", \"*VL=300 kN\", \"*Rt=500\", \"*WSF=130\". A remark is kept a remark by "

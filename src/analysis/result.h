@@ -20,6 +20,8 @@
 
 namespace orvex {
 
+struct AskedLine;
+
 namespace analysis_detail {
 class SimpleSupportedCheck;
 }
@@ -264,7 +266,7 @@ private:
     // starred texts of their comments and notes that the run does not read exactly as codes.
     bool RouteStructuresReadable();
     // The question about those texts; whether the engineer goes on (nothing asked: true).
-    bool CommentsAskedAbout(const std::vector<std::string>& asked, const std::string& written);
+    bool CommentsAskedAbout(const std::vector<AskedLine>& asked, const std::string& written);
     void DeleteOldOutputFiles();
     // The structures of link LinkIndex, in the direction of the pass.
     void TakeLinkStructures(bool selectedStructures);

@@ -615,12 +615,15 @@ void AskAboutComments(AskedTexts& asked)
     const bool commentsRead = ReadsCapacityCode(gPlan.Comments) || ReadsCapacityCode(gPlan.Comments2Codes);
     for (const CodeField& field : gCodeFields) {
         if (field.kind != CodeKind::Comment) continue;
-        const auto ask = [&](const std::string& written, const std::string& after, const std::string& taken) {
+        const auto ask = [&](const std::string& written, const std::string& after, const std::string& taken,
+                             bool read) {
             asked.written += written + after;
-            asked.lines.push_back(std::string(field.file->name) + " (" + field.file->role + "), line " +
-                                  std::to_string(field.line) + ", " + field.named + ": \"" + ShownVisibly(written) +
-                                  "\"" + (after.empty() ? "" : " after \"" + ShownVisibly(after) + "\"") + ": " +
-                                  taken + ".");
+            asked.lines.push_back({std::string(field.file->name) + " (" + field.file->role + "), line " +
+                                       std::to_string(field.line) + ", " + field.named,
+                                   "\"" + ShownVisibly(written) + "\"" +
+                                       (after.empty() ? "" : " after \"" + ShownVisibly(after) + "\"") + ": " + taken +
+                                       ".",
+                                   read});
         };
         std::string unread;
         if (continuous && field.file == &kVaz1)
@@ -640,8 +643,8 @@ void AskAboutComments(AskedTexts& asked)
         for (const AskedText& text : texts) {
             const bool capacity = text.code.family == CodeFamily::Shear || text.code.family == CodeFamily::Reaction;
             const bool read = text.code.reading == CodeReading::Read || text.code.taken;
-            ask(text.written, text.after,
-                capacity && read && !unread.empty() ? unread : WhatTheRunTakes(text, continuous));
+            if (capacity && read && !unread.empty()) ask(text.written, text.after, unread, false);
+            else ask(text.written, text.after, WhatTheRunTakes(text, continuous), text.code.taken);
         }
     }
 }
@@ -671,7 +674,7 @@ std::optional<std::string> StructureReadFailure(const std::string& planNumber, A
             failure = "Values of the structure's data are not written as the analysis reads them:" + named;
             if (code)
                 *failure += vbCrLf + std::string("Write each code as its name, \"=\" and one number, with a blank "
-                                                 "before a unit or a remark: \"*V=260\", \"*VL=300 kN\", "
+                                                 "before kN or a remark: \"*V=260\", \"*VL=300 kN\", "
                                                  "\"*Rt=500\", \"*WSF=130\".");
             if (const std::string legend = InvisibleCharactersNamed(invisible); !legend.empty())
                 *failure += vbCrLf + legend;

@@ -24,8 +24,13 @@ void LoadPlanFromDatabase(const std::string& planNumber);
 // When it loaded, `asked` (when given) receives a line for each starred text of its comments
 // and notes that holds a number the run does not read exactly as a code, saying where it
 // stands, as written, and what the run takes from it, for the question Begin asks.
+struct AskedLine {
+    std::string where; // "VAZ1.txt (General structure data), line 2, field 22 (Comments)"
+    std::string text;  // the text as written, shown visibly, and what the run takes from it
+    bool read = false; // whether the run reads a value from it
+};
 struct AskedTexts {
-    std::vector<std::string> lines;
+    std::vector<AskedLine> lines;
     std::string written; // the texts as written, whose invisible characters the question names
 };
 std::optional<std::string> StructureReadFailure(const std::string& planNumber, AskedTexts* asked = nullptr);

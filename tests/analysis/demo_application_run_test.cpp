@@ -357,8 +357,8 @@ TEST_F(DemoApplicationRun, SettingsAndTablesThatWouldTakeLoadOffStopTheRunBefore
 
 // The first and last lines of the box that names mistyped values of a structure's fields.
 const std::string kMistyped = "Values of the structure's data are not written as the analysis reads them:\r\n";
-const std::string kHowCodesAreWritten = "\r\nWrite each code as its name, \"=\" and one number, with a blank before a "
-                                        "unit or a remark: \"*V=260\", \"*VL=300 kN\", \"*Rt=500\", \"*WSF=130\".";
+const std::string kHowCodesAreWritten = "\r\nWrite each code as its name, \"=\" and one number, with a blank before "
+                                        "kN or a remark: \"*V=260\", \"*VL=300 kN\", \"*Rt=500\", \"*WSF=130\".";
 
 // One line of a structure file of the demo, as shipped and as damaged; `problem` begins with
 // the field ("field 22 (Comments): ...") where a value of a field is mistyped.
@@ -693,7 +693,7 @@ private:
 
 const std::string kCommentsQuestion =
     "Starred texts in the comments and notes of the route's structures hold numbers that the analysis does not read "
-    "exactly as codes. Before anything is analysed, please check what it takes from each:\r\n";
+    "exactly as codes. Before anything is analysed, please check what it takes from each.\r\n\r\n";
 const std::string kCommentsQuestionEnd =
     "\r\n\r\nA code is read when it is written as its name, \"=\" and one number, with a blank before kN or a remark: "
     "\"*V=260\", \"*VL=300 kN\", \"*Rt=500\", \"*WSF=130\". A remark is kept a remark by writing it without an "
@@ -724,7 +724,7 @@ TEST_F(DemoApplicationRun, ACommentOf1021NotReadExactlyIsAskedAboutBeforeAnythin
     comment("");
     EXPECT_EQ(TimesTheMinuteNames(*this, "1021"), 0);
 
-    const std::string where = "Structure 1021, VAZ1.txt (General structure data), line 2, field 22 (Comments): ";
+    const std::string where = "Structure 1021, VAZ1.txt (General structure data), line 2, field 22 (Comments):\r\n   ";
     const std::string nothing = ": nothing is taken from it.";
     const struct {
         std::string comment, asked;
@@ -750,7 +750,8 @@ TEST_F(DemoApplicationRun, ACommentOf1021NotReadExactlyIsAskedAboutBeforeAnythin
             engine.SolveProblem();
             EXPECT_TRUE(engine.StopAnalysis) << c.comment;
             EXPECT_EQ(cancel.questions,
-                      std::vector<std::string>{kCommentsQuestion + where + c.asked + kCommentsQuestionEnd})
+                      std::vector<std::string>{kCommentsQuestion + "The analysis reads nothing from these:\r\n" +
+                                               where + c.asked + kCommentsQuestionEnd})
                 << c.comment;
             EXPECT_TRUE(cancel.boxes.empty()) << c.comment;
             EXPECT_EQ(TempInstall::Read(install.temp / "Log.dat"), heldLog) << c.comment;
@@ -763,14 +764,16 @@ TEST_F(DemoApplicationRun, ACommentOf1021NotReadExactlyIsAskedAboutBeforeAnythin
         PrintSummaryReport(results);
         EXPECT_EQ(Occurrences(TempInstall::Read(install.temp / "Restrictions.html"), "[1021]"), 0) << c.comment;
     }
-    // A name the table does not give, with "=": read as the checks have always read it, and said.
-    comment("*Vmax=260");
+    // A name the table does not give, with "=": read as the checks have always read it, and said
+    // first, apart from the remarks.
+    comment("*Rust noted 2019 *Vmax=260");
     AnswerTheComments goOn(vbOK);
     ASSERT_NO_FATAL_FAILURE(RunBothWays());
-    EXPECT_EQ(goOn.questions, std::vector<std::string>{kCommentsQuestion + where +
-                                                       "\"*Vmax=260\": it is read as a shear capacity of 260 kN at the "
-                                                       "end with the larger shear." +
-                                                       kCommentsQuestionEnd});
+    EXPECT_EQ(goOn.questions, std::vector<std::string>{
+                                  kCommentsQuestion + "The analysis reads these as said:\r\n" + where +
+                                  "\"*Vmax=260\": it is read as a shear capacity of 260 kN at the "
+                                  "end with the larger shear.\r\n\r\nThe analysis reads nothing from these:\r\n" +
+                                  where + "\"*Rust noted 2019\": nothing is taken from it." + kCommentsQuestionEnd});
     SectionResults results;
     results.LoadLogFile();
     PrintSummaryReport(results);

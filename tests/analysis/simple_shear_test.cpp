@@ -162,9 +162,9 @@ TEST_F(ShearCheck, StructureCommentsOutrankTheGroupNotes)
     ui.Answer(vbOK);
     const Lines log = Run({{.no = "6002", .comments = "Half joints *V=90", .comments2 = "*R=0.0", .groups = {g, g}}});
     ASSERT_EQ(ui.MessageTexts().size(), 1u);
-    EXPECT_NE(ui.MessageTexts().front().find("(Notes of span group 2): \"*V=50\": nothing is taken from it: the "
-                                             "structure's comments hold shear or reaction capacities, which are read "
-                                             "for every span group in place of its span notes."),
+    EXPECT_NE(ui.MessageTexts().front().find("(Notes of span group 2):\r\n   \"*V=50\": nothing is taken from it: "
+                                             "the structure's comments hold shear or reaction capacities, which are "
+                                             "read for every span group in place of its span notes."),
               std::string::npos);
     const Lines items =
         GroupRecord(R"(1,0,20,2,"*V=50")") + Lines{R"(62,0,90,"98.00","86.24","65.33","137.20",150,"10 kph Edge",1)"} +

@@ -250,7 +250,7 @@ TEST_F(StructureDb, EachMarkerIsReadFromTheFieldTheDefinitionsNameForIt)
     }
 }
 
-const std::string kHowCodesAreWritten = "Write each code as its name, \"=\" and one number, with a blank before a unit "
+const std::string kHowCodesAreWritten = "Write each code as its name, \"=\" and one number, with a blank before kN "
                                         "or a remark: \"*V=260\", \"*VL=300 kN\", \"*Rt=500\", \"*WSF=130\".";
 
 // The field definitions shown beside the structure table state how the comments are read:
@@ -385,14 +385,22 @@ TEST_F(StructureDb, EachStarredTextNotReadExactlyIsListedWithWhatTheRunTakes)
     files["VAZ1.txt"][2][21] = "*V=250 *Rtotal=270";
     files["VAZ5.txt"][1][4] = "*R=450 *Rtotal=270";
     WriteAll();
+    // Each text as a line, "*" before one the run reads a value from.
+    const auto lines = [](const AskedTexts& asked) {
+        std::vector<std::string> shown;
+        for (const AskedLine& line : asked.lines)
+            shown.push_back((line.read ? "*" : "") + line.where + ": " + line.text);
+        return shown;
+    };
     AskedTexts simple, continuous;
     EXPECT_EQ(StructureReadFailure("1234", &simple), std::nullopt);
     EXPECT_EQ(
-        simple.lines,
+        lines(simple),
         (std::vector<std::string>{
             vaz1 + "2, field 22 (Comments): \"*Rust noted 2019\": nothing is taken from it.",
-            vaz1 + "2, field 22 (Comments): \"*Vult=260\": it is read as an ultimate shear capacity of 260 kN at "
-                   "the left end, its \"u\" taken for the ultimate mark and its \"l\" for the left end's mark.",
+            "*" + vaz1 +
+                "2, field 22 (Comments): \"*Vult=260\": it is read as an ultimate shear capacity of 260 kN at "
+                "the left end, its \"u\" taken for the ultimate mark and its \"l\" for the left end's mark.",
             vaz1 + "2, field 23 (Second comments): \"R=270\" after \"*V=300\": nothing is taken from it: a code is "
                    "read only after an asterisk of its own (\"*R=270\").",
             vaz1 + "2, field 23 (Second comments): \"*V=26 t\": nothing is taken from it: a capacity is read in "
@@ -406,13 +414,13 @@ TEST_F(StructureDb, EachStarredTextNotReadExactlyIsListedWithWhatTheRunTakes)
     EXPECT_EQ(InvisibleCharactersNamed(simple.written), "<NBSP> is a non-breaking space.");
     EXPECT_EQ(StructureReadFailure("0456C", &continuous), std::nullopt);
     EXPECT_EQ(
-        continuous.lines,
+        lines(continuous),
         (std::vector<std::string>{
             vaz1 + "3, field 22 (Comments): \"*V=250\": nothing is taken from it: the shear and reaction "
                    "capacities of a continuous structure are read from its span notes and span comments.",
             vaz1 + "3, field 22 (Comments): \"*Rtotal=270\": nothing is taken from it: the shear and reaction "
                    "capacities of a continuous structure are read from its span notes and span comments.",
-            "VAZ5.txt (Cont. span symmetry details), line 2, field 5 (Span comment of span group 1, capacity set "
+            "*VAZ5.txt (Cont. span symmetry details), line 2, field 5 (Span comment of span group 1, capacity set "
             "2): \"*Rtotal=270\": it is read as a total reaction capacity of 270 kN at the left support, its \"t\" "
             "taken for the total reaction's mark and its \"l\" for the left support's mark.",
         }));
@@ -979,7 +987,7 @@ TEST(DemoDatabase, EveryStructureLoads)
         // and read where its checks look for it: Begin asks nothing of the demo.
         AskedTexts asked;
         EXPECT_EQ(StructureReadFailure(number, &asked), std::nullopt) << number;
-        EXPECT_EQ(asked.lines, std::vector<std::string>{}) << number;
+        EXPECT_TRUE(asked.lines.empty()) << number;
         ++count;
     }
     EXPECT_GE(count, 40);
