@@ -501,8 +501,8 @@ void RemoveSpare(const std::filesystem::path& spare)
 
 std::filesystem::path SpareName(const std::filesystem::path& file, const char* kind = "spare")
 {
-    static const std::string process = std::to_string(getpid());
-    return file.parent_path() / ("." + file.filename().string() + "." + kind + "-" + process);
+    // Of this process as it is now (a forked child is another program).
+    return file.parent_path() / ("." + file.filename().string() + "." + kind + "-" + std::to_string(getpid()));
 }
 
 // Renames `spare` to `file` unless a file stands there: 0, or the error number.

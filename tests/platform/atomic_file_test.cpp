@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,6 +21,35 @@
 
 namespace orvex {
 namespace {
+
+// What `work` says, run in a child process as the user nobody; empty, with a failure of
+// the test, when the child does not end well. With `asProgramEnds`, the child ends as the
+// program does when its main window closes (what runs at a program's exit runs), else at once.
+std::string SaidAsNobody(const std::function<std::string()>& work, bool asProgramEnds = false)
+{
+    int report[2];
+    if (pipe(report) != 0) throw std::runtime_error("pipe failed");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(report[0]);
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+        const std::string said = work();
+        if (write(report[1], said.data(), said.size()) < 0) _exit(4);
+        close(report[1]);
+        if (asProgramEnds) std::exit(0);
+        _exit(0);
+    }
+    close(report[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
+    close(report[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return said;
+    ADD_FAILURE() << "the child did not end well: " << said;
+    return {};
+}
 
 class AtomicReplace : public ::testing::Test {
 protected:
@@ -397,13 +427,8 @@ TEST_F(AtomicReplace, AnotherUsersFileInAFolderThatKeepsItToItsOwnerIsNamedWithI
     ASSERT_EQ(chown(theirs.c_str(), 1, 1), 0); // daemon's
     ASSERT_EQ(chmod(theirs.c_str(), 0664), 0);
     const std::string owner = UserName(1);
-    int report[2];
-    ASSERT_EQ(pipe(report), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(report[0]);
+    const std::string said = SaidAsNobody([&] {
         std::string said;
-        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
         said += ReplaceRefusal(theirs) + "\n";
         try {
             ReplaceFile(theirs, "mine");
@@ -424,17 +449,8 @@ TEST_F(AtomicReplace, AnotherUsersFileInAFolderThatKeepsItToItsOwnerIsNamedWithI
         said += ReplaceRefusal(folder / "Log-job.txt") + "\n";
         ReplaceFile(folder / "Log-job.txt", "mine");
         said += ReplaceRefusal(folder / "Log-job.txt") + "\n";
-        if (write(report[1], said.data(), said.size()) < 0) _exit(4);
-        _exit(0);
-    }
-    close(report[1]);
-    std::string said;
-    char buffer[512];
-    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
-    close(report[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+        return said;
+    });
     std::vector<std::string> lines;
     for (size_t from = 0, end; (end = said.find('\n', from)) != std::string::npos; from = end + 1)
         lines.push_back(said.substr(from, end - from));
@@ -453,19 +469,17 @@ TEST_F(AtomicReplace, AnotherUsersFileInAFolderThatKeepsItToItsOwnerIsNamedWithI
     EXPECT_EQ(names, (std::set<std::string>{"Log.dat", "Log-job.txt"}));
     // Without the bit, the group's folder lets the other user replace it.
     ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
-    const pid_t again = fork();
-    if (again == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
-        if (!ReplaceRefusal(theirs).empty()) _exit(1);
-        try {
-            ReplaceFile(theirs, "mine");
-        } catch (const FileWriteError&) {
-            _exit(2);
-        }
-        _exit(0);
-    }
-    waitpid(again, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << WEXITSTATUS(status);
+    EXPECT_EQ(SaidAsNobody([&] {
+                  const std::string refusal = ReplaceRefusal(theirs);
+                  if (!refusal.empty()) return refusal;
+                  try {
+                      ReplaceFile(theirs, "mine");
+                  } catch (const FileWriteError& e) {
+                      return std::string(e.what());
+                  }
+                  return std::string("replaced");
+              }),
+              "replaced");
     EXPECT_EQ(test::TempInstall::Read(theirs), "mine");
 }
 
@@ -744,43 +758,34 @@ TEST_F(WorkingFiles, ASpareThatCannotBeRemovedIsNamedOnceAndGoesAtTheNextRunsEnd
     std::filesystem::permissions(install.root, std::filesystem::perms::all);
     std::filesystem::permissions(install.temp, std::filesystem::perms::all);
     ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
-    int report[2];
-    ASSERT_EQ(pipe(report), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(report[0]);
-        std::string said;
-        const auto say = [&](const std::string& line) { said += line + "\n"; };
-        const auto setAside = [&](const char* name) {
-            test::TempInstall::Write(folder / name, "old");
-            RemoveAsSpareForAnyName(folder / name);
-        };
-        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
-        setAside("PN1.ENV");
-        chmod(folder.c_str(), 0555);
-        for (const SpareLeft& left : DiscardSpareWorkingFiles()) say(left.file.filename().string() + ": " + left.why);
-        say("again: " + std::to_string(DiscardSpareWorkingFiles().size()));
-        chmod(folder.c_str(), 0755);
-        say("given back: " + std::to_string(DiscardSpareWorkingFiles().size()));
-        setAside("PN2.ENV");
-        chmod(folder.c_str(), 0555);
-        say("at the end: " + std::to_string(DiscardSpareWorkingFiles().size()));
-        chmod(folder.c_str(), 0755);
-        if (write(report[1], said.data(), said.size()) < 0) _exit(4);
-        close(report[1]);
-        std::exit(0); // the program ends as it does when its main window closes
-    }
-    close(report[1]);
-    std::string said;
-    char buffer[512];
-    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
-    close(report[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
-    const std::string spare = ".PN1.ENV.reuse-" + std::to_string(pid);
-    EXPECT_EQ(said, spare + ": permission denied: this user may not write the folder " + folder.string() +
-                        "\nagain: 0\ngiven back: 0\nat the end: 1\n");
+    const std::string said = SaidAsNobody(
+        [&] {
+            std::string said;
+            const auto say = [&](const std::string& line) { said += line + "\n"; };
+            const auto setAside = [&](const char* name) {
+                test::TempInstall::Write(folder / name, "old");
+                RemoveAsSpareForAnyName(folder / name);
+            };
+            setAside("PN1.ENV");
+            chmod(folder.c_str(), 0555);
+            for (const SpareLeft& left : DiscardSpareWorkingFiles())
+                say(left.file.filename().string() + ": " + left.why);
+            say("again: " + std::to_string(DiscardSpareWorkingFiles().size()));
+            chmod(folder.c_str(), 0755);
+            say("given back: " + std::to_string(DiscardSpareWorkingFiles().size()));
+            setAside("PN2.ENV");
+            chmod(folder.c_str(), 0555);
+            say("at the end: " + std::to_string(DiscardSpareWorkingFiles().size()));
+            chmod(folder.c_str(), 0755);
+            return said;
+        },
+        true);
+    // The spare is named by its file, of the child's process.
+    const size_t named = said.find(": ");
+    ASSERT_NE(named, std::string::npos) << said;
+    EXPECT_EQ(said.rfind(".PN1.ENV.reuse-", 0), 0u) << said;
+    EXPECT_EQ(said.substr(named), ": permission denied: this user may not write the folder " + folder.string() +
+                                      "\nagain: 0\ngiven back: 0\nat the end: 1\n");
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
     EXPECT_TRUE(names.empty()) << ::testing::PrintToString(names);
