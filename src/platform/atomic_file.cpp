@@ -737,8 +737,8 @@ std::string SparesLeftMessage(const std::vector<SpareLeft>& left)
     text += oneCause && !left.empty() ? " (" + left[0].why + "):" : ":";
     for (const SpareLeft& spare : left)
         text += "\r\n    " + spare.file.string() + (oneCause ? "" : " (" + spare.why + ")");
-    return text + "\r\nThey hold nothing any analysis needs. Orvex removes them when it ends, or the next analysis "
-                  "that may remove them does; they may also be deleted.";
+    return text + "\r\nThey hold nothing any analysis needs. Orvex tries again when this program ends; otherwise "
+                  "the next analysis that may remove them does. They may also be deleted.";
 }
 
 namespace {
