@@ -1601,9 +1601,9 @@ TEST_F(SharedInstallation, InAFolderThatKeepsFilesToTheirOwnersOneEnvelopeFileOf
 // No file a run sets aside outlives its program, on an installation two users share. User
 // 2's run sets user 1's files of the last run aside, and ends with none left (the control).
 // Killed at its note, its program leaves them; the next run, user 1's or its own, takes the
-// folder and removes them. With the folder made unwritable at its note and given back
-// after its run, the run names what it could not remove, and the program removes it as it
-// closes.
+// folder and removes them. With the folder taken from the group at its note, the run names
+// what it could not remove and why, once; the program removes it as it closes where the
+// folder was given back, and otherwise the next run that may.
 TEST_F(SharedInstallation, NoFileARunSetsAsideOutlivesItsProgram)
 {
     const auto hidden = [&] { return HiddenFilesOf(install.temp); };
@@ -1627,27 +1627,48 @@ TEST_F(SharedInstallation, NoFileARunSetsAsideOutlivesItsProgram)
         EXPECT_TRUE(hidden().empty()) << ::testing::PrintToString(hidden());
     }
 
-    ASSERT_EQ(RunAs(kFirst), std::vector<std::string>{"complete"});
-    size_t leftAtTheEnd = 0;
-    const std::vector<std::string> said = RunAsHeld(
-        kSecond, AtTheNote::GoOn, [&] { ASSERT_EQ(chmod(install.temp.c_str(), 02755), 0); },
-        [&] {
-            leftAtTheEnd = setAside();
+    // The folder taken from the group at the note: made unwritable and given back after
+    // the run, before the program closes; or its sticky bit set, which keeps user 1's files
+    // to their owner until the bit is taken away again, after the program has closed.
+    struct Taken {
+        const char* how;
+        mode_t mode;
+        bool givenBackBeforeTheClose;
+        std::string cause;
+    };
+    const std::vector<Taken> ways = {
+        {"unwritable", 02755, true, "this user may not write the folder " + install.temp.string()},
+        {"sticky", 03775, false, "the folder's sticky bit keeps the file to its owner, " + UserName(kFirst.uid)},
+    };
+    for (const Taken& way : ways) {
+        SCOPED_TRACE(way.how);
+        ASSERT_EQ(RunAs(kFirst), std::vector<std::string>{"complete"});
+        size_t leftAtTheEnd = 0;
+        const std::vector<std::string> said = RunAsHeld(
+            kSecond, AtTheNote::GoOn, [&] { ASSERT_EQ(chmod(install.temp.c_str(), way.mode), 0); },
+            [&] {
+                leftAtTheEnd = setAside();
+                if (way.givenBackBeforeTheClose) {
+                    ASSERT_EQ(chmod(install.temp.c_str(), 02775), 0);
+                }
+            });
+        ASSERT_FALSE(said.empty());
+        EXPECT_GT(leftAtTheEnd, 0u);
+        const auto isNamed = [](const std::string& box) {
+            return box.find("could not be removed") != std::string::npos;
+        };
+        const auto named = std::find_if(said.begin(), said.end(), isNamed);
+        ASSERT_NE(named, said.end()) << ::testing::PrintToString(said);
+        EXPECT_NE(named->find(".reuse-"), std::string::npos) << *named;
+        EXPECT_NE(named->find(way.cause), std::string::npos) << *named;
+        EXPECT_EQ(std::count_if(said.begin(), said.end(), isNamed), 1);
+        if (!way.givenBackBeforeTheClose) {
+            EXPECT_EQ(setAside(), leftAtTheEnd) << "only their owner may remove them while the bit is set";
             ASSERT_EQ(chmod(install.temp.c_str(), 02775), 0);
-        });
-    ASSERT_FALSE(said.empty());
-    EXPECT_GT(leftAtTheEnd, 0u);
-    const auto named = std::find_if(said.begin(), said.end(), [](const std::string& box) {
-        return box.find("could not be removed") != std::string::npos;
-    });
-    ASSERT_NE(named, said.end()) << ::testing::PrintToString(said);
-    EXPECT_NE(named->find(".reuse-"), std::string::npos) << *named;
-    EXPECT_NE(named->find("this user may not write the folder " + install.temp.string()), std::string::npos) << *named;
-    EXPECT_EQ(
-        std::count_if(said.begin(), said.end(),
-                      [](const std::string& box) { return box.find("could not be removed") != std::string::npos; }),
-        1);
-    EXPECT_TRUE(hidden().empty()) << ::testing::PrintToString(hidden());
+            ASSERT_EQ(RunAs(kSecond), std::vector<std::string>{"complete"});
+        }
+        EXPECT_TRUE(hidden().empty()) << ::testing::PrintToString(hidden());
+    }
 }
 
 } // namespace
