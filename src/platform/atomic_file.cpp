@@ -43,7 +43,7 @@ std::string WhyNotRemoved(const std::filesystem::path& file, int error)
     const std::filesystem::path folder = FolderOf(file);
     struct stat status {
     }, folderStatus{};
-    if (error == EROFS) return "the folder is on a drive that may only be read";
+    if (error == EROFS) return "the folder " + folder.string() + " is on a drive that may only be read";
     if (access(folder.c_str(), W_OK | X_OK) != 0)
         return "permission denied: this user may not write the folder " + folder.string();
     if (stat(folder.c_str(), &folderStatus) == 0 && (folderStatus.st_mode & S_ISVTX) != 0 &&
@@ -182,9 +182,10 @@ AtomicFile::AtomicFile(const std::filesystem::path& target, bool syncToDisk)
     } catch (const FileOpenError& e) {
         // Named by the folder, as the user knows it: the hidden name means nothing to anyone.
         const std::string folder = FolderOf(target_).string();
-        if (e.PermissionDenied() || e.error == EROFS)
-            throw FileWriteError(target_, "permission denied: this user may not write the folder " + folder +
-                                              (e.error == EROFS ? " (a drive that may only be read)" : ""));
+        if (e.error == EROFS)
+            throw FileWriteError(target_, "the folder " + folder + " is on a drive that may only be read");
+        if (e.PermissionDenied())
+            throw FileWriteError(target_, "permission denied: this user may not write the folder " + folder);
         throw FileWriteError(target_, "a new file could not be made in the folder " + folder + " (" + e.why + ")");
     }
 }
