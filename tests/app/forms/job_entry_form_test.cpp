@@ -136,6 +136,19 @@ protected:
         ProcessDeletes();
     }
 
+    // The saved application `kv` read from the list of saved applications, open already.
+    static void ReadFromTheOpenList(LibraryForms& forms, const std::string& kv)
+    {
+        frmSelectKVAppn* list = forms.applications.Window();
+        ASSERT_TRUE(list && list->isVisible());
+        FlexGrid* grid = list->itGridKVApps;
+        int row = 1;
+        while (row < grid->Rows() && grid->TextMatrix(row, 0) != kv) ++row;
+        ASSERT_LT(row, grid->Rows());
+        grid->SetRow(row);
+        list->cmdLoadApplication_Click();
+    }
+
     RecordingResults results;
 };
 
@@ -508,14 +521,7 @@ TEST_F(JobEntryWindow, AWorkingCopyThatCannotBeWrittenIsToldOnceByAReadAndTheBeg
     });
     SetUiBackend(&answers);
     Button("cmdRetrieveAppn")->click();
-    frmSelectKVAppn* list = forms.applications.Window();
-    ASSERT_TRUE(list && list->isVisible());
-    FlexGrid* grid = list->itGridKVApps;
-    int row = 1;
-    while (row < grid->Rows() && grid->TextMatrix(row, 0) != "KV999") ++row;
-    ASSERT_LT(row, grid->Rows());
-    grid->SetRow(row);
-    list->cmdLoadApplication_Click();
+    ASSERT_NO_FATAL_FAILURE(ReadFromTheOpenList(forms, "KV999"));
     ProcessDeletes();
     EXPECT_EQ(job->txtKVNumber->text(), "KV999");
     EXPECT_EQ(answers.copyBoxes, 1);
@@ -858,14 +864,7 @@ protected:
         switch (command) {
         case kReadFromTheList: {
             Item("mnuLoadPreviousJob")->trigger();
-            frmSelectKVAppn* list = forms.applications.Window();
-            ASSERT_TRUE(list && list->isVisible());
-            FlexGrid* grid = list->itGridKVApps;
-            int row = 1;
-            while (row < grid->Rows() && grid->TextMatrix(row, 0) != "KV999") ++row;
-            ASSERT_LT(row, grid->Rows());
-            grid->SetRow(row);
-            list->cmdLoadApplication_Click();
+            ReadFromTheOpenList(forms, "KV999");
             break;
         }
         case kLoadTheLastApplication: Button("cmdLoadLastAppn")->click(); break;
