@@ -136,8 +136,9 @@ protected:
         ProcessDeletes();
     }
 
-    // The saved application `kv` read from the list of saved applications, open already.
-    static void ReadFromTheOpenList(LibraryForms& forms, const std::string& kv)
+    // The saved application `kv` read from the list of saved applications, open already;
+    // `date`, when given, takes the date the list shows for it.
+    static void ReadFromTheOpenList(LibraryForms& forms, const std::string& kv, std::string* date = nullptr)
     {
         frmSelectKVAppn* list = forms.applications.Window();
         ASSERT_TRUE(list && list->isVisible());
@@ -145,6 +146,7 @@ protected:
         int row = 1;
         while (row < grid->Rows() && grid->TextMatrix(row, 0) != kv) ++row;
         ASSERT_LT(row, grid->Rows());
+        if (date) *date = grid->TextMatrix(row, 1);
         grid->SetRow(row);
         list->cmdLoadApplication_Click();
     }
@@ -469,15 +471,9 @@ TEST_F(JobEntryWindow, TheApplicationDateIsKeptAsTheBoxShowsItThroughTheListAndA
 
         // Read back from the list of saved applications.
         Button("cmdRetrieveAppn")->click();
-        frmSelectKVAppn* list = forms.applications.Window();
-        ASSERT_TRUE(list && list->isVisible());
-        FlexGrid* grid = list->itGridKVApps;
-        int row = 1;
-        while (row < grid->Rows() && grid->TextMatrix(row, 0) != kv) ++row;
-        ASSERT_LT(row, grid->Rows());
-        EXPECT_EQ(grid->TextMatrix(row, 1), c.kept);
-        grid->SetRow(row);
-        list->cmdLoadApplication_Click();
+        std::string listedDate;
+        ASSERT_NO_FATAL_FAILURE(ReadFromTheOpenList(forms, kv, &listedDate));
+        EXPECT_EQ(listedDate, c.kept);
         ProcessDeletes();
         EXPECT_EQ(job->txtJobIDDate->text().toStdString(), c.kept);
         RenderToPng(job, QString("job_entry_date_%1").arg(&c - cases));
