@@ -103,7 +103,22 @@ bool RunLeftIncomplete(std::string& reason)
     return true;
 }
 
-void WriteRunCount(int count) { WriteBesideLog(RunCountPath(), std::to_string(count)); }
+std::string WriteRunCount(int count)
+{
+    const std::filesystem::path path = RunCountPath();
+    if (path.empty()) return {};
+    try {
+        AtomicFile file(path, false);
+        file.Writer().WriteLine(std::to_string(count));
+        file.Commit();
+    } catch (const FileWriteError& e) {
+        const std::string text = e.what(), named = "Cannot write " + path.string() + ": ";
+        return text.starts_with(named) ? text.substr(named.size()) : text;
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
+}
 
 int16_t RunCount()
 {

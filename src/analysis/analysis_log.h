@@ -59,9 +59,9 @@ bool RunLeftIncomplete(std::string& reason);
 // total of the run's minute comes from here, so it is the same before a restart and after.
 // A visit whose check could not be done is not counted.
 inline constexpr const char* kRunCountFile = "Log-count.txt";
-// Writes the count; a count that cannot be written is left out (the log beside it cannot
-// be written either), and the minute then counts the route's structures.
-void WriteRunCount(int count);
+// Writes the count. Returns why it could not be written (the run says so, as it says of
+// the log), empty when it was; the minute then counts the visits the log holds.
+std::string WriteRunCount(int count);
 // The count the run beside the log left (0 when it assessed none); kNoRunCount when it
 // left none or it cannot be read.
 inline constexpr int16_t kNoRunCount = -1;

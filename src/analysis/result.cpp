@@ -96,12 +96,21 @@ void Result::SolveProblem()
     runDLATable_.reset();
     analysis_detail::LookUpTempFolderAgain();
     running_ = true;
+    // The spares the run set aside (the last run's files, the solver's files between
+    // structures) are its own: they go with its end, however it ends, while the folder is
+    // still held; any that stay are named.
     struct RunEnds {
         bool& running;
         ~RunEnds()
         {
             running = false;
-            DiscardSpareWorkingFiles(); // the solver's files kept for reuse between structures
+            const std::vector<SpareLeft> left = DiscardSpareWorkingFiles();
+            if (left.empty()) return;
+            try {
+                MsgBox(SparesLeftMessage(left), vbOKOnly | vbExclamation);
+            } catch (...) {
+                // A box that cannot be shown is no reason to end the program here.
+            }
         }
     } runEnds{running_};
     // Each structure is read under the database folder's shared lock, taken and let go
@@ -163,8 +172,15 @@ void Result::SolveProblem()
             StopReason = "the analysis log could not be written in full";
         }
     }
-    // The count goes with the log it belongs to, whole or cut short.
-    if (logOpen) WriteRunCount(gTotalPlansAssessed);
+    // The count goes with the log it belongs to, whole or cut short; one that cannot be
+    // written is said, as the log is.
+    if (logOpen) {
+        if (const std::string why = WriteRunCount(gTotalPlansAssessed); !why.empty())
+            MsgBox("ERROR!  The count of the structures assessed, " +
+                       FileIn(gDefaults.TempDir, kRunCountFile, "TempDir").string() + ", could not be written." +
+                       vbCrLf + why + "." + vbCrLf + "The minute counts the visits the analysis log holds instead.",
+                   vbOKOnly | vbExclamation);
+    }
     if (StopAnalysis || !StopReason.empty())
         MarkRunIncomplete(StopReason.empty() ? "the analysis was stopped at structure " + gPlan.PlanNo : StopReason);
     else ClearIncompleteRunMark();

@@ -160,7 +160,7 @@ void PrintVehicleData()
     if (!gCurrentKVV.Number.empty()) PrintReportVehicle();
 }
 
-void BackupData() { SaveJobToTempFiles(); }
+void BackupData() { SaveJobToTempFiles(true); }
 
 void RecoverData()
 {

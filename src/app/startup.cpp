@@ -7,6 +7,7 @@
 #include "store/security.h"
 #include "store/settings.h"
 #include "store/structure.h"
+#include "store/temp_folder_use.h"
 #include "store/working_copy.h"
 
 namespace orvex {
@@ -41,6 +42,11 @@ void MainWindowLoadRecords()
     gJobID.JobIDDate = TodayDateText();
 
     DisableResultMenus();
+
+    // What programs that ended (killed, crashed) left hidden in the temporary-files folder
+    // goes as this one starts, unless another program holds the folder now: its files
+    // there are its own, and go with it.
+    const TempFolderUse start("a start of Orvex");
 }
 
 } // namespace orvex

@@ -17,7 +17,9 @@ std::string VersionText();
 // (its box when the file is missing), Security Settings switched off for everybody but
 // the administrator, the job options' working-stress and ultimate load factors from the
 // settings with a forward pass and no vehicle factor, today's date on the job, and the
-// 24 job menus switched off. Menus are reached through MainWindow().
+// 24 job menus switched off. Menus are reached through MainWindow(). The hidden files
+// that programs which ended left in the temporary-files folder are removed, unless
+// another program holds the folder.
 void MainWindowLoadRecords();
 
 } // namespace orvex

@@ -8,9 +8,12 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <algorithm>
 #include <map>
+#include <pthread.h>
 #include <pwd.h>
 #include <optional>
+#include <set>
 #include <sys/types.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,6 +34,31 @@ std::filesystem::path FolderOf(const std::filesystem::path& target)
 {
     const std::filesystem::path folder = target.parent_path();
     return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+// Why this user could not remove or write `file` (`error`, the system's answer), looked at
+// now: the folder's rights may have changed since the run began.
+std::string WhyNotRemoved(const std::filesystem::path& file, int error)
+{
+    const std::filesystem::path folder = FolderOf(file);
+    struct stat status {
+    }, folderStatus{};
+    if (error == EROFS) return "the folder " + folder.string() + " is on a drive that may only be read";
+    if (access(folder.c_str(), W_OK | X_OK) != 0)
+        return "permission denied: this user may not write the folder " + folder.string();
+    if (stat(folder.c_str(), &folderStatus) == 0 && (folderStatus.st_mode & S_ISVTX) != 0 &&
+        lstat(file.c_str(), &status) == 0 && status.st_uid != geteuid() && folderStatus.st_uid != geteuid())
+        return "permission denied: the folder's sticky bit keeps the file to its owner, " + FileOwnerName(file);
+    return std::strerror(error);
+}
+
+// The first write of this process in a folder removes what writers that ended (killed,
+// crashed) left there: nobody else does in a folder without a lock, and once a program
+// is enough.
+void RemoveCopiesOfEndedWritersOnce(const std::filesystem::path& folder)
+{
+    static std::set<std::string> done;
+    if (done.insert(folder.string()).second) RemoveCopiesOfEndedWriters(folder, false);
 }
 
 } // namespace
@@ -134,21 +162,31 @@ AtomicFile::AtomicFile(const std::filesystem::path& target, bool syncToDisk)
     try {
         if (FileStepFails(FileStep::Create, target_))
             throw FileOpenError(temp_, "the folder does not allow a new file");
-        // Made only where no file stands: a name some other writer chose too is left to it.
+        RemoveCopiesOfEndedWritersOnce(FolderOf(target_));
+        // Made only where no file stands: a name some other writer chose too is left to it,
+        // and a copy a cleaner took away before it was held is made again under another.
         for (int tries = 0;; ++tries) {
             try {
                 writer_ = std::make_unique<TextFileWriter>(temp_, TextFileWriter::CreateNew);
-                break;
+                hold_ = HoldCopy(temp_);
+                if (hold_ != kCopyTakenAway) break;
+                writer_.reset();
+                if (tries == 5) throw FileOpenError(temp_, "it was taken away as soon as it was made");
             } catch (const FileOpenError& e) {
                 if (e.error != EEXIST || tries == 5) throw;
-                temp_ = HiddenCopyName(target, "new");
             }
+            temp_ = HiddenCopyName(target, "new");
         }
         NoteOwnCopy(temp_);
         writer_->NameInErrors(target_);
     } catch (const FileOpenError& e) {
-        throw FileWriteError(target_,
-                             "its temporary file " + temp_.filename().string() + " could not be made (" + e.why + ")");
+        // Named by the folder, as the user knows it: the hidden name means nothing to anyone.
+        const std::string folder = FolderOf(target_).string();
+        if (e.error == EROFS)
+            throw FileWriteError(target_, "the folder " + folder + " is on a drive that may only be read");
+        if (e.PermissionDenied())
+            throw FileWriteError(target_, "permission denied: this user may not write the folder " + folder);
+        throw FileWriteError(target_, "a new file could not be made in the folder " + folder + " (" + e.why + ")");
     }
 }
 
@@ -166,6 +204,7 @@ AtomicFile::~AtomicFile()
         std::error_code ec;
         std::filesystem::remove(temp_, ec);
     }
+    LetGoOfCopy(hold_);
     if (!removal_) ForgetOwnCopy(temp_);
 }
 
@@ -207,6 +246,7 @@ void AtomicFile::Rename()
                              refusal.empty() ? why : refusal + (owner.empty() ? "" : "; the file belongs to " + owner));
     }
     committed_ = true;
+    LetGoOfCopy(hold_);
     ForgetOwnCopy(temp_);
 }
 
@@ -285,6 +325,14 @@ void CommitTogether(const std::vector<AtomicFile*>& files)
     // The old files keep a second name until every new one is in place. Any doubt about
     // a target stops the commit here, before anything was renamed.
     std::vector<std::filesystem::path> kept(files.size());
+    // Each kept old version is held while this commit may need it (HoldCopy).
+    struct Holds {
+        std::vector<int> fds;
+        ~Holds()
+        {
+            for (int& fd : fds) LetGoOfCopy(fd);
+        }
+    } holds{std::vector<int>(files.size(), kNoCopyHold)};
     const auto dropKept = [&] {
         for (const auto& keep : kept)
             if (!keep.empty()) RemoveQuietly(keep); // the old file still stands under its own name
@@ -302,8 +350,16 @@ void CommitTogether(const std::vector<AtomicFile*>& files)
             dropKept();
             throw;
         }
-        kept[i] = KeepName(files[i]->Target());
-        if (!KeepOldFile(files[i]->Target(), kept[i])) {
+        // A copy a cleaner took away before it was held is made again under another name.
+        bool keptOld = false;
+        for (int tries = 0; tries < 3 && !keptOld; ++tries) {
+            kept[i] = KeepName(files[i]->Target());
+            if (!KeepOldFile(files[i]->Target(), kept[i])) break;
+            holds.fds[i] = HoldCopy(kept[i]);
+            keptOld = holds.fds[i] != kCopyTakenAway; // held, or where nothing can hold it
+            if (!keptOld) holds.fds[i] = kNoCopyHold;
+        }
+        if (!keptOld) {
             kept[i].clear();
             dropKept();
             throw FileWriteError(files[i]->Target(), "a safety copy of the old file could not be made");
@@ -395,24 +451,59 @@ std::unique_ptr<TextFileWriter> OpenToAppend(const std::filesystem::path& file)
 
 namespace {
 
-// The spares this process keeps, by the name they stand in for.
-std::map<std::filesystem::path, std::filesystem::path>& Spares()
+// The spares this process keeps. They are a run's own: made while it holds its folder
+// (FolderUse), and removed at its end; one that could not be removed then is tried again
+// at the next run's end and when the program ends, and otherwise goes with the next run
+// on the installation that takes the folder (RemoveHiddenFilesOfEndedPrograms).
+struct SpareFiles {
+    std::map<std::filesystem::path, std::filesystem::path> ofName;          // by the name they stand in for
+    std::multimap<std::filesystem::path, std::filesystem::path> forAnyName; // by their folder
+    std::set<std::filesystem::path> left;                                   // could not be removed
+    std::set<std::filesystem::path> told;                                   // of those, named to the user
+    bool forked = false; // a child's copies are its parent's spares: never its to remove
+
+    // The program's end, however its work ended (main returning, exit()).
+    ~SpareFiles()
+    {
+        if (forked) return;
+        for (const auto& [file, spare] : ofName) unlink(spare.c_str());
+        for (const auto& [folder, spare] : forAnyName) unlink(spare.c_str());
+        for (const auto& spare : left) unlink(spare.c_str());
+    }
+};
+SpareFiles& TheSpares()
 {
-    static std::map<std::filesystem::path, std::filesystem::path> spares;
+    static SpareFiles spares;
+    return spares;
+}
+void ForgetSparesInChild() { TheSpares().forked = true; }
+[[maybe_unused]] const int kForgetSparesInChildren = pthread_atfork(nullptr, nullptr, ForgetSparesInChild);
+
+SpareFiles& Spares()
+{
+    SpareFiles& spares = TheSpares();
+    if (spares.forked) {
+        // Only a flag is safe at the fork itself: the parent's spares are forgotten here.
+        spares.ofName.clear();
+        spares.forAnyName.clear();
+        spares.left.clear();
+        spares.told.clear();
+        spares.forked = false;
+    }
     return spares;
 }
 
-// The spares that may stand in for any name, by their folder.
-std::multimap<std::filesystem::path, std::filesystem::path>& SparesForAnyName()
+// Removes `spare`; one that cannot be removed now is kept in mind to be tried again.
+void RemoveSpare(const std::filesystem::path& spare)
 {
-    static std::multimap<std::filesystem::path, std::filesystem::path> spares;
-    return spares;
+    if (unlink(spare.c_str()) == 0 || errno == ENOENT) return;
+    Spares().left.insert(spare);
 }
 
 std::filesystem::path SpareName(const std::filesystem::path& file, const char* kind = "spare")
 {
-    static const std::string process = std::to_string(getpid());
-    return file.parent_path() / ("." + file.filename().string() + "." + kind + "-" + process);
+    // Of this process as it is now (a forked child is another program).
+    return file.parent_path() / ("." + file.filename().string() + "." + kind + "-" + std::to_string(getpid()));
 }
 
 // Renames `spare` to `file` unless a file stands there: 0, or the error number.
@@ -472,10 +563,12 @@ void WriteInPlace(const std::filesystem::path& file, const std::string& content,
         // A file this user may not write (another user's in a shared folder, or a
         // read-only one) is made anew, as a replacement by a new file always could be
         // where the folder lets the user write.
+        const int refused = errno;
         std::error_code ec;
-        if (std::filesystem::remove(file, ec)) fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const bool removed = std::filesystem::remove(file, ec);
+        if (removed) fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         made = fd >= 0;
-        if (fd < 0 && errno == 0) errno = EACCES;
+        if (fd < 0 && (!removed || errno == 0)) errno = refused; // the refusal, not the look that followed it
         if (made && fstat(fd, &status) != 0) status.st_mode = 0; // its rights are then given after a look of their own
     }
     // A file made here is the folder's to share, as every file the program makes.
@@ -484,7 +577,8 @@ void WriteInPlace(const std::filesystem::path& file, const std::string& content,
         else GiveFolderRights(file, fd);
     }
     if (fd < 0) {
-        const std::string why = std::strerror(errno);
+        const int error = errno;
+        const std::string why = error == EACCES || error == EPERM ? WhyNotRemoved(file, error) : std::strerror(error);
         RemoveQuietly(file);
         throw FileWriteError(file, why);
     }
@@ -513,12 +607,12 @@ enum class SpareBack {
 // rewritten, and the spare waits for the next removal.
 SpareBack TakeSpareBack(const std::filesystem::path& file)
 {
-    auto& spares = Spares();
+    auto& spares = Spares().ofName;
     const auto spare = spares.find(file);
     if (spare == spares.end()) return SpareBack::None;
     const int error = MoveToFreeName(spare->second, file);
     if (error == EEXIST) return SpareBack::NameTaken;
-    if (error != 0) RemoveQuietly(spare->second);
+    if (error != 0) RemoveSpare(spare->second);
     spares.erase(spare);
     return error == 0 ? SpareBack::Back : SpareBack::None;
 }
@@ -530,7 +624,7 @@ SpareBack TakeSpareBack(const std::filesystem::path& file)
 // when it is not, so the name is not looked at beforehand.
 SpareBack WriteIntoSpareForAnyName(const std::filesystem::path& file, const std::string& content)
 {
-    auto& spares = SparesForAnyName();
+    auto& spares = Spares().forAnyName;
     const auto found = spares.find(file.parent_path());
     if (found == spares.end()) return SpareBack::None;
     // A test's fault for the name is the name's own write's to meet.
@@ -540,7 +634,10 @@ SpareBack WriteIntoSpareForAnyName(const std::filesystem::path& file, const std:
     try {
         WriteInPlace(spare, content, Standing::There);
     } catch (const FileWriteError&) {
-        return SpareBack::None; // the spare is gone; the write of the name says what is wrong
+        // The write of the name says what is wrong; the spare goes, or is kept in mind
+        // where it cannot go now.
+        RemoveSpare(spare);
+        return SpareBack::None;
     }
     const int error = MoveToFreeName(spare, file);
     if (error == 0) return SpareBack::Back;
@@ -548,7 +645,7 @@ SpareBack WriteIntoSpareForAnyName(const std::filesystem::path& file, const std:
         spares.emplace(file.parent_path(), spare);
         return SpareBack::NameTaken;
     }
-    RemoveQuietly(spare);
+    RemoveSpare(spare);
     return SpareBack::None;
 }
 
@@ -587,7 +684,7 @@ void WriteWorkingFile(const std::filesystem::path& file, const std::string& cont
 // at for its owner when it is removed.
 void RemoveWorkingFile(const std::filesystem::path& file)
 {
-    auto& spares = Spares();
+    auto& spares = Spares().ofName;
     if (spares.count(file) == 0) {
         const std::filesystem::path spare = SpareName(file);
         if (std::rename(file.c_str(), spare.c_str()) == 0) {
@@ -603,18 +700,88 @@ void RemoveAsSpareForAnyName(const std::filesystem::path& file)
 {
     const std::filesystem::path spare = SpareName(file, "reuse");
     if (std::rename(file.c_str(), spare.c_str()) == 0) {
-        SparesForAnyName().emplace(file.parent_path(), spare);
+        Spares().forAnyName.emplace(file.parent_path(), spare);
         return;
     }
     if (errno != ENOENT) RemoveQuietly(file);
 }
 
-void DiscardSpareWorkingFiles()
+std::vector<SpareLeft> DiscardSpareWorkingFiles()
 {
-    for (const auto& [file, spare] : Spares()) RemoveQuietly(spare);
-    Spares().clear();
-    for (const auto& [folder, spare] : SparesForAnyName()) RemoveQuietly(spare);
-    SparesForAnyName().clear();
+    SpareFiles& spares = Spares();
+    for (const auto& [file, spare] : spares.ofName) RemoveSpare(spare);
+    spares.ofName.clear();
+    for (const auto& [folder, spare] : spares.forAnyName) RemoveSpare(spare);
+    spares.forAnyName.clear();
+    // Those of this run, and those an earlier run of this program could not remove.
+    std::vector<SpareLeft> left;
+    for (auto it = spares.left.begin(); it != spares.left.end();) {
+        if (unlink(it->c_str()) == 0 || errno == ENOENT) {
+            spares.told.erase(*it);
+            it = spares.left.erase(it);
+            continue;
+        }
+        // Named once: a later try that fails again has nothing new to say.
+        if (spares.told.insert(*it).second) left.push_back({*it, WhyNotRemoved(*it, errno)});
+        ++it;
+    }
+    return left;
+}
+
+std::string SparesLeftMessage(const std::vector<SpareLeft>& left)
+{
+    // One cause (the usual case: the folder) is said once.
+    const bool oneCause =
+        std::all_of(left.begin(), left.end(), [&](const SpareLeft& s) { return s.why == left[0].why; });
+    std::string text = "These hidden copies of the last run's files, set aside while Orvex worked in the folder, "
+                       "could not be removed and are still there";
+    text += oneCause && !left.empty() ? " (" + left[0].why + "):" : ":";
+    for (const SpareLeft& spare : left)
+        text += "\r\n    " + spare.file.string() + (oneCause ? "" : " (" + spare.why + ")");
+    return text + "\r\nThey hold nothing any analysis needs. Orvex tries again when this program ends; otherwise "
+                  "the next analysis that may remove them does. They may also be deleted.";
+}
+
+namespace {
+// ".NAME.spare-<process>" or ".NAME.reuse-<process>" (SpareName).
+bool IsSpareName(const std::string& name)
+{
+    if (name.size() < 2 || name[0] != '.') return false;
+    for (const char* kind : {".spare-", ".reuse-"}) {
+        const size_t at = name.rfind(kind);
+        if (at == std::string::npos || at < 1) continue;
+        const std::string process = name.substr(at + std::strlen(kind));
+        if (!process.empty() &&
+            std::all_of(process.begin(), process.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+void RemoveHiddenFilesOfEndedPrograms(const std::filesystem::path& folder)
+{
+    SpareFiles& spares = Spares();
+    std::set<std::filesystem::path> inUse;
+    for (const auto& [file, spare] : spares.ofName) inUse.insert(spare.filename());
+    for (const auto& [at, spare] : spares.forAnyName) inUse.insert(spare.filename());
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::path name = it->path().filename();
+        if (!IsSpareName(name.string()) || inUse.count(name) > 0) continue;
+        std::error_code kind;
+        if (it->symlink_status(kind).type() == std::filesystem::file_type::directory) continue;
+        // What stays (another user's, in a folder whose sticky bit keeps it to its owner)
+        // is left to a run that may remove it.
+        unlink(it->path().c_str());
+    }
+    std::erase_if(spares.left, [&](const std::filesystem::path& spare) {
+        struct stat status {};
+        if (lstat(spare.c_str(), &status) == 0 || errno != ENOENT) return false;
+        spares.told.erase(spare);
+        return true;
+    });
+    RemoveCopiesOfEndedWriters(folder, false);
 }
 
 } // namespace orvex

@@ -61,6 +61,7 @@ private:
     std::filesystem::path target_;
     std::filesystem::path temp_;
     std::unique_ptr<TextFileWriter> writer_;
+    int hold_ = -1; // the hold of the temporary file (HoldCopy)
     bool syncToDisk_ = true;
     bool finished_ = false;
     bool committed_ = false;
@@ -163,7 +164,27 @@ void RemoveWorkingFile(const std::filesystem::path& file);
 // for each. Such a spare is written whole before it is given the new name, so a name
 // never holds another file's content. Errors as for RemoveWorkingFile.
 void RemoveAsSpareForAnyName(const std::filesystem::path& file);
-// Removes every spare this process keeps; at the end of a run.
-void DiscardSpareWorkingFiles();
+// A spare is a run's own: it is made only while the run holds its folder's files
+// (FolderUse), and is gone when the run ends, however it ends.
+//
+// A spare that could not be removed, and why.
+struct SpareLeft {
+    std::filesystem::path file;
+    std::string why;
+};
+// Removes every spare this process keeps; at the end of a run. A spare whose removal fails
+// (the folder made unwritable meanwhile, or its sticky bit set over another user's file)
+// is tried again here at each run's end and when the program ends, and is otherwise
+// removed by the next program that takes the folder and may remove it. Returns those still
+// there, for the box that names them (SparesLeftMessage).
+std::vector<SpareLeft> DiscardSpareWorkingFiles();
+std::string SparesLeftMessage(const std::vector<SpareLeft>& left);
+
+// For a program that has just taken `folder`'s files for its own (FolderUse): no other
+// program's run holds the folder, so every spare there that is not this process's own in
+// use is a leftover of a program that ended (killed, crashed, its machine restarted), and
+// is removed where this user may remove it; so is every hidden temporary file or kept old
+// version of a writer that ended (HoldCopy in folder_journal.h).
+void RemoveHiddenFilesOfEndedPrograms(const std::filesystem::path& folder);
 
 } // namespace orvex

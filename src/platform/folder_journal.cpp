@@ -233,21 +233,26 @@ void WriteJournal(const std::filesystem::path& folder, const std::vector<Journal
     const std::filesystem::path fresh = HiddenCopyName(journal, "new");
     const int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) throw FileWriteError(journal, std::strerror(errno));
+    int hold = HoldCopy(fresh);
     GiveFolderRights(fresh, fd); // the next holder of the folder, whoever it is, reads it
     try {
+        if (hold == kCopyTakenAway) throw FileWriteError(journal, "its new copy was taken away as it was made");
         WriteAll(fd, text, journal);
         if (fsync(fd) != 0 && errno != EINVAL) throw FileWriteError(journal, std::strerror(errno));
     } catch (...) {
         close(fd);
         unlink(fresh.c_str());
+        LetGoOfCopy(hold);
         throw;
     }
     close(fd);
     if (std::rename(fresh.c_str(), journal.c_str()) != 0) {
         const std::string why = std::strerror(errno);
         unlink(fresh.c_str());
+        LetGoOfCopy(hold);
         throw FileWriteError(journal, why);
     }
+    LetGoOfCopy(hold);
     SyncFolder(folder);
 }
 
@@ -280,15 +285,92 @@ std::string MendFolder(const std::filesystem::path& folder)
         if (journal.whole) told = Mend(folder, journal);
         unlink(file.c_str());
     }
+    RemoveCopiesOfEndedWriters(folder, true);
+    return told;
+}
+
+namespace {
+
+// Sets the whole-file lock `type` on `fd`: 0, or the system's answer.
+int WholeFileLock(int fd, short type)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    for (;;) {
+        if (fcntl(fd, F_OFD_SETLK, &lock) == 0) return 0;
+        if (errno != EINTR) return errno;
+    }
+}
+
+bool SameFile(int fd, const std::filesystem::path& name)
+{
+    struct stat open {
+    }, named{};
+    return fstat(fd, &open) == 0 && lstat(name.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
+} // namespace
+
+int HoldCopy(const std::filesystem::path& copy)
+{
+    // Held for writing where the copy may be written (a cleaner's own lock always
+    // conflicts), else for reading (a kept old version of another user's file), which still
+    // keeps out a cleaner: it removes only what it can hold for writing.
+    short type = F_WRLCK;
+    int fd = open(copy.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EPERM)) {
+        type = F_RDLCK;
+        fd = open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    }
+    if (fd < 0) return errno == ENOENT ? kCopyTakenAway : kNoCopyHold;
+    const int refused = WholeFileLock(fd, type);
+    // A cleaner that held the copy a moment ago has taken it away, or is about to.
+    if ((refused == 0 || refused == EAGAIN || refused == EACCES) && !SameFile(fd, copy)) {
+        close(fd);
+        return kCopyTakenAway;
+    }
+    if (refused == EAGAIN || refused == EACCES) {
+        close(fd);
+        return kCopyTakenAway; // held by a cleaner now: it removes the copy
+    }
+    if (refused != 0) {
+        close(fd);
+        return kNoCopyHold;
+    }
+    return fd;
+}
+
+void LetGoOfCopy(int& hold)
+{
+    if (hold >= 0) close(hold);
+    hold = kNoCopyHold;
+}
+
+void RemoveCopiesOfEndedWriters(const std::filesystem::path& folder, bool folderHeldForWriting)
+{
+    // The copies of a change cut off are what finishes it: left to the next holder of the
+    // folder's lock, who mends it first.
+    if (!folderHeldForWriting && HasJournal(folder)) return;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (!IsHiddenCopyName(name) || OwnCopies().count(name) > 0) continue;
         std::error_code kind;
         if (it->symlink_status(kind).type() == std::filesystem::file_type::directory) continue;
-        unlink(it->path().c_str());
+        const int fd = open(it->path().c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            if (folderHeldForWriting) unlink(it->path().c_str());
+            continue;
+        }
+        // Held by this cleaner while it is removed, so a writer that made it a moment ago
+        // and takes its hold now finds it gone and makes another.
+        const int refused = WholeFileLock(fd, F_WRLCK);
+        const bool unheld = refused == 0 || (folderHeldForWriting && refused != EAGAIN && refused != EACCES);
+        if (unheld && SameFile(fd, it->path())) unlink(it->path().c_str());
+        close(fd);
     }
-    return told;
 }
 
 } // namespace orvex

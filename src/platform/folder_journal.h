@@ -16,8 +16,9 @@
 //
 // Every writer of a shared folder makes its hidden copies only while it holds the
 // folder's write lock, so any hidden copy that the next holder finds and that no journal
-// names (and that is not one of its own still in the making) is a leftover of a writer
-// that stopped: it is removed.
+// names (and that is not one of its own still in the making, nor held by a writer of
+// another folder's files at work: HoldCopy) is a leftover of a writer that stopped: it is
+// removed.
 #pragma once
 
 #include <filesystem>
@@ -60,5 +61,27 @@ bool IsHiddenCopyName(const std::string& name);
 // The hidden copies this process is making, which no other holder's clean-up may take.
 void NoteOwnCopy(const std::filesystem::path& copy);
 void ForgetOwnCopy(const std::filesystem::path& copy);
+
+// A writer holds each hidden copy it makes by an operating-system lock (an open file
+// description lock) on the copy itself, from the moment the copy stands until it is
+// renamed into place or removed; the kernel lets it go when the writer ends, however it
+// ends. So a copy that nobody holds is a leftover of a writer that ended, in any folder,
+// locked or not, and can be removed by whoever finds it: nothing guesses from ages, clocks
+// or process numbers.
+//
+// Takes the hold of `copy`, just made by this process: the open descriptor that keeps it
+// (closed by LetGoOfCopy), kNoCopyHold where the file system or the file's rights allow
+// no lock, or kCopyTakenAway when the name no longer leads to the copy (another program
+// removed it as a leftover before the hold was taken: the writer makes another).
+int HoldCopy(const std::filesystem::path& copy);
+inline constexpr int kNoCopyHold = -1;
+inline constexpr int kCopyTakenAway = -2;
+void LetGoOfCopy(int& hold);
+// Removes the hidden copies in `folder` that no writer holds (IsHiddenCopyName, never one
+// of this process's own in the making). With `folderHeldForWriting` (this process holds
+// the folder's write lock, so no writer that keeps to that lock is at work) a copy that
+// cannot be tested for a hold is removed as well; otherwise it stays, and so does every
+// copy of a folder with a change cut off (its journal's, for the next holder to mend).
+void RemoveCopiesOfEndedWriters(const std::filesystem::path& folder, bool folderHeldForWriting);
 
 } // namespace orvex

@@ -1163,7 +1163,17 @@ FolderUse::FolderUse(const std::filesystem::path& folder, const std::string& wha
     }
     Use use = TakeUse(key_, what);
     use.count = 1;
+    const bool held = use.fd >= 0 || !use.mark.empty();
     uses[key_] = std::move(use);
+    // Held, the folder is no other program's now: what the programs that held it before
+    // left behind there is theirs no more.
+    if (held) {
+        try {
+            RemoveHiddenFilesOfEndedPrograms(key_);
+        } catch (const std::exception&) {
+            // A leftover that stays is no reason to refuse the command.
+        }
+    }
 }
 
 FolderUse::~FolderUse()
@@ -1171,6 +1181,15 @@ FolderUse::~FolderUse()
     auto& uses = Uses();
     const auto it = uses.find(key_);
     if (it == uses.end() || --it->second.count > 0) return;
+    // The spares of the work that held the folder go before the folder is let go: they
+    // are made only while it is held. (An analysis has named those that stayed already.)
+    if (uses.size() == 1) {
+        try {
+            if (const auto left = DiscardSpareWorkingFiles(); !left.empty()) TellWhenUnlocked(SparesLeftMessage(left));
+        } catch (...) {
+            // Told or not, the folder is let go.
+        }
+    }
     if (it->second.fd >= 0) close(it->second.fd); // lets the lock go
     if (!it->second.mark.empty()) exclusive::RemoveIfStill(it->second.mark, it->second.text);
     uses.erase(it);

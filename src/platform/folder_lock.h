@@ -227,7 +227,9 @@ public:
 };
 
 // Holds `folder`'s files for this process while it lives; `what` says what it does there
-// ("an analysis of KV1002"), for another user's refusal. Nests within a process (the
+// ("an analysis of KV1002"), for another user's refusal. The outermost use in a process
+// first removes the hidden files that programs which held the folder before left there
+// (RemoveHiddenFilesOfEndedPrograms). Nests within a process (the
 // outermost use's words stay). Throws FolderInUseError at once while another process uses
 // the folder, and LockFileError when what stands at the use lock file's place cannot
 // serve. A folder that does not exist, or in which this user may not make the lock file,

@@ -129,7 +129,16 @@ void NoteSavedApplicationBesideWorkingCopy()
     }
 }
 
-bool SaveJobToTempFiles()
+namespace {
+// The failure of the working copy's write last told, until a write succeeds.
+std::string& LastCopyFailureTold()
+{
+    static std::string text;
+    return text;
+}
+} // namespace
+
+bool SaveJobToTempFiles(bool tellAgain)
 {
     try {
         const auto files = WorkingCopyFiles();
@@ -152,9 +161,17 @@ bool SaveJobToTempFiles()
         });
         if (!unchanged) ReplaceTogether(changes);
     } catch (const DatabaseFileError& e) {
-        ReportStoreError(std::string(e.what()) + vbCrLf + "The working copy of the job has not been written.");
+        // One failure is one box: a read of an application or a Begin that writes the copy
+        // again and meets the same cause (a folder this user may not write) says nothing
+        // more, and the command's own words follow. The load's progress window goes first.
+        const std::string text = std::string(e.what()) + vbCrLf + "The working copy of the job has not been written.";
+        if (text == LastCopyFailureTold() && !tellAgain) return false;
+        LastCopyFailureTold() = text;
+        FileMessageWindow().Hide();
+        ReportStoreError(text);
         return false;
     }
+    LastCopyFailureTold().clear();
     return true;
 }
 

@@ -17,8 +17,10 @@ inline constexpr const char* kSavedApplicationNoteFile = "kvsaved.dat";
 
 // Rewrites the working copy from the job records; the six files (and "vaz.txt" for a
 // selected-structures job) change together. A failure is reported in a box naming the
-// file and leaves the old copy whole.
-bool SaveJobToTempFiles();
+// file and leaves the old copy whole. The same failure met again before a write succeeds
+// (the commands that write the copy on their way, a read of an application, a Begin) is
+// not told again, unless `tellAgain` (a command that does nothing but write it).
+bool SaveJobToTempFiles(bool tellAgain = false);
 
 // After a save: the note beside the working copy of which saved application its job is
 // follows the job, when the copy there is this job's. Nothing is reported.

@@ -4,6 +4,7 @@
 
 #include "analysis/run_fixture.h"
 #include "platform/atomic_file.h"
+#include "platform/folder_lock.h"
 #include "platform/paths.h"
 #include "platform/system.h"
 #include "results/section_results.h"
@@ -18,6 +19,7 @@
 #include <map>
 #include <set>
 #include <grp.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1171,6 +1173,19 @@ bool LoadKV999OverOldFentonBridge()
     return true;
 }
 
+// The hidden files a program keeps beside the user's in `folder` while it works there
+// (the last run's files set aside, temporary files, kept old versions); the lock files,
+// which stay, left out.
+std::set<std::string> HiddenFilesOf(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.front() == '.' && name != kFolderUseName && name != kFolderLockName) names.insert(name);
+    }
+    return names;
+}
+
 // KV999 over Old Fenton Bridge run both ways by another program on the same
 // installation, whose run stops at the note of structure 6008's force restriction until
 // `whileHeld` (this program, meanwhile) has done its part; then answered, its log read
@@ -1292,6 +1307,10 @@ TEST_F(DemoApplicationRun, ARunWaitingAtItsQuestionKeepsItsFilesFromAnotherProgr
     std::string logWhileHeld;
     const bool otherEnded = OtherProgramRunsKV999([&] {
         logWhileHeld = TempInstall::Read(install.temp / "Log.dat");
+        // The last run's files the waiting run set aside are its own, whatever this program does.
+        const std::set<std::string> setAside = HiddenFilesOf(install.temp);
+        EXPECT_FALSE(setAside.empty());
+        const auto stillThere = [&] { EXPECT_EQ(HiddenFilesOf(install.temp), setAside); };
         gJobID.KVNumber = "KV1000";
         ASSERT_TRUE(LoadApplication());
         gJobOptions.StopAtRestricted = false;
@@ -1307,9 +1326,11 @@ TEST_F(DemoApplicationRun, ARunWaitingAtItsQuestionKeepsItsFilesFromAnotherProgr
             EXPECT_NE(answers.boxes[0].find(inUse), std::string::npos) << answers.boxes[0];
             EXPECT_NE(answers.boxes[0].find(command.told), std::string::npos) << answers.boxes[0];
             EXPECT_EQ(TempInstall::Read(install.temp / "Log.dat"), logWhileHeld);
+            stillThere();
         }
     });
     ASSERT_TRUE(otherEnded);
+    EXPECT_TRUE(HiddenFilesOf(install.temp).empty()) << ::testing::PrintToString(HiddenFilesOf(install.temp));
 
     // The waiting run's log and minute are those it makes alone: none of KV1000's
     // structures, and no hole of NUL bytes where another run wrote meanwhile.
@@ -1322,6 +1343,101 @@ TEST_F(DemoApplicationRun, ARunWaitingAtItsQuestionKeepsItsFilesFromAnotherProgr
     EXPECT_EQ(minute.find("No restrictions apply"), std::string::npos);
     EXPECT_EQ(NamedAfter(minute, "<strong>OVERLOAD: Not permitted over</strong></dt>", "1022"), 2);
     EXPECT_TRUE(minute == controlMinute) << "the minute is not the control's";
+}
+
+// The Escape key as the run polls it once per structure, noting at each poll how many of
+// the last run's files the run keeps set aside.
+class EscapeCountingSpares : public EscapeScript {
+public:
+    explicit EscapeCountingSpares(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    bool Poll() override
+    {
+        size_t spares = 0;
+        for (const std::string& name : HiddenFilesOf(folder_)) spares += name.find(".reuse-") != std::string::npos;
+        mostSetAside = std::max(mostSetAside, spares);
+        return EscapeScript::Poll();
+    }
+    size_t mostSetAside = 0;
+
+private:
+    std::filesystem::path folder_;
+};
+
+// Lets the run go on, but answers a restriction's question, once asked for, with "Quit Analysis".
+class QuittingAnswers : public LetTheRunGoOn {
+public:
+    int RunModal(const std::string& dialogName, const std::function<int()>& show) override
+    {
+        if (quit) quit->Result = true;
+        return LetTheRunGoOn::RunModal(dialogName, show);
+    }
+    RestrictionPromptHooks* quit = nullptr;
+};
+
+// However a run ends (done, stopped at a question, by Escape, by a log that cannot be
+// written), the last run's files it set aside end with it: the folder holds no hidden file
+// of the run. A count of the run that cannot be written is said, as the log is.
+TEST_F(DemoApplicationRun, EveryWayARunEndsTakesTheFilesItSetAsideWithIt)
+{
+    RecordingLauncher editor;
+    struct Case {
+        const char* name;
+        std::function<void(EscapeScript&, QuittingAnswers&)> arrange;
+        bool stops;
+        const char* told; // in a box of the run, or nothing
+    };
+    const std::filesystem::path log = install.temp / "Log.dat", count = install.temp / kRunCountFile;
+    const std::vector<Case> cases = {
+        {"done", [](EscapeScript&, QuittingAnswers&) {}, false, nullptr},
+        {"quit at a restriction's question",
+         [&](EscapeScript&, QuittingAnswers& answers) {
+             gJobOptions.StopAtRestricted = true;
+             answers.quit = &prompt;
+         },
+         true, nullptr},
+        {"Escape pressed", [](EscapeScript& escape, QuittingAnswers&) { escape.pressAtPoll = 4; }, true, nullptr},
+        {"a log that can no longer be written",
+         [&](EscapeScript&, QuittingAnswers&) {
+             SetWriteFault(
+                 [&, writes = 0](const std::filesystem::path& file) mutable { return file == log && ++writes > 40; });
+         },
+         true, "The analysis log"},
+        {"a count that cannot be written",
+         [&](EscapeScript&, QuittingAnswers&) {
+             SetWriteFault([&](const std::filesystem::path& file) { return file == count; });
+         },
+         false, "ERROR!  The count of the structures assessed, "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            // The last run, whose files the next sets aside.
+            LetTheRunGoOn answers;
+            ASSERT_TRUE(LoadKV999OverOldFentonBridge());
+            Result engine;
+            engine.SolveProblem();
+            ASSERT_FALSE(engine.StopAnalysis);
+        }
+        QuittingAnswers answers;
+        EscapeCountingSpares escape(install.temp);
+        SetEscapeKeySource(&escape);
+        ASSERT_TRUE(LoadKV999OverOldFentonBridge());
+        c.arrange(escape, answers);
+        Result engine;
+        engine.SolveProblem();
+        SetWriteFault(nullptr);
+        SetEscapeKeySource(nullptr);
+        EXPECT_EQ(engine.StopAnalysis, c.stops);
+        EXPECT_GT(escape.mostSetAside, 0u) << "the run set nothing aside";
+        EXPECT_TRUE(HiddenFilesOf(install.temp).empty()) << ::testing::PrintToString(HiddenFilesOf(install.temp));
+        if (c.told) {
+            const auto told = std::find_if(answers.boxes.begin(), answers.boxes.end(), [&](const std::string& box) {
+                return box.find(c.told) != std::string::npos;
+            });
+            ASSERT_NE(told, answers.boxes.end()) << ::testing::PrintToString(answers.boxes);
+            EXPECT_NE(told->find("could not be written"), std::string::npos) << *told;
+        }
+    }
 }
 
 } // namespace
@@ -1381,15 +1497,97 @@ protected:
                                                                                  : "log: " + results.mLogProblem);
                 }
             }
-            for (std::string box : answers.boxes) {
-                if (box.find("was encountered") != std::string::npos ||
-                    box.find("This structure has an absolute restriction") != std::string::npos)
-                    continue;
-                for (size_t at; (at = box.find("\r\n")) != std::string::npos;) box.replace(at, 2, " / ");
-                report.push_back(box);
-            }
+            for (const std::string& box : Boxes(answers)) report.push_back(box);
         });
         return reports.front();
+    }
+
+    // How the test steps into a user's run held at the note of structure 6008's force
+    // restriction (HeldAtTheBypassNote), in a program of the user's own.
+    enum class AtTheNote {
+        Kill, // the program is killed there (kill -9)
+        GoOn, // `atNote` acts, the run goes on to its end, and `atEnd` acts before the program closes
+    };
+    // Returns "stopped" or "ended" and the boxes the program showed (RunAs), or nothing
+    // for a program killed.
+    static std::vector<std::string> RunAsHeld(
+        const User& user, AtTheNote how, const std::function<void()>& atNote,
+        const std::function<void()>& atEnd = [] {})
+    {
+        int held[2], go[2], out[2], close_[2];
+        if (pipe(held) != 0 || pipe(go) != 0 || pipe(out) != 0 || pipe(close_) != 0)
+            throw std::runtime_error("pipe failed");
+        const pid_t pid = fork();
+        if (pid < 0) throw std::runtime_error("fork failed");
+        if (pid == 0) {
+            close(held[0]);
+            close(go[1]);
+            close(out[0]);
+            close(close_[1]);
+            const gid_t groups[] = {kGroup};
+            if (setgroups(1, groups) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0) _exit(3);
+            umask(022);
+            StructureTables().Clear();
+            std::string report;
+            {
+                HeldAtTheBypassNote answers(held[1], go[0]);
+                RecordingLauncher editor;
+                if (!LoadKV999OverOldFentonBridge()) _exit(4);
+                Result engine;
+                engine.SolveProblem();
+                report = engine.StopAnalysis ? "stopped\n" : "ended\n";
+                for (const std::string& box : Boxes(answers)) report += box + "\n";
+            }
+            (void)!write(out[1], report.data(), report.size());
+            close(out[1]);
+            char c;
+            while (read(close_[0], &c, 1) > 0) {}
+            std::exit(0); // the program closes as it does when its main window closes
+        }
+        close(held[1]);
+        close(go[0]);
+        close(out[1]);
+        close(close_[0]);
+        char c = 0;
+        const bool atTheNote = read(held[0], &c, 1) == 1;
+        close(held[0]);
+        EXPECT_TRUE(atTheNote) << "the run did not reach its note";
+        if (atTheNote) atNote();
+        std::vector<std::string> lines;
+        if (how == AtTheNote::Kill) {
+            kill(pid, SIGKILL);
+        } else {
+            close(go[1]);
+            std::string text;
+            char buffer[4096];
+            for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+            for (size_t from = 0, end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
+                lines.push_back(text.substr(from, end - from));
+            atEnd();
+        }
+        close(close_[1]);
+        if (how == AtTheNote::Kill) close(go[1]);
+        close(out[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (how == AtTheNote::GoOn) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        return lines;
+    }
+
+    // The boxes a run showed but its notes of the structures, one line each.
+    static std::vector<std::string> Boxes(const LetTheRunGoOn& answers)
+    {
+        std::vector<std::string> boxes;
+        for (std::string box : answers.boxes) {
+            if (box.find("was encountered") != std::string::npos ||
+                box.find("This structure has an absolute restriction") != std::string::npos)
+                continue;
+            for (size_t at; (at = box.find("\r\n")) != std::string::npos;) box.replace(at, 2, " / ");
+            boxes.push_back(box);
+        }
+        return boxes;
     }
 
     // Every file of the temporary folder, hidden ones included, with its bytes.
@@ -1502,6 +1700,79 @@ TEST_F(SharedInstallation, InAFolderThatKeepsFilesToTheirOwnersOneEnvelopeFileOf
     EXPECT_NE(refused[1].find("sticky bit"), std::string::npos) << refused[1];
     EXPECT_TRUE(TempFolder() == before) << "a file of the temporary folder changed";
     EXPECT_EQ(Status(theirs).owner, kFirst.uid);
+}
+
+// No file a run sets aside outlives its program, on an installation two users share. User
+// 2's run sets user 1's files of the last run aside, and ends with none left (the control).
+// Killed at its note, its program leaves them; the next run, user 1's or its own, takes the
+// folder and removes them. With the folder taken from the group at its note, the run names
+// what it could not remove and why, once; the program removes it as it closes where the
+// folder was given back, and otherwise the next run that may.
+TEST_F(SharedInstallation, NoFileARunSetsAsideOutlivesItsProgram)
+{
+    const auto hidden = [&] { return HiddenFilesOf(install.temp); };
+    const auto setAside = [&] {
+        size_t spares = 0;
+        for (const std::string& name : hidden()) spares += name.find(".reuse-") != std::string::npos;
+        return spares;
+    };
+    ASSERT_EQ(RunAs(kFirst), std::vector<std::string>{"complete"});
+    ASSERT_EQ(RunAs(kSecond), std::vector<std::string>{"complete"});
+    EXPECT_TRUE(hidden().empty()) << ::testing::PrintToString(hidden());
+
+    for (const User& later : {kFirst, kSecond}) {
+        SCOPED_TRACE("killed, then a run of user " + std::to_string(later.uid));
+        ASSERT_EQ(RunAs(kFirst), std::vector<std::string>{"complete"});
+        size_t atTheNote = 0;
+        RunAsHeld(kSecond, AtTheNote::Kill, [&] { atTheNote = setAside(); });
+        EXPECT_GT(atTheNote, 0u);
+        EXPECT_EQ(setAside(), atTheNote) << "nothing removes them before a program takes the folder";
+        ASSERT_EQ(RunAs(later), std::vector<std::string>{"complete"});
+        EXPECT_TRUE(hidden().empty()) << ::testing::PrintToString(hidden());
+    }
+
+    // The folder taken from the group at the note: made unwritable and given back after
+    // the run, before the program closes; or its sticky bit set, which keeps user 1's files
+    // to their owner until the bit is taken away again, after the program has closed.
+    struct Taken {
+        const char* how;
+        mode_t mode;
+        bool givenBackBeforeTheClose;
+        std::string cause;
+    };
+    const std::vector<Taken> ways = {
+        {"unwritable", 02755, true, "this user may not write the folder " + install.temp.string()},
+        {"sticky", 03775, false, "the folder's sticky bit keeps the file to its owner, " + UserName(kFirst.uid)},
+    };
+    for (const Taken& way : ways) {
+        SCOPED_TRACE(way.how);
+        ASSERT_EQ(RunAs(kFirst), std::vector<std::string>{"complete"});
+        size_t leftAtTheEnd = 0;
+        const std::vector<std::string> said = RunAsHeld(
+            kSecond, AtTheNote::GoOn, [&] { ASSERT_EQ(chmod(install.temp.c_str(), way.mode), 0); },
+            [&] {
+                leftAtTheEnd = setAside();
+                if (way.givenBackBeforeTheClose) {
+                    ASSERT_EQ(chmod(install.temp.c_str(), 02775), 0);
+                }
+            });
+        ASSERT_FALSE(said.empty());
+        EXPECT_GT(leftAtTheEnd, 0u);
+        const auto isNamed = [](const std::string& box) {
+            return box.find("could not be removed") != std::string::npos;
+        };
+        const auto named = std::find_if(said.begin(), said.end(), isNamed);
+        ASSERT_NE(named, said.end()) << ::testing::PrintToString(said);
+        EXPECT_NE(named->find(".reuse-"), std::string::npos) << *named;
+        EXPECT_NE(named->find(way.cause), std::string::npos) << *named;
+        EXPECT_EQ(std::count_if(said.begin(), said.end(), isNamed), 1);
+        if (!way.givenBackBeforeTheClose) {
+            EXPECT_EQ(setAside(), leftAtTheEnd) << "only their owner may remove them while the bit is set";
+            ASSERT_EQ(chmod(install.temp.c_str(), 02775), 0);
+            ASSERT_EQ(RunAs(kSecond), std::vector<std::string>{"complete"});
+        }
+        EXPECT_TRUE(hidden().empty()) << ::testing::PrintToString(hidden());
+    }
 }
 
 } // namespace

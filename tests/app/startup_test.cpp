@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include "platform/atomic_file.h"
+#include "platform/folder_lock.h"
 #include "platform/scripted_ui.h"
 #include "platform/system.h"
 #include "store/form_hooks.h"
@@ -11,10 +13,14 @@
 #include "store/structure.h"
 #include "store/working_copy.h"
 #include "support/temp_install.h"
+#include "support/writer_processes.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+#include <set>
+#include <signal.h>
 
 namespace orvex {
 namespace {
@@ -102,6 +108,46 @@ TEST_F(StartupRecords, AMissingSecurityFileIsReportedAndStartUpGoesOnWithoutRigh
     EXPECT_FALSE(gIsAdministrator || gEditPrivilege);
     EXPECT_EQ(menus.enabled_.at("mnuSecuritySettings"), false);
     EXPECT_TRUE(gNewApplicationPending); // the load went on
+}
+
+// A start removes what programs that ended (killed, crashed) left hidden in the
+// temporary-files folder; what a program holding the folder keeps there is its own, and
+// the user's files stay.
+TEST_F(StartupRecords, AStartRemovesTheHiddenFilesOfProgramsThatEndedNeverThoseOfOneHoldingTheFolder)
+{
+    test::TempInstall::Write(install.program / "Authorised-Users.txt", "ADMINISTRATOR\r\nchief\r\nEDIT PRIVILEGES\r\n");
+    gDefaults.TempDir = install.temp.string();
+    for (const char* name : {"Log.dat", ".profile", "Restrictions.html"})
+        test::TempInstall::Write(install.temp / name, "the last run's");
+    const auto hidden = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(install.temp)) {
+            const std::string name = entry.path().filename().string();
+            if (name.front() == '.' && name != ".profile" && name != kFolderUseName) names.insert(name);
+        }
+        return names;
+    };
+    {
+        test::HolderProcess other([&] {
+            auto use = std::make_shared<FolderUse>(install.temp, "an analysis of KV999");
+            WriteWorkingFile(install.temp / "ZELKOR.INP", "input\r\n");
+            RemoveWorkingFile(install.temp / "ZELKOR.INP");
+            RemoveAsSpareForAnyName(install.temp / "Restrictions.html");
+            auto copy = std::make_shared<AtomicFile>(install.temp / "kva1.txt");
+            copy->Writer().Write("half of a working copy");
+            return std::make_shared<std::pair<std::shared_ptr<FolderUse>, std::shared_ptr<AtomicFile>>>(use, copy);
+        });
+        ASSERT_TRUE(other.holding);
+        const std::set<std::string> theirs = hidden();
+        ASSERT_EQ(theirs.size(), 3u) << ::testing::PrintToString(theirs);
+        MainWindowLoadRecords();
+        EXPECT_EQ(hidden(), theirs);
+        kill(other.pid, SIGKILL);
+    }
+    MainWindowLoadRecords();
+    EXPECT_TRUE(hidden().empty()) << ::testing::PrintToString(hidden());
+    for (const char* name : {"Log.dat", ".profile"}) EXPECT_TRUE(std::filesystem::exists(install.temp / name)) << name;
+    EXPECT_TRUE(ui.Shown().empty());
 }
 
 } // namespace

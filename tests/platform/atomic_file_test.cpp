@@ -1,7 +1,9 @@
 #include "platform/atomic_file.h"
+#include "platform/folder_journal.h"
 #include "platform/folder_lock.h"
 #include "platform/scripted_ui.h"
 #include "support/temp_install.h"
+#include "support/writer_processes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,8 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +21,35 @@
 
 namespace orvex {
 namespace {
+
+// What `work` says, run in a child process as the user nobody; empty, with a failure of
+// the test, when the child does not end well. With `asProgramEnds`, the child ends as the
+// program does when its main window closes (what runs at a program's exit runs), else at once.
+std::string SaidAsNobody(const std::function<std::string()>& work, bool asProgramEnds = false)
+{
+    int report[2];
+    if (pipe(report) != 0) throw std::runtime_error("pipe failed");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(report[0]);
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+        const std::string said = work();
+        if (write(report[1], said.data(), said.size()) < 0) _exit(4);
+        close(report[1]);
+        if (asProgramEnds) std::exit(0);
+        _exit(0);
+    }
+    close(report[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
+    close(report[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return said;
+    ADD_FAILURE() << "the child did not end well: " << said;
+    return {};
+}
 
 class AtomicReplace : public ::testing::Test {
 protected:
@@ -193,7 +226,9 @@ TEST_F(AtomicReplace, AFailedRemovalOfANewFileIsNamedToo)
 }
 
 // A temporary file that cannot be made fails like every later step: one FileWriteError
-// naming the target, the old file whole, nothing left beside it.
+// naming the target and its folder (never the hidden name, which means nothing to the
+// user), the old file whole, nothing left beside it. A user who may not write the folder
+// is told so.
 TEST_F(AtomicReplace, ATemporaryFileThatCannotBeMadeIsAFailedWriteOfTheTarget)
 {
     const auto file = install.database / "KVL1.txt";
@@ -205,10 +240,33 @@ TEST_F(AtomicReplace, ATemporaryFileThatCannotBeMadeIsAFailedWriteOfTheTarget)
         FAIL() << "the write did not fail";
     } catch (const FileWriteError& e) {
         EXPECT_EQ(e.file, file);
-        EXPECT_NE(std::string(e.what()).find("temporary file"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("a new file could not be made in the folder " + install.database.string()),
+                  std::string::npos)
+            << e.what();
+        EXPECT_EQ(std::string(e.what()).find(".KVL1.txt."), std::string::npos) << e.what();
     }
     EXPECT_EQ(test::TempInstall::Read(file), "old\r\n");
     EXPECT_EQ(Names(), (std::set<std::string>{"KVL1.txt"}));
+    SetFileStepFault(nullptr);
+    if (geteuid() != 0) return;
+    std::filesystem::permissions(install.root, std::filesystem::perms::all);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+        try {
+            ReplaceFile(file, "new\r\n");
+        } catch (const FileWriteError& e) {
+            _exit(std::string(e.what()) == "Cannot write " + file.string() +
+                                               ": permission denied: this user may not write the folder " +
+                                               install.database.string()
+                      ? 0
+                      : 1);
+        }
+        _exit(2);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << WEXITSTATUS(status);
 
     // A folder that is not there is the same failure, not a FileOpenError.
     EXPECT_THROW(ReplaceFile(install.database / "NoSuchFolder" / "KVL1.txt", "new"), FileWriteError);
@@ -369,13 +427,8 @@ TEST_F(AtomicReplace, AnotherUsersFileInAFolderThatKeepsItToItsOwnerIsNamedWithI
     ASSERT_EQ(chown(theirs.c_str(), 1, 1), 0); // daemon's
     ASSERT_EQ(chmod(theirs.c_str(), 0664), 0);
     const std::string owner = UserName(1);
-    int report[2];
-    ASSERT_EQ(pipe(report), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(report[0]);
+    const std::string said = SaidAsNobody([&] {
         std::string said;
-        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
         said += ReplaceRefusal(theirs) + "\n";
         try {
             ReplaceFile(theirs, "mine");
@@ -396,17 +449,8 @@ TEST_F(AtomicReplace, AnotherUsersFileInAFolderThatKeepsItToItsOwnerIsNamedWithI
         said += ReplaceRefusal(folder / "Log-job.txt") + "\n";
         ReplaceFile(folder / "Log-job.txt", "mine");
         said += ReplaceRefusal(folder / "Log-job.txt") + "\n";
-        if (write(report[1], said.data(), said.size()) < 0) _exit(4);
-        _exit(0);
-    }
-    close(report[1]);
-    std::string said;
-    char buffer[512];
-    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
-    close(report[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+        return said;
+    });
     std::vector<std::string> lines;
     for (size_t from = 0, end; (end = said.find('\n', from)) != std::string::npos; from = end + 1)
         lines.push_back(said.substr(from, end - from));
@@ -425,19 +469,17 @@ TEST_F(AtomicReplace, AnotherUsersFileInAFolderThatKeepsItToItsOwnerIsNamedWithI
     EXPECT_EQ(names, (std::set<std::string>{"Log.dat", "Log-job.txt"}));
     // Without the bit, the group's folder lets the other user replace it.
     ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
-    const pid_t again = fork();
-    if (again == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
-        if (!ReplaceRefusal(theirs).empty()) _exit(1);
-        try {
-            ReplaceFile(theirs, "mine");
-        } catch (const FileWriteError&) {
-            _exit(2);
-        }
-        _exit(0);
-    }
-    waitpid(again, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << WEXITSTATUS(status);
+    EXPECT_EQ(SaidAsNobody([&] {
+                  const std::string refusal = ReplaceRefusal(theirs);
+                  if (!refusal.empty()) return refusal;
+                  try {
+                      ReplaceFile(theirs, "mine");
+                  } catch (const FileWriteError& e) {
+                      return std::string(e.what());
+                  }
+                  return std::string("replaced");
+              }),
+              "replaced");
     EXPECT_EQ(test::TempInstall::Read(theirs), "mine");
 }
 
@@ -649,6 +691,104 @@ TEST_F(WorkingFiles, AFailedWriteLeavesNothingUnderTheName)
         SetWriteFault(nullptr);
         EXPECT_FALSE(std::filesystem::exists(file));
     }
+}
+
+// The hidden files a program keeps beside the user's while it works in a folder (the last
+// run's files set aside, the solver's file between structures, a temporary file in the
+// making) are that program's while it holds the folder, whatever another program does
+// there meanwhile, and nothing judges from its process whether it still runs. Once it has
+// ended (here killed), the next program to take the folder removes them, and only them.
+TEST_F(WorkingFiles, HiddenFilesOfAProgramHoldingTheFolderStayUntilItEndsAndTheNextProgramRemovesThem)
+{
+    for (const char* name : {"PN1.ENV", "PN2.OUT", "Log.dat", ".profile"})
+        test::TempInstall::Write(install.temp / name, std::string("old ") + name);
+    test::HolderProcess other([&] {
+        auto use = std::make_shared<FolderUse>(install.temp, "an analysis of KV999");
+        WriteWorkingFile(file, "input\r\n");
+        RemoveWorkingFile(file);
+        RemoveAsSpareForAnyName(install.temp / "PN1.ENV");
+        auto copy = std::make_shared<AtomicFile>(install.temp / "kva1.txt");
+        copy->Writer().Write("half of a working copy");
+        return std::make_shared<std::pair<std::shared_ptr<FolderUse>, std::shared_ptr<AtomicFile>>>(use, copy);
+    });
+    ASSERT_TRUE(other.holding);
+    const auto hidden = [&] {
+        std::set<std::string> names;
+        for (const std::string& name : Names())
+            if (name.front() == '.' && name != ".profile" && name != kFolderUseName && name != kFolderLockName)
+                names.insert(name);
+        return names;
+    };
+    const std::set<std::string> theirs = hidden();
+    const std::string process = std::to_string(other.pid);
+    ASSERT_EQ(theirs.size(), 3u) << ::testing::PrintToString(theirs);
+    EXPECT_EQ(theirs.count(".PN1.ENV.reuse-" + process), 1u);
+    EXPECT_EQ(theirs.count(".ZELKOR.INP.spare-" + process), 1u);
+
+    // This program is refused the folder; its own writes there, a writer's lock of the
+    // folder, and a look for leftover copies leave the other's files alone.
+    EXPECT_THROW(FolderUse(install.temp, "a report"), FolderInUseError);
+    ReplaceFile(install.temp / "kvr1.txt", "this program's");
+    {
+        const FolderLock lock(install.temp);
+    }
+    RemoveCopiesOfEndedWriters(install.temp, false);
+    EXPECT_EQ(hidden(), theirs);
+
+    kill(other.pid, SIGKILL);
+    other.LetGo();
+    EXPECT_EQ(hidden(), theirs) << "removed before a program took the folder";
+    {
+        const FolderUse mine(install.temp, "an analysis of KV1000");
+        EXPECT_TRUE(hidden().empty()) << ::testing::PrintToString(hidden());
+    }
+    for (const char* name : {"PN2.OUT", "Log.dat", ".profile", "kvr1.txt"})
+        EXPECT_TRUE(std::filesystem::exists(install.temp / name)) << name;
+    EXPECT_FALSE(std::filesystem::exists(install.temp / "PN1.ENV")) << "the spare came back under its name";
+}
+
+// A spare this user cannot remove at the run's end (the folder made unwritable meanwhile)
+// is named once with the cause, tried again at the next run's end, and at the program's
+// end; whichever comes after the folder is given back removes it.
+TEST_F(WorkingFiles, ASpareThatCannotBeRemovedIsNamedOnceAndGoesAtTheNextRunsEndOrTheProgramsEnd)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs to run as root to act as another user";
+    const std::filesystem::path folder = install.temp / "shared";
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(install.root, std::filesystem::perms::all);
+    std::filesystem::permissions(install.temp, std::filesystem::perms::all);
+    ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+    const std::string said = SaidAsNobody(
+        [&] {
+            std::string said;
+            const auto say = [&](const std::string& line) { said += line + "\n"; };
+            const auto setAside = [&](const char* name) {
+                test::TempInstall::Write(folder / name, "old");
+                RemoveAsSpareForAnyName(folder / name);
+            };
+            setAside("PN1.ENV");
+            chmod(folder.c_str(), 0555);
+            for (const SpareLeft& left : DiscardSpareWorkingFiles())
+                say(left.file.filename().string() + ": " + left.why);
+            say("again: " + std::to_string(DiscardSpareWorkingFiles().size()));
+            chmod(folder.c_str(), 0755);
+            say("given back: " + std::to_string(DiscardSpareWorkingFiles().size()));
+            setAside("PN2.ENV");
+            chmod(folder.c_str(), 0555);
+            say("at the end: " + std::to_string(DiscardSpareWorkingFiles().size()));
+            chmod(folder.c_str(), 0755);
+            return said;
+        },
+        true);
+    // The spare is named by its file, of the child's process.
+    const size_t named = said.find(": ");
+    ASSERT_NE(named, std::string::npos) << said;
+    EXPECT_EQ(said.rfind(".PN1.ENV.reuse-", 0), 0u) << said;
+    EXPECT_EQ(said.substr(named), ": permission denied: this user may not write the folder " + folder.string() +
+                                      "\nagain: 0\ngiven back: 0\nat the end: 1\n");
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+    EXPECT_TRUE(names.empty()) << ::testing::PrintToString(names);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "analysis/analysis_log.h"
+#include "platform/atomic_file.h"
 #include "store/database_fixture.h"
 #include "store/links.h"
 #include "store/routes.h"
@@ -422,6 +423,43 @@ TEST_F(WorkingCopy, AFailedWriteKeepsTheOldCopy)
     EXPECT_FALSE(SaveJobToTempFiles());
     EXPECT_EQ(ui.MessageTexts().at(0).rfind("Error in writing temporary file kvoa.txt", 0), 0u);
     EXPECT_EQ(Snapshot(), before);
+}
+
+// One failure is one box: the commands that write the copy on their way (a read of an
+// application, a Begin) and meet the same cause again say nothing more; the command that
+// only writes it says it again, and once a write succeeds a failure is told anew. The box
+// names the file and its folder, never the hidden temporary name.
+TEST_F(WorkingCopy, TheSameFailureIsToldOnceUntilTheCopyIsWritten)
+{
+    ASSERT_TRUE(SaveJobToTempFiles());
+    const auto refuse = [] {
+        SetFileStepFault([](FileStep step, const std::filesystem::path& p) {
+            return step == FileStep::Create && p.filename() == "kva1.txt";
+        });
+    };
+    refuse();
+    gJobOptions.ULF = 1.7;
+    ui.Answer(vbOK);
+    EXPECT_FALSE(SaveJobToTempFiles());
+    gJobOptions.ULF = 1.8;
+    EXPECT_FALSE(SaveJobToTempFiles());
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    const std::string box = ui.MessageTexts()[0];
+    EXPECT_EQ(box.rfind("Error in writing temporary file kva1.txt", 0), 0u) << box;
+    EXPECT_NE(box.find("could not be made in the folder " + install.temp.string()), std::string::npos) << box;
+    EXPECT_EQ(box.find(".kva1.txt."), std::string::npos) << box;
+    ui.Answer(vbOK);
+    EXPECT_FALSE(SaveJobToTempFiles(true));
+    EXPECT_EQ(ui.MessageTexts().size(), 2u);
+
+    SetFileStepFault(nullptr);
+    EXPECT_TRUE(SaveJobToTempFiles());
+    refuse();
+    gJobOptions.ULF = 1.9;
+    ui.Answer(vbOK);
+    EXPECT_FALSE(SaveJobToTempFiles());
+    EXPECT_EQ(ui.MessageTexts().size(), 3u);
+    SetFileStepFault(nullptr);
 }
 
 TEST_F(WorkingCopy, AnUnchangedJobIsNotWrittenAgain)

@@ -4,6 +4,7 @@
 
 #include "app/forms/frmKVAExists.h"
 #include "app/forms/frmSelectKVAppn.h"
+#include "platform/atomic_file.h"
 #include "app/forms/frmSelectKVVeh.h"
 #include "app/forms/library_forms.h"
 #include "app/main_commands.h"
@@ -133,6 +134,21 @@ protected:
         case kFileExit: Item("mnuExit")->trigger(); break;
         }
         ProcessDeletes();
+    }
+
+    // The saved application `kv` read from the list of saved applications, open already;
+    // `date`, when given, takes the date the list shows for it.
+    static void ReadFromTheOpenList(LibraryForms& forms, const std::string& kv, std::string* date = nullptr)
+    {
+        frmSelectKVAppn* list = forms.applications.Window();
+        ASSERT_TRUE(list && list->isVisible());
+        FlexGrid* grid = list->itGridKVApps;
+        int row = 1;
+        while (row < grid->Rows() && grid->TextMatrix(row, 0) != kv) ++row;
+        ASSERT_LT(row, grid->Rows());
+        if (date) *date = grid->TextMatrix(row, 1);
+        grid->SetRow(row);
+        list->cmdLoadApplication_Click();
     }
 
     RecordingResults results;
@@ -455,15 +471,9 @@ TEST_F(JobEntryWindow, TheApplicationDateIsKeptAsTheBoxShowsItThroughTheListAndA
 
         // Read back from the list of saved applications.
         Button("cmdRetrieveAppn")->click();
-        frmSelectKVAppn* list = forms.applications.Window();
-        ASSERT_TRUE(list && list->isVisible());
-        FlexGrid* grid = list->itGridKVApps;
-        int row = 1;
-        while (row < grid->Rows() && grid->TextMatrix(row, 0) != kv) ++row;
-        ASSERT_LT(row, grid->Rows());
-        EXPECT_EQ(grid->TextMatrix(row, 1), c.kept);
-        grid->SetRow(row);
-        list->cmdLoadApplication_Click();
+        std::string listedDate;
+        ASSERT_NO_FATAL_FAILURE(ReadFromTheOpenList(forms, kv, &listedDate));
+        EXPECT_EQ(listedDate, c.kept);
         ProcessDeletes();
         EXPECT_EQ(job->txtJobIDDate->text().toStdString(), c.kept);
         RenderToPng(job, QString("job_entry_date_%1").arg(&c - cases));
@@ -479,6 +489,44 @@ TEST_F(JobEntryWindow, TheApplicationDateIsKeptAsTheBoxShowsItThroughTheListAndA
         EXPECT_EQ(storedDate(kv), c.kept);
         EXPECT_EQ(job->txtJobIDDate->text().toStdString(), c.kept);
     }
+}
+
+// A working copy that cannot be written (a folder this user may not write) is one failure,
+// told once: the read of an application from the list shows one box, with the read's
+// progress window gone from behind it, and a Begin after it says nothing more of it.
+TEST_F(JobEntryWindow, AWorkingCopyThatCannotBeWrittenIsToldOnceByAReadAndTheBeginAfterIt)
+{
+    LibraryForms forms;
+    StartProgram();
+    class Answers : public test::LetItRun {
+    public:
+        int MsgBox(const MsgBoxCall& call) override
+        {
+            if (call.text.rfind("Error in writing temporary file kva1.txt", 0) == 0) {
+                ++copyBoxes;
+                for (QWidget* window : QApplication::topLevelWidgets())
+                    if (window->isVisible() && window->windowTitle().startsWith("File Message")) progressBehind = true;
+            }
+            return LetItRun::MsgBox(call);
+        }
+        int copyBoxes = 0;
+        bool progressBehind = false;
+    } answers;
+    SetFileStepFault([&](FileStep step, const fs::path& file) {
+        return step == FileStep::Create && file == install.temp / "kva1.txt";
+    });
+    SetUiBackend(&answers);
+    Button("cmdRetrieveAppn")->click();
+    ASSERT_NO_FATAL_FAILURE(ReadFromTheOpenList(forms, "KV999"));
+    ProcessDeletes();
+    EXPECT_EQ(job->txtKVNumber->text(), "KV999");
+    EXPECT_EQ(answers.copyBoxes, 1);
+    Item("mnuBeginAnalysis")->trigger();
+    ProcessDeletes();
+    SetUiBackend(&ui);
+    SetFileStepFault(nullptr);
+    EXPECT_EQ(answers.copyBoxes, 1) << ::testing::PrintToString(answers.boxes);
+    EXPECT_FALSE(answers.progressBehind);
 }
 
 // A job read and saved, then one kind of edit (or only a read of the form), then the form or
@@ -812,14 +860,7 @@ protected:
         switch (command) {
         case kReadFromTheList: {
             Item("mnuLoadPreviousJob")->trigger();
-            frmSelectKVAppn* list = forms.applications.Window();
-            ASSERT_TRUE(list && list->isVisible());
-            FlexGrid* grid = list->itGridKVApps;
-            int row = 1;
-            while (row < grid->Rows() && grid->TextMatrix(row, 0) != "KV999") ++row;
-            ASSERT_LT(row, grid->Rows());
-            grid->SetRow(row);
-            list->cmdLoadApplication_Click();
+            ReadFromTheOpenList(forms, "KV999");
             break;
         }
         case kLoadTheLastApplication: Button("cmdLoadLastAppn")->click(); break;
