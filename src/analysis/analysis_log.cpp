@@ -64,15 +64,23 @@ std::filesystem::path RunCountPath() { return BesideLog(kRunCountFile); }
 
 // Replaces such a file with the one line `text`. One that cannot be written is left out:
 // without a writable folder there is no log beside it either.
-void WriteBesideLog(const std::filesystem::path& path, const std::string& text)
+// Writes a file beside the log; why it could not be written, "" when it was (or when no
+// temporary-files folder is set).
+std::string WriteBesideLog(const std::filesystem::path& path, const std::string& text)
 {
-    if (path.empty()) return;
+    if (path.empty()) return {};
     try {
         AtomicFile file(path, false);
         file.Writer().WriteLine(text);
         file.Commit();
-    } catch (const std::exception&) {
+    } catch (const FileWriteError& e) {
+        // The cause alone: the box that tells it names the file itself.
+        const std::string whole = e.what(), named = "Cannot write " + path.string() + ": ";
+        return whole.starts_with(named) ? whole.substr(named.size()) : whole;
+    } catch (const std::exception& e) {
+        return e.what();
     }
+    return {};
 }
 
 } // namespace
@@ -103,22 +111,7 @@ bool RunLeftIncomplete(std::string& reason)
     return true;
 }
 
-std::string WriteRunCount(int count)
-{
-    const std::filesystem::path path = RunCountPath();
-    if (path.empty()) return {};
-    try {
-        AtomicFile file(path, false);
-        file.Writer().WriteLine(std::to_string(count));
-        file.Commit();
-    } catch (const FileWriteError& e) {
-        const std::string text = e.what(), named = "Cannot write " + path.string() + ": ";
-        return text.starts_with(named) ? text.substr(named.size()) : text;
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return {};
-}
+std::string WriteRunCount(int count) { return WriteBesideLog(RunCountPath(), std::to_string(count)); }
 
 int16_t RunCount()
 {

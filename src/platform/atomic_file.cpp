@@ -476,7 +476,18 @@ SpareFiles& TheSpares()
     static SpareFiles spares;
     return spares;
 }
-void ForgetSparesInChild() { TheSpares().forked = true; }
+// This process's id as a spare's name gives it, asked once: a forked child is another
+// program and asks again.
+pid_t& SpareProcessId()
+{
+    static pid_t id = getpid();
+    return id;
+}
+void ForgetSparesInChild()
+{
+    TheSpares().forked = true;
+    SpareProcessId() = getpid();
+}
 [[maybe_unused]] const int kForgetSparesInChildren = pthread_atfork(nullptr, nullptr, ForgetSparesInChild);
 
 SpareFiles& Spares()
@@ -503,7 +514,7 @@ void RemoveSpare(const std::filesystem::path& spare)
 std::filesystem::path SpareName(const std::filesystem::path& file, const char* kind = "spare")
 {
     // Of this process as it is now (a forked child is another program).
-    return file.parent_path() / ("." + file.filename().string() + "." + kind + "-" + std::to_string(getpid()));
+    return file.parent_path() / ("." + file.filename().string() + "." + kind + "-" + std::to_string(SpareProcessId()));
 }
 
 // Renames `spare` to `file` unless a file stands there: 0, or the error number.
