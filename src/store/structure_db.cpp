@@ -278,12 +278,16 @@ struct CodeField {
     std::string text;
     CodeKind kind;
     std::string named; // the field as a box names it: "field 22 (Comments)"
+    size_t number = 0; // the field's number in its file
+    int set = 0;       // a span comment's capacity set; 0 for other fields
 };
 std::vector<CodeField> gCodeFields;
 
-void NoteCodes(const StructureFile& file, const Field& field, CodeKind kind, size_t number, const std::string& name)
+void NoteCodes(const StructureFile& file, const Field& field, CodeKind kind, size_t number, const std::string& name,
+               int set = 0)
 {
-    gCodeFields.push_back({&file, field.line, field.text, kind, "field " + std::to_string(number) + " (" + name + ")"});
+    gCodeFields.push_back(
+        {&file, field.line, field.text, kind, "field " + std::to_string(number) + " (" + name + ")", number, set});
 }
 
 void SetProgress(int value)
@@ -487,7 +491,8 @@ int LoadSteps(const std::string& number)
             note.Comment = r[4].text;
             NoteCodes(kVaz5, r[4], CodeKind::Comment, 5,
                       "Span comment of span group " + TrimSpacesAndTabs(r[1].text) + ", capacity set " +
-                          TrimSpacesAndTabs(r[2].text));
+                          TrimSpacesAndTabs(r[2].text),
+                      c.StoredWhole(r[2]));
             note.SymmetricTo = c.Integer(r[5]);
             note.SymmetryOrder = c.Integer(r[6]);
         });
@@ -605,13 +610,55 @@ namespace {
 
 // Each starred text of the structure just read that holds a number the run does not read
 // exactly as a code, with what the run takes from it.
+// Why the run takes nothing from a code that is read where it stands elsewhere: the checks of
+// this structure do not look for it in this field. Nothing when they do.
+std::string NotReadHere(const CodeField& field, const CommentCode& code, bool continuous, bool twoSets,
+                        bool commentsHoldCapacities)
+{
+    const std::string nothing = "nothing is taken from it: ";
+    switch (code.family) {
+    case CodeFamily::WorkingStress:
+        if (field.file == &kVaz1 && field.number == 22) return {};
+        return nothing + "the working-stress factor is read from the structure's comments (field 22) only";
+    case CodeFamily::GirderSpacing: {
+        // Set 1's from the comments and the span notes; set 2's from the span notes only.
+        const bool secondSet = code.Upper().rfind("E5S2", 0) == 0;
+        if (field.file == &kVaz2 || (field.file == &kVaz1 && !secondSet)) return {};
+        return nothing + (secondSet ? "the girder spacing of capacity set 2 is read from the span notes only"
+                                    : "a girder spacing is read from the comments and the span notes only");
+    }
+    case CodeFamily::Shear:
+    case CodeFamily::Reaction:
+        if (continuous) {
+            if (field.file == &kVaz1)
+                return nothing + "the shear and reaction capacities of a continuous structure are read from its span "
+                                 "notes and span comments";
+            if (field.file == &kVaz2 && twoSets)
+                return nothing + "a continuous structure with two capacity sets has its shear and reaction capacities "
+                                 "read from the span comments of each set";
+            if (field.file == &kVaz5 && field.set == 2 && !twoSets)
+                return nothing + "the structure has one capacity set: the span comments of set 2 are not read";
+            return {};
+        }
+        if (field.file == &kVaz5) return nothing + "the span comments are read for a continuous structure only";
+        if (field.file == &kVaz2 && commentsHoldCapacities)
+            return nothing + "the structure's comments hold shear or reaction capacities, which are read for every "
+                             "span group in place of its span notes";
+        return {};
+    case CodeFamily::Other: break;
+    }
+    return {};
+}
+
+// Each starred text of the structure just read that holds a number the run does not read
+// exactly as a code, or that the structure's checks do not read where it stands, with what
+// the run takes from it.
 void AskAboutComments(AskedTexts& asked)
 {
     // A shear or reaction name is read as the checks of the structure's kind read it: a
     // continuous structure's (unless it is checked by its K-factors), or a simple span's.
     const bool continuous = gPlan.TypeSupport != 1 && gPlan.KFactorFlag != 1;
-    // A simple structure whose comments hold a capacity is checked against those for every
-    // span group; a continuous one, against its span notes and comments only.
+    const bool twoSets = gPlan.KFactorFlag == 2 || gPlan.KFactorFlag == -2;
     const bool commentsRead = ReadsCapacityCode(gPlan.Comments) || ReadsCapacityCode(gPlan.Comments2Codes);
     for (const CodeField& field : gCodeFields) {
         if (field.kind != CodeKind::Comment) continue;
@@ -625,25 +672,19 @@ void AskAboutComments(AskedTexts& asked)
                                        ".",
                                    read});
         };
-        std::string unread;
-        if (continuous && field.file == &kVaz1)
-            unread = "nothing is taken from it: the shear and reaction capacities of a continuous structure are read "
-                     "from its span notes and span comments";
-        else if (!continuous && commentsRead && field.file == &kVaz2)
-            unread = "nothing is taken from it: the structure's comments hold shear or reaction capacities, which are "
-                     "read for every span group in place of its span notes";
-        // In the order they stand in the field.
+        // In the order they stand in the field: the texts not read exactly as codes, and the
+        // codes read exactly where this structure's checks do not look for them.
         std::vector<AskedText> texts = AskedCommentTexts(field.text);
         for (const CommentCode& code : CommentCodes(field.text))
-            if (!unread.empty() && (code.family == CodeFamily::Shear || code.family == CodeFamily::Reaction) &&
-                code.reading == CodeReading::Read)
+            if (code.reading == CodeReading::Read &&
+                !NotReadHere(field, code, continuous, twoSets, commentsRead).empty())
                 texts.push_back({field.text.substr(code.star, code.end - code.star), code, ""});
         std::stable_sort(texts.begin(), texts.end(),
                          [](const AskedText& a, const AskedText& b) { return a.code.star < b.code.star; });
         for (const AskedText& text : texts) {
-            const bool capacity = text.code.family == CodeFamily::Shear || text.code.family == CodeFamily::Reaction;
             const bool read = text.code.reading == CodeReading::Read || text.code.taken;
-            if (capacity && read && !unread.empty()) ask(text.written, text.after, unread, false);
+            const std::string notHere = read ? NotReadHere(field, text.code, continuous, twoSets, commentsRead) : "";
+            if (!notHere.empty()) ask(text.written, text.after, notHere, false);
             else ask(text.written, text.after, WhatTheRunTakes(text, continuous), text.code.taken);
         }
     }

@@ -158,8 +158,19 @@ TEST_F(ContinuousShearTest, EachCapacityReadsItsOwnValue)
         }
         p.groups = {g1, g2};
         WritePlans({p});
+        // A working-stress factor in a span comment is not read there: Begin says so, and the
+        // engineer goes on.
+        const bool asked = c.comment1.find("*WSF") != std::string::npos;
+        if (asked) ui.Answer(vbOK);
         RunPlans({"9001"});
         ASSERT_FALSE(engine.StopAnalysis) << c.comment1;
+        if (asked) {
+            ASSERT_EQ(ui.MessageTexts().size(), 1u);
+            EXPECT_NE(ui.MessageTexts().front().find("\"*WSF=50\": nothing is taken from it: the working-stress "
+                                                     "factor is read from the structure's comments (field 22) only."),
+                      std::string::npos);
+            ui.Clear();
+        }
         std::vector<std::string> rows;
         for (const std::string& record : RecordsOf("9001"))
             if (record.size() > 2 && (record[0] == '5' || record[0] == '6') && record[2] == ',') rows.push_back(record);

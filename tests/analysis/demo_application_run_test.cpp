@@ -613,7 +613,7 @@ TEST_F(DemoApplicationRun, ACodeWithoutEqualsReadsAsItsControl)
                    // Shear and reaction capacities of 3105 that hold: it stays off the minute.
                    {"VAZ1.txt", "*WSF=150", "*V=9000  *R=9000  *WSF=150", "*V 9000  *R 9000  *WSF=150", "3105", 0},
                    // Of a continuous span of 8103: restricted by its moments alone, as shipped.
-                   {"VAZ5.txt", "*VL=365", "*VL=9000  *R1=9000  *WSF=150", "*VL 9000  *R1 9000  *WSF=150", "8103", 2},
+                   {"VAZ5.txt", "*VL=365", "*VL=9000  *R1=9000  *VR=9000", "*VL 9000  *R1 9000  *VR=9000", "8103", 2},
                });
 }
 

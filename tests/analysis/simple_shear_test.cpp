@@ -74,7 +74,7 @@ TEST_F(ShearCheck, EachItemReadsItsOwnCapacity)
         std::vector<std::string> rows;
     } cases[] = {
         {"*V 90  *R2=50", {V90, R2at50}},
-        {"*V 9000  *R2 9000  *WSF=50", {}},
+        {"*V 9000  *R2 9000  *Rt to be assessed", {}},
         {"*V1 80 *V=500", {V1at80}},
         {"*Rt 160", {Rt160}},
         {"*V1 80  *Rt 160  *R2 50", {V1at80, Rt160, R2at50}},

@@ -211,7 +211,7 @@ TEST_F(EnvelopeTest, LanesLaneFactorsAndWorkingStressFactor)
          7.4,
          3.0,
          "1995",
-         "*WSF 130  *E5S2=5000",
+         "*WSF 130  *Rt to be assessed",
          120,
          true,
          {"Ldv = 2", "Lkv = 1", "Design Vehicle Lane Reduction Factor (LRFdv) =0.9", "Structure has a *WSF of 1.3",

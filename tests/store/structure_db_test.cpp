@@ -378,8 +378,8 @@ TEST_F(StructureDb, AMistypedCodeIsNamedWithItsFieldAndWhatCannotBeSeen)
 TEST_F(StructureDb, EachStarredTextNotReadExactlyIsListedWithWhatTheRunTakes)
 {
     const std::string vaz1 = "VAZ1.txt (General structure data), line ";
-    files["VAZ1.txt"][1][21] = "*Rust noted 2019 *V=260 *Vult=260";
-    files["VAZ1.txt"][1][22] = "*V=300;R=270 *V=26 t";
+    files["VAZ1.txt"][1][21] = "*Rust noted 2019 *V=260 *Vult=260 *E5S2=1.9";
+    files["VAZ1.txt"][1][22] = "*V=300;R=270 *V=26 t *WSF=130";
     files["VAZ2.txt"][1][7] = "[B] *V=400 *E5=2.1 *Resurfaced\xA0"
                               "2015";
     files["VAZ1.txt"][2][21] = "*V=250 *Rtotal=270";
@@ -401,10 +401,14 @@ TEST_F(StructureDb, EachStarredTextNotReadExactlyIsListedWithWhatTheRunTakes)
             "*" + vaz1 +
                 "2, field 22 (Comments): \"*Vult=260\": it is read as an ultimate shear capacity of 260 kN at "
                 "the left end, its \"u\" taken for the ultimate mark and its \"l\" for the left end's mark.",
+            vaz1 + "2, field 22 (Comments): \"*E5S2=1.9\": nothing is taken from it: the girder spacing of capacity "
+                   "set 2 is read from the span notes only.",
             vaz1 + "2, field 23 (Second comments): \"R=270\" after \"*V=300\": nothing is taken from it: a code is "
                    "read only after an asterisk of its own (\"*R=270\").",
             vaz1 + "2, field 23 (Second comments): \"*V=26 t\": nothing is taken from it: a capacity is read in "
                    "kN only.",
+            vaz1 + "2, field 23 (Second comments): \"*WSF=130\": nothing is taken from it: the working-stress "
+                   "factor is read from the structure's comments (field 22) only.",
             "VAZ2.txt (Span details data), line 2, field 8 (Notes of span group 1): \"*V=400\": nothing is taken "
             "from it: the structure's comments hold shear or reaction capacities, which are read for every span "
             "group in place of its span notes.",
@@ -420,9 +424,12 @@ TEST_F(StructureDb, EachStarredTextNotReadExactlyIsListedWithWhatTheRunTakes)
                    "capacities of a continuous structure are read from its span notes and span comments.",
             vaz1 + "3, field 22 (Comments): \"*Rtotal=270\": nothing is taken from it: the shear and reaction "
                    "capacities of a continuous structure are read from its span notes and span comments.",
-            "*VAZ5.txt (Cont. span symmetry details), line 2, field 5 (Span comment of span group 1, capacity set "
-            "2): \"*Rtotal=270\": it is read as a total reaction capacity of 270 kN at the left support, its \"t\" "
-            "taken for the total reaction's mark and its \"l\" for the left support's mark.",
+            "VAZ5.txt (Cont. span symmetry details), line 2, field 5 (Span comment of span group 1, capacity set "
+            "2): \"*R=450\": nothing is taken from it: the structure has one capacity set: the span comments of set 2 "
+            "are not read.",
+            "VAZ5.txt (Cont. span symmetry details), line 2, field 5 (Span comment of span group 1, capacity set "
+            "2): \"*Rtotal=270\": nothing is taken from it: the structure has one capacity set: the span comments of "
+            "set 2 are not read.",
         }));
     // Without the question's list, the load says nothing of them.
     EXPECT_TRUE(ui.Shown().empty());
